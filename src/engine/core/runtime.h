@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/frame_time.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/real_time_source.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/task_pool.h"
+#include "engine/core/timer_scheduler.h"
+
+namespace Engine {
+
+// The frame loop: owns the scenes, the clocks, timers, routines, worker tasks and the
+// main-thread queue, and calls the behaviours. One frame (Step) runs, in this order:
+//   1. time: the frame's deltas;
+//   2. scene loads: at most one pending load is carried out (old objects destroyed, the new
+//      scene built, its objects woken in execution order);
+//   3. Start of every behaviour that became live since the last start step;
+//   4. Update of every started live behaviour, in execution order;
+//   5. worker-task completions, then timers and next-frame actions, then routines;
+//   6. LateUpdate;
+//   7. the destroys asked for during the frame;
+//   8. the actions posted to the main-thread queue.
+// Game callbacks that throw are logged as errors and the frame goes on.
+class Runtime {
+ public:
+  // Without a real-time source the machine's steady clock is used. The source must outlive
+  // the runtime. 0 worker threads: chosen from the machine's cores.
+  explicit Runtime(const IRealTimeSource* realTime = nullptr, int workerThreads = 0);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The most recently created runtime still alive; static helpers such as GameObject::Create
+  // use it. Throws std::logic_error when there is none (a wiring fault).
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  SceneManager& Scenes() { return scenes; }
+  const FrameTime& Time() const { return time; }
+  FrameTime& Time() { return time; }
+  TaskPool& Tasks() { return tasks; }
+  // Thread-safe: other threads post callbacks here.
+  MainThreadQueue& MainThread() { return mainThread; }
+
+  // Runs one frame whose unscaled delta is the real time since the previous Tick.
+  void Tick();
+  // Runs one frame with the given unscaled delta.
+  void Step(double unscaledDeltaSeconds);
+
+  // App life-cycle calls, sent to every live behaviour in execution order.
+  void BroadcastApplicationPause(bool paused);
+  void BroadcastApplicationFocus(bool focused);
+  void BroadcastApplicationQuit();
+
+  // Counts for tests and diagnostics.
+  size_t BehaviourCount() const { return behaviours.size(); }
+  size_t RoutineCount() const { return routines.RunningCount(); }
+
+ private:
+  friend class Behaviour;
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+  friend class SceneManager;
+  friend class Object;
+
+  // Life cycle (object_lifecycle.cpp).
+  GameObject* NewObject(Scene& scene, GameObject* parent, std::string name);
+  void AttachComponent(GameObject& object, std::unique_ptr<Component> component, int executionOrder);
+  // Recomputes activity under the given roots and sends Awake/OnEnable/OnDisable for what changed.
+  void UpdateActivation(const std::vector<GameObject*>& roots);
+  static void Recompute(GameObject& object, bool parentActive, std::vector<GameObject*>& woke,
+                        std::vector<GameObject*>& slept);
+  static void CollectComponents(GameObject& object, std::vector<Component*>& out);
+  void RefreshLive(Behaviour& behaviour);
+  void QueueDestroy(Object& object);
+  void DestroyQueued();
+  // Frees at once, after OnDisable and OnDestroy.
+  void DestroyObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void Unregister(Behaviour& behaviour);
+
+  void RunStarts();
+  template <class F>
+  void ForEachLive(const char* what, bool startedOnly, F&& call);
+
+  const IRealTimeSource* realTime;
+  SteadyRealTimeSource steadyClock;
+  double startRealTime = 0;
+  double lastTickRealTime = 0;
+  Runtime* previousCurrent = nullptr;
+
+  FrameTime time;
+  MainThreadQueue mainThread;
+  TaskPool tasks;
+  TimerScheduler timers;
+  RoutineScheduler routines;
+  // Behaviours in execution order, then registration order.
+  std::vector<Behaviour*> behaviours;
+  uint64_t nextSequence = 1;
+  std::vector<Handle<Behaviour>> startQueue;
+  std::vector<Handle<Object>> destroyQueue;
+  bool shuttingDown = false;
+  SceneManager scenes;  // last: its objects go before the schedulers they use
+};
+
+// Shorthands on the current runtime's scenes.
+template <class T>
+T* FindFirstObjectByType(bool includeInactive = false) {
+  return Runtime::Current().Scenes().FindFirstObjectByType<T>(includeInactive);
+}
+inline void DontDestroyOnLoad(GameObject* object) { Runtime::Current().Scenes().DontDestroyOnLoad(object); }
+
+}  // namespace Engine
