@@ -1,43 +1,18 @@
 #include "engine/io/data_folder.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
 #include "engine/log/log.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or unsets one environment variable and puts the old value back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (previous) {
-      ::setenv(name, previous->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
+using QuarnHalvane::Testing::ScopedEnv;
 
 // Puts the process-wide choice back as the test found it.
 class DataFolderTest : public ::testing::Test {
