@@ -1,0 +1,145 @@
+#include "engine/io/assets.h"
+
+#include <fmt/format.h>
+#include <mutex>
+#include <optional>
+
+#include "engine/io/file_system.h"
+
+namespace Engine {
+namespace {
+
+#ifdef QUARN_DATA_DIR
+constexpr const char* BuildDataFolder = QUARN_DATA_DIR;
+#else
+constexpr const char* BuildDataFolder = "";
+#endif
+
+constexpr const char* Extensions[] = {"", ".json", ".txt"};
+
+struct State {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> root;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+std::string SegmentProblem(std::string_view segment) {
+  if (segment.empty()) return "it has an empty segment";
+  if (segment == "." || segment == "..") return fmt::format("it has a '{}' segment", segment);
+  return {};
+}
+
+// Whether `inner` names `outer` itself or something below it; both already canonical.
+bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  auto innerPart = inner.begin();
+  for (auto outerPart = outer.begin(); outerPart != outer.end(); ++outerPart, ++innerPart) {
+    // A trailing separator shows up as a last empty element.
+    if (outerPart->empty() && std::next(outerPart) == outer.end()) break;
+    if (innerPart == inner.end() || *innerPart != *outerPart) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Assets::SetRoot(const std::filesystem::path& folder) {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.root = folder;
+}
+
+std::filesystem::path Assets::Root() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  return state.root ? *state.root : std::filesystem::path(BuildDataFolder);
+}
+
+std::string Assets::CheckPath(std::string_view relativePath) {
+  auto refuse = [&](std::string_view reason) {
+    // Control characters are shown escaped so the log line stays one readable line.
+    std::string shown;
+    for (char c : relativePath) {
+      auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7F) {
+        shown += fmt::format("\\x{:02x}", byte);
+      } else {
+        shown += c;
+      }
+    }
+    return fmt::format("asset path '{}' is refused: {}", shown, reason);
+  };
+  if (relativePath.empty()) return refuse("it is empty");
+  if (relativePath.front() == '/') return refuse("it starts with '/'");
+  for (char c : relativePath) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) return refuse("it contains a NUL character");
+    if (byte < 0x20 || byte == 0x7F) return refuse("it contains a control character");
+    if (c == '\\') return refuse("it contains a backslash");
+    if (c == ':') return refuse("it contains a colon");
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t slash = relativePath.find('/', start);
+    std::string_view segment =
+        relativePath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (std::string problem = SegmentProblem(segment); !problem.empty()) return refuse(problem);
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return {};
+}
+
+AssetResult Assets::LoadText(std::string_view relativePath) {
+  AssetResult result;
+  if (std::string problem = CheckPath(relativePath); !problem.empty()) {
+    result.error = std::move(problem);
+    return result;
+  }
+  std::filesystem::path root = Root();
+  if (root.empty()) {
+    result.error = fmt::format("asset '{}' cannot be loaded: no assets folder is set", relativePath);
+    return result;
+  }
+  std::error_code error;
+  std::filesystem::path canonicalRoot = std::filesystem::weakly_canonical(root, error);
+  if (error) {
+    result.error = fmt::format("asset '{}' cannot be loaded: the assets folder '{}' cannot be resolved: {}",
+                               relativePath, root.native(), error.message());
+    return result;
+  }
+  for (const char* extension : Extensions) {
+    std::filesystem::path candidate = root / std::string(relativePath);
+    candidate += extension;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(candidate, error);
+    if (error) {
+      result.error = fmt::format("asset '{}' cannot be loaded: '{}' cannot be resolved: {}", relativePath,
+                                 candidate.native(), error.message());
+      return result;
+    }
+    if (!IsInside(resolved, canonicalRoot)) {
+      result.error = fmt::format("asset path '{}' is refused: '{}' leads outside the assets folder", relativePath,
+                                 candidate.native());
+      return result;
+    }
+    std::filesystem::file_status status = std::filesystem::status(resolved, error);
+    if (error || !std::filesystem::is_regular_file(status)) continue;
+    ReadResult read = FileSystem::ReadFile(resolved);
+    if (!read.ok) {
+      result.error = fmt::format("asset '{}' cannot be loaded: {}", relativePath, read.error);
+      return result;
+    }
+    result.ok = true;
+    result.text = std::move(read.bytes);
+    result.path = std::move(resolved);
+    return result;
+  }
+  result.error = fmt::format("asset '{}' was not found in '{}' (tried the name as given, with .json and with .txt)",
+                             relativePath, root.native());
+  return result;
+}
+
+}  // namespace Engine

@@ -1,0 +1,63 @@
+#include "engine/io/file_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Engine {
+
+FileLock::~FileLock() { Release(); }
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd = std::exchange(other.fd, -1);
+    path = std::move(other.path);
+  }
+  return *this;
+}
+
+FileLockResult FileLock::TryAcquire(const std::filesystem::path& lockFile) {
+  FileLockResult result;
+  auto fail = [&](int osError, std::string_view step) {
+    result.ok = false;
+    result.osError = osError;
+    result.error = fmt::format("cannot {} '{}': {}", step, lockFile.native(), std::generic_category().message(osError));
+    return std::move(result);
+  };
+  int fd;
+  do {
+    fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errno, "open the lock file");
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    int error = errno;
+    ::close(fd);
+    return fail(error, "lock");
+  }
+  result.ok = true;
+  result.lock.fd = fd;
+  result.lock.path = lockFile;
+  return result;
+}
+
+void FileLock::Release() {
+  if (fd < 0) return;
+  // Closing the only descriptor drops the flock too; unlocking first makes the intent plain.
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  fd = -1;
+}
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/io/file_system.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "testing/temp_dir.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  fs::path File(const std::string& name) const { return temp.Path() / name; }
+
+  std::string Contents(const fs::path& path) const {
+    ReadResult read = FileSystem::ReadFile(path);
+    EXPECT_TRUE(read.ok) << read.error;
+    return read.bytes;
+  }
+
+  QuarnHalvane::Testing::TempDir temp;
+};
+
+TEST_F(FileSystemTest, ReadsAndWritesBytesExactly) {
+  const std::string bytes("a\0b\xff\r\n\x01z", 8);
+  ASSERT_TRUE(FileSystem::WriteFile(File("blob"), bytes).ok);
+  EXPECT_EQ(Contents(File("blob")), bytes);
+
+  // Larger than one read buffer, so the read loop has to stitch chunks.
+  std::string large(200 * 1024 + 7, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31);
+  ASSERT_TRUE(FileSystem::WriteFile(File("large"), large).ok);
+  EXPECT_EQ(Contents(File("large")), large);
+  LengthResult length = FileSystem::FileLength(File("large"));
+  ASSERT_TRUE(length.ok) << length.error;
+  EXPECT_EQ(length.length, large.size());
+
+  ASSERT_TRUE(FileSystem::WriteFile(File("large"), "short").ok);
+  EXPECT_EQ(Contents(File("large")), "short");
+}
+
+TEST_F(FileSystemTest, ReportsMissingFilesWithPathAndSystemText) {
+  ReadResult read = FileSystem::ReadFile(File("missing.json"));
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.NotFound());
+  EXPECT_NE(read.error.find(File("missing.json").native()), std::string::npos) << read.error;
+  EXPECT_NE(read.error.find("No such file or directory"), std::string::npos) << read.error;
+
+  EXPECT_FALSE(FileSystem::FileLength(File("missing.json")).ok);
+  EXPECT_FALSE(FileSystem::SyncFile(File("missing.json")).ok);
+  EXPECT_FALSE(FileSystem::RenameFile(File("missing.json"), File("other")).ok);
+  EXPECT_FALSE(FileSystem::CopyFile(File("missing.json"), File("other")).ok);
+  EXPECT_FALSE(FileSystem::Exists(File("other")));
+
+  // A folder is not a file to read.
+  ReadResult folder = FileSystem::ReadFile(temp.Path());
+  EXPECT_FALSE(folder.ok);
+  EXPECT_FALSE(folder.NotFound());
+  EXPECT_FALSE(FileSystem::FileLength(temp.Path()).ok);
+}
+
+TEST_F(FileSystemTest, CreateNewRefusesAnExistingFile) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("marker"), "first", CreateMode::CreateNew).ok);
+  IoResult again = FileSystem::WriteFile(File("marker"), "second", CreateMode::CreateNew);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.osError, EEXIST);
+  EXPECT_EQ(Contents(File("marker")), "first");
+}
+
+TEST_F(FileSystemTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(File("x"), std::string(5000, 'L')).ok);
+  IoResult second = FileSystem::WriteFileAtomic(File("x"), "new");
+  ASSERT_TRUE(second.ok) << second.error;
+  EXPECT_EQ(Contents(File("x")), "new");
+  EXPECT_FALSE(FileSystem::Exists(File("x.tmp")));
+}
+
+TEST_F(FileSystemTest, AtomicWriteDiscardsATemporaryLeftByACrash) {
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(File("x"), "old").ok);
+  // A crash between writing the temporary and renaming it leaves junk behind, here read-only.
+  ASSERT_TRUE(FileSystem::WriteFile(File("x.tmp"), "half a wri").ok);
+  fs::permissions(File("x.tmp"), fs::perms::owner_read);
+
+  IoResult written = FileSystem::WriteFileAtomic(File("x"), "whole");
+  ASSERT_TRUE(written.ok) << written.error;
+  EXPECT_EQ(Contents(File("x")), "whole");
+  EXPECT_FALSE(FileSystem::Exists(File("x.tmp")));
+}
+
+TEST_F(FileSystemTest, AtomicWriteNeverWritesThroughASymlinkedTemporary) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("victim"), "keep me").ok);
+  fs::create_symlink(File("victim"), File("x.tmp"));
+
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(File("x"), "data").ok);
+  EXPECT_EQ(Contents(File("victim")), "keep me");
+  EXPECT_EQ(Contents(File("x")), "data");
+}
+
+TEST_F(FileSystemTest, FailedAtomicWriteLeavesTheTargetAsItWas) {
+  // The target is a folder, so the final rename fails after the temporary was written.
+  fs::create_directory(File("taken"));
+  IoResult written = FileSystem::WriteFileAtomic(File("taken"), "data");
+  EXPECT_FALSE(written.ok);
+  EXPECT_NE(written.error.find("rename"), std::string::npos) << written.error;
+  EXPECT_TRUE(fs::is_directory(File("taken")));
+  EXPECT_FALSE(FileSystem::Exists(File("taken.tmp")));
+
+  IoResult noFolder = FileSystem::WriteFileAtomic(File("absent/x"), "data");
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_TRUE(noFolder.NotFound());
+}
+
+TEST_F(FileSystemTest, CopyDeleteAndRenameReplaceTheirTargets) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("a"), "alpha").ok);
+  ASSERT_TRUE(FileSystem::WriteFile(File("b"), "a much longer beta").ok);
+
+  ASSERT_TRUE(FileSystem::CopyFile(File("a"), File("b")).ok);
+  EXPECT_EQ(Contents(File("b")), "alpha");
+  EXPECT_TRUE(FileSystem::SyncFile(File("b")).ok);
+
+  ASSERT_TRUE(FileSystem::WriteFile(File("c"), "gamma").ok);
+  ASSERT_TRUE(FileSystem::RenameFile(File("c"), File("a")).ok);
+  EXPECT_EQ(Contents(File("a")), "gamma");
+  EXPECT_FALSE(FileSystem::Exists(File("c")));
+
+  ASSERT_TRUE(FileSystem::DeleteFile(File("a")).ok);
+  EXPECT_FALSE(FileSystem::Exists(File("a")));
+  EXPECT_TRUE(FileSystem::DeleteFile(File("a")).ok) << "deleting a missing file does nothing";
+
+  fs::create_directory(File("folder"));
+  EXPECT_FALSE(FileSystem::DeleteFile(File("folder")).ok);
+  EXPECT_TRUE(fs::is_directory(File("folder")));
+}
+
+TEST_F(FileSystemTest, CreatesNestedFoldersAndReportsWhatIsThere) {
+  ASSERT_TRUE(FileSystem::CreateFolders(File("one/two/three")).ok);
+  EXPECT_TRUE(FileSystem::CreateFolders(File("one/two/three")).ok) << "an existing folder is fine";
+  EXPECT_TRUE(FileSystem::SyncFolder(File("one/two")).ok);
+
+  ASSERT_TRUE(FileSystem::WriteFile(File("plain"), "x").ok);
+  IoResult blocked = FileSystem::CreateFolders(File("plain/sub"));
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_NE(blocked.error.find("plain/sub"), std::string::npos) << blocked.error;
+
+  fs::create_symlink(File("plain"), File("link"));
+  struct Case {
+    std::string name;
+    FileKind kind;
+  };
+  const Case cases[] = {{"plain", FileKind::File},  {"one", FileKind::Folder},
+                        {"link", FileKind::Symlink}, {"nothing", FileKind::Missing},
+                        {"plain/below", FileKind::Missing}};
+  for (const auto& c : cases) {
+    StatusResult status = FileSystem::Status(File(c.name));
+    EXPECT_TRUE(status.ok) << c.name << ": " << status.error;
+    EXPECT_EQ(status.kind, c.kind) << c.name;
+  }
+  EXPECT_TRUE(FileSystem::Exists(File("link")));
+}
+
+}  // namespace
+}  // namespace Engine
