@@ -39,7 +39,7 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // and infinities.
 bool AppendDouble(std::string& out, double value);
 
-// Pieces of a number literal as scanned by ScanNumber.
+// A number literal as ScanNumber found it.
 struct NumberLiteral {
   bool negative = false;
   std::string_view integerDigits;

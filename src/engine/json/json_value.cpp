@@ -204,9 +204,9 @@ Value::Value(float value) : storage(Storage::Double) {
 std::optional<Value> Value::FromNumberText(std::string_view literal) {
   const char* p = literal.data();
   const char* end = p + literal.size();
-  Detail::NumberLiteral pieces;
-  if (Detail::ScanNumber(p, end, pieces) != Detail::NumberScan::Ok || p != end) return std::nullopt;
-  return Detail::MakeNumber(pieces);
+  Detail::NumberLiteral scanned;
+  if (Detail::ScanNumber(p, end, scanned) != Detail::NumberScan::Ok || p != end) return std::nullopt;
+  return Detail::MakeNumber(scanned);
 }
 
 Value::Value(const Value& other) { CopyFrom(other); }

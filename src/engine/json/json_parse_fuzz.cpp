@@ -1,0 +1,29 @@
+// Any input: parsing never crashes, and a parsed value survives a compact write and re-parse
+// unchanged (the written text is the same again, so hashes are stable).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/json/json_parse.h"
+#include "engine/json/json_write.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace Engine::Json;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const ParseResult first = Parse(text);
+  if (!first.Ok) {
+    if (first.Error.Message.empty() || first.Error.Line < 1 || first.Error.Column < 1 || first.Error.Offset > size) {
+      std::abort();
+    }
+    return 0;
+  }
+  const std::string compact = WriteCompact(first.Value);
+  const ParseResult second = Parse(compact);
+  if (!second.Ok || !(second.Value == first.Value)) std::abort();
+  if (WriteCompact(second.Value) != compact) std::abort();
+  // The indented form must read back to the same value too.
+  const ParseResult indented = Parse(WriteIndented(first.Value));
+  if (!indented.Ok || !(indented.Value == first.Value)) std::abort();
+  return 0;
+}

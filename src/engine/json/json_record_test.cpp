@@ -1,0 +1,436 @@
+#include "engine/json/json_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine::Json {
+namespace {
+
+// A small save-shaped family of records covering every supported member type.
+enum class SlotState : std::int32_t { Empty = 0, Allocated = 1, Outbound = 2 };
+enum class Tiny : std::uint8_t { Low = 1, High = 200 };
+
+struct Cell {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+struct CargoData {
+  std::int64_t Flux = 0;
+  std::int64_t Ore = 0;
+};
+
+struct SlotData {
+  std::int32_t SlotIndex = 0;
+  SlotState State = SlotState::Empty;
+  std::optional<std::int64_t> ReturnsAt;
+  Cell Target;
+  std::unique_ptr<CargoData> Cargo;
+  std::vector<std::int32_t> Units;
+  std::int32_t UnitCount() const { return static_cast<std::int32_t>(Units.size()); }
+};
+
+struct ColonyData {
+  std::int32_t SchemaVersion = 0;
+  std::string Name = "colony";
+  bool Tutorial = true;
+  double Rate = 1.5;
+  float Scale = 0.25f;
+  std::int64_t LastSaveTimestamp = 0;
+  std::vector<SlotData> Slots;
+  std::map<std::string, std::int64_t> Items;
+  std::map<std::int32_t, std::vector<std::string>> History;
+  std::optional<CargoData> Stock;
+  Value Ark207;
+  std::vector<Cell> Path;
+  std::vector<SlotState> States;
+  std::optional<SlotState> LastState;
+  Tiny Size = Tiny::Low;
+  std::int32_t Level = 3;
+};
+
+const EnumNames<SlotState>& JsonEnumNames(Tag<SlotState>) {
+  static const EnumNames<SlotState> names{
+      {SlotState::Empty, "Empty"}, {SlotState::Allocated, "Allocated"}, {SlotState::Outbound, "Outbound"}};
+  return names;
+}
+
+const EnumNames<Tiny>& JsonEnumNames(Tag<Tiny>) {
+  static const EnumNames<Tiny> names{{Tiny::Low, "Low"}, {Tiny::High, "High"}};
+  return names;
+}
+
+const RecordFields<CargoData>& JsonFields(Tag<CargoData>) {
+  static const auto fields = RecordFields<CargoData>().Field("Flux", &CargoData::Flux).Field("Ore", &CargoData::Ore);
+  return fields;
+}
+
+const RecordFields<SlotData>& JsonFields(Tag<SlotData>) {
+  static const auto fields = RecordFields<SlotData>()
+                                 .Field("SlotIndex", &SlotData::SlotIndex)
+                                 .Field("State", &SlotData::State)
+                                 .Field("ReturnsAt", &SlotData::ReturnsAt)
+                                 .Field("Target", &SlotData::Target)
+                                 .Field("Cargo", &SlotData::Cargo, FieldFlags::OmitNull)
+                                 .Field("Units", &SlotData::Units)
+                                 .Computed("UnitCount", &SlotData::UnitCount);
+  return fields;
+}
+
+const RecordFields<ColonyData>& JsonFields(Tag<ColonyData>) {
+  static const auto fields = RecordFields<ColonyData>()
+                                 .Field("SchemaVersion", &ColonyData::SchemaVersion)
+                                 .Field("Name", &ColonyData::Name)
+                                 .Field("Tutorial", &ColonyData::Tutorial)
+                                 .Field("Rate", &ColonyData::Rate)
+                                 .Field("Scale", &ColonyData::Scale)
+                                 .Field("LastSaveTimestamp", &ColonyData::LastSaveTimestamp)
+                                 .Field("Slots", &ColonyData::Slots)
+                                 .Field("Items", &ColonyData::Items)
+                                 .Field("History", &ColonyData::History)
+                                 .Field("Stock", &ColonyData::Stock)
+                                 .Field("Ark207", &ColonyData::Ark207)
+                                 .Field("Path", &ColonyData::Path)
+                                 .Field("States", &ColonyData::States)
+                                 .Field("LastState", &ColonyData::LastState)
+                                 .Field("Size", &ColonyData::Size)
+                                 .Field("Level", &ColonyData::Level)
+                                 .Computed("SlotCount", [](const ColonyData& c) { return static_cast<std::int32_t>(c.Slots.size()); });
+  return fields;
+}
+
+ColonyData SampleColony() {
+  ColonyData colony;
+  colony.SchemaVersion = 26;
+  colony.Name = "Yeni Şehir";
+  colony.Tutorial = false;
+  colony.Rate = 2.0;
+  colony.Scale = 0.1f;
+  colony.LastSaveTimestamp = 1700000000123;
+  SlotData first;
+  first.SlotIndex = 0;
+  first.State = SlotState::Outbound;
+  first.ReturnsAt = 1700000100;
+  first.Target = Cell{12, -4};
+  first.Cargo = std::make_unique<CargoData>(CargoData{5, 7});
+  first.Units = {3, 4};
+  colony.Slots.push_back(std::move(first));
+  SlotData second;
+  second.SlotIndex = 1;
+  colony.Slots.push_back(std::move(second));
+  colony.Items = {{"b-key", 2}, {"a-key", 1}};
+  colony.History = {{12, {"x"}}, {-3, {}}};
+  colony.Path = {Cell{1, 2}};
+  colony.States = {SlotState::Allocated, static_cast<SlotState>(9)};
+  colony.Size = Tiny::High;
+  colony.Level = 4;
+  return colony;
+}
+
+TEST(JsonRecordTest, SaveProfileIsIndentedWithNamesAndNoNulls) {
+  EXPECT_EQ(ToJsonText(SampleColony(), Profile::Save),
+            R"({
+  "SchemaVersion": 26,
+  "Name": "Yeni Şehir",
+  "Tutorial": false,
+  "Rate": 2.0,
+  "Scale": 0.1,
+  "LastSaveTimestamp": 1700000000123,
+  "Slots": [
+    {
+      "SlotIndex": 0,
+      "State": "Outbound",
+      "ReturnsAt": 1700000100,
+      "Target": {
+        "x": 12,
+        "y": -4
+      },
+      "Cargo": {
+        "Flux": 5,
+        "Ore": 7
+      },
+      "Units": [
+        3,
+        4
+      ],
+      "UnitCount": 2
+    },
+    {
+      "SlotIndex": 1,
+      "State": "Empty",
+      "Target": {
+        "x": 0,
+        "y": 0
+      },
+      "Units": [],
+      "UnitCount": 0
+    }
+  ],
+  "Items": {
+    "a-key": 1,
+    "b-key": 2
+  },
+  "History": {
+    "-3": [],
+    "12": [
+      "x"
+    ]
+  },
+  "Path": [
+    {
+      "x": 1,
+      "y": 2
+    }
+  ],
+  "States": [
+    "Allocated",
+    9
+  ],
+  "Size": "High",
+  "Level": 4,
+  "SlotCount": 2
+})");
+}
+
+TEST(JsonRecordTest, ServerProfileIsCompactWithNumbersAndNulls) {
+  EXPECT_EQ(ToJsonText(SampleColony(), Profile::Server),
+            R"({"SchemaVersion":26,"Name":"Yeni Şehir","Tutorial":false,"Rate":2.0,"Scale":0.1,)"
+            R"("LastSaveTimestamp":1700000000123,"Slots":[{"SlotIndex":0,"State":2,"ReturnsAt":1700000100,)"
+            R"("Target":{"x":12,"y":-4},"Cargo":{"Flux":5,"Ore":7},"Units":[3,4],"UnitCount":2},)"
+            R"({"SlotIndex":1,"State":0,"ReturnsAt":null,"Target":{"x":0,"y":0},"Units":[],"UnitCount":0}],)"
+            R"("Items":{"a-key":1,"b-key":2},"History":{"-3":[],"12":["x"]},"Stock":null,"Ark207":null,)"
+            R"("Path":[{"x":1,"y":2}],"States":[1,9],"LastState":null,"Size":200,"Level":4,"SlotCount":2})");
+}
+
+TEST(JsonRecordTest, BothProfilesReadBackToTheSameRecord) {
+  ColonyData original = SampleColony();
+  original.Ark207 = Parse(R"({"Unknown":[1,2.50,{"deep":true}]})").Value;
+  original.Stock = CargoData{9, 0};
+  original.LastState = SlotState::Allocated;
+  for (Profile profile : {Profile::Save, Profile::Server}) {
+    ColonyData copy;
+    const ReadResult result = FromJsonText(ToJsonText(original, profile), copy);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_TRUE(result.Issues.empty());
+    EXPECT_EQ(ToJson(copy, Profile::Server), ToJson(original, Profile::Server));
+    EXPECT_EQ(copy.Scale, 0.1f);
+    EXPECT_EQ(copy.Slots[0].Cargo->Ore, 7);
+    EXPECT_EQ(copy.Slots[1].Cargo, nullptr);
+    EXPECT_EQ(WriteCompact(copy.Ark207), R"({"Unknown":[1,2.50,{"deep":true}]})");
+  }
+}
+
+TEST(JsonRecordTest, ReadsMatchNamesIgnoringCaseAndKeepDefaults) {
+  ColonyData colony;
+  const ReadResult result = FromJsonText(R"({
+    "schemaversion": 25, "NAME": "Koloni", "unknown": {"x": [1]},
+    "Tutorial": null, "Rate": null, "Ark207": null, "Level": null,
+    "slots": [{"slotIndex": 3, "state": "outBOUND", "target": {"X": 5}}],
+    "States": ["allocated", 1, "EMPTY"], "size": "high", "Stock": {"Ore": 2},
+    "SlotCount": 99, "History": {"7": ["a", "b"]}
+  })", colony);
+  ASSERT_TRUE(result.Ok) << result.Error;
+  EXPECT_TRUE(result.Issues.empty());
+  EXPECT_EQ(colony.SchemaVersion, 25);
+  EXPECT_EQ(colony.Name, "Koloni");
+  EXPECT_TRUE(colony.Tutorial);        // null keeps the default
+  EXPECT_EQ(colony.Rate, 1.5);
+  EXPECT_TRUE(colony.Ark207.IsNull());
+  EXPECT_EQ(colony.Level, 3);
+  EXPECT_EQ(colony.Scale, 0.25f);      // missing keeps the default
+  ASSERT_EQ(colony.Slots.size(), 1u);
+  EXPECT_EQ(colony.Slots[0].SlotIndex, 3);
+  EXPECT_EQ(colony.Slots[0].State, SlotState::Outbound);
+  EXPECT_EQ(colony.Slots[0].Target.x, 5);
+  EXPECT_EQ(colony.Slots[0].Target.y, 0);  // missing component
+  EXPECT_EQ(colony.States, (std::vector<SlotState>{SlotState::Allocated, SlotState::Allocated, SlotState::Empty}));
+  EXPECT_EQ(colony.Size, Tiny::High);
+  ASSERT_TRUE(colony.Stock.has_value());
+  EXPECT_EQ(colony.Stock->Ore, 2);
+  EXPECT_EQ(colony.Stock->Flux, 0);
+  EXPECT_EQ(colony.History.at(7), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(JsonRecordTest, MismatchedMembersKeepTheirValuesAndAreReported) {
+  struct Case {
+    const char* json;
+    const char* path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"Level": 3000000000})", "Level", "3000000000 is out of range for int32"},
+      {R"({"Level": -2147483649})", "Level", "-2147483649 is out of range for int32"},
+      {R"({"Level": 2.5})", "Level", "2.5 is not an integer in the range of int32"},
+      {R"({"Level": 99999999999999999999})", "Level", "99999999999999999999 is out of range for int32"},
+      {R"({"Level": "4"})", "Level", "expected an integer, found a string"},
+      {R"({"Name": 5})", "Name", "expected a string, found 5"},
+      {R"({"Tutorial": 1})", "Tutorial", "expected a boolean, found 1"},
+      {R"({"Rate": "fast"})", "Rate", "expected a number, found a string"},
+      {R"({"Scale": 1e39})", "Scale", "is beyond the range of float"},
+      {R"({"Size": "Medium"})", "Size", "'Medium' is not a name of this enumeration"},
+      {R"({"Size": 300})", "Size", "300 is out of range for uint8"},
+      {R"({"Size": true})", "Size", "expected an enumeration name or number, found a boolean"},
+      {R"({"Slots": {"a": 1}})", "Slots", "expected an array, found an object"},
+      {R"({"Stock": [1]})", "Stock", "expected an object, found an array"},
+      {R"({"Path": [{"x": "1"}]})", "Path[0].x", "expected an integer, found a string"},
+      {R"({"Path": [4]})", "Path[0]", "expected an object with x and y, found 4"},
+      {R"({"LastSaveTimestamp": 9223372036854775808})", "LastSaveTimestamp", "out of range for int64"},
+  };
+  const ColonyData defaults;
+  for (const Case& c : cases) {
+    ColonyData colony;
+    ReadContext context;
+    ASSERT_TRUE(FromJson(Parse(c.json).Value, colony, context)) << c.json;
+    ASSERT_EQ(context.Issues().size(), 1u) << c.json;
+    EXPECT_EQ(context.Issues()[0].Path, c.path) << c.json;
+    EXPECT_NE(context.Issues()[0].Message.find(c.message), std::string::npos) << c.json << " -> " << context.Issues()[0].Message;
+    EXPECT_EQ(ToJson(colony, Profile::Server), ToJson(defaults, Profile::Server)) << c.json;
+  }
+}
+
+TEST(JsonRecordTest, ElementsThatDoNotFitAreLeftOut) {
+  ColonyData colony;
+  ReadContext context;
+  ASSERT_TRUE(FromJson(Parse(R"({
+    "States": ["Allocated", "Nope", null, 2],
+    "Items": {"a": 1, "b": "x", "c": null},
+    "History": {"x": ["a"], "5000000000": [], "2": null, "3": ["y", 4]},
+    "Path": [null, {"x": 1, "y": 1}, 7],
+    "Slots": [null, {"SlotIndex": 4}]
+  })").Value, colony, context));
+  EXPECT_EQ(colony.States, (std::vector<SlotState>{SlotState::Allocated, SlotState::Outbound}));
+  EXPECT_EQ(colony.Items, (std::map<std::string, std::int64_t>{{"a", 1}}));
+  // A null list reads as an empty list; keys must be int32 numbers.
+  EXPECT_EQ(colony.History, (std::map<std::int32_t, std::vector<std::string>>{{2, {}}, {3, {"y"}}}));
+  ASSERT_EQ(colony.Path.size(), 2u);  // a null cell is (0, 0)
+  EXPECT_EQ(colony.Path[0].x, 0);
+  EXPECT_EQ(colony.Path[1].y, 1);
+  ASSERT_EQ(colony.Slots.size(), 2u);  // a null record element is a new record
+  EXPECT_EQ(colony.Slots[1].SlotIndex, 4);
+
+  std::vector<std::string> paths;
+  for (const ReadIssue& issue : context.Issues()) paths.push_back(issue.Path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"States[1]", "States[2]", "Items.b", "Items.c", "History.x",
+                                             "History.5000000000", "History.3[1]", "Path[2]"}));
+}
+
+// A reply-style record: a null member becomes empty instead of keeping its default.
+struct ReplyData {
+  std::string Error = "none";
+  std::optional<std::vector<std::string>> PendingUses = std::vector<std::string>{"default"};
+  std::vector<std::int32_t> Offers{1, 2};
+  CargoData Cargo{3, 4};
+  Cell Origin{5, 6};
+  std::int64_t ServerTime = 77;
+};
+
+const RecordFields<ReplyData>& JsonFields(Tag<ReplyData>) {
+  static const auto fields = RecordFields<ReplyData>()
+                                 .Field("Error", &ReplyData::Error)
+                                 .Field("PendingUses", &ReplyData::PendingUses)
+                                 .Field("Offers", &ReplyData::Offers)
+                                 .Field("Cargo", &ReplyData::Cargo)
+                                 .Field("Origin", &ReplyData::Origin)
+                                 .Field("ServerTime", &ReplyData::ServerTime)
+                                 .OnNull(NullRule::Clear);
+  return fields;
+}
+
+TEST(JsonRecordTest, ClearNullRuleEmptiesMembers) {
+  ReplyData reply;
+  const ReadResult result = FromJsonText(
+      R"({"Error":null,"PendingUses":null,"Offers":null,"Cargo":null,"Origin":null,"ServerTime":null})", reply);
+  ASSERT_TRUE(result.Ok);
+  EXPECT_EQ(reply.Error, "");
+  EXPECT_FALSE(reply.PendingUses.has_value());
+  EXPECT_TRUE(reply.Offers.empty());
+  EXPECT_EQ(reply.Cargo.Flux, 0);
+  EXPECT_EQ(reply.Origin.x, 0);
+  EXPECT_EQ(reply.ServerTime, 77);
+  ASSERT_EQ(result.Issues.size(), 1u);
+  EXPECT_EQ(result.Issues[0].Path, "ServerTime");
+
+  ReplyData untouched;
+  ASSERT_TRUE(FromJsonText(R"({"pendinguses":["a"]})", untouched).Ok);
+  EXPECT_EQ(untouched.PendingUses, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(untouched.Offers, (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(JsonRecordTest, NumbersReadWithCorrectRounding) {
+  struct Numbers {
+    double D = 0;
+    float F = 0;
+    std::uint64_t U = 0;
+    std::int16_t S = 0;
+  };
+  struct Fields {
+    static const RecordFields<Numbers>& Get() {
+      static const auto fields = RecordFields<Numbers>()
+                                     .Field("D", &Numbers::D)
+                                     .Field("F", &Numbers::F)
+                                     .Field("U", &Numbers::U)
+                                     .Field("S", &Numbers::S);
+      return fields;
+    }
+  };
+  Numbers numbers;
+  ReadContext context;
+  Fields::Get().ReadFrom(Parse(R"({"D":0.1,"F":0.1,"U":18446744073709551615,"S":-32768})").Value.AsObject(), numbers, context);
+  EXPECT_TRUE(context.Issues().empty());
+  EXPECT_EQ(numbers.D, 0.1);
+  EXPECT_EQ(numbers.F, 0.1f);
+  EXPECT_EQ(numbers.U, UINT64_MAX);
+  EXPECT_EQ(numbers.S, -32768);
+
+  // 1.00000005960464477550 lies just above the midpoint between 1 and the next float: rounding
+  // through double would land on the midpoint and round to 1.
+  Fields::Get().ReadFrom(Parse(R"({"F":1.00000005960464477550,"D":7,"U":-1,"S":1e4})").Value.AsObject(), numbers, context);
+  EXPECT_EQ(numbers.F, std::nextafter(1.0f, 2.0f));
+  EXPECT_EQ(numbers.D, 7.0);
+  EXPECT_EQ(numbers.U, UINT64_MAX);
+  EXPECT_EQ(numbers.S, 10000);
+  ASSERT_EQ(context.Issues().size(), 1u);
+  EXPECT_EQ(context.Issues()[0].Message, "-1 is out of range for uint64");
+}
+
+TEST(JsonRecordTest, TextReadsReportParseErrorsAndWrongDocuments) {
+  ColonyData colony;
+  const ReadResult broken = FromJsonText("{\"Level\": 4,\n}", colony);
+  EXPECT_FALSE(broken.Ok);
+  EXPECT_EQ(broken.Error, "Trailing comma before '}' at line 2, column 1");
+  EXPECT_EQ(colony.Level, 3);
+
+  const ReadResult nullDocument = FromJsonText("null", colony);
+  EXPECT_FALSE(nullDocument.Ok);
+  EXPECT_EQ(nullDocument.Error, "the value is null");
+
+  const ReadResult array = FromJsonText("[]", colony);
+  EXPECT_FALSE(array.Ok);
+  EXPECT_EQ(array.Error, "expected an object, found an array");
+}
+
+TEST(JsonRecordTest, RepeatedFieldNamesAreAWiringError) {
+  EXPECT_THROW(RecordFields<CargoData>().Field("Flux", &CargoData::Flux).Field("flux", &CargoData::Ore), std::logic_error);
+  EXPECT_THROW((EnumNames<SlotState>{{SlotState::Empty, "Empty"}, {SlotState::Allocated, "EMPTY"}}), std::logic_error);
+}
+
+TEST(JsonRecordTest, ListsAndMapsConvertOnTheirOwn) {
+  const std::vector<CargoData> cargo{{1, 2}, {3, 4}};
+  const Value json = ToJson(cargo, Profile::Server);
+  EXPECT_EQ(WriteCompact(json), R"([{"Flux":1,"Ore":2},{"Flux":3,"Ore":4}])");
+  std::vector<CargoData> back;
+  ASSERT_TRUE(FromJson(json, back));
+  EXPECT_EQ(back[1].Ore, 4);
+  std::map<std::string, SlotState> states;
+  ASSERT_TRUE(FromJson(Parse(R"({"a":"Outbound","b":1})").Value, states));
+  EXPECT_EQ(WriteCompact(ToJson(states, Profile::Save)), R"({"a":"Outbound","b":"Allocated"})");
+}
+
+}  // namespace
+}  // namespace Engine::Json
