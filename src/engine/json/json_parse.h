@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/json/json_value.h"
+
+namespace Engine::Json {
+
+struct ParseOptions {
+  // Arrays and objects may nest this deep (a top-level array or object is depth 1); deeper
+  // text is refused. Capped at MaxDepthLimit, since copying, comparing and writing a tree
+  // recurse once per level.
+  int MaxDepth = 256;
+  static constexpr int MaxDepthLimit = 4096;
+};
+
+struct ParseError {
+  // A sentence naming the fault and its place, e.g.
+  // "Trailing comma before ']' at line 3, column 9".
+  std::string Message;
+  int Line = 0;    // 1-based
+  int Column = 0;  // 1-based, in characters (code points) of that line
+  std::size_t Offset = 0;  // byte offset of the fault in the text
+};
+
+struct ParseResult {
+  bool Ok = false;
+  Json::Value Value;  // null unless Ok
+  ParseError Error;   // set unless Ok
+};
+
+// Reads one JSON text (RFC 8259, strict): no comments, trailing commas, NaN or other extensions;
+// text after the value is refused; raw text must be valid UTF-8 (a leading byte order mark is
+// skipped). Numbers keep their form: without fraction or exponent they are Integers (exact
+// digits beyond 64 bits), otherwise Decimals with their literal digits; exponents beyond 400
+// in magnitude are refused. A \u escape of a lone UTF-16 surrogate is valid JSON but names no
+// character, so it becomes U+FFFD. A repeated member name keeps the member's first position
+// and the last value. Never throws on bad input.
+ParseResult Parse(std::string_view text, const ParseOptions& options = {});
+
+}  // namespace Engine::Json

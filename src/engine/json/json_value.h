@@ -1,0 +1,216 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/json/json_fwd.h"
+
+namespace Engine::Json {
+
+// The JSON kinds a value can have. Numbers come in three kinds because world hashes and the
+// merges tell them apart: an Integer is a number written without fraction or exponent (64-bit,
+// or kept exactly as its digits when larger); a Decimal is a parsed number with a fraction or
+// exponent that keeps its literal digits ("2.50" stays "2.50"); a Double comes from C++ code.
+enum class ValueKind : std::uint8_t { Null, Bool, Integer, Decimal, Double, String, Array, Object };
+
+const char* ValueKindName(ValueKind kind);
+
+// Thrown by the As... accessors on a value of another kind: a wiring error, never a data
+// error. Code that reads outside data uses the TryGet... forms.
+class TypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Member;
+using Array = std::vector<Value>;
+
+// A JSON object: members in the order they were added or read. Names are unique: Set replaces
+// an existing member in its position and appends a new one at the end. Lookups by name are
+// linear for small objects and use a hash index (kept up to date on every change) once an
+// object grows, so building and searching large objects stays linear overall. Const methods
+// change nothing, so a finished document can be read from several threads.
+class Object {
+ public:
+  Object() noexcept;
+  Object(const Object& other);
+  Object(Object&& other) noexcept;
+  Object& operator=(const Object& other);
+  Object& operator=(Object&& other) noexcept;
+  ~Object();
+
+  std::size_t Size() const;
+  bool Empty() const;
+  const Member* begin() const;
+  const Member* end() const;
+  const Member& MemberAt(std::size_t index) const;
+  Value& ValueAt(std::size_t index);
+
+  // Exact (ordinal) name match; nullptr when absent.
+  const Value* Find(std::string_view name) const;
+  Value* Find(std::string_view name);
+  // The exact match if there is one, else the first member whose name equals `name` with ASCII
+  // letters compared without case.
+  const Value* FindIgnoreCase(std::string_view name) const;
+  Value* FindIgnoreCase(std::string_view name);
+  bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+
+  // Replaces the member of that name in its position, or appends it. Returns the stored value.
+  Value& Set(std::string name, Value value);
+  // Removes the member of that name; false when there was none.
+  bool Remove(std::string_view name);
+  void Clear();
+  void Reserve(std::size_t count);
+
+  // Sorts the members by name in ordinal UTF-16 code unit order (the world hash order).
+  void SortByName();
+
+  // Same names with deep-equal values; member order does not matter.
+  bool operator==(const Object& other) const;
+
+ private:
+  struct NameIndex;
+  void IndexAppended();
+  void RebuildIndex();
+  std::ptrdiff_t FindIndex(std::string_view name) const;
+
+  std::vector<Member> members;
+  std::unique_ptr<NameIndex> index;
+};
+
+// One JSON value with value semantics: copies are deep, moves are cheap.
+//
+// Equality (operator==) is deep and kind-aware:
+// - an Integer never equals a Decimal or Double, even 2 and 2.0;
+// - Decimals and Doubles are equal exactly when the writers give them the same text, so
+//   1.50 != 1.5 (as their hashes differ) while 1e2 == 100.0 and Double(2.5) == Decimal 2.5;
+//   -0.0 differs from 0.0; two NaN doubles are equal (both are written as null);
+// - strings compare ordinally (byte for byte);
+// - arrays element by element in order; objects by name, ignoring member order (the merges
+//   compare sections whose members may come in another order; the world hash still sees order).
+class Value {
+ public:
+  Value() noexcept : storage(Storage::Null) {}
+  Value(std::nullptr_t) noexcept : storage(Storage::Null) {}
+  Value(bool value) noexcept : storage(Storage::Bool), boolean(value) {}
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
+  Value(T value) {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+      if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        InitBigUnsigned(value);
+        return;
+      }
+    }
+    storage = Storage::Integer;
+    integer = static_cast<std::int64_t>(value);
+  }
+  Value(double value) noexcept : storage(Storage::Double), real(value) {}
+  // Stores the double nearest to the float's shortest text, so 0.1f is written "0.1".
+  Value(float value);
+  Value(std::string value) : storage(Storage::String), text(std::move(value)) {}
+  Value(std::string_view value) : storage(Storage::String), text(value) {}
+  Value(const char* value) : storage(Storage::String), text(value) {}
+  Value(Array value) : storage(Storage::Array), array(std::move(value)) {}
+  Value(Object value) : storage(Storage::Object), object(std::move(value)) {}
+
+  // A number from its JSON literal ("12", "-3.50", "1e2", "123456789012345678901"), kept as the
+  // parser would keep it; nullopt when the text is not one JSON number.
+  static std::optional<Value> FromNumberText(std::string_view literal);
+
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value() { Destroy(); }
+
+  ValueKind Kind() const;
+  bool IsNull() const { return storage == Storage::Null; }
+  bool IsBool() const { return storage == Storage::Bool; }
+  bool IsInteger() const { return storage == Storage::Integer || storage == Storage::BigInteger; }
+  // An integer outside the int64 range, kept as its digits.
+  bool IsBigInteger() const { return storage == Storage::BigInteger; }
+  bool IsDecimal() const { return storage == Storage::Decimal; }
+  bool IsDouble() const { return storage == Storage::Double; }
+  bool IsNumber() const { return IsInteger() || IsDecimal() || IsDouble(); }
+  bool IsString() const { return storage == Storage::String; }
+  bool IsArray() const { return storage == Storage::Array; }
+  bool IsObject() const { return storage == Storage::Object; }
+
+  // Typed reads that never throw. TryGetInt64 takes an integer in range, or a Decimal/Double
+  // whose value is exactly integral and in range ("3.0" gives 3, "2.5" nothing).
+  // TryGetDouble converts any number, Decimals by correct rounding of their digits; nothing when
+  // the magnitude is beyond double (values too small for a double become zero).
+  std::optional<bool> TryGetBool() const;
+  std::optional<std::int64_t> TryGetInt64() const;
+  std::optional<double> TryGetDouble() const;
+  const std::string* TryGetString() const { return IsString() ? &text : nullptr; }
+  const Array* TryGetArray() const { return IsArray() ? &array : nullptr; }
+  Array* TryGetArray() { return IsArray() ? &array : nullptr; }
+  const Object* TryGetObject() const { return IsObject() ? &object : nullptr; }
+  Object* TryGetObject() { return IsObject() ? &object : nullptr; }
+
+  // The same reads for values whose kind the caller has established; TypeError otherwise.
+  bool AsBool() const;
+  std::int64_t AsInt64() const;
+  double AsDouble() const;
+  const std::string& AsString() const;
+  const Array& AsArray() const;
+  Array& AsArray();
+  const Object& AsObject() const;
+  Object& AsObject();
+
+  // The text the writers produce for a number ("2.50", "100.0", "-7"); empty for other kinds
+  // and for non-finite doubles.
+  std::string NumberText() const;
+
+  // The member of an object value; nullptr when this is not an object or has no such member.
+  const Value* Find(std::string_view name) const;
+  Value* Find(std::string_view name);
+
+  bool operator==(const Value& other) const;
+
+ private:
+  friend struct ValueAccess;
+  enum class Storage : std::uint8_t {
+    Null, Bool, Integer, BigInteger, Decimal, Double, String, Array, Object
+  };
+
+  void InitBigUnsigned(std::uint64_t value);
+  void Destroy() noexcept;
+  void CopyFrom(const Value& other);
+  void MoveFrom(Value&& other) noexcept;
+
+  Storage storage;
+  union {
+    bool boolean;
+    std::int64_t integer;
+    double real;
+    std::string text;  // String, Decimal (canonical plain digits), BigInteger (digits)
+    Json::Array array;
+    Json::Object object;
+  };
+};
+
+struct Member {
+  std::string Name;
+  Json::Value Value;
+};
+
+inline std::size_t Object::Size() const { return members.size(); }
+inline bool Object::Empty() const { return members.empty(); }
+
+// Ordinal comparison of two UTF-8 strings by their UTF-16 code units (<0, 0, >0).
+int CompareUtf16(std::string_view left, std::string_view right);
+
+}  // namespace Engine::Json

@@ -1,0 +1,228 @@
+#include "engine/json/json_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/json/json_parse.h"
+#include "engine/json/json_write.h"
+
+namespace Engine::Json {
+namespace {
+
+Value ParseOk(std::string_view text) {
+  ParseResult result = Parse(text);
+  EXPECT_TRUE(result.Ok) << text << ": " << result.Error.Message;
+  return std::move(result.Value);
+}
+
+TEST(JsonValueTest, NumbersKeepTheirWrittenForm) {
+  struct Case {
+    const char* literal;
+    ValueKind kind;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"2.50", ValueKind::Decimal, "2.50"},
+      {"1e2", ValueKind::Decimal, "100.0"},
+      {"1.0e2", ValueKind::Decimal, "100.0"},
+      {"3e0", ValueKind::Decimal, "3.0"},
+      {"-0.0", ValueKind::Decimal, "-0.0"},
+      {"1E-3", ValueKind::Decimal, "0.001"},
+      {"12.5e-1", ValueKind::Decimal, "1.25"},
+      {"0.05e1", ValueKind::Decimal, "0.5"},
+      {"-0e5", ValueKind::Decimal, "-0.0"},
+      {"1.2345678901234567890", ValueKind::Decimal, "1.2345678901234567890"},
+      {"-0", ValueKind::Integer, "0"},
+      {"-9223372036854775808", ValueKind::Integer, "-9223372036854775808"},
+      {"9223372036854775807", ValueKind::Integer, "9223372036854775807"},
+      {"9223372036854775808", ValueKind::Integer, "9223372036854775808"},
+      {"-9223372036854775809", ValueKind::Integer, "-9223372036854775809"},
+      {"123456789012345678901234567890", ValueKind::Integer, "123456789012345678901234567890"},
+  };
+  for (const Case& c : cases) {
+    const Value value = ParseOk(c.literal);
+    EXPECT_EQ(value.Kind(), c.kind) << c.literal;
+    EXPECT_EQ(WriteCompact(value), c.written) << c.literal;
+    EXPECT_EQ(value.NumberText(), c.written) << c.literal;
+    // The written text is a fixed point: it reads back as an equal value.
+    EXPECT_EQ(ParseOk(WriteCompact(value)), value) << c.literal;
+  }
+}
+
+TEST(JsonValueTest, BigIntegersAreKeptExactlyAndNotNarrowed) {
+  const Value min = ParseOk("-9223372036854775808");
+  EXPECT_FALSE(min.IsBigInteger());
+  EXPECT_EQ(min.AsInt64(), std::numeric_limits<std::int64_t>::min());
+  const Value big = ParseOk("9223372036854775808");
+  EXPECT_TRUE(big.IsBigInteger());
+  EXPECT_FALSE(big.TryGetInt64().has_value());
+  EXPECT_DOUBLE_EQ(*big.TryGetDouble(), 9223372036854775808.0);
+  EXPECT_EQ(Value(std::numeric_limits<std::uint64_t>::max()), ParseOk("18446744073709551615"));
+}
+
+TEST(JsonValueTest, EqualityTellsNumberKindsApart) {
+  struct Case {
+    const char* left;
+    const char* right;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"2", "2.0", false},     {"2", "2e0", false},     {"1.50", "1.5", false},  {"1.5", "1.5", true},
+      {"1e2", "100.0", true},  {"0.0", "-0.0", false},  {"\"a\"", "\"A\"", false}, {"null", "false", false},
+      {"[1,2]", "[2,1]", false}, {"{\"a\":1,\"b\":[1]}", "{\"b\":[1],\"a\":1}", true},
+      {"{\"a\":1}", "{\"a\":1,\"b\":null}", false}, {"{\"a\":{\"x\":1}}", "{\"a\":{\"x\":1.0}}", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseOk(c.left) == ParseOk(c.right), c.equal) << c.left << " vs " << c.right;
+    EXPECT_EQ(ParseOk(c.right) == ParseOk(c.left), c.equal) << c.right << " vs " << c.left;
+  }
+}
+
+TEST(JsonValueTest, DoublesEqualDecimalsWrittenTheSame) {
+  EXPECT_EQ(Value(2.5), ParseOk("2.5"));
+  EXPECT_NE(Value(2.5), ParseOk("2.50"));
+  EXPECT_NE(Value(2.0), Value(2));
+  EXPECT_NE(Value(0.0), Value(-0.0));
+  EXPECT_EQ(Value(std::nan("")), Value(std::nan("")));
+}
+
+TEST(JsonValueTest, DoublesAreWrittenShortestInPlainNotation) {
+  struct Case {
+    double value;
+    const char* written;
+  };
+  const Case cases[] = {
+      {100.0, "100.0"},   {0.1, "0.1"},          {-0.0, "-0.0"},   {1.5e-7, "0.00000015"},
+      {1e20, "100000000000000000000.0"},          {123456.789, "123456.789"},
+      {1e23, "100000000000000000000000.0"},       {4.35, "4.35"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WriteCompact(Value(c.value)), c.written) << c.value;
+
+  // The extremes still read back to the same double.
+  for (double extreme : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), -2.2250738585072014e-308}) {
+    const Value back = ParseOk(WriteCompact(Value(extreme)));
+    ASSERT_TRUE(back.IsDecimal());
+    EXPECT_EQ(*back.TryGetDouble(), extreme);
+  }
+}
+
+TEST(JsonValueTest, FloatsAreWrittenWithTheirOwnShortestDigits) {
+  EXPECT_EQ(WriteCompact(Value(0.1f)), "0.1");
+  EXPECT_EQ(WriteCompact(Value(16777216.0f)), "16777216.0");
+  EXPECT_EQ(WriteCompact(Value(3.4028235e38f)), "340282350000000000000000000000000000000.0");
+}
+
+TEST(JsonValueTest, TypedReadsConvertOnlyExactly) {
+  EXPECT_EQ(ParseOk("3.0").TryGetInt64(), 3);
+  EXPECT_EQ(ParseOk("-4e1").TryGetInt64(), -40);
+  EXPECT_FALSE(ParseOk("2.5").TryGetInt64().has_value());
+  EXPECT_FALSE(ParseOk("1e30").TryGetInt64().has_value());
+  EXPECT_FALSE(ParseOk("\"3\"").TryGetInt64().has_value());
+  EXPECT_EQ(Value(3.0).TryGetInt64(), 3);
+  EXPECT_FALSE(Value(1e300).TryGetInt64().has_value());
+  EXPECT_FALSE(Value(std::nan("")).TryGetInt64().has_value());
+
+  EXPECT_EQ(ParseOk("0.1").TryGetDouble(), 0.1);
+  EXPECT_EQ(ParseOk("7").TryGetDouble(), 7.0);
+  EXPECT_EQ(ParseOk("1e-400").TryGetDouble(), 0.0);  // too small: zero
+  EXPECT_FALSE(ParseOk("1e400").TryGetDouble().has_value());
+  EXPECT_FALSE(ParseOk("true").TryGetDouble().has_value());
+  // Correctly rounded from the digits, not accumulated: this is the double just above 1.
+  EXPECT_EQ(ParseOk("1.0000000000000002220446049250313080847263336181640625").TryGetDouble(), 1.0000000000000002);
+
+  EXPECT_THROW(ParseOk("\"x\"").AsInt64(), TypeError);
+  EXPECT_THROW(ParseOk("1").AsString(), TypeError);
+  EXPECT_EQ(ParseOk("\"x\"").AsString(), "x");
+  EXPECT_EQ(ParseOk("true").TryGetBool(), true);
+  EXPECT_EQ(ParseOk("1").TryGetString(), nullptr);
+}
+
+TEST(JsonValueTest, FromNumberTextFollowsTheParser) {
+  EXPECT_EQ(*Value::FromNumberText("2.50"), ParseOk("2.50"));
+  EXPECT_FALSE(Value::FromNumberText("2.").has_value());
+  EXPECT_FALSE(Value::FromNumberText("1 ").has_value());
+  EXPECT_FALSE(Value::FromNumberText("01").has_value());
+}
+
+TEST(JsonValueTest, CopiesAreDeepAndMovesLeaveNull) {
+  Value original = ParseOk(R"({"a":[1,{"b":"c"}]})");
+  Value copy = original;
+  copy.Find("a")->AsArray()[1].AsObject().Set("b", "changed");
+  EXPECT_EQ(WriteCompact(original), R"({"a":[1,{"b":"c"}]})");
+  EXPECT_EQ(WriteCompact(copy), R"({"a":[1,{"b":"changed"}]})");
+
+  Value moved = std::move(copy);
+  EXPECT_TRUE(copy.IsNull());  // NOLINT(bugprone-use-after-move): moved-from values are null by design
+  EXPECT_EQ(WriteCompact(moved), R"({"a":[1,{"b":"changed"}]})");
+}
+
+TEST(JsonValueTest, AssigningAChildToItsParentIsSafe) {
+  Value tree = ParseOk(R"([[1,[2]],3])");
+  tree = tree.AsArray()[0];
+  EXPECT_EQ(WriteCompact(tree), "[1,[2]]");
+  tree = std::move(tree.AsArray()[1]);
+  EXPECT_EQ(WriteCompact(tree), "[2]");
+}
+
+TEST(JsonObjectTest, SetReplacesInPlaceAndAppendsNewNames) {
+  Object object;
+  object.Set("b", 1);
+  object.Set("a", 2);
+  object.Set("c", 3);
+  object.Set("a", "replaced");
+  EXPECT_EQ(WriteCompact(Value(object)), R"({"b":1,"a":"replaced","c":3})");
+  EXPECT_TRUE(object.Remove("b"));
+  EXPECT_FALSE(object.Remove("b"));
+  object.Set("b", true);
+  EXPECT_EQ(WriteCompact(Value(object)), R"({"a":"replaced","c":3,"b":true})");
+}
+
+TEST(JsonObjectTest, LargeObjectsStayConsistentThroughChanges) {
+  // Past the linear-search size the index must follow appends, replaces, removes and copies.
+  Object object;
+  for (int i = 0; i < 500; ++i) object.Set("key" + std::to_string(i), i);
+  object.Set("key250", -1);
+  ASSERT_TRUE(object.Remove("key10"));
+  Object copy = object;
+  for (int i = 0; i < 500; ++i) {
+    const Value* found = copy.Find("key" + std::to_string(i));
+    if (i == 10) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(found->AsInt64(), i == 250 ? -1 : i);
+    }
+  }
+  EXPECT_EQ(copy.Size(), 499u);
+  EXPECT_EQ(copy.MemberAt(249).Name, "key250");  // kept its place
+  EXPECT_EQ(copy.MemberAt(10).Name, "key11");
+  EXPECT_EQ(copy, object);
+}
+
+TEST(JsonObjectTest, FindIgnoreCasePrefersTheExactName) {
+  const Value value = ParseOk(R"({"playerid":1,"PlayerId":2})");
+  EXPECT_EQ(value.AsObject().FindIgnoreCase("PlayerId")->AsInt64(), 2);
+  EXPECT_EQ(value.AsObject().FindIgnoreCase("PLAYERID")->AsInt64(), 1);
+  EXPECT_EQ(value.AsObject().FindIgnoreCase("Player"), nullptr);
+  EXPECT_EQ(value.AsObject().Find("PLAYERID"), nullptr);
+}
+
+TEST(JsonObjectTest, SortByNameUsesUtf16Order) {
+  // U+FF61 sorts after U+1F600 in UTF-16 (0xFF61 > 0xD83D) although its UTF-8 bytes come first.
+  Value value = ParseOk("{\"b\":1,\"\xEF\xBD\xA1\":2,\"\xF0\x9F\x98\x80\":3,\"a\":4,\"B\":5,\"ab\":6}");
+  value.AsObject().SortByName();
+  std::string names;
+  for (const Member& member : value.AsObject()) names += member.Name + "|";
+  EXPECT_EQ(names, "B|a|ab|b|\xF0\x9F\x98\x80|\xEF\xBD\xA1|");
+  EXPECT_EQ(value.Find("b")->AsInt64(), 1);
+  EXPECT_LT(CompareUtf16("a", "ab"), 0);
+  EXPECT_EQ(CompareUtf16("\xC3\xA7", "\xC3\xA7"), 0);
+  EXPECT_LT(CompareUtf16("\xC3\xA7", "\xC3\xA8"), 0);
+}
+
+}  // namespace
+}  // namespace Engine::Json

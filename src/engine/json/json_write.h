@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/json/json_value.h"
+
+namespace Engine::Json {
+
+// Compact text: no whitespace, members in stored order. This is the byte-exact form that world
+// hashes and payload digests are computed over:
+// - integers in plain decimal; decimals with exactly their kept digits ("2.50", "100.0");
+//   doubles as their shortest round-trip digits in plain notation, never with an exponent, with
+//   ".0" when integral, so that a written double reads back as a decimal writing the same text;
+// - NaN and infinite doubles are written as null (a document must stay valid JSON);
+// - strings escape '"' and '\', \b \t \n \f \r, other characters below U+0020 as \u00xx in
+//   lower-case hex, and U+0085, U+2028, U+2029 as \u0085, \u2028, \u2029; everything else,
+//   "/" and all other non-ASCII included, is written as it is. Bytes of a string that are not
+//   valid UTF-8 are each written as U+FFFD, so the output always reads back.
+std::string WriteCompact(const Value& value);
+void WriteCompact(const Value& value, std::string& out);  // appends to out
+
+// Indented text for save files: two spaces per level, "name": value, one member or element
+// per line, "{}" and "[]" for empty containers, "\n" line ends and no final newline. Numbers
+// and strings are written as in WriteCompact.
+std::string WriteIndented(const Value& value);
+void WriteIndented(const Value& value, std::string& out);  // appends to out
+
+}  // namespace Engine::Json
