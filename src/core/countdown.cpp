@@ -1,0 +1,33 @@
+#include "core/countdown.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/game_clock.h"
+#include "core/time_arithmetic.h"
+
+namespace QuarnHalvane::Core {
+
+Countdown::Countdown(int64_t startTimestamp, int64_t endTimestamp)
+    : startTimestamp(startTimestamp), endTimestamp(std::max(startTimestamp, endTimestamp)) {}
+
+Countdown Countdown::StartingNow(const GameClock* clock, int64_t durationSeconds) {
+  if (clock == nullptr) throw std::invalid_argument("clock must not be null");
+  const int64_t now = clock->Now();
+  return Countdown(now, SaturatingAdd(now, std::max<int64_t>(0, durationSeconds)));
+}
+
+int64_t Countdown::DurationSeconds() const { return SaturatingSub(endTimestamp, startTimestamp); }
+
+int64_t Countdown::RemainingSeconds(const GameClock& clock) const {
+  return std::max<int64_t>(0, DurationSeconds() - clock.ElapsedSince(startTimestamp));
+}
+
+float Countdown::Progress01(const GameClock& clock) const {
+  const int64_t duration = DurationSeconds();
+  if (duration < 1) return 1.0f;
+  const double fraction = static_cast<double>(clock.ElapsedSince(startTimestamp)) / static_cast<double>(duration);
+  return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,80 @@
+#include "core/game_clock.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "core/time_arithmetic.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+
+GameClock::GameClock(std::shared_ptr<const ITimeProvider> provider, int64_t lastSeenTimestamp)
+    : provider(std::move(provider)), lastSeenTimestamp(lastSeenTimestamp) {
+  if (!this->provider) throw std::invalid_argument("provider must not be null");
+}
+
+int64_t GameClock::Now() const { return provider->NowUnixSeconds(); }
+
+bool GameClock::IsClockRewound() const { return Now() < lastSeenTimestamp; }
+
+int64_t GameClock::ElapsedSince(int64_t timestamp) const {
+  const int64_t now = Now();
+  if (now < lastSeenTimestamp) {
+    WarnAboutRewind(now);
+    return 0;
+  }
+  hasWarnedAboutRewind = false;
+
+  const int64_t diff = SaturatingSub(now, timestamp);
+  if (diff >= 0 && diff <= MaxPlausibleJumpSeconds) return diff;
+  if (diff > MaxPlausibleJumpSeconds) {
+    WarnAboutImplausibleJump(
+        fmt::format("[GameClock] {0}s elapsed since timestamp {1}, past the ", diff, timestamp) +
+        fmt::format("{0}s plausibility ceiling. Clamping to the ceiling. ", MaxPlausibleJumpSeconds) +
+        "Expected after a very long absence, otherwise the device clock is wrong.");
+    return MaxPlausibleJumpSeconds;
+  }
+  // A timestamp ahead of now is a save written by a clock that ran ahead; warn every time.
+  Engine::Log::Warning(
+      fmt::format("[GameClock] Timestamp {0} is {1}s in the future (now {2}). ", timestamp, -diff, now) +
+      "Treating elapsed time as 0 \u2014 this usually means a corrupted save.");
+  return 0;
+}
+
+void GameClock::MarkSeen() {
+  const int64_t now = Now();
+  if (now < lastSeenTimestamp) {
+    WarnAboutRewind(now);
+    return;
+  }
+  const int64_t sinceMark = SaturatingSub(now, lastSeenTimestamp);
+  if (lastSeenTimestamp < 1 || sinceMark <= MaxPlausibleJumpSeconds) {
+    hasWarnedAboutRewind = false;
+    hasWarnedAboutImplausibleJump = false;
+    lastSeenTimestamp = now;
+    return;
+  }
+  WarnAboutImplausibleJump(
+      fmt::format("[GameClock] Device clock reads {0}, {1}s past the last seen timestamp ", now, sinceMark) +
+      fmt::format("{0} \u2014 beyond the {1}s plausibility ", lastSeenTimestamp, MaxPlausibleJumpSeconds) +
+      "ceiling. Suspected wrong device clock rather than tampering, so the mark is left where it is; "
+      "the game will resume normally once the clock is corrected.");
+}
+
+void GameClock::WarnAboutRewind(int64_t now) const {
+  if (hasWarnedAboutRewind) return;
+  hasWarnedAboutRewind = true;
+  Engine::Log::Warning(
+      fmt::format("[GameClock] Device clock reads {0}, {1}s behind the last seen ", now,
+                  SaturatingSub(lastSeenTimestamp, now)) +
+      fmt::format("timestamp {0}. Elapsed time counts as 0 until the clock catches up.", lastSeenTimestamp));
+}
+
+void GameClock::WarnAboutImplausibleJump(const std::string& message) const {
+  if (hasWarnedAboutImplausibleJump) return;
+  hasWarnedAboutImplausibleJump = true;
+  Engine::Log::Warning(message);
+}
+
+}  // namespace QuarnHalvane::Core

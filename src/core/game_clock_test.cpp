@@ -1,0 +1,146 @@
+#include "core/game_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::LogLevel;
+
+constexpr int64_t Ceiling = GameClock::MaxPlausibleJumpSeconds;
+constexpr int64_t Start = 1'700'000'000;
+
+class GameClockTest : public ::testing::Test {
+ protected:
+  GameClockTest() { Engine::Log::SetEchoToStderr(false); }
+
+  GameClock MakeClock(int64_t mark) { return GameClock(time, mark); }
+
+  std::shared_ptr<FakeTimeProvider> time = std::make_shared<FakeTimeProvider>(Start);
+  Engine::LogCapture log;
+};
+
+TEST_F(GameClockTest, NullProviderIsAWiringFault) {
+  try {
+    GameClock clock(nullptr, 0);
+    FAIL() << "expected invalid_argument";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_NE(std::string(error.what()).find("provider"), std::string::npos);
+  }
+}
+
+TEST_F(GameClockTest, NowFollowsTheProviderOnEveryRead) {
+  GameClock clock = MakeClock(0);
+  EXPECT_EQ(clock.Now(), Start);
+  time->Advance(-7);
+  EXPECT_EQ(clock.Now(), Start - 7);
+  time->SetNowUnixSeconds(42);
+  EXPECT_EQ(clock.Now(), 42);
+}
+
+TEST_F(GameClockTest, ElapsedIsCappedAtTheCeilingWithOneWarningPerEpisode) {
+  GameClock clock = MakeClock(0);
+  EXPECT_EQ(clock.ElapsedSince(Start - Ceiling), Ceiling);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+  EXPECT_EQ(clock.ElapsedSince(Start - Ceiling - 1), Ceiling);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
+            "[GameClock] 2592001s elapsed since timestamp 1697407999, past the 2592000s plausibility ceiling. "
+            "Clamping to the ceiling. Expected after a very long absence, otherwise the device clock is wrong.");
+
+  EXPECT_EQ(clock.ElapsedSince(Start - Ceiling - 1), Ceiling);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+
+  // Only a successful MarkSeen ends the episode.
+  clock.MarkSeen();
+  EXPECT_EQ(clock.ElapsedSince(Start - Ceiling - 5), Ceiling);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST_F(GameClockTest, RewoundClockCountsNothingAndWarnsOnceUntilItCatchesUp) {
+  GameClock clock = MakeClock(Start + 10);
+  EXPECT_TRUE(clock.IsClockRewound());
+  EXPECT_EQ(clock.ElapsedSince(Start - 500), 0);
+  EXPECT_EQ(clock.ElapsedSince(0), 0);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), Start + 10);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
+            "[GameClock] Device clock reads 1700000000, 10s behind the last seen timestamp 1700000010. "
+            "Elapsed time counts as 0 until the clock catches up.");
+
+  time->Advance(10);
+  EXPECT_FALSE(clock.IsClockRewound());
+  EXPECT_EQ(clock.ElapsedSince(Start), 10);
+
+  // The catch-up ended the episode, so a second rewind warns again.
+  time->Advance(-1);
+  EXPECT_EQ(clock.ElapsedSince(Start), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "behind the last seen"), 2);
+}
+
+TEST_F(GameClockTest, FutureTimestampWarnsEveryTime) {
+  GameClock clock = MakeClock(0);
+  EXPECT_EQ(clock.ElapsedSince(Start + 30), 0);
+  EXPECT_EQ(clock.ElapsedSince(Start + 30), 0);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
+            "[GameClock] Timestamp 1700000030 is 30s in the future (now 1700000000). "
+            "Treating elapsed time as 0 \u2014 this usually means a corrupted save.");
+}
+
+TEST_F(GameClockTest, ExtremeTimestampsFromACorruptSaveDoNotOverflow) {
+  GameClock clock = MakeClock(0);
+  EXPECT_EQ(clock.ElapsedSince(std::numeric_limits<int64_t>::min()), Ceiling);
+  EXPECT_EQ(clock.ElapsedSince(std::numeric_limits<int64_t>::max()), 0);
+}
+
+TEST_F(GameClockTest, MarkSeenFromNeverSeenMovesAnyDistance) {
+  GameClock clock = MakeClock(0);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), Start);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(GameClockTest, MarkSeenRefusesAnImplausibleJumpOnce) {
+  time->SetNowUnixSeconds(1 + Ceiling + 1);
+  GameClock clock = MakeClock(1);
+  clock.MarkSeen();
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
+            "[GameClock] Device clock reads 2592002, 2592001s past the last seen timestamp 1 \u2014 beyond the "
+            "2592000s plausibility ceiling. Suspected wrong device clock rather than tampering, so the mark is "
+            "left where it is; the game will resume normally once the clock is corrected.");
+
+  // Exactly the ceiling is still plausible.
+  time->SetNowUnixSeconds(1 + Ceiling);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + Ceiling);
+}
+
+TEST_F(GameClockTest, JumpWarningIsSharedBetweenElapsedAndMarkSeen) {
+  GameClock clock = MakeClock(Start - Ceiling - 1);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.ElapsedSince(0), Ceiling);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(DeviceTimeProviderTest, ReadsWholeUnixSecondsOfTheSystemClock) {
+  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const int64_t now = DeviceTimeProvider().NowUnixSeconds();
+  const int64_t after = static_cast<int64_t>(std::time(nullptr));
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, after);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace QuarnHalvane::Core {
+
+struct ResourceDefinition;
+
+// An amount of one resource: an entry of a cost, a rate or a bonus list. Lists may name a
+// resource more than once; consumers add such entries up.
+struct ResourceAmount {
+  // May be unset; the definition is owned by the GameDatabase.
+  const ResourceDefinition* resource = nullptr;
+  double amount = 0.0;
+
+  bool IsValid() const { return resource != nullptr; }
+  ResourceAmount WithAmount(double newAmount) const { return {resource, newAmount}; }
+  ResourceAmount Scaled(double multiplier) const { return {resource, amount * multiplier}; }
+};
+
+}  // namespace QuarnHalvane::Core

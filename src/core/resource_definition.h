@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace QuarnHalvane::Core {
+
+struct ColorRgba {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+
+  friend bool operator==(const ColorRgba&, const ColorRgba&) = default;
+};
+
+// One resource of the colony economy (Metal, Water, ...). Owned by the GameDatabase and
+// compared by identity.
+struct ResourceDefinition {
+  static constexpr double DefaultBaseCapacity = 10'000.0;
+
+  // Stable technical id used in saves and lookups.
+  std::string id;
+  std::string displayName;
+  std::string description;
+  // Path of the icon picture under data/; empty for none.
+  std::string icon;
+  ColorRgba tintColor;
+  // Position of the resource in every resource list.
+  int32_t sortOrder = 0;
+  // False: the inventory keeps no capacity limit.
+  bool isStorable = true;
+  // Storage capacity before building bonuses; never below 0.
+  double baseCapacity = DefaultBaseCapacity;
+  bool visibleInHud = true;
+
+  // displayName, or the id when it is empty.
+  const std::string& DisplayName() const;
+
+  // The rules every shipped definition satisfies: a blank id takes the asset's name and a
+  // negative capacity becomes 0.
+  void ApplyAuthoringRules(std::string_view assetName);
+};
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace QuarnHalvane::Core {
+
+// A ship's role in battle: Raider beats Guardian, Guardian beats Warship, Warship beats Raider.
+// Stored and compared as these numbers.
+enum class ShipClass : int32_t {
+  Any = 0,
+  Raider = 1,
+  Guardian = 2,
+  Warship = 3,
+  Civilian = 4,
+  Structure = 5,
+};
+
+}  // namespace QuarnHalvane::Core
