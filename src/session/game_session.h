@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+
+namespace QuarnHalvane::Core {
+
+class GameClock;
+class GameDatabase;
+class ITimeProvider;
+
+// The one owner of the game's services, the clock, the save key and the readiness flag; one
+// per loaded scene. Screens, the server client and the developer tools reach every service
+// through it. Services are built once (EnsureBuilt) and driven by three repeating timers.
+class GameSession final : public Engine::Behaviour {
+ public:
+  static constexpr const char* ObjectName = "GameSession";
+  static constexpr const char* DefaultSaveKey = "profile";
+  // The server poll is not configurable: first after 3 s, then every second.
+  static constexpr double PollFirstDelaySeconds = 3;
+  static constexpr double PollPeriodSeconds = 1;
+
+  GameSession();
+  ~GameSession() override;
+
+  // Makes the object "GameSession", keeps it inactive while the database, the clock mode and
+  // the key are set (a null or empty key keeps "profile"), then activates it so that the
+  // creation hook builds with them. Not kept across scene loads.
+  static GameSession* Create(std::shared_ptr<const GameDatabase> database, bool useFakeClock,
+                             std::string_view saveKey);
+
+  // Builds the services once: without a database it logs, disables itself and stays not ready.
+  void EnsureBuilt();
+
+  // Fields an editor would set; they only matter before the session is built.
+  void SetDatabase(std::shared_ptr<const GameDatabase> value) { database = std::move(value); }
+  void SetUseFakeClock(bool value) { useFakeClock = value; }
+  void SetSaveKey(std::string value) { saveKey = std::move(value); }
+  void SetSimulationIntervalSeconds(float value) { simulationIntervalSeconds = value; }
+  void SetAutoSaveIntervalSeconds(float value) { autoSaveIntervalSeconds = value; }
+  float CellSize() const { return cellSize; }
+
+  // Readiness and identity.
+  bool IsReady() const { return ready; }
+  const GameDatabase* Database() const { return database.get(); }
+  const std::shared_ptr<const GameDatabase>& SharedDatabase() const { return database; }
+  ITimeProvider* TimeProvider() const { return timeProvider.get(); }
+  GameClock* Clock() const { return clock.get(); }
+  const std::string& SaveProfileKey() const { return saveKey; }
+  bool UsesFakeClock() const;
+  // Whether the server owns the colony economy. This build has no server client yet, so the
+  // colony economy is always the phone's own.
+  bool ServerColonyEconomy() const { return false; }
+
+  // A one-way latch: once set, nothing in the session clears it and every later save refuses.
+  const std::optional<std::string>& SaveBlockedReason() const { return saveBlockedReason; }
+  void SetSaveBlockedReason(std::optional<std::string> reason) { saveBlockedReason = std::move(reason); }
+  bool IsSaveBlocked() const { return saveBlockedReason.has_value(); }
+
+  // Raised once, when the services are built; handlers see IsReady true.
+  Engine::Event<> Ready;
+
+  // What the timers and the app hooks run.
+  void SimulationTick();
+  void AutoSave();
+  void PollColonyEconomy();
+  void SaveNow();
+  void SettleAbsence();
+  // Developer tools: winds a fake clock to the later of the device time and the mark, then
+  // settles the absence. False on a device clock or before readiness.
+  bool ResetFakeClockToNow();
+
+  // Ends this session after another save was staged: the next session loads `stagedKey`.
+  // Readiness is cleared and the timers cancelled, so late timer runs do nothing.
+  void EndForStaging(std::string stagedKey);
+  // A save key handed from a staging to the next session of the process.
+  static std::optional<std::string>& PendingCloudProfile();
+
+  // Simulation ticks run since the session became ready (diagnostics and tests).
+  int64_t SimulationTicks() const { return simulationTicks; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void BuildServices();
+
+  std::shared_ptr<const GameDatabase> database;
+  float simulationIntervalSeconds = 1;
+  float autoSaveIntervalSeconds = 60;
+  std::string saveKey = DefaultSaveKey;
+  float cellSize = 4;
+  bool useFakeClock = false;
+
+  bool ready = false;
+  std::optional<std::string> saveBlockedReason;
+  std::shared_ptr<ITimeProvider> timeProvider;
+  std::unique_ptr<GameClock> clock;
+  int64_t simulationTicks = 0;
+};
+
+}  // namespace QuarnHalvane::Core
