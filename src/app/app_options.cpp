@@ -70,7 +70,8 @@ AppOptionsResult AppOptionsParser::Parse(const std::vector<std::string>& argumen
 std::string AppOptionsParser::HelpText() {
   return "Usage: quarn [options]\n"
          "\n"
-         "  --headless          run the game without a window\n"
+         "  --headless          run the game without a window (until --frames, --seconds,\n"
+         "                      SIGINT or SIGTERM)\n"
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds of real time\n"
          "  --data-dir DIR      folder for saves and settings (default $XDG_DATA_HOME/quarn,\n"

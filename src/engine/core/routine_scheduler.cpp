@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -21,6 +22,7 @@ void SuspendRoutine(Routine::Coroutine coroutine, RoutineWait wait) {
   const FrameTime& time = state->scheduler->Time();
   state->leaf = coroutine;
   state->waitFrame = time.FrameCount();
+  if (!std::isfinite(wait.seconds)) wait.seconds = 0;  // a NaN wait would never end
   switch (wait.kind) {
     case RoutineWait::Kind::ScaledSeconds: state->waitUntilTime = time.Time() + wait.seconds; break;
     case RoutineWait::Kind::RealSeconds: state->waitUntilTime = time.UnscaledTime() + wait.seconds; break;

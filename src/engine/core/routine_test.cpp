@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledOrUnscaledTime) {
       {"real at 0x", true, 0.0, 4},
       {"real at 2x", true, 2.0, 4},
   };
+
   for (const Case& c : cases) {
     QuarnHalvane::Testing::FrameDriver driver;
     driver.GetRuntime().Time().SetTimeScale(c.scale);
@@ -101,6 +103,21 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledOrUnscaledTime) {
     driver.StepFrames(10, 0.25);
     EXPECT_EQ(wokeAt, c.expectedFrame) << c.name;
   }
+}
+
+TEST_F(RoutineTest, AnInvalidWaitLengthResumesInTheNextFrame) {
+  int woke = 0;
+  auto routine = [&]() -> Routine {
+    co_await WaitSeconds(std::nan(""));
+    ++woke;
+    co_await WaitRealSeconds(-5);
+    ++woke;
+  };
+  MakeHost()->StartRoutine(routine());
+  frames.Step();
+  EXPECT_EQ(woke, 1);
+  frames.Step();
+  EXPECT_EQ(woke, 2);
 }
 
 TEST_F(RoutineTest, WaitUntilGoesOnAtOnceWhenTrueElseChecksEveryFrame) {

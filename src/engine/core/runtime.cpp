@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/guarded_call.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/task_pool.h"
 
 namespace Engine {
 
@@ -12,7 +14,11 @@ Runtime* current = nullptr;
 }  // namespace
 
 Runtime::Runtime(const IRealTimeSource* realTime, int workerThreads)
-    : realTime(realTime ? realTime : &steadyClock), tasks(workerThreads), routines(time), scenes(*this) {
+    : realTime(realTime ? realTime : &steadyClock),
+      mainThread(std::make_unique<MainThreadQueue>()),
+      tasks(std::make_unique<TaskPool>(workerThreads)),
+      routines(time),
+      scenes(*this) {
   startRealTime = this->realTime->NowSeconds();
   lastTickRealTime = startRealTime;
   previousCurrent = current;
@@ -44,12 +50,12 @@ void Runtime::Step(double unscaledDeltaSeconds) {
   scenes.ProcessLoad();
   RunStarts();
   ForEachLive("Update", true, [](Behaviour& behaviour) { behaviour.Update(); });
-  tasks.Poll();
+  tasks->Poll();
   timers.Run(time.Time(), time.FrameCount());
   routines.Run();
   ForEachLive("LateUpdate", true, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
   DestroyQueued();
-  mainThread.Drain();
+  mainThread->Drain();
 }
 
 void Runtime::RunStarts() {

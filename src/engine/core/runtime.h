@@ -8,14 +8,15 @@
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
-#include "engine/core/main_thread_queue.h"
 #include "engine/core/real_time_source.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/task_pool.h"
 #include "engine/core/timer_scheduler.h"
 
 namespace Engine {
+
+class MainThreadQueue;  // engine/core/main_thread_queue.h
+class TaskPool;         // engine/core/task_pool.h
 
 // The frame loop: owns the scenes, the clocks, timers, routines, worker tasks and the
 // main-thread queue, and calls the behaviours. One frame (Step) runs, in this order:
@@ -46,9 +47,9 @@ class Runtime {
   SceneManager& Scenes() { return scenes; }
   const FrameTime& Time() const { return time; }
   FrameTime& Time() { return time; }
-  TaskPool& Tasks() { return tasks; }
+  TaskPool& Tasks() { return *tasks; }
   // Thread-safe: other threads post callbacks here.
-  MainThreadQueue& MainThread() { return mainThread; }
+  MainThreadQueue& MainThread() { return *mainThread; }
 
   // Runs one frame whose unscaled delta is the real time since the previous Tick.
   void Tick();
@@ -99,8 +100,8 @@ class Runtime {
   Runtime* previousCurrent = nullptr;
 
   FrameTime time;
-  MainThreadQueue mainThread;
-  TaskPool tasks;
+  std::unique_ptr<MainThreadQueue> mainThread;
+  std::unique_ptr<TaskPool> tasks;  // after the queue: workers may post to it until joined
   TimerScheduler timers;
   RoutineScheduler routines;
   // Behaviours in execution order, then registration order.

@@ -11,7 +11,8 @@ class Runtime;
 
 // One loaded scene: a name, its build index (-1 for scenes without a registered builder) and
 // its root objects. Objects of a scene are active in the hierarchy only once the scene is
-// loaded, so a scene's builder can create everything before any Awake runs.
+// loaded, so a scene's builder can create everything before any Awake runs. A scene is freed
+// when another replaces it, so keep its name or build index rather than the reference.
 class Scene {
  public:
   ~Scene();

@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/runtime.h"
+#include "engine/core/task_pool.h"
 #include "engine/log/log.h"
 #include "testing/frame_driver.h"
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "app/app_options.h"
+#include "app/app_scenes.h"
+
+namespace QuarnHalvane::App {
+
+// The desktop program: a window (or none, headless) around the engine's frame loop.
+//
+// Windowed, the loop runs until the window is closed; headless, at about 60 frames per second
+// of real time until --frames or --seconds is reached, or until SIGINT or SIGTERM. Either way
+// the limits apply, a signal ends the run cleanly, and every clean end sends OnApplicationQuit
+// first, so the game saves. Minimising pauses the app (OnApplicationPause(true)), restoring
+// resumes it; focus changes are passed on.
+class DesktopApp {
+ public:
+  // The window and screenshot size: the phone's 390 x 844 portrait reference at 1.2 times.
+  static constexpr int ScreenWidth = 468;
+  static constexpr int ScreenHeight = 1013;
+
+  using SceneRegistration = std::function<void(Engine::SceneManager&)>;
+
+  // The scenes come from RegisterScenes unless others are given.
+  explicit DesktopApp(AppOptions options, SceneRegistration registerScenes = RegisterScenes)
+      : options(std::move(options)), registerScenes(std::move(registerScenes)) {}
+
+  // Runs until the end; returns the process exit code (0, or 1 when the app could not run).
+  int Run();
+
+ private:
+  AppOptions options;
+  SceneRegistration registerScenes;
+};
+
+}  // namespace QuarnHalvane::App

@@ -1,0 +1,202 @@
+#include "app/desktop_app.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+#include "testing/temp_dir.h"
+
+extern char** environ;
+
+namespace QuarnHalvane::App {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Outcome {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string output;
+  std::string errors;
+};
+
+// Runs the built executable with the arguments. Environment changes: "NAME=value" sets,
+// "-NAME" removes.
+Outcome RunQuarn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+  Testing::TempDir dir;
+  const std::string outPath = (dir.Path() / "out").string();
+  const std::string errPath = (dir.Path() / "err").string();
+
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  for (const std::string& change : environment) {
+    const std::string name = change[0] == '-' ? change.substr(1) : change.substr(0, change.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+    if (change[0] != '-') env.push_back(change);
+  }
+  std::vector<std::string> argv{QUARN_EXECUTABLE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (auto& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+  };
+  std::vector<char*> argvPointers = pointers(argv);
+  std::vector<char*> envPointers = pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome outcome;
+  if (spawned != 0) {
+    outcome.errors = std::string("could not start: ") + std::strerror(spawned);
+    return outcome;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  outcome.output = ReadFile(outPath);
+  outcome.errors = ReadFile(errPath);
+  return outcome;
+}
+
+TEST(DesktopAppProcessTest, HeadlessRunsTheAskedNumberOfFrames) {
+  Outcome run = RunQuarn({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("[DesktopApp] Stopped after 3 frames."), std::string::npos) << run.errors;
+
+  Outcome timed = RunQuarn({"--headless", "--seconds", "0.05"});
+  EXPECT_EQ(timed.exitCode, 0) << timed.errors;
+  EXPECT_NE(timed.errors.find("[DesktopApp] Stopped after"), std::string::npos);
+}
+
+TEST(DesktopAppProcessTest, ScreenshotIsAPngOfTheScreenSize) {
+  Testing::TempDir dir;
+  const auto shot = dir.Path() / "shot.png";
+  Outcome run = RunQuarn({"--headless", "--frames", "2", "--screenshot", shot.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string png = ReadFile(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto be32 = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(png[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(png[at + 3]));
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), static_cast<uint32_t>(DesktopApp::ScreenWidth));
+  EXPECT_EQ(be32(20), static_cast<uint32_t>(DesktopApp::ScreenHeight));
+
+  Outcome unwritable = RunQuarn({"--headless", "--frames", "1", "--screenshot", (dir.Path() / "no/such/shot.png").string()});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.errors.find("[DesktopApp] The screenshot was not written"), std::string::npos);
+}
+
+TEST(DesktopAppProcessTest, HelpListsTheFlagsAndBadFlagsAreRefused) {
+  Outcome help = RunQuarn({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* flag : {"--headless", "--frames", "--seconds", "--data-dir", "--screenshot", "--help"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+
+  Outcome bad = RunQuarn({"--frames", "zero"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.errors.find("--frames"), std::string::npos);
+}
+
+TEST(DesktopAppProcessTest, AWindowWithoutADisplayFailsWithAHint) {
+  Outcome run = RunQuarn({"--frames", "1"}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_NE(run.errors.find("cannot open a window"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("--headless"), std::string::npos);
+}
+
+TEST(DesktopAppProcessTest, AWindowOnAnExplicitlyChosenDummyDriverRuns) {
+  Outcome run = RunQuarn({"--frames", "2"}, {"SDL_VIDEODRIVER=dummy"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("[DesktopApp] Running in a window"), std::string::npos);
+}
+
+// In-process runs with a scene of our own, to see what the game's behaviours are told.
+struct Seen {
+  int updates = 0;
+  int quits = 0;
+  int raiseAtFrame = 0;  // raise SIGTERM in that frame's update, 0 for never
+};
+Seen seen;
+
+class AppProbe : public Engine::Behaviour {
+ protected:
+  void Update() override {
+    ++seen.updates;
+    if (seen.updates == seen.raiseAtFrame) std::raise(SIGTERM);
+  }
+  void OnApplicationQuit() override { ++seen.quits; }
+};
+
+void RegisterProbeScene(Engine::SceneManager& scenes) {
+  scenes.RegisterScene("Probe", [](Engine::Scene& scene) { scene.CreateObject("Probe")->AddComponent<AppProbe>(); });
+}
+
+TEST(DesktopAppTest, AFrameLimitEndsWithTheQuitCall) {
+  seen = {};
+  AppOptions options;
+  options.headless = true;
+  options.frames = 4;
+  EXPECT_EQ(DesktopApp(options, RegisterProbeScene).Run(), 0);
+  EXPECT_EQ(seen.updates, 4);
+  EXPECT_EQ(seen.quits, 1);
+}
+
+TEST(DesktopAppTest, SigtermEndsAnUnlimitedHeadlessRunCleanly) {
+  Engine::LogCapture log;
+  Engine::Log::SetEchoToStderr(false);
+  seen = {};
+  seen.raiseAtFrame = 5;
+  AppOptions options;
+  options.headless = true;
+  EXPECT_EQ(DesktopApp(options, RegisterProbeScene).Run(), 0);
+  EXPECT_EQ(seen.updates, 5);
+  EXPECT_EQ(seen.quits, 1) << "the game is told to quit, so it saves";
+  EXPECT_TRUE(log.Contains("[DesktopApp] SIGTERM received, quitting."));
+}
+
+TEST(DesktopAppTest, NoRegisteredSceneIsAnError) {
+  Engine::LogCapture log;
+  Engine::Log::SetEchoToStderr(false);
+  AppOptions options;
+  options.headless = true;
+  options.frames = 1;
+  EXPECT_EQ(DesktopApp(options, [](Engine::SceneManager&) {}).Run(), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[DesktopApp] No scene is registered"), 1);
+}
+
+TEST(AppScenesTest, TheFirstSceneIsLaunchWithItsRootObject) {
+  Engine::Runtime runtime;
+  RegisterScenes(runtime.Scenes());
+  ASSERT_GE(runtime.Scenes().SceneCount(), 1);
+  EXPECT_EQ(runtime.Scenes().SceneNameAt(0), "Launch");
+  ASSERT_TRUE(runtime.Scenes().LoadSceneAsync(0).ok);
+  runtime.Step(0.016);
+  EXPECT_NE(runtime.Scenes().ActiveScene().FindRoot("Launch"), nullptr);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::App
