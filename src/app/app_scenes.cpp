@@ -1,12 +1,9 @@
 #include "app/app_scenes.h"
 
-#include "engine/core/scene_manager.h"
+#include "session/game_scenes.h"
 
 namespace QuarnHalvane::App {
 
-void RegisterScenes(Engine::SceneManager& scenes) {
-  // The first scene: the launch screen is built into its root object.
-  scenes.RegisterScene("Launch", [](Engine::Scene& scene) { scene.CreateObject("Launch"); });
-}
+void RegisterScenes(Engine::SceneManager& scenes) { Core::GameScenes::Register(scenes); }
 
 }  // namespace QuarnHalvane::App

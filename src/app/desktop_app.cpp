@@ -11,6 +11,8 @@
 #include "app/app_scenes.h"
 #include "app/window_event_router.h"
 #include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/io/data_folder.h"
 #include "engine/log/log.h"
 #include "engine/render/surface.h"
 #include "engine/render/window.h"
@@ -35,6 +37,10 @@ int DesktopApp::Run() {
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+
+  // Saves and settings go to the chosen data folder; the authored data comes from the assets folder.
+  if (!options.dataDir.empty()) Engine::DataFolder::Set(options.dataDir);
+  if (!options.assetsDir.empty()) Engine::Assets::SetRoot(options.assetsDir);
 
   std::unique_ptr<Engine::Window> window;
   if (!options.headless) {

@@ -1,0 +1,65 @@
+#include "session/game_scenes.h"
+
+#include "core/game_database.h"
+#include "core/game_database_loader.h"
+#include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "session/game_bootstrap.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+struct LoadedData {
+  bool attempted = false;
+  std::shared_ptr<const GameDatabase> database;
+};
+
+LoadedData& Data() {
+  static LoadedData data;
+  return data;
+}
+
+// Hands the first scene over to the colony, loaded asynchronously as the only scene.
+class ColonyHandOff final : public Engine::Behaviour {
+ protected:
+  void Start() override {
+    auto load = Engine::Runtime::Current().Scenes().LoadSceneAsync(GameScenes::ColonyScene);
+    if (!load.ok) Engine::Log::Error(std::string("[GameScenes] ") + GameScenes::LoadFailedText + " " + load.reason);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<const GameDatabase> GameScenes::Database() {
+  LoadedData& data = Data();
+  if (!data.attempted) {
+    data.attempted = true;
+    const auto root = Engine::Assets::Root();
+    auto result = GameDatabaseLoader::Load(root.string());
+    if (result.Success) {
+      data.database = std::move(result.Database);
+    } else {
+      Engine::Log::Error("[GameScenes] Could not load the game data from '" + root.string() + "': " + result.File +
+                         ": " + result.Reason);
+    }
+  }
+  return data.database;
+}
+
+void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
+
+void GameScenes::Register(Engine::SceneManager& scenes) {
+  scenes.RegisterScene(LaunchScene, [](Engine::Scene&) {
+    auto* launch = Engine::GameObject::Create("Launch");
+    launch->AddComponent<ColonyHandOff>();
+  });
+  scenes.RegisterScene(ColonyScene, [](Engine::Scene&) {
+    auto* object = Engine::GameObject::Create("GameBootstrap");
+    object->SetActive(false);
+    object->AddComponent<GameBootstrap>()->SetDatabase(Database());
+    object->SetActive(true);
+  });
+}
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace Engine {
+class SceneManager;
+}
+
+namespace QuarnHalvane::Core {
+
+class GameDatabase;
+
+// The game's scenes, in build order: "Launch" (the first scene, which hands over to the
+// colony) and "Colony" (the bootstrap and everything the session builds).
+class GameScenes {
+ public:
+  static constexpr const char* LaunchScene = "Launch";
+  static constexpr const char* ColonyScene = "Colony";
+  static constexpr const char* LoadFailedText = "Unable to open the game. Try again.";
+
+  static void Register(Engine::SceneManager& scenes);
+
+  // The game data of the process, loaded from the assets folder on first use and kept across
+  // scene reloads; null (logged once) when the data cannot be loaded.
+  static std::shared_ptr<const GameDatabase> Database();
+  // Forgets the loaded data so that the next scene load reads the assets again (tests).
+  static void ForgetDatabase();
+};
+
+}  // namespace QuarnHalvane::Core
