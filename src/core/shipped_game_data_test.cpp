@@ -120,12 +120,29 @@ TEST_F(ShippedGameDataTest, FlexibleMinesProduceThroughSubUnits) {
   }
 }
 
-TEST_F(ShippedGameDataTest, EnergyCoversTheOpening) {
-  // The opening route builds the void reactor first: it must power a first area of every mine.
-  float draw = 0;
-  for (const char* id : {"MetalMine", "IonexExtractor", "WaterFacility", "CrystalMine"})
-    draw += Building(id).GetSubUnitLevel(1)->energyConsumption;
-  EXPECT_GT(Building("VoidReactor").GetLevel(1)->energyOutput, draw);
+TEST_F(ShippedGameDataTest, EnergyKeepsUpWithEveryCommandCentreLevel) {
+  // The nominal energy a research job commits, by the Research Centre level it needs.
+  const double researchJob[30] = {150,   190,   240,   310,   400,   510,   650,   830,    1050,   1350,
+                                  1750,  2200,  2800,  3600,  4600,  5850,  7500,  9600,   12000,  15500,
+                                  20000, 25500, 32500, 41500, 53000, 67500, 86500, 110000, 141000, 180000};
+  // With every kind unlocked at that level built as often as allowed and at that level, the
+  // reactors cover the buildings' draw and one research job of the same level.
+  for (int32_t level = 1; level <= 30; ++level) {
+    SCOPED_TRACE(level);
+    double supply = 0;
+    double draw = researchJob[level - 1];
+    for (const BuildingDefinition* building : Database().Buildings()) {
+      if (building->unlockCommandCenterLevel > level) continue;
+      const BuildingLevelData& data = *building->GetLevel(level);
+      const int32_t count = building->GetMaxInstances(level);
+      supply += count * static_cast<double>(data.energyOutput);
+      draw += count * static_cast<double>(data.energyConsumption);
+      if (building->usesSubUnits)
+        draw += building->GetMaxSubUnits(level) * static_cast<double>(building->GetSubUnitLevel(level)->energyConsumption);
+    }
+    EXPECT_GE(supply, draw);
+  }
+  // The opening route builds the void reactor first, before any fuel is mined.
   EXPECT_TRUE(Building("VoidReactor").GetLevel(1)->energyFuelPerHour.empty());
 }
 
