@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/blank_text.h"
+#include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -13,7 +14,40 @@ const T* LevelOf(const std::vector<T>& table, int32_t level) {
   return &table[static_cast<size_t>(level - 1)];
 }
 
+// The entry with the highest threshold at or below the level among those accepted; on equal
+// thresholds the first in authored order. Null when none applies.
+template <typename Entry, typename Accept>
+const Entry* HighestReached(const std::vector<Entry>& entries, int32_t level, int32_t Entry::*threshold,
+                            Accept accept) {
+  const Entry* best = nullptr;
+  for (const Entry& entry : entries) {
+    if (entry.*threshold > level || !accept(entry)) continue;
+    if (best == nullptr || entry.*threshold > best->*threshold) best = &entry;
+  }
+  return best;
+}
+
 }  // namespace
+
+const Engine::Json::EnumNames<BuildingCategory>& JsonEnumNames(Engine::Json::Tag<BuildingCategory>) {
+  static const Engine::Json::EnumNames<BuildingCategory> names{
+      {BuildingCategory::Central, "Central"},       {BuildingCategory::Resource, "Resource"},
+      {BuildingCategory::Energy, "Energy"},         {BuildingCategory::Processing, "Processing"},
+      {BuildingCategory::Logistics, "Logistics"},   {BuildingCategory::Military, "Military"},
+      {BuildingCategory::Support, "Support"},
+  };
+  return names;
+}
+
+const Engine::Json::EnumNames<BuildingSlotType>& JsonEnumNames(Engine::Json::Tag<BuildingSlotType>) {
+  static const Engine::Json::EnumNames<BuildingSlotType> names{
+      {BuildingSlotType::Central, "Central"},       {BuildingSlotType::Resource, "Resource"},
+      {BuildingSlotType::Energy, "Energy"},         {BuildingSlotType::Industrial, "Industrial"},
+      {BuildingSlotType::Military, "Military"},     {BuildingSlotType::Support, "Support"},
+      {BuildingSlotType::Generic, "Generic"},
+  };
+  return names;
+}
 
 const BuildingLevelData* BuildingDefinition::GetLevel(int32_t level) const { return LevelOf(levels, level); }
 
@@ -22,32 +56,22 @@ const SubUnitLevelData* BuildingDefinition::GetSubUnitLevel(int32_t level) const
 }
 
 int32_t BuildingDefinition::GetMaxInstances(int32_t commandCenterLevel) const {
-  // The highest unlock at or below the level wins; on equal levels the first authored one.
-  const InstanceUnlock* best = nullptr;
-  for (const InstanceUnlock& unlock : instanceUnlocks) {
-    if (unlock.commandCenterLevel > commandCenterLevel) continue;
-    if (best == nullptr || unlock.commandCenterLevel > best->commandCenterLevel) best = &unlock;
-  }
-  return best != nullptr ? best->maxInstances : baseMaxInstances;
+  const InstanceUnlock* unlock =
+      HighestReached(instanceUnlocks, commandCenterLevel, &InstanceUnlock::commandCenterLevel, [](auto&) { return true; });
+  return unlock != nullptr ? unlock->maxInstances : baseMaxInstances;
 }
 
 int32_t BuildingDefinition::GetMaxSubUnits(int32_t buildingLevel) const {
   if (!usesSubUnits) return 0;
-  const SubUnitUnlock* best = nullptr;
-  for (const SubUnitUnlock& unlock : subUnitUnlocks) {
-    if (unlock.buildingLevel > buildingLevel) continue;
-    if (best == nullptr || unlock.buildingLevel > best->buildingLevel) best = &unlock;
-  }
-  return best != nullptr ? best->maxSubUnits : 0;
+  const SubUnitUnlock* unlock =
+      HighestReached(subUnitUnlocks, buildingLevel, &SubUnitUnlock::buildingLevel, [](auto&) { return true; });
+  return unlock != nullptr ? unlock->maxSubUnits : 0;
 }
 
 const std::string& BuildingDefinition::GetSpriteForLevel(int32_t level) const {
-  const SpriteTier* best = nullptr;
-  for (const SpriteTier& tier : spriteTiers) {
-    if (tier.minLevel > level || tier.sprite.empty()) continue;
-    if (best == nullptr || tier.minLevel > best->minLevel) best = &tier;
-  }
-  return best != nullptr ? best->sprite : defaultSprite;
+  const SpriteTier* tier = HighestReached(spriteTiers, level, &SpriteTier::minLevel,
+                                          [](const SpriteTier& candidate) { return !candidate.sprite.empty(); });
+  return tier != nullptr ? tier->sprite : defaultSprite;
 }
 
 const std::string& BuildingDefinition::GetVisualForLevel(int32_t level) const {

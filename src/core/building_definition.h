@@ -7,6 +7,7 @@
 
 #include "core/grid_cell.h"
 #include "core/resource_amount.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
 
@@ -33,6 +34,10 @@ enum class BuildingSlotType : int32_t {
   Support = 5,
   Generic = 6,
 };
+
+// Both are written and read by name in data files.
+const Engine::Json::EnumNames<BuildingCategory>& JsonEnumNames(Engine::Json::Tag<BuildingCategory>);
+const Engine::Json::EnumNames<BuildingSlotType>& JsonEnumNames(Engine::Json::Tag<BuildingSlotType>);
 
 // Another building kind that must stand at a level before this kind can be built.
 struct BuildingPrerequisite {

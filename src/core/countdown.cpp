@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/game_clock.h"
-#include "core/time_arithmetic.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
 
@@ -14,10 +14,10 @@ Countdown::Countdown(int64_t startTimestamp, int64_t endTimestamp)
 Countdown Countdown::StartingNow(const GameClock* clock, int64_t durationSeconds) {
   if (clock == nullptr) throw std::invalid_argument("clock must not be null");
   const int64_t now = clock->Now();
-  return Countdown(now, SaturatingAdd(now, std::max<int64_t>(0, durationSeconds)));
+  return Countdown(now, Engine::SaturatingAdd(now, std::max<int64_t>(0, durationSeconds)));
 }
 
-int64_t Countdown::DurationSeconds() const { return SaturatingSub(endTimestamp, startTimestamp); }
+int64_t Countdown::DurationSeconds() const { return Engine::SaturatingSub(endTimestamp, startTimestamp); }
 
 int64_t Countdown::RemainingSeconds(const GameClock& clock) const {
   return std::max<int64_t>(0, DurationSeconds() - clock.ElapsedSince(startTimestamp));

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/time_arithmetic.h"
+#include "engine/text/saturating_math.h"
 #include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
@@ -26,7 +26,7 @@ int64_t GameClock::ElapsedSince(int64_t timestamp) const {
   }
   hasWarnedAboutRewind = false;
 
-  const int64_t diff = SaturatingSub(now, timestamp);
+  const int64_t diff = Engine::SaturatingSub(now, timestamp);
   if (diff >= 0 && diff <= MaxPlausibleJumpSeconds) return diff;
   if (diff > MaxPlausibleJumpSeconds) {
     WarnAboutImplausibleJump(
@@ -37,7 +37,8 @@ int64_t GameClock::ElapsedSince(int64_t timestamp) const {
   }
   // A timestamp ahead of now is a save written by a clock that ran ahead; warn every time.
   Engine::Log::Warning(
-      fmt::format("[GameClock] Timestamp {0} is {1}s in the future (now {2}). ", timestamp, -diff, now) +
+      fmt::format("[GameClock] Timestamp {0} is {1}s in the future (now {2}). ", timestamp,
+                  Engine::SaturatingSub(0, diff), now) +
       "Treating elapsed time as 0 \u2014 this usually means a corrupted save.");
   return 0;
 }
@@ -48,7 +49,7 @@ void GameClock::MarkSeen() {
     WarnAboutRewind(now);
     return;
   }
-  const int64_t sinceMark = SaturatingSub(now, lastSeenTimestamp);
+  const int64_t sinceMark = Engine::SaturatingSub(now, lastSeenTimestamp);
   if (lastSeenTimestamp < 1 || sinceMark <= MaxPlausibleJumpSeconds) {
     hasWarnedAboutRewind = false;
     hasWarnedAboutImplausibleJump = false;
@@ -67,7 +68,7 @@ void GameClock::WarnAboutRewind(int64_t now) const {
   hasWarnedAboutRewind = true;
   Engine::Log::Warning(
       fmt::format("[GameClock] Device clock reads {0}, {1}s behind the last seen ", now,
-                  SaturatingSub(lastSeenTimestamp, now)) +
+                  Engine::SaturatingSub(lastSeenTimestamp, now)) +
       fmt::format("timestamp {0}. Elapsed time counts as 0 until the clock catches up.", lastSeenTimestamp));
 }
 

@@ -100,6 +100,11 @@ TEST_F(GameClockTest, ExtremeTimestampsFromACorruptSaveDoNotOverflow) {
   GameClock clock = MakeClock(0);
   EXPECT_EQ(clock.ElapsedSince(std::numeric_limits<int64_t>::min()), Ceiling);
   EXPECT_EQ(clock.ElapsedSince(std::numeric_limits<int64_t>::max()), 0);
+  // A clock before the epoch and the largest timestamp differ by exactly INT64_MIN.
+  time->SetNowUnixSeconds(-1);
+  GameClock early = MakeClock(-10);
+  EXPECT_EQ(early.ElapsedSince(std::numeric_limits<int64_t>::max()), 0);
+  EXPECT_TRUE(log.Contains("is 9223372036854775807s in the future (now -1)"));
 }
 
 TEST_F(GameClockTest, MarkSeenFromNeverSeenMovesAnyDistance) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "engine/log/log.h"
+#include "engine/text/culture.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -228,6 +230,27 @@ TEST(ResourceAmountTest, CopiesKeepTheResource) {
   EXPECT_EQ(amount.WithAmount(7).amount, 7);
   EXPECT_EQ(amount.Scaled(1.5).amount, 60);
   EXPECT_EQ(amount.Scaled(1.5).resource, &metal);
+}
+
+TEST(ResourceAmountTest, TextFormKeepsAtMostTwoDecimals) {
+  ResourceDefinition metal;
+  metal.id = "Metal";
+  ResourceDefinition water;
+  water.id = "Water";
+  water.displayName = "Su";
+  const std::tuple<ResourceAmount, Engine::Culture, const char*> cases[] = {
+      {{&metal, 12.5}, Engine::Culture::Invariant, "12.5 Metal"},
+      {{&metal, 100}, Engine::Culture::Invariant, "100 Metal"},
+      {{&metal, 0.125}, Engine::Culture::Invariant, "0.13 Metal"},
+      {{&metal, 1234.567}, Engine::Culture::EnUS, "1234.57 Metal"},
+      {{&water, 12.5}, Engine::Culture::TrTR, "12,5 Su"},
+      {{&metal, -0.001}, Engine::Culture::Invariant, "0 Metal"},
+      {{nullptr, 7.25}, Engine::Culture::Invariant, "7.25 <unassigned>"},
+  };
+  for (const auto& [amount, culture, text] : cases) {
+    Engine::ScopedCulture scoped(culture);
+    EXPECT_EQ(amount.ToString(), text);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "core/game_reset_calendar.h"
 
-#include "core/time_arithmetic.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
 
@@ -12,8 +12,10 @@ int64_t GameResetCalendar::Day(int64_t timestamp) {
   return day;
 }
 
-int64_t GameResetCalendar::Start(int64_t day) { return SaturatingMul(day, DaySeconds); }
+int64_t GameResetCalendar::Start(int64_t day) { return Engine::SaturatingMul(day, DaySeconds); }
 
-int64_t GameResetCalendar::NextReset(int64_t timestamp) { return SaturatingAdd(Start(Day(timestamp)), DaySeconds); }
+int64_t GameResetCalendar::NextReset(int64_t timestamp) {
+  return Engine::SaturatingAdd(Start(Day(timestamp)), DaySeconds);
+}
 
 }  // namespace QuarnHalvane::Core

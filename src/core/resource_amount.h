@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace QuarnHalvane::Core {
 
 struct ResourceDefinition;
@@ -14,6 +16,10 @@ struct ResourceAmount {
   bool IsValid() const { return resource != nullptr; }
   ResourceAmount WithAmount(double newAmount) const { return {resource, newAmount}; }
   ResourceAmount Scaled(double multiplier) const { return {resource, amount * multiplier}; }
+
+  // "12.5 Metal": the amount with at most two decimals in the current culture, a space and
+  // the resource's shown name, or "<unassigned>" in place of the name without a resource.
+  std::string ToString() const;
 };
 
 }  // namespace QuarnHalvane::Core

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Core {
 
 // A ship's role in battle: Raider beats Guardian, Guardian beats Warship, Warship beats Raider.
@@ -14,5 +16,8 @@ enum class ShipClass : int32_t {
   Civilian = 4,
   Structure = 5,
 };
+
+// Written and read by name in data and save files.
+const Engine::Json::EnumNames<ShipClass>& JsonEnumNames(Engine::Json::Tag<ShipClass>);
 
 }  // namespace QuarnHalvane::Core

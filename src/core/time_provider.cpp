@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/time_arithmetic.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
 
@@ -14,6 +14,8 @@ int64_t DeviceTimeProvider::NowUnixSeconds() const {
 
 FakeTimeProvider::FakeTimeProvider(int64_t startUnixSeconds) : nowUnixSeconds(startUnixSeconds) {}
 
-void FakeTimeProvider::Advance(int64_t seconds) { nowUnixSeconds = SaturatingAdd(nowUnixSeconds, seconds); }
+void FakeTimeProvider::Advance(int64_t seconds) {
+  nowUnixSeconds = Engine::SaturatingAdd(nowUnixSeconds, seconds);
+}
 
 }  // namespace QuarnHalvane::Core

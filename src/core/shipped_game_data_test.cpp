@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/game_database_loader.h"
+#include "core/unit_tier_names.h"
+#include "engine/log/log.h"
+
+// The data set in data/ as the game ships it.
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::LogLevel;
+
+constexpr int32_t GridSize = 24;
+
+class ShippedGameDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::LogCapture capture;
+    result = new GameDatabaseLoadResult(GameDatabaseLoader::Load(QUARN_DATA_DIR));
+    if (result->Database) result->Database->EnsureBuilt();
+    problems = new std::vector<Engine::LogEntry>();
+    for (const auto& entry : capture.Entries())
+      if (entry.level != LogLevel::Info) problems->push_back(entry);
+  }
+  static void TearDownTestSuite() {
+    delete result;
+    delete problems;
+  }
+
+  const GameDatabase& Database() const { return *result->Database; }
+
+  const BuildingDefinition& Building(const std::string& id) const {
+    const BuildingDefinition* building = Database().GetBuilding(id);
+    if (building == nullptr) throw std::runtime_error("no building " + id);
+    return *building;
+  }
+
+  void SetUp() override { ASSERT_TRUE(result->Success) << result->File << ": " << result->Reason; }
+
+  static GameDatabaseLoadResult* result;
+  static std::vector<Engine::LogEntry>* problems;
+};
+
+GameDatabaseLoadResult* ShippedGameDataTest::result = nullptr;
+std::vector<Engine::LogEntry>* ShippedGameDataTest::problems = nullptr;
+
+TEST_F(ShippedGameDataTest, LoadsWithoutAWarning) {
+  for (const auto& entry : *problems) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(ShippedGameDataTest, HoldsTheResourcesAndReferencesOtherPartsOfTheGameUse) {
+  std::vector<std::string> ids;
+  for (const ResourceDefinition* resource : Database().Resources()) ids.push_back(resource->id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"Metal", "Water", "Ionex", "EnergyCrystal"}));
+  ASSERT_NE(Database().PopulationResource(), nullptr);
+  EXPECT_EQ(Database().PopulationResource()->id, "Water");
+  ASSERT_NE(Database().CommandCenter(), nullptr);
+  EXPECT_EQ(Database().CommandCenter()->id, "CommandCenter");
+  ASSERT_NE(Database().ResearchCenter(), nullptr);
+  EXPECT_EQ(Database().ResearchCenter()->id, "ResearchCenter");
+
+  // A new colony's grant fits the base storage, so nothing spills at the start.
+  ASSERT_FALSE(Database().StartingResources().empty());
+  for (const ResourceAmount& grant : Database().StartingResources()) {
+    ASSERT_TRUE(grant.IsValid());
+    EXPECT_GT(grant.amount, 0);
+    EXPECT_LE(grant.amount, grant.resource->baseCapacity) << grant.resource->id;
+  }
+}
+
+TEST_F(ShippedGameDataTest, EveryNamedBuildingKindCanBeBuiltToLevelThirty) {
+  const char* named[] = {"CommandCenter", "ResearchCenter", "MetalMine",       "WaterFacility",
+                         "IonexExtractor", "CrystalMine",   "VoidReactor",     "FusionReactor",
+                         "VoidBarrier",   "SentinelTower",  "DefenseControl",  "SpaceShipyard",
+                         "RobotFoundry",  "CivilianShipyard", "OreProcessing", "DeepSpaceArray",
+                         "DeepSpaceSimulationArray"};
+  for (const char* id : named) {
+    SCOPED_TRACE(id);
+    const BuildingDefinition& building = Building(id);
+    EXPECT_TRUE(building.enabledInCurrentPhase);
+    EXPECT_EQ(building.MaxLevel(), 30);
+    for (int32_t level = 1; level <= building.MaxLevel(); ++level) {
+      const BuildingLevelData& data = *building.GetLevel(level);
+      EXPECT_FALSE(data.upgradeCost.empty()) << "level " << level;
+      for (const ResourceAmount& cost : data.upgradeCost) EXPECT_TRUE(cost.IsValid()) << "level " << level;
+      // A job never outlasts the clock's ceiling, or its countdown would never complete.
+      EXPECT_GT(data.constructionTimeSeconds, 0);
+      EXPECT_LE(data.constructionTimeSeconds, GameClock::MaxPlausibleJumpSeconds);
+    }
+  }
+  // The barrier unlocks where the colony defence expects it.
+  EXPECT_EQ(Building("VoidBarrier").unlockCommandCenterLevel, 4);
+  EXPECT_EQ(Building("SentinelTower").GetMaxInstances(30), 4);
+}
+
+TEST_F(ShippedGameDataTest, FlexibleMinesProduceThroughSubUnits) {
+  const std::pair<const char*, const char*> mines[] = {
+      {"MetalMine", "Metal"}, {"IonexExtractor", "Ionex"}, {"WaterFacility", "Water"}, {"CrystalMine", "EnergyCrystal"}};
+  for (const auto& [id, resource] : mines) {
+    SCOPED_TRACE(id);
+    const BuildingDefinition& mine = Building(id);
+    EXPECT_TRUE(mine.usesSubUnits);
+    EXPECT_EQ(mine.GetMaxSubUnits(1), 3);
+    EXPECT_EQ(mine.GetMaxSubUnits(21), 4);
+    ASSERT_EQ(mine.MaxSubUnitLevel(), 30);
+    for (int32_t level = 1; level <= mine.MaxSubUnitLevel(); ++level) {
+      const SubUnitLevelData& data = *mine.GetSubUnitLevel(level);
+      ASSERT_EQ(data.productionPerHour.size(), 1u);
+      ASSERT_TRUE(data.productionPerHour[0].IsValid());
+      EXPECT_EQ(data.productionPerHour[0].resource->id, resource);
+      EXPECT_GT(data.productionPerHour[0].amount, 0);
+    }
+  }
+}
+
+TEST_F(ShippedGameDataTest, EnergyKeepsUpWithEveryCommandCentreLevel) {
+  // The nominal energy a research job commits, by the Research Centre level it needs.
+  const double researchJob[30] = {150,   190,   240,   310,   400,   510,   650,   830,    1050,   1350,
+                                  1750,  2200,  2800,  3600,  4600,  5850,  7500,  9600,   12000,  15500,
+                                  20000, 25500, 32500, 41500, 53000, 67500, 86500, 110000, 141000, 180000};
+  // With every kind unlocked at that level built as often as allowed and at that level, the
+  // reactors cover the buildings' draw and one research job of the same level.
+  for (int32_t level = 1; level <= 30; ++level) {
+    SCOPED_TRACE(level);
+    double supply = 0;
+    double draw = researchJob[level - 1];
+    for (const BuildingDefinition* building : Database().Buildings()) {
+      if (building->unlockCommandCenterLevel > level) continue;
+      const BuildingLevelData& data = *building->GetLevel(level);
+      const int32_t count = building->GetMaxInstances(level);
+      supply += count * static_cast<double>(data.energyOutput);
+      draw += count * static_cast<double>(data.energyConsumption);
+      if (building->usesSubUnits)
+        draw += building->GetMaxSubUnits(level) * static_cast<double>(building->GetSubUnitLevel(level)->energyConsumption);
+    }
+    EXPECT_GE(supply, draw);
+  }
+  // The opening route builds the void reactor first, before any fuel is mined.
+  EXPECT_TRUE(Building("VoidReactor").GetLevel(1)->energyFuelPerHour.empty());
+}
+
+TEST_F(ShippedGameDataTest, FixedSlotsFitTheColonyGridWithoutOverlapping) {
+  std::set<std::pair<int32_t, int32_t>> taken;
+  for (const BuildingDefinition* building : Database().Buildings()) {
+    ASSERT_NE(building, nullptr);
+    SCOPED_TRACE(building->id);
+    ASSERT_TRUE(building->showOnMap);
+    // Every instance the kind may ever have needs a slot of its own.
+    EXPECT_GE(building->FixedSlotCount(), building->GetMaxInstances(30));
+    for (const GridCell& slot : building->FixedSlots()) {
+      std::vector<GridCell> cells;
+      BuildingDefinition::CollectCells(slot, building->Footprint(), &cells);
+      for (const GridCell& cell : cells) {
+        EXPECT_TRUE(cell.x >= 0 && cell.x < GridSize && cell.y >= 0 && cell.y < GridSize) << cell.x << "," << cell.y;
+        EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << "overlap at " << cell.x << "," << cell.y;
+      }
+    }
+  }
+}
+
+TEST_F(ShippedGameDataTest, UnitsMatchTheNameTableAndCanBeProduced) {
+  const char* ids[] = {"Unit_Raider", "Unit_Guardian", "Unit_Warship", "Unit_Robot",
+                       "Unit_Hauler", "Unit_Salvager", "Unit_SpyDrone", "Unit_Ark"};
+  for (const char* id : ids) {
+    SCOPED_TRACE(id);
+    const UnitDefinition* unit = Database().GetUnit(id);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->TierCount(), UnitTierNames::HasTiers(id) ? UnitDefinition::MaxTier : 1);
+    EXPECT_EQ(unit->DisplayName(), UnitTierNames::BaseName(id, false));
+    EXPECT_EQ(unit->IsPropulsive(), !unit->IsRobot());
+    for (int32_t tier = 1; tier <= unit->TierCount(); ++tier) {
+      const UnitTierData& data = *unit->GetTier(tier);
+      EXPECT_TRUE(data.HasCanonicalCost()) << "tier " << tier;
+      for (const ResourceAmount& cost : data.cost) EXPECT_TRUE(cost.IsValid()) << "tier " << tier;
+    }
+  }
+  ASSERT_NE(Database().ReferenceWarship(), nullptr);
+  EXPECT_EQ(Database().ReferenceWarship()->id, "Unit_Warship");
+  EXPECT_TRUE(Database().GetUnit("Unit_Robot")->IsRobot());
+  EXPECT_EQ(Database().GetUnit("Unit_Hauler")->shipClass, ShipClass::Civilian);
+  EXPECT_EQ(Database().GetUnit("Unit_Raider")->HighestTierAt(1), 1);
+  EXPECT_EQ(Database().GetUnit("Unit_Raider")->HighestTierAt(30), 10);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
