@@ -1,0 +1,70 @@
+#include "session/game_scenes.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_database.h"
+#include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/temp_dir.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+class GameScenesTest : public ::testing::Test {
+ protected:
+  GameScenesTest() {
+    Engine::Log::SetEchoToStderr(false);
+    GameScenes::ForgetDatabase();
+    GameScenes::Register(frames.GetRuntime().Scenes());
+  }
+  ~GameScenesTest() override {
+    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    GameScenes::ForgetDatabase();
+  }
+
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(GameScenesTest, TheLaunchSceneHandsOverToAReadyColonySession) {
+  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  ASSERT_TRUE(frames.GetRuntime().Scenes().LoadSceneAsync(GameScenes::LaunchScene).ok);
+  frames.StepFrames(4);
+  EXPECT_EQ(frames.GetRuntime().Scenes().ActiveScene().Name(), GameScenes::ColonyScene);
+  auto* session = Engine::FindFirstObjectByType<GameSession>();
+  ASSERT_NE(session, nullptr);
+  EXPECT_TRUE(session->IsReady());
+  ASSERT_NE(session->Database(), nullptr);
+  EXPECT_NE(session->Database()->CommandCenter(), nullptr);
+  EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
+
+  // A reload discards the session and builds a new one from the same process-wide data.
+  const auto* data = session->Database();
+  ASSERT_TRUE(frames.GetRuntime().Scenes().ReloadActiveScene().ok);
+  frames.StepFrames(2);
+  auto* next = Engine::FindFirstObjectByType<GameSession>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, session);
+  EXPECT_EQ(next->Database(), data);
+}
+
+TEST_F(GameScenesTest, MissingGameDataLeavesTheSceneWithoutASession) {
+  Testing::TempDir empty;
+  Engine::Assets::SetRoot(empty.Path());
+  ASSERT_TRUE(frames.GetRuntime().Scenes().LoadSceneAsync(GameScenes::ColonyScene).ok);
+  frames.StepFrames(2);
+  EXPECT_EQ(Engine::FindFirstObjectByType<GameSession>(true), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameScenes] Could not load the game data"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                      "[GameBootstrap] No GameDatabase assigned, so the game cannot start. Assign one on the bootstrap "
+                      "object in the scene."),
+            1);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
