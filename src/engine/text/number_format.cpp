@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/text/decimal.h"
 
 namespace Engine {
 namespace {
@@ -507,7 +508,62 @@ std::string FormatInteger(bool negative, uint64_t magnitude, std::string_view fo
   return out;
 }
 
+Digits FromDecimal(const Decimal& value) {
+  Digits number;
+  number.negative = value.IsNegative();
+  Decimal::Coefficient coefficient = value.CoefficientValue();
+  while (coefficient != 0) {
+    number.digits.insert(number.digits.begin(), static_cast<char>('0' + static_cast<int>(coefficient % 10)));
+    coefficient /= 10;
+  }
+  number.scale = static_cast<int>(number.digits.size()) - value.Scale();
+  Normalise(number);
+  return number;
+}
+
 }  // namespace
+
+std::string FormatNumber(const Decimal& value, std::string_view format, Culture culture) {
+  const NumberSymbols& symbols = SymbolsOf(culture);
+  StandardFormat standard;
+  if (!ParseStandard(format, standard)) return FormatCustom(FromDecimal(value), format, symbols);
+  switch (standard.letter) {
+    case 'F':
+    case 'N':
+    case 'P':
+      return FormatDigits(FromDecimal(value), standard, symbols);
+    case 'G':
+      break;
+    default:
+      WarnUnsupported(format, "a decimal");
+      standard = StandardFormat{};
+      break;
+  }
+  if (standard.precision <= 0) {
+    // Every decimal of the scale, in the culture's symbols.
+    std::string text = value.ToString();
+    std::string out;
+    for (char ch : text) {
+      if (ch == '-') {
+        out += symbols.negativeSign;
+      } else if (ch == '.') {
+        out += symbols.decimalSeparator;
+      } else {
+        out += ch;
+      }
+    }
+    return out;
+  }
+  Digits number = FromDecimal(value);
+  RoundDigits(number, standard.precision);
+  std::string out;
+  AppendGeneral(out, number, standard.precision, standard.lowerCase ? 'e' : 'E', symbols);
+  return out;
+}
+
+std::string FormatNumber(const Decimal& value, std::string_view format) {
+  return FormatNumber(value, format, CurrentCulture());
+}
 
 std::string FormatNumber(double value, std::string_view format, Culture culture) {
   return FormatFloating(value, format, culture, 15, 17, "a double");

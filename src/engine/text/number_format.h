@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class Decimal;
+
 // Number texts in the .NET-style format strings the game's rules are written in.
 //
 // Standard formats (a letter and up to two digits of precision):
@@ -40,6 +42,8 @@ std::string FormatNumber(double value, std::string_view format, Culture culture)
 std::string FormatNumber(float value, std::string_view format, Culture culture);
 std::string FormatNumber(int64_t value, std::string_view format, Culture culture);
 std::string FormatNumber(uint64_t value, std::string_view format, Culture culture);
+// Decimals: "G" (or an empty format) prints every decimal of the scale ("2.50").
+std::string FormatNumber(const Decimal& value, std::string_view format, Culture culture);
 
 // The same in the current culture (the HUD language's).
 inline std::string FormatNumber(double value, std::string_view format) {
@@ -48,6 +52,7 @@ inline std::string FormatNumber(double value, std::string_view format) {
 inline std::string FormatNumber(float value, std::string_view format) {
   return FormatNumber(value, format, CurrentCulture());
 }
+std::string FormatNumber(const Decimal& value, std::string_view format);
 
 // Every other integer type goes through the 64-bit forms.
 template <typename T>
