@@ -3,9 +3,9 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Engine {
 
@@ -32,11 +32,10 @@ class Decimal {
   static constexpr Coefficient MaxCoefficient = (Coefficient{1} << 96) - 1;
 
   constexpr Decimal() = default;
-  // Integers convert exactly (scale 0).
-  constexpr Decimal(int value) : Decimal(static_cast<int64_t>(value)) {}
-  constexpr Decimal(int64_t value)
-      : coefficient(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)),
-        negative(value < 0) {}
+  // Integers of every type convert exactly (scale 0), so rules can write `x * 2`.
+  template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+  constexpr Decimal(T value) : coefficient(Magnitude(value)), negative(BelowZero(value)) {}
 
   // units / 10^scale, e.g. FromScaled(55, 2) is 0.55. The scale is clamped to 0..28.
   static constexpr Decimal FromScaled(int64_t units, int scale) {
@@ -114,6 +113,25 @@ class Decimal {
   static std::optional<Decimal> FromDouble(double value);
 
  private:
+  template <typename T>
+  static constexpr bool BelowZero(T value) {
+    if constexpr (std::is_signed_v<T>) {
+      return value < 0;
+    } else {
+      return false;
+    }
+  }
+  template <typename T>
+  static constexpr Coefficient Magnitude(T value) {
+    if constexpr (std::is_signed_v<T>) {
+      // The magnitude of the most negative value does not fit in T; take it unsigned.
+      uint64_t wide = static_cast<uint64_t>(static_cast<int64_t>(value));
+      return value < 0 ? 0 - wide : wide;
+    } else {
+      return static_cast<uint64_t>(value);
+    }
+  }
+
   static constexpr Decimal FromRaw(Coefficient coefficient, int scale, bool negative) {
     Decimal result;
     result.coefficient = coefficient;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/text/number_format.h"
 
@@ -104,6 +105,8 @@ TEST(DecimalTest, ArithmeticRoundsLikeTheServer) {
       {"2", '/', "3", "0.6666666666666666666666666667"},
       {"10", '/', "3", "3.3333333333333333333333333333"},
       {"7", '/', "3", "2.3333333333333333333333333333"},
+      {"100", '/', "3", "33.333333333333333333333333333"},
+      {"-2", '/', "-3", "0.6666666666666666666666666667"},
       {"1", '/', "7", "0.1428571428571428571428571429"},
       {"600", '/', "7", "85.71428571428571428571428571"},
       {"1", '/', "60", "0.0166666666666666666666666667"},
@@ -234,6 +237,10 @@ TEST(DecimalTest, IntegerConversionsTruncateAndRefuseOverflow) {
   EXPECT_FALSE(D("9223372036854775808").ToInt64().has_value());
   EXPECT_FALSE(Decimal::MaxValue().ToInt64().has_value());
   EXPECT_EQ(Decimal(std::numeric_limits<int64_t>::min()).ToString(), "-9223372036854775808");
+  EXPECT_EQ(Decimal(std::numeric_limits<uint64_t>::max()).ToString(), "18446744073709551615");
+  EXPECT_EQ(Decimal(std::numeric_limits<long long>::min()).ToInt64(),
+            std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(Decimal(static_cast<short>(-7)).ToString(), "-7");
   EXPECT_EQ(D("2147483647.5").ToInt32(), 2147483647);
   EXPECT_EQ(D("-2147483648.99").ToInt32(), std::numeric_limits<int32_t>::min());
   EXPECT_FALSE(D("2147483648").ToInt32().has_value());
