@@ -46,7 +46,8 @@ Outcome RunQuarn(const std::vector<std::string>& arguments, const std::vector<st
     std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
     if (change[0] != '-') env.push_back(change);
   }
-  std::vector<std::string> argv{QUARN_EXECUTABLE};
+  // Every run gets a data folder of its own, so that no test reads or writes the real one.
+  std::vector<std::string> argv{QUARN_EXECUTABLE, "--data-dir", (dir.Path() / "data").string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   auto pointers = [](std::vector<std::string>& strings) {
     std::vector<char*> result;

@@ -1,5 +1,7 @@
 #include "engine/json/json_value.h"
 
+#include "engine/text/utf.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -153,7 +155,7 @@ void Object::RebuildIndex() {
 
 void Object::SortByName() {
   std::stable_sort(members.begin(), members.end(),
-                   [](const Member& a, const Member& b) { return CompareUtf16(a.Name, b.Name) < 0; });
+                   [](const Member& a, const Member& b) { return CompareUtf16Ordinal(a.Name, b.Name) < 0; });
   RebuildIndex();
 }
 
@@ -435,33 +437,5 @@ bool Value::operator==(const Value& other) const {
 
 // ---------------------------------------------------------------------------------------------
 
-int CompareUtf16(std::string_view left, std::string_view right) {
-  // Identical bytes compare the same in any encoding order; look at the first difference.
-  std::size_t i = 0;
-  const std::size_t common = std::min(left.size(), right.size());
-  while (i < common && left[i] == right[i]) ++i;
-  if (i == left.size() || i == right.size()) {
-    return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
-  }
-  const std::size_t firstDifference = i;
-  // Step back to the start of the code point that differs.
-  while (i > 0 && (static_cast<unsigned char>(left[i]) & 0xC0) == 0x80) --i;
-  auto firstUnit = [](std::string_view s, std::size_t at, char32_t& cp) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
-    if (Detail::DecodeUtf8(p, end, cp) == 0) cp = *p;  // invalid bytes order as their own value
-    return cp < 0x10000 ? cp : static_cast<char32_t>(0xD800 + ((cp - 0x10000) >> 10));
-  };
-  char32_t leftCp = 0;
-  char32_t rightCp = 0;
-  const char32_t leftUnit = firstUnit(left, i, leftCp);
-  const char32_t rightUnit = firstUnit(right, i, rightCp);
-  if (leftUnit != rightUnit) return leftUnit < rightUnit ? -1 : 1;
-  // Same high surrogate: the low surrogates order like the code points.
-  if (leftCp != rightCp) return leftCp < rightCp ? -1 : 1;
-  // Only malformed bytes get here; keep the order total.
-  return static_cast<unsigned char>(left[firstDifference]) < static_cast<unsigned char>(right[firstDifference]) ? -1
-                                                                                                          : 1;
-}
 
 }  // namespace Engine::Json

@@ -210,7 +210,4 @@ struct Member {
 inline std::size_t Object::Size() const { return members.size(); }
 inline bool Object::Empty() const { return members.empty(); }
 
-// Ordinal comparison of two UTF-8 strings by their UTF-16 code units (<0, 0, >0).
-int CompareUtf16(std::string_view left, std::string_view right);
-
 }  // namespace Engine::Json

@@ -219,9 +219,6 @@ TEST(JsonObjectTest, SortByNameUsesUtf16Order) {
   for (const Member& member : value.AsObject()) names += member.Name + "|";
   EXPECT_EQ(names, "B|a|ab|b|\xF0\x9F\x98\x80|\xEF\xBD\xA1|");
   EXPECT_EQ(value.Find("b")->AsInt64(), 1);
-  EXPECT_LT(CompareUtf16("a", "ab"), 0);
-  EXPECT_EQ(CompareUtf16("\xC3\xA7", "\xC3\xA7"), 0);
-  EXPECT_LT(CompareUtf16("\xC3\xA7", "\xC3\xA8"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/text/utf.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -112,7 +114,13 @@ int CompareUtf16Ordinal(std::string_view a, std::string_view b) {
   auto firstUnit = [](char32_t cp) -> char32_t {
     return cp < 0x10000 ? cp : 0xD800 + ((cp - 0x10000) >> 10);
   };
-  size_t i = 0, j = 0;
+  // Equal bytes order the same in any encoding: start at the code point of the first difference.
+  size_t i = 0;
+  const size_t common = std::min(a.size(), b.size());
+  while (i < common && a[i] == b[i]) ++i;
+  if (i == a.size() || i == b.size()) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+  size_t j = i;
   while (i < a.size() && j < b.size()) {
     Utf8CodePoint x = DecodeUtf8(a, i);
     Utf8CodePoint y = DecodeUtf8(b, j);
