@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database_loader.h"
 #include "core/unit_tier_names.h"
@@ -15,8 +16,6 @@ namespace QuarnHalvane::Core {
 namespace {
 
 using Engine::LogLevel;
-
-constexpr int32_t GridSize = 24;
 
 class ShippedGameDataTest : public ::testing::Test {
  protected:
@@ -147,6 +146,7 @@ TEST_F(ShippedGameDataTest, EnergyKeepsUpWithEveryCommandCentreLevel) {
 }
 
 TEST_F(ShippedGameDataTest, FixedSlotsFitTheColonyGridWithoutOverlapping) {
+  const ColonyGrid grid(ColonyGrid::DefaultSize, ColonyGrid::DefaultCellSize);
   std::set<std::pair<int32_t, int32_t>> taken;
   for (const BuildingDefinition* building : Database().Buildings()) {
     ASSERT_NE(building, nullptr);
@@ -155,10 +155,11 @@ TEST_F(ShippedGameDataTest, FixedSlotsFitTheColonyGridWithoutOverlapping) {
     // Every instance the kind may ever have needs a slot of its own.
     EXPECT_GE(building->FixedSlotCount(), building->GetMaxInstances(30));
     for (const GridCell& slot : building->FixedSlots()) {
+      // Construction is refused on a slot whose ground is not buildable (rift, port district).
+      EXPECT_TRUE(grid.IsAreaBuildable(slot, building->Footprint())) << slot.x << "," << slot.y;
       std::vector<GridCell> cells;
       BuildingDefinition::CollectCells(slot, building->Footprint(), &cells);
       for (const GridCell& cell : cells) {
-        EXPECT_TRUE(cell.x >= 0 && cell.x < GridSize && cell.y >= 0 && cell.y < GridSize) << cell.x << "," << cell.y;
         EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << "overlap at " << cell.x << "," << cell.y;
       }
     }
