@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "engine/log/log.h"
@@ -27,10 +26,11 @@ void LogUntracked(const Core::ResourceDefinition& resource, double amount) {
 }  // namespace
 
 ResourceInventory::ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock)
-    : database(database), clock(clock) {
+    : clock(clock) {
   if (database == nullptr) throw std::invalid_argument("database must not be null");
   if (clock == nullptr) throw std::invalid_argument("clock must not be null");
   const auto& resources = database->Resources();
+  trackedResources = resources;
   slots.reserve(resources.size());
   for (const Core::ResourceDefinition* resource : resources) {
     slots.push_back(TrackedSlot{resource, Slot{0.0, BaseCapacityOf(resource)}});
@@ -78,13 +78,13 @@ bool ResourceInventory::IsFull(const Core::ResourceDefinition* resource) const {
 }
 
 const std::vector<const Core::ResourceDefinition*>& ResourceInventory::TrackedResources() const {
-  return database->Resources();
+  return trackedResources;
 }
 
 double ResourceInventory::Add(const Core::ResourceDefinition* resource, double amount) {
   if (resource == nullptr) {
     Engine::Log::Error("[ResourceInventory] Add called with a null resource.");
-    return std::max(amount, 0.0);
+    return amount > 0.0 ? amount : 0.0;
   }
   // Not a number is refused like a negative amount: stored, it would poison the stock.
   if (!(amount > 0.0)) {

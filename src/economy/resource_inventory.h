@@ -30,7 +30,7 @@ class ResourceInventory {
   using AmountHook = std::function<double(const std::string& resourceId)>;
 
   // One slot per resource of database.Resources(), in that order. Throws std::invalid_argument
-  // naming "database" or "clock" when either is null. Both must outlive the inventory.
+  // naming "database" or "clock" when either is null. The clock must outlive the inventory.
   ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock);
   ResourceInventory(const ResourceInventory&) = delete;
   ResourceInventory& operator=(const ResourceInventory&) = delete;
@@ -47,6 +47,7 @@ class ResourceInventory {
   // The stored amount less what is promised elsewhere, never below 0.
   double Available(const Core::ResourceDefinition* resource) const;
   bool IsFull(const Core::ResourceDefinition* resource) const;
+  // The database's resources as they were when the inventory was built.
   const std::vector<const Core::ResourceDefinition*>& TrackedResources() const;
 
   // Stores up to the free capacity and returns the part that did not fit.
@@ -101,8 +102,8 @@ class ResourceInventory {
   bool Covers(const MergedCost& merged) const;
   static double Ask(const AmountHook& hook, const std::string& resourceId);
 
-  const Core::GameDatabase* database;
   Core::GameClock* clock;
+  std::vector<const Core::ResourceDefinition*> trackedResources;
   std::vector<TrackedSlot> slots;
   Engine::Event<const Core::ResourceDefinition*> resourceChanged;
   Engine::Event<const Core::ResourceDefinition*> capacityChanged;

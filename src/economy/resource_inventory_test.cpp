@@ -94,6 +94,14 @@ TEST_F(ResourceInventoryTest, SlotsFollowTheDatabaseAndStartEmptyAtBaseCapacity)
   EXPECT_EQ(&inventory->Clock(), &clock.Clock());
 }
 
+TEST_F(ResourceInventoryTest, ResourcesAddedToTheDatabaseLaterGetNoSlot) {
+  const ResourceDefinition* late = AddResource("Flux", 0, 50.0);
+  EXPECT_EQ(inventory->TrackedResources(), (std::vector<const ResourceDefinition*>{metal, water, ionex, population}));
+  EXPECT_EQ(inventory->Add(late, 10.0), 10.0);
+  EXPECT_EQ(inventory->Get(late), 0.0);
+  EXPECT_EQ(inventory->ToSnapshot().Amounts.count("Flux"), 0u);
+}
+
 struct AddCase {
   const char* name;
   double stored;
