@@ -1,0 +1,61 @@
+#include "core/save/production_modifier_save_data.h"
+
+#include "core/modifiers/production_modifier.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+
+namespace {
+
+std::optional<std::string> UnlessEmpty(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+ProductionModifierSaveData ProductionModifierSaveData::FromModifier(const ProductionModifier& modifier) {
+  if (!modifier.Scope().IsNone()) {
+    Engine::Log::Error("[ProductionModifierSaveData] '" + modifier.SourceId() +
+                       "' carries a unit scope but scope is not persisted. It will come back unscoped.");
+  }
+  ProductionModifierSaveData data;
+  data.SourceId = UnlessEmpty(modifier.SourceId());
+  data.Multiplier = modifier.Multiplier();
+  data.EndTimestamp = modifier.EndTimestamp();
+  data.StartTimestamp = modifier.StartTimestamp();
+  data.Target = modifier.Target();
+  data.ResourceId = UnlessEmpty(modifier.ResourceId());
+  data.Operation = modifier.Operation();
+  return data;
+}
+
+std::vector<ProductionModifierSaveData> ProductionModifierSaveData::FromModifiers(
+    std::span<const ProductionModifier> modifiers) {
+  std::vector<ProductionModifierSaveData> saved;
+  for (const ProductionModifier& modifier : modifiers) {
+    if (modifier.SourceId().starts_with("research:")) continue;
+    saved.push_back(FromModifier(modifier));
+  }
+  return saved;
+}
+
+ProductionModifier ProductionModifierSaveData::ToModifier() const {
+  return ProductionModifier(SourceId.value_or(std::string()), Multiplier, EndTimestamp, Target,
+                            ResourceId.value_or(std::string()), Operation, ModifierScope::None(), StartTimestamp);
+}
+
+const Engine::Json::RecordFields<ProductionModifierSaveData>& JsonFields(Engine::Json::Tag<ProductionModifierSaveData>) {
+  static const auto fields = Engine::Json::RecordFields<ProductionModifierSaveData>()
+                                 .Field("SourceId", &ProductionModifierSaveData::SourceId)
+                                 .Field("Multiplier", &ProductionModifierSaveData::Multiplier)
+                                 .Field("EndTimestamp", &ProductionModifierSaveData::EndTimestamp)
+                                 .Field("StartTimestamp", &ProductionModifierSaveData::StartTimestamp)
+                                 .Field("Target", &ProductionModifierSaveData::Target)
+                                 .Field("ResourceId", &ProductionModifierSaveData::ResourceId)
+                                 .Field("Operation", &ProductionModifierSaveData::Operation);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core
