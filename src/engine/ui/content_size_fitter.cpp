@@ -1,0 +1,28 @@
+#include "engine/ui/content_size_fitter.h"
+
+#include "engine/ui/layout_utility.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine::UI {
+
+void ContentSizeFitter::SetHorizontalFit(FitMode value) {
+  if (horizontalFit == value) return;
+  horizontalFit = value;
+  SetLayoutDirty();
+}
+
+void ContentSizeFitter::SetVerticalFit(FitMode value) {
+  if (verticalFit == value) return;
+  verticalFit = value;
+  SetLayoutDirty();
+}
+
+void ContentSizeFitter::FitAlongAxis(int axis) {
+  const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+  RectTransform* rect = GetRectTransform();
+  if (fit == FitMode::Unconstrained || !rect) return;
+  const LayoutUtility::Sizes sizes = LayoutUtility::GetSizes(*rect, static_cast<Axis>(axis));
+  rect->SetSizeWithCurrentAnchors(static_cast<Axis>(axis), fit == FitMode::MinSize ? sizes.min : sizes.preferred);
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/ui/layout_interfaces.h"
+#include "engine/ui/ui_behaviour.h"
+
+namespace Engine::UI {
+
+// Sizes given to layout by hand: min, preferred and flexible width and height, each -1 (no
+// opinion) until set, with priority 1 so that they win over what graphics and groups report.
+// It can also take its object out of its parent's layout altogether.
+class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
+ public:
+  LayoutElement() : UIBehaviour(LayoutRole::Element) {}
+
+  bool IgnoreLayout() const override { return ignoreLayout; }
+  void SetIgnoreLayout(bool value);
+
+  float MinWidth() const override { return minWidth; }
+  void SetMinWidth(float value) { Set(minWidth, value); }
+  float MinHeight() const override { return minHeight; }
+  void SetMinHeight(float value) { Set(minHeight, value); }
+  float PreferredWidth() const override { return preferredWidth; }
+  void SetPreferredWidth(float value) { Set(preferredWidth, value); }
+  float PreferredHeight() const override { return preferredHeight; }
+  void SetPreferredHeight(float value) { Set(preferredHeight, value); }
+  float FlexibleWidth() const override { return flexibleWidth; }
+  void SetFlexibleWidth(float value) { Set(flexibleWidth, value); }
+  float FlexibleHeight() const override { return flexibleHeight; }
+  void SetFlexibleHeight(float value) { Set(flexibleHeight, value); }
+  int LayoutPriority() const override { return layoutPriority; }
+  void SetLayoutPriority(int value);
+
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+
+ private:
+  void Set(float& field, float value);
+
+  bool ignoreLayout = false;
+  float minWidth = -1;
+  float minHeight = -1;
+  float preferredWidth = -1;
+  float preferredHeight = -1;
+  float flexibleWidth = -1;
+  float flexibleHeight = -1;
+  int layoutPriority = 1;
+};
+
+}  // namespace Engine::UI
