@@ -45,7 +45,7 @@ class Component : public Object {
   // the object was moved under another parent;
   virtual void OnParentChanged() {}
   // the object's children changed: one was created, moved in or out, reordered, activated,
-  // deactivated or freed.
+  // deactivated, or destroyed (told when Destroy is asked, and again when it is freed).
   virtual void OnChildrenChanged() {}
 
   void ScheduleDestroy() override;

@@ -105,6 +105,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder
   runtime->AttachComponent(*this, std::move(component), executionOrder);
 }
 
-void GameObject::ScheduleDestroy() { runtime->QueueDestroy(*this); }
+void GameObject::ScheduleDestroy() {
+  const bool first = !IsDestroyPending();
+  runtime->QueueDestroy(*this);
+  // Lookups skip the object from now on, so for its parent it has left already.
+  if (first) Runtime::NotifyChildrenChanged(parent);
+}
 
 }  // namespace Engine

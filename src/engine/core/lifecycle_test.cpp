@@ -435,9 +435,11 @@ TEST_F(LifecycleTest, StructuralNoticesReachTheObjectsWhoseTreeChanged) {
   EXPECT_EQ(Take(), (Calls{"Item:Parent", "Left:Children", "Right:Children"}));
 
   Object::Destroy(item);
-  EXPECT_TRUE(Take().empty()) << "the item leaves at the end of the frame";
+  EXPECT_EQ(Take(), (Calls{"Right:Children"})) << "lookups skip the item from now on";
+  Object::Destroy(item);
+  EXPECT_TRUE(Take().empty()) << "asked once";
   frames.Step();
-  EXPECT_EQ(Take(), (Calls{"Right:Children"}));
+  EXPECT_EQ(Take(), (Calls{"Right:Children"})) << "and freed at the end of the frame";
 
   Object::Destroy(right);
   frames.Step();
