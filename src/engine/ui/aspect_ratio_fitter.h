@@ -15,8 +15,6 @@ class AspectRatioFitter final : public UIBehaviour, public ILayoutSelfController
  public:
   enum class Mode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-  AspectRatioFitter() : UIBehaviour(LayoutRole::Controller) {}
-
   Mode AspectMode() const { return aspectMode; }
   void SetAspectMode(Mode value);
   // Clamped to 0.001..1000.

@@ -11,8 +11,6 @@ class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
-  ContentSizeFitter() : UIBehaviour(LayoutRole::Controller) {}
-
   FitMode HorizontalFit() const { return horizontalFit; }
   void SetHorizontalFit(FitMode value);
   FitMode VerticalFit() const { return verticalFit; }

@@ -10,8 +10,6 @@ namespace Engine::UI {
 // It can also take its object out of its parent's layout altogether.
 class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
-  LayoutElement() : UIBehaviour(LayoutRole::Element) {}
-
   bool IgnoreLayout() const override { return ignoreLayout; }
   void SetIgnoreLayout(bool value);
 

@@ -1,17 +1,16 @@
 #include "engine/ui/layout_group.h"
 
-#include "engine/core/game_object.h"
-#include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine::UI {
 
 namespace {
 // A child is left out when it has live ignorers and all of them ignore layout.
-bool TakesPart(const GameObject& child) {
+bool TakesPart(const RectTransform& child) {
   bool anyIgnorer = false;
-  for (const ILayoutIgnorer* ignorer : child.GetComponents<ILayoutIgnorer>()) {
-    if (!LayoutUtility::IsLive(*ignorer)) continue;
+  for (const UIBehaviour* part : child.Parts()) {
+    const ILayoutIgnorer* ignorer = part->AsLayoutIgnorer();
+    if (!ignorer || !part->IsLayoutLive()) continue;
     if (!ignorer->IgnoreLayout()) return true;
     anyIgnorer = true;
   }
@@ -25,12 +24,11 @@ void LayoutGroup::SetChildAlignment(TextAnchor value) { SetProperty(childAlignme
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren.clear();
-  const GameObject& object = GetGameObject();
-  for (size_t i = 0; i < object.ChildCount(); ++i) {
-    GameObject* child = object.Child(i);
-    if (child->IsDestroyPending() || !child->ActiveInHierarchy()) continue;
-    auto* rect = child->GetComponent<RectTransform>();
-    if (rect && TakesPart(*child)) rectChildren.push_back(rect);
+  const RectTransform* rect = GetRectTransform();
+  if (!rect) return;
+  for (const Handle<RectTransform>& handle : rect->ChildRects()) {
+    RectTransform* child = handle.Get();
+    if (child && child->IsActiveForLayout() && TakesPart(*child)) rectChildren.push_back(child);
   }
 }
 

@@ -48,7 +48,7 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGro
   void CalculateLayoutInputHorizontal() override;
 
  protected:
-  LayoutGroup() : UIBehaviour(LayoutRole::Controller) {}
+  LayoutGroup() = default;
 
   // The rect children, collected by the horizontal calculation; valid during a layout pass only.
   const std::vector<RectTransform*>& RectChildren() const { return rectChildren; }

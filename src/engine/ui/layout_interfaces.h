@@ -2,6 +2,9 @@
 
 namespace Engine::UI {
 
+// The layout interfaces. Their implementers derive from UIBehaviour too, which registers them
+// with their object's rect transform while awake: that is how layout finds them.
+
 // What a component tells layout about the size its object wants. Implemented by layout groups,
 // layout elements, and graphics with a natural size (texts, images). A negative value means
 // "no opinion" and leaves the property to other elements of the object; among the elements of

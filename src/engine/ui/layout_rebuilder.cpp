@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_interfaces.h"
-#include "engine/ui/layout_utility.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine::UI {
@@ -45,27 +45,32 @@ struct RebuildScope {
   bool wasInPass;
 };
 
-template <class Part>
-std::vector<Part*> LiveParts(const GameObject& object) {
-  std::vector<Part*> parts = object.GetComponents<Part>();
-  std::erase_if(parts, [](const Part* part) { return !LayoutUtility::IsLive(*part); });
-  return parts;
+// The live parts of an object that implement an interface, in the order they woke.
+template <class Interface>
+std::vector<UIBehaviour*> LiveParts(const RectTransform& rect, Interface* (UIBehaviour::*as)() const) {
+  std::vector<UIBehaviour*> found;
+  for (UIBehaviour* part : rect.Parts())
+    if ((part->*as)() && part->IsLayoutLive()) found.push_back(part);
+  return found;
 }
 
-template <class Part>
-bool HasLive(const GameObject& object) {
-  for (const Part* part : object.GetComponents<Part>())
-    if (LayoutUtility::IsLive(*part)) return true;
+bool HasLiveController(const RectTransform& rect) {
+  for (const UIBehaviour* part : rect.Parts())
+    if (part->AsLayoutController() && part->IsLayoutLive()) return true;
+  return false;
+}
+
+bool HasLiveGroup(const RectTransform& rect) {
+  for (const UIBehaviour* part : rect.Parts())
+    if (part->IsLayoutGroup() && part->IsLayoutLive()) return true;
   return false;
 }
 
 template <class F>
 void ForEachActiveChild(const RectTransform& rect, F&& visit) {
-  const GameObject& object = rect.GetGameObject();
-  for (size_t i = 0; i < object.ChildCount(); ++i) {
-    GameObject* child = object.Child(i);
-    if (child->IsDestroyPending() || !child->ActiveInHierarchy()) continue;
-    if (auto* childRect = child->GetComponent<RectTransform>()) visit(*childRect);
+  for (const Handle<RectTransform>& handle : rect.ChildRects()) {
+    RectTransform* child = handle.Get();
+    if (child && child->IsActiveForLayout()) visit(*child);
   }
 }
 
@@ -73,20 +78,23 @@ void ForEachActiveChild(const RectTransform& rect, F&& visit) {
 // through objects with elements and through objects with controllers, so that every group the
 // setting passes reach has just calculated its inputs.
 void PerformCalculation(RectTransform& rect, bool horizontal) {
-  const std::vector<ILayoutElement*> elements = LiveParts<ILayoutElement>(rect.GetGameObject());
-  if (elements.empty() && !HasLive<ILayoutController>(rect.GetGameObject())) return;
+  const std::vector<UIBehaviour*> elements = LiveParts(rect, &UIBehaviour::AsLayoutElement);
+  if (elements.empty() && !HasLiveController(rect)) return;
   ForEachActiveChild(rect, [&](RectTransform& child) { PerformCalculation(child, horizontal); });
-  for (ILayoutElement* element : elements)
+  for (UIBehaviour* part : elements) {
+    ILayoutElement* element = part->AsLayoutElement();
     horizontal ? element->CalculateLayoutInputHorizontal() : element->CalculateLayoutInputVertical();
+  }
 }
 
 // Parents first, and on one object its own size before its children's.
 void PerformControl(RectTransform& rect, bool horizontal) {
-  const std::vector<ILayoutController*> controllers = LiveParts<ILayoutController>(rect.GetGameObject());
+  const std::vector<UIBehaviour*> controllers = LiveParts(rect, &UIBehaviour::AsLayoutController);
   if (controllers.empty()) return;
   for (bool selfPass : {true, false}) {
-    for (ILayoutController* controller : controllers) {
-      if ((dynamic_cast<ILayoutSelfController*>(controller) != nullptr) != selfPass) continue;
+    for (UIBehaviour* part : controllers) {
+      if (part->IsLayoutSelfController() != selfPass) continue;
+      ILayoutController* controller = part->AsLayoutController();
       horizontal ? controller->SetLayoutHorizontal() : controller->SetLayoutVertical();
     }
   }
@@ -121,10 +129,9 @@ std::vector<RectTransform*> Take(std::vector<Handle<RectTransform>>& queue, cons
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
   if (rect.IsDestroyPendingInHierarchy()) return;
   RectTransform* root = &rect;
-  for (RectTransform* parent = rect.ParentRect(); parent && HasLive<ILayoutGroup>(parent->GetGameObject());
-       parent = parent->ParentRect())
+  for (RectTransform* parent = rect.ParentRect(); parent && HasLiveGroup(*parent); parent = parent->ParentRect())
     root = parent;
-  if (root == &rect && !HasLive<ILayoutController>(rect.GetGameObject())) return;
+  if (root == &rect && !HasLiveController(rect)) return;
 
   LayoutQueues& queues = Queues();
   if (root->layoutQueued) return;

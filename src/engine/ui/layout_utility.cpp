@@ -2,9 +2,8 @@
 
 #include <climits>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/game_object.h"
 #include "engine/ui/layout_interfaces.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace Engine::UI {
 
@@ -27,19 +26,14 @@ struct Resolution {
 };
 }  // namespace
 
-bool LayoutUtility::IsLiveComponent(const Component* component) {
-  if (!component || component->IsDestroyPending()) return false;
-  if (const auto* behaviour = dynamic_cast<const Behaviour*>(component)) return behaviour->IsActiveAndEnabled();
-  return component->GetGameObject().ActiveInHierarchy();
-}
-
 LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, Axis axis) {
   const bool horizontal = axis == Axis::Horizontal;
   Resolution min{0};
   Resolution preferred{0};
   Resolution flexible{0};
-  for (const ILayoutElement* element : rect.GetGameObject().GetComponents<ILayoutElement>()) {
-    if (!IsLive(*element)) continue;
+  for (const UIBehaviour* part : rect.Parts()) {
+    const ILayoutElement* element = part->AsLayoutElement();
+    if (!element || !part->IsLayoutLive()) continue;
     const int priority = element->LayoutPriority();
     min.Offer(horizontal ? element->MinWidth() : element->MinHeight(), priority);
     preferred.Offer(horizontal ? element->PreferredWidth() : element->PreferredHeight(), priority);

@@ -4,10 +4,9 @@
 
 namespace Engine::UI {
 
-class ILayoutElement;
-
 // The combined layout sizes of an object, read from all its live layout elements (see
-// ILayoutElement for how several elements combine). Preferred sizes are never below min sizes.
+// ILayoutElement for how several elements combine); 0 without any. Preferred sizes are never
+// below min sizes.
 class LayoutUtility {
  public:
   struct Sizes {
@@ -29,13 +28,6 @@ class LayoutUtility {
   static float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, Axis::Vertical); }
   static float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, Axis::Vertical); }
 
-  // Whether a layout part (element, controller, ignorer) takes part: a behaviour while it is
-  // live, another component while its object is active.
-  template <class Part>
-  static bool IsLive(const Part& part) {
-    return IsLiveComponent(dynamic_cast<const Component*>(&part));
-  }
-  static bool IsLiveComponent(const Component* component);
 };
 
 }  // namespace Engine::UI

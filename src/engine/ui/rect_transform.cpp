@@ -16,7 +16,9 @@ float ScaleFactorOf(const GameObject& object) {
 RectTransform& RectTransform::Require(GameObject& object) {
   if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
   auto* added = object.AddComponent<RectTransform>();
-  added->InvalidateChildren();  // children placed before it resolve against it now
+  // Children placed before it resolve against it now, and its parent has one more child rect.
+  added->InvalidateChildren();
+  added->ForgetParentsChildRects();
   return *added;
 }
 
@@ -111,8 +113,33 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 RectTransform* RectTransform::ParentRect() const {
+  // Kept until the object moves (OnParentChanged) or the parent's rect transform goes; a parent
+  // without one is looked up again every time, since one may be added.
+  if (RectTransform* cached = parentRect.Get(); cached && !cached->IsDestroyPending()) return cached;
   GameObject* parent = GetGameObject().Parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  RectTransform* found = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  parentRect = found;
+  return found;
+}
+
+const std::vector<Handle<RectTransform>>& RectTransform::ChildRects() const {
+  if (!childRectsKnown) {
+    childRects.clear();
+    const GameObject& object = GetGameObject();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+      if (auto* child = object.Child(i)->GetComponent<RectTransform>()) childRects.emplace_back(child);
+    childRectsKnown = true;
+  }
+  return childRects;
+}
+
+bool RectTransform::IsActiveForLayout() const {
+  const GameObject& object = GetGameObject();
+  return !IsDestroyPending() && !object.IsDestroyPending() && object.ActiveInHierarchy();
+}
+
+void RectTransform::ForgetParentsChildRects() const {
+  if (const RectTransform* parent = ParentRect()) parent->ForgetChildRects();
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -211,28 +238,40 @@ void RectTransform::Invalidate() {
 }
 
 void RectTransform::InvalidateChildren() {
-  const GameObject& object = GetGameObject();
-  for (size_t i = 0; i < object.ChildCount(); ++i)
-    if (auto* child = object.Child(i)->GetComponent<RectTransform>()) child->Invalidate();
+  for (const Handle<RectTransform>& child : ChildRects())
+    if (RectTransform* rect = child.Get()) rect->Invalidate();
 }
 
 void RectTransform::Awake() {
   // Children that had no parent rectangle until now resolve against this one.
   InvalidateChildren();
+  ForgetParentsChildRects();
   LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
 void RectTransform::OnDestroy() {
   if (GetGameObject().IsDestroyPendingInHierarchy()) return;  // the whole subtree goes
-  InvalidateChildren();
-  if (RectTransform* parent = ParentRect()) LayoutRebuilder::MarkLayoutForRebuild(*parent);
+  // Children resolve against no rectangle from now on.
+  for (const Handle<RectTransform>& child : ChildRects())
+    if (RectTransform* rect = child.Get()) {
+      rect->parentRect = nullptr;
+      rect->Invalidate();
+    }
+  if (RectTransform* parent = ParentRect()) {
+    parent->ForgetChildRects();
+    LayoutRebuilder::MarkLayoutForRebuild(*parent);
+  }
 }
 
 void RectTransform::OnParentChanged() {
+  parentRect = nullptr;
   Invalidate();
   LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
-void RectTransform::OnChildrenChanged() { LayoutRebuilder::MarkLayoutForRebuild(*this); }
+void RectTransform::OnChildrenChanged() {
+  ForgetChildRects();
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
 
 }  // namespace Engine::UI

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/math_types.h"
 
 namespace Engine {
@@ -12,6 +14,8 @@ class GameObject;
 }
 
 namespace Engine::UI {
+
+class UIBehaviour;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
@@ -97,6 +101,15 @@ class RectTransform final : public Component {
   // Empty when the object is scaled to nothing.
   std::optional<Vector2> ScreenToLocalPoint(Vector2 screen) const;
 
+  // The tree as layout walks it.
+  // The object's UI behaviours that take part in layout, in the order they woke.
+  const std::vector<UIBehaviour*>& Parts() const { return parts; }
+  // The rect transforms of the child objects in sibling order, active or not; handles, since a
+  // child may be freed before the list is next refreshed.
+  const std::vector<Handle<RectTransform>>& ChildRects() const;
+  // Whether layout sees the object: active, and neither it nor this waiting to be destroyed.
+  bool IsActiveForLayout() const;
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -106,6 +119,10 @@ class RectTransform final : public Component {
  private:
   friend class LayoutRebuilder;
   friend class UIBehaviour;
+
+  // After the children or their rect transforms changed.
+  void ForgetChildRects() const { childRectsKnown = false; }
+  void ForgetParentsChildRects() const;
 
   // After a change of a stored value.
   void Changed();
@@ -128,7 +145,13 @@ class RectTransform final : public Component {
   mutable Vector2 worldPivot;
   mutable float worldScale = 1;
 
-  // Layout bookkeeping (LayoutRebuilder).
+  // The tree as last looked up: the parent's rect transform and the children's.
+  mutable Handle<RectTransform> parentRect;
+  mutable std::vector<Handle<RectTransform>> childRects;
+  mutable bool childRectsKnown = false;
+
+  // Layout bookkeeping (UIBehaviour, LayoutRebuilder).
+  std::vector<UIBehaviour*> parts;
   int sizeWatchers = 0;  // enabled layout controllers on the object
   bool layoutQueued = false;
   bool sizeCheckQueued = false;

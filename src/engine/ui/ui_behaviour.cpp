@@ -1,24 +1,40 @@
 #include "engine/ui/ui_behaviour.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/layout_interfaces.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine::UI {
+
+UIBehaviour::~UIBehaviour() { Unregister(); }
 
 RectTransform* UIBehaviour::GetRectTransform() const {
   if (!rect) rect = GetGameObject().GetComponent<RectTransform>();
   return rect.Get();
 }
 
-void UIBehaviour::Awake() { rect = &RectTransform::Require(GetGameObject()); }
+void UIBehaviour::Awake() {
+  RectTransform& target = RectTransform::Require(GetGameObject());
+  rect = &target;
+  layoutElement = dynamic_cast<ILayoutElement*>(this);
+  layoutController = dynamic_cast<ILayoutController*>(this);
+  layoutIgnorer = dynamic_cast<ILayoutIgnorer*>(this);
+  layoutGroup = dynamic_cast<ILayoutGroup*>(this) != nullptr;
+  selfController = dynamic_cast<ILayoutSelfController*>(this) != nullptr;
+  if (layoutElement || layoutController || layoutIgnorer) {
+    target.parts.push_back(this);
+    registeredWith = &target;
+  }
+}
 
 void UIBehaviour::OnEnable() {
   RectTransform* target = GetRectTransform();
-  if (!target || role == LayoutRole::None) return;
-  if (role == LayoutRole::Controller) {
+  if (!target || !(layoutElement || layoutController || layoutIgnorer)) return;
+  if (layoutController) {
     watched = target;
     if (target->sizeWatchers++ == 0) {
       // A first check records the size from which later changes count.
@@ -31,8 +47,15 @@ void UIBehaviour::OnEnable() {
 
 void UIBehaviour::OnDisable() {
   StopWatching();
-  if (role == LayoutRole::None) return;
+  if (!(layoutElement || layoutController || layoutIgnorer)) return;
   if (RectTransform* target = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*target);
+}
+
+void UIBehaviour::OnDestroy() { Unregister(); }
+
+void UIBehaviour::Unregister() {
+  if (RectTransform* target = registeredWith.Get()) std::erase(target->parts, this);
+  registeredWith = nullptr;
 }
 
 void UIBehaviour::StopWatching() {
