@@ -7,17 +7,8 @@
 
 namespace Engine::UI {
 
-void AspectRatioFitter::SetAspectMode(Mode value) {
-  if (aspectMode == value) return;
-  aspectMode = value;
-  SetLayoutDirty();
-}
-
 void AspectRatioFitter::SetAspectRatio(float value) {
-  value = std::isnan(value) ? 1.0f : std::clamp(value, 0.001f, 1000.0f);
-  if (aspectRatio == value) return;
-  aspectRatio = value;
-  SetLayoutDirty();
+  SetLayoutProperty(aspectRatio, std::isnan(value) ? 1.0f : std::clamp(value, 0.001f, 1000.0f));
 }
 
 void AspectRatioFitter::SetLayoutHorizontal() {

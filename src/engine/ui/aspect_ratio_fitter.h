@@ -16,7 +16,7 @@ class AspectRatioFitter final : public UIBehaviour, public ILayoutSelfController
   enum class Mode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
   Mode AspectMode() const { return aspectMode; }
-  void SetAspectMode(Mode value);
+  void SetAspectMode(Mode value) { SetLayoutProperty(aspectMode, value); }
   // Clamped to 0.001..1000.
   float AspectRatio() const { return aspectRatio; }
   void SetAspectRatio(float value);

@@ -5,18 +5,6 @@
 
 namespace Engine::UI {
 
-void ContentSizeFitter::SetHorizontalFit(FitMode value) {
-  if (horizontalFit == value) return;
-  horizontalFit = value;
-  SetLayoutDirty();
-}
-
-void ContentSizeFitter::SetVerticalFit(FitMode value) {
-  if (verticalFit == value) return;
-  verticalFit = value;
-  SetLayoutDirty();
-}
-
 void ContentSizeFitter::FitAlongAxis(int axis) {
   const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
   RectTransform* rect = GetRectTransform();

@@ -12,9 +12,9 @@ class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
   FitMode HorizontalFit() const { return horizontalFit; }
-  void SetHorizontalFit(FitMode value);
+  void SetHorizontalFit(FitMode value) { SetLayoutProperty(horizontalFit, value); }
   FitMode VerticalFit() const { return verticalFit; }
-  void SetVerticalFit(FitMode value);
+  void SetVerticalFit(FitMode value) { SetLayoutProperty(verticalFit, value); }
 
   void SetLayoutHorizontal() override { FitAlongAxis(0); }
   void SetLayoutVertical() override { FitAlongAxis(1); }

@@ -16,19 +16,19 @@ enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 
 class GridLayoutGroup final : public LayoutGroup {
  public:
   Vector2 CellSize() const { return cellSize; }
-  void SetCellSize(Vector2 value) { SetProperty(cellSize, value); }
+  void SetCellSize(Vector2 value) { SetLayoutProperty(cellSize, value); }
   Vector2 Spacing() const { return spacing; }
-  void SetSpacing(Vector2 value) { SetProperty(spacing, value); }
+  void SetSpacing(Vector2 value) { SetLayoutProperty(spacing, value); }
   GridCorner StartCorner() const { return startCorner; }
-  void SetStartCorner(GridCorner value) { SetProperty(startCorner, value); }
+  void SetStartCorner(GridCorner value) { SetLayoutProperty(startCorner, value); }
   // The axis along which lines fill first.
   Axis StartAxis() const { return startAxis; }
-  void SetStartAxis(Axis value) { SetProperty(startAxis, value); }
+  void SetStartAxis(Axis value) { SetLayoutProperty(startAxis, value); }
   GridConstraint Constraint() const { return constraint; }
-  void SetConstraint(GridConstraint value) { SetProperty(constraint, value); }
+  void SetConstraint(GridConstraint value) { SetLayoutProperty(constraint, value); }
   // At least 1.
   int ConstraintCount() const { return constraintCount; }
-  void SetConstraintCount(int value) { SetProperty(constraintCount, value < 1 ? 1 : value); }
+  void SetConstraintCount(int value) { SetLayoutProperty(constraintCount, value < 1 ? 1 : value); }
 
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;

@@ -22,19 +22,19 @@ namespace Engine::UI {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float Spacing() const { return spacing; }
-  void SetSpacing(float value) { SetProperty(spacing, value); }
+  void SetSpacing(float value) { SetLayoutProperty(spacing, value); }
   bool ChildForceExpandWidth() const { return childForceExpandWidth; }
-  void SetChildForceExpandWidth(bool value) { SetProperty(childForceExpandWidth, value); }
+  void SetChildForceExpandWidth(bool value) { SetLayoutProperty(childForceExpandWidth, value); }
   bool ChildForceExpandHeight() const { return childForceExpandHeight; }
-  void SetChildForceExpandHeight(bool value) { SetProperty(childForceExpandHeight, value); }
+  void SetChildForceExpandHeight(bool value) { SetLayoutProperty(childForceExpandHeight, value); }
   bool ChildControlWidth() const { return childControlWidth; }
-  void SetChildControlWidth(bool value) { SetProperty(childControlWidth, value); }
+  void SetChildControlWidth(bool value) { SetLayoutProperty(childControlWidth, value); }
   bool ChildControlHeight() const { return childControlHeight; }
-  void SetChildControlHeight(bool value) { SetProperty(childControlHeight, value); }
+  void SetChildControlHeight(bool value) { SetLayoutProperty(childControlHeight, value); }
   bool ChildScaleWidth() const { return childScaleWidth; }
-  void SetChildScaleWidth(bool value) { SetProperty(childScaleWidth, value); }
+  void SetChildScaleWidth(bool value) { SetLayoutProperty(childScaleWidth, value); }
   bool ChildScaleHeight() const { return childScaleHeight; }
-  void SetChildScaleHeight(bool value) { SetProperty(childScaleHeight, value); }
+  void SetChildScaleHeight(bool value) { SetLayoutProperty(childScaleHeight, value); }
 
  protected:
   HorizontalOrVerticalLayoutGroup() = default;

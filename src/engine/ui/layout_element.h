@@ -11,29 +11,27 @@ namespace Engine::UI {
 class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
   bool IgnoreLayout() const override { return ignoreLayout; }
-  void SetIgnoreLayout(bool value);
+  void SetIgnoreLayout(bool value) { SetLayoutProperty(ignoreLayout, value); }
 
   float MinWidth() const override { return minWidth; }
-  void SetMinWidth(float value) { Set(minWidth, value); }
+  void SetMinWidth(float value) { SetLayoutProperty(minWidth, value); }
   float MinHeight() const override { return minHeight; }
-  void SetMinHeight(float value) { Set(minHeight, value); }
+  void SetMinHeight(float value) { SetLayoutProperty(minHeight, value); }
   float PreferredWidth() const override { return preferredWidth; }
-  void SetPreferredWidth(float value) { Set(preferredWidth, value); }
+  void SetPreferredWidth(float value) { SetLayoutProperty(preferredWidth, value); }
   float PreferredHeight() const override { return preferredHeight; }
-  void SetPreferredHeight(float value) { Set(preferredHeight, value); }
+  void SetPreferredHeight(float value) { SetLayoutProperty(preferredHeight, value); }
   float FlexibleWidth() const override { return flexibleWidth; }
-  void SetFlexibleWidth(float value) { Set(flexibleWidth, value); }
+  void SetFlexibleWidth(float value) { SetLayoutProperty(flexibleWidth, value); }
   float FlexibleHeight() const override { return flexibleHeight; }
-  void SetFlexibleHeight(float value) { Set(flexibleHeight, value); }
+  void SetFlexibleHeight(float value) { SetLayoutProperty(flexibleHeight, value); }
   int LayoutPriority() const override { return layoutPriority; }
-  void SetLayoutPriority(int value);
+  void SetLayoutPriority(int value) { SetLayoutProperty(layoutPriority, value); }
 
   void CalculateLayoutInputHorizontal() override {}
   void CalculateLayoutInputVertical() override {}
 
  private:
-  void Set(float& field, float value);
-
   bool ignoreLayout = false;
   float minWidth = -1;
   float minHeight = -1;

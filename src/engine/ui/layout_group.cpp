@@ -18,9 +18,9 @@ bool TakesPart(const RectTransform& child) {
 }
 }  // namespace
 
-void LayoutGroup::SetPadding(RectOffset value) { SetProperty(padding, value); }
+void LayoutGroup::SetPadding(RectOffset value) { SetLayoutProperty(padding, value); }
 
-void LayoutGroup::SetChildAlignment(TextAnchor value) { SetProperty(childAlignment, value); }
+void LayoutGroup::SetChildAlignment(TextAnchor value) { SetLayoutProperty(childAlignment, value); }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren.clear();

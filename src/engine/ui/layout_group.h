@@ -72,14 +72,6 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGro
     SetChildAlongAxisWithScale(child, axis, pos, size, 1.0f);
   }
 
-  // Setter helper: assigns and marks the layout for rebuild when the value changed.
-  template <class T>
-  void SetProperty(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    SetLayoutDirty();
-  }
-
  private:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

@@ -42,6 +42,13 @@ class UIBehaviour : public Behaviour {
 
   // Marks the object's layout for rebuild while this behaviour is live: for property setters.
   void SetLayoutDirty();
+  // Setter helper: assigns and marks the layout for rebuild when the value changed.
+  template <class T>
+  void SetLayoutProperty(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    SetLayoutDirty();
+  }
 
  private:
   void Unregister();
