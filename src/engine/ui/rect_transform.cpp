@@ -22,35 +22,15 @@ RectTransform& RectTransform::Require(GameObject& object) {
   return *added;
 }
 
-void RectTransform::SetAnchorMin(Vector2 value) {
-  if (anchorMin == value) return;
-  anchorMin = value;
-  Changed();
-}
+void RectTransform::SetAnchorMin(Vector2 value) { Assign(anchorMin, value); }
 
-void RectTransform::SetAnchorMax(Vector2 value) {
-  if (anchorMax == value) return;
-  anchorMax = value;
-  Changed();
-}
+void RectTransform::SetAnchorMax(Vector2 value) { Assign(anchorMax, value); }
 
-void RectTransform::SetPivot(Vector2 value) {
-  if (pivot == value) return;
-  pivot = value;
-  Changed();
-}
+void RectTransform::SetPivot(Vector2 value) { Assign(pivot, value); }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) {
-  if (anchoredPosition == value) return;
-  anchoredPosition = value;
-  Changed();
-}
+void RectTransform::SetAnchoredPosition(Vector2 value) { Assign(anchoredPosition, value); }
 
-void RectTransform::SetSizeDelta(Vector2 value) {
-  if (sizeDelta == value) return;
-  sizeDelta = value;
-  Changed();
-}
+void RectTransform::SetSizeDelta(Vector2 value) { Assign(sizeDelta, value); }
 
 Vector2 RectTransform::OffsetMin() const { return anchoredPosition - Vector2::Scale(sizeDelta, pivot); }
 
@@ -79,11 +59,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   Changed();
 }
 
-void RectTransform::SetLocalScale(float value) {
-  if (localScale == value) return;
-  localScale = value;
-  Changed();
-}
+void RectTransform::SetLocalScale(float value) { Assign(localScale, value); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float newSize) {
   const int i = static_cast<int>(axis);

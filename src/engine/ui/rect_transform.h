@@ -126,6 +126,12 @@ class RectTransform final : public Component {
 
   // After a change of a stored value.
   void Changed();
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
   // Marks the cached geometry of this object and every rect transform below it as stale.
   void Invalidate();
   void InvalidateChildren();
