@@ -159,6 +159,36 @@ TEST(LayoutRebuilderTest, IgnoredChildrenKeepTheirRectangleAndSiblingsCloseTheGa
   EXPECT_FLOAT_EQ(BoxInParent(backdrop).height, 0) << "but the child takes part again";
 }
 
+TEST(LayoutRebuilderTest, MovedChildrenAndRemovedPartsReflowTheirGroups) {
+  UiTree ui;
+  RectTransform& left = ui.AddSized("Left", {100, 300});
+  RectTransform& right = ui.AddSized("Right", {100, 300});
+  for (RectTransform* list : {&left, &right})
+    list->GetGameObject().AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+  RectTransform& first = ui.Add("First", &left);
+  Element(first).SetPreferredHeight(40);
+  RectTransform& moving = ui.Add("Moving", &left);
+  Element(moving).SetPreferredHeight(60);
+  RectTransform& last = ui.Add("Last", &left);
+  Element(last).SetPreferredHeight(20);
+  RectTransform& resident = ui.Add("Resident", &right);
+  Element(resident).SetPreferredHeight(30);
+  ui.Layout();
+  EXPECT_FLOAT_EQ(BoxInParent(last).top, 100);
+
+  moving.GetGameObject().SetParent(&right.GetGameObject());
+  ui.Layout();
+  EXPECT_FLOAT_EQ(BoxInParent(last).top, 40) << "the old group closed the gap";
+  EXPECT_FLOAT_EQ(BoxInParent(moving).top, 30) << "the new group placed it last";
+  EXPECT_FLOAT_EQ(BoxInParent(moving).height, 60);
+
+  Object::Destroy(&Element(first));
+  ui.Frames().Step();
+  ui.Layout();
+  EXPECT_FLOAT_EQ(BoxInParent(first).height, 0) << "its element is gone";
+  EXPECT_FLOAT_EQ(BoxInParent(last).top, 0);
+}
+
 TEST(LayoutRebuilderTest, HeightThatDependsOnWidthIsMeasuredAfterWidthsAreSet) {
   UiTree ui;
   RectTransform& content = ui.AddSized("Content", {300, 10});
