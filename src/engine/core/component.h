@@ -40,6 +40,13 @@ class Component : public Object {
   virtual void Awake() {}
   // Called when the component is freed, only if Awake ran.
   virtual void OnDestroy() {}
+  // Structural notices, sent to every component of the object (awake or not, active or not) so
+  // that components caching positions in the tree, such as UI rectangles, stay right:
+  // the object was moved under another parent;
+  virtual void OnParentChanged() {}
+  // the object's children changed: one was created, moved in or out, reordered, activated,
+  // deactivated, or destroyed (told when Destroy is asked, and again when it is freed).
+  virtual void OnChildrenChanged() {}
 
   void ScheduleDestroy() override;
 

@@ -38,6 +38,7 @@ bool GameObject::SetParent(GameObject* newParent) {
       return false;
     }
   }
+  GameObject* oldParent = parent;
   auto& from = Siblings();
   auto it = std::find_if(from.begin(), from.end(), [this](const auto& owned) { return owned.get() == this; });
   std::unique_ptr<GameObject> owned = std::move(*it);
@@ -46,6 +47,9 @@ bool GameObject::SetParent(GameObject* newParent) {
   if (newParent && newParent->scene != scene) MoveToScene(*newParent->scene);
   Siblings().push_back(std::move(owned));
   runtime->UpdateActivation({this});
+  Runtime::NotifyParentChanged(*this);
+  Runtime::NotifyChildrenChanged(oldParent);
+  Runtime::NotifyChildrenChanged(newParent);
   return true;
 }
 
@@ -69,6 +73,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   else if (from > to)
     std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+  if (from != to) Runtime::NotifyChildrenChanged(parent);
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {
@@ -93,12 +98,18 @@ void GameObject::SetActive(bool value) {
   if (activeSelf == value) return;
   activeSelf = value;
   runtime->UpdateActivation({this});
+  Runtime::NotifyChildrenChanged(parent);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
   runtime->AttachComponent(*this, std::move(component), executionOrder);
 }
 
-void GameObject::ScheduleDestroy() { runtime->QueueDestroy(*this); }
+void GameObject::ScheduleDestroy() {
+  const bool first = !IsDestroyPending();
+  runtime->QueueDestroy(*this);
+  // Lookups skip the object from now on, so for its parent it has left already.
+  if (first) Runtime::NotifyChildrenChanged(parent);
+}
 
 }  // namespace Engine

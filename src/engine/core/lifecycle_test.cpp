@@ -394,3 +394,58 @@ TEST_F(LifecycleTest, RuntimeShutdownDestroysEverything) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Records the structural notices its object receives, as "Name:Notice".
+class TreeWatcher : public Component {
+ public:
+  static inline Calls* calls = nullptr;
+
+ protected:
+  void OnParentChanged() override {
+    if (calls) calls->push_back(Name() + ":Parent");
+  }
+  void OnChildrenChanged() override {
+    if (calls) calls->push_back(Name() + ":Children");
+  }
+};
+
+TEST_F(LifecycleTest, StructuralNoticesReachTheObjectsWhoseTreeChanged) {
+  TreeWatcher::calls = &calls;
+  GameObject* left = GameObject::Create("Left");
+  left->AddComponent<TreeWatcher>();
+  GameObject* right = GameObject::Create("Right");
+  right->AddComponent<TreeWatcher>();
+  GameObject* item = GameObject::Create("Item", left);
+  item->AddComponent<TreeWatcher>();
+  GameObject* other = GameObject::Create("Other", left);
+  EXPECT_EQ(Take(), (Calls{"Left:Children", "Left:Children"})) << "one per child created";
+
+  other->SetSiblingIndex(0);
+  EXPECT_EQ(Take(), (Calls{"Left:Children"}));
+  other->SetSiblingIndex(0);
+  EXPECT_TRUE(Take().empty()) << "no move, no notice";
+
+  item->SetActive(false);
+  EXPECT_EQ(Take(), (Calls{"Left:Children"})) << "sent even when the item is now inactive";
+
+  item->SetParent(right);
+  EXPECT_EQ(Take(), (Calls{"Item:Parent", "Left:Children", "Right:Children"}));
+
+  Object::Destroy(item);
+  EXPECT_EQ(Take(), (Calls{"Right:Children"})) << "lookups skip the item from now on";
+  Object::Destroy(item);
+  EXPECT_TRUE(Take().empty()) << "asked once";
+  frames.Step();
+  EXPECT_EQ(Take(), (Calls{"Right:Children"})) << "and freed at the end of the frame";
+
+  Object::Destroy(right);
+  frames.Step();
+  EXPECT_TRUE(Take().empty()) << "a freed object is not told about its own children";
+  TreeWatcher::calls = nullptr;
+}
+
+}  // namespace
+}  // namespace Engine

@@ -25,6 +25,7 @@ GameObject* Runtime::NewObject(Scene& scene, GameObject* parent, std::string nam
   object->parent = parent;
   object->activeInHierarchy = parent ? parent->activeInHierarchy : scene.loaded;
   (parent ? parent->children : scene.roots).push_back(std::move(owned));
+  NotifyChildrenChanged(parent);
   return object;
 }
 
@@ -138,11 +139,13 @@ void Runtime::DestroyObjectNow(GameObject& object) {
     }
   }
 
+  GameObject* parent = object.parent;
   auto& siblings = object.Siblings();
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& owned) { return owned.get() == &object; });
   std::unique_ptr<GameObject> owned = std::move(*it);
   siblings.erase(it);
   owned.reset();
+  if (parent && !parent->destroying) NotifyChildrenChanged(parent);
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -162,6 +165,29 @@ void Runtime::DestroyComponentNow(Component& component) {
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
   owned.reset();
+}
+
+void Runtime::NotifyParentChanged(GameObject& object) {
+  // A notice may add components; those joining during it are not told.
+  const std::vector<Component*> targets = OwnComponents(object);
+  for (Component* component : targets)
+    if (!component->IsDestroyPending())
+      GuardedCall("Runtime", "OnParentChanged", object.Name(), [&] { component->OnParentChanged(); });
+}
+
+void Runtime::NotifyChildrenChanged(GameObject* object) {
+  if (!object) return;
+  const std::vector<Component*> targets = OwnComponents(*object);
+  for (Component* component : targets)
+    if (!component->IsDestroyPending())
+      GuardedCall("Runtime", "OnChildrenChanged", object->Name(), [&] { component->OnChildrenChanged(); });
+}
+
+std::vector<Component*> Runtime::OwnComponents(GameObject& object) {
+  std::vector<Component*> out;
+  out.reserve(object.components.size());
+  for (auto& component : object.components) out.push_back(component.get());
+  return out;
 }
 
 void Runtime::Unregister(Behaviour& behaviour) {

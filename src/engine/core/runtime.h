@@ -88,6 +88,10 @@ class Runtime {
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void Unregister(Behaviour& behaviour);
+  // Structural notices to the object's components (see Component::OnParentChanged).
+  static void NotifyParentChanged(GameObject& object);
+  static void NotifyChildrenChanged(GameObject* object);
+  static std::vector<Component*> OwnComponents(GameObject& object);
 
   void RunStarts();
   template <class F>

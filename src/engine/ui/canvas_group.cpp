@@ -1,0 +1,28 @@
+#include "engine/ui/canvas_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+
+namespace Engine::UI {
+
+void CanvasGroup::SetAlpha(float value) { alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {
+  State state;
+  for (const GameObject* node = &object; node; node = node->Parent()) {
+    bool stop = false;
+    for (const CanvasGroup* group : node->GetComponents<CanvasGroup>()) {
+      if (!group->Enabled()) continue;
+      state.alpha *= group->alpha;
+      state.interactable = state.interactable && group->interactable;
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+      stop = stop || group->ignoreParentGroups;
+    }
+    if (stop) break;
+  }
+  return state;
+}
+
+}  // namespace Engine::UI
