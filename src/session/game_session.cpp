@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/time_provider.h"
 #include "engine/core/game_object.h"
+#include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
@@ -73,6 +75,10 @@ void GameSession::BuildServices() {
     timeProvider = std::make_shared<DeviceTimeProvider>();
   }
   clock = std::make_unique<GameClock>(timeProvider, mark);
+
+  // The services, in their fixed order; later ones get the ones built before them.
+  inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
+  grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, cellSize);
   Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
                                 useFakeClock ? "fake clock" : "device clock"),
                     ObjectName);

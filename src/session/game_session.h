@@ -11,9 +11,17 @@
 
 namespace QuarnHalvane::Core {
 
+class ColonyGrid;
 class GameClock;
 class GameDatabase;
 class ITimeProvider;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Economy {
+class ResourceInventory;
+}  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Core {
 
 // The one owner of the game's services, the clock, the save key and the readiness flag; one
 // per loaded scene. Screens, the server client and the developer tools reach every service
@@ -54,6 +62,10 @@ class GameSession final : public Engine::Behaviour {
   GameClock* Clock() const { return clock.get(); }
   const std::string& SaveProfileKey() const { return saveKey; }
   bool UsesFakeClock() const;
+  // The colony's services, built in their fixed order; null until the session is built.
+  Economy::ResourceInventory* Inventory() const { return inventory.get(); }
+  ColonyGrid* Grid() const { return grid.get(); }
+
   // Whether the server owns the colony economy. This build has no server client yet, so the
   // colony economy is always the phone's own.
   bool ServerColonyEconomy() const { return false; }
@@ -105,6 +117,8 @@ class GameSession final : public Engine::Behaviour {
   std::optional<std::string> saveBlockedReason;
   std::shared_ptr<ITimeProvider> timeProvider;
   std::unique_ptr<GameClock> clock;
+  std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<ColonyGrid> grid;
   int64_t simulationTicks = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/time_provider.h"
@@ -37,6 +38,9 @@ TEST_F(GameSessionTest, CreateBuildsOnceWithTheGivenFieldsAndRaisesReadyWhenRead
     ASSERT_NE(session->Clock(), nullptr);
     EXPECT_FALSE(session->UsesFakeClock());
     EXPECT_EQ(session->Clock()->LastSeenTimestamp(), 0);
+    ASSERT_NE(session->Inventory(), nullptr);
+    ASSERT_NE(session->Grid(), nullptr);
+    EXPECT_EQ(session->Grid()->Size(), 24);
   }
 }
 
