@@ -18,7 +18,7 @@ struct SymbolPicture {
 };
 
 // A named HUD icon that can take any HUD colour and any size: the icon set's picture when it
-// has one for the name, else a line drawing from the table below, so that every name the
+// has one for the name, else a line drawing from its own table, so that every name the
 // screens use shows something.
 class HudSymbol {
  public:
