@@ -1,0 +1,43 @@
+#include "ui/kit/quarn_hud_art.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// Glyphs and older names the screens still use for the same pictures.
+constexpr std::pair<std::string_view, std::string_view> Aliases[] = {
+    {"\u2605", "captains"},  // ★
+    {"\u25C7", "alliance"},  // ◇
+    {"\u25CE", "world"},     // ◎
+    {"\u03DF", "energy"},    // ϟ
+    {"gift", "offers"},
+    {"\u2197", "fleet"},  // ↗
+    {"people", "population"},
+    {"P", "population"},
+    {"EnergyCrystal", "crystal"},
+    {"shop", "market"},
+    {"Metal", "metal"},
+    {"Ionex", "ionex"},
+    {"Water", "water"},
+    {"diamond", "velix"},
+    {"Diamond", "velix"},
+    {"build", "builder"},
+    {"games", "minigames"},
+    {"home", "colony"},
+};
+
+}  // namespace
+
+std::optional<std::string_view> QuarnHudArt::Resolve(std::string_view symbol) {
+  for (const auto& [alias, id] : Aliases) {
+    if (alias == symbol) return id;
+  }
+  // The stored name, not the caller's text, so the answer outlives the argument.
+  const auto name = std::find(Names.begin(), Names.end(), symbol);
+  if (name != Names.end()) return *name;
+  return std::nullopt;
+}
+
+}  // namespace QuarnHalvane::UI

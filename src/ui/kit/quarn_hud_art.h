@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace QuarnHalvane::UI {
+
+// The names of the HUD's icon pictures and the symbols that mean them. A symbol a screen asks
+// for ("★", "Diamond", "home") resolves to the id of its picture ("captains", "velix",
+// "colony"), whose art lives under "QuarnHudIcons/".
+class QuarnHudArt {
+ public:
+  static constexpr std::array<std::string_view, 25> Names = {
+      "market", "mail",     "captains",  "inventory", "colony", "world",  "alliance",
+      "fleet",  "tasks",    "status",    "events",    "weekly", "offers", "minigames",
+      "builder", "vip",     "menu",      "settings",  "energy", "population",
+      "metal",  "ionex",    "water",     "crystal",   "velix"};
+
+  // The picture id of a symbol: an alias's id, else the symbol itself when it is one of Names
+  // (compared exactly), else none.
+  static std::optional<std::string_view> Resolve(std::string_view symbol);
+};
+
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,72 @@
+#include "ui/kit/quarn_hud_art.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QuarnHalvane::UI {
+namespace {
+
+TEST(QuarnHudArtTest, SymbolsResolveToPictureIds) {
+  struct Case {
+    std::string_view symbol;
+    std::optional<std::string_view> id;
+  };
+  const std::vector<Case> cases = {
+      // Aliases.
+      {"\u2605", "captains"},
+      {"\u25C7", "alliance"},
+      {"\u25CE", "world"},
+      {"\u03DF", "energy"},
+      {"gift", "offers"},
+      {"\u2197", "fleet"},
+      {"people", "population"},
+      {"P", "population"},
+      {"EnergyCrystal", "crystal"},
+      {"shop", "market"},
+      {"Metal", "metal"},
+      {"Ionex", "ionex"},
+      {"Water", "water"},
+      {"diamond", "velix"},
+      {"Diamond", "velix"},
+      {"build", "builder"},
+      {"games", "minigames"},
+      {"home", "colony"},
+      // Picture ids stand for themselves.
+      {"vip", "vip"},
+      {"fleet", "fleet"},
+      {"velix", "velix"},
+      {"market", "market"},
+      // Exact comparison: no case folding, no trimming.
+      {"Crystal", std::nullopt},
+      {"VIP", std::nullopt},
+      {"fleet ", std::nullopt},
+      {"p", std::nullopt},
+      // Drawn symbols without a picture.
+      {"research", std::nullopt},
+      {"\u2713", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuarnHudArt::Resolve(c.symbol), c.id) << "symbol \"" << c.symbol << "\"";
+  }
+}
+
+TEST(QuarnHudArtTest, EveryPictureIdResolvesToItselfAndOutlivesTheAskedText) {
+  ASSERT_EQ(QuarnHudArt::Names.size(), 25u);
+  EXPECT_EQ(QuarnHudArt::Names.front(), "market");
+  EXPECT_EQ(QuarnHudArt::Names.back(), "velix");
+  for (std::string_view name : QuarnHudArt::Names) {
+    std::string asked(name);
+    const std::optional<std::string_view> id = QuarnHudArt::Resolve(asked);
+    asked.assign(asked.size(), '#');
+    ASSERT_TRUE(id.has_value()) << name;
+    EXPECT_EQ(*id, name);
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
