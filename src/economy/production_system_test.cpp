@@ -609,6 +609,25 @@ TEST_F(ProductionSystemTest, ModifiersArePublishedRemovedAndPruned) {
   EXPECT_FLOAT_EQ(system->CurrentMultiplier(), 1.2f);
 }
 
+TEST(ResourceTotalsTest, MergesPerResourceInOrderOfFirstAppearance) {
+  ResourceDefinition metal;
+  ResourceDefinition water;
+  ResourceTotals first;
+  first.Add(&water, 1.0);
+  first.Add(nullptr, 5.0);
+  ResourceTotals second;
+  second.Add(&metal, 2.0);
+  second.Add(&water, 3.0);
+  first.Merge(second);
+  ASSERT_EQ(first.Size(), 2u);
+  EXPECT_EQ(first.Entries()[0].resource, &water);
+  EXPECT_EQ(first.Entries()[0].amount, 4.0);
+  EXPECT_EQ(first.Entries()[1].resource, &metal);
+  EXPECT_EQ(first.Get(&metal), 2.0);
+  EXPECT_EQ(first.Get(nullptr), 0.0);
+  EXPECT_FALSE(first.Contains(nullptr));
+}
+
 TEST(OfflineReportTest, DropsZeroAmountsAndDerivesItsFlags) {
   ResourceDefinition metal;
   ResourceDefinition water;
