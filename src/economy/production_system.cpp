@@ -1,0 +1,275 @@
+#include "economy/production_system.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "core/game_clock.h"
+#include "core/resource_definition.h"
+#include "economy/production_source.h"
+#include "economy/resource_inventory.h"
+#include "engine/text/rounding.h"
+#include "engine/text/saturating_math.h"
+
+namespace QuarnHalvane::Economy {
+
+namespace {
+
+constexpr int64_t EndOfTime = std::numeric_limits<int64_t>::max();
+
+template <class T>
+T* Require(T* value, const char* name) {
+  if (value == nullptr) throw std::invalid_argument(std::string(name) + " must not be null");
+  return value;
+}
+
+// Puts the grid back to the current time however the caller leaves.
+class EvaluateNowOnExit {
+ public:
+  explicit EvaluateNowOnExit(IProductionEnergy& grid) : grid(grid) {}
+  ~EvaluateNowOnExit() { grid.EvaluateNow(); }
+  EvaluateNowOnExit(const EvaluateNowOnExit&) = delete;
+  EvaluateNowOnExit& operator=(const EvaluateNowOnExit&) = delete;
+
+ private:
+  IProductionEnergy& grid;
+};
+
+}  // namespace
+
+ProductionSystem::ProductionSystem(ResourceInventory* inventory, IProductionEnergy* energyGrid,
+                                   Core::GameClock* clock, int64_t lastProductionTimestamp)
+    : inventory(Require(inventory, "inventory")),
+      energyGrid(energyGrid != nullptr ? energyGrid : &neutralEnergy),
+      clock(Require(clock, "clock")),
+      lastProductionTimestamp(lastProductionTimestamp < 1 ? clock->Now() : lastProductionTimestamp),
+      buffer(*inventory, [this](const Core::ResourceDefinition* resource) { return BufferCapacity(resource); }) {}
+
+void ProductionSystem::Register(IProductionSource* source) {
+  Require(source, "source");
+  if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+  energyGrid->Register(source);
+}
+
+bool ProductionSystem::Unregister(IProductionSource* source) {
+  if (source == nullptr) return false;
+  energyGrid->Unregister(source);
+  auto found = std::find(sources.begin(), sources.end(), source);
+  if (found == sources.end()) return false;
+  sources.erase(found);
+  return true;
+}
+
+bool ProductionSystem::ServerOwnsEconomy() const { return remoteAuthority && remoteAuthority(); }
+
+void ProductionSystem::Tick() {
+  if (ServerOwnsEconomy()) return;
+  buffer.FlushAll();
+  const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
+  if (elapsed <= 0) return;
+  const int64_t end = Engine::SaturatingAdd(lastProductionTimestamp, elapsed);
+  ProduceSpan(lastProductionTimestamp, end, nullptr, nullptr);
+  FinishAt(end);
+}
+
+OfflineReport ProductionSystem::SettleUpTo(int64_t timestamp) {
+  if (ServerOwnsEconomy()) return OfflineReport::Empty();
+  const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
+  if (elapsed <= 0) return OfflineReport::Empty();
+  const int64_t start = lastProductionTimestamp;
+  const int64_t end = std::min(Engine::SaturatingAdd(start, elapsed), timestamp);
+  if (end <= start) return OfflineReport::Empty();
+  ResourceTotals granted;
+  ResourceTotals wasted;
+  ProduceSpan(start, end, &granted, &wasted);
+  FinishAt(end);
+  const int64_t credited = end - start;
+  return OfflineReport(credited, credited, granted, wasted);
+}
+
+OfflineReport ProductionSystem::ApplyOfflineProgress() { return ApplyOfflineProgress(offlineCapSeconds); }
+
+OfflineReport ProductionSystem::ApplyOfflineProgress(int64_t capSeconds) {
+  if (ServerOwnsEconomy()) return OfflineReport::Empty();
+  const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
+  if (elapsed <= 0) return OfflineReport::Empty();
+  const int64_t start = lastProductionTimestamp;
+  const int64_t credited = std::min(elapsed, std::max<int64_t>(0, capSeconds));
+  ResourceTotals granted;
+  ResourceTotals wasted;
+  ProduceSpan(start, Engine::SaturatingAdd(start, credited), &granted, &wasted);
+  // The uncredited rest of the time away produces nothing.
+  FinishAt(Engine::SaturatingAdd(start, elapsed));
+  return OfflineReport(elapsed, credited, granted, wasted);
+}
+
+void ProductionSystem::AcceptServerTimestamp(int64_t timestamp) {
+  if (ServerOwnsEconomy()) lastProductionTimestamp = timestamp;
+}
+
+void ProductionSystem::FinishAt(int64_t timestamp) {
+  // Never backwards: production started from inside the run may already have gone further.
+  lastProductionTimestamp = std::max(lastProductionTimestamp, timestamp);
+  modifierService.PruneExpired(timestamp);
+}
+
+ResourceTotals ProductionSystem::NetRates() const {
+  ResourceTotals rates;
+  for (IProductionSource* source : sources) {
+    const double efficiency = static_cast<double>(energyGrid->EfficiencyFor(*source));
+    for (const Core::ResourceAmount& entry : source->GetProductionPerHour()) {
+      if (entry.resource == nullptr) continue;
+      const double contribution = efficiency * entry.amount;
+      if (contribution != 0.0) rates.Add(entry.resource, contribution);
+    }
+    // A source short of energy consumes as much less as it produces less.
+    for (const Core::ResourceAmount& entry : source->GetConsumptionPerHour()) {
+      if (entry.resource == nullptr) continue;
+      const double contribution = efficiency * energyGrid->ConsumptionFor(*source, entry.resource, entry.amount);
+      if (contribution != 0.0) rates.Add(entry.resource, -contribution);
+    }
+  }
+  return rates;
+}
+
+std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limit) const {
+  std::optional<int64_t> boundary;
+  const auto consider = [&](int64_t candidate) {
+    if (candidate > from && candidate < limit && (!boundary || candidate < *boundary)) boundary = candidate;
+  };
+
+  if (energyGrid != &neutralEnergy) {
+    const ResourceTotals rates = NetRates();
+    const int64_t seconds = energyGrid->SecondsUntilFuelRunsOut(
+        [&](const Core::ResourceDefinition* resource) { return rates.Get(resource) * MultiplierAt(from, resource); });
+    if (seconds >= 0) consider(Engine::SaturatingAdd(from, seconds));
+  }
+  for (const Core::ProductionModifier& modifier : modifierService.All()) {
+    consider(modifier.StartTimestamp());
+    consider(modifier.EndTimestamp());
+  }
+  if (externalNextBoundary) consider(externalNextBoundary(from));
+  return boundary;
+}
+
+void ProductionSystem::ProduceSpan(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted) {
+  if (reentrant) {
+    // A handler produced again: one window, and only the seconds the run has not produced yet.
+    ApplyWindow(std::max(from, producedUpTo), to, granted, wasted);
+    producedUpTo = std::max(producedUpTo, to);
+    return;
+  }
+
+  reentrant = true;
+  producedUpTo = from;
+  try {
+    EvaluateNowOnExit evaluateNow(*energyGrid);
+    const auto produceWindow = [&](int64_t windowEnd) {
+      const int64_t windowStart = std::max(from, producedUpTo);
+      // A handler may have moved the grid's evaluation time since the boundary search.
+      energyGrid->EvaluateAsOf(windowStart);
+      ApplyWindow(windowStart, windowEnd, granted, wasted);
+      producedUpTo = std::max(producedUpTo, windowEnd);
+    };
+
+    externalBoundaryCompleted.Raise(from);
+    while (from < to) {
+      energyGrid->EvaluateAsOf(from);
+      const std::optional<int64_t> boundary = NextBoundary(from, to);
+      if (!boundary) break;
+      economyBoundaryReached.Raise(*boundary);
+      produceWindow(*boundary);
+      externalBoundaryCompleted.Raise(*boundary);
+      from = *boundary;
+    }
+    produceWindow(to);
+  } catch (...) {
+    reentrant = false;
+    // What was stored stays stored; producing it again on the next call would double it.
+    lastProductionTimestamp = std::max(lastProductionTimestamp, producedUpTo);
+    throw;
+  }
+  reentrant = false;
+  externalBoundaryCompleted.Raise(to);
+}
+
+void ProductionSystem::ApplyWindow(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted) {
+  if (from >= to || sources.empty()) return;
+  const ResourceTotals rates = NetRates();
+  for (const Core::ResourceAmount& rate : rates) {
+    const Core::ResourceDefinition* resource = rate.resource;
+    const double seconds =
+        modifierService.EffectiveSeconds(from, to, Core::ModifierTarget::ResourceProduction, resource->id);
+    if (!(seconds > 0.0)) continue;
+    const double amount = rate.amount * seconds / static_cast<double>(SecondsPerHour);
+
+    if (amount > 0.0) {
+      // A full store takes nothing and wastes nothing: the colony simply stands full.
+      if (inventory->IsFull(resource)) continue;
+      const double overflow = inventory->Add(resource, amount);
+      const double stored = amount - overflow;
+      if (stored > 0.0) nominalProduction.Raise(resource->id, from, to, stored);
+      if (granted != nullptr) granted->Add(resource, stored);
+      if (wasted != nullptr) wasted->Add(resource, overflow);
+    } else if (amount < 0.0) {
+      // Only spendable stock is drained; what cannot be paid is simply not consumed.
+      const double take = std::min(-amount, inventory->Available(resource) + buffer.Get(resource));
+      if (take > 0.0) {
+        const Core::ResourceAmount drain{resource, take};
+        buffer.TrySpendCombined({&drain, 1}, true);
+      }
+    }
+  }
+}
+
+ResourceTotals ProductionSystem::GetNetPerHour() const {
+  const int64_t now = clock->Now();
+  ResourceTotals result;
+  for (const Core::ResourceAmount& rate : NetRates()) {
+    result.Add(rate.resource, rate.amount * static_cast<double>(MultiplierAt(now, rate.resource)));
+  }
+  return result;
+}
+
+double ProductionSystem::NetPerHourFor(const Core::ResourceDefinition* resource) const {
+  if (resource == nullptr) return 0.0;
+  return NetRates().Get(resource) * static_cast<double>(MultiplierAt(clock->Now(), resource));
+}
+
+float ProductionSystem::CurrentMultiplier() const { return MultiplierAt(clock->Now()); }
+
+float ProductionSystem::MultiplierAt(int64_t timestamp, const Core::ResourceDefinition* resource) const {
+  if (resource == nullptr) return modifierService.GetMultiplier(Core::ModifierTarget::ResourceProduction, timestamp);
+  return modifierService.GetMultiplier(Core::ModifierTarget::ResourceProduction, timestamp, resource->id);
+}
+
+void ProductionSystem::AddModifier(const Core::ProductionModifier& modifier) { modifierService.Add(modifier); }
+
+int32_t ProductionSystem::RemoveModifiers(const std::string& sourceId) {
+  return modifierService.RemoveBySource(sourceId);
+}
+
+void ProductionSystem::PruneExpiredModifiers(int64_t timestamp) { modifierService.PruneExpired(timestamp); }
+
+int64_t ProductionSystem::NextTransitionTimestamp(int64_t timestamp) {
+  EvaluateNowOnExit evaluateNow(*energyGrid);
+  energyGrid->EvaluateAsOf(timestamp);
+  return NextBoundary(timestamp, EndOfTime).value_or(EndOfTime);
+}
+
+double ProductionSystem::BufferCapacity(const Core::ResourceDefinition* resource) const {
+  double base = 0.0;
+  for (const IProductionSource* source : sources) {
+    const auto* bufferSource = dynamic_cast<const IProductionBufferSource*>(source);
+    if (bufferSource == nullptr) continue;
+    for (const Core::ResourceAmount& entry : bufferSource->GetBufferBaseProductionPerHour()) {
+      if (entry.resource == resource && entry.amount > 0.0) base += entry.amount;
+    }
+  }
+  const double value =
+      static_cast<double>(modifierService.GetMultiplier(Core::ModifierTarget::ProductionBuffer, clock->Now()));
+  const double bonus = std::clamp(Engine::RoundHalfToEven(value - 1.0, 6), 0.0, 1.0);
+  return 2.0 * base * (1.0 + bonus);
+}
+
+}  // namespace QuarnHalvane::Economy
