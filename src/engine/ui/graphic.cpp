@@ -101,12 +101,14 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
   fadeDuration = duration;
   fadeElapsed = 0;
   fadeUnscaled = ignoreTimeScale;
+  fadeStartFrame = GetRuntime().Time().FrameCount();
   fading = true;
 }
 
 void Graphic::Update() {
   if (!fading) return;
   const FrameTime& time = GetRuntime().Time();
+  if (time.FrameCount() == fadeStartFrame) return;
   fadeElapsed += fadeUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime();
   const double t = fadeElapsed / fadeDuration;
   rendererColor = Color::Lerp(fadeFrom, fadeTo, static_cast<float>(t));

@@ -128,6 +128,7 @@ class Graphic : public UIBehaviour {
   double fadeElapsed = 0;
   bool fadeUnscaled = true;
   bool fading = false;
+  int64_t fadeStartFrame = 0;  // the fade counts from the frame after it began
   bool verticesDirty = true;
   bool listed = false;
   Rect builtFor;
