@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
@@ -211,6 +212,29 @@ TEST_F(ScrollViewTest, RowsScrolledOutOfTheViewportAreNotHit) {
   scroll->SetVerticalNormalizedPosition(1);
   viewport->GetGameObject().GetComponent<RectMask2D>()->SetEnabled(false);  // unmasked, it is hit
   EXPECT_EQ(EventSystem::RaycastAll({500, 150}).front().gameObject, &row.GetGameObject());
+}
+
+TEST_F(ScrollViewTest, DraggingFromAButtonInTheListScrollsAndDoesNotClick) {
+  MakeTall();
+  scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+  RectTransform& row = *content->GetGameObject().Child(1)->GetComponent<RectTransform>();  // screen y 380 … 480
+  row.GetGameObject().AddComponent<Image>();
+  auto* button = row.GetGameObject().AddComponent<Button>();
+  int clicks = 0;
+  button->AddListener([&clicks] { ++clicks; });
+  pointer.Frame();
+
+  pointer.Down({500, 430});
+  EXPECT_TRUE(button->IsPointerDown());
+  pointer.Move({500, 445});
+  EXPECT_FALSE(button->IsPointerDown());  // the drag took the press over
+  pointer.Move({500, 480});
+  pointer.Up({500, 480});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NEAR(content->AnchoredPosition().y, 35, 1e-3);
+
+  pointer.Click({500, 500});  // the row moved up with the content: now 415 … 515
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
