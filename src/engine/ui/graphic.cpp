@@ -116,8 +116,8 @@ void Graphic::Update() {
 }
 
 const UIMesh& Graphic::Mesh() {
-  const RectTransform* rect = GetRectTransform();
-  const Rect current = rect ? rect->Rect() : Rect{};
+  // Snapping depends on the screen position too, so a moved graphic rebuilds.
+  const Rect current = GetPixelAdjustedRect();
   if (verticesDirty || !(current == builtFor)) {
     helper.Clear();
     builtFor = current;

@@ -9,6 +9,7 @@ namespace {
 
 Rect Uv(const Sprite& sprite, float xMin, float yMin, float xMax, float yMax) {
   const Vector2 size = sprite.textureSize;
+  if (!(size.x > 0) || !(size.y > 0)) return Rect(0, 0, 1, 1);  // an unsized texture: all of it
   return Rect::MinMaxRect(xMin / size.x, yMin / size.y, xMax / size.x, yMax / size.y);
 }
 
@@ -26,6 +27,11 @@ Rect PreserveAspect(Rect rect, Vector2 spriteSize, Vector2 pivot) {
     rect.width = width;
   }
   return rect;
+}
+
+// A sprite without a density counts as the reference one.
+float UnitsPerPixel(const Sprite& sprite) {
+  return sprite.pixelsPerUnit > 0 ? ReferencePixelsPerUnit / sprite.pixelsPerUnit : 1.0f;
 }
 
 }  // namespace
@@ -48,7 +54,7 @@ void FillSpriteMesh(VertexHelper& vertices, const SpriteMeshRequest& request) {
   }
 
   // Border in canvas units, shrunk in proportion when the rectangle is smaller than the frame.
-  const float unitsPerPixel = ReferencePixelsPerUnit / sprite->pixelsPerUnit;
+  const float unitsPerPixel = UnitsPerPixel(*sprite);
   SpriteBorder border{sprite->border.left * unitsPerPixel, sprite->border.bottom * unitsPerPixel,
                       sprite->border.right * unitsPerPixel, sprite->border.top * unitsPerPixel};
   const float frameWidth = border.left + border.right;
@@ -104,8 +110,8 @@ void Image::SetFillCenter(bool value) {
 }
 
 float Image::PreferredSize(int axis) const {
-  if (!sprite || !(sprite->pixelsPerUnit > 0)) return 0;
-  const float unitsPerPixel = ReferencePixelsPerUnit / sprite->pixelsPerUnit;
+  if (!sprite) return 0;
+  const float unitsPerPixel = UnitsPerPixel(*sprite);
   if (type == ImageType::Sliced && !sprite->border.IsZero()) {
     const SpriteBorder& b = sprite->border;
     return (axis == 0 ? b.left + b.right : b.bottom + b.top) * unitsPerPixel;

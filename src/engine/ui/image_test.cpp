@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -92,6 +93,25 @@ TEST_F(ImageTest, MeshFollowsColourAndSizeChanges) {
   EXPECT_EQ(image->Mesh().vertices[0].color, Color(1, 0, 0, 1));
   image->GetRectTransform()->SetSizeDelta({300, 100});
   EXPECT_EQ(image->Mesh().vertices[0].position, Vector2(-150, -50));
+}
+
+TEST_F(ImageTest, SpriteWithoutTextureSizeOrDensityStaysFinite) {
+  auto odd = std::make_shared<Sprite>(*Rounded(0));
+  odd->textureSize = {0, 0};
+  image->SetSprite(odd);
+  image->SetType(ImageType::Sliced);
+  for (const UIVertex& vertex : image->Mesh().vertices) {
+    EXPECT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y));
+    EXPECT_TRUE(std::isfinite(vertex.uv.x) && std::isfinite(vertex.uv.y));
+  }
+  EXPECT_FLOAT_EQ(image->PreferredWidth(), 18);
+}
+
+TEST_F(ImageTest, MovingTheGraphicResnapsItsMesh) {
+  image->GetRectTransform()->SetSizeDelta({10, 10});
+  EXPECT_FLOAT_EQ(image->Mesh().vertices[0].position.x, -5);
+  image->GetRectTransform()->SetAnchoredPosition({0.4f, 0});  // corners at 495.4 … 505.4
+  EXPECT_NEAR(image->Mesh().vertices[0].position.x, -5.4f, 1e-4);
 }
 
 struct PreferredCase {
