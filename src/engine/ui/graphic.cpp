@@ -1,0 +1,161 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine::UI {
+
+namespace {
+std::vector<Graphic*>& Live() {
+  static std::vector<Graphic*> graphics;
+  return graphics;
+}
+}  // namespace
+
+void VertexHelper::Clear() {
+  mesh.vertices.clear();
+  mesh.indices.clear();
+}
+
+void VertexHelper::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
+  mesh.indices.push_back(a);
+  mesh.indices.push_back(b);
+  mesh.indices.push_back(c);
+}
+
+void VertexHelper::AddQuad(Rect position, Rect uv, Color color) {
+  const auto start = static_cast<uint32_t>(mesh.vertices.size());
+  AddVert({{position.XMin(), position.YMin()}, color, {uv.XMin(), uv.YMin()}});
+  AddVert({{position.XMin(), position.YMax()}, color, {uv.XMin(), uv.YMax()}});
+  AddVert({{position.XMax(), position.YMax()}, color, {uv.XMax(), uv.YMax()}});
+  AddVert({{position.XMax(), position.YMin()}, color, {uv.XMax(), uv.YMin()}});
+  AddTriangle(start, start + 1, start + 2);
+  AddTriangle(start + 2, start + 3, start);
+}
+
+Rect ScreenRectOf(const RectTransform& rect) {
+  const Rect local = rect.Rect();
+  const Vector2 min = rect.LocalToScreenPoint(local.Min());
+  const Vector2 max = rect.LocalToScreenPoint(local.Max());
+  return Rect::MinMaxRect(std::min(min.x, max.x), std::min(min.y, max.y), std::max(min.x, max.x),
+                          std::max(min.y, max.y));
+}
+
+Graphic::~Graphic() { Unlist(); }
+
+void Graphic::Unlist() {
+  if (!listed) return;
+  std::erase(Live(), this);
+  listed = false;
+}
+
+const std::vector<Graphic*>& Graphic::LiveGraphics() { return Live(); }
+
+void Graphic::OnEnable() {
+  UIBehaviour::OnEnable();
+  if (!listed) {
+    Live().push_back(this);
+    listed = true;
+  }
+  SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+  UIBehaviour::OnDisable();
+  Unlist();
+}
+
+void Graphic::SetColor(Color value) {
+  if (color == value) return;
+  color = value;
+  SetVerticesDirty();
+}
+
+void Graphic::SetAllDirty() {
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Graphic::SetRendererColor(Color value) {
+  rendererColor = value;
+  fading = false;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+  if (!useAlpha) target.a = rendererColor.a;
+  if (!(duration > 0)) {
+    SetRendererColor(target);
+    return;
+  }
+  if (rendererColor == target) {
+    fading = false;
+    return;
+  }
+  fadeFrom = rendererColor;
+  fadeTo = target;
+  fadeDuration = duration;
+  fadeElapsed = 0;
+  fadeUnscaled = ignoreTimeScale;
+  fadeStartFrame = GetRuntime().Time().FrameCount();
+  fading = true;
+}
+
+void Graphic::Update() {
+  if (!fading) return;
+  const FrameTime& time = GetRuntime().Time();
+  if (time.FrameCount() == fadeStartFrame) return;
+  fadeElapsed += fadeUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime();
+  const double t = fadeElapsed / fadeDuration;
+  rendererColor = Color::Lerp(fadeFrom, fadeTo, static_cast<float>(t));
+  if (t >= 1) fading = false;
+}
+
+const UIMesh& Graphic::Mesh() {
+  // Snapping depends on the screen position too, so a moved graphic rebuilds.
+  const Rect current = GetPixelAdjustedRect();
+  if (verticesDirty || !(current == builtFor)) {
+    helper.Clear();
+    builtFor = current;
+    OnPopulateMesh(helper);
+    for (IMeshModifier* modifier : GetGameObject().GetComponents<IMeshModifier>()) {
+      const auto* behaviour = dynamic_cast<const Behaviour*>(modifier);
+      if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
+      modifier->ModifyMesh(helper);
+    }
+    verticesDirty = false;
+  }
+  return helper.Mesh();
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vertices) {
+  vertices.AddQuad(GetPixelAdjustedRect(), Rect(0, 0, 1, 1), color);
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+  const RectTransform* rect = GetRectTransform();
+  if (!rect) return {};
+  const Rect local = rect->Rect();
+  const Vector2 min = rect->LocalToScreenPoint(local.Min());
+  const Vector2 max = rect->LocalToScreenPoint(local.Max());
+  const auto back = [&](Vector2 screen, Vector2 fallback) {
+    const auto point = rect->ScreenToLocalPoint({std::round(screen.x), std::round(screen.y)});
+    return point ? *point : fallback;
+  };
+  const Vector2 snappedMin = back(min, local.Min());
+  const Vector2 snappedMax = back(max, local.Max());
+  return Rect::MinMaxRect(snappedMin.x, snappedMin.y, snappedMax.x, snappedMax.y);
+}
+
+Canvas* Graphic::GetCanvas() const { return Canvas::FindRootCanvas(GetGameObject()); }
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  const RectTransform* rect = GetRectTransform();
+  return rect && ScreenRectOf(*rect).Contains(screenPoint);
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,201 @@
+#include "engine/ui/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout_utility.h"
+#include "engine/ui/rect_transform.h"
+#include "testing/ui_tree.h"
+
+namespace Engine::UI {
+namespace {
+
+using QuarnHalvane::Testing::UiTree;
+
+// A 32 × 32 sprite with a 9-pixel frame, like the kit's rounded surface.
+std::shared_ptr<const Sprite> Rounded(float pixelsPerUnit = 100) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = TextureRef{7};
+  sprite->textureSize = {32, 32};
+  sprite->rect = {0, 0, 32, 32};
+  sprite->border = {9, 9, 9, 9};
+  sprite->pixelsPerUnit = pixelsPerUnit;
+  return sprite;
+}
+
+class ImageTest : public ::testing::Test {
+ protected:
+  ImageTest() {
+    RectTransform& rect = ui.AddSized("Image", {200, 100});
+    image = rect.GetGameObject().AddComponent<Image>();
+    image->SetSprite(Rounded());
+    ui.Layout();
+  }
+
+  UiTree ui;
+  Image* image = nullptr;
+};
+
+TEST_F(ImageTest, SimpleIsOneQuadOverTheRectangle) {
+  const UIMesh& mesh = image->Mesh();
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  EXPECT_EQ(mesh.indices.size(), 6u);
+  EXPECT_EQ(mesh.vertices[0].position, Vector2(-100, -50));
+  EXPECT_EQ(mesh.vertices[2].position, Vector2(100, 50));
+  EXPECT_EQ(mesh.vertices[2].uv, Vector2(1, 1));
+  EXPECT_EQ(image->MainTexture(), TextureRef{7});
+}
+
+TEST_F(ImageTest, SlicedIsNineQuadsOrEightWithoutTheCentre) {
+  image->SetType(ImageType::Sliced);
+  const UIMesh& mesh = image->Mesh();
+  ASSERT_EQ(mesh.vertices.size(), 36u);
+  EXPECT_EQ(mesh.indices.size(), 54u);
+  // The lower-left corner quad is the border's size and the border's UVs.
+  EXPECT_EQ(mesh.vertices[0].position, Vector2(-100, -50));
+  EXPECT_EQ(mesh.vertices[2].position, Vector2(-91, -41));
+  EXPECT_NEAR(mesh.vertices[2].uv.x, 9.0f / 32, 1e-6);
+
+  image->SetFillCenter(false);
+  EXPECT_EQ(image->Mesh().vertices.size(), 32u);
+  EXPECT_EQ(image->Mesh().indices.size(), 48u);
+}
+
+TEST_F(ImageTest, SlicedBordersShrinkWhenTheRectangleIsSmallerThanTheFrame) {
+  image->SetType(ImageType::Sliced);
+  image->GetRectTransform()->SetSizeDelta({12, 100});
+  const UIMesh& mesh = image->Mesh();
+  EXPECT_NEAR(mesh.vertices[2].position.x, -6 + 6, 1e-4);  // the left border takes half of 12
+}
+
+TEST_F(ImageTest, SlicedWithoutBorderDrawsSimple) {
+  auto plain = std::make_shared<Sprite>(*Rounded());
+  plain->border = {};
+  image->SetSprite(plain);
+  image->SetType(ImageType::Sliced);
+  EXPECT_EQ(image->Mesh().vertices.size(), 4u);
+}
+
+TEST_F(ImageTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
+  image->SetPreserveAspect(true);
+  const UIMesh& mesh = image->Mesh();
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  EXPECT_EQ(mesh.vertices[0].position, Vector2(-50, -50));
+  EXPECT_EQ(mesh.vertices[2].position, Vector2(50, 50));
+}
+
+TEST_F(ImageTest, MeshFollowsColourAndSizeChanges) {
+  image->SetColor({1, 0, 0, 1});
+  EXPECT_EQ(image->Mesh().vertices[0].color, Color(1, 0, 0, 1));
+  image->GetRectTransform()->SetSizeDelta({300, 100});
+  EXPECT_EQ(image->Mesh().vertices[0].position, Vector2(-150, -50));
+}
+
+TEST_F(ImageTest, SpriteWithoutTextureSizeOrDensityStaysFinite) {
+  auto odd = std::make_shared<Sprite>(*Rounded(0));
+  odd->textureSize = {0, 0};
+  image->SetSprite(odd);
+  image->SetType(ImageType::Sliced);
+  for (const UIVertex& vertex : image->Mesh().vertices) {
+    EXPECT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y));
+    EXPECT_TRUE(std::isfinite(vertex.uv.x) && std::isfinite(vertex.uv.y));
+  }
+  EXPECT_FLOAT_EQ(image->PreferredWidth(), 18);
+}
+
+TEST_F(ImageTest, MovingTheGraphicResnapsItsMesh) {
+  image->GetRectTransform()->SetSizeDelta({10, 10});
+  EXPECT_FLOAT_EQ(image->Mesh().vertices[0].position.x, -5);
+  image->GetRectTransform()->SetAnchoredPosition({0.4f, 0});  // corners at 495.4 … 505.4
+  EXPECT_NEAR(image->Mesh().vertices[0].position.x, -5.4f, 1e-4);
+}
+
+struct PreferredCase {
+  ImageType type;
+  float pixelsPerUnit;
+  float expected;
+};
+
+TEST(ImagePreferredSize, FromTheSpritePixelsOrItsBorder) {
+  for (const PreferredCase& c : {PreferredCase{ImageType::Simple, 100, 32}, PreferredCase{ImageType::Sliced, 100, 18},
+                                 PreferredCase{ImageType::Simple, 200, 16}, PreferredCase{ImageType::Sliced, 50, 36}}) {
+    UiTree ui;
+    RectTransform& rect = ui.AddSized("Image", {200, 100});
+    auto* image = rect.GetGameObject().AddComponent<Image>();
+    image->SetSprite(Rounded(c.pixelsPerUnit));
+    image->SetType(c.type);
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), c.expected) << c.pixelsPerUnit;
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(rect), c.expected) << c.pixelsPerUnit;
+  }
+}
+
+TEST(ImagePreferredSize, LayoutGroupSizesAnImageToItsSprite) {
+  UiTree ui;
+  RectTransform& column = ui.AddSized("Column", {300, 300});
+  auto* group = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+  group->SetChildControlWidth(true);
+  group->SetChildControlHeight(true);
+  group->SetChildForceExpandWidth(false);
+  group->SetChildForceExpandHeight(false);
+  RectTransform& icon = ui.Add("Icon", &column);
+  icon.GetGameObject().AddComponent<Image>()->SetSprite(Rounded());
+  ui.Layout();
+  EXPECT_EQ(icon.Rect().Size(), Vector2(32, 32));
+}
+
+TEST(RawImageTest, UvRectAndPreferredSize) {
+  UiTree ui;
+  RectTransform& rect = ui.AddSized("Raw", {100, 50});
+  auto* raw = rect.GetGameObject().AddComponent<RawImage>();
+  raw->SetTexture(TextureRef{3}, {256, 128});
+  raw->SetUvRect({0.5f, 0, 0.5f, 1});
+  EXPECT_FLOAT_EQ(raw->PreferredWidth(), 128);
+  EXPECT_FLOAT_EQ(raw->PreferredHeight(), 128);
+  const UIMesh& mesh = raw->Mesh();
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  EXPECT_EQ(mesh.vertices[0].uv, Vector2(0.5f, 0));
+  EXPECT_EQ(mesh.vertices[2].uv, Vector2(1, 1));
+  EXPECT_EQ(raw->MainTexture(), TextureRef{3});
+}
+
+// Moves every vertex right by its amount, to show the order modifiers run in.
+class Shift final : public Behaviour, public IMeshModifier {
+ public:
+  explicit Shift(float amount) : amount(amount) {}
+  void ModifyMesh(VertexHelper& vertices) override {
+    for (UIVertex& vertex : vertices.Mesh().vertices) vertex.position.x = vertex.position.x * 2 + amount;
+  }
+
+ private:
+  float amount;
+};
+
+TEST(GraphicMeshModifier, ModifiersRewriteTheMeshInComponentOrderWhileEnabled) {
+  UiTree ui;
+  RectTransform& rect = ui.AddSized("Graphic", {10, 10});
+  auto* image = rect.GetGameObject().AddComponent<Image>();
+  auto* first = rect.GetGameObject().AddComponent<Shift>(1.0f);
+  rect.GetGameObject().AddComponent<Shift>(100.0f);
+  image->SetVerticesDirty();
+  EXPECT_FLOAT_EQ(image->Mesh().vertices[0].position.x, ((-5 * 2) + 1) * 2 + 100);
+  first->SetEnabled(false);
+  image->SetVerticesDirty();
+  EXPECT_FLOAT_EQ(image->Mesh().vertices[0].position.x, -5 * 2 + 100);
+}
+
+TEST(GraphicPixelRect, CornersSnapToWholeScreenPixels) {
+  UiTree ui({1000, 800});
+  RectTransform& rect = ui.AddSized("Graphic", {10.4f, 10});
+  auto* image = rect.GetGameObject().AddComponent<Image>();
+  ui.Layout();
+  const Rect adjusted = image->GetPixelAdjustedRect();  // 494.8 … 505.2 on screen
+  EXPECT_FLOAT_EQ(adjusted.XMin(), -5);
+  EXPECT_FLOAT_EQ(adjusted.XMax(), 5);
+}
+
+}  // namespace
+}  // namespace Engine::UI

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/math_types.h"
+
+namespace Engine::UI {
+
+// Keys that text fields act on; the app maps its key codes to these.
+enum class KeyCode { None, Backspace, Delete, Left, Right, Home, End, Return, Escape, Tab };
+
+// The mouse is pointer -1; touches use their finger ids (0 and up). The mouse hovers (enter
+// and exit follow its moves with no button down); a touch enters on down and exits on up.
+inline constexpr int MousePointerId = -1;
+
+// One input happening, in screen pixels (origin lower-left, y up).
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Key };
+  Kind kind = Kind::PointerMove;
+  int pointerId = MousePointerId;
+  Vector2 position;
+  float notches = 0;  // wheel: positive away from the user (scrolls toward the top)
+  std::string text;   // UTF-8
+  KeyCode key = KeyCode::None;
+};
+
+// The queue through which the platform feeds input to the event system: the app (or a test)
+// calls these as events arrive, and the event system takes them all once per frame, after
+// layout, in the order they came. Screen positions in pixels, origin lower-left, y up (flip
+// the window's y on the way in).
+class InputEvents {
+ public:
+  void PointerDown(int pointerId, Vector2 screenPos);
+  void PointerMove(int pointerId, Vector2 screenPos);
+  void PointerUp(int pointerId, Vector2 screenPos);
+  // Mouse wheel notches at the mouse's last position; each notch is 120 scroll units.
+  void Wheel(float notches);
+  // Typed text, UTF-8, as the platform's text input delivers it.
+  void Text(std::string utf8);
+  void Key(KeyCode code);
+
+  bool Empty() const { return queue.empty(); }
+  std::vector<InputEvent> Take();
+
+ private:
+  std::vector<InputEvent> queue;
+};
+
+// The screen as input sees it: its size is the canvases' screen size; the safe area is the
+// part not covered by notches and system bars, the whole screen unless set (desktop).
+class Screen {
+ public:
+  static Vector2 Size();
+  static Rect SafeArea();
+  static void SetSafeArea(Rect area);
+  // Back to the whole screen.
+  static void ResetSafeArea();
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,42 @@
+#include "engine/ui/rect_mask_2d.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine::UI {
+
+namespace {
+Rect Intersect(Rect a, Rect b) {
+  const float xMin = std::max(a.XMin(), b.XMin());
+  const float yMin = std::max(a.YMin(), b.YMin());
+  const float xMax = std::max(xMin, std::min(a.XMax(), b.XMax()));
+  const float yMax = std::max(yMin, std::min(a.YMax(), b.YMax()));
+  return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+}  // namespace
+
+Rect RectMask2D::ClipRectScreen() const {
+  const RectTransform* rect = GetRectTransform();
+  Rect own = rect ? ScreenRectOf(*rect) : Rect{};
+  if (const GameObject* parent = GetGameObject().Parent())
+    if (auto above = ClipRectFor(*parent)) own = Intersect(own, *above);
+  return own;
+}
+
+std::optional<Rect> RectMask2D::ClipRectFor(const GameObject& object) {
+  std::optional<Rect> clip;
+  for (const GameObject* node = &object; node; node = node->Parent())
+    for (const RectMask2D* mask : node->GetComponents<RectMask2D>()) {
+      if (!mask->IsActiveAndEnabled()) continue;
+      const RectTransform* rect = mask->GetRectTransform();
+      if (!rect) continue;
+      const Rect own = ScreenRectOf(*rect);
+      clip = clip ? Intersect(*clip, own) : own;
+    }
+  return clip;
+}
+
+}  // namespace Engine::UI
