@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -75,13 +76,18 @@ TEST_F(FontTest, TextDrawsThroughTheAtlasWithEffects) {
   settings.scaleFactor = 2;  // 20 px glyphs on a canvas of 60 × 20 units
   settings.color = Color(1, 1, 1, 1);
   settings.alignment = UI::TextAnchor::MiddleCenter;
-  const TextLayoutResult result = layout.Layout("İş ✓ ★", settings, Rect(0, 0, 60, 20));
+  const TextLayoutResult result = layout.Layout("İş ✓ ★", settings, Rect(0.3f, 0, 60, 20));
   ASSERT_EQ(result.lineCount, 1);
   std::vector<Mesh> meshes;
   AppendTextMeshes(meshes, result, atlas, settings.scaleFactor);
   ASSERT_EQ(meshes.size(), 1u) << "one atlas page for one size and style";
   EXPECT_EQ(meshes[0].vertices.size(), 4u * 4) << "spaces have no quad";
   EXPECT_EQ(atlas.PageCount(), 1);
+  for (const Vertex& vertex : meshes[0].vertices) {
+    const Vector2 pixel = vertex.position * settings.scaleFactor;
+    EXPECT_FLOAT_EQ(pixel.x, std::round(pixel.x)) << "corners on whole pixels";
+    EXPECT_FLOAT_EQ(pixel.y, std::round(pixel.y));
+  }
   const std::vector<Vertex> plain = meshes[0].vertices;
   ApplyOutline(meshes[0], Vector2(1, 1), Color(1, 0, 0, 0.5f));
   ASSERT_EQ(meshes[0].vertices.size(), plain.size() * 5);

@@ -1,5 +1,6 @@
 #include "engine/render/text_mesh.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "engine/render/glyph_atlas.h"
@@ -49,8 +50,9 @@ void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout,
     }
     const float width = found->size.x / scale;
     const float height = found->size.y / scale;
-    const float left = glyph.origin.x + found->left / scale;
-    const float top = glyph.origin.y + found->top / scale;
+    // Glyph corners on whole screen pixels keep linear filtering from blurring the strokes.
+    const float left = std::round(glyph.origin.x * scale + found->left) / scale;
+    const float top = std::round(glyph.origin.y * scale + found->top) / scale;
     mesh->AddQuad(Rect(left, top - height, width, height), found->uv, glyph.color);
   }
 }

@@ -11,7 +11,8 @@ class GlyphAtlas;
 
 // Quads for laid-out glyphs, one mesh per atlas texture (appended to `meshes`, reusing a mesh
 // of the same texture). Positions stay in canvas units; glyph sizes are their pixel sizes
-// divided by the layout's scale factor, so the canvas pass's scaling lands them pixel for pixel.
+// divided by the layout's scale factor, and their corners are snapped to whole pixels, so the
+// canvas pass's scaling (canvas origin on a screen pixel) lands them pixel for pixel.
 void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout, GlyphAtlas& atlas,
                       float scaleFactor);
 
