@@ -125,6 +125,13 @@ GlyphMetrics Font::Glyph(char32_t codePoint, int pixelSize, FontStyle style) {
   return metrics;
 }
 
+float Font::Kerning(char32_t previous, char32_t current, int pixelSize, FontStyle style) {
+  auto [previousFace, previousFont] = parts->FaceFor(previous, std::max(1, pixelSize), style, nullptr);
+  auto [currentFace, currentFont] = parts->FaceFor(current, std::max(1, pixelSize), style, nullptr);
+  if (!currentFont || previousFont != currentFont) return 0;
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(currentFont, previous, current));
+}
+
 bool Font::HasGlyph(char32_t codePoint, FontStyle style) {
   bool provided = false;
   parts->FaceFor(codePoint, 16, style, &provided);

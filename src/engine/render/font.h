@@ -36,6 +36,8 @@ class FontMetrics {
   virtual ~FontMetrics() = default;
   virtual LineMetrics Line(int pixelSize, FontStyle style) = 0;
   virtual GlyphMetrics Glyph(char32_t codePoint, int pixelSize, FontStyle style) = 0;
+  // Pixels added to the pen between two neighbours of one style (negative: closer).
+  virtual float Kerning(char32_t, char32_t, int, FontStyle) { return 0; }
 };
 
 // The files of a font family: one per style (an empty path falls back to the regular face,
@@ -80,6 +82,8 @@ class Font final : public FontMetrics {
 
   LineMetrics Line(int pixelSize, FontStyle style) override;
   GlyphMetrics Glyph(char32_t codePoint, int pixelSize, FontStyle style) override;
+  // Kerning of the face that draws both glyphs; none across faces.
+  float Kerning(char32_t previous, char32_t current, int pixelSize, FontStyle style) override;
   // Whether the styled face itself (face 0), or a fallback, has the glyph.
   bool HasGlyph(char32_t codePoint, FontStyle style);
   GlyphBitmap RenderGlyph(char32_t codePoint, int pixelSize, FontStyle style);

@@ -56,6 +56,11 @@ TEST_F(FontTest, FallsBackPerGlyphToAFaceThatHasIt) {
   EXPECT_FALSE(Font::Load(FontFaces::DejaVuSans("/nonexistent")).ok);
 }
 
+TEST_F(FontTest, KernsPairsOfTheSameFace) {
+  EXPECT_LT(font->Kerning(U'A', U'V', 40, FontStyle::Normal), 0) << "DejaVu kerns A and V";
+  EXPECT_EQ(font->Kerning(U'A', U'\U0001D5A0', 40, FontStyle::Bold), 0) << "across faces";
+}
+
 TEST_F(FontTest, LineMetricsGrowWithTheSize) {
   const LineMetrics small = font->Line(12, FontStyle::Normal);
   const LineMetrics large = font->Line(24, FontStyle::Normal);

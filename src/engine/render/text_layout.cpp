@@ -31,10 +31,14 @@ int PixelSize(int fontSize, float scaleFactor) {
 Measured Measure(FontMetrics& metrics, std::vector<StyledChar> chars, const TextSettings& settings, int pixelSize) {
   Measured measured;
   measured.chars = std::move(chars);
-  for (const StyledChar& c : measured.chars) {
+  for (size_t i = 0; i < measured.chars.size(); ++i) {
+    const StyledChar& c = measured.chars[i];
     const FontStyle style = c.bold ? WithBold(settings.fontStyle) : settings.fontStyle;
     measured.styles.push_back(style);
     measured.advances.push_back(c.codePoint == '\n' ? 0 : metrics.Glyph(c.codePoint, pixelSize, style).advance);
+    // Kerning moves the pen after the first of two neighbours of one style.
+    if (i > 0 && measured.styles[i - 1] == style && c.codePoint != '\n' && measured.chars[i - 1].codePoint != '\n')
+      measured.advances[i - 1] += metrics.Kerning(measured.chars[i - 1].codePoint, c.codePoint, pixelSize, style);
   }
   return measured;
 }

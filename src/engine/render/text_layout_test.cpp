@@ -18,6 +18,10 @@ class MonospaceMetrics final : public FontMetrics {
   GlyphMetrics Glyph(char32_t, int pixelSize, FontStyle style) override {
     return GlyphMetrics{static_cast<float>(pixelSize) * (IsBold(style) ? 0.6f : 0.5f), true, 0};
   }
+  // "A" before "V" moves 0.2 of the pixel size closer.
+  float Kerning(char32_t previous, char32_t current, int pixelSize, FontStyle) override {
+    return previous == 'A' && current == 'V' ? -0.2f * static_cast<float>(pixelSize) : 0;
+  }
 };
 
 class TextLayoutTest : public ::testing::Test {
@@ -133,6 +137,15 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
   const TextLayoutResult scaled = layout.Layout("aaaa aaaa", settings, Rect(0, 0, 40, 25));
   EXPECT_EQ(scaled.fontSize, 12) << "the same in canvas units";
   EXPECT_EQ(scaled.pixelSize, 24);
+}
+
+TEST_F(TextLayoutTest, KerningMovesThePenBetweenNeighboursOfOneStyle) {
+  const TextLayoutResult result = layout.Layout("AVA", Settings(), Rect(0, 0, 100, 20));
+  ASSERT_EQ(result.glyphs.size(), 3u);
+  EXPECT_FLOAT_EQ(result.glyphs[1].origin.x, 3);
+  EXPECT_FLOAT_EQ(result.glyphs[2].origin.x, 8);
+  EXPECT_FLOAT_EQ(layout.PreferredWidth("AV", Settings()), 8);
+  EXPECT_FLOAT_EQ(layout.PreferredWidth("A<b>V</b>", Settings()), 11) << "no kerning across styles";
 }
 
 TEST_F(TextLayoutTest, PreferredSizes) {
