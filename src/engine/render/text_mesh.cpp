@@ -1,7 +1,8 @@
 #include "engine/render/text_mesh.h"
 
+#include <array>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 
 #include "engine/render/glyph_atlas.h"
 
@@ -9,27 +10,48 @@ namespace Engine {
 
 namespace {
 
-void PrependCopies(Mesh& mesh, std::initializer_list<Vector2> offsets, Color effectColor, bool useGraphicAlpha) {
-  const std::vector<Vertex> original = mesh.vertices;
-  const std::vector<int> originalIndices = mesh.indices;
-  mesh.vertices.clear();
-  mesh.indices.clear();
-  int base = 0;
-  auto append = [&](Vector2 offset, bool copy) {
-    for (const Vertex& vertex : original) {
+// Appends copies of `original` moved by each offset, in the effect colour.
+void AppendCopies(Mesh& into, const Mesh& original, std::span<const Vector2> offsets, Color effectColor,
+                  bool useGraphicAlpha) {
+  for (Vector2 offset : offsets) {
+    const int base = static_cast<int>(into.vertices.size());
+    for (const Vertex& vertex : original.vertices) {
       Vertex moved = vertex;
       moved.position += offset;
-      if (copy) {
-        moved.color = effectColor;
-        if (useGraphicAlpha) moved.color.a *= vertex.color.a;
-      }
-      mesh.vertices.push_back(moved);
+      moved.color = effectColor;
+      if (useGraphicAlpha) moved.color.a *= vertex.color.a;
+      into.vertices.push_back(moved);
     }
-    for (int index : originalIndices) mesh.indices.push_back(base + index);
-    base += static_cast<int>(original.size());
-  };
-  for (Vector2 offset : offsets) append(offset, true);
-  append(Vector2::Zero(), false);
+    for (int index : original.indices) into.indices.push_back(base + index);
+  }
+}
+
+void PrependCopies(Mesh& mesh, std::span<const Vector2> offsets, Color effectColor, bool useGraphicAlpha) {
+  Mesh result;
+  result.texture = mesh.texture;
+  AppendCopies(result, mesh, offsets, effectColor, useGraphicAlpha);
+  const int base = static_cast<int>(result.vertices.size());
+  result.vertices.insert(result.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  for (int index : mesh.indices) result.indices.push_back(base + index);
+  mesh = std::move(result);
+}
+
+void PrependCopies(std::vector<Mesh>& meshes, std::span<const Vector2> offsets, Color effectColor,
+                   bool useGraphicAlpha) {
+  std::vector<Mesh> result;
+  result.reserve(meshes.size() * 2);
+  for (const Mesh& mesh : meshes) {
+    Mesh copies;
+    copies.texture = mesh.texture;
+    AppendCopies(copies, mesh, offsets, effectColor, useGraphicAlpha);
+    result.push_back(std::move(copies));
+  }
+  for (Mesh& mesh : meshes) result.push_back(std::move(mesh));
+  meshes = std::move(result);
+}
+
+std::array<Vector2, 4> OutlineOffsets(Vector2 d) {
+  return {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)};
 }
 
 }  // namespace
@@ -58,14 +80,19 @@ void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout,
 }
 
 void ApplyShadow(Mesh& mesh, Vector2 distance, Color effectColor, bool useGraphicAlpha) {
-  PrependCopies(mesh, {distance}, effectColor, useGraphicAlpha);
+  PrependCopies(mesh, std::span<const Vector2>(&distance, 1), effectColor, useGraphicAlpha);
 }
 
 void ApplyOutline(Mesh& mesh, Vector2 distance, Color effectColor, bool useGraphicAlpha) {
-  PrependCopies(mesh,
-                {Vector2(distance.x, distance.y), Vector2(distance.x, -distance.y), Vector2(-distance.x, distance.y),
-                 Vector2(-distance.x, -distance.y)},
-                effectColor, useGraphicAlpha);
+  PrependCopies(mesh, OutlineOffsets(distance), effectColor, useGraphicAlpha);
+}
+
+void ApplyShadow(std::vector<Mesh>& meshes, Vector2 distance, Color effectColor, bool useGraphicAlpha) {
+  PrependCopies(meshes, std::span<const Vector2>(&distance, 1), effectColor, useGraphicAlpha);
+}
+
+void ApplyOutline(std::vector<Mesh>& meshes, Vector2 distance, Color effectColor, bool useGraphicAlpha) {
+  PrependCopies(meshes, OutlineOffsets(distance), effectColor, useGraphicAlpha);
 }
 
 }  // namespace Engine

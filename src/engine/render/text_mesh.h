@@ -21,5 +21,9 @@ void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout,
 // A shadow is one copy moved by `distance`; an outline four, moved by ±x and ±y.
 void ApplyShadow(Mesh& mesh, Vector2 distance, Color effectColor, bool useGraphicAlpha = true);
 void ApplyOutline(Mesh& mesh, Vector2 distance, Color effectColor, bool useGraphicAlpha = true);
+// The same for a text drawn from several atlas textures: every copy goes before every
+// original, so that no shadow of one texture's glyphs covers another's.
+void ApplyShadow(std::vector<Mesh>& meshes, Vector2 distance, Color effectColor, bool useGraphicAlpha = true);
+void ApplyOutline(std::vector<Mesh>& meshes, Vector2 distance, Color effectColor, bool useGraphicAlpha = true);
 
 }  // namespace Engine
