@@ -19,7 +19,8 @@ struct AtlasGlyph {
 };
 
 // Glyphs drawn once into shared textures: one set of pages per font style and pixel size, so
-// that many texts draw from a few textures. Owns its pages on the renderer.
+// that many texts draw from a few textures. Owns its pages on the renderer, so it must not
+// outlive the renderer (nor the font).
 class GlyphAtlas {
  public:
   GlyphAtlas(Renderer& renderer, Font& font);

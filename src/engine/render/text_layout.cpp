@@ -31,6 +31,8 @@ int PixelSize(int fontSize, float scaleFactor) {
 Measured Measure(FontMetrics& metrics, std::vector<StyledChar> chars, const TextSettings& settings, int pixelSize) {
   Measured measured;
   measured.chars = std::move(chars);
+  // Windows line ends break once, at their "\n".
+  std::erase_if(measured.chars, [](const StyledChar& c) { return c.codePoint == '\r'; });
   for (size_t i = 0; i < measured.chars.size(); ++i) {
     const StyledChar& c = measured.chars[i];
     const FontStyle style = c.bold ? WithBold(settings.fontStyle) : settings.fontStyle;
@@ -46,6 +48,7 @@ Measured Measure(FontMetrics& metrics, std::vector<StyledChar> chars, const Text
 // Greedy line breaking at spaces; `limit` in pixels (infinite: no wrapping).
 std::vector<Line> BreakLines(const Measured& measured, float limit) {
   std::vector<Line> lines;
+  if (measured.chars.empty()) return lines;  // an empty text has no line, and so no height
   size_t lineStart = 0;
   float width = 0;
   size_t lastSpace = std::numeric_limits<size_t>::max();

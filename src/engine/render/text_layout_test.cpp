@@ -54,6 +54,9 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksLongWords) {
       {"abcdefgh", 22, {"abcd", "efgh"}},
       {"ab\ncd ef", 100, {"ab", "cd ef"}},
       {"aa abcdefgh", 22, {"aa", "abcd", "efgh"}},
+      {"ab\r\ncd", 100, {"ab", "cd"}},
+      {"ab\n", 100, {"ab", ""}},
+      {"", 100, {}},
   };
   for (const Case& c : cases) {
     const TextLayoutResult result = layout.Layout(c.text, Settings(), Rect(0, 0, c.width, 100));
@@ -160,6 +163,7 @@ TEST_F(TextLayoutTest, PreferredSizes) {
   settings.scaleFactor = 3;  // measured at 30 px, reported in canvas units
   EXPECT_FLOAT_EQ(layout.PreferredWidth("aa bb cc", settings), 40);
   EXPECT_FLOAT_EQ(layout.PreferredWidth("", settings), 0);
+  EXPECT_FLOAT_EQ(layout.PreferredHeight("", settings, 100), 0) << "an empty label takes no height";
 }
 
 TEST_F(TextLayoutTest, TruncatesLinesThatDoNotFitUnlessOverflowing) {
