@@ -26,7 +26,7 @@ volatile std::sig_atomic_t stopSignal = 0;
 void OnStopSignal(int signal) { stopSignal = signal; }
 
 // The background every frame starts from until the UI draws over it.
-constexpr Engine::Color kClearColor{18, 23, 33, 255};
+constexpr Engine::Color32 kClearColor{18, 23, 33, 255};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }

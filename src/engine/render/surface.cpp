@@ -1,15 +1,16 @@
 #include "engine/render/surface.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/sdl_renderer.h"
 
 namespace Engine {
 
 struct Surface::Parts {
   SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
   ~Parts() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer.reset();  // the renderer draws into the surface, so it goes first
     if (surface) SDL_FreeSurface(surface);
   }
 };
@@ -17,11 +18,12 @@ struct Surface::Parts {
 SurfaceCreateResult Surface::Create(int width, int height) {
   if (width <= 0 || height <= 0) return SurfaceCreateResult{false, "a surface needs a positive size", nullptr};
   auto parts = std::make_unique<Parts>();
-  parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // Opaque like a window's screen, so that both back ends give the same pixels.
+  parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!parts->surface) return SurfaceCreateResult{false, std::string("no surface (") + SDL_GetError() + ")", nullptr};
-  parts->renderer = SDL_CreateSoftwareRenderer(parts->surface);
-  if (!parts->renderer)
-    return SurfaceCreateResult{false, std::string("no software renderer (") + SDL_GetError() + ")", nullptr};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(parts->surface);
+  if (!renderer) return SurfaceCreateResult{false, std::string("no software renderer (") + SDL_GetError() + ")", nullptr};
+  parts->renderer = std::make_unique<SdlRenderer>(renderer);
   return SurfaceCreateResult{true, {}, std::unique_ptr<Surface>(new Surface(std::move(parts)))};
 }
 
@@ -33,26 +35,29 @@ int Surface::Width() const { return parts->surface->w; }
 
 int Surface::Height() const { return parts->surface->h; }
 
-void Surface::Clear(Color color) {
-  SDL_SetRenderDrawColor(parts->renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderClear(parts->renderer);
+void Surface::Clear(Color32 color) {
+  parts->renderer->SetTarget(NoTexture);
+  parts->renderer->Clear(color);
 }
 
-Color Surface::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Color{0, 0, 0, 0};
-  SDL_RenderFlush(parts->renderer);
+Renderer& Surface::GetRenderer() { return *parts->renderer; }
+
+Color32 Surface::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Color32{0, 0, 0, 0};
+  SDL_RenderFlush(parts->renderer->Native());
   const auto* row = static_cast<const uint8_t*>(parts->surface->pixels) + y * parts->surface->pitch;
   Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
-  Color color;
+  Color32 color;
   SDL_GetRGBA(pixel, parts->surface->format, &color.r, &color.g, &color.b, &color.a);
   return color;
 }
 
 PngWriteResult Surface::SavePng(const std::string& path) {
-  SDL_RenderFlush(parts->renderer);  // drawing is batched until flushed
-  if (IMG_SavePNG(parts->surface, path.c_str()) != 0)
-    return PngWriteResult{false, "could not write " + path + " (" + IMG_GetError() + ")"};
-  return PngWriteResult{true, {}};
+  const TextureId previous = parts->renderer->Target();
+  parts->renderer->SetTarget(NoTexture);
+  PngWriteResult written = parts->renderer->WritePng(path);
+  parts->renderer->SetTarget(previous);
+  return written;
 }
 
 }  // namespace Engine

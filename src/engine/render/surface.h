@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
 
 namespace Engine {
 
@@ -13,11 +13,6 @@ struct SurfaceCreateResult {
   bool ok = false;
   std::string error;
   std::unique_ptr<Surface> surface;
-};
-
-struct PngWriteResult {
-  bool ok = false;
-  std::string error;
 };
 
 // An off-screen picture drawn by the software renderer: headless frames and screenshots.
@@ -31,9 +26,12 @@ class Surface final : public RenderTarget {
 
   int Width() const override;
   int Height() const override;
-  void Clear(Color color) override;
-  // The colour of one pixel, for checks of what was drawn; transparent black outside.
-  Color PixelAt(int x, int y) const;
+  void Clear(Color32 color) override;
+  Renderer& GetRenderer() override;
+  // The colour of one pixel (x from the left, y from the top), for checks of what was drawn;
+  // transparent black outside.
+  Color32 PixelAt(int x, int y) const;
+  // Writes the screen (not a render texture) as a PNG.
   PngWriteResult SavePng(const std::string& path);
 
  private:

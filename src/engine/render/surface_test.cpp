@@ -22,8 +22,8 @@ TEST(SurfaceTest, ClearsAndWritesAPngOfItsSize) {
   SurfaceCreateResult created = Surface::Create(8, 4);
   ASSERT_TRUE(created.ok) << created.error;
   Surface& surface = *created.surface;
-  surface.Clear(Color{18, 23, 33, 255});
-  const Color pixel = surface.PixelAt(7, 3);
+  surface.Clear(Color32{18, 23, 33, 255});
+  const Color32 pixel = surface.PixelAt(7, 3);
   EXPECT_EQ(pixel.r, 18);
   EXPECT_EQ(pixel.g, 23);
   EXPECT_EQ(pixel.b, 33);
@@ -54,7 +54,7 @@ TEST(WindowTest, OpensOnTheDummyVideoDriverAndReportsNoEvents) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOpenResult opened = Window::Open("Quarn test", 64, 48);
   ASSERT_TRUE(opened.ok) << opened.error;
-  opened.window->Clear(Color{1, 2, 3, 255});
+  opened.window->Clear(Color32{1, 2, 3, 255});
   opened.window->Present();
   EXPECT_EQ(opened.window->Width(), 64);
   for (WindowEvent event : opened.window->PollEvents()) EXPECT_NE(event, WindowEvent::CloseRequested);

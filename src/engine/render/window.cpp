@@ -5,13 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/sdl_renderer.h"
+
 namespace Engine {
 
 struct Window::Parts {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
   ~Parts() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer.reset();  // textures and the renderer belong to the window, so they go first
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -37,10 +39,11 @@ WindowOpenResult Window::Open(const std::string& title, int width, int height) {
   parts->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
   if (!parts->window) return WindowOpenResult{false, std::string("no window (") + SDL_GetError() + ")", nullptr};
-  parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!parts->renderer) parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!parts->renderer)
+  SDL_Renderer* renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer)
     return WindowOpenResult{false, std::string("no renderer for the window (") + SDL_GetError() + ")", nullptr};
+  parts->renderer = std::make_unique<SdlRenderer>(renderer);
   return WindowOpenResult{true, {}, std::unique_ptr<Window>(new Window(std::move(parts)))};
 }
 
@@ -68,23 +71,20 @@ std::vector<WindowEvent> Window::PollEvents() {
   return events;
 }
 
-int Window::Width() const {
-  int width = 0;
-  SDL_GetRendererOutputSize(parts->renderer, &width, nullptr);
-  return width;
+int Window::Width() const { return parts->renderer->ScreenWidth(); }
+
+int Window::Height() const { return parts->renderer->ScreenHeight(); }
+
+void Window::Clear(Color32 color) {
+  parts->renderer->SetTarget(NoTexture);
+  parts->renderer->Clear(color);
 }
 
-int Window::Height() const {
-  int height = 0;
-  SDL_GetRendererOutputSize(parts->renderer, nullptr, &height);
-  return height;
-}
+Renderer& Window::GetRenderer() { return *parts->renderer; }
 
-void Window::Clear(Color color) {
-  SDL_SetRenderDrawColor(parts->renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderClear(parts->renderer);
+void Window::Present() {
+  parts->renderer->SetTarget(NoTexture);
+  SDL_RenderPresent(parts->renderer->Native());
 }
-
-void Window::Present() { SDL_RenderPresent(parts->renderer); }
 
 }  // namespace Engine

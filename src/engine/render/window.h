@@ -31,7 +31,8 @@ class Window final : public RenderTarget {
   std::vector<WindowEvent> PollEvents();
   int Width() const override;
   int Height() const override;
-  void Clear(Color color) override;
+  void Clear(Color32 color) override;
+  Renderer& GetRenderer() override;
   // Shows what was drawn since the last Present.
   void Present();
 

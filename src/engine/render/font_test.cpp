@@ -1,0 +1,147 @@
+#include "engine/render/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/surface.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/text_mesh.h"
+#include "engine/text/utf.h"
+
+namespace Engine {
+namespace {
+
+// The Turkish letters and the symbols that captions and buttons show.
+constexpr const char* kTurkish = "şğıİöüçŞĞÖÜÇâî";
+constexpr const char* kSymbols = "←→↑↓↗▲▼✓✔✕★☆⚡ϟ·•—–…◎◇◆●○×÷±°%‰";
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FontLoadResult loaded = Font::Load(FontFaces::DejaVuSans());
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    font = std::move(loaded.font);
+  }
+  std::unique_ptr<Font> font;
+};
+
+TEST_F(FontTest, CoversTurkishAndTheCaptionSymbolsInEveryStyle) {
+  for (FontStyle style : {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic}) {
+    for (const char* text : {kTurkish, kSymbols}) {
+      const std::string_view view(text);
+      for (size_t at = 0; at < view.size();) {
+        const Utf8CodePoint decoded = DecodeUtf8(view, at);
+        const GlyphMetrics metrics = font->Glyph(decoded.codePoint, 20, style);
+        EXPECT_TRUE(metrics.provided) << "U+" << std::hex << static_cast<uint32_t>(decoded.codePoint) << " style "
+                                      << static_cast<int>(style);
+        EXPECT_GT(metrics.advance, 0);
+        at += decoded.length;
+      }
+    }
+  }
+}
+
+TEST_F(FontTest, FallsBackPerGlyphToAFaceThatHasIt) {
+  // U+1D5A0 (mathematical sans-serif A) is in DejaVu Sans but not in its bold face.
+  const GlyphMetrics bold = font->Glyph(U'\U0001D5A0', 20, FontStyle::Bold);
+  EXPECT_TRUE(bold.provided);
+  EXPECT_EQ(bold.face, 1);
+  EXPECT_EQ(font->Glyph(U'A', 20, FontStyle::Bold).face, 0);
+  EXPECT_FALSE(font->Glyph(U'\u4E00', 20, FontStyle::Normal).provided) << "no DejaVu face has CJK ideographs";
+  EXPECT_GT(font->Glyph(U'W', 20, FontStyle::Bold).advance, font->Glyph(U'W', 20, FontStyle::Normal).advance);
+  EXPECT_FALSE(Font::Load(FontFaces::DejaVuSans("/nonexistent")).ok);
+}
+
+TEST_F(FontTest, KernsPairsOfTheSameFace) {
+  EXPECT_LT(font->Kerning(U'A', U'V', 40, FontStyle::Normal), 0) << "DejaVu kerns A and V";
+  EXPECT_EQ(font->Kerning(U'A', U'\U0001D5A0', 40, FontStyle::Bold), 0) << "across faces";
+}
+
+TEST_F(FontTest, LineMetricsGrowWithTheSize) {
+  const LineMetrics small = font->Line(12, FontStyle::Normal);
+  const LineMetrics large = font->Line(24, FontStyle::Normal);
+  EXPECT_GT(small.ascent, 0);
+  EXPECT_LT(small.descent, 0);
+  EXPECT_GE(small.lineHeight, small.ascent - small.descent);
+  EXPECT_NEAR(large.lineHeight, 2 * small.lineHeight, 2);
+}
+
+TEST_F(FontTest, TextDrawsThroughTheAtlasWithEffects) {
+  SurfaceCreateResult created = Surface::Create(120, 40);
+  ASSERT_TRUE(created.ok);
+  Renderer& renderer = created.surface->GetRenderer();
+  GlyphAtlas atlas(renderer, *font);
+  TextLayout layout(*font);
+  TextSettings settings;
+  settings.fontSize = 10;
+  settings.scaleFactor = 2;  // 20 px glyphs on a canvas of 60 × 20 units
+  settings.color = Color(1, 1, 1, 1);
+  settings.alignment = UI::TextAnchor::MiddleCenter;
+  const TextLayoutResult result = layout.Layout("İş ✓ ★", settings, Rect(0.3f, 0, 60, 20));
+  ASSERT_EQ(result.lineCount, 1);
+  std::vector<Mesh> meshes;
+  AppendTextMeshes(meshes, result, atlas, settings.scaleFactor);
+  ASSERT_EQ(meshes.size(), 1u) << "one atlas page for one size and style";
+  EXPECT_EQ(meshes[0].vertices.size(), 4u * 4) << "spaces have no quad";
+  EXPECT_EQ(atlas.PageCount(), 1);
+  for (const Vertex& vertex : meshes[0].vertices) {
+    const Vector2 pixel = vertex.position * settings.scaleFactor;
+    EXPECT_FLOAT_EQ(pixel.x, std::round(pixel.x)) << "corners on whole pixels";
+    EXPECT_FLOAT_EQ(pixel.y, std::round(pixel.y));
+  }
+  const std::vector<Vertex> plain = meshes[0].vertices;
+  ApplyOutline(meshes[0], Vector2(1, 1), Color(1, 0, 0, 0.5f));
+  ASSERT_EQ(meshes[0].vertices.size(), plain.size() * 5);
+  EXPECT_EQ(meshes[0].vertices[0].position, plain[0].position + Vector2(1, 1));
+  EXPECT_EQ(meshes[0].vertices[0].color, Color(1, 0, 0, 0.5f));
+  EXPECT_EQ(meshes[0].vertices[plain.size() * 3].position, plain[0].position + Vector2(-1, -1));
+  EXPECT_EQ(meshes[0].vertices[plain.size() * 4].color, plain[0].color) << "the text itself comes last";
+
+  renderer.BeginFrame(Color32{0, 0, 0, 255});
+  for (Mesh& mesh : meshes) {
+    for (Vertex& vertex : mesh.vertices) vertex.position = vertex.position * settings.scaleFactor;
+    renderer.DrawMesh(mesh);
+  }
+  renderer.EndFrame();
+  const Image image = renderer.ReadPixels();
+  int white = 0, reddish = 0, outsideText = 0;
+  for (int row = 0; row < image.height; ++row)
+    for (int x = 0; x < image.width; ++x) {
+      const Color32 pixel = image.At(x, row);
+      if (pixel.r > 200 && pixel.g > 200) ++white;
+      if (pixel.r > 60 && pixel.g < 30) ++reddish;
+      if ((row < 2 || row > 37) && pixel.r > 0) ++outsideText;
+    }
+  EXPECT_GT(white, 40) << "glyph strokes";
+  EXPECT_GT(reddish, 10) << "outline around them";
+  EXPECT_EQ(outsideText, 0) << "a 20 px line centred in 40 px leaves the edges empty";
+}
+
+TEST_F(FontTest, AtlasKeepsOneEntryPerGlyphAndPagesPerSizeAndStyle) {
+  SurfaceCreateResult created = Surface::Create(8, 8);
+  ASSERT_TRUE(created.ok);
+  GlyphAtlas atlas(created.surface->GetRenderer(), *font);
+  const AtlasGlyph* first = atlas.Find(U'ş', 18, FontStyle::Normal);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(atlas.Find(U'ş', 18, FontStyle::Normal), first);
+  EXPECT_GT(first->size.x, 0);
+  EXPECT_LT(first->uv.XMax(), 1.0f);
+  EXPECT_EQ(atlas.Find(U' ', 18, FontStyle::Normal), nullptr);
+  const AtlasGlyph* other = atlas.Find(U'ğ', 18, FontStyle::Normal);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->texture, first->texture);
+  EXPECT_GE(other->uv.XMin(), first->uv.XMax()) << "side by side on a shelf";
+  ASSERT_NE(atlas.Find(U'ş', 18, FontStyle::Bold), nullptr);
+  ASSERT_NE(atlas.Find(U'ş', 30, FontStyle::Normal), nullptr);
+  EXPECT_EQ(atlas.PageCount(), 3);
+  // Enough glyphs to fill the first page move on to a second one.
+  for (char32_t c = 0x400; c < 0x4ff; ++c) atlas.Find(c, 30, FontStyle::Normal);
+  EXPECT_GT(atlas.PageCount(), 3);
+}
+
+}  // namespace
+}  // namespace Engine

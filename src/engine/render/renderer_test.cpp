@@ -1,0 +1,201 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/render/surface.h"
+#include "engine/render/window.h"
+#include "testing/temp_dir.h"
+
+namespace Engine {
+namespace {
+
+constexpr Color32 kBackground{10, 20, 30, 255};
+
+// A 16 × 16 headless surface cleared to the background colour.
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SurfaceCreateResult created = Surface::Create(16, 16);
+    ASSERT_TRUE(created.ok) << created.error;
+    surface = std::move(created.surface);
+    renderer().BeginFrame(kBackground);
+  }
+  Renderer& renderer() { return surface->GetRenderer(); }
+  void DrawRect(Rect rect, Color color, TextureId texture = NoTexture, Rect uv = Rect(0, 0, 1, 1)) {
+    Mesh mesh;
+    mesh.texture = texture;
+    mesh.AddQuad(rect, uv, color);
+    renderer().DrawMesh(mesh);
+  }
+  Image Read() {
+    renderer().EndFrame();
+    return renderer().ReadPixels();
+  }
+  std::unique_ptr<Surface> surface;
+};
+
+TEST_F(RendererTest, FilledTrianglesUseAnUpwardYAxis) {
+  DrawRect(Rect(0, 0, 8, 4), Color(1, 0, 0, 1));  // the bottom four rows of the left half
+  // A single triangle: lower-left half of the right-hand upper quadrant.
+  const std::vector<Vertex> triangle{Vertex{Vector2(8, 8), Color(0, 1, 0, 1), {}},
+                                     Vertex{Vector2(16, 8), Color(0, 1, 0, 1), {}},
+                                     Vertex{Vector2(8, 16), Color(0, 1, 0, 1), {}}};
+  const std::vector<int> indices{0, 1, 2};
+  renderer().DrawTriangles(triangle, indices, NoTexture);
+  const Image image = Read();
+  ASSERT_EQ(image.width, 16);
+  EXPECT_EQ(image.At(2, 15), (Color32{255, 0, 0, 255})) << "bottom row";
+  EXPECT_EQ(image.At(2, 12), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(image.At(2, 11), kBackground) << "above the rectangle";
+  EXPECT_EQ(image.At(9, 1), kBackground) << "above the triangle's slanted edge";
+  EXPECT_EQ(image.At(9, 6), (Color32{0, 255, 0, 255})) << "near the right angle at (8, 8)";
+  EXPECT_EQ(image.At(15, 1), kBackground);
+}
+
+TEST_F(RendererTest, StraightAlphaBlendsSourceOver) {
+  DrawRect(Rect(0, 0, 16, 16), Color(1, 0, 0, 0.5f));
+  const Color32 pixel = Read().At(5, 5);
+  EXPECT_NEAR(pixel.r, 10 + (255 - 10) / 2, 2);
+  EXPECT_NEAR(pixel.g, 10, 2);
+  EXPECT_NEAR(pixel.b, 15, 2);
+}
+
+TEST_F(RendererTest, TexturesKeepTheirTopRowUpAndAreTintedByTheVertexColour) {
+  // 2 × 2: top row white, red; bottom row green, blue.
+  const std::vector<uint8_t> pixels{255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+  TextureResult texture = renderer().CreateTexture(2, 2, pixels, TextureFilter::Nearest);
+  ASSERT_TRUE(texture.ok) << texture.error;
+  EXPECT_EQ(renderer().TextureSize(texture.texture), Vector2(2, 2));
+  DrawRect(Rect(0, 0, 16, 16), Color(1, 0.5f, 1, 1), texture.texture);
+  const Image image = Read();
+  EXPECT_EQ(image.At(3, 3), (Color32{255, 128, 255, 255})) << "top-left: white tinted";
+  EXPECT_EQ(image.At(12, 3), (Color32{255, 0, 0, 255})) << "top-right: red";
+  EXPECT_EQ(image.At(3, 12), (Color32{0, 128, 0, 255})) << "bottom-left: green tinted";
+  EXPECT_EQ(image.At(12, 12), (Color32{0, 0, 255, 255})) << "bottom-right: blue";
+}
+
+TEST_F(RendererTest, UpdatedTexturePartsShowAndBadUploadsAreRefused) {
+  std::vector<uint8_t> black(4 * 4 * 4, 0);
+  for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+  TextureResult texture = renderer().CreateTexture(4, 4, black, TextureFilter::Nearest);
+  ASSERT_TRUE(texture.ok);
+  const std::vector<uint8_t> white(2 * 1 * 4, 255);
+  EXPECT_TRUE(renderer().UpdateTexture(texture.texture, 2, 0, 2, 1, white));  // top-right two texels
+  EXPECT_FALSE(renderer().UpdateTexture(texture.texture, 3, 0, 2, 1, white)) << "beyond the right edge";
+  EXPECT_FALSE(renderer().UpdateTexture(texture.texture, 0, 0, 2, 2, white)) << "too few pixels";
+  EXPECT_FALSE(renderer().UpdateTexture(9999, 0, 0, 2, 1, white)) << "unknown texture";
+  EXPECT_FALSE(renderer().CreateTexture(3, 3, white, TextureFilter::Linear).ok);
+  EXPECT_FALSE(renderer().CreateTexture(0, 3, {}, TextureFilter::Linear).ok);
+  DrawRect(Rect(0, 0, 16, 16), Color::White(), texture.texture);
+  const Image image = Read();
+  EXPECT_EQ(image.At(13, 1), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(image.At(13, 5), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(image.At(2, 1), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, ClipsNestByIntersectionAndPopBack) {
+  renderer().PushClip(Rect(0, 0, 8, 8));  // lower-left quadrant
+  renderer().PushClip(Rect(4, 4, 12, 12));  // narrows to x 4..8, y 4..8
+  EXPECT_EQ(renderer().CurrentClip(), Rect(4, 4, 4, 4));
+  DrawRect(Rect(0, 0, 16, 16), Color(1, 0, 0, 1));
+  renderer().PopClip();
+  DrawRect(Rect(0, 0, 2, 2), Color(0, 0, 1, 1));
+  DrawRect(Rect(10, 10, 2, 2), Color(0, 0, 1, 1)) /* outside the remaining clip */;
+  renderer().PopClip();
+  EXPECT_EQ(renderer().CurrentClip(), Rect(0, 0, 16, 16));
+  renderer().PushClip(Rect(20, 20, 4, 4));  // entirely outside: nothing may draw
+  EXPECT_EQ(renderer().CurrentClip().width, 0);
+  DrawRect(Rect(0, 0, 16, 16), Color(0, 1, 0, 1));
+  renderer().PopClip();
+  const Image image = Read();
+  EXPECT_EQ(image.At(5, 10), (Color32{255, 0, 0, 255})) << "x 5, y 5 (up)";
+  EXPECT_EQ(image.At(3, 10), kBackground);
+  EXPECT_EQ(image.At(9, 10), kBackground);
+  EXPECT_EQ(image.At(5, 6), kBackground) << "y 9 (up)";
+  EXPECT_EQ(image.At(1, 15), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(image.At(11, 5), kBackground);
+}
+
+TEST_F(RendererTest, RenderTexturesRoundTrip) {
+  TextureResult target = renderer().CreateRenderTexture(8, 8, TextureFilter::Nearest);
+  ASSERT_TRUE(target.ok) << target.error;
+  ASSERT_TRUE(renderer().SetTarget(target.texture));
+  EXPECT_EQ(renderer().CurrentClip(), Rect(0, 0, 8, 8));
+  EXPECT_EQ(renderer().ReadPixels().At(0, 0), (Color32{0, 0, 0, 0})) << "starts transparent";
+  DrawRect(Rect(0, 0, 8, 4), Color(0, 1, 0, 1));  // lower half of the texture
+  const Image inTexture = renderer().ReadPixels();
+  EXPECT_EQ(inTexture.width, 8);
+  EXPECT_EQ(inTexture.At(1, 7), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(inTexture.At(1, 1).a, 0);
+
+  ASSERT_TRUE(renderer().SetTarget(NoTexture));
+  DrawRect(Rect(0, 0, 16, 16), Color::White(), target.texture);
+  const Image image = Read();
+  EXPECT_EQ(image.At(4, 13), (Color32{0, 255, 0, 255})) << "lower half stays below";
+  EXPECT_EQ(image.At(4, 3), kBackground) << "transparent upper half shows the background";
+  EXPECT_FALSE(renderer().SetTarget(12345));
+  renderer().DestroyTexture(target.texture);
+  EXPECT_EQ(renderer().TextureSize(target.texture), Vector2::Zero());
+}
+
+TEST_F(RendererTest, PngsWrittenLoadBackAsTextures) {
+  DrawRect(Rect(0, 8, 16, 8), Color(1, 1, 0, 1));  // upper half yellow
+  renderer().EndFrame();
+  QuarnHalvane::Testing::TempDir dir;
+  const std::string path = (dir.Path() / "frame.png").string();
+  PngWriteResult written = renderer().WritePng(path);
+  ASSERT_TRUE(written.ok) << written.error;
+  TextureResult loaded = renderer().LoadTexture(path, TextureFilter::Nearest);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  EXPECT_EQ(renderer().TextureSize(loaded.texture), Vector2(16, 16));
+  renderer().BeginFrame(Color32{0, 0, 0, 255});
+  DrawRect(Rect(0, 0, 16, 16), Color::White(), loaded.texture);
+  const Image image = Read();
+  EXPECT_EQ(image.At(3, 2), (Color32{255, 255, 0, 255}));
+  EXPECT_EQ(image.At(3, 13), kBackground);
+  EXPECT_FALSE(renderer().LoadTexture(dir.Path().string() + "/missing.png", TextureFilter::Linear).ok);
+}
+
+TEST(RendererBackEndsTest, WindowAndSurfaceDrawTheSamePixels) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok);
+  auto draw = [](Renderer& renderer) {
+    renderer.BeginFrame(kBackground);
+    const std::vector<uint8_t> pixels{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 64};
+    TextureResult texture = renderer.CreateTexture(2, 2, pixels, TextureFilter::Nearest);
+    renderer.PushClip(Rect(2, 2, 26, 18));
+    Mesh mesh;
+    mesh.texture = texture.texture;
+    mesh.AddQuad(Rect(-3, 1, 30, 20), Rect(0, 0, 1, 1), Color(0.8f, 0.6f, 1, 0.9f));
+    renderer.DrawMesh(mesh);
+    const std::vector<Vertex> triangle{Vertex{Vector2(1, 1), Color(0, 0, 1, 0.5f), {}},
+                                       Vertex{Vector2(30, 5), Color(1, 0, 0, 0.5f), {}},
+                                       Vertex{Vector2(12, 22), Color(0, 1, 0, 0.7f), {}}};
+    renderer.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+    renderer.PopClip();
+    renderer.EndFrame();
+    return renderer.ReadPixels();
+  };
+  const Image fromWindow = draw(opened.window->GetRenderer());
+  const Image fromSurface = draw(created.surface->GetRenderer());
+  ASSERT_EQ(fromWindow.width, 32);
+  ASSERT_EQ(fromWindow.height, 24);
+  for (int row = 0; row < 24; ++row)
+    for (int x = 0; x < 32; ++x) {
+      const Color32 a = fromWindow.At(x, row);
+      const Color32 b = fromSurface.At(x, row);
+      ASSERT_EQ(a, b) << "at " << x << ", " << row << ": " << int(a.r) << " " << int(a.g) << " " << int(a.b) << " "
+                      << int(a.a) << " vs " << int(b.r) << " " << int(b.g) << " " << int(b.b) << " " << int(b.a);
+    }
+  EXPECT_NE(fromSurface.At(10, 10), kBackground) << "something was drawn";
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,295 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/log/log.h"
+
+namespace Engine {
+
+namespace {
+
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  int replication = 1;  // stored texels per pixel along each axis
+};
+
+// SDL's software triangle rasteriser samples textures narrower or lower than four texels as
+// their first texel only, so such textures are stored with each pixel repeated; UVs are
+// fractions and so still land on the same pixel.
+constexpr int kSmallestStoredSide = 4;
+
+int ReplicationFor(int width, int height) {
+  const int smaller = std::min(width, height);
+  return smaller >= kSmallestStoredSide ? 1 : (kSmallestStoredSide + smaller - 1) / smaller;
+}
+
+std::vector<uint8_t> Replicate(std::span<const uint8_t> rgba, int width, int height, int factor) {
+  std::vector<uint8_t> out(rgba.size() * static_cast<size_t>(factor) * static_cast<size_t>(factor));
+  const int outWidth = width * factor;
+  for (int row = 0; row < height * factor; ++row)
+    for (int x = 0; x < outWidth; ++x)
+      std::copy_n(rgba.begin() + ((row / factor) * width + x / factor) * 4, 4,
+                  out.begin() + (static_cast<ptrdiff_t>(row) * outWidth + x) * 4);
+  return out;
+}
+
+uint8_t ToByte(float channel) {
+  const float clamped = std::clamp(channel, 0.0f, 1.0f);
+  return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+}
+
+Rect Intersect(Rect a, Rect b) {
+  const float xMin = std::max(a.XMin(), b.XMin());
+  const float yMin = std::max(a.YMin(), b.YMin());
+  const float xMax = std::max(xMin, std::min(a.XMax(), b.XMax()));
+  const float yMax = std::max(yMin, std::min(a.YMax(), b.YMax()));
+  return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
+}  // namespace
+
+struct SdlRenderer::Parts {
+  SDL_Renderer* renderer = nullptr;
+  std::unordered_map<TextureId, TextureEntry> textures;
+  TextureId nextId = 1;
+  TextureId target = NoTexture;
+  std::vector<Rect> clips;
+  std::vector<SDL_Vertex> scratch;
+
+  int TargetWidth() const {
+    if (target != NoTexture) return textures.at(target).width;
+    int width = 0;
+    SDL_GetRendererOutputSize(renderer, &width, nullptr);
+    return width;
+  }
+  int TargetHeight() const {
+    if (target != NoTexture) return textures.at(target).height;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, nullptr, &height);
+    return height;
+  }
+  Rect Whole() const { return Rect(0, 0, static_cast<float>(TargetWidth()), static_cast<float>(TargetHeight())); }
+
+  void ApplyClip() {
+    if (clips.empty()) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      return;
+    }
+    const Rect clip = clips.back();
+    const int x0 = static_cast<int>(std::lround(clip.XMin()));
+    const int x1 = static_cast<int>(std::lround(clip.XMax()));
+    const int y0 = static_cast<int>(std::lround(clip.YMin()));
+    const int y1 = static_cast<int>(std::lround(clip.YMax()));
+    // SDL's rectangle is measured from the top; an empty clip must still clip everything.
+    SDL_Rect rect{x0, TargetHeight() - y1, x1 - x0, y1 - y0};
+    if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer, &rect);
+  }
+
+  TextureResult Register(SDL_Texture* texture, int width, int height, TextureFilter filter) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const TextureId id = nextId++;
+    textures[id] = TextureEntry{texture, width, height};
+    return TextureResult{true, {}, id};
+  }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : parts(std::make_unique<Parts>()) {
+  parts->renderer = renderer;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, entry] : parts->textures) SDL_DestroyTexture(entry.texture);
+  if (parts->renderer) SDL_DestroyRenderer(parts->renderer);
+}
+
+SDL_Renderer* SdlRenderer::Native() const { return parts->renderer; }
+
+void SdlRenderer::BeginFrame(Color32 clearColor) {
+  SetTarget(NoTexture);
+  Clear(clearColor);
+}
+
+void SdlRenderer::EndFrame() {
+  parts->clips.clear();
+  parts->ApplyClip();
+  SDL_RenderFlush(parts->renderer);
+}
+
+int SdlRenderer::ScreenWidth() const {
+  int width = 0;
+  SDL_GetRendererOutputSize(parts->renderer, &width, nullptr);
+  return width;
+}
+
+int SdlRenderer::ScreenHeight() const {
+  int height = 0;
+  SDL_GetRendererOutputSize(parts->renderer, nullptr, &height);
+  return height;
+}
+
+TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {
+  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
+  const int factor = ReplicationFor(width, height);
+  SDL_Texture* texture = SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           width * factor, height * factor);
+  if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
+  TextureResult result = parts->Register(texture, width, height, filter);
+  parts->textures[result.texture].replication = factor;
+  UpdateTexture(result.texture, 0, 0, width, height, rgba);
+  return result;
+}
+
+TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter filter) {
+  SDL_Surface* loaded = IMG_Load(pngPath.c_str());
+  if (!loaded) return TextureResult{false, "could not read " + pngPath + " (" + IMG_GetError() + ")", NoTexture};
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!converted) return TextureResult{false, "could not convert " + pngPath, NoTexture};
+  std::vector<uint8_t> pixels(static_cast<size_t>(converted->w) * static_cast<size_t>(converted->h) * 4);
+  SDL_LockSurface(converted);
+  for (int row = 0; row < converted->h; ++row)
+    std::copy_n(static_cast<const uint8_t*>(converted->pixels) + row * converted->pitch, converted->w * 4,
+                pixels.begin() + static_cast<ptrdiff_t>(row) * converted->w * 4);
+  SDL_UnlockSurface(converted);
+  const int width = converted->w;
+  const int height = converted->h;
+  SDL_FreeSurface(converted);
+  return CreateTexture(width, height, pixels, filter);
+}
+
+bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, int height,
+                                std::span<const uint8_t> rgba) {
+  auto found = parts->textures.find(texture);
+  if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
+  const TextureEntry& entry = found->second;
+  if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height) return false;
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  const int factor = entry.replication;
+  const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
+  if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
+  const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
+  return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
+}
+
+TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFilter filter) {
+  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
+  SDL_Texture* texture =
+      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return TextureResult{false, std::string("no render texture (") + SDL_GetError() + ")", NoTexture};
+  TextureResult result = parts->Register(texture, width, height, filter);
+  const TextureId previous = parts->target;
+  SetTarget(result.texture);
+  Clear(Color32{0, 0, 0, 0});
+  SetTarget(previous);
+  return result;
+}
+
+void SdlRenderer::DestroyTexture(TextureId texture) {
+  auto found = parts->textures.find(texture);
+  if (found == parts->textures.end()) return;
+  if (parts->target == texture) SetTarget(NoTexture);
+  SDL_DestroyTexture(found->second.texture);
+  parts->textures.erase(found);
+}
+
+Vector2 SdlRenderer::TextureSize(TextureId texture) const {
+  auto found = parts->textures.find(texture);
+  if (found == parts->textures.end()) return Vector2::Zero();
+  return Vector2(static_cast<float>(found->second.width), static_cast<float>(found->second.height));
+}
+
+bool SdlRenderer::SetTarget(TextureId renderTexture) {
+  SDL_Texture* texture = nullptr;
+  if (renderTexture != NoTexture) {
+    auto found = parts->textures.find(renderTexture);
+    if (found == parts->textures.end()) return false;
+    texture = found->second.texture;
+  }
+  if (SDL_SetRenderTarget(parts->renderer, texture) != 0) {
+    Log::Warning(std::string("[SdlRenderer] Could not change the render target: ") + SDL_GetError());
+    return false;
+  }
+  parts->target = renderTexture;
+  parts->clips.clear();
+  parts->ApplyClip();
+  return true;
+}
+
+TextureId SdlRenderer::Target() const { return parts->target; }
+
+void SdlRenderer::Clear(Color32 color) {
+  SDL_SetRenderDrawColor(parts->renderer, color.r, color.g, color.b, color.a);
+  SDL_RenderClear(parts->renderer);
+}
+
+void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) {
+  if (vertices.empty() || indices.size() < 3) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (auto found = parts->textures.find(texture); found != parts->textures.end() && texture != parts->target)
+    sdlTexture = found->second.texture;
+  const float height = static_cast<float>(parts->TargetHeight());
+  parts->scratch.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    parts->scratch[i] = SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y},
+                                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                                   SDL_FPoint{v.uv.x, 1.0f - v.uv.y}};
+  }
+  const int indexCount = static_cast<int>(indices.size() / 3 * 3);
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) return;  // a broken mesh draws nothing
+  SDL_RenderGeometry(parts->renderer, sdlTexture, parts->scratch.data(), static_cast<int>(vertices.size()),
+                     indices.data(), indexCount);
+}
+
+void SdlRenderer::PushClip(Rect rect) {
+  parts->clips.push_back(Intersect(rect, CurrentClip()));
+  parts->ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+  if (parts->clips.empty()) return;
+  parts->clips.pop_back();
+  parts->ApplyClip();
+}
+
+Rect SdlRenderer::CurrentClip() const { return parts->clips.empty() ? parts->Whole() : parts->clips.back(); }
+
+Image SdlRenderer::ReadPixels() {
+  Image image;
+  image.width = parts->TargetWidth();
+  image.height = parts->TargetHeight();
+  image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
+  // Reading is relative to the clip's viewport in some back ends; read the whole target.
+  SDL_RenderSetClipRect(parts->renderer, nullptr);
+  if (SDL_RenderReadPixels(parts->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) != 0)
+    Log::Warning(std::string("[SdlRenderer] Could not read pixels: ") + SDL_GetError());
+  parts->ApplyClip();
+  return image;
+}
+
+PngWriteResult SdlRenderer::WritePng(const std::string& path) {
+  Image image = ReadPixels();
+  if (image.width <= 0 || image.height <= 0) return PngWriteResult{false, "nothing to write to " + path};
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return PngWriteResult{false, std::string("no surface for the picture (") + SDL_GetError() + ")"};
+  const int saved = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (saved != 0) return PngWriteResult{false, "could not write " + path + " (" + IMG_GetError() + ")"};
+  return PngWriteResult{true, {}};
+}
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+// The drawing interface on an SDL renderer: the window's (accelerated or software) or the
+// headless surface's software renderer. Owns the SDL renderer and every texture made on it.
+class SdlRenderer final : public Renderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void BeginFrame(Color32 clearColor) override;
+  void EndFrame() override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+  TextureResult CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) override;
+  TextureResult LoadTexture(const std::string& pngPath, TextureFilter filter) override;
+  bool UpdateTexture(TextureId texture, int x, int row, int width, int height,
+                     std::span<const uint8_t> rgba) override;
+  TextureResult CreateRenderTexture(int width, int height, TextureFilter filter) override;
+  void DestroyTexture(TextureId texture) override;
+  Vector2 TextureSize(TextureId texture) const override;
+
+  bool SetTarget(TextureId renderTexture) override;
+  TextureId Target() const override;
+  void Clear(Color32 color) override;
+
+  void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) override;
+
+  void PushClip(Rect rect) override;
+  void PopClip() override;
+  Rect CurrentClip() const override;
+
+  Image ReadPixels() override;
+  PngWriteResult WritePng(const std::string& path) override;
+
+  SDL_Renderer* Native() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts;
+};
+
+}  // namespace Engine
