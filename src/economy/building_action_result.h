@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace QuarnHalvane::Economy {
 
@@ -29,8 +28,5 @@ enum class BuildingActionResult : int32_t {
   BuildingLevelTooLow = 11,
   NoFreeBuilder = 100,
 };
-
-// The member name ("NoFreeBuilder"), or "Unknown" for another value.
-std::string_view BuildingActionResultName(BuildingActionResult result);
 
 }  // namespace QuarnHalvane::Economy

@@ -10,11 +10,13 @@
 #include "core/countdown.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
 #include "economy/building_production.h"
 #include "economy/command_center_requirements.h"
 #include "economy/construction_prologue.h"
 #include "economy/modifier_service.h"
+#include "economy/offline_report.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
 #include "engine/crypto/guid.h"
@@ -26,6 +28,7 @@ namespace QuarnHalvane::Economy {
 using Core::BuildingDefinition;
 using Core::BuildingLevelData;
 using Core::ConstructionState;
+using Core::Countdown;
 using Core::GridCell;
 using Core::ModifierTarget;
 using Core::ResourceAmount;
@@ -34,6 +37,21 @@ namespace {
 
 // The most an upgrade discount can take off.
 constexpr double MaxUpgradeSaving = 0.10;
+// The Command Centre level from which completions report to the session and end the route.
+constexpr int32_t CommandCentreMilestoneLevel = 5;
+// Sub-unit indices at or above this in a save or a server row are ignored: a corrupt index
+// must not make the game allocate millions of sub-units.
+constexpr int32_t MaxRestoredSubUnitIndex = 1024;
+
+std::string BuildingJobKey(const BuildingInstance& building) {
+  return "building:" + building.UniqueId() + ":" + std::to_string(int64_t{building.Level()} + 1) + ":" +
+         std::to_string(building.ConstructionCountdown().StartTimestamp());
+}
+
+std::string SubUnitJobKey(const BuildingInstance& building, const SubUnitInstance& subUnit) {
+  return "subunit:" + building.UniqueId() + ":" + std::to_string(subUnit.Index()) + ":" +
+         std::to_string(int64_t{subUnit.Level()} + 1) + ":" + std::to_string(subUnit.Countdown().StartTimestamp());
+}
 
 }  // namespace
 
@@ -45,13 +63,13 @@ BuildingManager::BuildingManager(const Core::GameDatabase* database, Core::GameC
   if (clock == nullptr) throw std::invalid_argument("clock must not be null");
   if (inventory == nullptr) throw std::invalid_argument("inventory must not be null");
   if (productionSystem == nullptr) throw std::invalid_argument("productionSystem must not be null");
-  modifiersChangedToken = productionSystem->ColonyModifiers().Changed().Subscribe([this] { RefreshStorageCapacity(); });
+  modifiersChangedToken = productionSystem->ModifierService().Changed().Subscribe([this] { RefreshStorageCapacity(); });
   boundaryToken =
       productionSystem->EconomyBoundaryReached().Subscribe([this](int64_t timestamp) { SettleParticipants(timestamp); });
 }
 
 BuildingManager::~BuildingManager() {
-  productionSystem->ColonyModifiers().Changed().Unsubscribe(modifiersChangedToken);
+  productionSystem->ModifierService().Changed().Unsubscribe(modifiersChangedToken);
   productionSystem->EconomyBoundaryReached().Unsubscribe(boundaryToken);
   // Production must not keep reading buildings that are about to go.
   for (BuildingInstance* building : buildings) productionSystem->Unregister(building);
@@ -251,7 +269,7 @@ BuildingInstance* BuildingManager::TryStartConstruction(const BuildingDefinition
   if (!Pay(definition->id, PrologueWork::Building, 1, first.upgradeCost)) return nullptr;
   auto building =
       std::make_unique<BuildingInstance>(NewUniqueId(), definition, cell, 0, ConstructionState::UnderConstruction);
-  building->StartConstruction(Core::Countdown::StartingNow(clock, duration));
+  building->StartConstruction(Countdown::StartingNow(clock, duration));
   BuildingInstance& attached = Attach(std::move(building));
   // Level 0 has no storage bonus, so capacity stays as it is.
   buildingChanged.Raise(attached);
@@ -286,13 +304,13 @@ bool BuildingManager::TryStartUpgrade(BuildingInstance* building) {
   const int64_t duration = JobDuration(id, PrologueWork::Building, target, next.constructionTimeSeconds);
   if (!Pay(id, PrologueWork::Building, target, UpgradeCost(next.upgradeCost))) return false;
   // The building keeps working at its current level until the job completes.
-  building->StartUpgrade(Core::Countdown::StartingNow(clock, duration));
+  building->StartUpgrade(Countdown::StartingNow(clock, duration));
   buildingChanged.Raise(*building);
   return true;
 }
 
 std::vector<ResourceAmount> BuildingManager::UpgradeCost(std::span<const ResourceAmount> costs) const {
-  const double bonus = productionSystem->ColonyModifiers().GetAdditive(ModifierTarget::BuildingCostSaving, clock->Now());
+  const double bonus = productionSystem->ModifierService().GetAdditive(ModifierTarget::BuildingCostSaving, clock->Now());
   const double saving = std::min(MaxUpgradeSaving, Engine::RoundHalfToEven(bonus, 6));
   std::vector<ResourceAmount> discounted;
   discounted.reserve(costs.size());
@@ -301,7 +319,7 @@ std::vector<ResourceAmount> BuildingManager::UpgradeCost(std::span<const Resourc
 }
 
 int64_t BuildingManager::BuildDuration(int64_t authoredSeconds) const {
-  return productionSystem->ColonyModifiers().ScaleDuration(authoredSeconds, ModifierTarget::ConstructionSpeed,
+  return productionSystem->ModifierService().ScaleDuration(authoredSeconds, ModifierTarget::ConstructionSpeed,
                                                            clock->Now());
 }
 
@@ -348,8 +366,239 @@ void BuildingManager::RefreshStorageCapacity() {
     const std::vector<ResourceAmount>& bonus = building->StorageBonus();
     bonuses.insert(bonuses.end(), bonus.begin(), bonus.end());
   }
-  const float multiplier = productionSystem->ColonyModifiers().GetMultiplier(ModifierTarget::StorageCapacity, clock->Now());
+  const float multiplier = productionSystem->ModifierService().GetMultiplier(ModifierTarget::StorageCapacity, clock->Now());
   inventory->RecalculateCapacity(bonuses, multiplier);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Completion and time away
+
+std::vector<int64_t> BuildingManager::DueTimes(int64_t limit) const {
+  std::vector<int64_t> times;
+  auto consider = [&](Core::ConstructionState state, const Countdown& countdown) {
+    if (state == ConstructionState::Idle || !countdown.IsComplete(*clock) || countdown.EndTimestamp() > limit) return;
+    times.push_back(countdown.EndTimestamp());
+  };
+  for (const BuildingInstance* building : buildings) {
+    consider(building->State(), building->ConstructionCountdown());
+    for (const SubUnitInstance& subUnit : building->SubUnits()) consider(subUnit.State(), subUnit.Countdown());
+  }
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  return times;
+}
+
+void BuildingManager::CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed) {
+  // By index: a handler may add buildings while the jobs complete.
+  for (size_t i = 0; i < buildings.size(); ++i) {
+    BuildingInstance* building = buildings[i];
+    bool any = false;
+    if (building->IsBusy() && building->ConstructionCountdown().EndTimestamp() == timestamp) {
+      const std::string key = BuildingJobKey(*building);
+      if (building->TryCompleteConstruction(*clock)) {
+        any = true;
+        constructionCompleted.Raise(key, timestamp);
+      }
+    }
+    bool anySubUnit = false;
+    for (int32_t index = 0; SubUnitInstance* subUnit = building->GetSubUnit(index); ++index) {
+      if (!subUnit->IsBusy() || subUnit->Countdown().EndTimestamp() != timestamp) continue;
+      const std::string key = SubUnitJobKey(*building, *subUnit);
+      const int64_t end = subUnit->Countdown().EndTimestamp();
+      if (!subUnit->TryCompleteConstruction(*clock)) continue;
+      anySubUnit = true;
+      constructionCompleted.Raise(key, end);
+    }
+    if (anySubUnit) building->MarkDirty();
+    if (any || anySubUnit) completed.push_back(building);
+  }
+  completionBoundaryReached.Raise(timestamp);
+}
+
+void BuildingManager::RaiseChanged(const std::vector<BuildingInstance*>& changed) {
+  for (BuildingInstance* building : changed) buildingChanged.Raise(*building);
+}
+
+std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() {
+  std::vector<BuildingInstance*> completed;
+  if (IsRemote()) return completed;
+  const int64_t now = clock->Now();
+  std::vector<int64_t> times = DueTimes(now);
+  if (times.empty()) return completed;
+  while (!times.empty()) {
+    const int64_t completion = times.front();
+    productionSystem->SettleUpTo(completion);
+    SettleParticipants(completion);
+    CompleteAt(completion, completed);
+    RefreshStorageCapacity();
+    times = DueTimes(now);
+  }
+  productionSystem->Tick();
+  SettleParticipants(now);
+  if (completed.empty()) return completed;
+  RefreshStorageCapacity();
+  RaiseChanged(completed);
+  if (CommandCenterLevel() >= CommandCentreMilestoneLevel) {
+    if (commandCentreFiveReached) commandCentreFiveReached(now);
+    if (prologue != nullptr && prologue->IsActive()) prologue->Finish(now);
+  }
+  return completed;
+}
+
+OfflineReport BuildingManager::ReconcileOfflineProgress() {
+  if (IsRemote()) return OfflineReport::Empty();
+  const int64_t from = productionSystem->LastProductionTimestamp();
+  const int64_t elapsed = clock->ElapsedSince(from);
+  if (elapsed <= 0) {
+    CompleteFinishedConstructions();
+    return OfflineReport::Empty();
+  }
+  const int64_t cap = std::min(elapsed, productionSystem->OfflineCapSeconds());
+  const int64_t end = from + elapsed;
+  std::vector<BuildingInstance*> completed;
+  ResourceTotals granted;
+  ResourceTotals wasted;
+  int64_t credited = 0;
+  auto collect = [&](const OfflineReport& report) {
+    granted.Merge(report.Granted());
+    wasted.Merge(report.Wasted());
+    credited += report.CreditedSeconds();
+  };
+  // Completions inside the credited window: each new level produces from its own end.
+  std::vector<int64_t> pending = DueTimes(end);
+  while (!pending.empty() && pending.front() <= from + cap) {
+    const int64_t completion = pending.front();
+    collect(productionSystem->SettleUpTo(completion));
+    SettleParticipants(completion);
+    CompleteAt(completion, completed);
+    RefreshStorageCapacity();
+    pending = DueTimes(end);
+  }
+  collect(productionSystem->ApplyOfflineProgress(cap - credited));
+  // Later jobs still complete, without production for their time.
+  while (!pending.empty()) {
+    const int64_t completion = pending.front();
+    SettleParticipants(completion);
+    CompleteAt(completion, completed);
+    RefreshStorageCapacity();
+    pending = DueTimes(end);
+  }
+  SettleParticipants(end);
+  RaiseChanged(completed);
+  return OfflineReport(elapsed, credited, granted, wasted);
+}
+
+bool BuildingManager::HasAnythingDue(const BuildingInstance* building) const {
+  if (building == nullptr) return false;
+  if (building->IsConstructionComplete(*clock)) return true;
+  return std::any_of(building->SubUnits().begin(), building->SubUnits().end(),
+                     [this](const SubUnitInstance& subUnit) { return subUnit.IsConstructionComplete(*clock); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved form and the server's copy
+
+std::vector<Core::BuildingSaveData> BuildingManager::ToSnapshot() const {
+  std::vector<Core::BuildingSaveData> rows;
+  rows.reserve(buildings.size());
+  for (const BuildingInstance* building : buildings) {
+    Core::BuildingSaveData row;
+    row.UniqueId = building->UniqueId();
+    row.DefinitionId = building->Definition().id;
+    row.Level = building->Level();
+    row.SlotPosition = building->SlotPosition();
+    row.State = building->State();
+    row.ConstructionStartTimestamp = building->ConstructionCountdown().StartTimestamp();
+    row.ConstructionEndTimestamp = building->ConstructionCountdown().EndTimestamp();
+    std::vector<Core::SubUnitSaveData> subUnits;
+    for (const SubUnitInstance& subUnit : building->SubUnits()) {
+      subUnits.push_back({subUnit.Index(), subUnit.Level(), subUnit.State(), subUnit.Countdown().StartTimestamp(),
+                          subUnit.Countdown().EndTimestamp()});
+    }
+    row.SetSubUnits(std::move(subUnits));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void BuildingManager::RestoreSubUnits(BuildingInstance& building,
+                                      const std::optional<std::vector<Core::SubUnitSaveData>>& rows) const {
+  building.ClearSubUnits();
+  if (!rows || rows->empty() || !building.UsesSubUnits()) return;
+  auto usable = [&building](const Core::SubUnitSaveData& row) {
+    if (row.Index < MaxRestoredSubUnitIndex) return true;
+    Engine::Log::Warning("[BuildingManager] Building '" + building.UniqueId() + "' has a sub-unit with index " +
+                         std::to_string(row.Index) + ", which is out of range. Ignored.");
+    return false;
+  };
+  int32_t highest = -1;
+  for (const Core::SubUnitSaveData& row : *rows)
+    if (usable(row)) highest = std::max(highest, row.Index);
+  // Missing indices become unbuilt, idle sub-units.
+  for (int32_t index = 0; index <= highest; ++index) building.AddSubUnit();
+  for (const Core::SubUnitSaveData& row : *rows) {
+    SubUnitInstance* subUnit = row.Index < MaxRestoredSubUnitIndex ? building.GetSubUnit(row.Index) : nullptr;
+    if (subUnit == nullptr) continue;
+    subUnit->RestoreLevel(row.Level);
+    subUnit->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
+  }
+  building.MarkDirty();
+}
+
+void BuildingManager::DetachAll() {
+  for (BuildingInstance* building : buildings) productionSystem->Unregister(building);
+  buildings.clear();
+  byId.clear();
+  owned.clear();
+}
+
+void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows) {
+  DetachAll();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Core::BuildingSaveData& row = rows[i];
+    if (row.DefinitionId.empty() || row.UniqueId.empty()) {
+      Engine::Log::Error("[BuildingManager] Save entry " + std::to_string(i) +
+                         " is missing its identity and was skipped. "
+                         "This usually means the file was written by a different save format.");
+      continue;
+    }
+    const BuildingDefinition* definition = database->GetBuilding(row.DefinitionId);
+    if (definition == nullptr) {
+      Engine::Log::Warning("[BuildingManager] Save holds building '" + row.DefinitionId + "' (id " + row.UniqueId +
+                           "), which is not in the GameDatabase. Skipped.");
+      continue;
+    }
+    auto building = std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level, row.State);
+    // Jobs that ended while the game was closed stay running: the next completion pass ends them.
+    building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
+    RestoreSubUnits(*building, row.SubUnits);
+    Attach(std::move(building));
+  }
+  RefreshStorageCapacity();
+  // A copy: handlers may change the list.
+  RaiseChanged(std::vector<BuildingInstance*>(buildings));
+}
+
+void BuildingManager::ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Core::BuildingSaveData& row = rows[i];
+    BuildingInstance* building = Find(row.UniqueId);
+    if (building == nullptr) {
+      const BuildingDefinition* definition = database->GetBuilding(row.DefinitionId);
+      // Skipped like a bad save row, so that the rest of the server's colony still applies.
+      if (row.UniqueId.empty() || definition == nullptr) {
+        Engine::Log::Warning("[BuildingManager] Server row " + std::to_string(i) + " (building '" + row.DefinitionId +
+                             "', id '" + row.UniqueId + "') cannot become a building. Skipped.");
+        continue;
+      }
+      building = &Attach(std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level,
+                                                            row.State));
+    }
+    building->ApplyServerState(row);
+    RestoreSubUnits(*building, row.SubUnits);
+    buildingChanged.Raise(*building);
+  }
+  RefreshStorageCapacity();
 }
 
 }  // namespace QuarnHalvane::Economy

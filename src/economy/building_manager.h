@@ -19,6 +19,8 @@
 #include "engine/core/event.h"
 
 namespace QuarnHalvane::Core {
+struct BuildingSaveData;
+struct SubUnitSaveData;
 class ColonyGrid;
 class GameClock;
 class GameDatabase;
@@ -30,6 +32,7 @@ namespace QuarnHalvane::Economy {
 
 class BuildingInstance;
 class IBuildingProduction;
+class OfflineReport;
 class IConstructionPrologue;
 class ISettleParticipant;
 class ResourceInventory;
@@ -96,6 +99,24 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   int32_t BuildersInUse() const;
   bool HasFreeBuilder() const { return BuildersInUse() < BuilderCapacity(); }
 
+  // Completion. Every due job completes in time order, with production and the participants
+  // first brought up to its end so that the new level counts from exactly then. Both stand
+  // still while the server owns the colony economy.
+  // The buildings that completed a job, once per completion time; empty when none did.
+  std::vector<BuildingInstance*> CompleteFinishedConstructions();
+  // Credits the time since production last ran: production for at most the offline cap, and
+  // every job that ended meanwhile completes.
+  OfflineReport ReconcileOfflineProgress();
+  // The building's own job or one of its sub-unit jobs has a complete countdown.
+  bool HasAnythingDue(const BuildingInstance* building) const;
+
+  // Saved form: one row per building in list order.
+  std::vector<Core::BuildingSaveData> ToSnapshot() const;
+  // Replaces every building; rows that cannot be restored are logged and skipped.
+  void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
+  // The server's rows over the local buildings; local buildings the rows do not name stay.
+  void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
+
   // Settling.
   void AddSettleParticipant(ISettleParticipant* participant);
   // Raises BeforeSettlement, then settles every participant in registration order.
@@ -134,6 +155,14 @@ class BuildingManager final : public Core::IColonyBuildingSource {
                                const Core::BuildingLevelData& record) const;
   bool PrerequisitesMet(const Core::BuildingDefinition& definition) const;
   bool CanPay(std::string_view buildingId, int32_t level, std::span<const Core::ResourceAmount> cost) const;
+  // Distinct ends, ascending, of the running jobs whose countdown is complete now and whose end
+  // is at or before the limit.
+  std::vector<int64_t> DueTimes(int64_t limit) const;
+  // Completes the jobs ending exactly at the time; appends the buildings that completed one.
+  void CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed);
+  void RaiseChanged(const std::vector<BuildingInstance*>& changed);
+  void RestoreSubUnits(BuildingInstance& building, const std::optional<std::vector<Core::SubUnitSaveData>>& rows) const;
+  void DetachAll();
   // Appends, maps and registers a building with production.
   BuildingInstance& Attach(std::unique_ptr<BuildingInstance> building);
   bool IsFlexibleKind(const Core::BuildingDefinition& definition) const;

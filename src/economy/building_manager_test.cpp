@@ -119,7 +119,7 @@ class BuildingManagerTest : public ::testing::Test {
 
   Testing::BuildingTestData data;
   Testing::FakeClock clock{Now};
-  Testing::FakeBuildingProduction production;
+  Testing::FakeBuildingProduction production{&clock.Clock()};
   ResourceInventory inventory{&data.Database(), &clock.Clock()};
   Core::ColonyGrid grid{Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize};
   BuildingManager manager{&data.Database(), &clock.Clock(), &inventory, &production, &grid};
@@ -551,7 +551,7 @@ TEST(BuildingManagerShippedDataTest, ANewColonyCanBuildItsFirstMine) {
   ASSERT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
   const Core::GameDatabase& database = *loaded.Database;
   Testing::FakeClock clock{Now};
-  Testing::FakeBuildingProduction production;
+  Testing::FakeBuildingProduction production{&clock.Clock()};
   ResourceInventory inventory(&database, &clock.Clock());
   for (const Core::ResourceAmount& start : database.StartingResources()) inventory.Add(start.resource, start.amount);
   const Core::ColonyGrid grid(Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize);
