@@ -6,7 +6,6 @@
 #include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
-#include "economy/construction_prologue.h"
 #include "economy/offline_report.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
@@ -15,6 +14,8 @@
 #include "testing/building_test_data.h"
 #include "testing/fake_building_production.h"
 #include "testing/fake_clock.h"
+#include "testing/fake_construction_prologue.h"
+#include "testing/recording_settle_participant.h"
 
 // Completing jobs in time order, time away, storage capacity and the saved form.
 namespace QuarnHalvane::Economy {
@@ -30,29 +31,6 @@ constexpr int64_t Now = 1'700'000'000;
 constexpr int64_t Hour = 3600;
 
 std::string At(int64_t timestamp) { return std::to_string(timestamp); }
-
-class RecordingParticipant final : public ISettleParticipant {
- public:
-  explicit RecordingParticipant(std::vector<std::string>* log) : log(log) {}
-  void SettleUpTo(int64_t timestamp) override { log->push_back("participant@" + At(timestamp)); }
-
- private:
-  std::vector<std::string>* log;
-};
-
-class RoutePrologue final : public IConstructionPrologue {
- public:
-  bool Covers(std::string_view, PrologueWork, int32_t) const override { return false; }
-  int64_t SecondsFor(std::string_view, PrologueWork, int32_t) const override { return -1; }
-  bool TryConsume(std::string_view, PrologueWork, int32_t) override { return false; }
-  bool IsActive() const override { return active; }
-  void Finish(int64_t at) override {
-    active = false;
-    finishedAt = at;
-  }
-  bool active = true;
-  int64_t finishedAt = 0;
-};
 
 class BuildingCompletionTest : public ::testing::Test {
  protected:
@@ -89,7 +67,7 @@ class BuildingCompletionTest : public ::testing::Test {
   BuildingManager manager{&data.Database(), &clock.Clock(), &inventory, &production, nullptr};
   std::vector<std::string> log;
   std::vector<std::string> changed;
-  RecordingParticipant participant{&log};
+  Testing::RecordingSettleParticipant participant{"participant", &log};
   Core::BuildingDefinition* plant = nullptr;
   Core::BuildingDefinition* mine = nullptr;
   Core::BuildingDefinition* commandCenter = nullptr;
@@ -154,7 +132,7 @@ TEST_F(BuildingCompletionTest, ABuildingAndASubUnitEndingTogetherCompleteAtOneBo
 }
 
 TEST_F(BuildingCompletionTest, TheCommandCentreAtFiveIsReportedAndEndsTheRoute) {
-  RoutePrologue route;
+  Testing::FakeConstructionPrologue route;
   manager.SetPrologue(&route);
   std::vector<int64_t> reached;
   manager.SetCommandCentreFiveReached([&](int64_t t) { reached.push_back(t); });

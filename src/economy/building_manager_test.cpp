@@ -12,13 +12,14 @@
 #include "core/game_database_loader.h"
 #include "core/modifiers/production_modifier.h"
 #include "economy/building_instance.h"
-#include "economy/construction_prologue.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/building_test_data.h"
 #include "testing/fake_building_production.h"
 #include "testing/fake_clock.h"
+#include "testing/fake_construction_prologue.h"
+#include "testing/recording_settle_participant.h"
 
 namespace QuarnHalvane::Economy {
 namespace {
@@ -34,48 +35,6 @@ using Engine::LogLevel;
 using R = BuildingActionResult;
 
 constexpr int64_t Now = 1'700'000'000;
-
-// An opening route that pays for the jobs it lists, each a given number of times.
-class FakePrologue final : public IConstructionPrologue {
- public:
-  struct Allowance {
-    int32_t count = 1;
-    int64_t seconds = 0;
-  };
-  using Key = std::tuple<std::string, PrologueWork, int32_t>;
-
-  bool Covers(std::string_view id, PrologueWork work, int32_t level) const override {
-    auto found = allowances.find(Key(std::string(id), work, level));
-    return active && found != allowances.end() && found->second.count > 0;
-  }
-  int64_t SecondsFor(std::string_view id, PrologueWork work, int32_t level) const override {
-    return Covers(id, work, level) ? allowances.at(Key(std::string(id), work, level)).seconds : -1;
-  }
-  bool TryConsume(std::string_view id, PrologueWork work, int32_t level) override {
-    if (!Covers(id, work, level)) return false;
-    --allowances.at(Key(std::string(id), work, level)).count;
-    return true;
-  }
-  bool IsActive() const override { return active; }
-  void Finish(int64_t at) override {
-    active = false;
-    finishedAt = at;
-  }
-
-  bool active = true;
-  int64_t finishedAt = 0;
-  std::map<Key, Allowance> allowances;
-};
-
-class RecordingParticipant final : public ISettleParticipant {
- public:
-  RecordingParticipant(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
-  void SettleUpTo(int64_t timestamp) override { log->push_back(name + "@" + std::to_string(timestamp - Now)); }
-
- private:
-  std::string name;
-  std::vector<std::string>* log;
-};
 
 class BuildingManagerTest : public ::testing::Test {
  protected:
@@ -407,7 +366,7 @@ TEST_F(BuildingManagerTest, UpgradeDiscountIsCappedAndRoundsEachEntryUp) {
 
 TEST_F(BuildingManagerTest, ARouteJobUsesItsFixedTimeOnceAndIsFree) {
   Seed(3);
-  FakePrologue prologue;
+  Testing::FakeConstructionPrologue prologue;
   prologue.allowances[{"Hangar", PrologueWork::Building, 1}] = {1, 20};
   manager.SetPrologue(&prologue);
   manager.SetSecondBuilderOwned(true);
@@ -508,17 +467,17 @@ TEST_F(BuildingManagerTest, CreateAndRemoveKeepStorageAndProductionInStep) {
 
 TEST_F(BuildingManagerTest, ParticipantsSettleInOrderAfterBeforeSettlement) {
   std::vector<std::string> settled;
-  RecordingParticipant population("population", &settled);
-  RecordingParticipant research("research", &settled);
-  manager.BeforeSettlement().Subscribe([&](int64_t t) { settled.push_back("before@" + std::to_string(t - Now)); });
+  Testing::RecordingSettleParticipant population("population", &settled);
+  Testing::RecordingSettleParticipant research("research", &settled);
+  manager.BeforeSettlement().Subscribe([&](int64_t t) { settled.push_back("before@" + std::to_string(t)); });
   manager.AddSettleParticipant(&population);
   manager.AddSettleParticipant(&research);
   manager.AddSettleParticipant(&population);
   manager.AddSettleParticipant(nullptr);
 
-  manager.SettleParticipants(Now + 5);
+  manager.SettleParticipants(5);
   // Production's own window boundaries settle them too.
-  production.boundary.Raise(Now + 9);
+  production.boundary.Raise(9);
   EXPECT_EQ(settled, (std::vector<std::string>{"before@5", "population@5", "research@5", "before@9", "population@9",
                                                "research@9"}));
 }
