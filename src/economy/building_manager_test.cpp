@@ -276,6 +276,16 @@ TEST_F(BuildingManagerTest, ARefusedActionChangesNothing) {
   EXPECT_FALSE(manager.TryStartUpgrade(&otherHangar));
   EXPECT_EQ(otherHangar.State(), ConstructionState::Idle);
   EXPECT_EQ(inventory.Get(data.Metal()), 50'000.0);
+
+  // The stock is spent elsewhere while production settles: the payment fails as a whole.
+  placedHangar.RestoreState(ConstructionState::Idle, Countdown());
+  production.onTick = [&] {
+    ASSERT_TRUE(inventory.TrySpend(std::vector<Core::ResourceAmount>{{data.Metal(), 49'990.0}}));
+  };
+  EXPECT_EQ(manager.TryStartConstruction(mine), nullptr);
+  EXPECT_EQ(manager.Count(), 3);
+  EXPECT_EQ(manager.BuildersInUse(), 0);
+  EXPECT_EQ(inventory.Get(data.Metal()), 10.0);
 }
 
 TEST_F(BuildingManagerTest, CanUpgradeAnswersTheFirstFailingCheck) {
