@@ -151,6 +151,25 @@ TEST_F(BuildingCompletionTest, TheCommandCentreAtFiveIsReportedAndEndsTheRoute) 
   EXPECT_EQ(route.finishedAt, Now + 25);
 }
 
+TEST_F(BuildingCompletionTest, TimeAwayNeitherReportsTheCommandCentreNorEndsTheRoute) {
+  Testing::FakeConstructionPrologue route;
+  manager.SetPrologue(&route);
+  int reached = 0;
+  manager.SetCommandCentreFiveReached([&](int64_t) { ++reached; });
+  BuildingInstance& centre = Upgrading(commandCenter, 4, Hour);
+  clock.Advance(2 * Hour);
+  manager.ReconcileOfflineProgress();
+  EXPECT_EQ(centre.Level(), 5);
+  EXPECT_EQ(reached, 0);
+  EXPECT_TRUE(route.active);
+  // The next ordinary completion does.
+  Upgrading(plant, 1, 2 * Hour + 1);
+  clock.Advance(1);
+  manager.CompleteFinishedConstructions();
+  EXPECT_EQ(reached, 1);
+  EXPECT_FALSE(route.active);
+}
+
 TEST_F(BuildingCompletionTest, WhileTheServerOwnsTheEconomyNothingCompletes) {
   BuildingInstance& overdue = Upgrading(plant, 1, 10);
   manager.SetRemoteAuthority([] { return true; });
@@ -256,6 +275,7 @@ TEST_F(BuildingCompletionTest, LoadingSkipsBadRowsAndFillsMissingSubUnits) {
   rows[3].State = ConstructionState::Upgrading;
   rows[3].ConstructionStartTimestamp = Now - 100;
   rows[3].ConstructionEndTimestamp = Now - 50;
+  rows[3].SubUnits = std::vector<SubUnitSaveData>{{0, 2, ConstructionState::Idle, 0, 0}};
   changed.clear();
   manager.LoadFromSnapshot(rows);
 
@@ -275,6 +295,8 @@ TEST_F(BuildingCompletionTest, LoadingSkipsBadRowsAndFillsMissingSubUnits) {
                                              "the GameDatabase. Skipped."),
             1);
   EXPECT_EQ(capture.Count(LogLevel::Warning, "index 5000"), 1);
+  // Sub-unit rows of a kind without sub-units are ignored.
+  EXPECT_TRUE(manager.Find("p1")->SubUnits().empty());
   // Storage holds only what was loaded: the plant at level 2.
   EXPECT_EQ(inventory.GetCapacity(data.Metal()), 100'000.0 + 2000.0);
   EXPECT_EQ(changed, (std::vector<std::string>{"m1", "p1"}));

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
 #include "core/game_database_loader.h"
 #include "core/modifiers/production_modifier.h"
@@ -442,6 +443,11 @@ TEST_F(BuildingManagerTest, RegistryQueries) {
   EXPECT_EQ(manager.PlacedBuildingCount(), manager.Count());
   EXPECT_EQ(manager.PlacedBuildingAt(1).origin, (GridCell{4, 4}));
   EXPECT_EQ(manager.PlacedBuildingAt(1).footprint, (GridCell{2, 2}));
+  const Core::ColonyCellMap cells(&grid, &manager);
+  EXPECT_EQ(cells.KindAt({5, 6}), Core::ColonyCellKind::Building);  // the second hangar only
+  EXPECT_EQ(cells.KindAt({3, 3}), Core::ColonyCellKind::Empty);
+  manager.Remove(&secondHangar);
+  EXPECT_EQ(cells.KindAt({5, 6}), Core::ColonyCellKind::Empty);
 }
 
 TEST_F(BuildingManagerTest, CreateAndRemoveKeepStorageAndProductionInStep) {
