@@ -32,9 +32,9 @@ namespace QuarnHalvane::Economy {
 
 class BuildingInstance;
 class IBuildingProduction;
-class OfflineReport;
 class IConstructionPrologue;
 class ISettleParticipant;
+class OfflineReport;
 class ResourceInventory;
 
 // The colony's placed buildings: the registry with its queries and events, the construction
@@ -112,7 +112,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
 
   // Saved form: one row per building in list order.
   std::vector<Core::BuildingSaveData> ToSnapshot() const;
-  // Replaces every building; rows that cannot be restored are logged and skipped.
+  // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
+  // logged and skipped. Server rows that cannot become a building are skipped with a warning.
   void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
   // The server's rows over the local buildings; local buildings the rows do not name stay.
   void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
