@@ -113,9 +113,10 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // Saved form: one row per building in list order.
   std::vector<Core::BuildingSaveData> ToSnapshot() const;
   // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
-  // logged and skipped. Server rows that cannot become a building are skipped with a warning.
+  // logged and skipped.
   void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
-  // The server's rows over the local buildings; local buildings the rows do not name stay.
+  // The server's rows over the local buildings; local buildings the rows do not name stay. A
+  // row that cannot become a building is skipped with a warning and the rest still apply.
   void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
 
   // Settling.
