@@ -1,0 +1,195 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/colony_building_source.h"
+#include "core/construction_state.h"
+#include "core/grid_cell.h"
+#include "core/resource_amount.h"
+#include "economy/building_action_result.h"
+#include "economy/prologue_work.h"
+#include "engine/core/event.h"
+
+namespace QuarnHalvane::Core {
+struct BuildingSaveData;
+struct SubUnitSaveData;
+class ColonyGrid;
+class GameClock;
+class GameDatabase;
+struct BuildingDefinition;
+struct BuildingLevelData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Economy {
+
+class BuildingInstance;
+class IBuildingProduction;
+class IConstructionPrologue;
+class ISettleParticipant;
+class OfflineReport;
+class ResourceInventory;
+
+// The colony's placed buildings: the registry with its queries and events, the construction
+// rules (checks, builders, costs, durations) and the jobs they start. Every building it holds
+// is registered with production as a source. Main thread only.
+class BuildingManager final : public Core::IColonyBuildingSource {
+ public:
+  // Throws std::invalid_argument naming the first null one of database, clock, inventory and
+  // productionSystem. Without a grid, ground is not checked. None is owned; all must outlive
+  // the manager.
+  BuildingManager(const Core::GameDatabase* database, Core::GameClock* clock, ResourceInventory* inventory,
+                  IBuildingProduction* productionSystem, const Core::ColonyGrid* grid);
+  ~BuildingManager() override;
+  BuildingManager(const BuildingManager&) = delete;
+  BuildingManager& operator=(const BuildingManager&) = delete;
+
+  // Registry, in creation or load order.
+  const std::vector<BuildingInstance*>& GetAll() const { return buildings; }
+  int32_t Count() const { return static_cast<int32_t>(buildings.size()); }
+  // Null for an empty or unknown id.
+  BuildingInstance* Find(std::string_view uniqueId) const;
+  std::vector<BuildingInstance*> FindAll(const Core::BuildingDefinition* definition) const;
+  // Any state, level 0 included.
+  int32_t CountOf(const Core::BuildingDefinition* definition) const;
+  // The first building drawn on the map whose footprint covers the cell, or null.
+  BuildingInstance* Occupant(Core::GridCell cell) const;
+  bool IsSlotOccupied(Core::GridCell cell) const { return Occupant(cell) != nullptr; }
+  // The first authored slot of the kind whose own cell has no occupant.
+  std::optional<Core::GridCell> NextFixedSlot(const Core::BuildingDefinition* definition) const;
+  BuildingInstance* CommandCenterInstance() const;
+  int32_t CommandCenterLevel() const;
+  bool HasBuildingAtLevel(const Core::BuildingDefinition* definition, int32_t requiredLevel) const;
+
+  // Places a building as it is (the session seeds a new colony's Command Centre with it).
+  // Throws std::invalid_argument for a null definition.
+  BuildingInstance& Create(const Core::BuildingDefinition* definition, Core::GridCell cell, int32_t level,
+                           Core::ConstructionState state);
+  // False for a building this manager does not hold. The building is destroyed once
+  // BuildingChanged has been raised with it.
+  bool Remove(const BuildingInstance* building);
+  bool Remove(std::string_view uniqueId);
+
+  // Construction rules. The checks explain a disabled button; the actions run them again.
+  BuildingActionResult CanBuild(const Core::BuildingDefinition* definition) const;
+  // The new building, or null when the construction did not start (nothing changed then).
+  BuildingInstance* TryStartConstruction(const Core::BuildingDefinition* definition);
+  BuildingActionResult CanUpgrade(const BuildingInstance* building) const;
+  bool TryStartUpgrade(BuildingInstance* building);
+
+  // Costs and durations of jobs. The discount applies to upgrades of buildings and sub-units,
+  // never to a first construction or to adding a sub-unit.
+  std::vector<Core::ResourceAmount> UpgradeCost(std::span<const Core::ResourceAmount> costs) const;
+  int64_t BuildDuration(int64_t authoredSeconds) const;
+  int64_t JobDuration(std::string_view buildingId, PrologueWork work, int32_t level, int64_t authoredSeconds) const;
+  // Whether the opening route pays for the job; nothing is consumed.
+  bool Funded(std::string_view buildingId, PrologueWork work, int32_t level) const;
+  // The route's allowance first, else the resources all or nothing.
+  bool Pay(std::string_view buildingId, PrologueWork work, int32_t level, std::span<const Core::ResourceAmount> cost);
+
+  // Builders: one per running job, a building's own and each sub-unit's.
+  int32_t BuilderCapacity() const { return secondBuilderOwned ? 2 : 1; }
+  int32_t BuildersInUse() const;
+  bool HasFreeBuilder() const { return BuildersInUse() < BuilderCapacity(); }
+
+  // Completion. Every due job completes in time order, with production and the participants
+  // first brought up to its end so that the new level counts from exactly then. Both stand
+  // still while the server owns the colony economy.
+  // The buildings that completed a job, once per completion time; empty when none did.
+  std::vector<BuildingInstance*> CompleteFinishedConstructions();
+  // Credits the time since production last ran: production for at most the offline cap, and
+  // every job that ended meanwhile completes.
+  OfflineReport ReconcileOfflineProgress();
+  // The building's own job or one of its sub-unit jobs has a complete countdown.
+  bool HasAnythingDue(const BuildingInstance* building) const;
+
+  // Saved form: one row per building in list order.
+  std::vector<Core::BuildingSaveData> ToSnapshot() const;
+  // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
+  // logged and skipped.
+  void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
+  // The server's rows over the local buildings; local buildings the rows do not name stay. A
+  // row that cannot become a building is skipped with a warning and the rest still apply.
+  void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
+
+  // Settling.
+  void AddSettleParticipant(ISettleParticipant* participant);
+  // Raises BeforeSettlement, then settles every participant in registration order.
+  void SettleParticipants(int64_t timestamp);
+  // Capacity from every building's storage bonus and the storage modifier now.
+  void RefreshStorageCapacity();
+
+  // Hooks the session sets.
+  bool SecondBuilderOwned() const { return secondBuilderOwned; }
+  void SetSecondBuilderOwned(bool owned) { secondBuilderOwned = owned; }
+  IConstructionPrologue* Prologue() const { return prologue; }
+  void SetPrologue(IConstructionPrologue* support) { prologue = support; }
+  // True while the server owns the colony economy; empty answers false.
+  const std::function<bool()>& RemoteAuthority() const { return remoteAuthority; }
+  void SetRemoteAuthority(std::function<bool()> hook) { remoteAuthority = std::move(hook); }
+  // Called after completions while the Command Centre stands at level 5 or more.
+  const std::function<void(int64_t)>& CommandCentreFiveReached() const { return commandCentreFiveReached; }
+  void SetCommandCentreFiveReached(std::function<void(int64_t)> hook) { commandCentreFiveReached = std::move(hook); }
+  // Which kinds are flexible resource buildings (their energy share is the player's); empty
+  // means none. Setting it updates every building.
+  void SetFlexibleResourceKind(std::function<bool(const std::string& definitionId)> hook);
+
+  // Events.
+  Engine::Event<BuildingInstance&>& BuildingChanged() { return buildingChanged; }
+  Engine::Event<int64_t>& CompletionBoundaryReached() { return completionBoundaryReached; }
+  Engine::Event<int64_t>& BeforeSettlement() { return beforeSettlement; }
+  Engine::Event<const std::string&, int64_t>& ConstructionCompleted() { return constructionCompleted; }
+
+  // IColonyBuildingSource
+  int32_t PlacedBuildingCount() const override { return Count(); }
+  Core::ColonyPlacedBuilding PlacedBuildingAt(int32_t index) const override;
+
+ private:
+  bool IsRemote() const { return remoteAuthority && remoteAuthority(); }
+  bool PassesCommandCenterGate(const Core::BuildingDefinition& definition, int32_t targetLevel,
+                               const Core::BuildingLevelData& record) const;
+  bool PrerequisitesMet(const Core::BuildingDefinition& definition) const;
+  bool CanPay(std::string_view buildingId, int32_t level, std::span<const Core::ResourceAmount> cost) const;
+  // Distinct ends, ascending, of the running jobs whose countdown is complete now and whose end
+  // is at or before the limit.
+  std::vector<int64_t> DueTimes(int64_t limit) const;
+  // Completes the jobs ending exactly at the time; appends the buildings that completed one.
+  void CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed);
+  void RaiseChanged(const std::vector<BuildingInstance*>& changed);
+  void RestoreSubUnits(BuildingInstance& building, const std::optional<std::vector<Core::SubUnitSaveData>>& rows) const;
+  void DetachAll();
+  // Appends, maps and registers a building with production.
+  BuildingInstance& Attach(std::unique_ptr<BuildingInstance> building);
+  bool IsFlexibleKind(const Core::BuildingDefinition& definition) const;
+  static std::string NewUniqueId();
+
+  const Core::GameDatabase* database;
+  Core::GameClock* clock;
+  ResourceInventory* inventory;
+  IBuildingProduction* productionSystem;
+  const Core::ColonyGrid* grid;
+  std::vector<std::unique_ptr<BuildingInstance>> owned;
+  std::vector<BuildingInstance*> buildings;
+  std::map<std::string, BuildingInstance*, std::less<>> byId;
+  std::vector<ISettleParticipant*> settleParticipants;
+  std::function<bool()> remoteAuthority;
+  bool secondBuilderOwned = false;
+  IConstructionPrologue* prologue = nullptr;
+  std::function<void(int64_t)> commandCentreFiveReached;
+  std::function<bool(const std::string&)> flexibleResourceKind;
+  Engine::Event<BuildingInstance&> buildingChanged;
+  Engine::Event<int64_t> completionBoundaryReached;
+  Engine::Event<int64_t> beforeSettlement;
+  Engine::Event<const std::string&, int64_t> constructionCompleted;
+  uint64_t modifiersChangedToken = 0;
+  uint64_t boundaryToken = 0;
+};
+
+}  // namespace QuarnHalvane::Economy
