@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/modifiers/production_modifier.h"
+#include "economy/building_production.h"
 #include "economy/modifier_service.h"
 #include "economy/offline_report.h"
 #include "economy/production_buffer.h"
@@ -30,7 +31,7 @@ class ResourceInventory;
 // running out, a modifier starting or ending, an outside boundary), each produced at the net
 // rates of its start. Production beyond storage is wasted; consumption drains the stock, then
 // the buffer. Everything stands still while the server owns the colony economy.
-class ProductionSystem {
+class ProductionSystem final : public IBuildingProduction {
  public:
   static constexpr int64_t DefaultOfflineCapSeconds = 43'200;
   static constexpr int64_t SecondsPerHour = 3'600;
