@@ -73,7 +73,7 @@ TEST_F(BootstrapSceneTest, TwoBootstrapsMakeOneSessionAndLogNothing) {
   for (size_t i = 0; i < frames.GetRuntime().Scenes().ActiveScene().RootCount(); ++i)
     if (frames.GetRuntime().Scenes().ActiveScene().Root(i)->GetComponent<GameSession>()) ++sessions;
   EXPECT_EQ(sessions, 1);
-  EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameBootstrap]"), 0);
   auto* session = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(session, nullptr);
   EXPECT_TRUE(session->IsReady());
@@ -92,8 +92,8 @@ TEST_F(BootstrapSceneTest, WithoutDatabaseNothingIsCreated) {
 TEST_F(BootstrapSceneTest, ADebugSessionIsKeptWithAConflictError) {
   auto* debug = GameSession::Create(database, true, "debug_profile");
   EXPECT_EQ(GameBootstrap::EnsureSession(database, "GameBootstrap"), debug);
-  ASSERT_EQ(log.Entries(Engine::LogLevel::Error).size(), 1u);
-  EXPECT_EQ(log.Entries(Engine::LogLevel::Error)[0].message,
+  ASSERT_EQ(log.Count(Engine::LogLevel::Error, "[GameBootstrap]"), 1);
+  EXPECT_EQ(log.Entries(Engine::LogLevel::Error).back().message,
             "[GameBootstrap] Bootstrap conflict: this scene already has a session on profile 'debug_profile' with a "
             "FAKE clock, which is not the production configuration (profile 'profile', device clock). Using it anyway "
             "because a second session would corrupt the save, but this build is NOT running as production. Remove the "

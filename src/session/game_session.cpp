@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_reset_calendar.h"
 #include "core/time_provider.h"
 #include "engine/core/game_object.h"
+#include "economy/building_manager.h"
+#include "economy/offline_report.h"
+#include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 
@@ -76,12 +81,59 @@ void GameSession::BuildServices() {
   }
   clock = std::make_unique<GameClock>(timeProvider, mark);
 
-  // The services, in their fixed order; later ones get the ones built before them.
+  // The services, in their fixed order; later ones get the ones built before them. Until
+  // saves are restored every session starts a new colony, so production starts at 0.
   inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
+  // No energy grid yet: production runs at full efficiency without fuel.
+  productionSystem = std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, clock.get(), 0);
+  productionSystem->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
+  productionSystem->SetExternalNextBoundary([](int64_t at) { return GameResetCalendar::NextReset(at); });
   grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, cellSize);
+  buildings = std::make_unique<Economy::BuildingManager>(database.get(), clock.get(), inventory.get(),
+                                                         productionSystem.get(), grid.get());
+  buildings->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
+  cells = std::make_unique<ColonyCellMap>(grid.get(), buildings.get());
+
+  StartNewColony();
   Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
                                 useFakeClock ? "fake clock" : "device clock"),
                     ObjectName);
+}
+
+void GameSession::StartNewColony() {
+  SeedCommandCentre();
+  buildings->RefreshStorageCapacity();
+  GrantStartingResources();
+}
+
+void GameSession::SeedCommandCentre() {
+  const BuildingDefinition* centre = database->CommandCenter();
+  if (!centre) {
+    Engine::Log::Error("[GameSession] No Command Center in the database, so a new colony has nothing to start from.",
+                       ObjectName);
+    return;
+  }
+  const auto cell = buildings->NextFixedSlot(centre);
+  if (!cell) {
+    Engine::Log::Error("[GameSession] '" + centre->id +
+                           "' has no free authored slot, so a new colony cannot be seeded. Run Tools > Quarn Halvane "
+                           "> Validate Layout.",
+                       ObjectName);
+    return;
+  }
+  buildings->Create(centre, *cell, 1, ConstructionState::Idle);
+}
+
+void GameSession::GrantStartingResources() {
+  for (const ResourceAmount& grant : database->StartingResources()) {
+    if (!grant.IsValid() || !(grant.amount > 0)) continue;
+    const double excess = inventory->Add(grant.resource, grant.amount);
+    if (excess > 0)
+      Engine::Log::Warning(fmt::format("[GameSession] Starting grant of {0} {1} exceeded storage ", grant.amount,
+                                       grant.resource->id) +
+                               fmt::format("by {0}. Raise the resource's base capacity or lower the grant.", excess),
+                           ObjectName);
+  }
 }
 
 void GameSession::Start() {
@@ -104,7 +156,9 @@ void GameSession::OnApplicationQuit() {
 
 void GameSession::SimulationTick() {
   if (!ready) return;
-  // The colony's services settle here, in their fixed order, as they are added to the session.
+  // The colony's services settle in their fixed order; later services join this list.
+  buildings->CompleteFinishedConstructions();
+  productionSystem->Tick();
   ++simulationTicks;
 }
 
@@ -124,12 +178,18 @@ void GameSession::SaveNow() {
         ObjectName);
     return;
   }
+  buildings->CompleteFinishedConstructions();
+  productionSystem->Tick();
   clock->MarkSeen();
+  // Writing the record joins here with the save service.
 }
 
 void GameSession::SettleAbsence() {
   if (!ready) return;
+  // Production for at most the offline cap, with every construction that ended meanwhile.
+  const Economy::OfflineReport report = buildings->ReconcileOfflineProgress();
   clock->MarkSeen();
+  if (report.CreditedSeconds() > 0 || report.HasGains()) OfflineProgressApplied.Raise(report);
 }
 
 bool GameSession::ResetFakeClockToNow() {

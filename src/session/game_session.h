@@ -11,6 +11,7 @@
 
 namespace QuarnHalvane::Core {
 
+class ColonyCellMap;
 class ColonyGrid;
 class GameClock;
 class GameDatabase;
@@ -18,6 +19,9 @@ class ITimeProvider;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
+class BuildingManager;
+class OfflineReport;
+class ProductionSystem;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
@@ -64,7 +68,10 @@ class GameSession final : public Engine::Behaviour {
   bool UsesFakeClock() const;
   // The colony's services, built in their fixed order; null until the session is built.
   Economy::ResourceInventory* Inventory() const { return inventory.get(); }
+  Economy::ProductionSystem* ProductionSystem() const { return productionSystem.get(); }
   ColonyGrid* Grid() const { return grid.get(); }
+  Economy::BuildingManager* Buildings() const { return buildings.get(); }
+  ColonyCellMap* Cells() const { return cells.get(); }
 
   // Whether the server owns the colony economy. This build has no server client yet, so the
   // colony economy is always the phone's own.
@@ -77,6 +84,8 @@ class GameSession final : public Engine::Behaviour {
 
   // Raised once, when the services are built; handlers see IsReady true.
   Engine::Event<> Ready;
+  // Raised by the absence settlement when time away credited anything.
+  Engine::Event<const Economy::OfflineReport&> OfflineProgressApplied;
 
   // What the timers and the app hooks run.
   void SimulationTick();
@@ -105,6 +114,9 @@ class GameSession final : public Engine::Behaviour {
 
  private:
   void BuildServices();
+  void StartNewColony();
+  void SeedCommandCentre();
+  void GrantStartingResources();
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;
@@ -118,7 +130,10 @@ class GameSession final : public Engine::Behaviour {
   std::shared_ptr<ITimeProvider> timeProvider;
   std::unique_ptr<GameClock> clock;
   std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<Economy::ProductionSystem> productionSystem;
   std::unique_ptr<ColonyGrid> grid;
+  std::unique_ptr<Economy::BuildingManager> buildings;
+  std::unique_ptr<ColonyCellMap> cells;
   int64_t simulationTicks = 0;
 };
 

@@ -5,6 +5,11 @@
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_database_loader.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/offline_report.h"
+#include "economy/resource_inventory.h"
 #include "core/time_provider.h"
 #include "engine/log/log.h"
 #include "testing/frame_driver.h"
@@ -143,6 +148,70 @@ TEST_F(GameSessionTest, FakeClockIsSeededAtTheDeviceTimeAndCanBeReset) {
   EXPECT_TRUE(session->ResetFakeClockToNow());
   EXPECT_GE(session->Clock()->Now(), deviceNow);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[GameSession] Fake clock reset to "), 1);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), session->Clock()->Now());
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Core {
+namespace {
+
+class NewColonyTest : public ::testing::Test {
+ protected:
+  NewColonyTest() {
+    Engine::Log::SetEchoToStderr(false);
+    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
+    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
+    database = std::move(loaded.Database);
+  }
+
+  std::shared_ptr<const GameDatabase> database;
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(NewColonyTest, StartsWithTheCommandCentreAndTheStartingResources) {
+  auto* session = GameSession::Create(database, true, "debug");
+  ASSERT_TRUE(session->IsReady());
+  const auto* centre = session->Buildings()->CommandCenterInstance();
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ(centre->Level(), 1);
+  EXPECT_EQ(centre->SlotPosition(), database->CommandCenter()->GetFixedSlot(0));
+  ASSERT_FALSE(database->StartingResources().empty());
+  for (const ResourceAmount& grant : database->StartingResources())
+    EXPECT_DOUBLE_EQ(session->Inventory()->Get(grant.resource), grant.amount) << grant.resource->id;
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Starting grant"), 0);
+  EXPECT_NE(session->Cells(), nullptr);
+}
+
+TEST_F(NewColonyTest, TheTickCompletesConstructionAndTimeAwayIsReported) {
+  auto* session = GameSession::Create(database, true, "debug");
+  auto* fake = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  ASSERT_NE(fake, nullptr);
+  const BuildingDefinition* mine = database->GetBuilding("MetalMine");
+  ASSERT_NE(mine, nullptr);
+  auto* built = session->Buildings()->TryStartConstruction(mine);
+  ASSERT_NE(built, nullptr);
+  const int64_t duration = built->ConstructionCountdown().DurationSeconds();
+
+  fake->Advance(duration);
+  session->SimulationTick();
+  EXPECT_TRUE(built->IsBuilt());
+
+  int reports = 0;
+  int64_t credited = 0;
+  session->OfflineProgressApplied.Subscribe([&](const Economy::OfflineReport& report) {
+    ++reports;
+    credited = report.CreditedSeconds();
+  });
+  session->SettleAbsence();  // no time away: nothing to report
+  EXPECT_EQ(reports, 0);
+  fake->Advance(20 * 3600);
+  session->SettleAbsence();
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(credited, 43'200);
   EXPECT_EQ(session->Clock()->LastSeenTimestamp(), session->Clock()->Now());
 }
 
