@@ -1,8 +1,8 @@
-#include "core/ship_class.h"
+#include "combat/ship_class.h"
 
 #include "engine/json/json_record.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Combat {
 
 const Engine::Json::EnumNames<ShipClass>& JsonEnumNames(Engine::Json::Tag<ShipClass>) {
   static const Engine::Json::EnumNames<ShipClass> names{
@@ -12,4 +12,4 @@ const Engine::Json::EnumNames<ShipClass>& JsonEnumNames(Engine::Json::Tag<ShipCl
   return names;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Combat
