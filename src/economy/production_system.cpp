@@ -1,6 +1,7 @@
 #include "economy/production_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 #include "core/resource_definition.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "engine/text/number_format.h"
 #include "engine/text/rounding.h"
 #include "engine/text/saturating_math.h"
 
@@ -34,6 +37,15 @@ class EvaluateNowOnExit {
  private:
   IProductionEnergy& grid;
 };
+
+// A rate that is infinite or not a number (a broken definition or server row) would flood or
+// poison the stock; it counts as no rate at all.
+bool UsableRate(double rate, const Core::ResourceDefinition& resource) {
+  if (std::isfinite(rate)) return true;
+  Engine::Log::Warning("[ProductionSystem] Rate " + Engine::FormatNumber(rate, "G", Engine::Culture::Invariant) +
+                       " per hour of '" + resource.id + "' is not finite. Ignored.");
+  return false;
+}
 
 }  // namespace
 
@@ -120,13 +132,13 @@ ResourceTotals ProductionSystem::NetRates() const {
     for (const Core::ResourceAmount& entry : source->GetProductionPerHour()) {
       if (entry.resource == nullptr) continue;
       const double contribution = efficiency * entry.amount;
-      if (contribution != 0.0) rates.Add(entry.resource, contribution);
+      if (contribution != 0.0 && UsableRate(contribution, *entry.resource)) rates.Add(entry.resource, contribution);
     }
     // A source short of energy consumes as much less as it produces less.
     for (const Core::ResourceAmount& entry : source->GetConsumptionPerHour()) {
       if (entry.resource == nullptr) continue;
       const double contribution = efficiency * energyGrid->ConsumptionFor(*source, entry.resource, entry.amount);
-      if (contribution != 0.0) rates.Add(entry.resource, -contribution);
+      if (contribution != 0.0 && UsableRate(contribution, *entry.resource)) rates.Add(entry.resource, -contribution);
     }
   }
   return rates;
