@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "core/building_definition.h"
@@ -151,8 +152,8 @@ BuildingInstance& BuildingManager::Attach(std::unique_ptr<BuildingInstance> buil
   attached->SetFlexibleResource(IsFlexibleKind(attached->Definition()));
   owned.push_back(std::move(building));
   buildings.push_back(attached);
-  // A later building with the same id takes the id over; the earlier one stays in the list.
-  byId.insert_or_assign(attached->UniqueId(), attached);
+  // Loading refuses repeated ids and new ids are fresh, so the first holder keeps its id.
+  byId.try_emplace(attached->UniqueId(), attached);
   productionSystem->Register(attached);
   return *attached;
 }
@@ -568,6 +569,12 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
                            "), which is not in the GameDatabase. Skipped.");
       continue;
     }
+    // Two buildings under one id would make every lookup, job key and server row ambiguous.
+    if (Find(row.UniqueId) != nullptr) {
+      Engine::Log::Warning("[BuildingManager] Save entry " + std::to_string(i) + " repeats the id '" + row.UniqueId +
+                           "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
+      continue;
+    }
     auto building = std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level, row.State);
     // Jobs that ended while the game was closed stay running: the next completion pass ends them.
     building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
@@ -580,8 +587,15 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
 }
 
 void BuildingManager::ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows) {
+  std::set<std::string, std::less<>> applied;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Core::BuildingSaveData& row = rows[i];
+    // A second row for the same building would silently overwrite the first one.
+    if (!row.UniqueId.empty() && !applied.insert(row.UniqueId).second) {
+      Engine::Log::Warning("[BuildingManager] Server row " + std::to_string(i) + " repeats the id '" + row.UniqueId +
+                           "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
+      continue;
+    }
     BuildingInstance* building = Find(row.UniqueId);
     if (building == nullptr) {
       const BuildingDefinition* definition = database->GetBuilding(row.DefinitionId);

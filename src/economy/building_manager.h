@@ -113,10 +113,11 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // Saved form: one row per building in list order.
   std::vector<Core::BuildingSaveData> ToSnapshot() const;
   // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
-  // logged and skipped.
+  // logged and skipped, and so is a row repeating an earlier row's unique id (the first wins).
   void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
   // The server's rows over the local buildings; local buildings the rows do not name stay. A
-  // row that cannot become a building is skipped with a warning and the rest still apply.
+  // row that cannot become a building, or repeats the id of an earlier row, is skipped with a
+  // warning and the rest still apply.
   void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
 
   // Settling.
