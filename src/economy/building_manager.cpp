@@ -19,6 +19,7 @@
 #include "economy/modifier_service.h"
 #include "economy/offline_report.h"
 #include "economy/production_source.h"
+#include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "engine/crypto/guid.h"
 #include "engine/log/log.h"
@@ -424,18 +425,27 @@ std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() 
   std::vector<BuildingInstance*> completed;
   if (IsRemote()) return completed;
   const int64_t now = clock->Now();
-  std::vector<int64_t> times = DueTimes(now);
-  if (times.empty()) return completed;
-  while (!times.empty()) {
-    const int64_t completion = times.front();
-    productionSystem->SettleUpTo(completion);
-    SettleParticipants(completion);
-    CompleteAt(completion, completed);
-    RefreshStorageCapacity();
-    times = DueTimes(now);
+  const int64_t since = clock->ElapsedSince(productionSystem->LastProductionTimestamp());
+  if (since > std::max(productionSystem->OfflineCapSeconds(), ProductionSystem::MinimumTickSpanSeconds)) {
+    // A device clock jump or a long stall reached the tick before the offline catch-up: it is
+    // settled as time away, so that it credits no more production than time away does.
+    Engine::Log::Warning("[BuildingManager] " + std::to_string(since) +
+                         "s passed since the last production. Settling it as time away.");
+    CatchUp(completed);
+  } else {
+    std::vector<int64_t> times = DueTimes(now);
+    if (times.empty()) return completed;
+    while (!times.empty()) {
+      const int64_t completion = times.front();
+      productionSystem->SettleUpTo(completion);
+      SettleParticipants(completion);
+      CompleteAt(completion, completed);
+      RefreshStorageCapacity();
+      times = DueTimes(now);
+    }
+    productionSystem->Tick();
+    SettleParticipants(now);
   }
-  productionSystem->Tick();
-  SettleParticipants(now);
   if (completed.empty()) return completed;
   RefreshStorageCapacity();
   RaiseChanged(completed);
@@ -448,15 +458,24 @@ std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() 
 
 OfflineReport BuildingManager::ReconcileOfflineProgress() {
   if (IsRemote()) return OfflineReport::Empty();
+  std::vector<BuildingInstance*> completed;
+  const OfflineReport report = CatchUp(completed);
+  RaiseChanged(completed);
+  return report;
+}
+
+OfflineReport BuildingManager::CatchUp(std::vector<BuildingInstance*>& completed) {
   const int64_t from = productionSystem->LastProductionTimestamp();
   const int64_t elapsed = clock->ElapsedSince(from);
   if (elapsed <= 0) {
-    CompleteFinishedConstructions();
+    const std::vector<BuildingInstance*> due = CompleteFinishedConstructions();
+    completed.insert(completed.end(), due.begin(), due.end());
     return OfflineReport::Empty();
   }
   const int64_t cap = std::min(elapsed, productionSystem->OfflineCapSeconds());
-  const int64_t end = from + elapsed;
-  std::vector<BuildingInstance*> completed;
+  // Now rather than from + elapsed: past a span the clock's 30-day ceiling shortened, the
+  // rest must not be credited again by the next tick.
+  const int64_t end = std::max(clock->Now(), from + elapsed);
   ResourceTotals granted;
   ResourceTotals wasted;
   int64_t credited = 0;
@@ -485,7 +504,6 @@ OfflineReport BuildingManager::ReconcileOfflineProgress() {
     pending = DueTimes(end);
   }
   SettleParticipants(end);
-  RaiseChanged(completed);
   return OfflineReport(elapsed, credited, granted, wasted);
 }
 

@@ -105,7 +105,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // The buildings that completed a job, once per completion time; empty when none did.
   std::vector<BuildingInstance*> CompleteFinishedConstructions();
   // Credits the time since production last ran: production for at most the offline cap, and
-  // every job that ended meanwhile completes.
+  // every job that ended meanwhile completes. CompleteFinishedConstructions settles a span longer
+  // than the cap (a device clock jump, a long stall) the same way, so that no path credits more.
   OfflineReport ReconcileOfflineProgress();
   // The building's own job or one of its sub-unit jobs has a complete countdown.
   bool HasAnythingDue(const BuildingInstance* building) const;
@@ -163,6 +164,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   std::vector<int64_t> DueTimes(int64_t limit) const;
   // Completes the jobs ending exactly at the time; appends the buildings that completed one.
   void CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed);
+  // The offline catch-up without the change events; appends the buildings that completed a job.
+  OfflineReport CatchUp(std::vector<BuildingInstance*>& completed);
   void RaiseChanged(const std::vector<BuildingInstance*>& changed);
   void RestoreSubUnits(BuildingInstance& building, const std::optional<std::vector<Core::SubUnitSaveData>>& rows) const;
   void DetachAll();
