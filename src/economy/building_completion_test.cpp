@@ -342,5 +342,87 @@ TEST_F(BuildingCompletionTest, ServerRowsUpdateCreateAndKeepLocalBuildings) {
   EXPECT_EQ(inventory.GetCapacity(data.Metal()), 100'000.0 + 3000.0 + 1000.0);
 }
 
+// Repeated ids: the first row keeps the id, and every way of finding a building agrees on it.
+TEST_F(BuildingCompletionTest, RepeatedIdsKeepTheFirstRow) {
+  std::vector<BuildingSaveData> rows(3);
+  rows[0].UniqueId = "dup";
+  rows[0].DefinitionId = "Plant";
+  rows[0].Level = 2;
+  rows[0].SlotPosition = {1, 1};
+  rows[1].UniqueId = "dup";
+  rows[1].DefinitionId = "Mine";
+  rows[1].Level = 4;
+  rows[1].SlotPosition = {7, 1};
+  rows[2].UniqueId = "other";
+  rows[2].DefinitionId = "Plant";
+  rows[2].Level = 1;
+  rows[2].SlotPosition = {4, 1};
+  Engine::LogCapture capture;
+
+  const auto expectFirstRowWins = [&](const char* path) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(manager.Count(), 2);
+    const BuildingInstance* found = manager.Find("dup");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, manager.GetAll()[0]);
+    EXPECT_EQ(&found->Definition(), plant);
+    EXPECT_EQ(found->Level(), 2);
+    EXPECT_EQ(manager.Occupant({1, 1}), found);
+    EXPECT_EQ(manager.Occupant({7, 1}), nullptr);
+    EXPECT_EQ(manager.FindAll(mine).size(), 0u);
+    EXPECT_EQ(production.sources.size(), 2u);
+    EXPECT_EQ(inventory.GetCapacity(data.Metal()), 100'000.0 + 2000.0 + 1000.0);
+    const std::vector<BuildingSaveData> saved = manager.ToSnapshot();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].UniqueId, "dup");
+    EXPECT_EQ(saved[1].UniqueId, "other");
+  };
+
+  manager.LoadFromSnapshot(rows);
+  expectFirstRowWins("save");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Save entry 1 repeats the id 'dup' (building 'Mine'). "
+                                             "Kept the first, skipped this one."),
+            1);
+
+  manager.LoadFromSnapshot({});
+  manager.ApplyServerSnapshot(rows);
+  expectFirstRowWins("server");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 1 repeats the id 'dup' (building 'Mine'). "
+                                             "Kept the first, skipped this one."),
+            1);
+}
+
+// Unusable server rows are skipped one by one; a negative level reads as not built.
+TEST_F(BuildingCompletionTest, ServerRowsThatCannotBeBuildingsAreSkippedAndLevelsClamped) {
+  BuildingInstance& local = manager.Create(plant, {1, 1}, 2, ConstructionState::Idle);
+  std::vector<BuildingSaveData> rows(4);
+  rows[0].UniqueId = "ghost";
+  rows[0].DefinitionId = "Castle";
+  rows[1].UniqueId = local.UniqueId();
+  rows[1].DefinitionId = "Plant";
+  rows[1].Level = -4;
+  rows[1].SlotPosition = {1, 1};
+  rows[2].UniqueId = "";
+  rows[2].DefinitionId = "Mine";
+  rows[3].UniqueId = "late";
+  rows[3].DefinitionId = "Mine";
+  rows[3].Level = -1;
+  rows[3].SlotPosition = {7, 1};
+  Engine::LogCapture capture;
+  manager.ApplyServerSnapshot(rows);
+
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 0 (building 'Castle', id 'ghost') cannot "
+                                             "become a building. Skipped."),
+            1);
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 2 "), 1);
+  EXPECT_EQ(manager.Find("ghost"), nullptr);
+  EXPECT_EQ(local.Level(), 0);
+  ASSERT_NE(manager.Find("late"), nullptr);
+  EXPECT_EQ(manager.Find("late")->Level(), 0);
+  EXPECT_EQ(manager.Count(), 2);
+  // A level-0 plant adds no storage.
+  EXPECT_EQ(inventory.GetCapacity(data.Metal()), 100'000.0);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Economy

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 #include "core/building_definition.h"
@@ -18,6 +19,7 @@
 #include "economy/modifier_service.h"
 #include "economy/offline_report.h"
 #include "economy/production_source.h"
+#include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "engine/crypto/guid.h"
 #include "engine/log/log.h"
@@ -151,8 +153,8 @@ BuildingInstance& BuildingManager::Attach(std::unique_ptr<BuildingInstance> buil
   attached->SetFlexibleResource(IsFlexibleKind(attached->Definition()));
   owned.push_back(std::move(building));
   buildings.push_back(attached);
-  // A later building with the same id takes the id over; the earlier one stays in the list.
-  byId.insert_or_assign(attached->UniqueId(), attached);
+  // Loading refuses repeated ids and new ids are fresh, so the first holder keeps its id.
+  byId.try_emplace(attached->UniqueId(), attached);
   productionSystem->Register(attached);
   return *attached;
 }
@@ -423,18 +425,27 @@ std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() 
   std::vector<BuildingInstance*> completed;
   if (IsRemote()) return completed;
   const int64_t now = clock->Now();
-  std::vector<int64_t> times = DueTimes(now);
-  if (times.empty()) return completed;
-  while (!times.empty()) {
-    const int64_t completion = times.front();
-    productionSystem->SettleUpTo(completion);
-    SettleParticipants(completion);
-    CompleteAt(completion, completed);
-    RefreshStorageCapacity();
-    times = DueTimes(now);
+  const int64_t since = clock->ElapsedSince(productionSystem->LastProductionTimestamp());
+  if (since > std::max(productionSystem->OfflineCapSeconds(), ProductionSystem::MinimumTickSpanSeconds)) {
+    // A device clock jump or a long stall reached the tick before the offline catch-up: it is
+    // settled as time away, so that it credits no more production than time away does.
+    Engine::Log::Warning("[BuildingManager] " + std::to_string(since) +
+                         "s passed since the last production. Settling it as time away.");
+    CatchUp(completed);
+  } else {
+    std::vector<int64_t> times = DueTimes(now);
+    if (times.empty()) return completed;
+    while (!times.empty()) {
+      const int64_t completion = times.front();
+      productionSystem->SettleUpTo(completion);
+      SettleParticipants(completion);
+      CompleteAt(completion, completed);
+      RefreshStorageCapacity();
+      times = DueTimes(now);
+    }
+    productionSystem->Tick();
+    SettleParticipants(now);
   }
-  productionSystem->Tick();
-  SettleParticipants(now);
   if (completed.empty()) return completed;
   RefreshStorageCapacity();
   RaiseChanged(completed);
@@ -447,15 +458,24 @@ std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() 
 
 OfflineReport BuildingManager::ReconcileOfflineProgress() {
   if (IsRemote()) return OfflineReport::Empty();
+  std::vector<BuildingInstance*> completed;
+  const OfflineReport report = CatchUp(completed);
+  RaiseChanged(completed);
+  return report;
+}
+
+OfflineReport BuildingManager::CatchUp(std::vector<BuildingInstance*>& completed) {
   const int64_t from = productionSystem->LastProductionTimestamp();
   const int64_t elapsed = clock->ElapsedSince(from);
   if (elapsed <= 0) {
-    CompleteFinishedConstructions();
+    const std::vector<BuildingInstance*> due = CompleteFinishedConstructions();
+    completed.insert(completed.end(), due.begin(), due.end());
     return OfflineReport::Empty();
   }
   const int64_t cap = std::min(elapsed, productionSystem->OfflineCapSeconds());
-  const int64_t end = from + elapsed;
-  std::vector<BuildingInstance*> completed;
+  // Now rather than from + elapsed: past a span the clock's 30-day ceiling shortened, the
+  // rest must not be credited again by the next tick.
+  const int64_t end = std::max(clock->Now(), from + elapsed);
   ResourceTotals granted;
   ResourceTotals wasted;
   int64_t credited = 0;
@@ -484,7 +504,6 @@ OfflineReport BuildingManager::ReconcileOfflineProgress() {
     pending = DueTimes(end);
   }
   SettleParticipants(end);
-  RaiseChanged(completed);
   return OfflineReport(elapsed, credited, granted, wasted);
 }
 
@@ -568,6 +587,12 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
                            "), which is not in the GameDatabase. Skipped.");
       continue;
     }
+    // Two buildings under one id would make every lookup, job key and server row ambiguous.
+    if (Find(row.UniqueId) != nullptr) {
+      Engine::Log::Warning("[BuildingManager] Save entry " + std::to_string(i) + " repeats the id '" + row.UniqueId +
+                           "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
+      continue;
+    }
     auto building = std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level, row.State);
     // Jobs that ended while the game was closed stay running: the next completion pass ends them.
     building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
@@ -580,8 +605,15 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
 }
 
 void BuildingManager::ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows) {
+  std::set<std::string, std::less<>> applied;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Core::BuildingSaveData& row = rows[i];
+    // A second row for the same building would silently overwrite the first one.
+    if (!row.UniqueId.empty() && !applied.insert(row.UniqueId).second) {
+      Engine::Log::Warning("[BuildingManager] Server row " + std::to_string(i) + " repeats the id '" + row.UniqueId +
+                           "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
+      continue;
+    }
     BuildingInstance* building = Find(row.UniqueId);
     if (building == nullptr) {
       const BuildingDefinition* definition = database->GetBuilding(row.DefinitionId);

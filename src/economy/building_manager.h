@@ -105,7 +105,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // The buildings that completed a job, once per completion time; empty when none did.
   std::vector<BuildingInstance*> CompleteFinishedConstructions();
   // Credits the time since production last ran: production for at most the offline cap, and
-  // every job that ended meanwhile completes.
+  // every job that ended meanwhile completes. CompleteFinishedConstructions settles a span longer
+  // than the cap (a device clock jump, a long stall) the same way, so that no path credits more.
   OfflineReport ReconcileOfflineProgress();
   // The building's own job or one of its sub-unit jobs has a complete countdown.
   bool HasAnythingDue(const BuildingInstance* building) const;
@@ -113,10 +114,11 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // Saved form: one row per building in list order.
   std::vector<Core::BuildingSaveData> ToSnapshot() const;
   // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
-  // logged and skipped.
+  // logged and skipped, and so is a row repeating an earlier row's unique id (the first wins).
   void LoadFromSnapshot(std::span<const Core::BuildingSaveData> rows);
   // The server's rows over the local buildings; local buildings the rows do not name stay. A
-  // row that cannot become a building is skipped with a warning and the rest still apply.
+  // row that cannot become a building, or repeats the id of an earlier row, is skipped with a
+  // warning and the rest still apply.
   void ApplyServerSnapshot(std::span<const Core::BuildingSaveData> rows);
 
   // Settling.
@@ -162,6 +164,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   std::vector<int64_t> DueTimes(int64_t limit) const;
   // Completes the jobs ending exactly at the time; appends the buildings that completed one.
   void CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed);
+  // The offline catch-up without the change events; appends the buildings that completed a job.
+  OfflineReport CatchUp(std::vector<BuildingInstance*>& completed);
   void RaiseChanged(const std::vector<BuildingInstance*>& changed);
   void RestoreSubUnits(BuildingInstance& building, const std::optional<std::vector<Core::SubUnitSaveData>>& rows) const;
   void DetachAll();

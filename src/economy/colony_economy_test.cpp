@@ -1,6 +1,8 @@
 // The building manager and the production system together, as the session composes them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/colony_grid.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
@@ -14,6 +16,8 @@ namespace QuarnHalvane::Economy {
 namespace {
 
 constexpr int64_t Start = 1'800'000'000;
+constexpr int64_t Day = 86'400;
+constexpr int64_t OfflineCap = ProductionSystem::DefaultOfflineCapSeconds;
 
 class ColonyEconomyTest : public ::testing::Test {
  protected:
@@ -26,6 +30,22 @@ class ColonyEconomyTest : public ::testing::Test {
     manager.Create(data.Database().CommandCenter(), {10, 10}, 1, Core::ConstructionState::Idle);
   }
 
+  // A built mine, with production settled to now and the clock marked as seen.
+  void BuildMine() {
+    ASSERT_NE(manager.TryStartConstruction(mine), nullptr);
+    clock.Advance(60);
+    manager.CompleteFinishedConstructions();
+    production.Tick();
+    clock.Clock().MarkSeen();
+  }
+  double Metal() const { return inventory.Get(data.Metal()); }
+  // What the session's one-second simulation tick does to the economy.
+  void SimulationTick() {
+    manager.CompleteFinishedConstructions();
+    production.Tick();
+  }
+
+  Engine::LogCapture log;
   Testing::BuildingTestData data;
   Core::BuildingDefinition* mine = nullptr;
   Testing::FakeClock clock{Start};
@@ -64,6 +84,82 @@ TEST_F(ColonyEconomyTest, TimeAwayIsCreditedUpToTheTwelveHourCap) {
   const OfflineReport report = manager.ReconcileOfflineProgress();
   EXPECT_EQ(report.CreditedSeconds(), 43'200);
   EXPECT_NEAR(inventory.Get(data.Metal()), before + 43'200, 1e-6);
+}
+
+// However a jump of the device clock reaches the economy (the resume's catch-up, the tick that
+// runs before it, production asked directly), it credits the offline cap once, and the next
+// seconds produce as usual.
+TEST_F(ColonyEconomyTest, AFortyDayClockJumpCreditsTheOfflineCapOnceOnEveryPath) {
+  BuildMine();
+  struct Path {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Path paths[] = {
+      {"resume, then ticks",
+       [this] {
+         EXPECT_EQ(manager.ReconcileOfflineProgress().CreditedSeconds(), OfflineCap);
+         SimulationTick();
+         SimulationTick();
+       }},
+      {"tick before the resume",
+       [this] {
+         SimulationTick();
+         manager.ReconcileOfflineProgress();
+         SimulationTick();
+       }},
+      {"production ticked alone",
+       [this] {
+         production.Tick();
+         production.Tick();
+         manager.ReconcileOfflineProgress();
+       }},
+      {"production settled to now",
+       [this] {
+         EXPECT_EQ(production.SettleUpTo(clock.Clock().Now()).CreditedSeconds(), OfflineCap);
+         SimulationTick();
+       }},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    inventory.LoadFromSnapshot(Core::ResourceInventorySnapshot());
+    clock.Advance(40 * Day);
+    path.run();
+    EXPECT_NEAR(Metal(), static_cast<double>(OfflineCap), 1e-6);
+    EXPECT_EQ(production.LastProductionTimestamp(), clock.Clock().Now());
+    clock.Advance(10);
+    SimulationTick();
+    EXPECT_NEAR(Metal(), static_cast<double>(OfflineCap) + 10.0, 1e-6);
+  }
+}
+
+// A clock set back counts as no time until it reaches the last seen time again; the rewound
+// span is never produced, and the catch-up after it credits only the time past the mark.
+TEST_F(ColonyEconomyTest, ARewoundClockProducesNothingUntilItCatchesUp) {
+  BuildMine();
+  const int64_t seen = clock.Clock().Now();
+  const double before = Metal();
+  clock.SetNow(seen - 3600);
+  SimulationTick();
+  EXPECT_EQ(manager.ReconcileOfflineProgress().ElapsedSeconds(), 0);
+  SimulationTick();
+  EXPECT_EQ(Metal(), before);
+  EXPECT_EQ(production.LastProductionTimestamp(), seen);
+
+  clock.SetNow(seen + 30);
+  EXPECT_EQ(manager.ReconcileOfflineProgress().CreditedSeconds(), 30);
+  SimulationTick();
+  EXPECT_NEAR(Metal(), before + 30, 1e-6);
+}
+
+TEST_F(ColonyEconomyTest, TheCatchUpAndTheNextTickNeverCreditTheSameTimeTwice) {
+  BuildMine();
+  const double before = Metal();
+  clock.Advance(2 * 3600);
+  EXPECT_EQ(manager.ReconcileOfflineProgress().CreditedSeconds(), 7200);
+  SimulationTick();
+  EXPECT_EQ(manager.ReconcileOfflineProgress().ElapsedSeconds(), 0);
+  EXPECT_NEAR(Metal(), before + 7200, 1e-6);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "economy/modifier_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "engine/log/log.h"
+#include "engine/text/number_format.h"
 #include "engine/text/rounding.h"
 #include "engine/text/saturating_math.h"
 
@@ -14,6 +17,16 @@ using Core::ModifierQuery;
 using Core::ModifierTarget;
 using Core::ProductionModifier;
 
+bool ModifierService::IsUsable(const ProductionModifier& modifier) {
+  // Infinity or not a number from a save or the server would take the target to infinity or
+  // to 0 for good; such an entry is refused rather than published.
+  if (std::isfinite(modifier.RawMultiplier())) return true;
+  Engine::Log::Warning("[ModifierService] Entry of '" + modifier.SourceId() + "' for " +
+                       Core::ModifierTargetName(modifier.Target()) + " has the non-finite multiplier " +
+                       Engine::FormatNumber(modifier.RawMultiplier(), "G", Engine::Culture::Invariant) + ". Refused.");
+  return false;
+}
+
 void ModifierService::AddReplacing(std::vector<ProductionModifier>& list, const ProductionModifier& modifier) {
   std::erase_if(list, [&modifier](const ProductionModifier& existing) {
     return existing.SourceId() == modifier.SourceId() && existing.Target() == modifier.Target() &&
@@ -23,6 +36,7 @@ void ModifierService::AddReplacing(std::vector<ProductionModifier>& list, const 
 }
 
 void ModifierService::Add(const ProductionModifier& modifier) {
+  if (!IsUsable(modifier)) return;
   AddReplacing(modifiers, modifier);
   changed.Raise();
 }
@@ -36,7 +50,7 @@ void ModifierService::ReplaceSource(std::string_view sourceId, std::span<const P
       throw std::invalid_argument("replacement holds an entry of source '" + modifier.SourceId() + "', not '" +
                                   std::string(sourceId) + "'");
     }
-    AddReplacing(collected, modifier);
+    if (IsUsable(modifier)) AddReplacing(collected, modifier);
   }
   const auto removed =
       std::erase_if(modifiers, [sourceId](const ProductionModifier& existing) { return existing.SourceId() == sourceId; });

@@ -19,7 +19,8 @@ namespace QuarnHalvane::Economy {
 class ModifierService {
  public:
   // Publishing. Add replaces an entry with the same source, target, resource and scope and
-  // puts the new one at the end.
+  // puts the new one at the end. An entry whose multiplier is infinite or not a number is
+  // refused with a warning (by ReplaceSource too, which keeps the source's other entries).
   void Add(const Core::ProductionModifier& modifier);
   // Swaps every entry of the source for the given ones in one step. Throws
   // std::invalid_argument for an empty source id or an entry of another source, before
@@ -68,6 +69,7 @@ class ModifierService {
   Sum Accumulate(Core::ModifierTarget target, int64_t timestamp, std::string_view resourceId,
                  const Core::ModifierQuery& query) const;
   static float ValueOf(const Sum& sum);
+  static bool IsUsable(const Core::ProductionModifier& modifier);
   static void AddReplacing(std::vector<Core::ProductionModifier>& list, const Core::ProductionModifier& modifier);
 
   std::vector<Core::ProductionModifier> modifiers;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "testing/fake_clock.h"
 
 namespace QuarnHalvane::Economy {
@@ -200,6 +202,24 @@ TEST_F(ModifierServiceTest, ReplaceSourceWithNothingRemovesAndRaisesOnlyWhenSome
   service.ReplaceSource("alliance:technology", {});
   EXPECT_EQ(service.Count(), 0);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ModifierServiceTest, NonFiniteMultipliersAreRefused) {
+  Engine::Log::SetEchoToStderr(false);
+  Engine::LogCapture log;
+  service.Add(Entry("vip:ladder", 1.5f, ModifierTarget::ResourceProduction, Mul));
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(bad);
+    service.Add(Entry("overdrive", bad, ModifierTarget::ResourceProduction, Mul));
+    const std::vector<ProductionModifier> replacement{Entry("vip:ladder", bad, ModifierTarget::StorageCapacity, Add),
+                                                      Entry("vip:ladder", 1.5f, ModifierTarget::ResourceProduction, Mul)};
+    service.ReplaceSource("vip:ladder", replacement);
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"vip:ladder@1.50"}));
+    EXPECT_FLOAT_EQ(service.GetMultiplier(ModifierTarget::ResourceProduction, Now()), 1.5f);
+    EXPECT_FLOAT_EQ(service.GetMultiplier(ModifierTarget::StorageCapacity, Now()), 1.0f);
+  }
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[ModifierService] Entry of 'overdrive' for ResourceProduction"), 3);
 }
 
 TEST_F(ModifierServiceTest, RemoveBySourceCountsAndRaisesOnce) {

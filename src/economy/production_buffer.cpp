@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/resource_definition.h"
 #include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "engine/text/number_format.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -26,6 +29,15 @@ struct Need {
   const Core::ResourceDefinition* resource;
   double amount;
 };
+
+// Infinity or not a number must never reach a buffered amount.
+bool RefuseNonFinite(double amount, const char* operation, const Core::ResourceDefinition* resource) {
+  if (std::isfinite(amount)) return false;
+  Engine::Log::Warning(std::string("[ProductionBuffer] ") + operation + " got a non-finite amount (" +
+                       Engine::FormatNumber(amount, "G", Engine::Culture::Invariant) + ") for '" +
+                       (resource != nullptr ? resource->id : std::string()) + "'. Ignored.");
+  return true;
+}
 
 }  // namespace
 
@@ -67,6 +79,7 @@ double ProductionBuffer::Get(const Core::ResourceDefinition* resource) const {
 double ProductionBuffer::Capacity(const Core::ResourceDefinition* resource) const {
   if (!Supports(resource) || !capacity) return 0.0;
   const double value = capacity(resource);
+  if (RefuseNonFinite(value, "The capacity rule", resource)) return 0.0;
   return value > 0.0 ? value : 0.0;
 }
 
@@ -81,6 +94,7 @@ double ProductionBuffer::Available(const Core::ResourceDefinition* resource) con
 bool ProductionBuffer::IsFull(const Core::ResourceDefinition* resource) const { return inventory.IsFull(resource); }
 
 double ProductionBuffer::StoreOverflow(const Core::ResourceDefinition* resource, double amount) {
+  if (RefuseNonFinite(amount, "StoreOverflow", resource)) return 0.0;
   const double offered = amount > 0.0 ? amount : 0.0;
   const double room = std::max(0.0, Capacity(resource) - Get(resource));
   const double stored = std::min(offered, room);
@@ -165,7 +179,9 @@ void ProductionBuffer::LoadFromSnapshot(const Core::ResourceInventorySnapshot* s
     if (!Supports(resource)) continue;
     auto saved = snapshot->Amounts.find(resource->id);
     if (saved == snapshot->Amounts.end()) continue;
-    if (std::isfinite(saved->second) && saved->second > 0.0) *Slot(resource) = saved->second;
+    if (!RefuseNonFinite(saved->second, "LoadFromSnapshot", resource) && saved->second > 0.0) {
+      *Slot(resource) = saved->second;
+    }
   }
   FlushAll();
 }

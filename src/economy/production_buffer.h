@@ -46,7 +46,8 @@ class ProductionBuffer {
   // Whether the inventory (not the buffer) is full.
   bool IsFull(const Core::ResourceDefinition* resource) const;
 
-  // Buffers what fits below the capacity and returns the rest.
+  // Buffers what fits below the capacity and returns the rest. A non-finite amount is refused
+  // with a warning (nothing stored, 0 returned); a non-finite capacity counts as 0.
   double StoreOverflow(const Core::ResourceDefinition* resource, double amount);
   // Moves what fits from the buffer into the inventory.
   void Flush(const Core::ResourceDefinition* resource);

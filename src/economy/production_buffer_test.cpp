@@ -239,6 +239,25 @@ TEST_F(CombinedPaymentTest, InvalidOrUncoveredBasketsChangeNothing) {
   EXPECT_EQ(inventory->Get(water), 40.0);
 }
 
+TEST_F(ProductionBufferTest, NonFiniteAmountsAndCapacitiesAreRefused) {
+  inventory->ForceAdd(metal, 1000.0);  // full: what the buffer holds stays there
+  Buffer({{"Metal", 20.0}});
+  for (double bad : {Infinity, -Infinity, NaN}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(buffer->StoreOverflow(metal, bad), 0.0);
+    EXPECT_EQ(buffer->Get(metal), 20.0);
+  }
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[ProductionBuffer] StoreOverflow got a non-finite amount"), 3);
+
+  for (double bad : {Infinity, NaN}) {
+    SCOPED_TRACE(bad);
+    bufferCapacity = bad;
+    EXPECT_EQ(buffer->Capacity(metal), 0.0);
+    EXPECT_EQ(buffer->StoreOverflow(metal, 50.0), 50.0);
+    EXPECT_EQ(buffer->Get(metal), 20.0);
+  }
+}
+
 TEST_F(ProductionBufferTest, AvailableCountsTheUnreservedStockAndTheBuffer) {
   inventory->ForceAdd(metal, 1000.0);
   Buffer({{"Metal", 250.0}});

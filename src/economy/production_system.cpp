@@ -1,6 +1,7 @@
 #include "economy/production_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 #include "core/resource_definition.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "engine/text/number_format.h"
 #include "engine/text/rounding.h"
 #include "engine/text/saturating_math.h"
 
@@ -34,6 +37,15 @@ class EvaluateNowOnExit {
  private:
   IProductionEnergy& grid;
 };
+
+// A rate that is infinite or not a number (a broken definition or server row) would flood or
+// poison the stock; it counts as no rate at all.
+bool UsableRate(double rate, const Core::ResourceDefinition& resource) {
+  if (std::isfinite(rate)) return true;
+  Engine::Log::Warning("[ProductionSystem] Rate " + Engine::FormatNumber(rate, "G", Engine::Culture::Invariant) +
+                       " per hour of '" + resource.id + "' is not finite. Ignored.");
+  return false;
+}
 
 }  // namespace
 
@@ -62,14 +74,26 @@ bool ProductionSystem::Unregister(IProductionSource* source) {
 
 bool ProductionSystem::ServerOwnsEconomy() const { return remoteAuthority && remoteAuthority(); }
 
+int64_t ProductionSystem::AbsenceThresholdSeconds() const { return std::max(offlineCapSeconds, MinimumTickSpanSeconds); }
+
 void ProductionSystem::Tick() {
   if (ServerOwnsEconomy()) return;
   buffer.FlushAll();
   const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
   if (elapsed <= 0) return;
-  const int64_t end = Engine::SaturatingAdd(lastProductionTimestamp, elapsed);
-  ProduceSpan(lastProductionTimestamp, end, nullptr, nullptr);
-  FinishAt(end);
+  // Elapsed time above 0 means the clock reads later than the last production.
+  const int64_t now = clock->Now();
+  if (Engine::SaturatingSub(now, lastProductionTimestamp) > AbsenceThresholdSeconds()) {
+    // A device clock jump or a long stall reached the tick before the offline catch-up did: it is
+    // time away all the same, and credits no more than time away does.
+    Engine::Log::Warning("[ProductionSystem] " + std::to_string(Engine::SaturatingSub(now, lastProductionTimestamp)) +
+                         "s passed since the last production. Crediting it as time away (at most " +
+                         std::to_string(offlineCapSeconds) + "s).");
+    Credit(lastProductionTimestamp, now, elapsed, offlineCapSeconds);
+    return;
+  }
+  ProduceSpan(lastProductionTimestamp, now, nullptr, nullptr);
+  FinishAt(now);
 }
 
 OfflineReport ProductionSystem::SettleUpTo(int64_t timestamp) {
@@ -77,14 +101,12 @@ OfflineReport ProductionSystem::SettleUpTo(int64_t timestamp) {
   const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
   if (elapsed <= 0) return OfflineReport::Empty();
   const int64_t start = lastProductionTimestamp;
-  const int64_t end = std::min(Engine::SaturatingAdd(start, elapsed), timestamp);
+  const int64_t end = std::min(clock->Now(), timestamp);
   if (end <= start) return OfflineReport::Empty();
-  ResourceTotals granted;
-  ResourceTotals wasted;
-  ProduceSpan(start, end, &granted, &wasted);
-  FinishAt(end);
-  const int64_t credited = end - start;
-  return OfflineReport(credited, credited, granted, wasted);
+  const int64_t span = end - start;
+  // A span longer than any tick is time away, whoever asks for it.
+  const int64_t cap = span > AbsenceThresholdSeconds() ? offlineCapSeconds : span;
+  return Credit(start, end, span, cap);
 }
 
 OfflineReport ProductionSystem::ApplyOfflineProgress() { return ApplyOfflineProgress(offlineCapSeconds); }
@@ -93,13 +115,17 @@ OfflineReport ProductionSystem::ApplyOfflineProgress(int64_t capSeconds) {
   if (ServerOwnsEconomy()) return OfflineReport::Empty();
   const int64_t elapsed = clock->ElapsedSince(lastProductionTimestamp);
   if (elapsed <= 0) return OfflineReport::Empty();
-  const int64_t start = lastProductionTimestamp;
-  const int64_t credited = std::min(elapsed, std::max<int64_t>(0, capSeconds));
+  return Credit(lastProductionTimestamp, clock->Now(), elapsed, std::max<int64_t>(0, capSeconds));
+}
+
+OfflineReport ProductionSystem::Credit(int64_t start, int64_t end, int64_t elapsed, int64_t capSeconds) {
+  const int64_t credited = std::min({elapsed, Engine::SaturatingSub(end, start), capSeconds});
   ResourceTotals granted;
   ResourceTotals wasted;
   ProduceSpan(start, Engine::SaturatingAdd(start, credited), &granted, &wasted);
-  // The uncredited rest of the time away produces nothing.
-  FinishAt(Engine::SaturatingAdd(start, elapsed));
+  // The uncredited rest produces nothing. Moving to the end, not to start + elapsed, matters
+  // when the clock's 30-day ceiling shortened elapsed: the rest must not count again later.
+  FinishAt(end);
   return OfflineReport(elapsed, credited, granted, wasted);
 }
 
@@ -120,13 +146,13 @@ ResourceTotals ProductionSystem::NetRates() const {
     for (const Core::ResourceAmount& entry : source->GetProductionPerHour()) {
       if (entry.resource == nullptr) continue;
       const double contribution = efficiency * entry.amount;
-      if (contribution != 0.0) rates.Add(entry.resource, contribution);
+      if (contribution != 0.0 && UsableRate(contribution, *entry.resource)) rates.Add(entry.resource, contribution);
     }
     // A source short of energy consumes as much less as it produces less.
     for (const Core::ResourceAmount& entry : source->GetConsumptionPerHour()) {
       if (entry.resource == nullptr) continue;
       const double contribution = efficiency * energyGrid->ConsumptionFor(*source, entry.resource, entry.amount);
-      if (contribution != 0.0) rates.Add(entry.resource, -contribution);
+      if (contribution != 0.0 && UsableRate(contribution, *entry.resource)) rates.Add(entry.resource, -contribution);
     }
   }
   return rates;

@@ -35,6 +35,9 @@ class ProductionSystem final : public IBuildingProduction {
  public:
   static constexpr int64_t DefaultOfflineCapSeconds = 43'200;
   static constexpr int64_t SecondsPerHour = 3'600;
+  // Tick and SettleUpTo produce a span in full up to max(the offline cap, this); a longer span
+  // is time away and credits at most the cap.
+  static constexpr int64_t MinimumTickSpanSeconds = 60;
 
   using RemoteAuthorityHook = std::function<bool()>;
   using NextBoundaryHook = std::function<int64_t(int64_t from)>;
@@ -55,7 +58,11 @@ class ProductionSystem final : public IBuildingProduction {
 
   // Producing. Tick produces up to now; SettleUpTo up to min(timestamp, now);
   // ApplyOfflineProgress credits at most the cap of the time since the last production and
-  // moves past all of it. All three do nothing while the server owns the colony economy.
+  // moves past all of it. A Tick or SettleUpTo span longer than max(cap, MinimumTickSpanSeconds)
+  // is credited like time away. Each moves the production time to the time it reached (now for
+  // Tick and ApplyOfflineProgress), past a span the clock's 30-day ceiling shortened, so that
+  // no later call credits the same time again. All three do nothing while the server owns the
+  // colony economy.
   void Tick();
   OfflineReport SettleUpTo(int64_t timestamp);
   OfflineReport ApplyOfflineProgress();
@@ -118,6 +125,10 @@ class ProductionSystem final : public IBuildingProduction {
   // Produces a span window by window, or as one window when called from inside a run.
   void ProduceSpan(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted);
   void ApplyWindow(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted);
+  // Above this, a span since the last production is time away.
+  int64_t AbsenceThresholdSeconds() const;
+  // Produces at most capSeconds (and at most elapsed) from start, then moves to end.
+  OfflineReport Credit(int64_t start, int64_t end, int64_t elapsed, int64_t capSeconds);
   // Moves the timestamp forward (never back) and drops the modifiers that ended by then.
   void FinishAt(int64_t timestamp);
 

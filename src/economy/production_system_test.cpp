@@ -255,6 +255,23 @@ struct WindowCase {
   std::vector<Nominal> windows;
 };
 
+TEST_F(ProductionSystemTest, NonFiniteRatesCountAsNoRate) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  FakeSource broken{"broken"};
+  broken.production = {{ionex, Infinity}, {water, std::numeric_limits<double>::quiet_NaN()}};
+  broken.consumption = {{metal, Infinity}};
+  system->Register(&mine);
+  system->Register(&broken);
+  clock.Advance(10);
+  system->Tick();
+  EXPECT_DOUBLE_EQ(inventory->Get(metal), 10.0);
+  EXPECT_EQ(inventory->Get(ionex), 0.0);
+  EXPECT_EQ(inventory->Get(water), 0.0);
+  EXPECT_DOUBLE_EQ(system->NetPerHourFor(metal), 3600.0);
+  EXPECT_GE(log.Count(Engine::LogLevel::Warning, "[ProductionSystem] Rate "), 1);
+  EXPECT_GE(log.Count(Engine::LogLevel::Warning, " per hour of 'Ionex' is not finite. Ignored."), 1);
+}
+
 TEST_F(ProductionSystemTest, SpansAreCutWhereverARateCanChange) {
   const WindowCase cases[] = {
       {"no boundary", {}, false, 1000, {{"Metal", 0, 1000, 1000.0}}},

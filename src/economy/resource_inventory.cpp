@@ -1,6 +1,7 @@
 #include "economy/resource_inventory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -21,6 +22,14 @@ std::string AmountText(double amount) { return Engine::FormatNumber(amount, "G",
 void LogUntracked(const Core::ResourceDefinition& resource, double amount) {
   Engine::Log::Error("[ResourceInventory] '" + resource.id + "' is not in the GameDatabase. " + "Discarding " +
                      AmountText(amount) + ".");
+}
+
+// Infinity or not a number from a save, the server or a caller would poison the stock for good.
+bool RefuseNonFinite(double amount, const char* operation, const std::string& resourceId) {
+  if (std::isfinite(amount)) return false;
+  Engine::Log::Warning(std::string("[ResourceInventory] ") + operation + " got a non-finite amount (" +
+                       AmountText(amount) + ") for '" + resourceId + "'. Ignored.");
+  return true;
 }
 
 }  // namespace
@@ -55,7 +64,9 @@ const ResourceInventory::TrackedSlot* ResourceInventory::Find(const Core::Resour
 }
 
 double ResourceInventory::Ask(const AmountHook& hook, const std::string& resourceId) {
-  return hook ? hook(resourceId) : 0.0;
+  if (!hook) return 0.0;
+  const double answer = hook(resourceId);
+  return std::isfinite(answer) ? answer : 0.0;
 }
 
 double ResourceInventory::Get(const Core::ResourceDefinition* resource) const {
@@ -84,8 +95,9 @@ const std::vector<const Core::ResourceDefinition*>& ResourceInventory::TrackedRe
 double ResourceInventory::Add(const Core::ResourceDefinition* resource, double amount) {
   if (resource == nullptr) {
     Engine::Log::Error("[ResourceInventory] Add called with a null resource.");
-    return amount > 0.0 ? amount : 0.0;
+    return amount > 0.0 && std::isfinite(amount) ? amount : 0.0;
   }
+  if (RefuseNonFinite(amount, "Add", resource->id)) return 0.0;
   // Not a number is refused like a negative amount: stored, it would poison the stock.
   if (!(amount > 0.0)) {
     if (amount < 0.0) {
@@ -109,7 +121,7 @@ double ResourceInventory::Add(const Core::ResourceDefinition* resource, double a
 }
 
 void ResourceInventory::ForceAdd(const Core::ResourceDefinition* resource, double amount) {
-  if (resource == nullptr || !(amount > 0.0)) return;
+  if (resource == nullptr || RefuseNonFinite(amount, "ForceAdd", resource->id) || !(amount > 0.0)) return;
   TrackedSlot* tracked = Find(resource);
   if (tracked == nullptr) {
     LogUntracked(*resource, amount);
@@ -128,10 +140,12 @@ ResourceInventory::MergedCost ResourceInventory::Merge(std::span<const Core::Res
                            " has no resource assigned. Ignored.");
       continue;
     }
-    // A cost that is not a number would pass every comparison and then empty the stock.
-    if (entry.amount != entry.amount) {
+    // A cost that is not a number would pass every comparison and then empty the stock; an
+    // infinite one is no price at all.
+    if (!std::isfinite(entry.amount)) {
       Engine::Log::Error("[ResourceInventory] Cost entry " + std::to_string(index) + " for '" + entry.resource->id +
-                         "' is not a number. Treating the whole cost as unaffordable.");
+                         "' is not a finite number (" + AmountText(entry.amount) +
+                         "). Treating the whole cost as unaffordable.");
       merged.unknown = true;
       continue;
     }
@@ -183,12 +197,20 @@ bool ResourceInventory::TrySpend(std::span<const Core::ResourceAmount> costs) {
 void ResourceInventory::RecalculateCapacity(std::span<const Core::ResourceAmount> storageBonuses, float multiplier) {
   std::vector<double> bonusSums(slots.size(), 0.0);
   for (const Core::ResourceAmount& bonus : storageBonuses) {
-    if (bonus.resource == nullptr || !(bonus.amount > 0.0)) continue;
+    if (bonus.resource == nullptr || RefuseNonFinite(bonus.amount, "A storage bonus", bonus.resource->id) ||
+        !(bonus.amount > 0.0)) {
+      continue;
+    }
     if (const TrackedSlot* tracked = Find(bonus.resource)) {
       bonusSums[static_cast<std::size_t>(tracked - slots.data())] += bonus.amount;
     }
   }
-  const double effectiveMultiplier = multiplier > 0.0f ? static_cast<double>(multiplier) : 1.0;
+  if (!std::isfinite(multiplier)) {
+    Engine::Log::Warning("[ResourceInventory] Storage multiplier " + AmountText(multiplier) +
+                         " is not finite. Counting it as 1.");
+  }
+  const double effectiveMultiplier =
+      multiplier > 0.0f && std::isfinite(multiplier) ? static_cast<double>(multiplier) : 1.0;
 
   std::vector<const Core::ResourceDefinition*> capacityChanges;
   std::vector<const Core::ResourceDefinition*> amountCuts;
@@ -221,7 +243,9 @@ void ResourceInventory::LoadFromSnapshot(const Core::ResourceInventorySnapshot& 
   std::vector<const Core::ResourceDefinition*> changed;
   for (TrackedSlot& tracked : slots) {
     const auto saved = snapshot.Amounts.find(tracked.resource->id);
-    const double amount = saved != snapshot.Amounts.end() && saved->second > 0.0 ? saved->second : 0.0;
+    const bool usable = saved != snapshot.Amounts.end() &&
+                        !RefuseNonFinite(saved->second, "LoadFromSnapshot", tracked.resource->id) && saved->second > 0.0;
+    const double amount = usable ? saved->second : 0.0;
     if (amount != tracked.slot.Amount) changed.push_back(tracked.resource);
     tracked.slot.Amount = amount;
   }

@@ -23,7 +23,9 @@ namespace QuarnHalvane::Economy {
 // The colony's stock: one amount and one storage capacity for every resource of the game data.
 // Payments are all or nothing; additions stop at capacity unless they must never be lost.
 // Amounts may sit above capacity (forced deliveries, a loaded save, a reservation or floor
-// holding them over a lowered capacity) but never below zero. It never reads the time.
+// holding them over a lowered capacity) but never below zero, and are always finite: infinite
+// or not-a-number amounts are refused with a warning wherever they come in. It never reads the
+// time.
 class ResourceInventory {
  public:
   // Resource id -> an amount; an empty function answers 0.

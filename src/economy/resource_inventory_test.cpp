@@ -146,6 +146,52 @@ TEST_F(ResourceInventoryTest, AddReportsWrongInputs) {
   EXPECT_TRUE(events.empty());
 }
 
+// Infinity and not-a-number never reach a stock, whichever way they come in, and each refusal
+// says which class refused it.
+TEST_F(ResourceInventoryTest, NonFiniteAmountsNeverReachAStock) {
+  Stock(metal, 40.0);
+  for (double bad : {Infinity, -Infinity, NaN}) {
+    SCOPED_TRACE(bad);
+    log.Clear();
+    EXPECT_EQ(inventory->Add(metal, bad), 0.0);
+    EXPECT_EQ(inventory->Add(population, bad), 0.0);
+    inventory->ForceAdd(metal, bad);
+    inventory->ForceAdd(population, bad);
+    const std::vector<ResourceAmount> cost{{metal, 1.0}, {water, bad}};
+    EXPECT_FALSE(inventory->CanAfford(cost));
+    EXPECT_FALSE(inventory->TrySpend(cost));
+    EXPECT_EQ(inventory->Get(metal), 40.0);
+    EXPECT_EQ(inventory->Get(population), 0.0);
+    EXPECT_GE(log.Count(LogLevel::Warning, "[ResourceInventory] "), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[ResourceInventory] Cost entry 1 for 'Water' is not a finite number"), 2);
+  }
+  EXPECT_TRUE(events.empty());
+
+  inventory->LoadFromSnapshot(Core::ResourceInventorySnapshot({{"Metal", Infinity}, {"Water", NaN}, {"Ionex", 7.0}}));
+  EXPECT_EQ(inventory->Get(metal), 0.0);
+  EXPECT_EQ(inventory->Get(water), 0.0);
+  EXPECT_EQ(inventory->Get(ionex), 7.0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[ResourceInventory] LoadFromSnapshot got a non-finite amount"), 2);
+}
+
+TEST_F(ResourceInventoryTest, NonFiniteStorageFactorsLeaveCapacityFinite) {
+  inventory->RecalculateCapacity(std::vector<ResourceAmount>{{metal, Infinity}, {water, NaN}, {ionex, 5.0}},
+                                 std::numeric_limits<float>::infinity());
+  EXPECT_EQ(inventory->GetCapacity(metal), 100.0);
+  EXPECT_EQ(inventory->GetCapacity(water), 1000.0);
+  EXPECT_EQ(inventory->GetCapacity(ionex), 10005.0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[ResourceInventory] Storage multiplier "), 1);
+
+  // A hook answering not-a-number counts as no reservation: the stock is neither frozen nor cut.
+  inventory->SetReservedAmount([](const std::string&) { return NaN; });
+  Stock(metal, 100.0);
+  EXPECT_EQ(inventory->Available(metal), 100.0);
+  inventory->RecalculateCapacity({}, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(inventory->Get(metal), 100.0);
+  EXPECT_TRUE(inventory->TrySpend(std::vector<ResourceAmount>{{metal, 30.0}}));
+  EXPECT_EQ(inventory->Get(metal), 70.0);
+}
+
 TEST_F(ResourceInventoryTest, NonStorableResourceIsNeverFull) {
   EXPECT_EQ(inventory->Add(population, 1e12), 0.0);
   EXPECT_EQ(inventory->Get(population), 1e12);
@@ -160,7 +206,6 @@ TEST_F(ResourceInventoryTest, ForceAddIgnoresCapacity) {
 
   events.clear();
   inventory->ForceAdd(metal, -1.0);
-  inventory->ForceAdd(metal, NaN);
   inventory->ForceAdd(nullptr, 10.0);
   EXPECT_EQ(inventory->Get(metal), 590.0);
   EXPECT_TRUE(log.Entries(LogLevel::Warning).empty());

@@ -35,6 +35,8 @@ class ProductionModifier {
   bool AppliesToAllResources() const { return resourceId.empty(); }
   // Never below 0.
   float Multiplier() const;
+  // As given, for the checks that refuse a multiplier that is not finite.
+  float RawMultiplier() const { return multiplier; }
   ModifierOperation Operation() const { return operation; }
   // The share an additive entry adds: 1.15 adds 0.15, 0.9 takes 0.1 away, 0 takes 1 away.
   float AdditiveValue() const { return Multiplier() - 1.0f; }

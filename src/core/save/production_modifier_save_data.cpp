@@ -1,5 +1,7 @@
 #include "core/save/production_modifier_save_data.h"
 
+#include <cmath>
+
 #include "core/modifiers/production_modifier.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
@@ -12,6 +14,9 @@ std::optional<std::string> UnlessEmpty(std::string_view text) {
   if (text.empty()) return std::nullopt;
   return std::string(text);
 }
+
+// Research entries are rebuilt from the research levels, never saved or restored.
+bool IsResearchSource(std::string_view sourceId) { return sourceId.starts_with("research:"); }
 
 }  // namespace
 
@@ -35,10 +40,31 @@ std::vector<ProductionModifierSaveData> ProductionModifierSaveData::FromModifier
     std::span<const ProductionModifier> modifiers) {
   std::vector<ProductionModifierSaveData> saved;
   for (const ProductionModifier& modifier : modifiers) {
-    if (modifier.SourceId().starts_with("research:")) continue;
+    if (IsResearchSource(modifier.SourceId())) continue;
+    if (!modifier.Scope().IsNone()) {
+      Engine::Log::Warning("[ProductionModifierSaveData] '" + modifier.SourceId() +
+                           "' carries a unit scope, which the save cannot hold. Not saved; its publisher "
+                           "publishes it again on restore.");
+      continue;
+    }
     saved.push_back(FromModifier(modifier));
   }
   return saved;
+}
+
+std::vector<ProductionModifier> ProductionModifierSaveData::ToModifiers(
+    std::span<const ProductionModifierSaveData> saved) {
+  std::vector<ProductionModifier> restored;
+  for (const ProductionModifierSaveData& data : saved) {
+    if (IsResearchSource(data.SourceId.value_or(std::string()))) continue;
+    if (!std::isfinite(data.Multiplier)) {
+      Engine::Log::Warning("[ProductionModifierSaveData] Saved entry of '" + data.SourceId.value_or(std::string()) +
+                           "' has a multiplier that is not finite. Not restored.");
+      continue;
+    }
+    restored.push_back(data.ToModifier());
+  }
+  return restored;
 }
 
 ProductionModifier ProductionModifierSaveData::ToModifier() const {

@@ -13,8 +13,9 @@ namespace QuarnHalvane::Core {
 
 class ProductionModifier;
 
-// One element of the save's "Modifiers". The unit scope is not saved: a scoped entry comes
-// back for every unit, which is why the publishers of scoped entries republish on restore.
+// One element of the save's "Modifiers". The unit scope is not saved, so a scoped entry would
+// come back for every unit: the saved list leaves scoped entries out and their publishers
+// (research levels, the captains' passives) publish them again on restore.
 struct ProductionModifierSaveData {
   std::optional<std::string> SourceId;
   float Multiplier = 0.0f;
@@ -28,10 +29,14 @@ struct ProductionModifierSaveData {
   // entry that carries a unit scope.
   static ProductionModifierSaveData FromModifier(const ProductionModifier& modifier);
   // The saved list: every entry in order except those of research ("research:..."), which
-  // research publishes again from its levels.
+  // research publishes again from its levels, and scoped entries (a warning each), which the
+  // save cannot hold faithfully.
   static std::vector<ProductionModifierSaveData> FromModifiers(std::span<const ProductionModifier> modifiers);
   // The entry again, for every unit.
   ProductionModifier ToModifier() const;
+  // The entries to publish again on restore, in order: research entries are left to research,
+  // and an entry whose multiplier is infinite or not a number is dropped with a warning.
+  static std::vector<ProductionModifier> ToModifiers(std::span<const ProductionModifierSaveData> saved);
 };
 
 const Engine::Json::RecordFields<ProductionModifierSaveData>& JsonFields(Engine::Json::Tag<ProductionModifierSaveData>);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/modifiers/production_modifier.h"
@@ -70,6 +73,46 @@ TEST_F(ProductionModifierSaveDataTest, ResearchEntriesAreNotSaved) {
   std::vector<std::string> saved;
   for (const auto& data : ProductionModifierSaveData::FromModifiers(modifiers)) saved.push_back(data.SourceId.value_or("<none>"));
   EXPECT_EQ(saved, (std::vector<std::string>{"vip:ladder", "<none>", "Research:metal"}));
+}
+
+// A scoped entry would come back for every unit (a Raider-only bonus for the whole fleet), so the
+// saved list leaves it out and its publisher brings it back.
+TEST_F(ProductionModifierSaveDataTest, ScopedEntriesAreLeftOutOfTheSavedList) {
+  const std::vector<ProductionModifier> modifiers{
+      ProductionModifier::Permanent("captain:CAP_B01", 1.2f, ModifierTarget::ResourceProduction, "Metal",
+                                    ModifierOperation::Multiplicative, ModifierScope{.unitFamily = UnitFamily::Ship}),
+      ProductionModifier::Permanent("captain:CAP_B01", 1.1f, ModifierTarget::ResourceGathering, "",
+                                    ModifierOperation::Multiplicative),
+      ProductionModifier::Permanent("vip:ladder", 1.05f, ModifierTarget::ConstructionSpeed, "",
+                                    ModifierOperation::Additive)};
+  const std::vector<ProductionModifierSaveData> saved = ProductionModifierSaveData::FromModifiers(modifiers);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].Target, ModifierTarget::ResourceGathering);
+  EXPECT_EQ(saved[1].SourceId, "vip:ladder");
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[ProductionModifierSaveData] 'captain:CAP_B01' carries a unit scope, "
+                                         "which the save cannot hold."),
+            1);
+  EXPECT_TRUE(log.Entries(LogLevel::Error).empty());
+}
+
+TEST_F(ProductionModifierSaveDataTest, RestoreLeavesResearchToResearchAndDropsNonFiniteMultipliers) {
+  const auto row = [](std::optional<std::string> source, float multiplier) {
+    ProductionModifierSaveData data;
+    data.SourceId = std::move(source);
+    data.Multiplier = multiplier;
+    data.EndTimestamp = ProductionModifier::Never;
+    return data;
+  };
+  const std::vector<ProductionModifierSaveData> saved{
+      row("research:metal", 1.1f), row("vip:ladder", 1.2f), row(std::nullopt, 1.3f),
+      row("b-17", std::numeric_limits<float>::infinity()), row("b-18", std::numeric_limits<float>::quiet_NaN()),
+      row("Research:metal", 1.4f)};
+  std::vector<std::string> restored;
+  for (const ProductionModifier& modifier : ProductionModifierSaveData::ToModifiers(saved)) {
+    restored.push_back(modifier.SourceId() + "@" + std::to_string(modifier.Multiplier()).substr(0, 3));
+  }
+  EXPECT_EQ(restored, (std::vector<std::string>{"vip:ladder@1.2", "@1.3", "Research:metal@1.4"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[ProductionModifierSaveData] Saved entry of 'b-1"), 2);
 }
 
 TEST_F(ProductionModifierSaveDataTest, ReadingKeepsDefaultsForMissingMembers) {

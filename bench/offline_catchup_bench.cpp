@@ -1,0 +1,101 @@
+// The offline catch-up over a long absence cut by many rate changes (timed bonuses starting and
+// ending). Its cost follows the number of windows, that is the boundaries, and not the number
+// of seconds: compare the sizes over boundary count at 30 days with those over span length at
+// 200 boundaries.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_database.h"
+#include "core/resource_definition.h"
+#include "economy/production_source.h"
+#include "economy/production_system.h"
+#include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "testing/fake_clock.h"
+
+namespace {
+
+using namespace QuarnHalvane;
+
+constexpr int64_t Start = 1'700'000'000;
+constexpr int64_t Day = 86'400;
+
+class Mine final : public Economy::IProductionSource {
+ public:
+  Mine(std::vector<Core::ResourceAmount> production, std::vector<Core::ResourceAmount> consumption)
+      : production(std::move(production)), consumption(std::move(consumption)) {}
+
+  std::vector<Core::ResourceAmount> GetProductionPerHour() const override { return production; }
+  std::vector<Core::ResourceAmount> GetConsumptionPerHour() const override { return consumption; }
+  float GetEnergyConsumption() const override { return 0.0f; }
+  float GetEnergyOutput() const override { return 0.0f; }
+  std::string EnergyConsumerId() const override { return "mine"; }
+  Economy::EnergyCutOrder EnergyCut() const override { return Economy::EnergyCutOrder::CriticalPassive; }
+  std::vector<Core::ResourceAmount> EnergyFuelPerHour() const override { return {}; }
+  std::string EnergyAllocationId() const override { return {}; }
+
+ private:
+  std::vector<Core::ResourceAmount> production;
+  std::vector<Core::ResourceAmount> consumption;
+};
+
+// Arguments: the number of boundaries (each timed bonus gives two, its start and its end, all
+// inside the span) and the span in days.
+void BM_OfflineCatchUpBoundaries(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const auto boundaries = static_cast<int64_t>(state.range(0));
+  const int64_t span = state.range(1) * Day;
+  Core::GameDatabase database;
+  std::vector<const Core::ResourceDefinition*> resources;
+  for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"}) {
+    auto resource = std::make_unique<Core::ResourceDefinition>();
+    resource->id = id;
+    resource->sortOrder = static_cast<int32_t>(resources.size());
+    resource->baseCapacity = 1e15;
+    resources.push_back(database.AddResource(std::move(resource)));
+  }
+  std::vector<std::unique_ptr<Mine>> mines;
+  for (size_t i = 0; i < 60; ++i) {
+    mines.push_back(std::make_unique<Mine>(std::vector<Core::ResourceAmount>{{resources[i % 4], 500.0 + i}},
+                                           std::vector<Core::ResourceAmount>{{resources[(i + 1) % 4], 20.0}}));
+  }
+
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    Economy::ResourceInventory inventory(&database, &clock.Clock());
+    for (const auto* resource : resources) inventory.ForceAdd(resource, 1e9);
+    Economy::ProductionSystem production(&inventory, nullptr, &clock.Clock(), Start);
+    for (auto& mine : mines) production.Register(mine.get());
+    for (int64_t i = 0; i < boundaries / 2; ++i) {
+      const int64_t start = Start + (2 * i + 1) * step;
+      production.AddModifier(Core::ProductionModifier(
+          "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
+          resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
+    }
+    windows = 0;
+    production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(production.ApplyOfflineProgress(span));
+  }
+  // The span's start and end are announced too.
+  state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["seconds"] = static_cast<double>(span);
+}
+BENCHMARK(BM_OfflineCatchUpBoundaries)
+    ->ArgNames({"boundaries", "days"})
+    ->Args({50, 30})
+    ->Args({200, 30})
+    ->Args({800, 30})
+    ->Args({200, 1})
+    ->Args({200, 7})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,146 @@
+// A new colony from the shipped data, played forward two hours in one jump and second by second.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/building_definition.h"
+#include "core/colony_grid.h"
+#include "core/countdown.h"
+#include "core/game_database_loader.h"
+#include "core/resource_definition.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/production_system.h"
+#include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "testing/fake_clock.h"
+
+namespace QuarnHalvane::Economy {
+namespace {
+
+constexpr int64_t Start = 1'800'000'000;
+constexpr int64_t TwoHours = 7'200;
+
+// One colony as the session starts a new one: the shipped starting resources and the Command
+// Centre at its slot.
+struct Colony {
+  explicit Colony(const Core::GameDatabase& database) : database(database) {
+    for (const Core::ResourceAmount& starting : database.StartingResources()) {
+      inventory.Add(starting.resource, starting.amount);
+    }
+    const Core::BuildingDefinition* commandCenter = database.CommandCenter();
+    manager.Create(commandCenter, commandCenter->FixedSlots().front(), 1, Core::ConstructionState::Idle);
+    manager.RefreshStorageCapacity();
+  }
+
+  // The session's simulation tick, as far as the economy goes.
+  void Tick() {
+    manager.CompleteFinishedConstructions();
+    production.Tick();
+  }
+  // Ticks second by second until nothing is running.
+  void TickUntilIdle() {
+    while (manager.BuildersInUse() > 0) {
+      clock.Advance(1);
+      Tick();
+    }
+  }
+  double Stock(const Core::ResourceDefinition* resource) const { return inventory.Get(resource); }
+
+  const Core::GameDatabase& database;
+  Testing::FakeClock clock{Start};
+  ResourceInventory inventory{&database, &clock.Clock()};
+  ProductionSystem production{&inventory, nullptr, &clock.Clock(), Start};
+  Core::ColonyGrid grid{Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize};
+  BuildingManager manager{&database, &clock.Clock(), &inventory, &production, &grid};
+};
+
+class ColonyScenarioTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Engine::Log::SetEchoToStderr(false);
+    loaded = new Core::GameDatabaseLoadResult(Core::GameDatabaseLoader::Load(QUARN_DATA_DIR));
+    if (loaded->Database) loaded->Database->EnsureBuilt();
+  }
+  static void TearDownTestSuite() {
+    delete loaded;
+    loaded = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(loaded->Success) << loaded->File << ": " << loaded->Reason; }
+
+  const Core::GameDatabase& Database() const { return *loaded->Database; }
+
+  // Builds the Metal mine, adds its first production area, raises the Command Centre and starts
+  // the mine's upgrade to level 2, which is still running when the colony is left alone.
+  void Develop(Colony& colony) {
+    const Core::BuildingDefinition* mineKind = Database().GetBuilding("MetalMine");
+    ASSERT_NE(mineKind, nullptr);
+    ASSERT_TRUE(mineKind->usesSubUnits);
+    BuildingInstance* mine = colony.manager.TryStartConstruction(mineKind);
+    ASSERT_NE(mine, nullptr);
+    colony.TickUntilIdle();
+    ASSERT_EQ(mine->Level(), 1);
+
+    // The area job as the sub-unit action runs it: the first level's cost, then its countdown.
+    const Core::SubUnitLevelData& areaLevel = mineKind->subUnitLevels.front();
+    ASSERT_TRUE(colony.inventory.TrySpend(areaLevel.upgradeCost));
+    const int64_t now = colony.clock.Clock().Now();
+    mine->AddSubUnit().StartConstruction(
+        Core::Countdown(now, now + colony.manager.BuildDuration(areaLevel.constructionTimeSeconds)));
+    mine->MarkDirty();
+    colony.TickUntilIdle();
+    ASSERT_EQ(mine->SubUnits().front().Level(), 1);
+
+    // The mine's second level waits for the Command Centre's second level.
+    BuildingInstance* commandCenter = colony.manager.CommandCenterInstance();
+    ASSERT_TRUE(colony.manager.TryStartUpgrade(commandCenter));
+    colony.TickUntilIdle();
+    ASSERT_EQ(commandCenter->Level(), 2);
+    ASSERT_EQ(colony.manager.CanUpgrade(mine), BuildingActionResult::Success);
+    ASSERT_TRUE(colony.manager.TryStartUpgrade(mine));
+    ASSERT_GT(mine->ConstructionCountdown().EndTimestamp(), colony.clock.Clock().Now());
+  }
+
+  static Core::GameDatabaseLoadResult* loaded;
+};
+
+Core::GameDatabaseLoadResult* ColonyScenarioTest::loaded = nullptr;
+
+// Production is credited window by window at exact rates with nothing rounded in between, so
+// the two paths differ only by the rounding of 7,200 additions against a handful: each adds at
+// most half an ulp of a stock of a few thousand (about 5e-13), some 4e-9 in all. 1e-6 is far
+// above that drift and far below any amount the game shows or spends.
+TEST_F(ColonyScenarioTest, TwoHoursInOneJumpAndSecondBySecondGiveTheSameStock) {
+  Colony jumped(Database());
+  Colony ticked(Database());
+  Develop(jumped);
+  Develop(ticked);
+  ASSERT_EQ(jumped.clock.Clock().Now(), ticked.clock.Clock().Now());
+  const Core::ResourceDefinition* metal = Database().GetResource("Metal");
+  ASSERT_NE(metal, nullptr);
+  const double before = jumped.Stock(metal);
+
+  jumped.clock.Advance(TwoHours);
+  jumped.Tick();
+  for (int64_t second = 0; second < TwoHours; ++second) {
+    ticked.clock.Advance(1);
+    ticked.Tick();
+  }
+
+  const BuildingInstance& jumpedMine = *jumped.manager.FindAll(Database().GetBuilding("MetalMine")).front();
+  const BuildingInstance& tickedMine = *ticked.manager.FindAll(Database().GetBuilding("MetalMine")).front();
+  EXPECT_EQ(jumpedMine.Level(), 2);
+  EXPECT_EQ(tickedMine.Level(), 2);
+  // The area produced all along, faster once the upgrade ended.
+  EXPECT_GT(jumped.Stock(metal) - before, 100.0);
+  for (const Core::ResourceDefinition* resource : Database().Resources()) {
+    SCOPED_TRACE(resource->id);
+    EXPECT_NEAR(jumped.Stock(resource), ticked.Stock(resource), 1e-6);
+    EXPECT_EQ(jumped.inventory.GetCapacity(resource), ticked.inventory.GetCapacity(resource));
+  }
+  EXPECT_EQ(jumped.production.LastProductionTimestamp(), ticked.production.LastProductionTimestamp());
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Economy
