@@ -71,7 +71,9 @@ TEST(FleetSaveDataTest, EveryRecordRoundTripsWithItsKeysAndDefaults) {
   for (const auto& c : FleetCases()) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(c.Reread(c.Written), c.Written);
-    EXPECT_EQ(c.Reread(LowerCaseNames(c.Written)), c.Written);
+    if (c.CaseBlind) {
+      EXPECT_EQ(c.Reread(LowerCaseNames(c.Written)), c.Written);
+    }
     EXPECT_EQ(c.Reread("{}"), c.Default);
   }
 }

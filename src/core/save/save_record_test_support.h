@@ -32,11 +32,16 @@ struct RoundTripCase {
   std::string Written;
   std::function<std::string(std::string_view)> Reread;
   std::string Default;  // the written form of a new record
+  // False where the document holds names that are data (map keys, verbatim sections), which
+  // must keep their case.
+  bool CaseBlind = true;
 };
 
+inline constexpr bool KeysAreData = false;
+
 template <typename T>
-RoundTripCase RoundTripOf(const char* name, std::string written, std::string defaults) {
-  return RoundTripCase{name, std::move(written), &Reread<T>, std::move(defaults)};
+RoundTripCase RoundTripOf(const char* name, std::string written, std::string defaults, bool caseBlind = true) {
+  return RoundTripCase{name, std::move(written), &Reread<T>, std::move(defaults), caseBlind};
 }
 
 // ASCII lower case of every member name, which the reader must still match.
