@@ -270,7 +270,9 @@ constexpr std::array<Step, 24> Steps{{
     {23,
      [](Object& root) {
        ClearSlotWater(root);
-       SetMember(root, "PlunderLedger", Value(Object()));
+       Object ledger;
+       ledger.Set("Entries", Value(Array()));
+       SetMember(root, "PlunderLedger", Value(std::move(ledger)));
      }},
     {24, [](Object& root) { SetMember(root, "EnergyAllocation", Value(Object())); }},
     {25,

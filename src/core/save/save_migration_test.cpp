@@ -161,7 +161,7 @@ TEST_F(SaveMigrationTest, EachVersionReceivesExactlyTheStepsAboveIt) {
     EXPECT_EQ(Text(d.Find("Shield")), version < 21 ? R"({"ExpiresAt":0,"CooldownUntil":0,"NewPlayerProtectionUntil":0})"
                                                    : R"({"ExpiresAt":99,"Extra":1})");
     EXPECT_EQ(Text(d.Find("Recovery")), version < 22 ? R"({"ProtectedUntil":0})" : R"({"ProtectedUntil":55})");
-    EXPECT_EQ(Text(d.Find("PlunderLedger")), version < 23 ? "{}" : R"({"Entries":[{"Count":2}]})");
+    EXPECT_EQ(Text(d.Find("PlunderLedger")), version < 23 ? R"({"Entries":[]})" : R"({"Entries":[{"Count":2}]})");
     EXPECT_EQ(Text(d.Find("EnergyAllocation")),
               version < 24 ? "{}" : R"({"Resources":[{"BuildingId":"MetalMine","Allocation01":0.5}]})");
     EXPECT_EQ(Text(d.Find("Settlements")), version < 25 ? "[]" : R"([{"Id":"s1"}])");
