@@ -276,6 +276,27 @@ TEST_F(SaveMigrationTest, AMigratedDocumentMapsWithoutLegacyMembers) {
   const std::string text = save.ToJsonText(Engine::Json::Profile::Save);
   EXPECT_EQ(text.find("\"Count\""), std::string::npos);
   EXPECT_EQ(text.find("SalvageCargo"), std::string::npos);
+
+  // A schema 10 save keeps its slots; their legacy counts become healthy units.
+  Value slotsKept = Legacy(10);
+  ASSERT_TRUE(SaveMigration::TryMigrate(slotsKept));
+  GameSaveData fromTen;
+  ASSERT_TRUE(fromTen.ReadFrom(slotsKept, context));
+  ASSERT_EQ(fromTen.Fleet.Slots.size(), 3u);
+  const FleetUnitEntry& scouts = fromTen.Fleet.Slots[0].Entries.at(0);
+  EXPECT_EQ(scouts.HealthyCount, 3);
+  EXPECT_EQ(scouts.DamagedCount, 0);
+  EXPECT_FALSE(scouts.LegacyCount.has_value());
+  ASSERT_TRUE(fromTen.Fleet.Slots[1].Cargo.has_value());
+  EXPECT_EQ(fromTen.Fleet.Slots[1].Cargo->Metal, 40);
+  EXPECT_FALSE(fromTen.Fleet.Slots[1].LegacyCargo.has_value());
+  EXPECT_EQ(fromTen.Fleet.Slots[2].Cargo->Metal, 1);
+  EXPECT_FALSE(context.HasIssues());
+  const std::string tenText = fromTen.ToJsonText(Engine::Json::Profile::Save);
+  // Only the inventory line of the fixture, which schema 10 never migrates, still has a count.
+  ASSERT_NE(tenText.find("\"Count\""), std::string::npos);
+  EXPECT_EQ(tenText.find("\"Count\""), tenText.rfind("\"Count\""));
+  EXPECT_EQ(tenText.find("SalvageCargo"), std::string::npos);
 }
 
 }  // namespace
