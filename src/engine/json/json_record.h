@@ -314,6 +314,9 @@ class RecordFields {
   }
   RecordFields&& OnNull(NullRule rule) && { return std::move(OnNull(rule)); }
 
+  // Whether `name` (ignoring ASCII case) is one of the table's fields, computed ones included.
+  bool Has(std::string_view name) const { return names.Find(name, 0) >= 0; }
+
   // Used by the mapping.
   void WriteTo(const T& record, Profile profile, Object& out) const {
     out.Reserve(out.Size() + entries.size());

@@ -420,6 +420,15 @@ TEST(JsonRecordTest, RepeatedFieldNamesAreAWiringError) {
   EXPECT_THROW((EnumNames<SlotState>{{SlotState::Empty, "Empty"}, {SlotState::Allocated, "EMPTY"}}), std::logic_error);
 }
 
+TEST(JsonRecordTest, TablesAnswerWhetherTheyHaveAName) {
+  const auto& fields = JsonFields(Tag<SlotData>{});
+  EXPECT_TRUE(fields.Has("SlotIndex"));
+  EXPECT_TRUE(fields.Has("slotindex"));
+  EXPECT_TRUE(fields.Has("UnitCount"));
+  EXPECT_FALSE(fields.Has("Slot"));
+  EXPECT_FALSE(fields.Has(""));
+}
+
 TEST(JsonRecordTest, ListsAndMapsConvertOnTheirOwn) {
   const std::vector<CargoData> cargo{{1, 2}, {3, 4}};
   const Value json = ToJson(cargo, Profile::Server);

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/save/building_save_data.h"
+#include "core/save/energy_allocation_save_data.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/player_progression_data.h"
+#include "core/save/population_save_data.h"
+#include "core/save/production_modifier_save_data.h"
+#include "core/save/prologue_support_save_data.h"
+#include "core/save/resource_inventory_snapshot.h"
+#include "core/save/unit_production_save_data.h"
+#include "core/save/wallet_save_data.h"
+#include "engine/json/json_fwd.h"
+#include "engine/json/json_value.h"
+
+namespace Engine::Json {
+class ReadContext;
+enum class Profile;
+}  // namespace Engine::Json
+
+namespace QuarnHalvane::Core {
+
+// The save document. Members are in the order they are written. Sections whose records belong
+// to services that do not read them yet are kept as verbatim JSON (Engine::Json::Value), so
+// loading and saving never drops what this build does not understand; a null one is not
+// written, and one whose default is a new record starts as an empty object.
+struct GameSaveData {
+  static constexpr int32_t CurrentSchemaVersion = 26;
+  static constexpr int32_t CurrentResourceModelVersion = 79;
+
+  int32_t ResourceModelVersion = 0;
+  Engine::Json::Value Convoy;
+  // Only in world documents for the server, never in the file on the phone.
+  Engine::Json::Value ColonyPvpEconomy;
+  Engine::Json::Value ColonyLink;
+  // The server's own sections, kept member for member.
+  Engine::Json::Value Ark207;
+  Engine::Json::Value Shipment207;
+  Engine::Json::Value ResourceRewards208;
+  Engine::Json::Value Salvage207;
+  Engine::Json::Value Arena;
+  Engine::Json::Value Quests;
+  Engine::Json::Value WorldGathering;
+  int32_t SchemaVersion = 0;
+  EnergyAllocationSaveData EnergyAllocation;
+  Engine::Json::Value Settlements = Engine::Json::Array();
+  Engine::Json::Value Alliance = Engine::Json::Object();
+  Engine::Json::Value Colonisation = Engine::Json::Object();
+  Engine::Json::Value Logistics = Engine::Json::Object();
+  Engine::Json::Value Assaults = Engine::Json::Object();
+  std::optional<PrologueSupportSaveData> PrologueSupport;
+  int64_t LastSaveTimestamp = 0;
+  int64_t LastProductionTimestamp = 0;
+  int64_t LastSeenTimestamp = 0;
+  ResourceInventorySnapshot Resources;
+  std::optional<ResourceInventorySnapshot> ProductionBuffer;
+  std::vector<BuildingSaveData> Buildings;
+  PlayerProgressionData Progression;
+  PopulationSaveData Population;
+  std::vector<ProductionModifierSaveData> Modifiers;
+  Engine::Json::Value Research = Engine::Json::Object();
+  Engine::Json::Value Captains = Engine::Json::Object();
+  FleetSaveData Fleet;
+  Engine::Json::Value Exploration = Engine::Json::Object();
+  Engine::Json::Value WorldMap = Engine::Json::Object();
+  Engine::Json::Value Dssa = Engine::Json::Object();
+  UnitProductionSaveData UnitProduction;
+  Engine::Json::Value Debris;
+  std::optional<FluxSaveData> Flux;
+  Engine::Json::Value Mail;
+  std::optional<DiamondSaveData> Diamond;
+  Engine::Json::Value Garrison;
+  Engine::Json::Value Defense;
+  Engine::Json::Value DefenseRepair;
+  Engine::Json::Value Arsenal;
+  Engine::Json::Value Shield;
+  Engine::Json::Value Recovery;
+  Engine::Json::Value PlunderLedger;
+
+  // Top-level members this build does not know (a newer build's sections), in the order read;
+  // written back after the known ones so that an older build never strips them.
+  Engine::Json::Object ExtraMembers;
+
+  // The whole document, extra members included. Prefer these to the bare field table, which
+  // knows nothing of ExtraMembers.
+  Engine::Json::Value ToJson(Engine::Json::Profile profile) const;
+  std::string ToJsonText(Engine::Json::Profile profile) const;
+  // False when `json` is not an object (nothing read); member issues go to `context`.
+  bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
+};
+
+const Engine::Json::RecordFields<GameSaveData>& JsonFields(Engine::Json::Tag<GameSaveData>);
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,248 @@
+#include "core/save/game_save_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/save/save_record_test_support.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_write.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::Json::Profile;
+using Engine::Json::Value;
+using Testing::LowerCaseNames;
+using Testing::RoundTripOf;
+
+std::vector<Testing::RoundTripCase> EconomyCases() {
+  return {
+      RoundTripOf<PlayerProgressionData>(
+          "PlayerProgressionData",
+          R"({"CommandCenterLevel":7,"VipLevel":3,"VipPoints":12000000000,"VelixStore":{"Receipts":{"t1":"pack"},"Unknown":[1,2.50]},)"
+          R"("VipLastLoginDay":20450,"VipLadderVersion":5,"VipDailyRewardDay":20449,"VipActivityDay":20448,"VipPacks":[3,1],)"
+          R"("SecondBuilderOwned":true,"AccountCreatedTimestamp":1700000000,"FirstReachedCommandCentreFiveTimestamp":1700050000,)"
+          R"("DeepestRegionReached":4})",
+          R"({"CommandCenterLevel":0,"VipLevel":0,"VipPoints":0,"VelixStore":{},"VipLastLoginDay":-1,"VipLadderVersion":0,)"
+          R"("VipDailyRewardDay":-1,"VipActivityDay":-1,"VipPacks":[],"SecondBuilderOwned":false,"AccountCreatedTimestamp":0,)"
+          R"("FirstReachedCommandCentreFiveTimestamp":0,"DeepestRegionReached":0})", Testing::KeysAreData),
+      RoundTripOf<PopulationSaveData>(
+          "PopulationSaveData",
+          R"({"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":1700000100,"RoleAllocation":{"Draft":{"Workers":3}},)"
+          R"("Workers":10,"Engineers":5,"Scientists":4,"Military":2})",
+          R"({"Population":0.0,"Capacity":0.0,"LastSettledTimestamp":0,"RoleAllocation":{},"Workers":0,"Engineers":0,)"
+          R"("Scientists":0,"Military":0})", Testing::KeysAreData),
+      RoundTripOf<ProductionModifierSaveData>(
+          "ProductionModifierSaveData",
+          R"({"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":2000,"StartTimestamp":1000,"Target":"UnitAttack",)"
+          R"("ResourceId":"Metal","Operation":"Multiplicative"})",
+          R"({"Multiplier":0.0,"EndTimestamp":0,"StartTimestamp":0,"Target":"ResourceProduction","Operation":"Additive"})"),
+      RoundTripOf<ProductionLaneSaveData>(
+          "ProductionLaneSaveData",
+          R"({"LaneId":"SpaceShipyard:0:Production","ServerOwned":true,"Kind":"Repair","BuildingId":"SpaceShipyard",)"
+          R"("UnitId":"Corvette","Tier":3,"Quantity":12,"StartedAt":100,"JobId":"job-1","CompletesAt":700,"ScheduledSeconds":600,)"
+          R"("ProductionCurve208":2,"NominalSeconds208":812.5,"State":"Collect","BatchCapacity":20,"EnergyCommitment":35.25,)"
+          R"("EnergyStalled":true,"PlayerPaused":true})",
+          R"({"ServerOwned":false,"Kind":"Production","Tier":1,"Quantity":0,"StartedAt":0,"CompletesAt":0,"ScheduledSeconds":0,)"
+          R"("ProductionCurve208":0,"NominalSeconds208":0.0,"State":"Empty","BatchCapacity":0,"EnergyCommitment":-1.0,)"
+          R"("EnergyStalled":false,"PlayerPaused":false})"),
+      RoundTripOf<UnitProductionSaveData>("UnitProductionSaveData",
+                                          R"({"Lanes":[{"LaneId":"a","ServerOwned":false,"Kind":"Production","Tier":1,)"
+                                          R"("Quantity":1,"StartedAt":0,"CompletesAt":0,"ScheduledSeconds":0,"ProductionCurve208":0,)"
+                                          R"("NominalSeconds208":0.0,"State":"Active","BatchCapacity":0,"EnergyCommitment":-1.0,)"
+                                          R"("EnergyStalled":false,"PlayerPaused":false}]})",
+                                          R"({"Lanes":[]})"),
+      RoundTripOf<EnergyAllocationSaveData>(
+          "EnergyAllocationSaveData",
+          R"({"Resources":[{"BuildingId":"MetalMine","Allocation01":0.75,"Locked":true}],)"
+          R"("AutomationHolds":[{"JobId":"research","BuildingId":"ResearchLab","Ceiling01":0.5}]})",
+          "{}"),
+      RoundTripOf<ResourceEnergyAllocationSaveData>("ResourceEnergyAllocationSaveData",
+                                                    R"({"BuildingId":"CrystalMine","Allocation01":1.0,"Locked":false})",
+                                                    R"({"Allocation01":0.0,"Locked":false})"),
+      RoundTripOf<EnergyAutomationHoldSaveData>("EnergyAutomationHoldSaveData",
+                                                R"({"JobId":"arsenal-craft","BuildingId":"Arsenal","Ceiling01":0.25})",
+                                                R"({"Ceiling01":0.0})"),
+      RoundTripOf<PrologueSupportSaveData>(
+          "PrologueSupportSaveData",
+          R"({"Active":true,"CompletedAt":1700000000,"CompletionAcknowledged":true,"Used":[{"Key":"MetalMine:2","Count":1}]})",
+          R"({"Active":false,"CompletedAt":0,"CompletionAcknowledged":false})"),
+      RoundTripOf<PrologueSupportUse>("PrologueSupportUse", R"({"Key":"Depot:1","Count":2})", R"({"Count":0})"),
+      RoundTripOf<FluxSaveData>("FluxSaveData",
+                                R"({"Current":480,"LastRegenAt":1700000000,"PaidPacketsToday":2,"PaidPacketDayKey":19675})",
+                                R"({"Current":0,"LastRegenAt":0,"PaidPacketsToday":0,"PaidPacketDayKey":0})"),
+      RoundTripOf<DiamondSaveData>("DiamondSaveData", R"({"Balance":9000000000})", R"({"Balance":0})"),
+      RoundTripOf<ResourceInventorySnapshot>("ResourceInventorySnapshot", R"({"Amounts":{"Ionex":2.5,"Metal":100.0}})",
+                                             R"({"Amounts":{}})", Testing::KeysAreData),
+  };
+}
+
+TEST(GameSaveDataTest, EveryEconomyRecordRoundTripsWithItsKeysAndDefaults) {
+  for (const auto& c : EconomyCases()) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Reread(c.Written), c.Written);
+    if (c.CaseBlind) {
+      EXPECT_EQ(c.Reread(LowerCaseNames(c.Written)), c.Written);
+    }
+    EXPECT_EQ(c.Reread("{}"), c.Default);
+  }
+}
+
+std::vector<std::string> TopLevelKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  const Value document = Engine::Json::Parse(text).Value;
+  for (const auto& member : document.AsObject()) keys.push_back(member.Name);
+  return keys;
+}
+
+// Every section present, with the extras after them.
+GameSaveData FullSave() {
+  GameSaveData save;
+  for (Value* raw : {&save.Convoy, &save.ColonyPvpEconomy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
+                     &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering,
+                     &save.Debris, &save.Mail, &save.Garrison, &save.Defense, &save.DefenseRepair, &save.Arsenal,
+                     &save.Shield, &save.Recovery, &save.PlunderLedger}) {
+    *raw = Engine::Json::Object();
+  }
+  save.PrologueSupport.emplace();
+  save.ProductionBuffer.emplace();
+  save.Flux.emplace();
+  save.Diamond.emplace();
+  return save;
+}
+
+TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
+  const std::vector<std::string> expected{
+      "ResourceModelVersion", "Convoy", "ColonyPvpEconomy", "ColonyLink", "Ark207", "Shipment207",
+      "ResourceRewards208", "Salvage207", "Arena", "Quests", "WorldGathering", "SchemaVersion", "EnergyAllocation",
+      "Settlements", "Alliance", "Colonisation", "Logistics", "Assaults", "PrologueSupport", "LastSaveTimestamp",
+      "LastProductionTimestamp", "LastSeenTimestamp", "Resources", "ProductionBuffer", "Buildings", "Progression",
+      "Population", "Modifiers", "Research", "Captains", "Fleet", "Exploration", "WorldMap", "Dssa", "UnitProduction",
+      "Debris", "Flux", "Mail", "Diamond", "Garrison", "Defense", "DefenseRepair", "Arsenal", "Shield", "Recovery",
+      "PlunderLedger"};
+  EXPECT_EQ(TopLevelKeys(FullSave().ToJsonText(Profile::Save)), expected);
+  // The server profile writes the same members in the same order, nulls included.
+  EXPECT_EQ(TopLevelKeys(GameSaveData().ToJsonText(Profile::Server)), expected);
+
+  // A new document leaves out the sections that are null.
+  std::vector<std::string> present;
+  for (const std::string& key : expected) {
+    if (key != "Convoy" && key != "ColonyPvpEconomy" && key != "ColonyLink" && !key.ends_with("207") &&
+        !key.ends_with("208") && key != "Arena" && key != "Quests" && key != "WorldGathering" &&
+        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Debris" && key != "Flux" && key != "Mail" &&
+        key != "Diamond" && key != "Garrison" && key.rfind("Defense", 0) != 0 && key != "Arsenal" && key != "Shield" &&
+        key != "Recovery" && key != "PlunderLedger") {
+      present.push_back(key);
+    }
+  }
+  EXPECT_EQ(TopLevelKeys(GameSaveData().ToJsonText(Profile::Save)), present);
+}
+
+TEST(GameSaveDataTest, ADocumentWithOnlyTheSchemaReadsAsDefaults) {
+  for (const char* text : {R"({"SchemaVersion": 26})",
+                           R"({"SchemaVersion": 26, "Progression": {"VipLastLoginDay": null}, "Fleet": null,)"
+                           R"( "Settlements": null, "Alliance": null, "Flux": null, "Ark207": null})"}) {
+    SCOPED_TRACE(text);
+    GameSaveData save;
+    Engine::Json::ReadContext context;
+    ASSERT_TRUE(save.ReadFrom(Engine::Json::Parse(text).Value, context));
+    EXPECT_FALSE(context.HasIssues());
+    EXPECT_EQ(save.SchemaVersion, 26);
+    EXPECT_EQ(save.Progression.VipLastLoginDay, -1);
+    EXPECT_EQ(save.Population.RoleAllocation, Value(Engine::Json::Object()));
+    EXPECT_TRUE(save.Settlements.IsArray());
+    EXPECT_TRUE(save.Alliance.IsObject());
+    EXPECT_TRUE(save.Ark207.IsNull());
+    EXPECT_FALSE(save.Flux.has_value());
+    EXPECT_TRUE(save.ExtraMembers.Empty());
+    GameSaveData fresh;
+    fresh.SchemaVersion = 26;
+    EXPECT_EQ(save.ToJsonText(Profile::Save), fresh.ToJsonText(Profile::Save));
+  }
+}
+
+TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForByte) {
+  GameSaveData save;
+  save.SchemaVersion = 26;
+  save.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
+  save.Ark207 = Engine::Json::Parse(R"({"Expeditions":[{"Id":"e1","Eta":2.50,"Big":123456789012345678901,"Gone":null}],"Zed":{}})").Value;
+  save.Captains = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
+  save.Fleet.Slots.push_back(FleetSlotSaveData{});
+  Value document = save.ToJson(Profile::Save);
+  // Sections of a newer build, which this one must write back after its own.
+  document.AsObject().Set("FutureSection", Engine::Json::Parse(R"({"b":1,"a":[null,"x"]})").Value);
+  document.AsObject().Set("FutureNumber", Value::FromNumberText("1.500").value());
+  const std::string written = Engine::Json::WriteIndented(document);
+
+  GameSaveData read;
+  Engine::Json::ReadContext context;
+  ASSERT_TRUE(read.ReadFrom(Engine::Json::Parse(written).Value, context));
+  EXPECT_FALSE(context.HasIssues());
+  EXPECT_EQ(read.ExtraMembers.Size(), 2u);
+  EXPECT_EQ(read.ToJsonText(Profile::Save), written);
+
+  // An unknown member between known ones comes back after them, unchanged.
+  GameSaveData middle;
+  ASSERT_TRUE(middle.ReadFrom(Engine::Json::Parse(R"({"SchemaVersion":26,"Later":{"k":[1]},"LastSaveTimestamp":5})").Value, context));
+  const Value again = middle.ToJson(Profile::Save);
+  const auto& members = again.AsObject();
+  EXPECT_EQ(members.MemberAt(members.Size() - 1).Name, "Later");
+  EXPECT_EQ(Engine::Json::WriteCompact(*again.Find("Later")), R"({"k":[1]})");
+  EXPECT_EQ(again.Find("LastSaveTimestamp")->AsInt64(), 5);
+
+  // A known name in another case is a section, never an extra.
+  GameSaveData cased;
+  ASSERT_TRUE(cased.ReadFrom(Engine::Json::Parse(R"({"schemaversion":26,"ark207":{"x":1}})").Value, context));
+  EXPECT_TRUE(cased.ExtraMembers.Empty());
+  EXPECT_EQ(Engine::Json::WriteCompact(cased.Ark207), R"({"x":1})");
+}
+
+TEST(GameSaveDataTest, ADocumentThatIsNotAnObjectIsNotRead) {
+  GameSaveData save;
+  save.LastSaveTimestamp = 9;
+  Engine::Json::ReadContext context;
+  EXPECT_FALSE(save.ReadFrom(Engine::Json::Parse("[]").Value, context));
+  EXPECT_FALSE(save.ReadFrom(Value(), context));
+  EXPECT_EQ(save.LastSaveTimestamp, 9);
+}
+
+TEST(GameSaveDataTest, OnlyLanesInUseAreSaved) {
+  std::vector<ProductionLaneSaveData> lanes(4);
+  lanes[0].LaneId = "empty";
+  lanes[1].LaneId = "collect";
+  lanes[1].State = ProductionLaneState::Collect;
+  lanes[2].LaneId = "active";
+  lanes[2].State = ProductionLaneState::Active;
+  lanes[3].State = ProductionLaneState::Empty;
+  std::vector<std::string> saved;
+  for (const auto& lane : UnitProductionSaveData::FromLanes(lanes).Lanes) saved.push_back(lane.LaneId.value_or("?"));
+  EXPECT_EQ(saved, (std::vector<std::string>{"collect", "active"}));
+}
+
+TEST(GameSaveDataTest, FreshFluxStartsFullOnTheDayOfNow) {
+  struct Case {
+    int64_t now;
+    int64_t day;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {86'399, 0}, {86'400, 1}, {1'700'000'000, 19'675}}) {
+    const FluxSaveData flux = FluxSaveData::Fresh(c.now);
+    EXPECT_EQ(flux.Current, 500);
+    EXPECT_EQ(flux.LastRegenAt, c.now);
+    EXPECT_EQ(flux.PaidPacketsToday, 0);
+    EXPECT_EQ(flux.PaidPacketDayKey, c.day) << c.now;
+  }
+}
+
+TEST(GameSaveDataTest, SecondConstructorsSetTheirValues) {
+  EXPECT_EQ(PlayerProgressionData(6).CommandCenterLevel, 6);
+  EXPECT_EQ(PlayerProgressionData(6).VipDailyRewardDay, -1);
+  const PopulationSaveData population(12.5, 40.0);
+  EXPECT_EQ(population.Population, 12.5);
+  EXPECT_EQ(population.Capacity, 40.0);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core

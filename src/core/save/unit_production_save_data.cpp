@@ -1,0 +1,62 @@
+#include "core/save/unit_production_save_data.h"
+
+#include "engine/json/json_record.h"
+
+namespace QuarnHalvane::Core {
+
+UnitProductionSaveData UnitProductionSaveData::FromLanes(std::span<const ProductionLaneSaveData> lanes) {
+  UnitProductionSaveData data;
+  for (const ProductionLaneSaveData& lane : lanes) {
+    if (lane.State != ProductionLaneState::Empty) data.Lanes.push_back(lane);
+  }
+  return data;
+}
+
+const Engine::Json::EnumNames<ProductionLaneKind>& JsonEnumNames(Engine::Json::Tag<ProductionLaneKind>) {
+  static const Engine::Json::EnumNames<ProductionLaneKind> names{
+      {ProductionLaneKind::Production, "Production"},
+      {ProductionLaneKind::Repair, "Repair"},
+  };
+  return names;
+}
+
+const Engine::Json::EnumNames<ProductionLaneState>& JsonEnumNames(Engine::Json::Tag<ProductionLaneState>) {
+  static const Engine::Json::EnumNames<ProductionLaneState> names{
+      {ProductionLaneState::Empty, "Empty"},
+      {ProductionLaneState::Active, "Active"},
+      {ProductionLaneState::Collect, "Collect"},
+  };
+  return names;
+}
+
+const Engine::Json::RecordFields<ProductionLaneSaveData>& JsonFields(Engine::Json::Tag<ProductionLaneSaveData>) {
+  using D = ProductionLaneSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("LaneId", &D::LaneId)
+                                 .Field("ServerOwned", &D::ServerOwned)
+                                 .Field("Kind", &D::Kind)
+                                 .Field("BuildingId", &D::BuildingId)
+                                 .Field("UnitId", &D::UnitId)
+                                 .Field("Tier", &D::Tier)
+                                 .Field("Quantity", &D::Quantity)
+                                 .Field("StartedAt", &D::StartedAt)
+                                 .Field("JobId", &D::JobId)
+                                 .Field("CompletesAt", &D::CompletesAt)
+                                 .Field("ScheduledSeconds", &D::ScheduledSeconds)
+                                 .Field("ProductionCurve208", &D::ProductionCurve208)
+                                 .Field("NominalSeconds208", &D::NominalSeconds208)
+                                 .Field("State", &D::State)
+                                 .Field("BatchCapacity", &D::BatchCapacity)
+                                 .Field("EnergyCommitment", &D::EnergyCommitment)
+                                 .Field("EnergyStalled", &D::EnergyStalled)
+                                 .Field("PlayerPaused", &D::PlayerPaused);
+  return fields;
+}
+
+const Engine::Json::RecordFields<UnitProductionSaveData>& JsonFields(Engine::Json::Tag<UnitProductionSaveData>) {
+  static const auto fields =
+      Engine::Json::RecordFields<UnitProductionSaveData>().Field("Lanes", &UnitProductionSaveData::Lanes);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core
