@@ -332,11 +332,7 @@ std::shared_ptr<SquadTeam> MixedTeam(const std::string& owner, uint32_t seed) {
     s.SimulationUnits = static_cast<int>(next() % 3 == 0 ? 0 : 5 + next() % 20);
     s.ArenaSalvoFactor = 0.8 + (next() % 50) / 100.0;
     s.AttackIntervalSeconds = 1.5 + (next() % 20) / 10.0;
-    SquadHealthWindow window;
-    window.When = SquadWindowTrigger::OwnHealthBelow;
-    window.Threshold = 0.5;
-    window.Value = 0.85;
-    s.ArenaHealthWindows.push_back(window);
+    s.ArenaHealthWindows.push_back(Testing::HealthWindow(SquadWindowTrigger::OwnHealthBelow, 0.5, 0.85));
     squads.push_back(s);
   }
   return Team(owner, squads);

@@ -226,23 +226,16 @@ TEST(SquadStateTest, ShieldsExpiryAndRescheduling) {
 TEST(SquadStateTest, HealthWindowsActOnDividedSquadsOnly) {
   SquadSnapshot snapshot = Plain();
   snapshot.SimulationUnits = 10;
-  auto window = [](SquadWindowTrigger when, double threshold, double value) {
-    SquadHealthWindow w;
-    w.When = when;
-    w.Threshold = threshold;
-    w.Value = value;
-    return w;
-  };
   snapshot.ArenaHealthWindows = {
-      window(SquadWindowTrigger::OwnHealthBelow, 0.5, 0.8),
-      window(SquadWindowTrigger::OwnHealthAtLeast, 0.9, 0.5),
+      Testing::HealthWindow(SquadWindowTrigger::OwnHealthBelow, 0.5, 0.8),
+      Testing::HealthWindow(SquadWindowTrigger::OwnHealthAtLeast, 0.9, 0.5),
   };
-  SquadHealthWindow limited = window(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
+  SquadHealthWindow limited = Testing::HealthWindow(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
   limited.MaxUses = 2;
-  SquadHealthWindow otherGroup = window(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
+  SquadHealthWindow otherGroup = Testing::HealthWindow(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
   otherGroup.SubjectGroup = 1;
-  SquadHealthWindow start = window(SquadWindowTrigger::BattleStart, 0, 0.1);
-  SquadHealthWindow attack = window(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
+  SquadHealthWindow start = Testing::HealthWindow(SquadWindowTrigger::BattleStart, 0, 0.1);
+  SquadHealthWindow attack = Testing::HealthWindow(SquadWindowTrigger::OwnHealthBelow, 1.1, 0.1);
   attack.Kind = SquadWindowEffect::AttackFactor;
   snapshot.ArenaHealthWindows.insert(snapshot.ArenaHealthWindows.end(), {limited, otherGroup, start, attack});
 

@@ -26,6 +26,14 @@ inline SquadSnapshot WithCaptain(SquadSlot slot, std::string captainId, int rank
   return snapshot;
 }
 
+inline SquadHealthWindow HealthWindow(SquadWindowTrigger when, double threshold, double value) {
+  SquadHealthWindow window;
+  window.When = when;
+  window.Threshold = threshold;
+  window.Value = value;
+  return window;
+}
+
 inline std::shared_ptr<SquadTeam> Team(const std::string& owner, const std::vector<SquadSnapshot>& squads) {
   return std::make_shared<SquadTeam>(owner, squads);
 }
