@@ -187,6 +187,9 @@ void SquadBattle::CastArenaPhase(double at) {
   auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
     for (SquadState* squad : allies.Living()) {
       if (!squad->Skill || !squad->IsAlive() || squad->SkillReadyTime > at) continue;
+      // The copies start equal to the battle teams, so a cast they would refuse is refused here
+      // without building them.
+      if (!SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies)) continue;
       SquadTeam copiedAllies = allies.CopyRuntime();
       SquadTeam copiedEnemies = enemies.CopyRuntime();
       SquadState* copy = copiedAllies.At(squad->Slot());
