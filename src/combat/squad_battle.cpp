@@ -1,0 +1,365 @@
+#include "combat/squad_battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/squad_argument_error.h"
+#include "combat/squad_skill.h"
+
+namespace QuarnHalvane::Combat::Squads {
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+const std::vector<SquadEffectPtr>& NoEffects() {
+  static const std::vector<SquadEffectPtr> none;
+  return none;
+}
+
+double ShotDamage(const SquadState& shooter, const SquadState& target) {
+  const double base =
+      SquadBaseDamage(shooter.EffectiveAttack(), target.EffectiveDefense(), target.EffectiveDamageReduction());
+  const double salvo = shooter.Snapshot->SimulationUnits >= 1 ? shooter.Snapshot->ArenaSalvoFactor : 1;
+  return base * target.IncomingDamageMultiplier() * salvo;
+}
+
+double Ratio(double health, double start) { return start > 0 ? health / start : 0; }
+
+}  // namespace
+
+SquadBattle::SquadBattle(std::shared_ptr<SquadTeam> player, std::shared_ptr<SquadTeam> enemy,
+                         std::optional<SquadBattleRules> rules, bool isAuto)
+    : rules(rules.value_or(SquadBattleRules::Default())),
+      player(std::move(player)),
+      enemy(std::move(enemy)),
+      isAuto(isAuto) {
+  if (!this->player) throw SquadArgumentError(SquadArgumentErrorKind::Missing, "player", "Value cannot be null.");
+  if (!this->enemy) throw SquadArgumentError(SquadArgumentErrorKind::Missing, "enemy", "Value cannot be null.");
+  // An endless or NaN limit would let a battle without a wipe-out run forever.
+  if (!std::isfinite(this->rules.MaxDurationSeconds) || this->rules.MaxDurationSeconds < 0) {
+    throw SquadArgumentError(SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds",
+                             "A squad battle's time limit must be a finite number of seconds, 0 or more.");
+  }
+  if (this->player == this->enemy) {
+    throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "enemy", "A team cannot fight itself.");
+  }
+}
+
+bool SquadBattle::Step() {
+  recordedAttacks.clear();
+  if (isFinished) return false;
+  if (!started) {
+    started = true;
+    ResolveInstant(time);
+  } else {
+    const double next = NextEventTime();
+    if (next == Infinity || next > rules.MaxDurationSeconds + TimeEpsilon) {
+      time = rules.MaxDurationSeconds;
+      Finish(true);
+      return false;
+    }
+    time = next;
+    ResolveInstant(time);
+  }
+  return !EndCheck();
+}
+
+const SquadBattleResult& SquadBattle::Run() {
+  while (Step()) {
+  }
+  return *result;
+}
+
+double SquadBattle::NextEventTime() const {
+  double next = Infinity;
+  const double after = time + TimeEpsilon;
+  auto consider = [&](double value) {
+    if (value > after && value < next) next = value;
+  };
+  for (const SquadTeam* team : {player.get(), enemy.get()}) {
+    for (const auto& squad : team->Squads()) {
+      if (!squad->IsAlive()) continue;
+      consider(squad->NextAttackTime);
+      if (squad->Skill) consider(squad->SkillReadyTime);
+    }
+  }
+  return next;
+}
+
+void SquadBattle::ResolveInstant(double at) {
+  player->ExpireEffects(at);
+  enemy->ExpireEffects(at);
+  AnyCastPhase(at);
+  Reschedule(at);
+  AttackPhase(at);
+  AnyCastPhase(at);
+  Reschedule(at);
+}
+
+void SquadBattle::AnyCastPhase(double at) {
+  if (rules.Arena) {
+    CastArenaPhase(at);
+  } else {
+    CastPhase(at);
+  }
+}
+
+void SquadBattle::Reschedule(double at) {
+  for (SquadTeam* team : {player.get(), enemy.get()}) {
+    for (const auto& squad : team->Squads()) {
+      if (squad->IsAlive()) squad->RescheduleAttack(at);
+    }
+  }
+}
+
+void SquadBattle::AttackPhase(double at) {
+  struct Shot {
+    SquadState* shooter;
+    SquadState* target;
+    double damage;
+  };
+  // Every shot of the instant is aimed and computed before any lands.
+  std::vector<Shot> shots;
+  auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
+    for (const auto& squad : shooters.Squads()) {
+      if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
+      squad->LastAttackTime = at;
+      squad->NextAttackTime = at + squad->EffectiveInterval();
+      SquadState* target =
+          rules.Arena ? targets.SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder) : targets.SelectTarget();
+      if (!target) continue;
+      shots.push_back({squad.get(), target, ShotDamage(*squad, *target)});
+    }
+  };
+  gather(*player, *enemy);
+  gather(*enemy, *player);
+  for (const Shot& shot : shots) {
+    shot.shooter->AttackCount += 1;
+    const bool shielded = shot.target->Has(SquadEffectKind::OneHitShield);
+    const double taken = shot.target->TakeDamage(shot.damage * (1 - shot.target->ConsumeShield()));
+    shot.shooter->DamageDealt += taken;
+    recordedAttacks.push_back({shot.shooter, shot.target, taken, shielded});
+  }
+}
+
+bool SquadBattle::CastTeam(SquadTeam& allies, SquadTeam& enemies, double at) {
+  bool cast = false;
+  for (SquadState* squad : allies.Living()) {
+    if (!squad->Skill) continue;
+    if (SquadSkillResolver::TryCast(squad->Skill, squad, squad->SkillRank(), allies, enemies, at, nullptr)) {
+      cast = true;
+    }
+  }
+  return cast;
+}
+
+void SquadBattle::CastPhase(double at) {
+  // A cast can open targets that did not exist before, so passes repeat until one casts
+  // nothing; cooldowns keep each squad to one cast per instant.
+  for (;;) {
+    bool cast = false;
+    if (isAuto) cast = CastTeam(*player, *enemy, at) || cast;
+    cast = CastTeam(*enemy, *player, at) || cast;
+    if (!cast) return;
+  }
+}
+
+void SquadBattle::CastArenaPhase(double at) {
+  // Every cast of the instant is tried on copies of the teams as they were before the
+  // instant; the recorded changes then land together.
+  struct Change {
+    SquadState* caster;
+    SquadState* target;  // null for a cooldown update
+    double value;        // new ready time, or health change
+  };
+  struct NewEffect {
+    SquadState* target;
+    SquadEffectPtr effect;
+  };
+  std::vector<Change> changes;
+  std::vector<NewEffect> newEffects;
+
+  player->RemoveDeadSourceAuras();
+  enemy->RemoveDeadSourceAuras();
+
+  auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
+    for (SquadState* squad : allies.Living()) {
+      if (!squad->Skill || !squad->IsAlive() || squad->SkillReadyTime > at) continue;
+      // The copies start equal to the battle teams, so a cast they would refuse is refused here
+      // without building them.
+      if (!SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies)) continue;
+      SquadTeam copiedAllies = allies.CopyRuntime();
+      SquadTeam copiedEnemies = enemies.CopyRuntime();
+      SquadState* copy = copiedAllies.At(squad->Slot());
+      if (!SquadSkillResolver::TryCast(copy->Skill, copy, copy->SkillRank(), copiedAllies, copiedEnemies, at,
+                                       nullptr)) {
+        continue;
+      }
+      changes.push_back({squad, nullptr, copy->SkillReadyTime});
+      const std::pair<SquadTeam*, SquadTeam*> pairs[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
+      for (const auto& [battleTeam, copiedTeam] : pairs) {
+        for (const auto& battleSquad : battleTeam->Squads()) {
+          const SquadState* copied = copiedTeam->At(battleSquad->Slot());
+          double delta = copied->Health - battleSquad->Health;
+          if (delta < 0) {
+            // Record the damage before the copy's shield: the real shield is used when it lands.
+            const SquadEffect* usedShield = nullptr;
+            for (const SquadEffectPtr& effect : battleSquad->Effects()) {
+              if (effect->Kind() == SquadEffectKind::OneHitShield && !copied->Holds(effect.get())) {
+                usedShield = effect.get();
+              }
+            }
+            if (usedShield && usedShield->Value() < 1) delta = delta / (1 - usedShield->Value());
+          }
+          if (delta != 0) changes.push_back({squad, battleSquad.get(), delta});
+        }
+      }
+      for (const auto& [battleTeam, copiedTeam] : pairs) {
+        for (const auto& battleSquad : battleTeam->Squads()) {
+          const SquadState* copied = copiedTeam->At(battleSquad->Slot());
+          for (const SquadEffectPtr& effect : copied->Effects()) {
+            if (!battleSquad->Holds(effect.get())) newEffects.push_back({battleSquad.get(), effect});
+          }
+        }
+      }
+    }
+  };
+  castSide(*player, *enemy);
+  castSide(*enemy, *player);
+
+  std::vector<std::pair<SquadState*, double>> pending;
+  for (const Change& change : changes) {
+    if (!change.target) {
+      change.caster->SkillReadyTime = change.value;
+      change.caster->SkillCastCount += 1;
+      continue;
+    }
+    double amount = change.value;
+    if (amount < 0) {
+      // A real shield is used by the first change that reaches it.
+      amount *= 1 - change.target->ConsumeShield();
+      change.caster->DamageDealt += -amount;
+    }
+    auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.first == change.target; });
+    if (it == pending.end()) {
+      pending.emplace_back(change.target, amount);
+    } else {
+      it->second += amount;
+    }
+  }
+  for (const auto& [squad, total] : pending) {
+    if (total < 0) {
+      squad->TakeDamage(-total);
+    } else {
+      squad->Heal(total);
+    }
+  }
+  for (NewEffect& added : newEffects) {
+    if (added.target->IsAlive()) added.target->Apply(std::move(added.effect));
+  }
+
+  player->RemoveDeadSourceAuras();
+  enemy->RemoveDeadSourceAuras();
+}
+
+bool SquadBattle::EndCheck() {
+  if (isFinished) return true;
+  if (player->IsWiped() || enemy->IsWiped()) {
+    Finish(false);
+    return true;
+  }
+  return false;
+}
+
+void SquadBattle::Finish(bool stoppedOnTime) {
+  isFinished = true;
+  SquadBattleOutcome outcome;
+  if (rules.Arena) {
+    outcome = ArenaOutcome();
+  } else {
+    // Outside the arena a battle that runs out of time is lost.
+    outcome = enemy->IsWiped() ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;
+  }
+  result = SquadBattleResult{outcome, time, stoppedOnTime, player, enemy};
+  player->ClearAllEffects();
+  enemy->ClearAllEffects();
+}
+
+SquadBattleOutcome SquadBattle::ArenaOutcome() const {
+  struct Totals {
+    long long units = 0;
+    double health = 0;
+    double start = 0;
+  };
+  auto totals = [](const SquadTeam& team) {
+    Totals sum;
+    for (const auto& squad : team.Squads()) {
+      sum.units += squad->LivingUnits();
+      sum.health += squad->Health;
+      sum.start += squad->StartHealth;
+    }
+    return sum;
+  };
+  const Totals own = totals(*player);
+  const Totals theirs = totals(*enemy);
+  if (own.units != theirs.units) return own.units > theirs.units ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;
+  const double d = Ratio(own.health, own.start) - Ratio(theirs.health, theirs.start);
+  if (d == 0) return SquadBattleOutcome::Draw;
+  return d > 0 ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;
+}
+
+bool SquadBattle::IsReady(const std::string& captainId) const {
+  const SquadState* squad = player->ByCaptain(captainId);
+  return squad && squad->Skill && squad->IsAlive() && time >= squad->SkillReadyTime;
+}
+
+double SquadBattle::NextReadyTime(const std::string& captainId) const {
+  const SquadState* squad = player->ByCaptain(captainId);
+  return squad ? squad->SkillReadyTime : Infinity;
+}
+
+std::vector<SquadState*> SquadBattle::GetValidTargets(const std::string& captainId) const {
+  SquadState* squad = player->ByCaptain(captainId);
+  if (!squad || !squad->Skill) return {};
+  return SquadSkillResolver::ValidTargets(squad->Skill, squad, *player, *enemy);
+}
+
+bool SquadBattle::TryCast(const std::string& captainId, SquadState* target) {
+  if (isFinished) return false;
+  SquadState* squad = player->ByCaptain(captainId);
+  if (!squad || !squad->Skill) return false;
+  if (!SquadSkillResolver::TryCast(squad->Skill, squad, squad->SkillRank(), *player, *enemy, time, target)) {
+    return false;
+  }
+  Reschedule(time);
+  bool shotDue = false;
+  for (const SquadTeam* team : {player.get(), enemy.get()}) {
+    for (const auto& each : team->Squads()) {
+      if (each->IsAlive() && time + TimeEpsilon >= each->NextAttackTime) shotDue = true;
+    }
+  }
+  if (shotDue) {
+    AttackPhase(time);
+    AnyCastPhase(time);
+    Reschedule(time);
+  }
+  // A strike can wipe out the enemy on its own, so the end is checked after every cast.
+  EndCheck();
+  return true;
+}
+
+const std::vector<SquadEffectPtr>& SquadBattle::ActiveEffects(const std::string& captainId) const {
+  if (const SquadState* squad = player->ByCaptain(captainId)) return squad->Effects();
+  if (const SquadState* squad = enemy->ByCaptain(captainId)) return squad->Effects();
+  return NoEffects();
+}
+
+SquadBattleResult SquadSimulator::Simulate(std::shared_ptr<SquadTeam> player, std::shared_ptr<SquadTeam> enemy,
+                                           std::optional<SquadBattleRules> rules) {
+  SquadBattle battle(std::move(player), std::move(enemy), rules, true);
+  return battle.Run();
+}
+
+}  // namespace QuarnHalvane::Combat::Squads

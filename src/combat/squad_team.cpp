@@ -1,0 +1,212 @@
+#include "combat/squad_team.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "combat/squad_argument_error.h"
+
+namespace QuarnHalvane::Combat::Squads {
+
+namespace {
+
+std::size_t Index(SquadSlot slot) { return static_cast<std::size_t>(slot); }
+
+bool IsKnownSlot(SquadSlot slot) {
+  const int value = static_cast<int>(slot);
+  return value >= 0 && value < SquadSlotCount;
+}
+
+std::vector<std::shared_ptr<const SquadSnapshot>> Share(const std::vector<SquadSnapshot>& squads) {
+  std::vector<std::shared_ptr<const SquadSnapshot>> shared;
+  shared.reserve(squads.size());
+  for (const SquadSnapshot& snapshot : squads) shared.push_back(std::make_shared<const SquadSnapshot>(snapshot));
+  return shared;
+}
+
+}  // namespace
+
+SquadTeam::SquadTeam(std::string ownerId, const std::vector<std::shared_ptr<const SquadSnapshot>>& squads)
+    : SquadTeam(std::move(ownerId), std::span<const std::shared_ptr<const SquadSnapshot>>(squads)) {}
+
+SquadTeam::SquadTeam(std::string ownerId, const std::vector<SquadSnapshot>& squads)
+    : SquadTeam(std::move(ownerId), Share(squads)) {}
+
+SquadTeam::SquadTeam(std::string ownerId, std::span<const std::shared_ptr<const SquadSnapshot>> input)
+    : ownerId(std::move(ownerId)) {
+  squads.reserve(input.size());
+  for (const std::shared_ptr<const SquadSnapshot>& snapshot : input) {
+    if (!snapshot) continue;
+    snapshot->Validate();
+    // A slot outside the five would index past the slot map.
+    if (!IsKnownSlot(snapshot->Slot)) {
+      throw SquadArgumentError(SquadArgumentErrorKind::OutOfRange, "squads",
+                               fmt::format("Slot {} is not one of the five squad slots.",
+                                           static_cast<int>(snapshot->Slot)));
+    }
+    if (bySlot[Index(snapshot->Slot)] != nullptr) {
+      throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "squads",
+                               fmt::format("Slot {} is taken. One captain per slot, and the same "
+                                           "captain may not stand in two.",
+                                           SquadSlotName(snapshot->Slot)));
+    }
+    squads.push_back(std::make_unique<SquadState>(snapshot));
+    bySlot[Index(snapshot->Slot)] = squads.back().get();
+  }
+  if (squads.empty()) {
+    throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "squads", "A team needs at least one Squad.");
+  }
+}
+
+bool SquadTeam::IsWiped() const {
+  for (const auto& squad : squads) {
+    if (squad->IsAlive()) return false;
+  }
+  return true;
+}
+
+bool SquadTeam::HasLivingFront() const {
+  for (SquadSlot slot : FrontOrder) {
+    const SquadState* squad = At(slot);
+    if (squad && squad->IsAlive()) return true;
+  }
+  return false;
+}
+
+SquadState* SquadTeam::At(SquadSlot slot) const { return IsKnownSlot(slot) ? bySlot[Index(slot)] : nullptr; }
+
+SquadState* SquadTeam::ByCaptain(const std::string& captainId) const {
+  for (const auto& squad : squads) {
+    if (squad->CaptainId() == captainId) return squad.get();
+  }
+  return nullptr;
+}
+
+std::vector<SquadState*> SquadTeam::Living() const {
+  std::vector<SquadState*> living;
+  living.reserve(SquadSlotCount);
+  for (SquadSlot slot : AllSlots) {
+    SquadState* squad = At(slot);
+    if (squad && squad->IsAlive()) living.push_back(squad);
+  }
+  return living;
+}
+
+SquadState* SquadTeam::LivingIn(std::span<const SquadSlot> order) const {
+  SquadState* best = nullptr;
+  for (SquadSlot slot : order) {
+    SquadState* squad = At(slot);
+    if (!squad || !squad->IsAlive()) continue;
+    if (!best || squad->Health < best->Health) best = squad;
+  }
+  return best;
+}
+
+SquadState* SquadTeam::LowestHealthRatio() const {
+  SquadState* best = nullptr;
+  for (SquadSlot slot : AllSlots) {
+    SquadState* squad = At(slot);
+    if (!squad || !squad->IsAlive()) continue;
+    if (!best || squad->HealthRatio() < best->HealthRatio()) best = squad;
+  }
+  return best;
+}
+
+std::vector<SquadState*> SquadTeam::ReachableTargets() const {
+  std::vector<SquadState*> targets;
+  const bool front = HasLivingFront();
+  auto collect = [&](std::span<const SquadSlot> order) {
+    for (SquadSlot slot : order) {
+      SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) targets.push_back(squad);
+    }
+  };
+  if (front) {
+    collect(FrontOrder);
+  } else {
+    collect(BackOrder);
+  }
+  return targets;
+}
+
+SquadState* SquadTeam::SelectTarget() const {
+  const std::span<const SquadSlot> row =
+      HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
+  for (SquadSlot slot : row) {
+    SquadState* squad = At(slot);
+    if (squad && squad->IsAlive() && squad->IsMarked()) return squad;
+  }
+  return LivingIn(row);
+}
+
+int SquadTeam::Horizontal(SquadSlot slot) {
+  switch (slot) {
+    case SquadSlot::FrontLeft:
+    case SquadSlot::BackLeft: return -1;
+    case SquadSlot::FrontRight:
+    case SquadSlot::BackRight: return 1;
+    case SquadSlot::BackCenter: return 0;
+  }
+  return 0;
+}
+
+SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder) const {
+  SquadState* best = nullptr;
+  int bestDistance = 0;
+  const int lane = Horizontal(attacker);
+  for (SquadState* candidate : ReachableTargets()) {
+    const int distance = std::abs(Horizontal(candidate->Slot()) - lane);
+    if (!best) {
+      best = candidate;
+      bestDistance = distance;
+      continue;
+    }
+    const bool candidateMarked = candidate->IsMarked();
+    const bool bestMarked = best->IsMarked();
+    bool replace = false;
+    if (candidateMarked != bestMarked) {
+      replace = candidateMarked;
+    } else if (distance < bestDistance) {
+      replace = true;
+    } else if (distance == bestDistance) {
+      // Candidates come in slot order, so a later one stands in a higher slot.
+      replace = mirrorTieOrder && static_cast<int>(candidate->Slot()) > static_cast<int>(best->Slot());
+    }
+    if (replace) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+SquadTeam SquadTeam::CopyRuntime() const {
+  std::vector<std::shared_ptr<const SquadSnapshot>> snapshots;
+  snapshots.reserve(squads.size());
+  for (const auto& squad : squads) snapshots.push_back(squad->Snapshot);
+  SquadTeam copy(ownerId, std::span<const std::shared_ptr<const SquadSnapshot>>(snapshots));
+  for (const auto& squad : squads) copy.At(squad->Slot())->CopyRuntimeFrom(*squad);
+  return copy;
+}
+
+void SquadTeam::ExpireEffects(double time) {
+  for (const auto& squad : squads) squad->ExpireEffects(time);
+}
+
+void SquadTeam::ClearAllEffects() {
+  for (const auto& squad : squads) squad->ClearEffects();
+}
+
+void SquadTeam::RemoveDeadSourceAuras() {
+  for (const auto& squad : squads) {
+    const std::vector<SquadEffectPtr> effects = squad->Effects();
+    for (const SquadEffectPtr& effect : effects) {
+      if (!effect->RequiresLivingSource()) continue;
+      const SquadState* source = ByCaptain(effect->SourceCaptainId());
+      if (!source || !source->IsAlive()) squad->RemoveEffect(effect.get());
+    }
+  }
+}
+
+}  // namespace QuarnHalvane::Combat::Squads
