@@ -1,0 +1,151 @@
+#include "ui/kit/ui_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/pixel_texture.h"
+#include "engine/ui/rect_transform.h"
+#include "testing/ui_tree.h"
+#include "ui/kit/lumora_skin.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Engine::UI::RectTransform;
+
+class UiBuilderTest : public ::testing::Test {
+ protected:
+  // A canvas whose scaler has the given reference width, and a container under it.
+  RectTransform& CanvasOfWidth(float referenceWidth) {
+    auto* scaler = tree.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
+    scaler->SetReferenceResolution({referenceWidth, referenceWidth * 1.8f});
+    return tree.Add("Content");
+  }
+
+  Testing::UiTree tree{{1080, 1920}};
+};
+
+TEST_F(UiBuilderTest, RoundedSpriteIsWhiteWithSoftRoundedCorners) {
+  const auto& sprite = UiBuilder::Rounded();
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite, UiBuilder::Rounded());
+  const Engine::UI::PixelTexture* texture = Engine::UI::PixelTextures::Find(sprite->texture);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->name, "UI rounded surface");
+  EXPECT_EQ(texture->width, 32);
+  EXPECT_EQ(texture->height, 32);
+  EXPECT_FALSE(texture->readable);
+  EXPECT_EQ(texture->wrap, Engine::UI::TextureWrap::Clamp);
+  EXPECT_EQ(sprite->border, (Engine::UI::SpriteBorder{9, 9, 9, 9}));
+  EXPECT_EQ(sprite->pixelsPerUnit, 100);
+
+  struct Case {
+    int x, y;
+    float alpha;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{16, 16, 1}, Case{0, 16, 1}, Case{16, 0, 1}, Case{31, 31, 0},
+                        Case{31, 16, 1}, Case{1, 1, 0},
+                        Case{2, 2, 8.5f - 7.7782f}, Case{3, 3, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    EXPECT_NEAR(texture->AlphaAt(c.x, c.y), c.alpha, 0.5f / 255);
+  }
+  for (int i = 0; i < 32 * 32 * 4; i += 4) EXPECT_EQ(texture->rgba[i], 255);
+  // Symmetric in both axes.
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      EXPECT_EQ(texture->AlphaAt(x, y), texture->AlphaAt(31 - x, y));
+      EXPECT_EQ(texture->AlphaAt(x, y), texture->AlphaAt(x, 31 - y));
+    }
+}
+
+TEST_F(UiBuilderTest, FixedHeightGrowsOnlyButtonsOnWideCanvases) {
+  struct Case {
+    float referenceWidth;
+    bool button;
+    float requested;
+    float expected;
+  };
+  const Case cases[] = {{1080, true, 44, 122}, {1080, true, 150, 150}, {1080, false, 44, 44},
+                        {390, true, 44, 44},   {1000, true, 44, 122},  {999, true, 44, 44}};
+  for (const Case& c : cases) {
+    Testing::UiTree local{{1080, 1920}};
+    local.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
+        {c.referenceWidth, 1920});
+    RectTransform& object = local.Add("Row");
+    if (c.button) object.GetGameObject().AddComponent<Engine::UI::Button>();
+    Engine::UI::LayoutElement& element = UiBuilder::FixedHeight(object.GetGameObject(), c.requested);
+    SCOPED_TRACE(::testing::Message() << c.referenceWidth << (c.button ? " button " : " plain ") << c.requested);
+    EXPECT_EQ(element.MinHeight(), c.expected);
+    EXPECT_EQ(element.PreferredHeight(), c.expected);
+    EXPECT_EQ(element.FlexibleHeight(), 0);
+  }
+}
+
+TEST_F(UiBuilderTest, FixedHeightWithoutScalerKeepsTheHeight) {
+  RectTransform& object = tree.Add("Row");
+  object.GetGameObject().AddComponent<Engine::UI::Button>();
+  EXPECT_EQ(UiBuilder::FixedHeight(object.GetGameObject(), 44).PreferredHeight(), 44);
+  EXPECT_EQ(UiBuilder::Scale(object.GetGameObject()), 1);
+}
+
+TEST_F(UiBuilderTest, ScaleFollowsTheNearestScaler) {
+  RectTransform& content = CanvasOfWidth(1080);
+  RectTransform& deep = UiBuilder::Create("Deep", UiBuilder::Create("Mid", content));
+  EXPECT_NEAR(UiBuilder::Scale(deep.GetGameObject()), 1080.0f / 390, 1e-5);
+  EXPECT_TRUE(UiBuilder::IsWide(deep.GetGameObject()));
+}
+
+TEST_F(UiBuilderTest, CreateAppendsAndStretchInsets) {
+  RectTransform& parent = tree.AddSized("Parent", {200, 100});
+  UiBuilder::Create("A", parent);
+  RectTransform& b = UiBuilder::Create("B", parent);
+  EXPECT_EQ(b.GetGameObject().SiblingIndex(), 1);
+  UiBuilder::Stretch(b, 12);
+  tree.Layout();
+  const Testing::TopLeftBox box = Testing::BoxInParent(b);
+  EXPECT_FLOAT_EQ(box.x, 12);
+  EXPECT_FLOAT_EQ(box.top, 12);
+  EXPECT_FLOAT_EQ(box.width, 176);
+  EXPECT_FLOAT_EQ(box.height, 76);
+}
+
+TEST_F(UiBuilderTest, PanelIsASlicedRoundedSkinnedImage) {
+  RectTransform& parent = tree.AddSized("Parent", {200, 100});
+  Engine::UI::Image& panel = UiBuilder::Panel("UtilityCard", parent, {0.1f, 0.3f, 0.6f, 1});
+  EXPECT_EQ(panel.GetSprite(), UiBuilder::Rounded());
+  EXPECT_EQ(panel.Type(), Engine::UI::ImageType::Sliced);
+  EXPECT_TRUE(panel.RaycastTarget());
+  EXPECT_NE(panel.GetComponent<LumoraSurface>(), nullptr);
+  EXPECT_NE(panel.GetGameObject().FindChild("Frame"), nullptr);
+
+  Engine::UI::Image& divider = UiBuilder::Divider("Divider", parent, {0.2f, 0.3f, 0.4f, 1}, 2);
+  EXPECT_FALSE(divider.RaycastTarget());
+  EXPECT_EQ(divider.GetComponent<Engine::UI::LayoutElement>()->PreferredHeight(), 2);
+  EXPECT_EQ(divider.GetComponent<LumoraSurface>(), nullptr);
+}
+
+TEST_F(UiBuilderTest, GroupsControlChildrenAndExpandAcross) {
+  RectTransform& parent = tree.AddSized("Parent", {200, 100});
+  auto& vertical = UiBuilder::VerticalGroup(UiBuilder::Create("V", parent).GetGameObject(), 6, {1, 2, 3, 4});
+  EXPECT_EQ(vertical.Spacing(), 6);
+  EXPECT_EQ(vertical.Padding(), (Engine::UI::RectOffset{1, 2, 3, 4}));
+  EXPECT_TRUE(vertical.ChildControlWidth() && vertical.ChildControlHeight());
+  EXPECT_TRUE(vertical.ChildForceExpandWidth());
+  EXPECT_FALSE(vertical.ChildForceExpandHeight());
+  EXPECT_EQ(vertical.ChildAlignment(), Engine::UI::TextAnchor::UpperLeft);
+
+  auto& horizontal = UiBuilder::HorizontalGroup(UiBuilder::Create("H", parent).GetGameObject(), 8, {});
+  EXPECT_TRUE(horizontal.ChildControlWidth() && horizontal.ChildControlHeight());
+  EXPECT_FALSE(horizontal.ChildForceExpandWidth());
+  EXPECT_TRUE(horizontal.ChildForceExpandHeight());
+  EXPECT_EQ(horizontal.ChildAlignment(), Engine::UI::TextAnchor::MiddleLeft);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
