@@ -1,0 +1,166 @@
+#include "ui/kit/quarn_window_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "testing/ui_tree.h"
+#include "ui/kit/ui_builder.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Engine::GameObject;
+using Engine::UI::Button;
+using Engine::UI::RectTransform;
+
+class WindowChromeTest : public ::testing::Test {
+ protected:
+  RectTransform& WindowOnCanvas(float referenceWidth) {
+    tree.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
+        {referenceWidth, referenceWidth * 2});
+    RectTransform& window = tree.AddSized("ColonySheet", {390, 600});
+    UiBuilder::VerticalGroup(window.GetGameObject(), 0, {});
+    return window;
+  }
+
+  Testing::UiTree tree{{1080, 1920}};
+  int backs = 0;
+  int closes = 0;
+};
+
+TEST_F(WindowChromeTest, HeaderMetricsScaleWithTheCanvas) {
+  struct Case {
+    float referenceWidth;
+    float height, icon, infoInset;
+  };
+  for (const Case& c : {Case{390, 82, 44, 48}, Case{1080, 227.0769f, 121.8462f, 132.9231f}}) {
+    SCOPED_TRACE(c.referenceWidth);
+    Testing::UiTree local{{1080, 1920}};
+    local.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
+        {c.referenceWidth, 1920});
+    RectTransform& window = local.AddSized("Window", {300, 300});
+    RectTransform& header = QuarnWindowNavigation::Header(window, nullptr, nullptr, "CloseButton");
+    EXPECT_NEAR(header.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->PreferredHeight(), c.height, 1e-3);
+    RectTransform* back = header.GetGameObject().FindChild("Back")->GetComponent<RectTransform>();
+    RectTransform* close = header.GetGameObject().FindChild("CloseButton")->GetComponent<RectTransform>();
+    RectTransform* info = header.GetGameObject().FindChild("Info")->GetComponent<RectTransform>();
+    EXPECT_NEAR(back->SizeDelta().x, c.icon, 1e-3);
+    EXPECT_EQ(back->AnchorMin(), Engine::Vector2(0, 1));
+    EXPECT_EQ(close->Pivot(), Engine::Vector2(1, 1));
+    EXPECT_EQ(close->AnchoredPosition(), Engine::Vector2(0, 0));
+    EXPECT_NEAR(info->AnchoredPosition().x, -c.infoInset, 1e-3);
+    EXPECT_NEAR(info->SizeDelta().y, c.icon, 1e-3);
+  }
+}
+
+TEST_F(WindowChromeTest, HeaderControlsRunTheirActionsAndShowNavigationArt) {
+  RectTransform& window = WindowOnCanvas(390);
+  RectTransform& header = QuarnWindowNavigation::Header(
+      window, [this] { ++backs; }, [this] { ++closes; }, "ShopClose");
+  header.GetGameObject().FindChild("Back")->GetComponent<Button>()->Press();
+  header.GetGameObject().FindChild("ShopClose")->GetComponent<Button>()->Press();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(closes, 1);
+  GameObject* back = header.GetGameObject().FindChild("Back");
+  auto* art = back->Find("NavigationArt")->GetComponent<QuarnNavigationArt>();
+  EXPECT_EQ(art->Symbol(), QuarnNavigationArt::Kind::Back);
+  EXPECT_EQ(back->GetComponent<Button>()->TargetGraphic(), &art->Picture());
+  EXPECT_FALSE(art->Picture().RaycastTarget());
+  EXPECT_EQ(back->GetComponent<Engine::UI::Image>()->GetColor().a, 0);
+  EXPECT_TRUE(back->GetComponent<Engine::UI::Image>()->RaycastTarget());
+  const auto& colors = back->GetComponent<Button>()->Colors();
+  EXPECT_EQ(colors.pressedColor, (Engine::Color{0.65f, 0.75f, 0.83f, 1}));
+  EXPECT_EQ(colors.fadeDuration, 0.08f);
+}
+
+TEST_F(WindowChromeTest, InfoButtonShowsOnlyWithNotesOrDetails) {
+  RectTransform& window = WindowOnCanvas(390);
+  RectTransform& header = QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  GameObject* info = header.GetGameObject().FindChild("Info");
+  EXPECT_FALSE(info->ActiveSelf());
+
+  help->Add("");
+  help->Add("   ");
+  EXPECT_EQ(help->NoteCount(), 0u);
+  EXPECT_FALSE(info->ActiveSelf());
+  help->Add("Energy feeds every facility.");
+  help->Add("Energy feeds every facility.");
+  EXPECT_EQ(help->NoteCount(), 1u);
+  EXPECT_TRUE(info->ActiveSelf());
+
+  help->Show();
+  EXPECT_TRUE(help->IsOpen());
+  GameObject* overlay = help->Overlay();
+  help->Show();
+  EXPECT_EQ(help->Overlay(), overlay);
+
+  help->Clear();
+  EXPECT_FALSE(info->ActiveSelf());
+  EXPECT_FALSE(help->IsOpen());
+
+  help->SetDetails([] {});
+  EXPECT_TRUE(info->ActiveSelf());
+  help->SetDetails(nullptr);
+  EXPECT_FALSE(info->ActiveSelf());
+}
+
+TEST_F(WindowChromeTest, ShowWithoutNotesRunsTheDetails) {
+  RectTransform& window = WindowOnCanvas(390);
+  QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
+  help->Show();
+  EXPECT_FALSE(help->IsOpen());
+  int details = 0;
+  help->SetDetails([&] { ++details; });
+  help->Show();
+  EXPECT_EQ(details, 1);
+  EXPECT_FALSE(help->IsOpen());
+}
+
+TEST_F(WindowChromeTest, OverlaySortsAboveAndItsCloseClosesTheWindowToo) {
+  tree.Canvas().SetSortingOrder(135);
+  RectTransform& window = WindowOnCanvas(390);
+  QuarnWindowNavigation::Header(window, nullptr, [this] { ++closes; }, "Close");
+  auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
+  help->Add("A note.");
+  help->Show();
+  GameObject* overlay = help->Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->Name(), "WindowInfoOverlay");
+  EXPECT_NE(overlay->FindChild("Frame"), nullptr);
+  EXPECT_EQ(overlay->GetComponent<Engine::UI::Canvas>()->SortingOrder(), 145);
+  EXPECT_TRUE(overlay->GetComponent<Engine::UI::LayoutElement>()->IgnoreLayout());
+
+  overlay->Find("Header/Back")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_EQ(closes, 0);
+
+  help->Show();
+  help->Overlay()->Find("Header/InfoClose")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(WindowChromeTest, EnabledHelpsCountAsActiveWindows) {
+  RectTransform& window = WindowOnCanvas(390);
+  QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  EXPECT_TRUE(QuarnWindowHelp::HasActiveWindow());
+  auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
+  help->Add("A note.");
+  help->Show();
+  window.GetGameObject().SetActive(false);
+  EXPECT_FALSE(QuarnWindowHelp::HasActiveWindow());
+  EXPECT_FALSE(help->IsOpen());
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
