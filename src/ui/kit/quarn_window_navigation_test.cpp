@@ -164,3 +164,72 @@ TEST_F(WindowChromeTest, EnabledHelpsCountAsActiveWindows) {
 
 }  // namespace
 }  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+class PopupNavigationTest : public ::testing::Test {
+ protected:
+  // A popup panel with a vertical group and its skin frame, and a text close button in it.
+  Button& PopupWithClose(const char* closeName) {
+    popup = &UiBuilder::Panel("RewardPopup", tree.AddSized("Root", {390, 844}), {0.1f, 0.2f, 0.3f, 1})
+                 .GetGameObject();
+    UiBuilder::VerticalGroup(*popup, 4, {});
+    UiBuilder::Create("Body", RectTransform::Require(*popup));
+    Engine::UI::Image& face = UiBuilder::Panel(closeName, RectTransform::Require(*popup), {0.2f, 0.3f, 0.4f, 1});
+    auto* button = face.GetGameObject().AddComponent<Button>();
+    button->SetTargetGraphic(&face);
+    button->AddListener([this] { ++closes; });
+    face.GetGameObject().AddComponent<PopupNavigation>();
+    return *button;
+  }
+
+  Testing::UiTree tree{{390, 844}};
+  GameObject* popup = nullptr;
+  int closes = 0;
+};
+
+TEST_F(PopupNavigationTest, VerticalPopupGetsATopRowWithBackSpaceAndClose) {
+  Button& close = PopupWithClose("reward_close");
+  tree.Frames().Step(0.05);
+  GameObject* row = popup->FindChild("PopupNavigation");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(popup->Child(0)->Name(), "Frame");
+  EXPECT_EQ(row->SiblingIndex(), 1);
+  ASSERT_EQ(row->ChildCount(), 3u);
+  EXPECT_EQ(row->Child(0)->Name(), "Back");
+  EXPECT_EQ(row->Child(1)->Name(), "Space");
+  EXPECT_EQ(row->Child(2), &close.GetGameObject());
+  EXPECT_EQ(row->GetComponent<Engine::UI::LayoutElement>()->PreferredHeight(), 44);
+  auto* closeSize = close.GetComponent<Engine::UI::LayoutElement>();
+  EXPECT_EQ(closeSize->PreferredWidth(), 44);
+  EXPECT_EQ(closeSize->FlexibleWidth(), 0);
+  EXPECT_NE(close.GetGameObject().Find("NavigationArt"), nullptr);
+  EXPECT_FALSE(close.GetGameObject().FindChild("Frame")->ActiveSelf());
+
+  // Back closes the popup as close does.
+  row->Child(0)->GetComponent<Button>()->Press();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(PopupNavigationTest, WindowsWithAHeaderBackKeepTheirCloseButton) {
+  Button& close = PopupWithClose("arena_close");
+  RectTransform& header = UiBuilder::Create("Header", RectTransform::Require(*popup));
+  UiBuilder::Create("Back", header);
+  tree.Frames().Step(0.05);
+  EXPECT_EQ(popup->FindChild("PopupNavigation"), nullptr);
+  EXPECT_EQ(close.GetGameObject().Find("NavigationArt"), nullptr);
+}
+
+TEST_F(PopupNavigationTest, PopupsWithoutALayoutGroupAreLeftAlone) {
+  RectTransform& loose = tree.AddSized("Loose", {200, 200});
+  RectTransform& closeRect = UiBuilder::Create("CloseButton", loose);
+  closeRect.GetGameObject().AddComponent<Engine::UI::Image>();
+  closeRect.GetGameObject().AddComponent<Button>();
+  closeRect.GetGameObject().AddComponent<PopupNavigation>();
+  tree.Frames().Step(0.05);
+  EXPECT_EQ(loose.GetGameObject().FindChild("Back"), nullptr);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
