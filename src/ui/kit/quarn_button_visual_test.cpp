@@ -134,3 +134,83 @@ TEST(QuarnButtonVisualTest, FillShadesBottomToTopAroundAWhiteCentreUv) {
 
 }  // namespace
 }  // namespace QuarnHalvane::UI
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "testing/ui_pointer.h"
+#include "testing/ui_tree.h"
+#include "ui/kit/lumora_skin.h"
+#include "ui/kit/ui_builder.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// A kit panel with a button and a caption graphic, dressed with the plate.
+class ButtonPlateTest : public ::testing::Test {
+ protected:
+  ButtonPlateTest() {
+    face = &UiBuilder::Panel("Confirm", tree.AddSized("Root", {390, 844}), {0.1f, 0.3f, 0.6f, 1});
+    face->GetRectTransform()->SetSizeDelta({200, 44});
+    button = face->GetGameObject().AddComponent<Engine::UI::Button>();
+    button->SetTargetGraphic(face);
+    RectTransform& captionRect = UiBuilder::Create("Caption", *face->GetRectTransform());
+    caption = captionRect.GetGameObject().AddComponent<Engine::UI::Image>();
+    visual = &QuarnButtonVisual::Apply(*button, caption);
+    frame = face->GetGameObject().FindChild("Frame")->GetComponent<HudFrame>();
+    pointer.Frame();
+  }
+  using RectTransform = Engine::UI::RectTransform;
+
+  Testing::UiTree tree{{390, 844}};
+  Testing::UiPointer pointer{tree, 0.05};
+  Engine::UI::Image* face = nullptr;
+  Engine::UI::Image* caption = nullptr;
+  Engine::UI::Button* button = nullptr;
+  QuarnButtonVisual* visual = nullptr;
+  HudFrame* frame = nullptr;
+};
+
+TEST_F(ButtonPlateTest, PlateReplacesTheSkinWhileTheCaptionShows) {
+  EXPECT_TRUE(visual->UsesPlate());
+  EXPECT_EQ(face->Mesh().vertices.size(), 5 * FillVertices);
+  EXPECT_TRUE(frame->Mesh().vertices.empty());
+
+  caption->GetGameObject().SetActive(false);
+  pointer.Frame();
+  EXPECT_FALSE(visual->UsesPlate());
+  EXPECT_FALSE(frame->Mesh().vertices.empty());
+  EXPECT_NE(face->Mesh().vertices.size(), 5 * FillVertices);
+
+  caption->GetGameObject().SetActive(true);
+  pointer.Frame();
+  EXPECT_EQ(face->Mesh().vertices.size(), 5 * FillVertices);
+  EXPECT_TRUE(frame->Mesh().vertices.empty());
+}
+
+TEST_F(ButtonPlateTest, OnlyOpaqueRoundedFacesTargetedByTheButtonGetThePlate) {
+  face->SetColor({0.1f, 0.3f, 0.6f, 0.85f});
+  EXPECT_FALSE(visual->UsesPlate());
+  face->SetColor({0.1f, 0.3f, 0.6f, 1});
+  button->SetTargetGraphic(caption);
+  EXPECT_FALSE(visual->UsesPlate());
+  button->SetTargetGraphic(face);
+  face->SetSprite(nullptr);
+  EXPECT_FALSE(visual->UsesPlate());
+  face->SetSprite(UiBuilder::Rounded());
+  EXPECT_TRUE(visual->UsesPlate());
+}
+
+TEST_F(ButtonPlateTest, PressingSinksThePlateAndReleasingRaisesIt) {
+  const float restingBodyBottom = face->Mesh().vertices.at(2 * FillVertices + 1).position.y;
+  pointer.Down({195, 422});
+  EXPECT_TRUE(visual->Pressed());
+  EXPECT_LT(face->Mesh().vertices.at(2 * FillVertices + 1).position.y, restingBodyBottom);
+  pointer.Up({195, 422});
+  EXPECT_FALSE(visual->Pressed());
+  EXPECT_EQ(face->Mesh().vertices.at(2 * FillVertices + 1).position.y, restingBodyBottom);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
