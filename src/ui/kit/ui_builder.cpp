@@ -80,6 +80,10 @@ float UiBuilder::ReferenceWidth(const GameObject& object) {
   return scaler ? scaler->ReferenceResolution().x : 0;
 }
 
+int UiBuilder::LabelFontSize(const GameObject& parent, int requested) {
+  return requested <= WideMinimumFontSize && IsWide(parent) ? WideMinimumFontSize : requested;
+}
+
 float UiBuilder::Scale(const GameObject& object) {
   const auto* scaler = object.GetComponentInParent<Engine::UI::CanvasScaler>(true);
   return scaler ? scaler->ReferenceResolution().x / HudReferenceWidth : 1;

@@ -46,6 +46,8 @@ class UiBuilder {
   // The reference width of the nearest canvas scaler on the object or above it; 0 without one.
   static float ReferenceWidth(const Engine::GameObject& object);
   static bool IsWide(const Engine::GameObject& object) { return ReferenceWidth(object) >= WideReferenceWidth; }
+  // The font size a label under the parent gets: 36 for anything smaller on a wide canvas.
+  static int LabelFontSize(const Engine::GameObject& parent, int requested);
   // The window scale: reference width / 390, or 1 without a scaler.
   static float Scale(const Engine::GameObject& object);
 

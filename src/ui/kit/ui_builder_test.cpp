@@ -87,6 +87,24 @@ TEST_F(UiBuilderTest, FixedHeightGrowsOnlyButtonsOnWideCanvases) {
   }
 }
 
+TEST_F(UiBuilderTest, LabelSizesGrowToTheWideMinimumOnWideCanvasesOnly) {
+  struct Case {
+    float referenceWidth;
+    int requested;
+    int expected;
+  };
+  const Case cases[] = {{1080, 12, 36}, {1080, 36, 36}, {1080, 37, 37}, {1080, 40, 40}, {390, 12, 12}, {0, 12, 12}};
+  for (const Case& c : cases) {
+    Testing::UiTree local{{1080, 1920}};
+    if (c.referenceWidth > 0)
+      local.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
+          {c.referenceWidth, 1920});
+    RectTransform& parent = UiBuilder::Create("Inner", local.Add("Card"));
+    SCOPED_TRACE(::testing::Message() << c.referenceWidth << " " << c.requested);
+    EXPECT_EQ(UiBuilder::LabelFontSize(parent.GetGameObject(), c.requested), c.expected);
+  }
+}
+
 TEST_F(UiBuilderTest, FixedHeightWithoutScalerKeepsTheHeight) {
   RectTransform& object = tree.Add("Row");
   object.GetGameObject().AddComponent<Engine::UI::Button>();
