@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class Font;
+}
 namespace Engine::UI {
 struct Sprite;
 }
 
 namespace QuarnHalvane::Core {
 
-// The HUD's look as the game data gives it: its icons by id and the building titles in both
-// languages, named by its asset id.
+// The HUD's look as the game data gives it: its two fonts, its icons by id and the building
+// titles in both languages, named by its asset id.
 struct ColonyHudTheme {
   struct BuildingTitle {
     std::string id;
@@ -26,6 +29,9 @@ struct ColonyHudTheme {
   };
 
   std::string id;
+  // Either font may be missing; the kit then falls back to the default font.
+  std::shared_ptr<Engine::Font> regular;
+  std::shared_ptr<Engine::Font> semibold;
   std::vector<BuildingTitle> buildingTitles;
   std::vector<Icon> icons;
 

@@ -1,12 +1,14 @@
 #include "ui/kit/quarn_button_visual.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 
@@ -29,7 +31,7 @@ Color Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * 
 
 }  // namespace
 
-QuarnButtonVisual& QuarnButtonVisual::Apply(Engine::UI::Button& button, Engine::UI::Graphic* caption,
+QuarnButtonVisual& QuarnButtonVisual::Apply(Engine::UI::Button& button, Engine::UI::Text* caption,
                                             Engine::UI::Image* face) {
   if (!face) face = button.GetComponent<Engine::UI::Image>();
   Engine::GameObject& holder = face ? face->GetGameObject() : button.GetGameObject();
@@ -39,6 +41,16 @@ QuarnButtonVisual& QuarnButtonVisual::Apply(Engine::UI::Button& button, Engine::
   visual->button = &button;
   visual->caption = caption;
   visual->seen = false;
+  if (caption) {
+    // An outline is a shadow too, but not the drop shadow meant here.
+    Engine::UI::Shadow* shadow = nullptr;
+    for (auto* candidate : caption->GetGameObject().GetComponents<Engine::UI::Shadow>())
+      if (!dynamic_cast<Engine::UI::Outline*>(candidate)) shadow = candidate;
+    if (!shadow) shadow = caption->GetGameObject().AddComponent<Engine::UI::Shadow>();
+    shadow->SetEffectColor({0.005f, 0.015f, 0.025f, 0.72f});
+    shadow->SetEffectDistance({0, -UiBuilder::Scale(caption->GetGameObject())});
+    shadow->SetUseGraphicAlpha(true);
+  }
   if (face) face->SetVerticesDirty();
   return *visual;
 }
@@ -46,12 +58,14 @@ QuarnButtonVisual& QuarnButtonVisual::Apply(Engine::UI::Button& button, Engine::
 bool QuarnButtonVisual::UsesPlate() const {
   const Engine::UI::Image* face = surface.Get();
   const Engine::UI::Button* target = button.Get();
-  const Engine::UI::Graphic* text = caption.Get();
+  const Engine::UI::Text* text = caption.Get();
   if (!IsActiveAndEnabled() || !face || !target || !text) return false;
   if (target->TargetGraphic() != face) return false;
   if (face->GetSprite() != UiBuilder::Rounded()) return false;
   if (face->GetColor().a < 0.9f) return false;
-  return text->IsActiveAndEnabled();
+  if (!text->IsActiveAndEnabled()) return false;
+  const std::string& words = text->GetText();
+  return std::any_of(words.begin(), words.end(), [](unsigned char c) { return std::isspace(c) == 0; });
 }
 
 Rect QuarnButtonVisual::Inset(Rect rect, float amount) {

@@ -11,6 +11,7 @@
 namespace Engine::UI {
 class Button;
 class Image;
+class Text;
 }  // namespace Engine::UI
 
 namespace QuarnHalvane::UI {
@@ -37,9 +38,9 @@ class QuarnButtonVisual final : public Engine::UI::UIBehaviour,
     bool pressed = false;
   };
 
-  // Dresses the button; the face is the given image or the button's own. The caption is
-  // the graphic that shows the button's text.
-  static QuarnButtonVisual& Apply(Engine::UI::Button& button, Engine::UI::Graphic* caption,
+  // Dresses the button; the face is the given image or the button's own. The caption gets a
+  // drop shadow one window-scale unit down.
+  static QuarnButtonVisual& Apply(Engine::UI::Button& button, Engine::UI::Text* caption,
                                   Engine::UI::Image* face = nullptr);
 
   // Whether the plate is drawn now: a plain text button built by the kit, opaque, with a
@@ -74,7 +75,7 @@ class QuarnButtonVisual final : public Engine::UI::UIBehaviour,
 
   Engine::Handle<Engine::UI::Image> surface;
   Engine::Handle<Engine::UI::Button> button;
-  Engine::Handle<Engine::UI::Graphic> caption;
+  Engine::Handle<Engine::UI::Text> caption;
   bool pressed = false;
   bool hovered = false;
   bool previousPlate = false;

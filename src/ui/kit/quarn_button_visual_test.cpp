@@ -139,6 +139,7 @@ TEST(QuarnButtonVisualTest, FillShadesBottomToTopAroundAWhiteCentreUv) {
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "testing/ui_pointer.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/lumora_skin.h"
@@ -151,13 +152,12 @@ namespace {
 class ButtonPlateTest : public ::testing::Test {
  protected:
   ButtonPlateTest() {
-    face = &UiBuilder::Panel("Confirm", tree.AddSized("Root", {390, 844}), {0.1f, 0.3f, 0.6f, 1});
+    button = &UiBuilder::TextButton("Confirm", tree.AddSized("Root", {390, 844}), {0.1f, 0.3f, 0.6f, 1},
+                                    Engine::Color::White(), 16, &caption);
+    caption->SetText("Confirm");
+    face = button->GetComponent<Engine::UI::Image>();
     face->GetRectTransform()->SetSizeDelta({200, 44});
-    button = face->GetGameObject().AddComponent<Engine::UI::Button>();
-    button->SetTargetGraphic(face);
-    RectTransform& captionRect = UiBuilder::Create("Caption", *face->GetRectTransform());
-    caption = captionRect.GetGameObject().AddComponent<Engine::UI::Image>();
-    visual = &QuarnButtonVisual::Apply(*button, caption);
+    visual = button->GetComponent<QuarnButtonVisual>();
     frame = face->GetGameObject().FindChild("Frame")->GetComponent<HudFrame>();
     pointer.Frame();
   }
@@ -166,7 +166,7 @@ class ButtonPlateTest : public ::testing::Test {
   Testing::UiTree tree{{390, 844}};
   Testing::UiPointer pointer{tree, 0.05};
   Engine::UI::Image* face = nullptr;
-  Engine::UI::Image* caption = nullptr;
+  Engine::UI::Text* caption = nullptr;
   Engine::UI::Button* button = nullptr;
   QuarnButtonVisual* visual = nullptr;
   HudFrame* frame = nullptr;
@@ -177,13 +177,13 @@ TEST_F(ButtonPlateTest, PlateReplacesTheSkinWhileTheCaptionShows) {
   EXPECT_EQ(face->Mesh().vertices.size(), 5 * FillVertices);
   EXPECT_TRUE(frame->Mesh().vertices.empty());
 
-  caption->GetGameObject().SetActive(false);
+  caption->SetText("  ");
   pointer.Frame();
   EXPECT_FALSE(visual->UsesPlate());
   EXPECT_FALSE(frame->Mesh().vertices.empty());
   EXPECT_NE(face->Mesh().vertices.size(), 5 * FillVertices);
 
-  caption->GetGameObject().SetActive(true);
+  caption->SetText("Confirm");
   pointer.Frame();
   EXPECT_EQ(face->Mesh().vertices.size(), 5 * FillVertices);
   EXPECT_TRUE(frame->Mesh().vertices.empty());
@@ -193,7 +193,7 @@ TEST_F(ButtonPlateTest, OnlyOpaqueRoundedFacesTargetedByTheButtonGetThePlate) {
   face->SetColor({0.1f, 0.3f, 0.6f, 0.85f});
   EXPECT_FALSE(visual->UsesPlate());
   face->SetColor({0.1f, 0.3f, 0.6f, 1});
-  button->SetTargetGraphic(caption);
+  button->SetTargetGraphic(frame);
   EXPECT_FALSE(visual->UsesPlate());
   button->SetTargetGraphic(face);
   face->SetSprite(nullptr);

@@ -11,6 +11,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
@@ -42,11 +43,37 @@ void QuarnWindowNavigation::Place(RectTransform& control, bool left, float inset
   control.SetAnchoredPosition({(left ? inset : -inset) * scale, 0});
 }
 
-RectTransform& QuarnWindowNavigation::Header(RectTransform& parent, std::function<void()> back,
-                                             std::function<void()> close, const std::string& closeButtonId) {
+Engine::UI::Text& QuarnWindowNavigation::Header(RectTransform& parent, const std::string& title,
+                                                std::function<void()> back, std::function<void()> close,
+                                                const std::string& closeButtonId) {
   const float s = Scale(parent.GetGameObject());
   RectTransform& header = UiBuilder::Create("Header", parent);
   UiBuilder::FixedHeight(header.GetGameObject(), HeaderHeight * s);
+
+  Engine::UI::Text& titleText = UiBuilder::Label("Title", header, Round(23 * s), {0.92f, 0.96f, 1, 1},
+                                                 Engine::FontStyle::Bold, Engine::UI::TextAnchor::MiddleCenter);
+  titleText.SetText(title);
+  titleText.SetSupportRichText(false);
+  titleText.SetResizeTextForBestFit(true);
+  titleText.SetResizeTextMinSize(Round(15 * s));
+  titleText.SetResizeTextMaxSize(Round(23 * s));
+  titleText.SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
+  RectTransform& titleRect = *titleText.GetRectTransform();
+  titleRect.SetAnchorMin({0, 0});
+  titleRect.SetAnchorMax({1, 0});
+  titleRect.SetOffsetMin({0, 0});
+  titleRect.SetOffsetMax({0, 35 * s});
+
+  Engine::UI::Text& brand = UiBuilder::Label("Brand", header, Round(8 * s), LumoraSkin::Ice, Engine::FontStyle::Normal,
+                                             Engine::UI::TextAnchor::MiddleLeft);
+  brand.SetText(Brand);
+  // Set again: the wide-canvas minimum of labels is not meant for the brand line.
+  brand.SetFontSize(Round(8 * s));
+  RectTransform& brandRect = *brand.GetRectTransform();
+  brandRect.SetAnchorMin({0, 1});
+  brandRect.SetAnchorMax({1, 1});
+  brandRect.SetOffsetMin({52 * s, -32 * s});
+  brandRect.SetOffsetMax({-100 * s, -12 * s});
 
   Place(*Control(header, "Back", Kind::Back, std::move(back)).GetRectTransform(), true, 0, s);
   Place(*Control(header, closeButtonId, Kind::Close, close).GetRectTransform(), false, 0, s);
@@ -58,8 +85,8 @@ RectTransform& QuarnWindowNavigation::Header(RectTransform& parent, std::functio
     if (QuarnWindowHelp* target = help.Get()) target->Show();
   });
   Place(*info.GetRectTransform(), false, InfoInset, s);
-  help->Configure(&info, std::move(close));
-  return header;
+  help->Configure(&info, &titleText, std::move(close));
+  return titleText;
 }
 
 Button& QuarnWindowNavigation::Control(RectTransform& parent, std::string name, Kind kind,
@@ -110,8 +137,9 @@ bool QuarnWindowHelp::IsOpen() const {
   return open && open->ActiveSelf() && !open->IsDestroyPending();
 }
 
-void QuarnWindowHelp::Configure(Button* infoButton, std::function<void()> closeAction) {
+void QuarnWindowHelp::Configure(Button* infoButton, Engine::UI::Text* titleText, std::function<void()> closeAction) {
   info = infoButton;
+  title = titleText;
   close = std::move(closeAction);
   UpdateVisibility();
 }
@@ -164,8 +192,9 @@ void QuarnWindowHelp::Show() {
   UiBuilder::VerticalGroup(sheet, 12 * s, {Round(12 * s), Round(12 * s), Round(10 * s), Round(12 * s)});
 
   Engine::Handle<QuarnWindowHelp> self(this);
+  const Engine::UI::Text* windowTitle = title.Get();
   QuarnWindowNavigation::Header(
-      *panel.GetRectTransform(),
+      *panel.GetRectTransform(), (windowTitle ? windowTitle->GetText() : std::string()) + (english ? " · Info" : " · Bilgi"),
       [self] {
         if (QuarnWindowHelp* help = self.Get()) help->Dismiss();
       },
@@ -173,7 +202,6 @@ void QuarnWindowHelp::Show() {
         if (QuarnWindowHelp* help = self.Get()) help->CloseOwner();
       },
       "InfoClose");
-  (void)english;
 
   Engine::UI::Image& viewport = UiBuilder::Panel("InfoViewport", *panel.GetRectTransform(), {0, 0, 0, 0});
   viewport.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
@@ -188,6 +216,28 @@ void QuarnWindowHelp::Show() {
   UiBuilder::VerticalGroup(content.GetGameObject(), 14 * s, {4, 4, 8, 16});
   content.GetGameObject().AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
       Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+
+  for (const std::string& note : notes) {
+    Engine::UI::Text& text = UiBuilder::Label("HelpText", content, Round(15 * s), {0.84f, 0.91f, 0.96f, 1},
+                                              Engine::FontStyle::Normal, Engine::UI::TextAnchor::UpperLeft);
+    text.SetSupportRichText(false);
+    text.SetText(note);
+  }
+  if (details) {
+    Engine::UI::Text* caption = nullptr;
+    Button& more = UiBuilder::TextButton("InfoDetails", content, {0.12f, 0.25f, 0.32f, 1}, Engine::Color::White(),
+                                         Round(14 * s), &caption);
+    caption->SetText(english ? "Details / All levels" : "Ayrıntılar / Tüm seviyeler");
+    UiBuilder::FixedHeight(more.GetGameObject(), 44 * s);
+    more.AddListener([self] {
+      QuarnWindowHelp* help = self.Get();
+      if (!help) return;
+      // Copied first: dismissing may be followed by a Clear that drops the action.
+      std::function<void()> action = help->details;
+      help->Dismiss();
+      if (action) action();
+    });
+  }
 
   scroll->SetContent(&content);
   scroll->SetViewport(viewport.GetRectTransform());
@@ -240,7 +290,7 @@ void PopupNavigation::Start() {
   if (!close || !parent || HasBackArrowAbove(*parent)) return;
   const bool vertical = parent->GetComponent<Engine::UI::VerticalLayoutGroup>() != nullptr;
   const bool horizontal = parent->GetComponent<Engine::UI::HorizontalLayoutGroup>() != nullptr;
-  if (!vertical && !horizontal) return;
+  if ((!vertical && !horizontal) || GetGameObject().GetComponentsInChildren<Engine::UI::Text>(true).empty()) return;
 
   const float h = QuarnWindowNavigation::IconSize * QuarnWindowNavigation::Scale(*parent);
   GameObject* row = parent;

@@ -15,6 +15,7 @@ class GameObject;
 namespace Engine::UI {
 class Button;
 class RectTransform;
+class Text;
 }  // namespace Engine::UI
 
 namespace QuarnHalvane::UI {
@@ -31,10 +32,14 @@ class QuarnWindowNavigation {
 
   // The window scale of the object: nearest scaler's reference width / 390, or 1.
   static float Scale(const Engine::GameObject& object);
-  // The header row "Header" under the parent, with its back, close and info controls, and the
-  // parent's help wired to the info button.
-  static Engine::UI::RectTransform& Header(Engine::UI::RectTransform& parent, std::function<void()> back,
-                                           std::function<void()> close, const std::string& closeButtonId);
+  static constexpr const char* Brand = "Q U A R N  H A L V A N E";
+
+  // The header row "Header" under the parent: the title band at its bottom, the brand line,
+  // the back, close and info controls, and the parent's help wired to the info button.
+  // Returns the title.
+  static Engine::UI::Text& Header(Engine::UI::RectTransform& parent, const std::string& title,
+                                  std::function<void()> back, std::function<void()> close,
+                                  const std::string& closeButtonId);
   // A transparent icon button that still catches pointers; clicking runs the action if any.
   static Engine::UI::Button& Control(Engine::UI::RectTransform& parent, std::string name, Kind kind,
                                      std::function<void()> action);
@@ -56,7 +61,7 @@ class QuarnWindowHelp final : public Engine::Behaviour {
   Engine::UI::Button* InfoButton() const { return info.Get(); }
   Engine::GameObject* Overlay() const { return overlay.Get(); }
 
-  void Configure(Engine::UI::Button* infoButton, std::function<void()> closeAction);
+  void Configure(Engine::UI::Button* infoButton, Engine::UI::Text* titleText, std::function<void()> closeAction);
   // The "all levels" details the info button opens when there are no notes.
   void SetDetails(std::function<void()> action);
   bool HasDetails() const { return static_cast<bool>(details); }
@@ -82,6 +87,7 @@ class QuarnWindowHelp final : public Engine::Behaviour {
 
   std::vector<std::string> notes;
   Engine::Handle<Engine::UI::Button> info;
+  Engine::Handle<Engine::UI::Text> title;
   std::function<void()> close;
   std::function<void()> details;
   Engine::Handle<Engine::GameObject> overlay;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/ui_builder.h"
 
@@ -19,6 +20,13 @@ namespace {
 using Engine::GameObject;
 using Engine::UI::Button;
 using Engine::UI::RectTransform;
+
+// The header of a window titled "Shop".
+RectTransform& HeaderOf(RectTransform& window, std::function<void()> back, std::function<void()> close,
+                        const std::string& closeButtonId) {
+  Engine::UI::Text& title = QuarnWindowNavigation::Header(window, "Shop", std::move(back), std::move(close), closeButtonId);
+  return *title.GetRectTransform()->ParentRect();
+}
 
 class WindowChromeTest : public ::testing::Test {
  protected:
@@ -46,7 +54,7 @@ TEST_F(WindowChromeTest, HeaderMetricsScaleWithTheCanvas) {
     local.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
         {c.referenceWidth, 1920});
     RectTransform& window = local.AddSized("Window", {300, 300});
-    RectTransform& header = QuarnWindowNavigation::Header(window, nullptr, nullptr, "CloseButton");
+    RectTransform& header = HeaderOf(window, nullptr, nullptr, "CloseButton");
     EXPECT_NEAR(header.GetGameObject().GetComponent<Engine::UI::LayoutElement>()->PreferredHeight(), c.height, 1e-3);
     RectTransform* back = header.GetGameObject().FindChild("Back")->GetComponent<RectTransform>();
     RectTransform* close = header.GetGameObject().FindChild("CloseButton")->GetComponent<RectTransform>();
@@ -62,7 +70,7 @@ TEST_F(WindowChromeTest, HeaderMetricsScaleWithTheCanvas) {
 
 TEST_F(WindowChromeTest, HeaderControlsRunTheirActionsAndShowNavigationArt) {
   RectTransform& window = WindowOnCanvas(390);
-  RectTransform& header = QuarnWindowNavigation::Header(
+  RectTransform& header = HeaderOf(
       window, [this] { ++backs; }, [this] { ++closes; }, "ShopClose");
   header.GetGameObject().FindChild("Back")->GetComponent<Button>()->Press();
   header.GetGameObject().FindChild("ShopClose")->GetComponent<Button>()->Press();
@@ -82,7 +90,7 @@ TEST_F(WindowChromeTest, HeaderControlsRunTheirActionsAndShowNavigationArt) {
 
 TEST_F(WindowChromeTest, InfoButtonShowsOnlyWithNotesOrDetails) {
   RectTransform& window = WindowOnCanvas(390);
-  RectTransform& header = QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  RectTransform& header = HeaderOf(window, nullptr, nullptr, "Close");
   auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
   ASSERT_NE(help, nullptr);
   GameObject* info = header.GetGameObject().FindChild("Info");
@@ -115,7 +123,7 @@ TEST_F(WindowChromeTest, InfoButtonShowsOnlyWithNotesOrDetails) {
 
 TEST_F(WindowChromeTest, ShowWithoutNotesRunsTheDetails) {
   RectTransform& window = WindowOnCanvas(390);
-  QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  HeaderOf(window, nullptr, nullptr, "Close");
   auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
   help->Show();
   EXPECT_FALSE(help->IsOpen());
@@ -129,7 +137,7 @@ TEST_F(WindowChromeTest, ShowWithoutNotesRunsTheDetails) {
 TEST_F(WindowChromeTest, OverlaySortsAboveAndItsCloseClosesTheWindowToo) {
   tree.Canvas().SetSortingOrder(135);
   RectTransform& window = WindowOnCanvas(390);
-  QuarnWindowNavigation::Header(window, nullptr, [this] { ++closes; }, "Close");
+  HeaderOf(window, nullptr, [this] { ++closes; }, "Close");
   auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
   help->Add("A note.");
   help->Show();
@@ -152,7 +160,7 @@ TEST_F(WindowChromeTest, OverlaySortsAboveAndItsCloseClosesTheWindowToo) {
 
 TEST_F(WindowChromeTest, EnabledHelpsCountAsActiveWindows) {
   RectTransform& window = WindowOnCanvas(390);
-  QuarnWindowNavigation::Header(window, nullptr, nullptr, "Close");
+  HeaderOf(window, nullptr, nullptr, "Close");
   EXPECT_TRUE(QuarnWindowHelp::HasActiveWindow());
   auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
   help->Add("A note.");
@@ -176,12 +184,12 @@ class PopupNavigationTest : public ::testing::Test {
                  .GetGameObject();
     UiBuilder::VerticalGroup(*popup, 4, {});
     UiBuilder::Create("Body", RectTransform::Require(*popup));
-    Engine::UI::Image& face = UiBuilder::Panel(closeName, RectTransform::Require(*popup), {0.2f, 0.3f, 0.4f, 1});
-    auto* button = face.GetGameObject().AddComponent<Button>();
-    button->SetTargetGraphic(&face);
-    button->AddListener([this] { ++closes; });
-    face.GetGameObject().AddComponent<PopupNavigation>();
-    return *button;
+    Engine::UI::Text* caption = nullptr;
+    Button& button = UiBuilder::TextButton(closeName, RectTransform::Require(*popup), {0.2f, 0.3f, 0.4f, 1},
+                                           Engine::Color::White(), 14, &caption);
+    caption->SetText("Close");
+    button.AddListener([this] { ++closes; });
+    return button;
   }
 
   Testing::UiTree tree{{390, 844}};
@@ -219,6 +227,24 @@ TEST_F(PopupNavigationTest, WindowsWithAHeaderBackKeepTheirCloseButton) {
   tree.Frames().Step(0.05);
   EXPECT_EQ(popup->FindChild("PopupNavigation"), nullptr);
   EXPECT_EQ(close.GetGameObject().Find("NavigationArt"), nullptr);
+}
+
+TEST_F(PopupNavigationTest, OnlyButtonsNamedCloseInAnyCaseGetIt) {
+  for (const char* name : {"arena_close", "RewardClose", "CLOSE"}) {
+    Button& button = PopupWithClose(name);
+    EXPECT_NE(button.GetComponent<PopupNavigation>(), nullptr) << name;
+  }
+  EXPECT_EQ(PopupWithClose("Confirm").GetComponent<PopupNavigation>(), nullptr);
+}
+
+TEST_F(PopupNavigationTest, CloseButtonsWithoutTextAreLeftAlone) {
+  popup = &UiBuilder::Panel("RewardPopup", tree.AddSized("Root", {390, 844}), {0.1f, 0.2f, 0.3f, 1}).GetGameObject();
+  UiBuilder::VerticalGroup(*popup, 4, {});
+  Engine::UI::Image& face = UiBuilder::Panel("IconClose", RectTransform::Require(*popup), {0.2f, 0.3f, 0.4f, 1});
+  face.GetGameObject().AddComponent<Button>();
+  face.GetGameObject().AddComponent<PopupNavigation>();
+  tree.Frames().Step(0.05);
+  EXPECT_EQ(popup->FindChild("PopupNavigation"), nullptr);
 }
 
 TEST_F(PopupNavigationTest, PopupsWithoutALayoutGroupAreLeftAlone) {

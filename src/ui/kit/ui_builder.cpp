@@ -1,6 +1,7 @@
 #include "ui/kit/ui_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -11,7 +12,11 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "core/colony_hud_theme.h"
 #include "ui/kit/lumora_skin.h"
+#include "ui/kit/quarn_button_visual.h"
+#include "ui/kit/quarn_window_navigation.h"
 
 namespace QuarnHalvane::UI {
 
@@ -57,6 +62,69 @@ std::shared_ptr<const Engine::UI::Sprite> MakeRounded() {
 }
 
 }  // namespace
+
+std::shared_ptr<Engine::Font> UiBuilder::cachedFont;
+std::shared_ptr<Engine::Font> UiBuilder::semibold;
+
+void UiBuilder::Configure(const Core::ColonyHudTheme* theme) {
+  if (!theme) return;
+  cachedFont = theme->regular;
+  semibold = theme->semibold;
+}
+
+const std::shared_ptr<Engine::Font>& UiBuilder::Font() {
+  if (!cachedFont) cachedFont = Engine::UI::Text::DefaultFont();
+  return cachedFont;
+}
+
+Engine::UI::Text& UiBuilder::WindowHeader(RectTransform& parent, const std::string& title, std::function<void()> back,
+                                          std::function<void()> close, const std::string& closeButtonId) {
+  return QuarnWindowNavigation::Header(parent, title, std::move(back), std::move(close), closeButtonId);
+}
+
+Engine::UI::Text& UiBuilder::Label(std::string name, RectTransform& parent, int fontSize, Engine::Color color,
+                                   Engine::FontStyle style, Engine::UI::TextAnchor alignment) {
+  RectTransform& rect = Create(std::move(name), parent);
+  auto* text = rect.GetGameObject().AddComponent<Engine::UI::Text>();
+  const bool useSemibold = style == Engine::FontStyle::Bold && semibold;
+  text->SetFont(useSemibold ? semibold : Font());
+  text->SetFontSize(LabelFontSize(parent.GetGameObject(), fontSize));
+  text->SetFontStyle(useSemibold ? Engine::FontStyle::Normal : style);
+  text->SetColor(color);
+  text->SetAlignment(alignment);
+  text->SetSupportRichText(true);
+  text->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
+  text->SetVerticalOverflow(Engine::VerticalWrapMode::Overflow);
+  text->SetRaycastTarget(false);
+  return *text;
+}
+
+Engine::UI::Button& UiBuilder::TextButton(std::string name, RectTransform& parent, Engine::Color background,
+                                          Engine::Color foreground, int fontSize, Engine::UI::Text** caption) {
+  std::string lowered = name;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  Engine::UI::Image& face = Panel(std::move(name), parent, background);
+  GameObject& object = face.GetGameObject();
+  auto* button = object.AddComponent<Engine::UI::Button>();
+  button->SetTargetGraphic(&face);
+  button->SetTransition(Engine::UI::Transition::ColorTint);
+  Engine::UI::ColorBlock colors = button->Colors();
+  colors.normalColor = {1, 1, 1, 1};
+  colors.highlightedColor = {1.15f, 1.15f, 1.15f, 1};
+  colors.pressedColor = {0.8f, 0.8f, 0.8f, 1};
+  colors.disabledColor = {0.8f, 0.85f, 0.9f, 1};
+  colors.fadeDuration = 0.05f;
+  button->SetColors(colors);
+
+  Engine::UI::Text& label = Label("Caption", *face.GetRectTransform(), fontSize, foreground, Engine::FontStyle::Bold,
+                                  Engine::UI::TextAnchor::MiddleCenter);
+  Stretch(*label.GetRectTransform(), 12);
+  QuarnButtonVisual::Apply(*button, &label);
+  if (lowered.find("close") != std::string::npos) object.AddComponent<PopupNavigation>();
+  if (caption) *caption = &label;
+  return *button;
+}
 
 RectTransform& UiBuilder::Create(std::string name, RectTransform& parent) {
   GameObject* object = GameObject::Create(std::move(name), &parent.GetGameObject());
