@@ -11,6 +11,8 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/settings/settings.h"
+#include "testing/scoped_data_folder.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/ui_builder.h"
 
@@ -65,6 +67,69 @@ TEST_F(WindowChromeTest, HeaderMetricsScaleWithTheCanvas) {
     EXPECT_EQ(close->AnchoredPosition(), Engine::Vector2(0, 0));
     EXPECT_NEAR(info->AnchoredPosition().x, -c.infoInset, 1e-3);
     EXPECT_NEAR(info->SizeDelta().y, c.icon, 1e-3);
+  }
+}
+
+TEST_F(WindowChromeTest, HeaderTitleAndBrandScaleButTheBrandKeepsItsSmallSize) {
+  struct Case {
+    float referenceWidth;
+    int titleSize, minSize, brandSize;
+    float titleBand, brandLeft;
+  };
+  for (const Case& c : {Case{390, 23, 15, 8, 35, 52}, Case{1080, 64, 42, 22, 96.923f, 144}}) {
+    SCOPED_TRACE(c.referenceWidth);
+    Testing::UiTree local{{1080, 1920}};
+    local.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>()->SetReferenceResolution(
+        {c.referenceWidth, 1920});
+    RectTransform& window = local.AddSized("Window", {300, 300});
+    Engine::UI::Text& title = QuarnWindowNavigation::Header(window, "Kolonİ", nullptr, nullptr, "Close");
+    EXPECT_EQ(title.GetText(), "Kolonİ");
+    EXPECT_EQ(title.FontSize(), c.titleSize);
+    EXPECT_TRUE(title.ResizeTextForBestFit());
+    EXPECT_EQ(title.ResizeTextMinSize(), c.minSize);
+    EXPECT_EQ(title.ResizeTextMaxSize(), c.titleSize);
+    EXPECT_FALSE(title.SupportRichText());
+    EXPECT_EQ(title.VerticalOverflow(), Engine::VerticalWrapMode::Truncate);
+    EXPECT_NEAR(title.GetRectTransform()->OffsetMax().y, c.titleBand, 1e-3);
+    auto* brand = title.GetGameObject().Parent()->FindChild("Brand")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(brand->GetText(), "Q U A R N  H A L V A N E");
+    EXPECT_EQ(brand->FontSize(), c.brandSize);
+    EXPECT_NEAR(brand->GetRectTransform()->OffsetMin().x, c.brandLeft, 1e-2);
+  }
+}
+
+TEST_F(WindowChromeTest, OverlayListsTheNotesUnderATitleWithTheLanguageSuffix) {
+  Testing::ScopedDataFolder data;
+  struct Case {
+    int english;
+    const char* title;
+    const char* details;
+  };
+  for (const Case& c : {Case{0, "Shop · Bilgi", "Ayrıntılar / Tüm seviyeler"}, Case{1, "Shop · Info", "Details / All levels"}}) {
+    Engine::Settings::Shared().SetInt("quarn.ui.english", c.english);
+    Testing::UiTree local{{390, 844}};
+    RectTransform& window = local.AddSized("ColonySheet", {390, 600});
+    HeaderOf(window, nullptr, nullptr, "Close");
+    auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
+    help->Add("First.");
+    help->Add("Second.");
+    int details = 0;
+    help->SetDetails([&] { ++details; });
+    help->Show();
+    GameObject* overlay = help->Overlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->Find("Header/Title")->GetComponent<Engine::UI::Text>()->GetText(), c.title);
+    GameObject* content = overlay->Find("InfoViewport/InfoContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->ChildCount(), 3u);
+    EXPECT_EQ(content->Child(0)->GetComponent<Engine::UI::Text>()->GetText(), "First.");
+    EXPECT_EQ(content->Child(1)->GetComponent<Engine::UI::Text>()->FontSize(), 15);
+    GameObject* more = content->FindChild("InfoDetails");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->Find("Caption")->GetComponent<Engine::UI::Text>()->GetText(), c.details);
+    more->GetComponent<Button>()->Press();
+    EXPECT_EQ(details, 1);
+    EXPECT_FALSE(help->IsOpen());
   }
 }
 

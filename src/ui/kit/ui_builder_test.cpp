@@ -11,6 +11,9 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/render/font.h"
+#include "core/colony_hud_theme.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/lumora_skin.h"
 
@@ -103,6 +106,76 @@ TEST_F(UiBuilderTest, LabelSizesGrowToTheWideMinimumOnWideCanvasesOnly) {
     SCOPED_TRACE(::testing::Message() << c.referenceWidth << " " << c.requested);
     EXPECT_EQ(UiBuilder::LabelFontSize(parent.GetGameObject(), c.requested), c.expected);
   }
+}
+
+TEST_F(UiBuilderTest, LabelsOnAWideCanvasUseTheWideMinimumAndLetPointersThrough) {
+  RectTransform& content = CanvasOfWidth(1080);
+  struct Case {
+    int requested;
+    int expected;
+  };
+  for (const Case& c : {Case{12, 36}, Case{36, 36}, Case{40, 40}}) {
+    Engine::UI::Text& text = UiBuilder::Label("Line", content, c.requested, {1, 1, 1, 1}, Engine::FontStyle::Normal,
+                                              Engine::UI::TextAnchor::UpperLeft);
+    EXPECT_EQ(text.FontSize(), c.expected) << c.requested;
+    EXPECT_FALSE(text.RaycastTarget());
+    EXPECT_TRUE(text.SupportRichText());
+    EXPECT_EQ(text.HorizontalOverflow(), Engine::HorizontalWrapMode::Wrap);
+    EXPECT_EQ(text.VerticalOverflow(), Engine::VerticalWrapMode::Overflow);
+  }
+}
+
+TEST_F(UiBuilderTest, BoldLabelsTakeTheSemiboldFontWhenTheThemeHasOne) {
+  RectTransform& content = tree.Add("Content");
+  auto loaded = Engine::Font::Load(Engine::FontFaces::DejaVuSans());
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  std::shared_ptr<Engine::Font> semibold = std::move(loaded.font);
+
+  Core::ColonyHudTheme theme;
+  theme.semibold = semibold;
+  UiBuilder::Configure(&theme);
+  EXPECT_EQ(UiBuilder::Font(), Engine::UI::Text::DefaultFont());  // no regular font: the default
+  Engine::UI::Text& bold = UiBuilder::Label("Bold", content, 14, {1, 1, 1, 1}, Engine::FontStyle::Bold,
+                                            Engine::UI::TextAnchor::MiddleCenter);
+  EXPECT_EQ(bold.GetFont(), semibold);
+  EXPECT_EQ(bold.GetFontStyle(), Engine::FontStyle::Normal);
+  Engine::UI::Text& italic = UiBuilder::Label("Italic", content, 14, {1, 1, 1, 1}, Engine::FontStyle::Italic,
+                                              Engine::UI::TextAnchor::MiddleCenter);
+  EXPECT_EQ(italic.GetFont(), UiBuilder::Font());
+  EXPECT_EQ(italic.GetFontStyle(), Engine::FontStyle::Italic);
+
+  UiBuilder::Configure(nullptr);  // no theme: nothing changes
+  EXPECT_EQ(UiBuilder::Semibold(), semibold);
+
+  UiBuilder::Configure(&(theme = Core::ColonyHudTheme{}));
+  Engine::UI::Text& plain = UiBuilder::Label("Bold", content, 14, {1, 1, 1, 1}, Engine::FontStyle::Bold,
+                                             Engine::UI::TextAnchor::MiddleCenter);
+  EXPECT_EQ(plain.GetFont(), UiBuilder::Font());
+  EXPECT_EQ(plain.GetFontStyle(), Engine::FontStyle::Bold);
+}
+
+TEST_F(UiBuilderTest, TextButtonTintsItsFaceAndCarriesACentredBoldCaption) {
+  RectTransform& content = tree.Add("Content");
+  Engine::UI::Text* caption = nullptr;
+  Engine::UI::Button& button =
+      UiBuilder::TextButton("Confirm", content, {0.1f, 0.3f, 0.6f, 1}, {1, 1, 1, 1}, 16, &caption);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetGameObject().Name(), "Caption");
+  EXPECT_EQ(caption->Alignment(), Engine::UI::TextAnchor::MiddleCenter);
+  EXPECT_EQ(caption->GetFontStyle(), Engine::FontStyle::Bold);
+  EXPECT_EQ(caption->FontSize(), 16);
+  EXPECT_EQ(caption->GetRectTransform()->OffsetMin(), Engine::Vector2(12, 12));
+  EXPECT_EQ(button.TargetGraphic(), button.GetComponent<Engine::UI::Image>());
+  const Engine::UI::ColorBlock& colors = button.Colors();
+  EXPECT_EQ(colors.highlightedColor, (Engine::Color{1.15f, 1.15f, 1.15f, 1}));
+  EXPECT_EQ(colors.pressedColor, (Engine::Color{0.8f, 0.8f, 0.8f, 1}));
+  EXPECT_EQ(colors.disabledColor, (Engine::Color{0.8f, 0.85f, 0.9f, 1}));
+  EXPECT_EQ(colors.fadeDuration, 0.05f);
+  EXPECT_EQ(colors.selectedColor, Engine::UI::ColorBlock{}.selectedColor);
+  auto* shadow = caption->GetComponent<Engine::UI::Shadow>();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->EffectDistance(), Engine::Vector2(0, -1));
+  EXPECT_EQ(shadow->EffectColor(), (Engine::Color{0.005f, 0.015f, 0.025f, 0.72f}));
 }
 
 TEST_F(UiBuilderTest, FixedHeightWithoutScalerKeepsTheHeight) {
