@@ -8,7 +8,7 @@ std::optional<std::string> ColonyHudTheme::BuildingName(std::string_view buildin
   return std::nullopt;
 }
 
-std::shared_ptr<const Engine::UI::Sprite> ColonyHudTheme::Get(std::string_view iconId) const {
+std::shared_ptr<const Engine::Sprite> ColonyHudTheme::Get(std::string_view iconId) const {
   for (const Icon& icon : icons)
     if (icon.id == iconId) return icon.sprite;
   return nullptr;

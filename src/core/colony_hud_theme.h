@@ -8,8 +8,6 @@
 
 namespace Engine {
 class Font;
-}
-namespace Engine::UI {
 struct Sprite;
 }
 
@@ -25,7 +23,7 @@ struct ColonyHudTheme {
   };
   struct Icon {
     std::string id;
-    std::shared_ptr<const Engine::UI::Sprite> sprite;
+    std::shared_ptr<const Engine::Sprite> sprite;
   };
 
   std::string id;
@@ -38,7 +36,7 @@ struct ColonyHudTheme {
   // The title of the building type in the language; none when the theme has no entry for it.
   std::optional<std::string> BuildingName(std::string_view buildingId, bool english) const;
   // The sprite of the first icon with the id; null when there is none.
-  std::shared_ptr<const Engine::UI::Sprite> Get(std::string_view iconId) const;
+  std::shared_ptr<const Engine::Sprite> Get(std::string_view iconId) const;
 };
 
 }  // namespace QuarnHalvane::Core

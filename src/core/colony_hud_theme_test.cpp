@@ -10,8 +10,8 @@ namespace {
 TEST(ColonyHudThemeTest, BuildingNamesByLanguageAndIconsByFirstId) {
   ColonyHudTheme theme;
   theme.buildingTitles = {{"MetalMine", "Metal Madeni", "Metal Mine"}, {"MetalMine", "İkinci", "Second"}};
-  auto first = std::make_shared<Engine::UI::Sprite>();
-  auto second = std::make_shared<Engine::UI::Sprite>();
+  auto first = std::make_shared<Engine::Sprite>();
+  auto second = std::make_shared<Engine::Sprite>();
   theme.icons = {{"mail", first}, {"mail", second}};
 
   EXPECT_EQ(theme.BuildingName("MetalMine", false), "Metal Madeni");

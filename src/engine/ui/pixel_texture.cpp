@@ -7,13 +7,14 @@ namespace Engine::UI {
 
 namespace {
 
-// Ids from the top of the range, so that they never meet the renderer's own counting from 1.
-constexpr uint64_t FirstPixelTextureId = uint64_t{1} << 48;
+// Ids from the top quarter of the range, so that they never meet the renderer's own counting
+// from 1.
+constexpr TextureId FirstPixelTextureId = 0xC0000000u;
 
 struct Registry {
   std::mutex mutex;
-  uint64_t next = FirstPixelTextureId;
-  std::unordered_map<uint64_t, std::unique_ptr<PixelTexture>> textures;
+  TextureId next = FirstPixelTextureId;
+  std::unordered_map<TextureId, std::unique_ptr<PixelTexture>> textures;
 };
 
 Registry& TheRegistry() {
@@ -29,18 +30,18 @@ float PixelTexture::AlphaAt(int x, int y) const {
   return index < rgba.size() ? rgba[index] / 255.0f : 0;
 }
 
-TextureRef PixelTextures::Add(PixelTexture texture) {
+TextureId PixelTextures::Add(PixelTexture texture) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  const uint64_t id = registry.next++;
+  const TextureId id = registry.next++;
   registry.textures.emplace(id, std::make_unique<PixelTexture>(std::move(texture)));
-  return TextureRef{id};
+  return id;
 }
 
-const PixelTexture* PixelTextures::Find(TextureRef texture) {
+const PixelTexture* PixelTextures::Find(TextureId texture) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  auto found = registry.textures.find(texture.id);
+  auto found = registry.textures.find(texture);
   return found == registry.textures.end() ? nullptr : found->second.get();
 }
 

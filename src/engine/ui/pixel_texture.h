@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "engine/ui/graphic.h"
+#include "engine/render/texture_id.h"
 
 namespace Engine::UI {
 
 enum class TextureWrap { Repeat, Clamp };
 
-// A texture the game made from pixels (RGBA8, rows from the top down). The UI knows it by its
-// TextureRef; the drawing pass uploads the pixels to the renderer the first time it draws it,
-// so that textures can be made before there is a renderer, and in headless runs.
+// A texture the game made from pixels (RGBA8, rows from the top down), before there may be a
+// renderer (headless runs, start-up). Its id lies in a range the renderer never hands out; the
+// drawing pass creates the renderer's texture from the pixels the first time it meets the id.
 struct PixelTexture {
   std::string name;
   int width = 0;
@@ -33,10 +33,10 @@ struct PixelTexture {
 // The pixel textures that exist, by reference. They live for the rest of the run.
 class PixelTextures {
  public:
-  // Registers the texture and returns its reference (never the empty one).
-  static TextureRef Add(PixelTexture texture);
-  // The texture behind a reference, or null when it was not made from pixels.
-  static const PixelTexture* Find(TextureRef texture);
+  // Registers the texture and returns its id (never NoTexture).
+  static TextureId Add(PixelTexture texture);
+  // The texture behind an id, or null when it was not made from pixels.
+  static const PixelTexture* Find(TextureId texture);
 };
 
 }  // namespace Engine::UI

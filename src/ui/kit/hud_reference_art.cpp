@@ -11,8 +11,8 @@ namespace QuarnHalvane::UI {
 namespace {
 
 struct Cache {
-  std::shared_ptr<const Engine::UI::Sprite> population;
-  std::array<std::shared_ptr<const Engine::UI::Sprite>, 2> chests;
+  std::shared_ptr<const Engine::Sprite> population;
+  std::array<std::shared_ptr<const Engine::Sprite>, 2> chests;
 };
 
 Cache& TheCache() {
@@ -21,8 +21,8 @@ Cache& TheCache() {
 }
 
 // A picture of the part of the sheet, the whole texture's own settings kept.
-std::shared_ptr<const Engine::UI::Sprite> Cut(const Engine::UI::Sprite& sheet, Engine::Rect pixels) {
-  auto sprite = std::make_shared<Engine::UI::Sprite>();
+std::shared_ptr<const Engine::Sprite> Cut(const Engine::Sprite& sheet, Engine::Rect pixels) {
+  auto sprite = std::make_shared<Engine::Sprite>();
   sprite->texture = sheet.texture;
   sprite->textureSize = sheet.textureSize;
   sprite->rect = pixels;
@@ -32,7 +32,7 @@ std::shared_ptr<const Engine::UI::Sprite> Cut(const Engine::UI::Sprite& sheet, E
 
 }  // namespace
 
-std::shared_ptr<const Engine::UI::Sprite> HudReferenceArt::Chest(bool gold) {
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Chest(bool gold) {
   auto& cached = TheCache().chests[gold ? 1 : 0];
   if (cached) return cached;
   const auto sheet = KitResources::Load("LumoraUI/Chests");
@@ -42,18 +42,18 @@ std::shared_ptr<const Engine::UI::Sprite> HudReferenceArt::Chest(bool gold) {
   return cached;
 }
 
-std::shared_ptr<const Engine::UI::Sprite> HudReferenceArt::Building(std::string_view buildingId) {
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Building(std::string_view buildingId) {
   return KitResources::Load("HudBuildings/" + std::string(buildingId));
 }
 
-std::shared_ptr<const Engine::UI::Sprite> HudReferenceArt::Population() {
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Population() {
   if (auto icon = QuarnHudArt::Get("population")) return icon;
   auto& cached = TheCache().population;
   if (!cached) cached = Slice("Status", {410, 816, 98, 89});
   return cached;
 }
 
-std::shared_ptr<const Engine::UI::Sprite> HudReferenceArt::Slice(std::string_view textureName, Engine::Rect pixels) {
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Slice(std::string_view textureName, Engine::Rect pixels) {
   const auto sheet = KitResources::Load("HudReferences/" + std::string(textureName));
   return sheet ? Cut(*sheet, pixels) : nullptr;
 }

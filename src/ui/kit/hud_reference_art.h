@@ -6,7 +6,7 @@
 
 #include "engine/math/math_types.h"
 
-namespace Engine::UI {
+namespace Engine {
 struct Sprite;
 }
 
@@ -18,14 +18,14 @@ class HudReferenceArt {
  public:
   // The left (plain) or right (gold) half of "LumoraUI/Chests", cut once per kind; null while
   // the sheet is missing.
-  static std::shared_ptr<const Engine::UI::Sprite> Chest(bool gold);
+  static std::shared_ptr<const Engine::Sprite> Chest(bool gold);
   // "HudBuildings/" + the building type id; null when missing.
-  static std::shared_ptr<const Engine::UI::Sprite> Building(std::string_view buildingId);
+  static std::shared_ptr<const Engine::Sprite> Building(std::string_view buildingId);
   // The HUD icon "population", else the picture cut once from the status sheet.
-  static std::shared_ptr<const Engine::UI::Sprite> Population();
+  static std::shared_ptr<const Engine::Sprite> Population();
   // A picture cut from "HudReferences/" + name at the rectangle (texture pixels, y up); null
   // when the texture is missing. Not cached.
-  static std::shared_ptr<const Engine::UI::Sprite> Slice(std::string_view textureName, Engine::Rect pixels);
+  static std::shared_ptr<const Engine::Sprite> Slice(std::string_view textureName, Engine::Rect pixels);
   // Forgets the cut pictures (tests, and a reload of the art).
   static void ClearCache();
 };

@@ -15,7 +15,7 @@ namespace {
 class HudReferenceArtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KitResources::SetLoader([this](std::string_view path) -> std::shared_ptr<const Engine::UI::Sprite> {
+    KitResources::SetLoader([this](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
       ++loads[std::string(path)];
       auto found = art.find(std::string(path));
       return found == art.end() ? nullptr : found->second;
@@ -28,15 +28,15 @@ class HudReferenceArtTest : public ::testing::Test {
     HudReferenceArt::ClearCache();
     QuarnHudArt::ClearCache();
   }
-  static std::shared_ptr<Engine::UI::Sprite> Sheet(float width, float height) {
-    auto sheet = std::make_shared<Engine::UI::Sprite>();
+  static std::shared_ptr<Engine::Sprite> Sheet(float width, float height) {
+    auto sheet = std::make_shared<Engine::Sprite>();
     sheet->texture = {9};
     sheet->textureSize = {width, height};
     sheet->rect = {0, 0, width, height};
     return sheet;
   }
 
-  std::map<std::string, std::shared_ptr<const Engine::UI::Sprite>> art;
+  std::map<std::string, std::shared_ptr<const Engine::Sprite>> art;
   std::map<std::string, int> loads;
 };
 

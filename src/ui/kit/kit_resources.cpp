@@ -15,7 +15,7 @@ KitResources::Loader& TheLoader() {
 
 void KitResources::SetLoader(Loader loader) { TheLoader() = std::move(loader); }
 
-std::shared_ptr<const Engine::UI::Sprite> KitResources::Load(std::string_view path) {
+std::shared_ptr<const Engine::Sprite> KitResources::Load(std::string_view path) {
   const Loader& loader = TheLoader();
   return loader ? loader(path) : nullptr;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-namespace Engine::UI {
+namespace Engine {
 struct Sprite;
 }
 
@@ -15,11 +15,11 @@ namespace QuarnHalvane::UI {
 // missing, which every caller already tolerates.
 class KitResources {
  public:
-  using Loader = std::function<std::shared_ptr<const Engine::UI::Sprite>(std::string_view path)>;
+  using Loader = std::function<std::shared_ptr<const Engine::Sprite>(std::string_view path)>;
 
   static void SetLoader(Loader loader);
   // The picture at the path, or null when it is missing.
-  static std::shared_ptr<const Engine::UI::Sprite> Load(std::string_view path);
+  static std::shared_ptr<const Engine::Sprite> Load(std::string_view path);
 };
 
 }  // namespace QuarnHalvane::UI

@@ -20,7 +20,7 @@ using Engine::Vector2;
 using Engine::UI::RectTransform;
 using Engine::UI::VertexHelper;
 
-std::shared_ptr<const Engine::UI::Sprite> LumoraSkin::space;
+std::shared_ptr<const Engine::Sprite> LumoraSkin::space;
 
 namespace {
 

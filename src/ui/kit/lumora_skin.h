@@ -14,8 +14,10 @@ class Button;
 class Image;
 class RawImage;
 class RectTransform;
-struct Sprite;
 }  // namespace Engine::UI
+namespace Engine {
+struct Sprite;
+}
 
 namespace QuarnHalvane::UI {
 
@@ -51,7 +53,7 @@ class LumoraSkin {
   static void Frame(Engine::UI::RectTransform& owner);
 
  private:
-  static std::shared_ptr<const Engine::UI::Sprite> space;
+  static std::shared_ptr<const Engine::Sprite> space;
 };
 
 // The gradient of a skinned panel, recomputed whenever the panel's image rebuilds its mesh.

@@ -58,17 +58,17 @@ TEST(LumoraSkinTest, NamingRules) {
 class SkinTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    space = std::make_shared<Engine::UI::Sprite>();
+    space = std::make_shared<Engine::Sprite>();
     space->texture = {77};
     space->textureSize = {512, 512};
     space->rect = {0, 0, 512, 512};
-    KitResources::SetLoader([this](std::string_view path) -> std::shared_ptr<const Engine::UI::Sprite> {
+    KitResources::SetLoader([this](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
       return path == "LumoraUI/Space" ? space : nullptr;
     });
   }
   void TearDown() override { KitResources::SetLoader(nullptr); }
 
-  std::shared_ptr<Engine::UI::Sprite> space;
+  std::shared_ptr<Engine::Sprite> space;
   Testing::UiTree tree{{390, 844}};
 };
 

@@ -32,14 +32,14 @@ constexpr std::pair<std::string_view, std::string_view> Aliases[] = {
     {"home", "colony"},
 };
 
-std::map<std::string, std::shared_ptr<const Engine::UI::Sprite>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Engine::UI::Sprite>, std::less<>> cache;
+std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>> cache;
   return cache;
 }
 
 }  // namespace
 
-std::shared_ptr<const Engine::UI::Sprite> QuarnHudArt::Get(std::string_view symbol) {
+std::shared_ptr<const Engine::Sprite> QuarnHudArt::Get(std::string_view symbol) {
   const auto id = Resolve(symbol);
   if (!id) return nullptr;
   auto& cache = Cache();

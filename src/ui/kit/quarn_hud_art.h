@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Engine::UI {
+namespace Engine {
 struct Sprite;
 }
 
@@ -27,7 +27,7 @@ class QuarnHudArt {
   static std::optional<std::string_view> Resolve(std::string_view symbol);
   // The picture "QuarnHudIcons/" + id of a symbol, loaded once per id; null for a symbol
   // without an id or a missing picture (looked up again next time).
-  static std::shared_ptr<const Engine::UI::Sprite> Get(std::string_view symbol);
+  static std::shared_ptr<const Engine::Sprite> Get(std::string_view symbol);
   static void ClearCache();
 };
 

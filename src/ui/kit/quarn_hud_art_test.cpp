@@ -82,8 +82,8 @@ namespace {
 
 TEST(QuarnHudArtTest, PicturesLoadOncePerIdAndMissingOnesAreAskedAgain) {
   std::vector<std::string> asked;
-  auto velix = std::make_shared<Engine::UI::Sprite>();
-  KitResources::SetLoader([&](std::string_view path) -> std::shared_ptr<const Engine::UI::Sprite> {
+  auto velix = std::make_shared<Engine::Sprite>();
+  KitResources::SetLoader([&](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
     asked.emplace_back(path);
     return path == "QuarnHudIcons/velix" ? velix : nullptr;
   });

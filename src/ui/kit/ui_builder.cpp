@@ -27,7 +27,7 @@ namespace {
 
 constexpr int RoundedSize = 32;
 
-std::shared_ptr<const Engine::UI::Sprite> MakeRounded() {
+std::shared_ptr<const Engine::Sprite> MakeRounded() {
   Engine::UI::PixelTexture texture;
   texture.name = "UI rounded surface";
   texture.width = RoundedSize;
@@ -52,7 +52,7 @@ std::shared_ptr<const Engine::UI::Sprite> MakeRounded() {
   // Only the drawing pass reads the pixels from here on.
   texture.readable = false;
 
-  auto sprite = std::make_shared<Engine::UI::Sprite>();
+  auto sprite = std::make_shared<Engine::Sprite>();
   sprite->texture = Engine::UI::PixelTextures::Add(std::move(texture));
   sprite->textureSize = {RoundedSize, RoundedSize};
   sprite->rect = {0, 0, RoundedSize, RoundedSize};
@@ -138,8 +138,8 @@ void UiBuilder::Stretch(RectTransform& rect, float padding) {
   rect.SetOffsetMax({-padding, -padding});
 }
 
-const std::shared_ptr<const Engine::UI::Sprite>& UiBuilder::Rounded() {
-  static const std::shared_ptr<const Engine::UI::Sprite> rounded = MakeRounded();
+const std::shared_ptr<const Engine::Sprite>& UiBuilder::Rounded() {
+  static const std::shared_ptr<const Engine::Sprite> rounded = MakeRounded();
   return rounded;
 }
 

@@ -9,6 +9,7 @@
 namespace Engine {
 class Font;
 class GameObject;
+struct Sprite;
 enum class FontStyle;
 }
 namespace QuarnHalvane::Core {
@@ -23,7 +24,6 @@ class RectTransform;
 class HorizontalLayoutGroup;
 class VerticalLayoutGroup;
 struct RectOffset;
-struct Sprite;
 enum class TextAnchor;
 }  // namespace Engine::UI
 
@@ -50,7 +50,7 @@ class UiBuilder {
 
   // The shared 32 × 32 white sprite with rounded corners (radius 8) and a 9-pixel slicing
   // border, made on first use.
-  static const std::shared_ptr<const Engine::UI::Sprite>& Rounded();
+  static const std::shared_ptr<const Engine::Sprite>& Rounded();
 
   // The reference width of the nearest canvas scaler on the object or above it; 0 without one.
   static float ReferenceWidth(const Engine::GameObject& object);

@@ -45,7 +45,8 @@ TEST_F(UiBuilderTest, RoundedSpriteIsWhiteWithSoftRoundedCorners) {
   EXPECT_EQ(texture->height, 32);
   EXPECT_FALSE(texture->readable);
   EXPECT_EQ(texture->wrap, Engine::UI::TextureWrap::Clamp);
-  EXPECT_EQ(sprite->border, (Engine::UI::SpriteBorder{9, 9, 9, 9}));
+  for (float side : {sprite->border.left, sprite->border.bottom, sprite->border.right, sprite->border.top})
+    EXPECT_EQ(side, 9);
   EXPECT_EQ(sprite->pixelsPerUnit, 100);
 
   struct Case {
