@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,21 @@ struct CanvasRenderPass::Atlas {
 
 CanvasRenderPass::CanvasRenderPass(Renderer& renderer) : renderer(renderer) {}
 
-CanvasRenderPass::~CanvasRenderPass() = default;
+CanvasRenderPass::~CanvasRenderPass() {
+  for (const auto& [pixels, texture] : uploaded)
+    if (texture != NoTexture) renderer.DestroyTexture(texture);
+}
+
+TextureId CanvasRenderPass::RendererTexture(TextureId texture) {
+  const PixelTexture* pixels = PixelTextures::Find(texture);
+  if (!pixels) return texture;
+  auto found = uploaded.find(texture);
+  if (found != uploaded.end()) return found->second;
+  // A failed upload is remembered as plain colour rather than retried every frame.
+  const TextureResult made = renderer.CreateTexture(pixels->width, pixels->height, pixels->rgba, pixels->filter);
+  uploaded.emplace(texture, made.ok ? made.texture : NoTexture);
+  return made.ok ? made.texture : NoTexture;
+}
 
 GlyphAtlas& CanvasRenderPass::AtlasFor(const std::shared_ptr<Font>& font) {
   for (const auto& atlas : atlases)
@@ -114,7 +129,7 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
       for (const UIVertex& vertex : mesh.vertices)
         vertices.push_back(Vertex{rect->LocalToScreenPoint(vertex.position), vertex.color * tint, vertex.uv});
       std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-      renderer.DrawTriangles(vertices, indices, graphic.MainTexture());
+      renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
       ++stats.drawCalls;
     }
   }

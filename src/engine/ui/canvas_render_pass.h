@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/texture_id.h"
 
 namespace Engine {
 class Font;
@@ -53,10 +55,14 @@ class CanvasRenderPass {
   void DrawTree(const GameObject& object, const Canvas& owner);
   void DrawGraphic(Graphic& graphic);
   void DrawText(Text& text, Color tint);
+  // The renderer's texture for a graphic's texture: a texture made from pixels is created on
+  // this renderer the first time it is drawn.
+  TextureId RendererTexture(TextureId texture);
 
   Renderer& renderer;
   struct Atlas;
   std::vector<std::unique_ptr<Atlas>> atlases;
+  std::unordered_map<TextureId, TextureId> uploaded;  // pixel texture id → renderer texture
   Stats stats;
 };
 

@@ -241,3 +241,25 @@ TEST_F(UiBuilderTest, GroupsControlChildrenAndExpandAcross) {
 
 }  // namespace
 }  // namespace QuarnHalvane::UI
+
+#include "engine/render/renderer.h"
+#include "testing/ui_driver.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+TEST(UiBuilderDrawingTest, PanelsDrawTheRoundedSpriteWithTransparentCorners) {
+  Testing::UiTree ui{{200, 200}};
+  Testing::UiDriver driver{ui.Frames()};
+  // Near-white, so the skin leaves it flat.
+  Engine::UI::Image& panel = UiBuilder::Panel("Plain", ui.Add("Root"), {1, 1, 1, 1});
+  panel.GetRectTransform()->SetSizeDelta({100, 100});  // 50 … 150 on both axes
+  const Engine::Image pixels = driver.RenderPixels();
+  EXPECT_EQ(pixels.At(100, 100).r, 255);   // centre
+  EXPECT_EQ(pixels.At(50, 100).r, 255);    // middle of the left edge
+  EXPECT_LT(pixels.At(50, 50).r, 40);      // the rounded-off corner shows the black behind
+  EXPECT_LT(pixels.At(149, 149).r, 40);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
