@@ -233,6 +233,13 @@ TEST_F(WindowChromeTest, EnabledHelpsCountAsActiveWindows) {
   window.GetGameObject().SetActive(false);
   EXPECT_FALSE(QuarnWindowHelp::HasActiveWindow());
   EXPECT_FALSE(help->IsOpen());
+
+  RectTransform& other = tree.AddSized("MailDetail", {390, 600});
+  HeaderOf(other, nullptr, nullptr, "Close");
+  EXPECT_TRUE(QuarnWindowHelp::HasActiveWindow());
+  Engine::Object::Destroy(&other.GetGameObject());
+  tree.Frames().Step(0.05);
+  EXPECT_FALSE(QuarnWindowHelp::HasActiveWindow());
 }
 
 }  // namespace
