@@ -79,11 +79,11 @@ TextLayoutResult Text::LayoutGlyphs() const {
 const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
   const RectTransform* rect = GetRectTransform();
   const Rect screen = rect ? ScreenRectOf(*rect) : Rect();
-  if (!VerticesDirty() && builtWith == &atlas && builtForScreen == screen && builtColor == GetColor())
+  if (!VerticesDirty() && builtWith == atlas.Serial() && builtForScreen == screen && builtColor == GetColor())
     return glyphMeshes;
   Graphic::Mesh();  // clears the graphic's dirty mark
   glyphMeshes.clear();
-  builtWith = &atlas;
+  builtWith = atlas.Serial();
   builtForScreen = screen;
   builtColor = GetColor();
   if (!rect || &atlas.GetFont() != UsedFont()) return glyphMeshes;

@@ -116,7 +116,7 @@ class Text final : public Graphic, public ILayoutElement {
   float lineSpacing = 1;
 
   std::vector<Engine::Mesh> glyphMeshes;
-  const GlyphAtlas* builtWith = nullptr;
+  uint64_t builtWith = 0;  // the atlas serial
   Rect builtForScreen;
   Color builtColor;
 };

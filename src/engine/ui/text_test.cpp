@@ -171,6 +171,17 @@ TEST_F(TextGlyphTest, MeshesFollowTheTextColourAndPlace) {
   EXPECT_EQ(text.GlyphMeshes(*atlas).at(0).vertices.at(0).position.x, firstX + 10);
 }
 
+TEST_F(TextGlyphTest, ANewAtlasGetsItsOwnGlyphsEvenWhereTheOldOneLay) {
+  Text& text = AddText("Label", "Hi");
+  ui.Layout();
+  ASSERT_EQ(QuadCount(text.GlyphMeshes(*atlas)), 2);
+  atlas.reset();
+  atlas = std::make_unique<GlyphAtlas>(surface->GetRenderer(), *Text::DefaultFont());
+  EXPECT_EQ(atlas->PageCount(), 0);
+  EXPECT_EQ(QuadCount(text.GlyphMeshes(*atlas)), 2);
+  EXPECT_GT(atlas->PageCount(), 0);  // drawn into the new atlas, not kept from the old
+}
+
 TEST_F(TextGlyphTest, ShadowAndOutlineAddCopiesUnderTheGlyphs) {
   Text& text = AddText("Label", "Hi");
   ui.Canvas().SetScaleFactor(2);
