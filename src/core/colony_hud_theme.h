@@ -1,13 +1,42 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class Font;
+struct Sprite;
+}
 
 namespace QuarnHalvane::Core {
 
-// The HUD's fonts, icons and building titles, named by its asset id. The database only points to
-// it so far; its content arrives with the code that reads it.
+// The HUD's look as the game data gives it: its two fonts, its icons by id and the building
+// titles in both languages, named by its asset id.
 struct ColonyHudTheme {
+  struct BuildingTitle {
+    std::string id;
+    std::string tr;
+    std::string en;
+  };
+  struct Icon {
+    std::string id;
+    std::shared_ptr<const Engine::Sprite> sprite;
+  };
+
   std::string id;
+  // Either font may be missing; the kit then falls back to the default font.
+  std::shared_ptr<Engine::Font> regular;
+  std::shared_ptr<Engine::Font> semibold;
+  std::vector<BuildingTitle> buildingTitles;
+  std::vector<Icon> icons;
+
+  // The title of the building type in the language; none when the theme has no entry for it.
+  std::optional<std::string> BuildingName(std::string_view buildingId, bool english) const;
+  // The sprite of the first icon with the id; null when there is none.
+  std::shared_ptr<const Engine::Sprite> Get(std::string_view iconId) const;
 };
 
 }  // namespace QuarnHalvane::Core

@@ -1,6 +1,7 @@
 #include "engine/render/glyph_atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -30,8 +31,15 @@ struct GlyphAtlas::Parts {
   std::map<std::pair<int, int>, PageSet> sets;  // by style and pixel size
 };
 
+namespace {
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+}  // namespace
+
 GlyphAtlas::GlyphAtlas(Renderer& renderer, Font& font)
-    : renderer(renderer), font(font), parts(std::make_unique<Parts>()) {}
+    : renderer(renderer), font(font), serial(NextSerial()), parts(std::make_unique<Parts>()) {}
 
 GlyphAtlas::~GlyphAtlas() {
   for (auto& [key, set] : parts->sets)

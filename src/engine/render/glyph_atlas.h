@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,15 @@ class GlyphAtlas {
   const AtlasGlyph* Find(char32_t codePoint, int pixelSize, FontStyle style);
   int PageCount() const;
   Font& GetFont() { return font; }
+  // Unique to this atlas in the process, so that meshes built from an atlas that is gone are
+  // never taken for this one's (even at the same address).
+  uint64_t Serial() const { return serial; }
 
  private:
   struct Parts;
   Renderer& renderer;
   Font& font;
+  uint64_t serial;
   std::unique_ptr<Parts> parts;
 };
 

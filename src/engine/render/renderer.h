@@ -7,6 +7,7 @@
 
 #include "engine/math/math_types.h"
 #include "engine/render/render_target.h"
+#include "engine/render/texture_id.h"
 
 namespace Engine {
 
@@ -18,9 +19,6 @@ namespace Engine {
 //   so a tint is the vertex colour. Blending is source-over.
 // - Images read back or given as pixels are RGBA8 rows from the top row down, as in a PNG.
 // - The screen is opaque (alpha reads back as 255); render textures keep their alpha.
-
-using TextureId = uint32_t;
-inline constexpr TextureId NoTexture = 0;
 
 enum class TextureFilter { Nearest, Linear };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/sdl_input.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace Engine {
@@ -51,10 +52,18 @@ Window::Window(std::unique_ptr<Parts> parts) : parts(std::move(parts)) {}
 
 Window::~Window() = default;
 
-std::vector<WindowEvent> Window::PollEvents() {
+std::vector<WindowEvent> Window::PollEvents(std::vector<UI::InputEvent>* input) {
   std::vector<WindowEvent> events;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(parts->window, &windowWidth, &windowHeight);
+  const Vector2 windowSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+  const Vector2 screenSize(static_cast<float>(Width()), static_cast<float>(Height()));
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (input)
+      if (std::optional<UI::InputEvent> translated = TranslateSdlInput(event, windowSize, screenSize))
+        input->push_back(std::move(*translated));
     if (event.type == SDL_QUIT) {
       events.push_back(WindowEvent::CloseRequested);
     } else if (event.type == SDL_WINDOWEVENT) {

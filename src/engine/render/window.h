@@ -6,6 +6,10 @@
 
 #include "engine/render/render_target.h"
 
+namespace Engine::UI {
+struct InputEvent;
+}
+
 namespace Engine {
 
 class Window;
@@ -28,7 +32,9 @@ class Window final : public RenderTarget {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  std::vector<WindowEvent> PollEvents();
+  // The window's events since the last poll; its pointer, wheel, text and key input goes to
+  // `input` when given (in screen pixels, y up), and is dropped otherwise.
+  std::vector<WindowEvent> PollEvents(std::vector<UI::InputEvent>* input = nullptr);
   int Width() const override;
   int Height() const override;
   void Clear(Color32 color) override;

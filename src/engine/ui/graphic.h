@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/texture_id.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace Engine {
@@ -14,15 +15,6 @@ namespace Engine::UI {
 
 class Canvas;
 class RectTransform;
-
-// A texture as the UI sees it: an opaque id that the renderer maps to its own texture. Id 0 is
-// "no texture" (the renderer's plain white).
-struct TextureRef {
-  uint64_t id = 0;
-
-  constexpr bool IsValid() const { return id != 0; }
-  constexpr bool operator==(const TextureRef&) const = default;
-};
 
 struct UIVertex {
   Vector2 position;  // in the graphic's rect transform's local space (origin at the pivot)
@@ -87,8 +79,9 @@ class Graphic : public UIBehaviour {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
   bool IsFading() const { return fading; }
 
-  // The texture drawn with the mesh; graphics with a texture of their own override it.
-  virtual TextureRef MainTexture() const { return {}; }
+  // The renderer's texture drawn with the mesh (NoTexture: plain colour); graphics with a
+  // texture of their own override it.
+  virtual TextureId MainTexture() const { return NoTexture; }
 
   // The mesh, rebuilt (and run through the modifiers) when marked dirty.
   const UIMesh& Mesh();

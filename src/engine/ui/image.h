@@ -2,50 +2,16 @@
 
 #include <memory>
 
+#include "engine/render/sprite_mesh.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 
 namespace Engine::UI {
 
-// Insets of a sprite's nine-patch frame, in texture pixels.
-struct SpriteBorder {
-  float left = 0;
-  float bottom = 0;
-  float right = 0;
-  float top = 0;
-
-  constexpr bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
-  constexpr bool operator==(const SpriteBorder&) const = default;
-};
-
-// A picture cut from a texture: its rectangle in texture pixels (y up), the nine-patch border,
-// and how many texture pixels make one canvas unit at the reference density.
-struct Sprite {
-  TextureRef texture;
-  Vector2 textureSize{1, 1};
-  Rect rect{0, 0, 1, 1};
-  SpriteBorder border;
-  float pixelsPerUnit = 100;
-};
-
 enum class ImageType { Simple, Sliced };
 
 // Canvas units per sprite pixel are pixelsPerUnit ÷ this, as in the usual toolkits.
 inline constexpr float ReferencePixelsPerUnit = 100;
-
-struct SpriteMeshRequest {
-  const Sprite* sprite = nullptr;  // null: a plain quad with the whole texture
-  ImageType type = ImageType::Simple;
-  Rect drawRect;  // local space, already pixel-adjusted
-  Color color;
-  bool preserveAspect = false;  // simple only
-  bool fillCenter = true;       // sliced only
-};
-
-// The quads of a simple or sliced sprite: one quad (4 vertices) for simple, up to nine for
-// sliced (the centre left out without fillCenter). A sliced request on a sprite without a
-// border draws simple. Borders wider than the rectangle shrink in proportion.
-void FillSpriteMesh(VertexHelper& vertices, const SpriteMeshRequest& request);
 
 // A sprite drawn simple or nine-sliced; its natural size (the sprite's pixels, or the
 // border's for sliced) is its preferred size in layout.
@@ -60,7 +26,7 @@ class Image final : public Graphic, public ILayoutElement {
   bool FillCenter() const { return fillCenter; }
   void SetFillCenter(bool value);
 
-  TextureRef MainTexture() const override { return sprite ? sprite->texture : TextureRef{}; }
+  TextureId MainTexture() const override { return sprite ? sprite->texture : NoTexture; }
 
   void CalculateLayoutInputHorizontal() override {}
   void CalculateLayoutInputVertical() override {}
@@ -88,21 +54,21 @@ class Image final : public Graphic, public ILayoutElement {
 // texture's pixel size times the UV rectangle's size.
 class RawImage final : public Graphic, public ILayoutElement {
  public:
-  TextureRef Texture() const { return texture; }
+  TextureId Texture() const { return texture; }
   // The texture's size in pixels, for the preferred size.
-  void SetTexture(TextureRef value, Vector2 pixelSize);
+  void SetTexture(TextureId value, Vector2 pixelSize);
   Rect UvRect() const { return uvRect; }
   void SetUvRect(Rect value);
 
-  TextureRef MainTexture() const override { return texture; }
+  TextureId MainTexture() const override { return texture; }
 
   void CalculateLayoutInputHorizontal() override {}
   void CalculateLayoutInputVertical() override {}
   float MinWidth() const override { return 0; }
-  float PreferredWidth() const override { return texture.IsValid() ? textureSize.x * uvRect.width : 0; }
+  float PreferredWidth() const override { return texture != NoTexture ? textureSize.x * uvRect.width : 0; }
   float FlexibleWidth() const override { return -1; }
   float MinHeight() const override { return 0; }
-  float PreferredHeight() const override { return texture.IsValid() ? textureSize.y * uvRect.height : 0; }
+  float PreferredHeight() const override { return texture != NoTexture ? textureSize.y * uvRect.height : 0; }
   float FlexibleHeight() const override { return -1; }
   int LayoutPriority() const override { return 0; }
 
@@ -110,7 +76,7 @@ class RawImage final : public Graphic, public ILayoutElement {
   void OnPopulateMesh(VertexHelper& vertices) override;
 
  private:
-  TextureRef texture;
+  TextureId texture = NoTexture;
   Vector2 textureSize;
   Rect uvRect{0, 0, 1, 1};
 };

@@ -19,7 +19,7 @@ using QuarnHalvane::Testing::UiTree;
 // A 32 × 32 sprite with a 9-pixel frame, like the kit's rounded surface.
 std::shared_ptr<const Sprite> Rounded(float pixelsPerUnit = 100) {
   auto sprite = std::make_shared<Sprite>();
-  sprite->texture = TextureRef{7};
+  sprite->texture = TextureId{7};
   sprite->textureSize = {32, 32};
   sprite->rect = {0, 0, 32, 32};
   sprite->border = {9, 9, 9, 9};
@@ -47,7 +47,7 @@ TEST_F(ImageTest, SimpleIsOneQuadOverTheRectangle) {
   EXPECT_EQ(mesh.vertices[0].position, Vector2(-100, -50));
   EXPECT_EQ(mesh.vertices[2].position, Vector2(100, 50));
   EXPECT_EQ(mesh.vertices[2].uv, Vector2(1, 1));
-  EXPECT_EQ(image->MainTexture(), TextureRef{7});
+  EXPECT_EQ(image->MainTexture(), TextureId{7});
 }
 
 TEST_F(ImageTest, SlicedIsNineQuadsOrEightWithoutTheCentre) {
@@ -151,7 +151,7 @@ TEST(RawImageTest, UvRectAndPreferredSize) {
   UiTree ui;
   RectTransform& rect = ui.AddSized("Raw", {100, 50});
   auto* raw = rect.GetGameObject().AddComponent<RawImage>();
-  raw->SetTexture(TextureRef{3}, {256, 128});
+  raw->SetTexture(TextureId{3}, {256, 128});
   raw->SetUvRect({0.5f, 0, 0.5f, 1});
   EXPECT_FLOAT_EQ(raw->PreferredWidth(), 128);
   EXPECT_FLOAT_EQ(raw->PreferredHeight(), 128);
@@ -159,7 +159,7 @@ TEST(RawImageTest, UvRectAndPreferredSize) {
   ASSERT_EQ(mesh.vertices.size(), 4u);
   EXPECT_EQ(mesh.vertices[0].uv, Vector2(0.5f, 0));
   EXPECT_EQ(mesh.vertices[2].uv, Vector2(1, 1));
-  EXPECT_EQ(raw->MainTexture(), TextureRef{3});
+  EXPECT_EQ(raw->MainTexture(), TextureId{3});
 }
 
 // Moves every vertex right by its amount, to show the order modifiers run in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/math_types.h"
@@ -39,6 +40,8 @@ class InputEvents {
   // Typed text, UTF-8, as the platform's text input delivers it.
   void Text(std::string utf8);
   void Key(KeyCode code);
+  // Any of the above, as the platform translated it.
+  void Push(InputEvent event) { queue.push_back(std::move(event)); }
 
   bool Empty() const { return queue.empty(); }
   std::vector<InputEvent> Take();

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+namespace Engine {
+struct Sprite;
+}
 
 namespace QuarnHalvane::UI {
 
@@ -20,6 +25,10 @@ class QuarnHudArt {
   // The picture id of a symbol: an alias's id, else the symbol itself when it is one of Names
   // (compared exactly), else none.
   static std::optional<std::string_view> Resolve(std::string_view symbol);
+  // The picture "QuarnHudIcons/" + id of a symbol, loaded once per id; null for a symbol
+  // without an id or a missing picture (looked up again next time).
+  static std::shared_ptr<const Engine::Sprite> Get(std::string_view symbol);
+  static void ClearCache();
 };
 
 }  // namespace QuarnHalvane::UI

@@ -1,6 +1,12 @@
 #include "ui/kit/quarn_hud_art.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "ui/kit/kit_resources.h"
 
 #include <optional>
 #include <string>
@@ -66,6 +72,35 @@ TEST(QuarnHudArtTest, EveryPictureIdResolvesToItselfAndOutlivesTheAskedText) {
     ASSERT_TRUE(id.has_value()) << name;
     EXPECT_EQ(*id, name);
   }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+TEST(QuarnHudArtTest, PicturesLoadOncePerIdAndMissingOnesAreAskedAgain) {
+  std::vector<std::string> asked;
+  auto velix = std::make_shared<Engine::Sprite>();
+  KitResources::SetLoader([&](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
+    asked.emplace_back(path);
+    return path == "QuarnHudIcons/velix" ? velix : nullptr;
+  });
+  QuarnHudArt::ClearCache();
+
+  EXPECT_EQ(QuarnHudArt::Get("Diamond"), velix);
+  EXPECT_EQ(QuarnHudArt::Get("diamond"), velix);
+  EXPECT_EQ(QuarnHudArt::Get("mail"), nullptr);
+  EXPECT_EQ(QuarnHudArt::Get("mail"), nullptr);
+  EXPECT_EQ(QuarnHudArt::Get("Crystal"), nullptr);
+  EXPECT_EQ(asked, (std::vector<std::string>{"QuarnHudIcons/velix", "QuarnHudIcons/mail", "QuarnHudIcons/mail"}));
+
+  QuarnHudArt::ClearCache();
+  EXPECT_EQ(QuarnHudArt::Get("velix"), velix);
+  EXPECT_EQ(asked.size(), 4u);
+  KitResources::SetLoader(nullptr);
+  QuarnHudArt::ClearCache();
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "engine/ui/canvas_render_pass.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/pixel_texture.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace Engine::UI {
+
+struct CanvasRenderPass::Atlas {
+  std::shared_ptr<Font> font;  // kept alive as long as its atlas
+  GlyphAtlas atlas;
+  Atlas(Renderer& renderer, std::shared_ptr<Font> owned) : font(std::move(owned)), atlas(renderer, *font) {}
+};
+
+CanvasRenderPass::CanvasRenderPass(Renderer& renderer) : renderer(renderer) {}
+
+CanvasRenderPass::~CanvasRenderPass() {
+  for (const auto& [pixels, texture] : uploaded)
+    if (texture != NoTexture) renderer.DestroyTexture(texture);
+}
+
+TextureId CanvasRenderPass::RendererTexture(TextureId texture) {
+  const PixelTexture* pixels = PixelTextures::Find(texture);
+  if (!pixels) return texture;
+  auto found = uploaded.find(texture);
+  if (found != uploaded.end()) return found->second;
+  // A failed upload is remembered as plain colour rather than retried every frame.
+  const TextureResult made = renderer.CreateTexture(pixels->width, pixels->height, pixels->rgba, pixels->filter);
+  uploaded.emplace(texture, made.ok ? made.texture : NoTexture);
+  return made.ok ? made.texture : NoTexture;
+}
+
+GlyphAtlas& CanvasRenderPass::AtlasFor(const std::shared_ptr<Font>& font) {
+  for (const auto& atlas : atlases)
+    if (atlas->font == font) return atlas->atlas;
+  atlases.push_back(std::make_unique<Atlas>(renderer, font));
+  return atlases.back()->atlas;
+}
+
+namespace {
+
+bool Drawable(const GameObject& object) { return object.ActiveInHierarchy() && !object.IsDestroyPending(); }
+
+// The live canvas on the object, if any.
+const Canvas* CanvasOn(const GameObject& object) {
+  const Canvas* canvas = object.GetComponent<Canvas>();
+  return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
+}
+
+// A nested canvas that sorts on its own is drawn as a canvas of its own, not inside its parent.
+bool SortsApart(const Canvas* canvas, const Canvas& owner) {
+  return canvas && canvas != &owner && !canvas->IsRootCanvas() && canvas->OverrideSorting();
+}
+
+}  // namespace
+
+void CanvasRenderPass::CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const {
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    const GameObject* child = object.Child(i);
+    if (!child || !Drawable(*child)) continue;
+    const Canvas* canvas = CanvasOn(*child);
+    if (SortsApart(canvas, owner)) {
+      groups.push_back({canvas, canvas->ResolvedSortingOrder()});
+      CollectGroups(*child, *canvas, groups);
+    } else {
+      CollectGroups(*child, owner, groups);
+    }
+  }
+}
+
+void CanvasRenderPass::Draw() {
+  LayoutRebuilder::RebuildPending();
+  stats = {};
+
+  std::vector<Group> groups;
+  for (const Canvas* canvas : Canvas::LiveCanvases()) {
+    if (!canvas->IsRootCanvas() || !Drawable(canvas->GetGameObject())) continue;
+    groups.push_back({canvas, canvas->ResolvedSortingOrder()});
+    CollectGroups(canvas->GetGameObject(), *canvas, groups);
+  }
+  // Equal orders keep the order found: roots as they became live, nested ones after their root.
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+  for (const Group& group : groups) {
+    ++stats.canvases;
+    DrawTree(group.canvas->GetGameObject(), *group.canvas);
+  }
+}
+
+void CanvasRenderPass::DrawTree(const GameObject& object, const Canvas& owner) {
+  for (Graphic* graphic : object.GetComponents<Graphic>())
+    if (graphic->IsActiveAndEnabled()) DrawGraphic(*graphic);
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    const GameObject* child = object.Child(i);
+    if (!child || !Drawable(*child) || SortsApart(CanvasOn(*child), owner)) continue;
+    DrawTree(*child, owner);
+  }
+}
+
+void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
+  const RectTransform* rect = graphic.GetRectTransform();
+  if (!rect) return;
+  const float alpha = CanvasGroup::Resolve(graphic.GetGameObject()).alpha;
+  Color tint = graphic.RendererColor();
+  tint.a *= alpha;
+  if (!(tint.a > 0)) return;
+  const std::optional<Rect> clip = RectMask2D::ClipRectFor(graphic.GetGameObject());
+  if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+  ++stats.graphics;
+  if (clip) renderer.PushClip(*clip);
+
+  if (auto* text = dynamic_cast<Text*>(&graphic)) {
+    DrawText(*text, tint);
+  } else {
+    const UIMesh& mesh = graphic.Mesh();
+    if (!mesh.indices.empty()) {
+      std::vector<Vertex> vertices;
+      vertices.reserve(mesh.vertices.size());
+      for (const UIVertex& vertex : mesh.vertices)
+        vertices.push_back(Vertex{rect->LocalToScreenPoint(vertex.position), vertex.color * tint, vertex.uv});
+      std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+      renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
+      ++stats.drawCalls;
+    }
+  }
+
+  if (clip) renderer.PopClip();
+}
+
+void CanvasRenderPass::DrawText(Text& text, Color tint) {
+  const std::shared_ptr<Font> font = text.GetFont() ? text.GetFont() : Text::DefaultFont();
+  if (!font) return;
+  std::vector<Vertex> vertices;
+  for (const Engine::Mesh& mesh : text.GlyphMeshes(AtlasFor(font))) {
+    if (mesh.indices.empty()) continue;
+    vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
+    for (Vertex& vertex : vertices) vertex.color = vertex.color * tint;
+    renderer.DrawTriangles(vertices, mesh.indices, mesh.texture);
+    ++stats.drawCalls;
+  }
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/math_types.h"
+#include "engine/render/texture_id.h"
+
+namespace Engine {
+class Font;
+class GameObject;
+class GlyphAtlas;
+class Renderer;
+}  // namespace Engine
+
+namespace Engine::UI {
+
+class Canvas;
+class Graphic;
+class Text;
+
+// Draws the UI through the renderer: lays out what is pending, then every root canvas by
+// sorting order (nested canvases that override sorting as canvases of their own), each in
+// hierarchy order. A graphic draws in screen pixels, its vertex colours times its renderer
+// colour and its canvas groups' alpha, cut to its masks. Texts draw from glyph atlases kept
+// per font for this renderer, so the pass must not outlive the renderer.
+class CanvasRenderPass {
+ public:
+  explicit CanvasRenderPass(Renderer& renderer);
+  ~CanvasRenderPass();
+  CanvasRenderPass(const CanvasRenderPass&) = delete;
+  CanvasRenderPass& operator=(const CanvasRenderPass&) = delete;
+
+  // Draws into the renderer's current target; the frame (BeginFrame/EndFrame) is the caller's.
+  void Draw();
+
+  // What the last Draw did, for tests and benchmarks.
+  struct Stats {
+    int canvases = 0;
+    int graphics = 0;
+    int drawCalls = 0;
+  };
+  const Stats& LastStats() const { return stats; }
+
+  // The atlas of a font on this renderer, made on first use.
+  GlyphAtlas& AtlasFor(const std::shared_ptr<Font>& font);
+
+ private:
+  struct Group {
+    const Canvas* canvas;
+    int order;
+  };
+  void CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const;
+  void DrawTree(const GameObject& object, const Canvas& owner);
+  void DrawGraphic(Graphic& graphic);
+  void DrawText(Text& text, Color tint);
+  // The renderer's texture for a graphic's texture: a texture made from pixels is created on
+  // this renderer the first time it is drawn.
+  TextureId RendererTexture(TextureId texture);
+
+  Renderer& renderer;
+  struct Atlas;
+  std::vector<std::unique_ptr<Atlas>> atlases;
+  std::unordered_map<TextureId, TextureId> uploaded;  // pixel texture id → renderer texture
+  Stats stats;
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,219 @@
+#include "engine/ui/canvas_render_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "testing/temp_dir.h"
+#include "testing/ui_driver.h"
+#include "testing/ui_tree.h"
+
+namespace Engine::UI {
+namespace {
+
+using QuarnHalvane::Testing::TempDir;
+using QuarnHalvane::Testing::UiDriver;
+using QuarnHalvane::Testing::UiTree;
+
+constexpr int kWidth = 390;
+constexpr int kHeight = 844;
+
+// The pixel at a screen point (y up).
+Color32 PixelAt(const Engine::Image& image, int x, int y) { return image.At(x, image.height - 1 - y); }
+
+void ExpectColour(Color32 actual, Color32 expected, const char* what, int tolerance = 2) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+// Pixels inside the screen rectangle whose three channels are all at least `floor`.
+int BrightPixels(const Engine::Image& image, Rect screen, int floor = 200) {
+  int count = 0;
+  for (int y = static_cast<int>(screen.YMin()); y < static_cast<int>(screen.YMax()); ++y)
+    for (int x = static_cast<int>(screen.XMin()); x < static_cast<int>(screen.XMax()); ++x) {
+      const Color32 c = PixelAt(image, x, y);
+      if (c.r >= floor && c.g >= floor && c.b >= floor) ++count;
+    }
+  return count;
+}
+
+class CanvasRenderPassTest : public ::testing::Test {
+ protected:
+  Image& AddImage(const std::string& name, Vector2 size, Color color, RectTransform* parent = nullptr) {
+    RectTransform& rect = ui.AddSized(name, size, parent);
+    auto* image = rect.GetGameObject().AddComponent<Image>();
+    image->SetColor(color);
+    return *image;
+  }
+
+  Text& AddText(const std::string& name, const std::string& content, int size, RectTransform& parent) {
+    RectTransform& rect = ui.Add(name, &parent);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto* text = rect.GetGameObject().AddComponent<Text>();
+    text->SetText(content);
+    text->SetFontSize(size);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    return *text;
+  }
+
+  // A 32 × 32 frame: a 4-pixel dark rim around white, sliced at 8 pixels.
+  std::shared_ptr<const Sprite> FramedSprite() {
+    std::vector<uint8_t> pixels(32 * 32 * 4, 255);
+    for (int row = 0; row < 32; ++row)
+      for (int x = 0; x < 32; ++x)
+        if (row < 4 || row >= 28 || x < 4 || x >= 28)
+          for (int channel = 0; channel < 3; ++channel) pixels[(row * 32 + x) * 4 + channel] = 64;
+    const TextureResult texture = driver.Renderer().CreateTexture(32, 32, pixels, TextureFilter::Linear);
+    EXPECT_TRUE(texture.ok) << texture.error;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture.texture;
+    sprite->textureSize = {32, 32};
+    sprite->rect = {0, 0, 32, 32};
+    sprite->border = {8, 8, 8, 8};
+    return sprite;
+  }
+
+  UiTree ui{{kWidth, kHeight}};
+  UiDriver driver{ui.Frames()};
+};
+
+TEST_F(CanvasRenderPassTest, PanelLabelAndButtonDrawOnAPhoneSizedScreen) {
+  ui.Canvas().SetScaleFactor(2);  // 195 × 422 canvas units
+  Image& panel = AddImage("Panel", {160, 300}, Color(0.2f, 0.6f, 1.0f));
+  panel.SetSprite(FramedSprite());
+  panel.SetType(ImageType::Sliced);
+  RectTransform& panelRect = *panel.GetRectTransform();
+
+  RectTransform& header = ui.AddSized("Header", {140, 30}, &panelRect);
+  header.SetAnchoredPosition({0, 120});
+  Text& label = AddText("Label", "Koloni Şehri", 16, header);
+  label.SetColor(Color::White());
+
+  Image& buttonImage = AddImage("BuildButton", {120, 40}, Color(0.1f, 0.1f, 0.1f), &panelRect);
+  buttonImage.GetRectTransform()->SetAnchoredPosition({0, -100});
+  buttonImage.GetGameObject().AddComponent<Button>();
+  AddText("Caption", "Build", 18, *buttonImage.GetRectTransform());
+
+  TempDir temp;
+  const std::string path = (temp.Path() / "panel.png").string();
+  const PngWriteResult written = driver.RenderPng(path);
+  ASSERT_TRUE(written.ok) << written.error;
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  const Engine::Image pixels = driver.Renderer().ReadPixels();
+  ASSERT_EQ(pixels.width, kWidth);
+  ASSERT_EQ(pixels.height, kHeight);
+
+  // The panel spans 35 … 355 × 122 … 722 on screen.
+  ExpectColour(PixelAt(pixels, 195, 300), Color32{51, 153, 255, 255}, "panel inside");
+  ExpectColour(PixelAt(pixels, 37, 300), Color32{13, 38, 64, 255}, "panel rim", 3);  // the rim, tinted
+  ExpectColour(PixelAt(pixels, 30, 300), Color32{0, 0, 0, 255}, "outside the panel");
+  ExpectColour(PixelAt(pixels, 100, 222), Color32{26, 26, 26, 255}, "button face");
+
+  const Rect labelRect = ScreenRectOf(*label.GetRectTransform());
+  const Rect captionRect = ScreenRectOf(*buttonImage.GetRectTransform());
+  EXPECT_GT(BrightPixels(pixels, labelRect), 60);
+  EXPECT_GT(BrightPixels(pixels, captionRect), 40);
+  EXPECT_EQ(BrightPixels(pixels, Rect(60, 330, 270, 200)), 0);  // plain panel between them
+
+  // Hiding the label takes its pixels away.
+  label.SetEnabled(false);
+  EXPECT_EQ(BrightPixels(driver.RenderPixels(), labelRect), 0);
+}
+
+TEST_F(CanvasRenderPassTest, CanvasesDrawBySortingOrderAndNestedOverridesSortApart) {
+  AddImage("Green", {100, 100}, Color(0, 1, 0));
+  GameObject* overlay = GameObject::Create("Overlay");
+  Canvas* overlayCanvas = overlay->AddComponent<Canvas>();
+  RectTransform& red = RectTransform::Require(*GameObject::Create("Red", overlay));
+  red.SetSizeDelta({100, 100});
+  red.GetGameObject().AddComponent<Image>()->SetColor(Color(1, 0, 0));
+  const auto centre = [&] { return PixelAt(driver.RenderPixels(), kWidth / 2, kHeight / 2); };
+
+  ExpectColour(centre(), Color32{255, 0, 0, 255}, "equal orders: the later canvas on top");
+  overlayCanvas->SetSortingOrder(-1);
+  ExpectColour(centre(), Color32{0, 255, 0, 255}, "overlay below");
+
+  // A nested canvas in the overlay that overrides sorting comes above the main canvas.
+  RectTransform& nested = RectTransform::Require(*GameObject::Create("Nested", overlay));
+  nested.SetSizeDelta({100, 100});
+  Canvas* nestedCanvas = nested.GetGameObject().AddComponent<Canvas>();
+  RectTransform& blue = RectTransform::Require(*GameObject::Create("Blue", &nested.GetGameObject()));
+  blue.SetSizeDelta({50, 50});
+  blue.GetGameObject().AddComponent<Image>()->SetColor(Color(0, 0, 1));
+  ExpectColour(centre(), Color32{0, 255, 0, 255}, "nested without override sorts with its parent");
+  nestedCanvas->SetOverrideSorting(true);
+  nestedCanvas->SetSortingOrder(3);
+  ExpectColour(centre(), Color32{0, 0, 255, 255}, "nested override on top");
+  ExpectColour(PixelAt(driver.RenderPixels(), kWidth / 2 + 40, kHeight / 2), Color32{0, 255, 0, 255},
+               "the rest of the overlay stays below");
+}
+
+TEST_F(CanvasRenderPassTest, CanvasGroupAlphaAndRendererColourMultiply) {
+  Image& image = AddImage("White", {100, 100}, Color(1, 1, 1));
+  auto* group = image.GetGameObject().AddComponent<CanvasGroup>();
+  group->SetAlpha(0.5f);
+  image.SetRendererColor(Color(1, 0.5f, 1, 1));
+  ExpectColour(PixelAt(driver.RenderPixels(), kWidth / 2, kHeight / 2), Color32{128, 64, 128, 255}, "half over black");
+  group->SetAlpha(0);
+  EXPECT_EQ(PixelAt(driver.RenderPixels(), kWidth / 2, kHeight / 2), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(CanvasRenderPassTest, AScrollViewsMaskClipsItsRowsAndScrollingBringsThemIn) {
+  RectTransform& view = ui.AddSized("View", {200, 200});  // 95 … 295 × 322 … 522
+  auto* scroll = view.GetGameObject().AddComponent<ScrollRect>();
+  RectTransform& viewport = ui.Add("Viewport", &view);
+  viewport.SetAnchorMin({0, 0});
+  viewport.SetAnchorMax({1, 1});
+  viewport.SetSizeDelta({0, 0});
+  viewport.GetGameObject().AddComponent<RectMask2D>();
+  RectTransform& content = ui.Add("Content", &viewport);
+  content.SetAnchorMin({0, 1});
+  content.SetAnchorMax({1, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 0});
+  auto* column = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
+  column->SetChildControlWidth(true);
+  column->SetChildControlHeight(true);
+  column->SetChildForceExpandHeight(false);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 0)};
+  for (const Color& colour : colours) {
+    Image& row = AddImage("Row", {0, 0}, colour, &content);
+    row.GetGameObject().AddComponent<LayoutElement>()->SetPreferredHeight(150);
+  }
+  scroll->SetContent(&content);
+  scroll->SetViewport(&viewport);
+
+  Engine::Image pixels = driver.RenderPixels();
+  ExpectColour(PixelAt(pixels, 195, 500), Color32{255, 0, 0, 255}, "first row inside");
+  ExpectColour(PixelAt(pixels, 195, 340), Color32{0, 255, 0, 255}, "second row inside");
+  ExpectColour(PixelAt(pixels, 195, 300), Color32{0, 0, 0, 255}, "second row below the viewport is cut");
+  ExpectColour(PixelAt(pixels, 195, 100), Color32{0, 0, 0, 255}, "later rows are cut");
+
+  scroll->SetVerticalNormalizedPosition(0);
+  pixels = driver.RenderPixels();
+  ExpectColour(PixelAt(pixels, 195, 340), Color32{255, 255, 0, 255}, "last row scrolled in");
+  ExpectColour(PixelAt(pixels, 195, 530), Color32{0, 0, 0, 255}, "the scrolled content above is cut");
+}
+
+}  // namespace
+}  // namespace Engine::UI

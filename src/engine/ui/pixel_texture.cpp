@@ -1,0 +1,48 @@
+#include "engine/ui/pixel_texture.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace Engine::UI {
+
+namespace {
+
+// Ids from the top quarter of the range, so that they never meet the renderer's own counting
+// from 1.
+constexpr TextureId FirstPixelTextureId = 0xC0000000u;
+
+struct Registry {
+  std::mutex mutex;
+  TextureId next = FirstPixelTextureId;
+  std::unordered_map<TextureId, std::unique_ptr<PixelTexture>> textures;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+float PixelTexture::AlphaAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3;
+  return index < rgba.size() ? rgba[index] / 255.0f : 0;
+}
+
+TextureId PixelTextures::Add(PixelTexture texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const TextureId id = registry.next++;
+  registry.textures.emplace(id, std::make_unique<PixelTexture>(std::move(texture)));
+  return id;
+}
+
+const PixelTexture* PixelTextures::Find(TextureId texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto found = registry.textures.find(texture);
+  return found == registry.textures.end() ? nullptr : found->second.get();
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture_id.h"
+
+namespace Engine::UI {
+
+enum class TextureWrap { Repeat, Clamp };
+
+// A texture the game made from pixels (RGBA8, rows from the top down), before there may be a
+// renderer (headless runs, start-up). Its id lies in a range the renderer never hands out; the
+// drawing pass creates the renderer's texture from the pixels the first time it meets the id.
+struct PixelTexture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Clamp;
+  bool mipmaps = false;
+  // Whether the game may still read the pixels back; the drawing pass keeps them for upload.
+  bool readable = true;
+
+  // Alpha of the pixel at column x, row y (0..1); 0 outside the image.
+  float AlphaAt(int x, int y) const;
+};
+
+// The pixel textures that exist, by reference. They live for the rest of the run.
+class PixelTextures {
+ public:
+  // Registers the texture and returns its id (never NoTexture).
+  static TextureId Add(PixelTexture texture);
+  // The texture behind an id, or null when it was not made from pixels.
+  static const PixelTexture* Find(TextureId texture);
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,148 @@
+#include "engine/ui/text.h"
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/rich_text.h"
+#include "engine/render/text_mesh.h"
+#include "engine/text/utf.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine::UI {
+
+std::shared_ptr<Font> Text::DefaultFont() {
+  static const std::shared_ptr<Font> font = [] {
+    FontLoadResult loaded = Font::Load(FontFaces::DejaVuSans());
+    if (!loaded.ok) {
+      Log::Error("[Text] The default font could not be loaded: " + loaded.error);
+      return std::shared_ptr<Font>();
+    }
+    return std::shared_ptr<Font>(std::move(loaded.font));
+  }();
+  return font;
+}
+
+void Text::SetText(std::string value) { SetLook(text, value); }
+
+std::string Text::VisibleText() const {
+  std::string visible;
+  for (const StyledChar& c : ParseRichText(text, richText)) AppendUtf8(visible, c.codePoint);
+  return visible;
+}
+
+void Text::SetFont(std::shared_ptr<Font> value) { SetLook(font, value); }
+void Text::SetFontSize(int value) { SetLook(fontSize, value); }
+void Text::SetFontStyle(FontStyle value) { SetLook(fontStyle, value); }
+void Text::SetAlignment(TextAnchor value) { SetLook(alignment, value); }
+void Text::SetHorizontalOverflow(HorizontalWrapMode value) { SetLook(horizontalOverflow, value); }
+void Text::SetVerticalOverflow(VerticalWrapMode value) { SetLook(verticalOverflow, value); }
+void Text::SetSupportRichText(bool value) { SetLook(richText, value); }
+void Text::SetResizeTextForBestFit(bool value) { SetLook(bestFit, value); }
+void Text::SetResizeTextMinSize(int value) { SetLook(bestFitMin, value); }
+void Text::SetResizeTextMaxSize(int value) { SetLook(bestFitMax, value); }
+void Text::SetLineSpacing(float value) { SetLook(lineSpacing, value); }
+
+Font* Text::UsedFont() const { return font ? font.get() : DefaultFont().get(); }
+
+float Text::PixelsPerUnit() const {
+  const Canvas* canvas = GetCanvas();
+  const RectTransform* rect = GetRectTransform();
+  const float scale = (canvas ? canvas->ScaleFactor() : 1.0f) * (rect ? rect->WorldScale() : 1.0f);
+  return scale > 0 ? scale : 1.0f;
+}
+
+TextSettings Text::Settings() const {
+  TextSettings settings;
+  settings.fontSize = fontSize;
+  settings.fontStyle = fontStyle;
+  settings.color = GetColor();
+  settings.alignment = alignment;
+  settings.horizontalOverflow = horizontalOverflow;
+  settings.verticalOverflow = verticalOverflow;
+  settings.richText = richText;
+  settings.resizeTextForBestFit = bestFit;
+  settings.resizeTextMinSize = bestFitMin;
+  settings.resizeTextMaxSize = bestFitMax;
+  settings.lineSpacing = lineSpacing;
+  settings.scaleFactor = PixelsPerUnit();
+  return settings;
+}
+
+TextLayoutResult Text::LayoutGlyphs() const {
+  Font* used = UsedFont();
+  if (!used || text.empty()) return {};
+  return TextLayout(*used).Layout(text, Settings(), GetPixelAdjustedRect());
+}
+
+const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
+  const RectTransform* rect = GetRectTransform();
+  const Rect screen = rect ? ScreenRectOf(*rect) : Rect();
+  if (!VerticesDirty() && builtWith == atlas.Serial() && builtForScreen == screen && builtColor == GetColor())
+    return glyphMeshes;
+  Graphic::Mesh();  // clears the graphic's dirty mark
+  glyphMeshes.clear();
+  builtWith = atlas.Serial();
+  builtForScreen = screen;
+  builtColor = GetColor();
+  if (!rect || &atlas.GetFont() != UsedFont()) return glyphMeshes;
+
+  // Placed in local units at the screen's pixel size, then moved onto the screen, so that the
+  // quads land on whole pixels there.
+  TextLayoutResult layout = LayoutGlyphs();
+  for (PositionedGlyph& glyph : layout.glyphs) glyph.origin = rect->LocalToScreenPoint(glyph.origin);
+  AppendTextMeshes(glyphMeshes, layout, atlas, 1.0f);
+  const float pixelsPerUnit = PixelsPerUnit();
+  for (ITextMeshModifier* modifier : GetGameObject().GetComponents<ITextMeshModifier>()) {
+    const auto* behaviour = dynamic_cast<const Behaviour*>(modifier);
+    if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
+    modifier->ModifyTextMeshes(glyphMeshes, pixelsPerUnit);
+  }
+  return glyphMeshes;
+}
+
+float Text::PreferredWidth() const {
+  Font* used = UsedFont();
+  if (!used || text.empty()) return 0;
+  return TextLayout(*used).PreferredWidth(text, Settings());
+}
+
+float Text::PreferredHeight() const {
+  Font* used = UsedFont();
+  const RectTransform* rect = GetRectTransform();
+  if (!used || text.empty() || !rect) return 0;
+  return TextLayout(*used).PreferredHeight(text, Settings(), rect->Rect().width);
+}
+
+void Shadow::Touch() {
+  if (Text* text = GetGameObject().GetComponent<Text>()) text->SetVerticesDirty();
+}
+
+void Shadow::SetEffectColor(Color value) {
+  if (effectColor == value) return;
+  effectColor = value;
+  Touch();
+}
+
+void Shadow::SetEffectDistance(Vector2 value) {
+  if (effectDistance == value) return;
+  effectDistance = value;
+  Touch();
+}
+
+void Shadow::SetUseGraphicAlpha(bool value) {
+  if (useGraphicAlpha == value) return;
+  useGraphicAlpha = value;
+  Touch();
+}
+
+void Shadow::ModifyTextMeshes(std::vector<Engine::Mesh>& meshes, float pixelsPerUnit) {
+  ApplyShadow(meshes, EffectDistance() * pixelsPerUnit, EffectColor(), UseGraphicAlpha());
+}
+
+void Outline::ModifyTextMeshes(std::vector<Engine::Mesh>& meshes, float pixelsPerUnit) {
+  ApplyOutline(meshes, EffectDistance() * pixelsPerUnit, EffectColor(), UseGraphicAlpha());
+}
+
+}  // namespace Engine::UI

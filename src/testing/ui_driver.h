@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math_types.h"
+#include "engine/render/renderer.h"
+
+namespace Engine {
+class GameObject;
+}
+namespace Engine::UI {
+class EventSystem;
+}
+
+namespace QuarnHalvane::Testing {
+
+class FrameDriver;
+
+// Drives the live UI headless as a player would: finds widgets by object name, by path or by
+// the text they show, reads them, and clicks, drags and types through the event system (so
+// whatever covers a widget, or a group that makes it not interactable, counts). Every gesture
+// step runs one frame. Uses the current event system, making one when there is none.
+class UiDriver {
+ public:
+  explicit UiDriver(FrameDriver& frames, double frameSeconds = 0.05);
+  ~UiDriver();
+  UiDriver(const UiDriver&) = delete;
+  UiDriver& operator=(const UiDriver&) = delete;
+
+  // Lookups over the live root canvases' trees in hierarchy order; null when nothing matches.
+  // The first active object of that name.
+  Engine::GameObject* FindByName(std::string_view name) const;
+  // A path of object names from a root canvas's object: "Canvas/Sheet/Close".
+  Engine::GameObject* FindByPath(std::string_view path) const;
+  // The first object whose live Text shows exactly this (markup left out).
+  Engine::GameObject* FindByText(std::string_view text) const;
+
+  // The texts shown by the object and its active descendants, in hierarchy order.
+  std::vector<std::string> TextsOf(const Engine::GameObject& object) const;
+  // Whether the selectable on the object, or on its nearest ancestor, takes input now.
+  bool IsInteractable(const Engine::GameObject& object) const;
+  // The object's rectangle in screen pixels (after the pending layout).
+  Engine::Rect ScreenRect(const Engine::GameObject& object) const;
+
+  // Presses and releases at the centre of the object's rectangle; false when it has none.
+  bool Click(const Engine::GameObject& object);
+  // FindByText then Click; false when no text matches.
+  bool ClickText(std::string_view text);
+  // Presses at the object's centre, moves by `delta` pixels in `steps` moves, releases.
+  bool Drag(const Engine::GameObject& object, Engine::Vector2 delta, int steps = 5);
+  // Delivers typed text to the selected field, then one frame.
+  void Type(std::string text);
+  void Frame();
+
+  // The software renderer the driver draws with, on a surface of the canvases' screen size
+  // (made on first use); textures the UI draws with are made here. A change of screen size
+  // makes a new surface, and the old one's textures are gone.
+  Engine::Renderer& Renderer();
+  // Draws every canvas on that surface over black and writes a PNG.
+  Engine::PngWriteResult RenderPng(const std::string& path);
+  // Draws and reads the pixels back, for checks.
+  Engine::Image RenderPixels();
+
+ private:
+  Engine::UI::EventSystem& Events();
+  void Draw();
+
+  FrameDriver& frames;
+  double frameSeconds;
+  struct Drawing;
+  std::unique_ptr<Drawing> drawing;
+};
+
+}  // namespace QuarnHalvane::Testing

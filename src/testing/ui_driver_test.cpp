@@ -1,0 +1,126 @@
+#include "testing/ui_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_interfaces.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "testing/ui_tree.h"
+
+namespace QuarnHalvane::Testing {
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector2;
+namespace UI = Engine::UI;
+
+class UiDriverTest : public ::testing::Test {
+ protected:
+  // A button with an image face and a caption filling it; counts its clicks.
+  UI::Button& AddButton(const std::string& name, const std::string& caption, Vector2 position,
+                        UI::RectTransform* parent = nullptr, int* clicks = nullptr) {
+    UI::RectTransform& rect = ui.AddSized(name, {160, 50}, parent);
+    rect.SetAnchoredPosition(position);
+    rect.GetGameObject().AddComponent<UI::Image>();
+    auto* button = rect.GetGameObject().AddComponent<UI::Button>();
+    if (clicks) button->AddListener([clicks] { ++*clicks; });
+    UI::RectTransform& label = ui.Add("Caption", &rect);
+    label.SetAnchorMin({0, 0});
+    label.SetAnchorMax({1, 1});
+    label.SetSizeDelta({0, 0});
+    label.GetGameObject().AddComponent<UI::Text>()->SetText(caption);
+    return *button;
+  }
+
+  UiTree ui{{390, 844}};
+  UiDriver driver{ui.Frames()};
+};
+
+TEST_F(UiDriverTest, FindsWidgetsByNamePathAndShownText) {
+  UI::RectTransform& sheet = ui.AddSized("Sheet", {300, 400});
+  AddButton("Close", "<b>Kapat</b>", {0, 150}, &sheet);
+  AddButton("Build", "Build", {0, 0}, &sheet);
+
+  GameObject* close = driver.FindByName("Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(driver.FindByPath("Canvas/Sheet/Close"), close);
+  EXPECT_EQ(driver.FindByPath("Canvas/Sheet/Missing"), nullptr);
+  EXPECT_EQ(driver.FindByPath("Elsewhere/Sheet/Close"), nullptr);
+  EXPECT_EQ(driver.FindByText("Kapat"), close->FindChild("Caption"));  // markup is not shown
+  EXPECT_EQ(driver.FindByText("<b>Kapat</b>"), nullptr);
+  EXPECT_EQ(driver.TextsOf(sheet.GetGameObject()), (std::vector<std::string>{"Kapat", "Build"}));
+
+  close->SetActive(false);
+  EXPECT_EQ(driver.FindByName("Close"), nullptr);
+  EXPECT_EQ(driver.FindByText("Kapat"), nullptr);
+  EXPECT_EQ(driver.TextsOf(sheet.GetGameObject()), (std::vector<std::string>{"Build"}));
+}
+
+TEST_F(UiDriverTest, ClicksByCaptionAndABlockedButtonDoesNotClick) {
+  int built = 0;
+  int sold = 0;
+  int covered = 0;
+  AddButton("Build", "Build", {0, 200}, nullptr, &built);
+  UI::RectTransform& locked = ui.AddSized("Locked", {300, 100});
+  locked.GetGameObject().AddComponent<UI::CanvasGroup>()->SetInteractable(false);
+  AddButton("Sell", "Sell", {0, 0}, &locked, &sold);
+  AddButton("Upgrade", "Upgrade", {0, -200}, nullptr, &covered);
+  // A panel drawn over the upgrade button takes its pointer.
+  ui.AddSized("Cover", {390, 120}).SetAnchoredPosition({0, -200});
+  driver.FindByName("Cover")->AddComponent<UI::Image>();
+
+  EXPECT_TRUE(driver.ClickText("Build"));
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(driver.IsInteractable(*driver.FindByText("Build")));
+
+  EXPECT_FALSE(driver.IsInteractable(*driver.FindByText("Sell")));
+  EXPECT_TRUE(driver.ClickText("Sell"));  // found and pressed, but the group blocks it
+  EXPECT_EQ(sold, 0);
+
+  EXPECT_TRUE(driver.ClickText("Upgrade"));
+  EXPECT_EQ(covered, 0);
+  driver.FindByName("Cover")->SetActive(false);
+  EXPECT_TRUE(driver.ClickText("Upgrade"));
+  EXPECT_EQ(covered, 1);
+
+  EXPECT_FALSE(driver.ClickText("Nothing here"));
+}
+
+TEST_F(UiDriverTest, TypesIntoTheFieldItClicked) {
+  UI::RectTransform& rect = ui.AddSized("Name", {300, 60});
+  rect.GetGameObject().AddComponent<UI::Image>();
+  auto* field = rect.GetGameObject().AddComponent<UI::InputField>();
+  ASSERT_TRUE(driver.Click(rect.GetGameObject()));
+  EXPECT_TRUE(field->IsFocused());
+  driver.Type("Şehir");
+  EXPECT_EQ(field->Text(), "Şehir");
+}
+
+// Sums the moves of the drags it gets.
+class DragProbe final : public Engine::Behaviour, public UI::IBeginDragHandler, public UI::IDragHandler {
+ public:
+  void OnBeginDrag(UI::PointerEventData&) override {}
+  void OnDrag(UI::PointerEventData& data) override { moved += data.delta; }
+  Vector2 moved;
+};
+
+TEST_F(UiDriverTest, DragMovesThePointerFromTheWidgetsCentre) {
+  UI::RectTransform& rect = ui.AddSized("Handle", {100, 100});
+  rect.GetGameObject().AddComponent<UI::Image>();
+  auto* probe = rect.GetGameObject().AddComponent<DragProbe>();
+  EXPECT_EQ(driver.ScreenRect(rect.GetGameObject()).Center(), Vector2(195, 422));
+  EXPECT_TRUE(driver.Drag(rect.GetGameObject(), {0, 80}));
+  EXPECT_NEAR(probe->moved.y, 80, 1e-3);
+  EXPECT_NEAR(probe->moved.x, 0, 1e-3);
+  EXPECT_FALSE(driver.Drag(*GameObject::Create("Loose"), {0, 80}));  // no rect, nothing to press
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Testing

@@ -1,0 +1,23 @@
+#include "ui/kit/kit_resources.h"
+
+#include <utility>
+
+#include "engine/ui/image.h"
+
+namespace QuarnHalvane::UI {
+
+namespace {
+KitResources::Loader& TheLoader() {
+  static KitResources::Loader loader;
+  return loader;
+}
+}  // namespace
+
+void KitResources::SetLoader(Loader loader) { TheLoader() = std::move(loader); }
+
+std::shared_ptr<const Engine::Sprite> KitResources::Load(std::string_view path) {
+  const Loader& loader = TheLoader();
+  return loader ? loader(path) : nullptr;
+}
+
+}  // namespace QuarnHalvane::UI
