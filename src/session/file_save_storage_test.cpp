@@ -436,7 +436,7 @@ class GateTest : public FileSaveStorageTest {
     if (sink >= 0) Engine::Log::RemoveSink(sink);
   }
   void OnLog(std::function<void()> action) {
-    sink = Engine::Log::AddSink([this, action](const Engine::LogEntry& entry) {
+    sink = Engine::Log::AddSink([action](const Engine::LogEntry& entry) {
       if (entry.message.find("Failed to read") != std::string::npos) action();
     });
   }
