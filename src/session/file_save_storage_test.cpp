@@ -283,6 +283,37 @@ TEST_F(FileSaveStorageTest, DeleteRemovesEveryFileAndTheMarker) {
   EXPECT_EQ(fresh.Read(Key), "{\"n\":3}");
 }
 
+TEST_F(FileSaveStorageTest, ADeletionThatFailsHalfwayIsPassedOnBlocksTheKeyAndCanBeFinishedLater) {
+  {
+    FileSaveStorage writer("saves");
+    writer.Write(Key, "{\"n\":1}");
+    writer.Write(Key, "{\"n\":2}");
+  }
+  fs::create_directories(File(".json.tmp"));  // cannot be deleted as a file
+  FileSaveStorage storage("saves");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      storage.Delete(Key);
+      ADD_FAILURE() << "deleted";
+    } catch (const SaveConflictException&) {
+      // The second attempt would conflict if the failed one had not re-recorded what it left.
+      ADD_FAILURE() << "a plain I/O error was expected";
+    } catch (const SaveIoException& error) {
+      EXPECT_EQ(error.OsError(), EISDIR);
+    }
+    EXPECT_FALSE(fs::exists(File(".json")));
+    EXPECT_TRUE(fs::exists(File(".json.bak")));
+    EXPECT_TRUE(fs::exists(File(".json.delete-pending")));
+    EXPECT_THROW(storage.Read(Key), SaveDeletionPendingException);
+  }
+  fs::remove(File(".json.tmp"));
+  FileSaveStorage next("saves");
+  EXPECT_THROW(next.Write(Key, "{}"), SaveDeletionPendingException);
+  next.Delete(Key);
+  EXPECT_EQ(Files(), (std::map<std::string, std::string>{{LockName, ""}}));
+}
+
 TEST_F(FileSaveStorageTest, MarkersLeftBehindAreResumedWhenValidAndBlockEverythingOtherwise) {
   struct Case {
     const char* name;
