@@ -20,7 +20,9 @@
 #include "engine/io/file_lock.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
+#include "engine/io/data_folder.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/scoped_env.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -76,6 +78,14 @@ TEST_F(FileSaveStorageTest, RootIsTheAbsoluteSubfolderOfTheDataFolder) {
   EXPECT_EQ(FileSaveStorage("saves").RootPath(), Folder().string());
   EXPECT_EQ(FileSaveStorage("").RootPath(), data.Path().string());
   EXPECT_FALSE(fs::exists(Folder()));  // nothing is created before the first write
+}
+
+TEST_F(FileSaveStorageTest, WithoutADataFolderNothingIsStoredInTheWorkingFolder) {
+  Engine::LogCapture log;  // the data folder logs its own error
+  Engine::DataFolder::Clear();
+  Testing::ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  Testing::ScopedEnv home("HOME", nullptr);
+  EXPECT_THROW(FileSaveStorage("saves"), SaveIoException);
 }
 
 // The file set after each operation, in order, on one storage instance.
