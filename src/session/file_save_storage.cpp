@@ -1,0 +1,388 @@
+#include "session/file_save_storage.h"
+
+#include <chrono>
+#include <fmt/format.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/crypto/guid.h"
+#include "engine/crypto/sha256.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/file_lock.h"
+#include "engine/io/file_system.h"
+#include "engine/json/json_parse.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+constexpr std::string_view LogContext = "FileSaveStorage";
+constexpr std::string_view MissingPart = "-";
+constexpr std::string_view UnreadablePart = "?";
+constexpr std::string_view MarkerFormat = "1";
+constexpr size_t MarkerFields = 7;
+
+// One per current-file path in the process, never removed. The mutex is recursive so that a
+// second entry from the thread that already holds it is seen (through Busy) and refused
+// instead of deadlocking.
+struct ProfileGate {
+  std::recursive_mutex Mutex;
+  bool Busy = false;
+  int64_t Epoch = 0;
+};
+
+std::mutex gatesLock;
+std::map<std::string, std::shared_ptr<ProfileGate>>& Gates() {
+  static std::map<std::string, std::shared_ptr<ProfileGate>> gates;
+  return gates;
+}
+
+[[noreturn]] void ThrowIo(const Engine::IoResult& result) { throw SaveIoException(result.error, result.osError); }
+
+void Check(const Engine::IoResult& result) {
+  if (!result.ok) ThrowIo(result);
+}
+
+std::string FilePart(const std::filesystem::path& path) {
+  Engine::ReadResult read = Engine::FileSystem::ReadFile(path);
+  if (read.ok) return Engine::Sha256::Base64(read.bytes);
+  return std::string(read.NotFound() ? MissingPart : UnreadablePart);
+}
+
+// What is at the path; a failure to find out is an I/O error, never taken for "missing".
+Engine::FileKind KindOf(const std::filesystem::path& path) {
+  Engine::StatusResult status = Engine::FileSystem::Status(path);
+  Check(status);
+  return status.kind;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+// 100-nanosecond units since 0001-01-01 UTC, as the set-aside copies of saves are named.
+int64_t UtcTicksNow() {
+  constexpr int64_t UnixEpochTicks = 621355968000000000;
+  const auto sinceUnix = std::chrono::system_clock::now().time_since_epoch();
+  return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix).count() / 100;
+}
+
+}  // namespace
+
+// Holds one gate for an operation and lets go of it on every way out.
+class FileSaveStorage::Scope {
+ public:
+  explicit Scope(std::shared_ptr<ProfileGate> gate) : gate(std::move(gate)) {}
+  Scope(Scope&& other) noexcept : gate(std::move(other.gate)) {}
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+  Scope& operator=(Scope&&) = delete;
+  ~Scope() {
+    if (!gate) return;
+    gate->Busy = false;
+    gate->Mutex.unlock();
+  }
+  ProfileGate& Gate() const { return *gate; }
+
+ private:
+  std::shared_ptr<ProfileGate> gate;
+};
+
+FileSaveStorage::FileSaveStorage(std::string_view subfolder) {
+  const std::filesystem::path folder = Engine::DataFolder::Path();
+  // Without a data folder the saves would land in whatever folder the game was started from.
+  if (folder.empty()) throw SaveIoException("No data folder is available, so saves cannot be stored.");
+  std::filesystem::path path = subfolder.empty() ? folder : folder / std::filesystem::path(subfolder);
+  root = std::filesystem::absolute(path).lexically_normal().string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+}
+
+std::filesystem::path FileSaveStorage::PathFor(std::string_view key, std::string_view extension) const {
+  if (key.empty()) throw SaveKeyArgumentError("A save key is required.");
+  // Keys become file names: nothing may lead out of the save folder or hide a file.
+  if (key.find('/') != std::string_view::npos || key.find('\\') != std::string_view::npos ||
+      key.find("..") != std::string_view::npos || key.find('\0') != std::string_view::npos || key.front() == '.')
+    throw SaveKeyArgumentError("A save key must not contain \"/\", \"\\\", \"..\" or NUL, nor begin with \".\".");
+  std::string name(key);
+  name += extension;
+  return std::filesystem::path(root) / name;
+}
+
+std::string FileSaveStorage::Digest(std::string_view text) { return Engine::Sha256::Base64(text); }
+
+std::string FileSaveStorage::Fingerprint(std::string_view key) const {
+  return fmt::format("{}|{}|{}", FilePart(PathFor(key, MainExtension)), FilePart(PathFor(key, BackupExtension)),
+                     FilePart(PathFor(key, TempExtension)));
+}
+
+std::string FileSaveStorage::DeletionTarget(std::string_view key) const {
+  return Digest(PathFor(key, MainExtension).string());
+}
+
+FileSaveStorage::Scope FileSaveStorage::EnterGate(std::string_view key) const {
+  const std::string path = PathFor(key, MainExtension).string();
+  std::shared_ptr<ProfileGate> gate;
+  {
+    std::lock_guard<std::mutex> hold(gatesLock);
+    auto& slot = Gates()[path];
+    if (!slot) slot = std::make_shared<ProfileGate>();
+    gate = slot;
+  }
+  if (!gate->Mutex.try_lock()) throw SaveConflictException();
+  if (gate->Busy) {
+    gate->Mutex.unlock();
+    throw SaveConflictException();
+  }
+  gate->Busy = true;
+  return Scope(std::move(gate));
+}
+
+void FileSaveStorage::Observe(std::string_view key, const Scope& scope, bool writing) {
+  const std::string files = Fingerprint(key);
+  const std::string path = PathFor(key, MainExtension).string();
+  std::lock_guard<std::mutex> hold(observationLock);
+  auto found = observed.find(path);
+  if (found != observed.end()) {
+    if (found->second.Epoch != scope.Gate().Epoch || found->second.Files != files) throw SaveConflictException();
+    return;
+  }
+  // Never write over files this instance has not seen.
+  if (writing && files != "-|-|-") throw SaveConflictException();
+  observed[path] = Observation{files, scope.Gate().Epoch};
+}
+
+void FileSaveStorage::RecordOwnMutation(std::string_view key, const Scope& scope) {
+  scope.Gate().Epoch += 1;
+  const std::string files = Fingerprint(key);
+  std::lock_guard<std::mutex> hold(observationLock);
+  observed[PathFor(key, MainExtension).string()] = Observation{files, scope.Gate().Epoch};
+}
+
+bool FileSaveStorage::Exists(std::string_view key) const {
+  return Engine::FileSystem::Exists(PathFor(key, MainExtension));
+}
+
+bool FileSaveStorage::HasRecoveryFiles(std::string_view key) const {
+  for (std::string_view extension : {MainExtension, BackupExtension, TempExtension})
+    if (Engine::FileSystem::Exists(PathFor(key, extension))) return true;
+  return DeletionBlockReason(key).has_value();
+}
+
+std::optional<std::string> FileSaveStorage::DeletionBlockReason(std::string_view key) const {
+  const Engine::StatusResult status = Engine::FileSystem::Status(PathFor(key, DeleteExtension));
+  // A marker whose attributes cannot be read blocks as well: it may be one.
+  if (status.ok && status.kind == Engine::FileKind::Missing) return std::nullopt;
+  return std::string(SaveDeletionPendingException::Message);
+}
+
+void FileSaveStorage::ThrowIfDeletionPending(std::string_view key) const {
+  if (DeletionBlockReason(key)) throw SaveDeletionPendingException();
+}
+
+std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem::path& path) const {
+  Engine::ReadResult read = Engine::FileSystem::ReadFile(path);
+  if (read.ok) return std::move(read.bytes);
+  if (read.NotFound()) return std::nullopt;
+  Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), read.error), LogContext);
+  return std::nullopt;
+}
+
+std::optional<std::string> FileSaveStorage::Read(std::string_view key) {
+  Scope scope = EnterGate(key);
+  ThrowIfDeletionPending(key);
+  Observe(key, scope, false);
+  std::optional<std::string> text = ReadFileLogged(PathFor(key, MainExtension));
+  if (!text) text = RecoverLoneTemporary(key, scope);
+  ThrowIfDeletionPending(key);
+  return text;
+}
+
+std::optional<std::string> FileSaveStorage::ReadBackup(std::string_view key) {
+  Scope scope = EnterGate(key);
+  ThrowIfDeletionPending(key);
+  Observe(key, scope, false);
+  std::optional<std::string> text = ReadFileLogged(PathFor(key, BackupExtension));
+  ThrowIfDeletionPending(key);
+  return text;
+}
+
+// A crash during the very first write of a key leaves only its temporary file. Left alone it
+// would count as a save that cannot be loaded and block saving for good. The text can only be
+// checked to be a JSON object here; whether it migrates is the loader's question once it is
+// the current file (and a failure there still blocks saving, with the file kept).
+std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_view key, const Scope& scope) {
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
+  const std::filesystem::path temp = PathFor(key, TempExtension);
+  auto lone = [&] {
+    return KindOf(current) == Engine::FileKind::Missing && KindOf(backup) == Engine::FileKind::Missing &&
+           KindOf(temp) == Engine::FileKind::File;
+  };
+  if (!lone()) return std::nullopt;
+  // The temporary file may be another process's first write in progress: only the holder of
+  // the writer lock may touch it. Without the lock the key reads as empty and nothing moves.
+  Engine::FileLockResult locked = Engine::FileLock::TryAcquire(current.string() + std::string(LockSuffix));
+  if (!locked.ok || !lone()) return std::nullopt;
+
+  std::optional<std::string> text = ReadFileLogged(temp);
+  if (!text) return std::nullopt;
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
+  std::optional<std::string> result;
+  try {
+    if (parsed.Ok && parsed.Value.IsObject()) {
+      Check(Engine::FileSystem::RenameFile(temp, current));
+      Check(Engine::FileSystem::SyncFolder(root));
+      Engine::Log::Warning(fmt::format("[FileSaveStorage] Recovered '{}' from the temporary file left by an "
+                                       "interrupted first write.",
+                                       current.native()),
+                           LogContext);
+      result = std::move(text);
+    } else {
+      std::filesystem::path aside;
+      for (int64_t ticks = UtcTicksNow();; ++ticks) {
+        aside = temp.string() + std::string(SetAsideInfix) + std::to_string(ticks);
+        if (KindOf(aside) == Engine::FileKind::Missing) break;
+      }
+      Check(Engine::FileSystem::RenameFile(temp, aside));
+      Check(Engine::FileSystem::SyncFolder(root));
+      Engine::Log::Warning(fmt::format("[FileSaveStorage] The temporary file '{}' left by an interrupted first "
+                                       "write is not a save ({}); set it aside as '{}' and starting afresh.",
+                                       temp.native(), parsed.Ok ? "not a JSON object" : parsed.Error.Message,
+                                       aside.native()),
+                           LogContext);
+    }
+  } catch (...) {
+    RecordOwnMutation(key, scope);
+    throw;
+  }
+  RecordOwnMutation(key, scope);
+  return result;
+}
+
+void FileSaveStorage::PreserveBackupOnNextWrite(std::string_view key) {
+  Scope scope = EnterGate(key);
+  ThrowIfDeletionPending(key);
+  Observe(key, scope, false);
+  std::lock_guard<std::mutex> hold(recoveredKeysLock);
+  recoveredKeys.insert(PathFor(key, MainExtension).string());
+}
+
+namespace {
+
+// The writer lock of a key, taken after its folder exists; another holder is an I/O error.
+Engine::FileLock TakeWriterLock(const std::string& root, const std::filesystem::path& current) {
+  Check(Engine::FileSystem::CreateFolders(root));
+  Engine::FileLockResult locked =
+      Engine::FileLock::TryAcquire(current.string() + std::string(FileSaveStorage::LockSuffix));
+  if (!locked.ok) ThrowIo(locked);
+  return std::move(locked.lock);
+}
+
+}  // namespace
+
+void FileSaveStorage::Write(std::string_view key, std::string_view json) {
+  Scope scope = EnterGate(key);
+  Engine::FileLock lock = TakeWriterLock(root, PathFor(key, MainExtension));
+  ThrowIfDeletionPending(key);
+  Observe(key, scope, true);
+  try {
+    WriteFiles(key, json);
+  } catch (...) {
+    RecordOwnMutation(key, scope);
+    throw;
+  }
+  RecordOwnMutation(key, scope);
+}
+
+void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
+  const std::filesystem::path temp = PathFor(key, TempExtension);
+  Check(Engine::FileSystem::CreateFolders(root));
+  // A temporary file left by a crash may be read-only or a link: replace it rather than write
+  // through it. WriteFile flushes the new one to the device.
+  Check(Engine::FileSystem::DeleteFile(temp));
+  Check(Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew));
+  bool marked;
+  {
+    std::lock_guard<std::mutex> hold(recoveredKeysLock);
+    marked = recoveredKeys.count(current.string()) > 0;
+  }
+  const bool currentExists = KindOf(current) != Engine::FileKind::Missing;
+  if (!marked && currentExists) {
+    Check(Engine::FileSystem::CopyFile(current, backup));
+    Check(Engine::FileSystem::SyncFile(backup));
+  }
+  // The rename replaces the current file in one step, so there is never a moment without one.
+  Check(Engine::FileSystem::RenameFile(temp, current));
+  Check(Engine::FileSystem::SyncFolder(root));
+  std::lock_guard<std::mutex> hold(recoveredKeysLock);
+  recoveredKeys.erase(current.string());
+}
+
+void FileSaveStorage::Delete(std::string_view key) {
+  Scope scope = EnterGate(key);
+  Engine::FileLock lock = TakeWriterLock(root, PathFor(key, MainExtension));
+  // A pending deletion does not stop Delete, so that an interrupted one can be finished.
+  Observe(key, scope, false);
+  try {
+    DeleteFiles(key);
+  } catch (...) {
+    RecordOwnMutation(key, scope);
+    throw;
+  }
+  RecordOwnMutation(key, scope);
+}
+
+void FileSaveStorage::DeleteFiles(std::string_view key) {
+  PrepareDeletion(key);
+  for (std::string_view extension : {MainExtension, TempExtension, BackupExtension, DeleteExtension})
+    Check(Engine::FileSystem::DeleteFile(PathFor(key, extension)));
+  Check(Engine::FileSystem::SyncFolder(root));
+  std::lock_guard<std::mutex> hold(recoveredKeysLock);
+  recoveredKeys.erase(PathFor(key, MainExtension).string());
+}
+
+void FileSaveStorage::PrepareDeletion(std::string_view key) {
+  if (!DeletionBlockReason(key)) {
+    const std::string fields = fmt::format("{}|{}|{}|{}", MarkerFormat, Engine::Guid::NewGuid().ToString(),
+                                           DeletionTarget(key), Fingerprint(key));
+    Check(Engine::FileSystem::WriteFile(PathFor(key, DeleteExtension), fields + "|" + Digest(fields),
+                                        Engine::CreateMode::CreateNew));
+  }
+  if (!MarkerIsValid(key)) throw SaveDeletionPendingException();
+}
+
+bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
+  const std::filesystem::path marker = PathFor(key, DeleteExtension);
+  const Engine::StatusResult status = Engine::FileSystem::Status(marker);
+  if (!status.ok || status.kind != Engine::FileKind::File) return false;
+  const Engine::LengthResult length = Engine::FileSystem::FileLength(marker);
+  if (!length.ok || length.length > MaxMarkerBytes) return false;
+  const Engine::ReadResult read = Engine::FileSystem::ReadFile(marker);
+  if (!read.ok || read.bytes.size() > MaxMarkerBytes) return false;
+  const std::vector<std::string_view> fields = Split(read.bytes, '|');
+  if (fields.size() != MarkerFields || fields[0] != MarkerFormat) return false;
+  if (fields[1].size() != 32 || !Engine::Guid::Parse(fields[1])) return false;
+  if (fields[2] != DeletionTarget(key)) return false;
+  const std::string_view signedPart = std::string_view(read.bytes).substr(0, read.bytes.rfind('|'));
+  if (fields[6] != Digest(signedPart)) return false;
+  const std::vector<std::string> now = [&] {
+    const std::string files = Fingerprint(key);
+    std::vector<std::string> parts;
+    for (std::string_view part : Split(files, '|')) parts.emplace_back(part);
+    return parts;
+  }();
+  for (size_t i = 0; i < 3; ++i)
+    if (now[i] != MissingPart && now[i] != fields[3 + i]) return false;
+  return true;
+}
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "session/save_storage.h"
+
+namespace QuarnHalvane::Core {
+
+// Save texts as files in a folder of the data folder. A write goes to a temporary file that is
+// renamed over the current one after the current one was copied to the backup, so a crash
+// leaves either the old or the new text current. A profile is never written by a writer that
+// has not seen its files: a gate per file in this process, an exclusive lock file between
+// processes, and fingerprints of the files as this instance last saw or wrote them. An
+// interrupted deletion leaves a marker that blocks loading and saving until it is finished.
+class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
+ public:
+  static constexpr std::string_view MainExtension = ".json";
+  static constexpr std::string_view BackupExtension = ".json.bak";
+  static constexpr std::string_view TempExtension = ".json.tmp";
+  static constexpr std::string_view DeleteExtension = ".json.delete-pending";
+  static constexpr std::string_view LockSuffix = ".writer-lock";
+  // A lone temporary file that is not a save is renamed to its own name followed by this and
+  // the time in ticks, so that nothing is ever deleted unseen.
+  static constexpr std::string_view SetAsideInfix = ".unreadable-";
+  static constexpr std::size_t MaxMarkerBytes = 1024;
+
+  // The data folder joined with the subfolder (the data folder itself when it is empty).
+  // Creates nothing on disk. Throws SaveIoException when there is no data folder.
+  explicit FileSaveStorage(std::string_view subfolder);
+
+  const std::string& RootPath() const { return root; }
+
+  // Reading. Read also recovers from a lone temporary file left by an interrupted first write:
+  // one holding a JSON object becomes the current file, any other is set aside and the key
+  // starts empty. Both throw SaveConflictException (and SaveDeletionPendingException).
+  bool Exists(std::string_view key) const override;
+  std::optional<std::string> Read(std::string_view key) override;
+  std::optional<std::string> ReadBackup(std::string_view key) override;
+
+  // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
+  // for a failure of the files (also when another process holds the lock file).
+  void Write(std::string_view key, std::string_view json) override;
+  void Delete(std::string_view key) override;
+
+  std::optional<std::string> DeletionBlockReason(std::string_view key) const override;
+  bool HasRecoveryFiles(std::string_view key) const override;
+  void PreserveBackupOnNextWrite(std::string_view key) override;
+
+  // Files of a key. Every key is checked: SaveKeyArgumentError for an empty key ("A save key
+  // is required.") and for one with "/", "\", "..", a NUL or a leading ".".
+  std::filesystem::path PathFor(std::string_view key, std::string_view extension) const;
+  // "-|-|-" style: Base64 SHA-256 of the current, backup and temporary file, "-" for a missing
+  // file and "?" for one that exists but cannot be read.
+  std::string Fingerprint(std::string_view key) const;
+  // Base64 SHA-256 of the text's bytes.
+  static std::string Digest(std::string_view text);
+
+ private:
+  struct Observation {
+    std::string Files;
+    int64_t Epoch = 0;
+  };
+  class Scope;
+
+  Scope EnterGate(std::string_view key) const;
+  void Observe(std::string_view key, const Scope& scope, bool writing);
+  void RecordOwnMutation(std::string_view key, const Scope& scope);
+  void ThrowIfDeletionPending(std::string_view key) const;
+  std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
+  std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
+  void WriteFiles(std::string_view key, std::string_view json);
+  void DeleteFiles(std::string_view key);
+  void PrepareDeletion(std::string_view key);
+  bool MarkerIsValid(std::string_view key) const;
+  std::string DeletionTarget(std::string_view key) const;
+
+  std::string root;
+  mutable std::mutex recoveredKeysLock;
+  std::set<std::string> recoveredKeys;
+  mutable std::mutex observationLock;
+  std::map<std::string, Observation> observed;
+};
+
+}  // namespace QuarnHalvane::Core
