@@ -1,8 +1,8 @@
 #include "session/account_profile_slots.h"
 
 #include "engine/io/data_folder.h"
-#include "engine/io/file_system.h"
 #include "engine/settings/settings.h"
+#include "session/file_save_storage.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -22,13 +22,6 @@ std::string AccountProfileSlots::Root(std::string_view key) {
   return std::string(at == std::string_view::npos ? key : key.substr(0, at));
 }
 
-bool AccountProfileSlots::HasRecoveryFiles(const std::filesystem::path& savesFolder, std::string_view key) {
-  for (const char* suffix : {".json", ".json.bak", ".json.tmp", ".json.delete-pending"}) {
-    if (Engine::FileSystem::Exists(savesFolder / (std::string(key) + suffix))) return true;
-  }
-  return false;
-}
-
 std::string AccountProfileSlots::Selected(std::string_view root) {
   const std::string rootText(root);
   const std::string stored =
@@ -41,9 +34,12 @@ std::string AccountProfileSlots::Selected(std::string_view root) {
       stored.compare(rootText.size(), Separator.size(), Separator) != 0 ||
       !IsLowerHex(std::string_view(stored).substr(stored.size() - AccountDigits)))
     return rootText;
-  const std::filesystem::path folder = Engine::DataFolder::Path();
-  if (folder.empty() || !HasRecoveryFiles(folder / "saves", stored)) return rootText;
-  return stored;
+  if (Engine::DataFolder::Path().empty()) return rootText;
+  try {
+    return FileSaveStorage("saves").HasRecoveryFiles(stored) ? stored : rootText;
+  } catch (const SaveIoException&) {
+    return rootText;  // without a readable save folder the root is the only safe choice
+  }
 }
 
 }  // namespace QuarnHalvane::Core

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,6 @@ class AccountProfileSlots {
   // The key to load for this root: the stored selection when it is a well-formed account key
   // of this root that still has files on the device, else the root itself.
   static std::string Selected(std::string_view root);
-  // Whether the save folder holds any file of the key: current, backup, temporary or a
-  // pending deletion marker.
-  static bool HasRecoveryFiles(const std::filesystem::path& savesFolder, std::string_view key);
 };
 
 }  // namespace QuarnHalvane::Core
