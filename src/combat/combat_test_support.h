@@ -31,7 +31,7 @@ inline FleetSnapshot Fleet(std::string owner, std::vector<ShipGroupSnapshot> gro
   return fleet;
 }
 
-inline CombatSetup Setup(FleetSnapshot attacker, FleetSnapshot defender) {
+inline CombatSetup Battle(FleetSnapshot attacker, FleetSnapshot defender) {
   CombatSetup setup;
   setup.Attacker = std::move(attacker);
   setup.Defender = std::move(defender);
@@ -40,7 +40,7 @@ inline CombatSetup Setup(FleetSnapshot attacker, FleetSnapshot defender) {
 
 // A valid one-group battle that tests break one field at a time.
 inline CombatSetup SimpleSetup() {
-  return Setup(Fleet("player:local", {Group("raider", ShipClass::Raider, 10, 100, 10)}),
+  return Battle(Fleet("player:local", {Group("raider", ShipClass::Raider, 10, 100, 10)}),
                Fleet("creature:1", {Group("guardian", ShipClass::Guardian, 10, 100, 10)}));
 }
 
