@@ -138,6 +138,7 @@ class CombatState {
  public:
   explicit CombatState(const CombatSetup& setup);
   CombatState(CombatState&&) = default;
+  CombatState& operator=(CombatState&&) = default;
   CombatState(const CombatState&) = delete;
   CombatState& operator=(const CombatState&) = delete;
 
