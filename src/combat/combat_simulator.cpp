@@ -33,10 +33,6 @@ double EarliestSalvoTime(const CombatState& state) {
   return earliest;
 }
 
-double Withdrawing(const CombatState& state, const SideState& side, int turn, double damage) {
-  return side.IsRetreating() ? damage * state.Rules.RetreatFactorAt(turn - side.RetreatStartTurn) : damage;
-}
-
 bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
   RobotPoolState& pool = side.Robots;
   SideState& enemy = state.Opponent(side.SideIndex);
@@ -59,7 +55,7 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
   }
   salvo.RobotShooter = &pool;
   salvo.Target = target;
-  salvo.Damage = Withdrawing(state, side, turn, damage);
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, damage);
   salvo.RpsMultiplier = 1.0;
   return true;
 }
@@ -228,6 +224,16 @@ CombatOutcome RetreatOutcome(int retreatingSide) {
 
 double CombatSimulator::ClampInterval(double interval) { return std::max(interval, MinimumAttackIntervalSeconds); }
 
+double CombatSimulator::Withdrawing(const CombatState& state, const SideState& side, int turn, double damage) {
+  return side.IsRetreating() ? damage * state.Rules.RetreatFactorAt(turn - side.RetreatStartTurn) : damage;
+}
+
+void CombatSimulator::AimAt(GroupState& group, ShipClass targetClass) {
+  if (group.TargetClass == targetClass) return;
+  if (group.TargetClass != ShipClass::Any) ++group.TargetSwitches;
+  group.TargetClass = targetClass;
+}
+
 CombatReport CombatSimulator::Run(const CombatSetup& setup) {
   const CombatState state = Simulate(setup);
   return CombatReportBuilder::Build(state);
@@ -305,12 +311,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
     }
     return false;
   }
-  for (size_t i = 0; i < contributorCount; ++i) {
-    GroupState& member = *contributors[i];
-    if (member.TargetClass == targetClass) continue;
-    if (member.TargetClass != ShipClass::Any) ++member.TargetSwitches;
-    member.TargetClass = targetClass;
-  }
+  for (size_t i = 0; i < contributorCount; ++i) AimAt(*contributors[i], targetClass);
   double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
   double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
   CombatWindows::Clip(state.Rules, attackFactor, amplify);
@@ -336,7 +337,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
   if (rps > 1) side.RpsAdvantageApplied = true;
   salvo.Shooter = &lead;
   salvo.Target = target;
-  salvo.Damage = Withdrawing(state, side, turn, amplify * base * taken * negate);
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
   salvo.RpsMultiplier = rps;
   return true;
 }

@@ -35,6 +35,10 @@ class CombatSimulator {
   // A group without a target never fires again.
   static void Park(GroupState& group) { group.NextSalvoTime = std::numeric_limits<double>::max(); }
   static double ClampInterval(double interval);
+  // A retreating side's damage, scaled by the factor of the turns since its retreat began.
+  static double Withdrawing(const CombatState& state, const SideState& side, int turn, double damage);
+  // Aims a group at a class; the first aim of a battle is no switch.
+  static void AimAt(GroupState& group, ShipClass targetClass);
 };
 
 }  // namespace QuarnHalvane::Combat

@@ -25,15 +25,12 @@ struct Volley {
 };
 
 double Withdrawing(const Volley& v, double damage) {
-  return v.side.IsRetreating() ? damage * v.state.Rules.RetreatFactorAt(v.turn - v.side.RetreatStartTurn) : damage;
+  return CombatSimulator::Withdrawing(v.state, v.side, v.turn, damage);
 }
 
+// No switch delay under this ruleset.
 void AimEvery(const std::vector<GroupState*>& shooters, ShipClass targetClass) {
-  for (GroupState* shooter : shooters) {
-    if (shooter->TargetClass == targetClass) continue;
-    if (shooter->TargetClass != ShipClass::Any) ++shooter->TargetSwitches;
-    shooter->TargetClass = targetClass;
-  }
+  for (GroupState* shooter : shooters) CombatSimulator::AimAt(*shooter, targetClass);
 }
 
 void FillShooters(const Volley& v, PendingSalvo& salvo) {
