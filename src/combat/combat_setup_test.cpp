@@ -85,6 +85,13 @@ const ValidationCase kCases[] = {
      "Group values must be finite numbers.", "Attack"},
     {"NaN defence", [](CombatSetup& s) { G(s).Defense = kNaN; }, Kind::Invalid, "Group values must be finite numbers.",
      "Defense"},
+    {"attack times count overflows", [](CombatSetup& s) { G(s).Attack = 1e308; }, Kind::Invalid,
+     "Group values must be finite numbers.", "Attack"},
+    {"fleet health overflows",
+     [](CombatSetup& s) {
+       s.Attacker->Groups = {Group("a", ShipClass::Raider, 1, 1.5e308, 0), Group("b", ShipClass::Raider, 1, 1.5e308, 0)};
+     },
+     Kind::Invalid, "A fleet's totals must be finite numbers.", "Groups"},
     {"rally bonus above 0.1", [](CombatSetup& s) { s.Attacker->RallyDamageBonus = 0.11; }, Kind::OutOfRange, nullptr,
      "value"},
     {"formation efficiency negative", [](CombatSetup& s) { s.Attacker->FormationEfficiency = -0.01; },

@@ -38,6 +38,10 @@ void ShipGroupSnapshot::Validate() const {
   RequireFinite(Tonnage, kFinite, "Tonnage");
   RequireFinite(AttackIntervalSeconds, kFinite, "AttackIntervalSeconds");
   RequireFinite(TargetSwitchDelaySeconds, kFinite, "TargetSwitchDelaySeconds");
+  // Per-hull values times the count may still overflow.
+  RequireFinite(TotalHealth(), kFinite, "Health");
+  RequireFinite(TotalAttack(), kFinite, "Attack");
+  RequireFinite(TotalDefense(), kFinite, "Defense");
 }
 
 void RobotPoolSnapshot::Validate() const {
@@ -52,6 +56,9 @@ void RobotPoolSnapshot::Validate() const {
   RequireFinite(AttackIntervalSeconds, kFinite, "AttackIntervalSeconds");
   RequireFinite(Health, kFinite, "Health");
   RequireFinite(Defense, kFinite, "Defense");
+  RequireFinite(TotalHealth(), kFinite, "Health");
+  RequireFinite(TotalAttack(), kFinite, "Attack");
+  RequireFinite(TotalDefense(), kFinite, "Defense");
 }
 
 double FleetSnapshot::StartHealth() const {
@@ -92,7 +99,10 @@ void FleetSnapshot::Validate() const {
   FormationRules::ValidateBonus(FormationEfficiency);
   if (Robots) Robots->Validate();
   const double startHealth = StartHealth();
-  RequireFinite(startHealth, "A fleet's total health must be a finite number.", "Groups");
+  constexpr const char* kTotals = "A fleet's totals must be finite numbers.";
+  RequireFinite(startHealth + (Robots ? Robots->TotalHealth() : 0.0), kTotals, "Groups");
+  RequireFinite(StartAttack(), kTotals, "Groups");
+  RequireFinite(StartDefense(), kTotals, "Groups");
   if (!(startHealth > 0)) throw InvalidArgumentError("A fleet with no health cannot fight.", "Groups");
   for (const auto& window : Windows) {
     RequireFinite(window.Threshold, "Window values must be finite numbers.", "Windows");
