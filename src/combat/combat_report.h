@@ -8,6 +8,7 @@
 #include "combat/combat_outcome.h"
 #include "combat/combat_state.h"
 #include "combat/ship_class.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Combat {
 
@@ -118,5 +119,22 @@ struct CombatReport {
   std::vector<CombatEvent> Events;
   CombatLoot Loot;
 };
+
+// Field tables: a report keeps these member names wherever it is stored or exchanged.
+const Engine::Json::RecordFields<CombatReportGroup>& JsonFields(Engine::Json::Tag<CombatReportGroup>);
+const Engine::Json::RecordFields<RobotPoolReport>& JsonFields(Engine::Json::Tag<RobotPoolReport>);
+const Engine::Json::RecordFields<CaptainEffectValue>& JsonFields(Engine::Json::Tag<CaptainEffectValue>);
+const Engine::Json::RecordFields<CaptainEffectReport>& JsonFields(Engine::Json::Tag<CaptainEffectReport>);
+const Engine::Json::RecordFields<CombatReportSide>& JsonFields(Engine::Json::Tag<CombatReportSide>);
+const Engine::Json::RecordFields<CombatReason>& JsonFields(Engine::Json::Tag<CombatReason>);
+const Engine::Json::RecordFields<LootResource>& JsonFields(Engine::Json::Tag<LootResource>);
+const Engine::Json::RecordFields<LootReward>& JsonFields(Engine::Json::Tag<LootReward>);
+const Engine::Json::RecordFields<CombatLoot>& JsonFields(Engine::Json::Tag<CombatLoot>);
+const Engine::Json::RecordFields<CombatEvent>& JsonFields(Engine::Json::Tag<CombatEvent>);
+const Engine::Json::RecordFields<CombatReport>& JsonFields(Engine::Json::Tag<CombatReport>);
+const Engine::Json::EnumNames<ReasonType>& JsonEnumNames(Engine::Json::Tag<ReasonType>);
+const Engine::Json::EnumNames<CombatEventType>& JsonEnumNames(Engine::Json::Tag<CombatEventType>);
+const Engine::Json::EnumNames<CombatOutcome>& JsonEnumNames(Engine::Json::Tag<CombatOutcome>);
+const Engine::Json::EnumNames<CombatMode>& JsonEnumNames(Engine::Json::Tag<CombatMode>);
 
 }  // namespace QuarnHalvane::Combat

@@ -5,6 +5,7 @@
 #include "combat/combat_setup.h"
 #include "combat/combat_simulator.h"
 #include "combat/combat_test_support.h"
+#include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Combat {
 namespace {
@@ -130,6 +131,26 @@ TEST(CombatReportBuilderTest, ReportOfARetreatVictory) {
   EXPECT_TRUE(report.Loot.Resources.empty());
   EXPECT_TRUE(report.Loot.Rewards.empty());
   EXPECT_LE(report.Reasons.size(), 3u);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Combat
+
+namespace QuarnHalvane::Combat {
+namespace {
+
+TEST(CombatReportJsonTest, RoundTripsUnderTheRecordNames) {
+  CombatSetup setup = Testing::SimpleSetup();
+  setup.ReportId = "hunt-7";
+  const CombatReport report = CombatSimulator::Run(setup);
+  const std::string text = Engine::Json::ToJsonText(report, Engine::Json::Profile::Save);
+  EXPECT_NE(text.find("\"RulesetName\": \"Standard\""), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("\"Outcome\": \"Victory\""), std::string::npos);
+  CombatReport back;
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).Ok);
+  EXPECT_EQ(Engine::Json::ToJsonText(back, Engine::Json::Profile::Server),
+            Engine::Json::ToJsonText(report, Engine::Json::Profile::Server));
+  EXPECT_EQ(back.Events, report.Events);
 }
 
 }  // namespace

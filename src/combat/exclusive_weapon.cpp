@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/json/json_record.h"
+
 namespace QuarnHalvane::Combat {
 
 namespace {
@@ -92,6 +94,22 @@ bool ExclusiveWeaponSave::Raise(const std::string& requestId, const std::string&
   }
   Receipts.emplace(key, intent);
   return true;
+}
+
+const Engine::Json::RecordFields<ExclusiveWeapon>& JsonFields(Engine::Json::Tag<ExclusiveWeapon>) {
+  static const auto fields = Engine::Json::RecordFields<ExclusiveWeapon>()
+                                 .Field("CaptainId", &ExclusiveWeapon::CaptainId)
+                                 .Field("Level", &ExclusiveWeapon::Level)
+                                 .Field("Stars", &ExclusiveWeapon::Stars);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ExclusiveWeaponSave>& JsonFields(Engine::Json::Tag<ExclusiveWeaponSave>) {
+  static const auto fields = Engine::Json::RecordFields<ExclusiveWeaponSave>()
+                                 .Field("Owned", &ExclusiveWeaponSave::Owned)
+                                 .Field("Seals", &ExclusiveWeaponSave::Seals)
+                                 .Field("Receipts", &ExclusiveWeaponSave::Receipts);
+  return fields;
 }
 
 }  // namespace QuarnHalvane::Combat

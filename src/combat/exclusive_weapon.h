@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Combat {
 
 // A captain's own weapon: levels 1 to 40, then up to 5 stars at level 40.
@@ -55,5 +57,8 @@ struct ExclusiveWeaponSave {
   bool Raise(const std::string& requestId, const std::string& captainId, bool captainOwned, bool universal,
              const std::function<bool(int64_t)>& spendCredits);
 };
+
+const Engine::Json::RecordFields<ExclusiveWeapon>& JsonFields(Engine::Json::Tag<ExclusiveWeapon>);
+const Engine::Json::RecordFields<ExclusiveWeaponSave>& JsonFields(Engine::Json::Tag<ExclusiveWeaponSave>);
 
 }  // namespace QuarnHalvane::Combat

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json/json_record.h"
+
 namespace QuarnHalvane::Combat {
 namespace {
 
@@ -93,6 +95,18 @@ TEST_F(ExclusiveWeaponRaiseTest, RefusalsChangeNothing) {
   // A damaged record is not raised for free.
   save.Owned["CAP_O01"] = {"CAP_O01", 12, 1};
   EXPECT_FALSE(save.Raise("y", "CAP_O01", true, false, Wallet()));
+}
+
+TEST_F(ExclusiveWeaponRaiseTest, SaveRoundTripsAsJson) {
+  save.Seals = {{"CAP_O01", 60}};
+  ASSERT_TRUE(save.Raise("r1", "CAP_O01", true, false, Wallet()));
+  const std::string text = Engine::Json::ToJsonText(save, Engine::Json::Profile::Save);
+  EXPECT_NE(text.find("\"raise:r1\": \"CAP_O01:False\""), std::string::npos) << text;
+  ExclusiveWeaponSave back;
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).Ok);
+  EXPECT_EQ(back.Owned, save.Owned);
+  EXPECT_EQ(back.Seals, save.Seals);
+  EXPECT_EQ(back.Receipts, save.Receipts);
 }
 
 }  // namespace
