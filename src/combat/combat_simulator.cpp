@@ -254,7 +254,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
     int retreatingSide = -1;
     for (const auto& side : state.Sides) {
       if (side.RetreatStartTurn <= 0) continue;
-      const int64_t endTurn = int64_t{side.RetreatStartTurn} + rules.RetreatDurationTurns() - 1;
+      // A retreat without factors still ends no earlier than the turn it began in: the battle
+      // must never end before a time it has already reached.
+      const int64_t endTurn =
+          std::max(int64_t{side.RetreatStartTurn}, int64_t{side.RetreatStartTurn} + rules.RetreatDurationTurns() - 1);
       const double endTime = rules.TurnLengthSeconds * static_cast<double>(endTurn);
       if (endTime < limit) {
         limit = endTime;
@@ -307,7 +310,8 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
       GroupState& member = *contributors[i];
       member.TargetClass = targetClass;
       ++member.TargetSwitches;
-      member.NextSalvoTime += member.Snapshot->TargetSwitchDelaySeconds;
+      // A negative delay of a battery member would send its next salvo back in time.
+      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
     }
     return false;
   }

@@ -74,6 +74,16 @@ TEST(CombatSimulatorTest, RetreatingSideDealsTheRetreatFactorsOfItsDamage) {
   EXPECT_NEAR(state.Attacker().Groups[0].DamageDealt, 50.0 + 10.0 * (1.0 - lost) * moraleFactor * 0.33, 1e-9);
 }
 
+TEST(CombatSimulatorTest, RetreatWithoutFactorsEndsAtTheEndOfItsTurn) {
+  CombatSetup setup = RetreatSetup();
+  setup.Rules = CombatRules{};
+  setup.Rules->RetreatDamageFactors.clear();
+  const CombatReport report = CombatSimulator::Run(setup);
+  EXPECT_EQ(report.Outcome, CombatOutcome::DefeatByRetreat);
+  EXPECT_EQ(report.TurnCount, 5);
+  EXPECT_EQ(report.DurationSeconds, 10.0);
+}
+
 TEST(CombatSimulatorTest, BothSidesRetreatingTogetherIsADraw) {
   CombatSetup setup = Battle(Fleet("a", {Group("gun", ShipClass::Civilian, 1, 1000, 800, 0, 10)}),
                             Fleet("d", {Group("gun", ShipClass::Civilian, 1, 1000, 800, 0, 10)}));
@@ -142,6 +152,21 @@ TEST(CombatSimulatorTest, TargetSwitchDelayPostponesTheSalvoAndCountsOneSwitch) 
   EXPECT_EQ(raider.TargetSwitches, 1);
   EXPECT_EQ(raider.TargetClass, ShipClass::Warship);
   EXPECT_DOUBLE_EQ(raider.NextSalvoTime, 9.0);
+}
+
+TEST(CombatSimulatorTest, NegativeSwitchDelayOfABatteryMemberNeverTurnsTimeBack) {
+  FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 50), Group("c", ShipClass::Civilian, 1, 100, 1)});
+  attacker.Groups[0].TargetSwitchDelaySeconds = 3;
+  attacker.Groups[1].TargetSwitchDelaySeconds = -5;
+  for (auto& g : attacker.Groups) g.IsBatteryContributor = true;
+  CombatSetup setup = Battle(attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 10, 0),
+                                                   Group("w", ShipClass::Warship, 1, 1e6, 0)}));
+  setup.Rules = CombatRules{};
+  setup.Rules->MaxTurns = 4;
+  const CombatState state = CombatSimulator::Simulate(setup);
+  EXPECT_EQ(state.Time, 8.0);
+  EXPECT_EQ(state.Attacker().Groups[0].SalvoCount, 2);  // 2 s, then postponed to 7 s
+  EXPECT_EQ(state.Attacker().Groups[1].SalvoCount, 4);  // 2, 4, 6 and 8 s
 }
 
 TEST(CombatSimulatorTest, TurnsFollowTheTurnLength) {
