@@ -14,10 +14,10 @@ CombatArgumentError::CombatArgumentError(const std::string& message, std::string
     : std::invalid_argument(Describe(message, member)), message_(message), member_(std::move(member)) {}
 
 MissingArgumentError::MissingArgumentError(std::string member)
-    : CombatArgumentError("Value cannot be null.", std::move(member)) {}
+    : CombatArgumentError("A required argument is missing.", std::move(member)) {}
 
 ArgumentOutOfRangeError::ArgumentOutOfRangeError(std::string member)
-    : CombatArgumentError("Specified argument was out of the range of valid values.", std::move(member)) {}
+    : CombatArgumentError("The value is outside its allowed range.", std::move(member)) {}
 
 InvalidArgumentError::InvalidArgumentError(const std::string& message, std::string member)
     : CombatArgumentError(message, std::move(member)) {}
