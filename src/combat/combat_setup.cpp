@@ -1,0 +1,25 @@
+#include "combat/combat_setup.h"
+
+#include "combat/combat_errors.h"
+#include "combat/standard_combat_ruleset.h"
+
+namespace QuarnHalvane::Combat {
+
+const ICombatRuleset& CombatSetup::EffectiveRuleset() const {
+  return Ruleset ? *Ruleset : StandardCombatRuleset::Instance();
+}
+
+void CombatSetup::Validate() const {
+  if (!Attacker) throw MissingArgumentError("Attacker");
+  if (!Defender) throw MissingArgumentError("Defender");
+  Attacker->Validate();
+  Defender->Validate();
+  if (RallyAttack) RallyAttack->Validate(static_cast<int>(Attacker->AllGroups().size()));
+  if (Rules) {
+    Rules->Validate();
+  } else {
+    CombatRules::Default().Validate();
+  }
+}
+
+}  // namespace QuarnHalvane::Combat

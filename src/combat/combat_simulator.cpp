@@ -1,0 +1,349 @@
+#include "combat/combat_simulator.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "combat/combat_report_builder.h"
+#include "combat/combat_ruleset.h"
+#include "combat/combat_setup.h"
+#include "combat/damage_calculator.h"
+
+namespace QuarnHalvane::Combat {
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::max();
+
+// Work lists reused across the instants of one battle.
+struct Scratch {
+  std::vector<PendingSalvo> salvos;
+  std::vector<GroupState*> due;
+  std::vector<GroupState*> battery;
+  bool firstSalvoSeen = false;
+};
+
+double EarliestSalvoTime(const CombatState& state) {
+  double earliest = kNever;
+  for (const auto& side : state.Sides) {
+    for (const auto& group : side.Groups) {
+      if (!group.IsDestroyed()) earliest = std::min(earliest, group.NextSalvoTime);
+    }
+    if (side.Robots.IsActive()) earliest = std::min(earliest, side.Robots.NextSalvoTime);
+  }
+  return earliest;
+}
+
+bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
+  RobotPoolState& pool = side.Robots;
+  SideState& enemy = state.Opponent(side.SideIndex);
+  const GroupState* anchor = side.RobotAnchorGroup();
+  GroupState* target = anchor ? TargetSelector::SelectTarget(anchor->Snapshot->ShipClass, enemy) : nullptr;
+  if (!target) {
+    pool.NextSalvoTime = kNever;
+    return false;
+  }
+  const ShipClass targetClass = target->Snapshot->ShipClass;
+  if (pool.TargetClass != targetClass) {
+    if (pool.TargetClass != ShipClass::Any) ++pool.TargetSwitches;
+    pool.TargetClass = targetClass;
+  }
+  const double attack = pool.CurrentAttack();
+  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
+  double damage = 0.0;
+  if (attack > 0 && attack + defence > 0) {
+    damage = attack * attack / (attack + defence) * std::max(0.0, 1.0 - target->Snapshot->DamageReduction);
+  }
+  salvo.RobotShooter = &pool;
+  salvo.Target = target;
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, damage);
+  salvo.RpsMultiplier = 1.0;
+  return true;
+}
+
+void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
+  auto& salvos = scratch.salvos;
+  salvos.clear();
+  for (auto& side : state.Sides) {
+    scratch.due.clear();
+    scratch.battery.clear();
+    for (auto& group : side.Groups) {
+      if (group.IsDestroyed() || group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
+      if (!scratch.firstSalvoSeen) {
+        scratch.firstSalvoSeen = true;
+        state.Record(turn, CombatEventType::FirstSalvo, side.SideIndex, group.Snapshot->UnitId);
+      }
+      if (group.Snapshot->IsBatteryContributor) {
+        scratch.battery.push_back(&group);
+      } else if (CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+        scratch.due.push_back(&group);
+      } else {
+        PendingSalvo salvo;
+        if (CombatSimulator::PrepareGroupSalvo(state, side, group, turn, time, nullptr, salvo)) {
+          salvos.push_back(std::move(salvo));
+        }
+      }
+    }
+    if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    if (!scratch.battery.empty()) {
+      PendingSalvo salvo;
+      if (CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery,
+                                             salvo)) {
+        salvos.push_back(std::move(salvo));
+      }
+    }
+    if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon) {
+      PendingSalvo salvo;
+      if (PrepareRobotSalvo(state, side, turn, salvo)) salvos.push_back(std::move(salvo));
+    }
+  }
+  // Bonuses and morale read the state before any salvo of the instant lands.
+  for (auto& salvo : salvos) {
+    FleetDamageBonuses::Apply(state, salvo);
+    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
+      salvo.Damage *= state.Sides[static_cast<size_t>(salvo.ShooterSide())].MoraleDamageFactor();
+    }
+  }
+  for (auto& salvo : salvos) {
+    SideState& struck = state.Opponent(salvo.ShooterSide());
+    double dealt = 0.0;
+    if (!salvo.Spread.empty()) {
+      for (size_t i = 0; i < salvo.Spread.size(); ++i) {
+        const double amount = salvo.Damage * salvo.SpreadShares[i] * salvo.SpreadScale[i];
+        if (amount > 0) dealt += struck.TakeDamage(*salvo.Spread[i], amount);
+      }
+    } else {
+      dealt = struck.TakeDamage(*salvo.Target, salvo.Damage);
+    }
+    if (salvo.RobotShooter) {
+      RobotPoolState& pool = *salvo.RobotShooter;
+      ++pool.SalvoCount;
+      pool.DamageDealt += dealt;
+      pool.NextSalvoTime += pool.AttackInterval;
+    } else if (!salvo.Battery.empty()) {
+      for (size_t i = 0; i < salvo.Battery.size(); ++i) {
+        GroupState& member = *salvo.Battery[i];
+        ++member.SalvoCount;
+        member.RpsMultiplierSum += salvo.RpsMultiplier;
+        member.DamageDealt += dealt * salvo.BatteryShares[i];
+        member.NextSalvoTime += member.AttackInterval;
+      }
+    } else {
+      GroupState& shooter = *salvo.Shooter;
+      ++shooter.SalvoCount;
+      shooter.DamageDealt += dealt;
+      shooter.RpsMultiplierSum += salvo.RpsMultiplier;
+      shooter.NextSalvoTime += shooter.AttackInterval;
+    }
+  }
+}
+
+void RecordDestroyedGroups(CombatState& state, int turn) {
+  for (auto& side : state.Sides) {
+    for (auto& group : side.Groups) {
+      if (group.Health <= 0 && group.NextSalvoTime != CombatSimulator::AlreadyReported) {
+        group.NextSalvoTime = CombatSimulator::AlreadyReported;
+        state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
+      }
+    }
+  }
+}
+
+void EvaluateTriggers(CombatState& state, int turn) {
+  for (auto& side : state.Sides) {
+    bool powerKnown = false;
+    double power = 0.0;
+    for (auto& window : side.Windows) {
+      const CombatWindow& w = window.Window();
+      if (!w.IsEdgeTriggered()) continue;
+      bool holds = false;
+      switch (w.When) {
+        case WindowTrigger::BattleStart: holds = true; break;
+        case WindowTrigger::FirstCycles:
+          holds = state.Time <= state.Rules.TurnLengthSeconds * w.Cycles + WindowState::Epsilon;
+          break;
+        case WindowTrigger::OwnHealthBelow:
+          holds = CombatWindows::WatchedHealth(side, w.ConditionGroup) < w.Threshold - WindowState::Epsilon;
+          break;
+        case WindowTrigger::OwnHealthAtLeast:
+          holds = CombatWindows::WatchedHealth(side, w.ConditionGroup) >= w.Threshold - WindowState::Epsilon;
+          break;
+        case WindowTrigger::PowerRatioAtLeast:
+          if (!powerKnown) {
+            power = CombatMetrics::PowerRatio(state, side);
+            powerKnown = true;
+          }
+          holds = power >= w.Threshold;
+          break;
+        case WindowTrigger::RpsAdvantageApplied: holds = side.RpsAdvantageApplied; break;
+        case WindowTrigger::HealthLostSinceTrigger:
+          holds = side.StartHealth > 0 && side.HealthLostSinceTrigger >= side.StartHealth * w.Threshold;
+          break;
+        default: continue;
+      }
+      const bool allowedYet = state.ResolvedSalvos >= w.EarliestSalvo;
+      if (!window.Evaluate(holds, allowedYet)) continue;
+      if (w.When == WindowTrigger::HealthLostSinceTrigger) side.DrawDownHealthLost(w.Threshold * side.StartHealth);
+      state.Record(turn, CombatEventType::CrisisAbilityTriggered, side.SideIndex, std::string(WindowTriggerName(w.When)));
+    }
+  }
+}
+
+void CheckRetreatThresholds(CombatState& state, int turn) {
+  for (auto& side : state.Sides) {
+    if (side.IsRetreating() || side.IsAnnihilated()) continue;
+    if (side.HealthRatio() <= state.Rules.RetreatHealthRatio) {
+      side.BeginRetreat(turn);
+      state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
+    }
+  }
+}
+
+bool DecideByAnnihilation(const CombatState& state, CombatOutcome& outcome) {
+  const bool attackerGone = state.Attacker().IsAnnihilated();
+  const bool defenderGone = state.Defender().IsAnnihilated();
+  if (attackerGone && defenderGone) {
+    outcome = CombatOutcome::Draw;
+  } else if (defenderGone) {
+    outcome = CombatOutcome::Victory;
+  } else if (attackerGone) {
+    outcome = CombatOutcome::Defeat;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// retreatingSide: -1 when the end came from the turn cap or both retreats ended together.
+CombatOutcome RetreatOutcome(int retreatingSide) {
+  if (retreatingSide == 0) return CombatOutcome::DefeatByRetreat;
+  if (retreatingSide == 1) return CombatOutcome::VictoryByRetreat;
+  return CombatOutcome::Draw;
+}
+
+}  // namespace
+
+double CombatSimulator::ClampInterval(double interval) { return std::max(interval, MinimumAttackIntervalSeconds); }
+
+double CombatSimulator::Withdrawing(const CombatState& state, const SideState& side, int turn, double damage) {
+  return side.IsRetreating() ? damage * state.Rules.RetreatFactorAt(turn - side.RetreatStartTurn) : damage;
+}
+
+void CombatSimulator::AimAt(GroupState& group, ShipClass targetClass) {
+  if (group.TargetClass == targetClass) return;
+  if (group.TargetClass != ShipClass::Any) ++group.TargetSwitches;
+  group.TargetClass = targetClass;
+}
+
+CombatReport CombatSimulator::Run(const CombatSetup& setup) {
+  const CombatState state = Simulate(setup);
+  return CombatReportBuilder::Build(state);
+}
+
+CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
+  setup.Validate();
+  CombatState state(setup);
+  state.Ruleset->Begin(state);
+  const CombatRules& rules = state.Rules;
+  const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
+  Scratch scratch;
+  for (;;) {
+    const double t = EarliestSalvoTime(state);
+    double limit = capTime;
+    int64_t limitTurn = rules.MaxTurns;
+    bool fromRetreat = false;
+    int retreatingSide = -1;
+    for (const auto& side : state.Sides) {
+      if (side.RetreatStartTurn <= 0) continue;
+      // A retreat without factors still ends no earlier than the turn it began in: the battle
+      // must never end before a time it has already reached.
+      const int64_t endTurn =
+          std::max(int64_t{side.RetreatStartTurn}, int64_t{side.RetreatStartTurn} + rules.RetreatDurationTurns() - 1);
+      const double endTime = rules.TurnLengthSeconds * static_cast<double>(endTurn);
+      if (endTime < limit) {
+        limit = endTime;
+        limitTurn = endTurn;
+        fromRetreat = true;
+        retreatingSide = side.SideIndex;
+      } else if (fromRetreat && endTime <= limit + TimeEpsilon) {
+        retreatingSide = -1;
+      }
+    }
+    if (t > limit + TimeEpsilon) {
+      state.Time = limit;
+      // The end turn lies at or below the turn cap, so it fits an int.
+      state.FinalTurn = static_cast<int>(limitTurn);
+      state.Outcome = RetreatOutcome(fromRetreat ? retreatingSide : -1);
+      return state;
+    }
+    state.Time = t;
+    const int turn = state.Turn();
+    for (auto& side : state.Sides) side.RpsAdvantageApplied = false;
+    FireSalvosAt(state, t, turn, scratch);
+    ++state.ResolvedSalvos;
+    RecordDestroyedGroups(state, turn);
+    EvaluateTriggers(state, turn);
+    CheckRetreatThresholds(state, turn);
+    CombatOutcome decision;
+    if (DecideByAnnihilation(state, decision)) {
+      state.FinalTurn = turn;
+      state.Outcome = decision;
+      return state;
+    }
+  }
+}
+
+bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
+                                        const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
+  SideState& enemy = state.Opponent(side.SideIndex);
+  GroupState* const single[] = {&lead};
+  GroupState* const* contributors = battery ? battery->data() : single;
+  const size_t contributorCount = battery ? battery->size() : 1;
+  GroupState* target = TargetSelector::SelectTarget(lead.Snapshot->ShipClass, enemy);
+  if (!target) {
+    for (size_t i = 0; i < contributorCount; ++i) Park(*contributors[i]);
+    return false;
+  }
+  const ShipClass targetClass = target->Snapshot->ShipClass;
+  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+    // The new aim takes time: the salvo fires later, at whatever is the target then.
+    for (size_t i = 0; i < contributorCount; ++i) {
+      GroupState& member = *contributors[i];
+      member.TargetClass = targetClass;
+      ++member.TargetSwitches;
+      // A negative delay of a battery member would send its next salvo back in time.
+      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+    }
+    return false;
+  }
+  for (size_t i = 0; i < contributorCount; ++i) AimAt(*contributors[i], targetClass);
+  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
+  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
+  CombatWindows::Clip(state.Rules, attackFactor, amplify);
+
+  double attack = lead.CurrentShipAttack();
+  if (battery) {
+    attack = 0.0;
+    for (GroupState* member : *battery) attack += member->CurrentShipAttack();
+    salvo.BatteryShares.resize(battery->size());
+    for (size_t i = 0; i < battery->size(); ++i) {
+      salvo.BatteryShares[i] =
+          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : (*battery)[i]->CurrentShipAttack() / attack;
+    }
+    salvo.Battery = *battery;
+  }
+  const double rps = DamageCalculator::RpsMultiplier(lead.Snapshot->ShipClass, targetClass, state.Rules) *
+                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
+  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double a = attackFactor * attack;
+  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
+  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
+  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
+  if (rps > 1) side.RpsAdvantageApplied = true;
+  salvo.Shooter = &lead;
+  salvo.Target = target;
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
+  salvo.RpsMultiplier = rps;
+  return true;
+}
+
+}  // namespace QuarnHalvane::Combat

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "combat/combat_report.h"
+#include "combat/combat_state.h"
+
+namespace QuarnHalvane::Combat {
+
+struct CombatSetup;
+
+// Resolves one fleet battle, jumping from one salvo instant to the next. Every salvo of an
+// instant is prepared against the state before the instant and only then landed, so neither
+// side shoots first. The same setup always gives the same result.
+class CombatSimulator {
+ public:
+  static constexpr double TimeEpsilon = 1e-9;
+  static constexpr double AlreadyReported = std::numeric_limits<double>::lowest();
+  // Validation refuses intervals of zero or less; a positive but tiny one is raised to this
+  // floor, because a battle must stay a bounded number of salvos long.
+  static constexpr double MinimumAttackIntervalSeconds = 0.01;
+
+  // The one entry point of the game: simulate, then build the report.
+  static CombatReport Run(const CombatSetup& setup);
+  // The final battle state. It refers to the setup, which must outlive it.
+  static CombatState Simulate(const CombatSetup& setup);
+  static CombatState Simulate(const CombatSetup&& setup) = delete;
+
+  // Steps the rulesets share with the loop.
+  // Prepares the salvo of lead, or of the whole battery when there is one; false when the
+  // group has no target (it is parked) or its salvo is postponed by a target switch.
+  static bool PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
+                                const std::vector<GroupState*>* battery, PendingSalvo& salvo);
+  // A group without a target never fires again.
+  static void Park(GroupState& group) { group.NextSalvoTime = std::numeric_limits<double>::max(); }
+  static double ClampInterval(double interval);
+  // A retreating side's damage, scaled by the factor of the turns since its retreat began.
+  static double Withdrawing(const CombatState& state, const SideState& side, int turn, double damage);
+  // Aims a group at a class; the first aim of a battle is no switch.
+  static void AimAt(GroupState& group, ShipClass targetClass);
+};
+
+}  // namespace QuarnHalvane::Combat

@@ -1,0 +1,211 @@
+#include "combat/combat_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "combat/combat_setup.h"
+#include "combat/combat_simulator.h"
+#include "combat/damage_calculator.h"
+#include "combat/standard_combat_ruleset.h"
+#include "engine/text/rounding.h"
+
+namespace QuarnHalvane::Combat {
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::max();
+}
+
+GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int groupIndex)
+    : Snapshot(&snapshot),
+      SideIndex(sideIndex),
+      GroupIndex(groupIndex),
+      StartHealth(snapshot.Health * snapshot.Count),
+      Health(StartHealth),
+      AttackInterval(CombatSimulator::ClampInterval(snapshot.AttackIntervalSeconds)) {
+  NextSalvoTime = AttackInterval;
+}
+
+double GroupState::CurrentShipAttack() const {
+  return StartHealth <= 0 ? 0.0 : Snapshot->Attack * Snapshot->Count * HealthRatio();
+}
+
+double GroupState::CurrentDefense() const {
+  return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
+}
+
+int GroupState::CurrentCount() const {
+  return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(HealthRatio() * Snapshot->Count));
+}
+
+double GroupState::TakeDamage(double amount) {
+  if (!(amount > 0)) return 0.0;
+  const double taken = std::min(amount, Health);
+  Health -= taken;
+  DamageTaken += taken;
+  return taken;
+}
+
+RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
+    : Snapshot(snapshot),
+      SideIndex(sideIndex),
+      NextSalvoTime(kNever),
+      StartHealth(snapshot ? snapshot->Health * snapshot->Count : 0.0),
+      Health(StartHealth),
+      AttackInterval(snapshot ? CombatSimulator::ClampInterval(snapshot->AttackIntervalSeconds) : kNever) {
+  if (snapshot && snapshot->Count >= 1) NextSalvoTime = AttackInterval;
+}
+
+double RobotPoolState::CurrentAttack() const {
+  if (!Snapshot || Snapshot->Count <= 0) return 0.0;
+  return Snapshot->Attack * Snapshot->Count * HealthRatio();
+}
+
+double RobotPoolState::CurrentDefense() const {
+  if (!Snapshot || Snapshot->Count <= 0) return 0.0;
+  return Snapshot->Defense * Snapshot->Count * HealthRatio();
+}
+
+double RobotPoolState::Absorb(double amount) {
+  if (!(amount > 0)) return 0.0;
+  if (!(StartHealth > 0 && Health > 0)) return amount;
+  const double taken = std::min(amount, Health);
+  Health -= taken;
+  return amount - taken;
+}
+
+SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
+    : Fleet(&fleet),
+      SideIndex(sideIndex),
+      Robots(fleet.Robots ? &*fleet.Robots : nullptr, sideIndex),
+      MoraleStartHealth(MoraleRules::StartHealth(fleet)),
+      FormationDamageBonus(FormationRules::ForFleet(&fleet)) {
+  const auto& groups = fleet.AllGroups();
+  Groups.reserve(groups.size());
+  for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
+  StartHealth = fleet.StartHealth() + Robots.StartHealth;
+  Windows.reserve(fleet.AllWindows().size());
+  for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
+}
+
+double SideState::Health() const {
+  double sum = Robots.Health;
+  for (const auto& group : Groups) sum += group.Health;
+  return sum;
+}
+
+double SideState::HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health() / StartHealth; }
+
+bool SideState::IsAnnihilated() const {
+  return std::all_of(Groups.begin(), Groups.end(), [](const GroupState& g) { return g.Health <= 0; });
+}
+
+void SideState::BeginRetreat(int turn) {
+  if (RetreatStartTurn == 0) RetreatStartTurn = turn;
+}
+
+void SideState::RecordHealthLost(double amount) {
+  if (amount > 0) HealthLostSinceTrigger += amount;
+}
+
+void SideState::DrawDownHealthLost(double amount) {
+  HealthLostSinceTrigger = std::max(0.0, HealthLostSinceTrigger - amount);
+}
+
+double SideState::CurrentShipAttack() const {
+  double sum = 0.0;
+  for (const auto& group : Groups) sum += group.CurrentShipAttack();
+  return sum;
+}
+
+double SideState::OrdinaryWarshipDefense() const {
+  double sum = 0.0;
+  for (const auto& group : Groups) {
+    if (!group.IsDestroyed() && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+      sum += group.CurrentDefense();
+    }
+  }
+  return sum;
+}
+
+void SideState::LivingOrdinaryWarships(std::vector<GroupState*>& into) {
+  into.clear();
+  for (auto& group : Groups) {
+    if (!group.IsDestroyed() && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) into.push_back(&group);
+  }
+}
+
+bool SideState::HasStandingFrontline() const {
+  return std::any_of(Groups.begin(), Groups.end(),
+                     [](const GroupState& g) { return !g.IsDestroyed() && g.Snapshot->IsFrontline; });
+}
+
+double SideState::Morale() const {
+  double health = Robots.Health;
+  for (const auto& group : Groups) {
+    if (group.Snapshot->ShipClass != ShipClass::Structure) health += group.Health;
+  }
+  return MoraleRules::Score(health, MoraleStartHealth, Fleet->MoraleLossSaving);
+}
+
+double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
+
+double SideState::DefenseBehind(const GroupState* target) const {
+  // Robots shield with their defence also a frontline target.
+  return (target ? target->CurrentDefense() : 0.0) + Robots.CurrentDefense();
+}
+
+double SideState::TakeDamage(GroupState& target, double amount) {
+  double dealt = 0.0;
+  if (target.Snapshot->IsFrontline) {
+    dealt = target.TakeDamage(amount);
+  } else if (amount > 0) {
+    const double overflow = Robots.Absorb(amount);
+    dealt = (amount - overflow) + target.TakeDamage(overflow);
+  }
+  RecordHealthLost(dealt);
+  return dealt;
+}
+
+const GroupState* SideState::RobotAnchorGroup() const {
+  const GroupState* choice = nullptr;
+  for (ShipClass shipClass : TieBreakOrder) {
+    for (const auto& group : Groups) {
+      if (group.IsDestroyed() || group.Snapshot->ShipClass != shipClass) continue;
+      if (!choice || group.Snapshot->Count > choice->Snapshot->Count) choice = &group;
+    }
+  }
+  return choice;
+}
+
+GroupState* SideState::RobotAnchorGroup() {
+  return const_cast<GroupState*>(std::as_const(*this).RobotAnchorGroup());
+}
+
+CombatState::CombatState(const CombatSetup& setup)
+    : Setup(&setup), Rules(setup.EffectiveRules()), Ruleset(&setup.EffectiveRuleset()) {
+  Sides.reserve(2);
+  Sides.emplace_back(*setup.Attacker, 0);
+  Sides.emplace_back(*setup.Defender, 1);
+}
+
+int CombatState::Turn() const {
+  const double turns = std::ceil(Time / Rules.TurnLengthSeconds);
+  // Held within int before the cast: a turn cap near the int limit must not overflow it.
+  if (!(turns >= 1)) return 1;
+  if (turns >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(turns);
+}
+
+double CombatState::CompositionRpsFor(int sideIndex) const {
+  return sideIndex == 0 || sideIndex == 1 ? compositionRps_[static_cast<size_t>(sideIndex)] : 1.0;
+}
+
+void CombatState::SetCompositionRps(double attacker, double defender) { compositionRps_ = {attacker, defender}; }
+
+void CombatState::Record(int turn, CombatEventType type, int sideIndex, std::string data) {
+  Events.push_back(CombatEvent{turn, type, sideIndex, std::move(data)});
+}
+
+}  // namespace QuarnHalvane::Combat

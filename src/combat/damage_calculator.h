@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+
+#include "combat/ship_class.h"
+
+namespace QuarnHalvane::Combat {
+
+struct CombatRules;
+struct FleetSnapshot;
+struct GroupState;
+struct PendingSalvo;
+class CombatState;
+class SideState;
+
+// The arithmetic of a fleet battle. Everything here is stateless; what changes health or
+// counters says so.
+
+// The class triangle and the salvo formula.
+struct DamageCalculator {
+  static double RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules);
+  // attack × rps × attack / (attack + defense) × max(0, 1 − damageReduction); 0 when nothing gets through.
+  static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction);
+};
+
+// The standard choice of target.
+struct TargetSelector {
+  static ShipClass PreyOf(ShipClass hunter);
+  static ShipClass SecondChoiceOf(ShipClass hunter) { return hunter; }
+  static GroupState* SelectTarget(ShipClass hunter, SideState& enemy);
+  static const GroupState* SelectTarget(ShipClass hunter, const SideState& enemy);
+  // Rear-line order: unit id (ordinal), then lower tier, then lower group index.
+  static bool Precedes(const GroupState& a, const GroupState& b);
+};
+
+// Rally and formation bonuses of a prepared salvo; applied before morale.
+struct FleetDamageBonuses {
+  static void Apply(const CombatState& state, PendingSalvo& salvo);
+};
+
+// The formation bonus a fleet earns with a mixed class line-up.
+struct FormationRules {
+  static constexpr double Maximum = 0.1;
+  static constexpr double MaximumClassShare = 0.8;
+
+  static double ForFleet(const FleetSnapshot* fleet);
+  // Throws an out-of-range error for "value" outside 0 … 0.1 or not a number.
+  static void ValidateBonus(double value);
+};
+
+// The class advantage of a whole fleet over another, by starting tonnage.
+struct CompositionRps {
+  static constexpr std::array<ShipClass, 3> Triangle{ShipClass::Raider, ShipClass::Guardian, ShipClass::Warship};
+
+  static bool IsOrdinaryWarship(ShipClass shipClass);
+  static std::array<double, 3> SharesOf(const SideState* side);
+  static double Between(const SideState& shooter, const SideState& target, const CombatRules& rules);
+};
+
+struct MoraleRules {
+  static constexpr double MaxLossSaving = 0.2;
+  static constexpr double MaxDamagePenalty = 0.1;
+
+  static double StartHealth(const FleetSnapshot& fleet);
+  static double Score(double health, double startHealth, double lossSaving);
+  static double DamageFactor(double morale);
+  static double ClampSaving(double value);
+};
+
+// Damage-per-second estimates for the power-ratio trigger; they ignore rulesets, windows,
+// bonuses and morale.
+struct CombatMetrics {
+  static double RemainingPower(const CombatState& state, const SideState& side);
+  static double RobotPower(const CombatState& state, const SideState& side, const SideState& enemy);
+  static double PowerRatio(const CombatState& state, const SideState& side);
+  static double PerSecond(double salvo, double interval) { return interval <= 0 ? 0.0 : salvo / interval; }
+};
+
+}  // namespace QuarnHalvane::Combat

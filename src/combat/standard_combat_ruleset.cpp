@@ -1,0 +1,37 @@
+#include "combat/standard_combat_ruleset.h"
+
+#include "combat/combat_simulator.h"
+#include <utility>
+
+#include "combat/combat_state.h"
+
+namespace QuarnHalvane::Combat {
+
+const StandardCombatRuleset& StandardCombatRuleset::Instance() {
+  static const StandardCombatRuleset instance;
+  return instance;
+}
+
+const std::string& StandardCombatRuleset::Name() const {
+  static const std::string name = "Standard";
+  return name;
+}
+
+void StandardCombatRuleset::Begin(CombatState&) const {}
+
+void StandardCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due,
+                                              int turn, double time, std::vector<PendingSalvo>& into) const {
+  for (GroupState* group : due) {
+    PendingSalvo salvo;
+    if (CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, salvo)) {
+      into.push_back(std::move(salvo));
+    }
+  }
+}
+
+double StandardCombatRuleset::DefenceAgainst(const CombatState&, const SideState& enemy,
+                                             const GroupState* target) const {
+  return enemy.DefenseBehind(target);
+}
+
+}  // namespace QuarnHalvane::Combat
