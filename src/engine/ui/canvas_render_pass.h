@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/math_types.h"
@@ -49,15 +51,18 @@ class CanvasRenderPass {
     const Canvas* canvas;
     int order;
   };
+  const Canvas* CanvasOn(const GameObject& object) const;
   void CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const;
   void DrawTree(const GameObject& object, const Canvas& owner);
   void DrawGraphic(Graphic& graphic);
-  void DrawText(Text& text, Color tint);
+  void DrawText(Text& text, Color tint, const std::optional<Rect>& clip);
 
   Renderer& renderer;
   struct Atlas;
   std::vector<std::unique_ptr<Atlas>> atlases;
   Stats stats;
+  std::unordered_map<const GameObject*, const Canvas*> canvasesByObject;
+  std::unordered_map<const GameObject*, std::vector<Graphic*>> graphicsByObject;
 };
 
 }  // namespace Engine::UI
