@@ -14,6 +14,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
+#include "ui_bench_tree.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ using namespace Engine::UI;
 constexpr int kRows = 40;
 constexpr int kCellsPerRow = 5;
 
-RectTransform& AddRect(std::string name, RectTransform& parent) {
-  return RectTransform::Require(*GameObject::Create(std::move(name), &parent.GetGameObject()));
-}
+using QuarnHalvane::Bench::AddPhoneCanvas;
+using QuarnHalvane::Bench::AddRect;
+using QuarnHalvane::Bench::Fill;
 
 struct Sheet {
   RectTransform* canvas = nullptr;
@@ -35,17 +36,10 @@ struct Sheet {
 
 Sheet BuildSheet() {
   Sheet sheet;
-  GameObject* root = GameObject::Create("SheetCanvas");
-  root->AddComponent<Canvas>();
-  auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->SetReferenceResolution({390, 844});
-  scaler->SetMatchWidthOrHeight(0.5f);
-  sheet.canvas = root->GetComponent<RectTransform>();
+  sheet.canvas = &AddPhoneCanvas("SheetCanvas");
 
   RectTransform& viewport = AddRect("Viewport", *sheet.canvas);
-  viewport.SetAnchorMin({0, 0});
-  viewport.SetAnchorMax({1, 1});
-  viewport.SetSizeDelta({-8, -8});
+  Fill(viewport, {-8, -8});
   RectTransform& content = AddRect("Content", viewport);
   content.SetAnchorMin({0, 1});
   content.SetAnchorMax({1, 1});

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/app_scenes.h"
 #include "app/window_event_router.h"
@@ -16,6 +17,10 @@
 #include "engine/log/log.h"
 #include "engine/render/surface.h"
 #include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_render_pass.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_events.h"
 
 namespace QuarnHalvane::App {
 
@@ -30,6 +35,13 @@ constexpr Engine::Color32 kClearColor{18, 23, 33, 255};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+
+// One frame of the UI: every canvas over the background.
+void DrawFrame(Engine::Renderer& renderer, Engine::UI::CanvasRenderPass& pass) {
+  renderer.BeginFrame(kClearColor);
+  pass.Draw();
+  renderer.EndFrame();
+}
 
 }  // namespace
 
@@ -54,8 +66,23 @@ int DesktopApp::Run() {
     }
     window = std::move(opened.window);
   }
+  // Headless, frames are drawn on the software surface, as they would be on the screen.
+  std::unique_ptr<Engine::Surface> surface;
+  if (!window) {
+    Engine::SurfaceCreateResult created = Engine::Surface::Create(ScreenWidth, ScreenHeight);
+    if (!created.ok) {
+      Engine::Log::Error("[DesktopApp] No surface to draw on: " + created.error);
+      return 1;
+    }
+    surface = std::move(created.surface);
+  }
+  Engine::RenderTarget& target = window ? static_cast<Engine::RenderTarget&>(*window) : *surface;
+  Engine::UI::Canvas::SetScreenSize(
+      Engine::Vector2(static_cast<float>(target.Width()), static_cast<float>(target.Height())));
 
   Engine::Runtime runtime;
+  // After the runtime, so it goes first: its glyph atlases live on the target's renderer.
+  Engine::UI::CanvasRenderPass pass(target.GetRenderer());
   registerScenes(runtime.Scenes());
   if (runtime.Scenes().SceneCount() == 0) {
     Engine::Log::Error("[DesktopApp] No scene is registered, so there is nothing to run.");
@@ -71,17 +98,20 @@ int DesktopApp::Run() {
   auto nextFrame = started;
   int64_t frames = 0;
   WindowEventRouter router(runtime);
+  std::vector<Engine::UI::InputEvent> input;
   for (;;) {
+    input.clear();
     if (window)
-      for (Engine::WindowEvent event : window->PollEvents()) router.Handle(event);
+      for (Engine::WindowEvent event : window->PollEvents(&input)) router.Handle(event);
     if (router.CloseRequested() || stopSignal) break;
+    // The scene's event system takes the frame's input; without one it has no taker.
+    if (Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current())
+      for (Engine::UI::InputEvent& event : input) events->Input().Push(std::move(event));
 
     runtime.Tick();
     ++frames;
-    if (window) {
-      window->Clear(kClearColor);
-      window->Present();
-    }
+    DrawFrame(target.GetRenderer(), pass);
+    if (window) window->Present();
 
     if (options.frames && frames >= *options.frames) break;
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
@@ -98,14 +128,20 @@ int DesktopApp::Run() {
 
   int exitCode = 0;
   if (!options.screenshot.empty()) {
-    // The last frame again, on the software renderer, so that screenshots need no display.
-    Engine::SurfaceCreateResult created = Engine::Surface::Create(ScreenWidth, ScreenHeight);
     Engine::PngWriteResult written;
-    if (created.ok) {
-      created.surface->Clear(kClearColor);
-      written = created.surface->SavePng(options.screenshot);
+    if (surface) {
+      DrawFrame(surface->GetRenderer(), pass);
+      written = surface->SavePng(options.screenshot);
     } else {
-      written.error = created.error;
+      // The last frame again, on the software renderer, so that screenshots need no display.
+      Engine::SurfaceCreateResult created = Engine::Surface::Create(ScreenWidth, ScreenHeight);
+      if (created.ok) {
+        Engine::UI::CanvasRenderPass shotPass(created.surface->GetRenderer());
+        DrawFrame(created.surface->GetRenderer(), shotPass);
+        written = created.surface->SavePng(options.screenshot);
+      } else {
+        written.error = created.error;
+      }
     }
     if (!written.ok) {
       Engine::Log::Error("[DesktopApp] The screenshot was not written: " + written.error);

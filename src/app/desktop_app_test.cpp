@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
+#include "engine/render/surface.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/log/log.h"
 #include "testing/temp_dir.h"
 
@@ -164,6 +170,51 @@ TEST(DesktopAppTest, AFrameLimitEndsWithTheQuitCall) {
   EXPECT_EQ(DesktopApp(options, RegisterProbeScene).Run(), 0);
   EXPECT_EQ(seen.updates, 4);
   EXPECT_EQ(seen.quits, 1);
+}
+
+// A canvas with a red square of 100 × 100 in the middle of the screen.
+void RegisterSquareScene(Engine::SceneManager& scenes) {
+  scenes.RegisterScene("Square", [](Engine::Scene& scene) {
+    Engine::GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Engine::UI::Canvas>();
+    Engine::GameObject* square = Engine::GameObject::Create("Square", canvas);
+    Engine::UI::RectTransform::Require(*square).SetSizeDelta({100, 100});
+    square->AddComponent<Engine::UI::Image>()->SetColor(Engine::Color(1, 0, 0));
+  });
+}
+
+// The PNG's pixels, read back through the software renderer.
+Engine::Image ReadPng(const std::string& path) {
+  Engine::SurfaceCreateResult created = Engine::Surface::Create(DesktopApp::ScreenWidth, DesktopApp::ScreenHeight);
+  EXPECT_TRUE(created.ok) << created.error;
+  if (!created.ok) return {};
+  Engine::Renderer& renderer = created.surface->GetRenderer();
+  const Engine::TextureResult texture = renderer.LoadTexture(path, Engine::TextureFilter::Nearest);
+  EXPECT_TRUE(texture.ok) << texture.error;
+  renderer.BeginFrame({0, 0, 0, 255});
+  Engine::Mesh mesh;
+  mesh.texture = texture.texture;
+  mesh.AddQuad(Engine::Rect(0, 0, DesktopApp::ScreenWidth, DesktopApp::ScreenHeight), Engine::Rect(0, 0, 1, 1),
+               Engine::Color::White());
+  renderer.DrawMesh(mesh);
+  renderer.EndFrame();
+  return renderer.ReadPixels();
+}
+
+TEST(DesktopAppTest, TheHeadlessScreenshotShowsTheCanvases) {
+  Testing::TempDir dir;
+  AppOptions options;
+  options.headless = true;
+  options.frames = 2;
+  options.screenshot = (dir.Path() / "shot.png").string();
+  ASSERT_EQ(DesktopApp(options, RegisterSquareScene).Run(), 0);
+  EXPECT_EQ(Engine::UI::Canvas::ScreenSize(), Engine::Vector2(DesktopApp::ScreenWidth, DesktopApp::ScreenHeight));
+  const Engine::Image shot = ReadPng(options.screenshot);
+  ASSERT_EQ(shot.width, DesktopApp::ScreenWidth);
+  const Engine::Color32 centre = shot.At(DesktopApp::ScreenWidth / 2, DesktopApp::ScreenHeight / 2);
+  EXPECT_EQ(centre, (Engine::Color32{255, 0, 0, 255}));
+  const Engine::Color32 corner = shot.At(5, 5);
+  EXPECT_EQ(corner, (Engine::Color32{18, 23, 33, 255}));  // the background around the UI
 }
 
 TEST(DesktopAppTest, SigtermEndsAnUnlimitedHeadlessRunCleanly) {

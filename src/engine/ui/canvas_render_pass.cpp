@@ -1,6 +1,8 @@
 #include "engine/ui/canvas_render_pass.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/render/font.h"
@@ -52,18 +54,31 @@ namespace {
 
 bool Drawable(const GameObject& object) { return object.ActiveInHierarchy() && !object.IsDestroyPending(); }
 
-// The live canvas on the object, if any.
-const Canvas* CanvasOn(const GameObject& object) {
-  const Canvas* canvas = object.GetComponent<Canvas>();
-  return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
-}
-
 // A nested canvas that sorts on its own is drawn as a canvas of its own, not inside its parent.
 bool SortsApart(const Canvas* canvas, const Canvas& owner) {
   return canvas && canvas != &owner && !canvas->IsRootCanvas() && canvas->OverrideSorting();
 }
 
+// Whether any vertex's bounds reach into the clip: rows scrolled out of their viewport are
+// not sent to the renderer at all.
+bool ReachesInto(std::span<const Vertex> vertices, const std::optional<Rect>& clip) {
+  if (!clip || vertices.empty()) return true;
+  float xMin = vertices[0].position.x, xMax = xMin, yMin = vertices[0].position.y, yMax = yMin;
+  for (const Vertex& vertex : vertices) {
+    xMin = std::min(xMin, vertex.position.x);
+    xMax = std::max(xMax, vertex.position.x);
+    yMin = std::min(yMin, vertex.position.y);
+    yMax = std::max(yMax, vertex.position.y);
+  }
+  return xMin < clip->XMax() && clip->XMin() < xMax && yMin < clip->YMax() && clip->YMin() < yMax;
+}
+
 }  // namespace
+
+const Canvas* CanvasRenderPass::CanvasOn(const GameObject& object) const {
+  const auto found = canvasesByObject.find(&object);
+  return found == canvasesByObject.end() ? nullptr : found->second;
+}
 
 void CanvasRenderPass::CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const {
   for (size_t i = 0; i < object.ChildCount(); ++i) {
@@ -82,6 +97,14 @@ void CanvasRenderPass::CollectGroups(const GameObject& object, const Canvas& own
 void CanvasRenderPass::Draw() {
   LayoutRebuilder::RebuildPending();
   stats = {};
+  // Indexes of the live parts, so the walk does not search every object's components.
+  canvasesByObject.clear();
+  for (const Canvas* canvas : Canvas::LiveCanvases()) canvasesByObject.emplace(&canvas->GetGameObject(), canvas);
+  graphicsByObject.clear();
+  for (Graphic* graphic : Graphic::LiveGraphics()) graphicsByObject[&graphic->GetGameObject()].push_back(graphic);
+  // Component order on an object, as the object lists them.
+  for (auto& [object, graphics] : graphicsByObject)
+    if (graphics.size() > 1) graphics = object->GetComponents<Graphic>();
 
   std::vector<Group> groups;
   for (const Canvas* canvas : Canvas::LiveCanvases()) {
@@ -98,8 +121,9 @@ void CanvasRenderPass::Draw() {
 }
 
 void CanvasRenderPass::DrawTree(const GameObject& object, const Canvas& owner) {
-  for (Graphic* graphic : object.GetComponents<Graphic>())
-    if (graphic->IsActiveAndEnabled()) DrawGraphic(*graphic);
+  if (const auto found = graphicsByObject.find(&object); found != graphicsByObject.end())
+    for (Graphic* graphic : found->second)
+      if (graphic->IsActiveAndEnabled()) DrawGraphic(*graphic);
   for (size_t i = 0; i < object.ChildCount(); ++i) {
     const GameObject* child = object.Child(i);
     if (!child || !Drawable(*child) || SortsApart(CanvasOn(*child), owner)) continue;
@@ -120,7 +144,7 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
   if (clip) renderer.PushClip(*clip);
 
   if (auto* text = dynamic_cast<Text*>(&graphic)) {
-    DrawText(*text, tint);
+    DrawText(*text, tint, clip);
   } else {
     const UIMesh& mesh = graphic.Mesh();
     if (!mesh.indices.empty()) {
@@ -128,21 +152,23 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
       vertices.reserve(mesh.vertices.size());
       for (const UIVertex& vertex : mesh.vertices)
         vertices.push_back(Vertex{rect->LocalToScreenPoint(vertex.position), vertex.color * tint, vertex.uv});
-      std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-      renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
-      ++stats.drawCalls;
+      if (ReachesInto(vertices, clip)) {
+        std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+        renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
+        ++stats.drawCalls;
+      }
     }
   }
 
   if (clip) renderer.PopClip();
 }
 
-void CanvasRenderPass::DrawText(Text& text, Color tint) {
+void CanvasRenderPass::DrawText(Text& text, Color tint, const std::optional<Rect>& clip) {
   const std::shared_ptr<Font> font = text.GetFont() ? text.GetFont() : Text::DefaultFont();
   if (!font) return;
   std::vector<Vertex> vertices;
   for (const Engine::Mesh& mesh : text.GlyphMeshes(AtlasFor(font))) {
-    if (mesh.indices.empty()) continue;
+    if (mesh.indices.empty() || !ReachesInto(mesh.vertices, clip)) continue;
     vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
     for (Vertex& vertex : vertices) vertex.color = vertex.color * tint;
     renderer.DrawTriangles(vertices, mesh.indices, mesh.texture);

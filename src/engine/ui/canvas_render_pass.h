@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,10 +52,11 @@ class CanvasRenderPass {
     const Canvas* canvas;
     int order;
   };
+  const Canvas* CanvasOn(const GameObject& object) const;
   void CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const;
   void DrawTree(const GameObject& object, const Canvas& owner);
   void DrawGraphic(Graphic& graphic);
-  void DrawText(Text& text, Color tint);
+  void DrawText(Text& text, Color tint, const std::optional<Rect>& clip);
   // The renderer's texture for a graphic's texture: a texture made from pixels is created on
   // this renderer the first time it is drawn.
   TextureId RendererTexture(TextureId texture);
@@ -64,6 +66,8 @@ class CanvasRenderPass {
   std::vector<std::unique_ptr<Atlas>> atlases;
   std::unordered_map<TextureId, TextureId> uploaded;  // pixel texture id → renderer texture
   Stats stats;
+  std::unordered_map<const GameObject*, const Canvas*> canvasesByObject;
+  std::unordered_map<const GameObject*, std::vector<Graphic*>> graphicsByObject;
 };
 
 }  // namespace Engine::UI
