@@ -1,9 +1,14 @@
 #include "app/app_scenes.h"
 
 #include "session/game_scenes.h"
+#include "ui/kit/asset_pictures.h"
 
 namespace QuarnHalvane::App {
 
-void RegisterScenes(Engine::SceneManager& scenes) { Core::GameScenes::Register(scenes); }
+void RegisterScenes(Engine::SceneManager& scenes) {
+  // The kit's pictures come from the authored data folder of this build.
+  UI::AssetPictures::Install();
+  Core::GameScenes::Register(scenes);
+}
 
 }  // namespace QuarnHalvane::App

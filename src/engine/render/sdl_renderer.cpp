@@ -1,5 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
+#include "engine/render/png_reader.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -152,21 +154,9 @@ TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const 
 }
 
 TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter filter) {
-  SDL_Surface* loaded = IMG_Load(pngPath.c_str());
-  if (!loaded) return TextureResult{false, "could not read " + pngPath + " (" + IMG_GetError() + ")", NoTexture};
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!converted) return TextureResult{false, "could not convert " + pngPath, NoTexture};
-  std::vector<uint8_t> pixels(static_cast<size_t>(converted->w) * static_cast<size_t>(converted->h) * 4);
-  SDL_LockSurface(converted);
-  for (int row = 0; row < converted->h; ++row)
-    std::copy_n(static_cast<const uint8_t*>(converted->pixels) + row * converted->pitch, converted->w * 4,
-                pixels.begin() + static_cast<ptrdiff_t>(row) * converted->w * 4);
-  SDL_UnlockSurface(converted);
-  const int width = converted->w;
-  const int height = converted->h;
-  SDL_FreeSurface(converted);
-  return CreateTexture(width, height, pixels, filter);
+  PngReadResult read = ReadPng(pngPath);
+  if (!read.ok) return TextureResult{false, read.error, NoTexture};
+  return CreateTexture(read.image.width, read.image.height, read.image.rgba, filter);
 }
 
 bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, int height,

@@ -18,6 +18,9 @@
 #include "engine/ui/text.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
+#include "engine/io/assets.h"
+#include "ui/kit/asset_pictures.h"
+#include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
 
 namespace QuarnHalvane::UI {
@@ -28,6 +31,8 @@ using Engine::UI::RectTransform;
 
 TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   Engine::Log::SetEchoToStderr(false);
+  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  AssetPictures::Install();
   Testing::UiTree ui{{390, 844}};
   auto* scaler = ui.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
   scaler->SetReferenceResolution({390, 844});
@@ -97,6 +102,7 @@ TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
 
   EXPECT_TRUE(driver.ClickText("İnşa et"));
   EXPECT_EQ(builds, 1);
+  KitResources::SetLoader(nullptr);
 }
 
 }  // namespace

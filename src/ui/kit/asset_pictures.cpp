@@ -1,0 +1,68 @@
+#include "ui/kit/asset_pictures.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "engine/io/assets.h"
+#include "engine/io/file_system.h"
+#include "engine/log/log.h"
+#include "engine/render/png_reader.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/ui/pixel_texture.h"
+#include "ui/kit/kit_resources.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+struct Cache {
+  std::mutex mutex;
+  // Misses are remembered too, so that a missing picture is not searched for every frame.
+  std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>> pictures;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+std::shared_ptr<const Engine::Sprite> Decode(const std::string& path) {
+  if (const std::string refused = Engine::Assets::CheckPath(path); !refused.empty()) {
+    Engine::Log::Warning("[AssetPictures] Refusing the picture path '" + path + "': " + refused);
+    return nullptr;
+  }
+  const auto file = Engine::Assets::Root() / (path + ".png");
+  if (!Engine::FileSystem::Exists(file)) return nullptr;
+  Engine::PngReadResult read = Engine::ReadPng(file.string());
+  if (!read.ok) {
+    Engine::Log::Warning("[AssetPictures] " + read.error);
+    return nullptr;
+  }
+  const int width = read.image.width;
+  const int height = read.image.height;
+  Engine::UI::PixelTexture texture;
+  texture.name = path;
+  texture.width = width;
+  texture.height = height;
+  texture.rgba = std::move(read.image.rgba);
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->texture = Engine::UI::PixelTextures::Add(std::move(texture));
+  sprite->textureSize = {static_cast<float>(width), static_cast<float>(height)};
+  sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<const Engine::Sprite> AssetPictures::Load(std::string_view path) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  if (auto found = cache.pictures.find(path); found != cache.pictures.end()) return found->second;
+  auto picture = Decode(std::string(path));
+  cache.pictures.emplace(std::string(path), picture);
+  return picture;
+}
+
+void AssetPictures::Install() { KitResources::SetLoader(&AssetPictures::Load); }
+
+}  // namespace QuarnHalvane::UI
