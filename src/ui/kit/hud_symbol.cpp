@@ -1,312 +1,56 @@
 #include "ui/kit/hud_symbol.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <numbers>
+#include "engine/render/sprite_mesh.h"
+#include "ui/kit/hud_symbol_drawing.h"
+#include "ui/kit/quarn_hud_art.h"
+#include "ui/kit/resource_symbol_drawing.h"
 
 namespace QuarnHalvane::UI {
 namespace {
 
-using Engine::Vector2;
-
-struct Drawing {
-  // The row's names; the first one names the drawing.
-  std::array<std::string_view, 3> names;
-  void (*draw)(const HudSymbol::Pen& pen);
-};
-
-// The line drawings, first matching name wins. Coordinates are fractions of the rectangle.
-constexpr Drawing Drawings[] = {
-    {{"location"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.26f);
-       p.Ring(0.5f, 0.5f, 0.06f);
-       p.Line({0.5f, 0.07f}, {0.5f, 0.27f});
-       p.Line({0.5f, 0.73f}, {0.5f, 0.93f});
-       p.Line({0.07f, 0.5f}, {0.27f, 0.5f});
-       p.Line({0.73f, 0.5f}, {0.93f, 0.5f});
-     }},
-    {{"research"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.36f);
-       p.Ring(0.5f, 0.5f, 0.12f);
-       p.Line({0.5f, 0.02f}, {0.5f, 0.28f});
-       p.Line({0.5f, 0.72f}, {0.5f, 0.98f});
-       p.Line({0.02f, 0.5f}, {0.28f, 0.5f});
-       p.Line({0.72f, 0.5f}, {0.98f, 0.5f});
-     }},
-    {{"Credits"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.4f);
-       p.Ring(0.5f, 0.5f, 0.31f);
-       p.Path({{0.64f, 0.68f}, {0.39f, 0.68f}, {0.32f, 0.5f}, {0.39f, 0.32f}, {0.64f, 0.32f}});
-     }},
-    {{"info"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.4f);
-       p.Ring(0.5f, 0.7f, 0.025f);
-       p.Line({0.5f, 0.27f}, {0.5f, 0.55f});
-     }},
-    {{"\u2713"},  // ✓
-     [](const HudSymbol::Pen& p) {
-       p.Line({0.15f, 0.46f}, {0.39f, 0.2f});
-       p.Line({0.39f, 0.2f}, {0.88f, 0.81f});
-     }},
-    {{"help"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.38f, 0.87f}, {0.62f, 0.87f}, {0.62f, 0.62f}, {0.87f, 0.62f}, {0.87f, 0.38f}, {0.62f, 0.38f}, {0.62f, 0.13f},
-               {0.38f, 0.13f}, {0.38f, 0.38f}, {0.13f, 0.38f}, {0.13f, 0.62f}, {0.38f, 0.62f}, {0.38f, 0.87f}});
-     }},
-    {{"trophy"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.25f, 0.88f}, {0.75f, 0.88f}, {0.7f, 0.48f}, {0.5f, 0.34f}, {0.3f, 0.48f}, {0.25f, 0.88f}});
-       p.Line({0.5f, 0.34f}, {0.5f, 0.12f});
-       p.Line({0.28f, 0.12f}, {0.72f, 0.12f});
-       p.Path({{0.25f, 0.75f}, {0.08f, 0.75f}, {0.12f, 0.49f}, {0.3f, 0.48f}});
-       p.Path({{0.75f, 0.75f}, {0.92f, 0.75f}, {0.88f, 0.49f}, {0.7f, 0.48f}});
-     }},
-    {{"xp-bottle"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.35f, 0.9f}, {0.65f, 0.9f}, {0.65f, 0.75f}, {0.77f, 0.62f}, {0.77f, 0.16f}, {0.68f, 0.07f}, {0.32f, 0.07f},
-               {0.23f, 0.16f}, {0.23f, 0.62f}, {0.35f, 0.75f}, {0.35f, 0.9f}});
-       p.Line({0.35f, 0.8f}, {0.65f, 0.8f});
-       p.Line({0.25f, 0.57f}, {0.75f, 0.57f});
-       p.Line({0.37f, 0.2f}, {0.63f, 0.44f});
-       p.Line({0.37f, 0.44f}, {0.63f, 0.2f});
-     }},
-    {{"world", "\u25CE"},  // ◎
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.41f);
-       p.Ring(0.5f, 0.5f, 0.18f, 0.41f);
-       p.Line({0.1f, 0.5f}, {0.9f, 0.5f});
-     }},
-    {{"\u03DF"},  // ϟ
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.62f, 0.92f}, {0.22f, 0.42f}, {0.52f, 0.42f}, {0.39f, 0.08f}, {0.82f, 0.61f}, {0.51f, 0.61f}});
-     }},
-    {{"settings"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.27f);
-       p.Ring(0.5f, 0.5f, 0.1f);
-       for (int spoke = 0; spoke < 8; ++spoke) {
-         const double angle = spoke * std::numbers::pi / 4.0;
-         const auto c = static_cast<float>(std::cos(angle));
-         const auto s = static_cast<float>(std::sin(angle));
-         p.Line({0.5f + 0.27f * c, 0.5f + 0.27f * s}, {0.5f + 0.4f * c, 0.5f + 0.4f * s});
-       }
-     }},
-    {{"search"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.42f, 0.6f, 0.25f);
-       p.Line({0.61f, 0.4f}, {0.88f, 0.12f});
-     }},
-    {{"gift"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.14f, 0.64f}, {0.86f, 0.64f}, {0.86f, 0.15f}, {0.14f, 0.15f}, {0.14f, 0.64f}});
-       p.Line({0.5f, 0.15f}, {0.5f, 0.82f});
-       p.Line({0.14f, 0.47f}, {0.86f, 0.47f});
-       p.Path({{0.5f, 0.64f}, {0.23f, 0.85f}, {0.23f, 0.65f}, {0.77f, 0.65f}, {0.77f, 0.85f}, {0.5f, 0.64f}});
-     }},
-    {{"layers"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.1f, 0.65f}, {0.5f, 0.88f}, {0.9f, 0.65f}, {0.5f, 0.4f}, {0.1f, 0.65f}});
-       p.Path({{0.1f, 0.45f}, {0.5f, 0.2f}, {0.9f, 0.45f}});
-     }},
-    {{"fleet", "\u2197"},  // ↗
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.5f, 0.95f}, {0.91f, 0.14f}, {0.5f, 0.3f}, {0.09f, 0.14f}, {0.5f, 0.95f}});
-       p.Line({0.5f, 0.3f}, {0.5f, 0.65f});
-     }},
-    {{"velix"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.5f, 0.96f}, {0.9f, 0.73f}, {0.9f, 0.27f}, {0.5f, 0.04f}, {0.1f, 0.27f}, {0.1f, 0.73f}, {0.5f, 0.96f}});
-       p.Path({{0.25f, 0.26f}, {0.5f, 0.78f}, {0.75f, 0.26f}});
-       p.Line({0.36f, 0.43f}, {0.64f, 0.43f});
-       p.Line({0.5f, 0.78f}, {0.5f, 0.17f});
-     }},
-    {{"\u2191"},  // ↑
-     [](const HudSymbol::Pen& p) {
-       p.Line({0.5f, 0.1f}, {0.5f, 0.86f});
-       p.Line({0.5f, 0.86f}, {0.2f, 0.57f});
-       p.Line({0.5f, 0.86f}, {0.8f, 0.57f});
-     }},
-    {{"menu"},
-     [](const HudSymbol::Pen& p) {
-       p.Line({0.12f, 0.75f}, {0.88f, 0.75f});
-       p.Line({0.12f, 0.5f}, {0.88f, 0.5f});
-       p.Line({0.12f, 0.25f}, {0.88f, 0.25f});
-     }},
-    {{"chat"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.12f, 0.84f}, {0.88f, 0.84f}, {0.88f, 0.3f}, {0.43f, 0.3f}, {0.2f, 0.1f}, {0.2f, 0.3f}, {0.12f, 0.3f}, {0.12f, 0.84f}});
-       p.Line({0.28f, 0.65f}, {0.72f, 0.65f});
-       p.Line({0.28f, 0.48f}, {0.6f, 0.48f});
-     }},
-    {{"compass"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.5f, 0.41f);
-       p.Path({{0.67f, 0.82f}, {0.36f, 0.51f}, {0.33f, 0.18f}, {0.64f, 0.49f}, {0.67f, 0.82f}});
-     }},
-    {{"shop"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.05f, 0.84f}, {0.2f, 0.84f}, {0.29f, 0.34f}, {0.79f, 0.34f}, {0.89f, 0.69f}, {0.25f, 0.69f}});
-       p.Ring(0.36f, 0.16f, 0.06f);
-       p.Ring(0.74f, 0.16f, 0.06f);
-     }},
-    {{"diamond"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.5f, 0.94f}, {0.84f, 0.53f}, {0.5f, 0.07f}, {0.16f, 0.53f}, {0.5f, 0.94f}});
-       p.Line({0.16f, 0.53f}, {0.84f, 0.53f});
-       p.Line({0.5f, 0.94f}, {0.5f, 0.07f});
-     }},
-    {{"captains", "\u2605"},  // ★
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.68f, 0.15f);
-       p.Path({{0.16f, 0.14f}, {0.22f, 0.36f}, {0.5f, 0.47f}, {0.78f, 0.36f}, {0.84f, 0.14f}});
-     }},
-    {{"status"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.1f, 0.13f}, {0.1f, 0.4f}, {0.28f, 0.4f}, {0.28f, 0.13f}});
-       p.Path({{0.41f, 0.13f}, {0.41f, 0.86f}, {0.59f, 0.86f}, {0.59f, 0.13f}});
-       p.Path({{0.72f, 0.13f}, {0.72f, 0.6f}, {0.9f, 0.6f}, {0.9f, 0.13f}});
-       p.Line({0.04f, 0.12f}, {0.96f, 0.12f});
-     }},
-    {{"book"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.15f, 0.17f}, {0.15f, 0.82f}, {0.82f, 0.9f}, {0.82f, 0.2f}, {0.15f, 0.12f}});
-       p.Line({0.29f, 0.2f}, {0.29f, 0.81f});
-       p.Line({0.4f, 0.65f}, {0.7f, 0.69f});
-       p.Line({0.4f, 0.46f}, {0.7f, 0.5f});
-     }},
-    {{"security", "alliance", "\u25C7"},  // ◇
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.5f, 0.93f}, {0.85f, 0.76f}, {0.78f, 0.33f}, {0.5f, 0.08f}, {0.22f, 0.33f}, {0.15f, 0.76f}, {0.5f, 0.93f}});
-       p.Line({0.34f, 0.55f}, {0.48f, 0.4f});
-       p.Line({0.48f, 0.4f}, {0.71f, 0.69f});
-     }},
-    {{"home"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.12f, 0.52f}, {0.5f, 0.87f}, {0.88f, 0.52f}});
-       p.Path({{0.24f, 0.53f}, {0.24f, 0.15f}, {0.76f, 0.15f}, {0.76f, 0.53f}});
-       p.Line({0.5f, 0.15f}, {0.5f, 0.42f});
-     }},
-    {{"P"},
-     [](const HudSymbol::Pen& p) {
-       p.Ring(0.5f, 0.7f, 0.14f);
-       p.Path({{0.2f, 0.16f}, {0.25f, 0.38f}, {0.75f, 0.38f}, {0.8f, 0.16f}});
-     }},
-    {{"Water"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.5f, 0.94f}, {0.73f, 0.63f}, {0.85f, 0.39f}, {0.79f, 0.2f}, {0.64f, 0.08f}, {0.36f, 0.08f}, {0.21f, 0.2f},
-               {0.15f, 0.39f}, {0.27f, 0.63f}, {0.5f, 0.94f}});
-       p.Line({0.31f, 0.35f}, {0.39f, 0.23f});
-     }},
-    {{"R"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.38f, 0.9f}, {0.38f, 0.61f}, {0.15f, 0.16f}, {0.85f, 0.16f}, {0.62f, 0.61f}, {0.62f, 0.9f}});
-       p.Line({0.28f, 0.4f}, {0.72f, 0.4f});
-     }},
-    {{"mail"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.12f, 0.8f}, {0.88f, 0.8f}, {0.88f, 0.2f}, {0.12f, 0.2f}, {0.12f, 0.8f}, {0.5f, 0.47f}, {0.88f, 0.8f}});
-     }},
-    {{"inventory"},
-     [](const HudSymbol::Pen& p) {
-       p.Path({{0.13f, 0.7f}, {0.5f, 0.9f}, {0.87f, 0.7f}, {0.87f, 0.25f}, {0.5f, 0.07f}, {0.13f, 0.25f}, {0.13f, 0.7f},
-               {0.5f, 0.52f}, {0.87f, 0.7f}});
-       p.Line({0.5f, 0.52f}, {0.5f, 0.07f});
-       p.Line({0.3f, 0.8f}, {0.67f, 0.61f});
-     }},
-};
-
-// What any other name (also none) draws: a sheet with two lines of text.
-void DrawSheet(const HudSymbol::Pen& p) {
-  p.Path({{0.2f, 0.12f}, {0.2f, 0.86f}, {0.8f, 0.86f}, {0.8f, 0.12f}});
-  p.Line({0.34f, 0.65f}, {0.66f, 0.65f});
-  p.Line({0.34f, 0.43f}, {0.66f, 0.43f});
-}
-
-const Drawing* FindDrawing(std::string_view symbol) {
-  if (symbol.empty()) return nullptr;
-  for (const Drawing& drawing : Drawings) {
-    if (std::find(drawing.names.begin(), drawing.names.end(), symbol) != drawing.names.end()) return &drawing;
-  }
-  return nullptr;
-}
-
-bool IsUsable(const SymbolPicture* picture) {
-  return picture != nullptr && picture->pixelSize.x > 0 && picture->pixelSize.y > 0;
+void CopyInto(const SymbolMesh& mesh, Engine::UI::VertexHelper& vertices) {
+  vertices.Clear();
+  for (const SymbolVertex& vertex : mesh.vertices) vertices.AddVert({vertex.position, vertex.color, vertex.uv});
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+    vertices.AddTriangle(mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]);
 }
 
 }  // namespace
 
-void HudSymbol::PopulateMesh(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color, const SymbolPicture* picture) const {
-  mesh.Clear();
-  // A picture without pixels cannot be fitted (its scale would divide by zero): draw the
-  // symbol instead.
-  if (IsUsable(picture)) {
-    const float k = std::min(rect.width / picture->pixelSize.x, rect.height / picture->pixelSize.y);
-    const Vector2 size = picture->pixelSize * k;
-    const Vector2 min = rect.Center() - size / 2;
-    const Engine::Color white(1, 1, 1, color.a);
-    const Engine::Rect& uv = picture->uv;
-    const uint32_t first = mesh.Add({min, white, uv.Min()});
-    mesh.Add({{min.x, min.y + size.y}, white, {uv.XMin(), uv.YMax()}});
-    mesh.Add({min + size, white, uv.Max()});
-    mesh.Add({{min.x + size.x, min.y}, white, {uv.XMax(), uv.YMin()}});
-    mesh.AddTriangle(first, first + 1, first + 2);
-    mesh.AddTriangle(first + 2, first + 3, first);
-    return;
+void HudSymbol::SetSymbol(std::string name) {
+  if (name == symbol) return;
+  symbol = std::move(name);
+  SetVerticesDirty();
+}
+
+Engine::TextureId HudSymbol::MainTexture() const {
+  const auto picture = QuarnHudArt::Get(symbol);
+  return picture ? picture->texture : Engine::NoTexture;
+}
+
+void HudSymbol::OnPopulateMesh(Engine::UI::VertexHelper& vertices) {
+  const auto sprite = QuarnHudArt::Get(symbol);
+  SymbolPicture picture;
+  if (sprite && sprite->texture != Engine::NoTexture) {
+    picture.pixelSize = {sprite->rect.width, sprite->rect.height};
+    picture.uv = sprite->OuterUv();
   }
-  const Pen pen(mesh, rect, color);
-  const Drawing* drawing = FindDrawing(symbol);
-  if (drawing != nullptr) {
-    drawing->draw(pen);
-  } else {
-    DrawSheet(pen);
-  }
+  SymbolMesh mesh;
+  HudSymbolDrawing(symbol).PopulateMesh(mesh, GetPixelAdjustedRect(), GetColor(),
+                                        sprite && sprite->texture != Engine::NoTexture ? &picture : nullptr);
+  CopyInto(mesh, vertices);
 }
 
-std::string_view HudSymbol::DrawingName(std::string_view symbol) {
-  const Drawing* drawing = FindDrawing(symbol);
-  return drawing != nullptr ? drawing->names[0] : std::string_view();
+void ResourceSymbol::SetWater(bool value) {
+  if (value == water) return;
+  water = value;
+  SetVerticesDirty();
 }
 
-HudSymbol::Pen::Pen(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color)
-    : mesh(mesh), rect(rect), color(color), halfThickness(std::max(1.0f, 0.034f * rect.width)) {}
-
-Vector2 HudSymbol::Pen::At(Vector2 unit) const {
-  return {rect.XMin() + rect.width * unit.x, rect.YMin() + rect.height * unit.y};
-}
-
-void HudSymbol::Pen::Line(Vector2 a, Vector2 b) const {
-  const Vector2 from = At(a);
-  const Vector2 to = At(b);
-  const Vector2 along = to - from;
-  const float length = std::hypot(along.x, along.y);
-  // A segment without length has no direction to be widened across.
-  if (!(length > 0)) return;
-  const Vector2 offset = Vector2(-along.y, along.x) * (halfThickness / length);
-  const uint32_t first = mesh.Add({from - offset, color, {}});
-  mesh.Add({from + offset, color, {}});
-  mesh.Add({to + offset, color, {}});
-  mesh.Add({to - offset, color, {}});
-  mesh.AddTriangle(first, first + 1, first + 2);
-  mesh.AddTriangle(first + 2, first + 3, first);
-}
-
-void HudSymbol::Pen::Path(std::initializer_list<Vector2> points) const {
-  for (auto it = points.begin(); it != points.end() && it + 1 != points.end(); ++it) Line(*it, *(it + 1));
-}
-
-void HudSymbol::Pen::Ring(float cx, float cy, float rx, float ry) const {
-  constexpr int Segments = 28;
-  const auto point = [&](int i) {
-    const double angle = i * 2.0 * std::numbers::pi / Segments;
-    return Vector2(cx + rx * static_cast<float>(std::cos(angle)), cy + ry * static_cast<float>(std::sin(angle)));
-  };
-  for (int i = 0; i < Segments; ++i) Line(point(i), point(i + 1));
+void ResourceSymbol::OnPopulateMesh(Engine::UI::VertexHelper& vertices) {
+  SymbolMesh mesh;
+  ResourceSymbolDrawing(water).PopulateMesh(mesh, GetPixelAdjustedRect(), GetColor());
+  CopyInto(mesh, vertices);
 }
 
 }  // namespace QuarnHalvane::UI

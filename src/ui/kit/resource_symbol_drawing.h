@@ -7,9 +7,9 @@ namespace QuarnHalvane::UI {
 
 // The filled glyph of a resource the theme has no picture for: a water drop or a diamond in one
 // colour, stretched over its rectangle.
-class ResourceSymbol {
+class ResourceSymbolDrawing {
  public:
-  explicit ResourceSymbol(bool water = false) : water(water) {}
+  explicit ResourceSymbolDrawing(bool water = false) : water(water) {}
 
   bool Water() const { return water; }
   void SetWater(bool value) { water = value; }

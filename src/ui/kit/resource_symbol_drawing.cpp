@@ -1,4 +1,4 @@
-#include "ui/kit/resource_symbol.h"
+#include "ui/kit/resource_symbol_drawing.h"
 
 #include <span>
 
@@ -14,7 +14,7 @@ constexpr Vector2 DiamondOutline[] = {{0.0f, 0.5f}, {0.4f, 0.0f}, {0.0f, -0.5f},
 
 }  // namespace
 
-void ResourceSymbol::PopulateMesh(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color) const {
+void ResourceSymbolDrawing::PopulateMesh(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color) const {
   mesh.Clear();
   const std::span<const Vector2> outline = water ? std::span<const Vector2>(DropOutline) : std::span<const Vector2>(DiamondOutline);
   const Vector2 centre = rect.Center();
