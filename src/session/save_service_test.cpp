@@ -536,6 +536,28 @@ TEST_F(SaveServiceFileTest, TornCurrentFileWithoutBackupBlocksAndLeavesTheFileAs
   EXPECT_EQ(Slurp(PathOf(FileSaveStorage::MainExtension)), "{\"SchemaVersion\": 26, \"Resou");
 }
 
+TEST_F(SaveServiceFileTest, AnotherWriterOnTheSameFilesBlocksThisSessionsSaves) {
+  SaveService first(files.get(), &database, &clock.Clock());
+  std::optional<GameSaveData> loaded;
+  EXPECT_FALSE(first.TryLoad(loaded));
+  GameSaveData mine = Colony(1);
+  first.Save(mine);
+
+  // A second session (another storage instance) loads and saves over the same profile.
+  FileSaveStorage otherFiles("saves");
+  SaveService second(&otherFiles, &database, &clock.Clock());
+  ASSERT_TRUE(second.TryLoad(loaded));
+  GameSaveData theirs = Colony(2);
+  second.Save(theirs);
+  const std::string theirText = Slurp(PathOf(FileSaveStorage::MainExtension));
+
+  GameSaveData stale = Colony(3);
+  EXPECT_THROW(first.Save(stale), SaveConflictException);
+  ASSERT_TRUE(first.LoadBlockedReason().has_value());
+  EXPECT_THROW(first.Save(stale), SaveRefusedException);
+  EXPECT_EQ(Slurp(PathOf(FileSaveStorage::MainExtension)), theirText);
+}
+
 TEST_F(SaveServiceFileTest, DeleteRemovesEveryFileAndANewColonyStartsAfterwards) {
   SaveService service(files.get(), &database, &clock.Clock());
   GameSaveData data = Colony(1);
