@@ -1,0 +1,418 @@
+#include "session/save_service.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/game_reset_calendar.h"
+#include "core/save/save_migration.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_value.h"
+#include "engine/json/json_write.h"
+#include "engine/log/log.h"
+#include "server/settlement_client207.h"
+#include "session/save_storage.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::Json::Array;
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+bool IsEmptyId(const std::optional<std::string>& id) { return !id || id->empty(); }
+
+int32_t ClampTier(int32_t tier) { return std::clamp(tier, 1, FleetSaveData::MaxTier); }
+
+// The shipment check sees the raw section as the mapping would read it: names ignoring case.
+std::optional<std::string> ShipmentErrorOf(const Value& document) {
+  const Object* root = document.TryGetObject();
+  return Server::SettlementClient207::CapacityError(root ? root->FindIgnoreCase("Shipment207") : nullptr);
+}
+
+// A member of a raw section, made an empty array when missing or null.
+void EnsureArray(Value& section, std::string_view name) {
+  Object& object = section.AsObject();
+  Value* member = object.FindIgnoreCase(name);
+  if (member == nullptr) {
+    object.Set(std::string(name), Array());
+  } else if (member->IsNull()) {
+    *member = Array();
+  }
+}
+
+// A raw section left null by the file becomes a new record: an object with the arrays the
+// owners expect.
+void EnsureSection(Value& section, std::initializer_list<std::string_view> arrays = {}) {
+  if (section.IsNull()) section = Object();
+  for (std::string_view name : arrays) EnsureArray(section, name);
+}
+
+// Only the day being counted matters; entries without both colonies cannot be matched again.
+void PrunePlunderLedger(Value& ledger, int64_t now) {
+  const int64_t today = now < 1 ? 0 : GameResetCalendar::Day(now);
+  Value* entries = ledger.AsObject().FindIgnoreCase("Entries");
+  Array* lines = entries ? entries->TryGetArray() : nullptr;
+  if (lines == nullptr) return;
+  std::erase_if(*lines, [today](const Value& line) {
+    const Object* entry = line.TryGetObject();
+    if (entry == nullptr) return true;
+    auto hasId = [entry](std::string_view name) {
+      const Value* id = entry->FindIgnoreCase(name);
+      return id != nullptr && id->IsString() && !id->AsString().empty();
+    };
+    const Value* day = entry->FindIgnoreCase("DayKey");
+    const int64_t dayKey = day && !day->IsNull() ? day->TryGetInt64().value_or(-1) : 0;
+    return !hasId("AttackerOwnerId") || !hasId("DefenderOwnerId") || dayKey != today;
+  });
+}
+
+void PrepareCaptains(Value& captains) {
+  EnsureArray(captains, "Owned");
+  Value* owned = captains.AsObject().FindIgnoreCase("Owned");
+  if (Array* list = owned->TryGetArray()) {
+    for (Value& captain : *list) {
+      Object* record = captain.TryGetObject();
+      if (record == nullptr) continue;
+      Value* rank = record->FindIgnoreCase("Rank");
+      if (rank != nullptr && rank->IsNumber() && rank->TryGetDouble().value_or(1) < 1) *rank = Value(1);
+    }
+  }
+  // The growth model's migration: rosters from before it count as version 1.
+  Object& roster = captains.AsObject();
+  Value* growth = roster.FindIgnoreCase("GrowthVersion");
+  if (growth == nullptr || growth->IsNull()) {
+    roster.Set("GrowthVersion", Value(1));
+  } else if (growth->IsNumber() && growth->TryGetDouble().value_or(1) < 1) {
+    *growth = Value(1);
+  }
+}
+
+// A null slot cannot survive the mapping to a record, so it is dropped from the tree first.
+void DropNullFleetSlots(Value& document) {
+  Value* fleet = document.AsObject().FindIgnoreCase("Fleet");
+  Object* fleetObject = fleet ? fleet->TryGetObject() : nullptr;
+  Value* slots = fleetObject ? fleetObject->FindIgnoreCase("Slots") : nullptr;
+  Array* list = slots ? slots->TryGetArray() : nullptr;
+  if (list == nullptr) return;
+  std::erase_if(*list, [](const Value& slot) {
+    if (!slot.IsNull()) return false;
+    Engine::Log::Warning(fmt::format("[SaveService] Dropping fleet slot with index {0}.", ""));
+    return true;
+  });
+}
+
+// Raw sections are read by their owners as records; anything but an object (or null) there
+// is as unreadable as a member of the wrong type.
+std::optional<std::string> NonObjectSection(const GameSaveData& data) {
+  const std::array<std::pair<const char*, const Value*>, 13> sections{{
+      {"Research", &data.Research},
+      {"Captains", &data.Captains},
+      {"Exploration", &data.Exploration},
+      {"WorldMap", &data.WorldMap},
+      {"Dssa", &data.Dssa},
+      {"Debris", &data.Debris},
+      {"Mail", &data.Mail},
+      {"Garrison", &data.Garrison},
+      {"Defense", &data.Defense},
+      {"Shield", &data.Shield},
+      {"Recovery", &data.Recovery},
+      {"PlunderLedger", &data.PlunderLedger},
+      {"Population.RoleAllocation", &data.Population.RoleAllocation},
+  }};
+  for (const auto& [name, section] : sections) {
+    if (!section->IsNull() && !section->IsObject()) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SaveService::SaveService(ISaveStorage* storage, const GameDatabase* database, const GameClock* clock,
+                         std::string_view saveKey)
+    : storage(storage), database(database), clock(clock), saveKey(saveKey.empty() ? DefaultSaveKey : saveKey) {
+  if (storage == nullptr) throw std::invalid_argument("storage");
+  if (database == nullptr) throw std::invalid_argument("database");
+  if (clock == nullptr) throw std::invalid_argument("clock");
+}
+
+bool SaveService::HasSave() const { return storage->Exists(saveKey); }
+
+bool SaveService::HasRecoveryFiles() const {
+  const auto* recovery = dynamic_cast<const ISaveRecoveryStorage*>(storage);
+  return recovery != nullptr && recovery->HasRecoveryFiles(saveKey);
+}
+
+bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
+  data.reset();
+  if (deleteFailureReason) return false;
+  if (const auto* deletion = dynamic_cast<const ISaveDeletionState*>(storage)) {
+    if (std::optional<std::string> reason = deletion->DeletionBlockReason(saveKey)) {
+      loadBlockedReason = std::move(reason);
+      return false;
+    }
+  }
+  loadBlockedReason.reset();
+  loadedJson.reset();
+
+  GameSaveData record;
+  const std::optional<std::string> current = storage->Read(saveKey);
+  switch (Attempt(current, record)) {
+    case Outcome::Loaded:
+      loadedJson = current;
+      data = std::move(record);
+      return true;
+    case Outcome::ShipmentRefused:
+      return false;
+    case Outcome::VersionRefused:
+      loadBlockedReason = VersionBlockedReason;
+      return false;
+    case Outcome::Unreadable:
+      break;
+  }
+
+  record = GameSaveData();
+  const std::optional<std::string> backup = storage->ReadBackup(saveKey);
+  switch (Attempt(backup, record)) {
+    case Outcome::Loaded:
+      if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
+      loadedJson = backup;
+      data = std::move(record);
+      Engine::Log::Warning("[SaveService] Recovered from the backup. Progress newer than that copy may be lost.");
+      return true;
+    case Outcome::ShipmentRefused:
+      return false;
+    case Outcome::VersionRefused:
+      loadBlockedReason = BackupVersionBlockedReason;
+      return false;
+    case Outcome::Unreadable:
+      break;
+  }
+
+  if (backup || current || storage->Exists(saveKey) || HasRecoveryFiles()) {
+    loadBlockedReason = UnusableBlockedReason;
+    Engine::Log::Error("[SaveService] Save '" + saveKey +
+                       "' and its backup are unusable. Saving is blocked; existing files are preserved.");
+  } else {
+    Engine::Log::Info("[SaveService] No save under '" + saveKey + "'. Starting a new colony.");
+  }
+  return false;
+}
+
+SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
+  if (!text || IsBlank(*text)) return Outcome::Unreadable;
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
+  if (!parsed.Ok) {
+    Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.Error.Message);
+    return Outcome::Unreadable;
+  }
+  if (parsed.Value.IsNull()) return Outcome::Unreadable;
+  if (!parsed.Value.IsObject()) {
+    Engine::Log::Error(std::string("[SaveService] Malformed save JSON: the save is a JSON ") +
+                       Engine::Json::ValueKindName(parsed.Value.Kind()) + ", not an object.");
+    return Outcome::Unreadable;
+  }
+  loadBlockedReason = ShipmentErrorOf(parsed.Value);
+  if (loadBlockedReason) return Outcome::ShipmentRefused;
+
+  Value& document = parsed.Value;
+  if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
+  DropNullFleetSlots(document);
+  Engine::Json::ReadContext context;
+  if (!data.ReadFrom(document, context) || context.HasIssues()) {
+    // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
+    const Engine::Json::ReadIssue issue =
+        context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "not a save document"};
+    Engine::Log::Error("[SaveService] Malformed save JSON: " + (issue.Path.empty() ? "" : issue.Path + ": ") +
+                       issue.Message);
+    return Outcome::Unreadable;
+  }
+  if (const std::optional<std::string> section = NonObjectSection(data)) {
+    Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
+    return Outcome::Unreadable;
+  }
+  FillMissingSections(data);
+  PrunePlunderLedger(data.PlunderLedger, clock->Now());
+  EnsureArray(data.Defense, "TowerCurrentHealth");
+  EnsureArray(data.Garrison, "Entries");
+  EnsureArray(data.Garrison, "AssignedCaptainIds");
+  PrepareCaptains(data.Captains);
+  SanitiseFleet(data.Fleet);
+  return Outcome::Loaded;
+}
+
+void SaveService::FillMissingSections(GameSaveData& data) const {
+  // Typed sections always hold a record; the optional and raw ones get a new one here.
+  if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
+  if (data.Population.RoleAllocation.IsNull()) data.Population.RoleAllocation = Object();
+  for (Value* section : {&data.Research, &data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
+    EnsureSection(*section);
+  }
+  EnsureSection(data.Debris, {"Fields"});
+  EnsureSection(data.Mail, {"Messages"});
+  if (!data.PrologueSupport) data.PrologueSupport.emplace();
+  if (!data.Diamond) data.Diamond.emplace();
+  EnsureSection(data.Garrison);
+  EnsureSection(data.Defense);
+  EnsureSection(data.Shield);
+  EnsureSection(data.Recovery);
+  EnsureSection(data.PlunderLedger, {"Entries"});
+}
+
+bool SaveService::IsUnknownUnit(const std::optional<std::string>& unitId) const {
+  return !database->Units().empty() && database->GetUnit(*unitId) == nullptr;
+}
+
+void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
+  using Engine::Log;
+  std::vector<UnitInventoryEntry> inventory;
+  for (UnitInventoryEntry& line : fleet.Inventory) {
+    if (IsEmptyId(line.UnitId)) continue;
+    if (IsUnknownUnit(line.UnitId)) {
+      Log::Warning("[SaveService] Dropping inventory line for unknown unit '" + *line.UnitId + "'.");
+      continue;
+    }
+    if (line.ReadyCount < 0 || line.DamagedCount < 0) {
+      Log::Warning("[SaveService] Dropping inventory line for '" + *line.UnitId + "' with a " +
+                   fmt::format("negative count ({0} ready, {1} damaged).", line.ReadyCount, line.DamagedCount));
+      continue;
+    }
+    line.Tier = ClampTier(line.Tier);
+    inventory.push_back(std::move(line));
+  }
+  fleet.Inventory = std::move(inventory);
+
+  auto cleanLines = [this](std::vector<FleetInventoryEntry>& lines, const std::string& label) {
+    std::vector<FleetInventoryEntry> kept;
+    for (FleetInventoryEntry& line : lines) {
+      if (IsEmptyId(line.UnitId)) continue;
+      if (IsUnknownUnit(line.UnitId)) {
+        Log::Warning("[SaveService] Dropping " + label + " line for unknown unit '" + *line.UnitId + "'.");
+        continue;
+      }
+      if (line.Count < 0) {
+        Log::Warning("[SaveService] Dropping " + label + " line for '" + *line.UnitId + "' with a " +
+                     fmt::format("negative count ({0}).", line.Count));
+        continue;
+      }
+      line.Tier = ClampTier(line.Tier);
+      kept.push_back(std::move(line));
+    }
+    lines = std::move(kept);
+  };
+  cleanLines(fleet.ActiveFleet.Entries, "active fleet");
+  for (FleetTemplateSaveData& fleetTemplate : fleet.Templates) cleanLines(fleetTemplate.Entries, "template");
+
+  std::vector<TierUnlockEntry> unlocks;
+  for (TierUnlockEntry& line : fleet.UnlockedTiers) {
+    if (IsEmptyId(line.UnitId)) continue;
+    if (IsUnknownUnit(line.UnitId)) {
+      Log::Warning("[SaveService] Dropping tier unlock for unknown unit '" + *line.UnitId + "'.");
+      continue;
+    }
+    line.HighestTier = ClampTier(line.HighestTier);
+    unlocks.push_back(std::move(line));
+  }
+  fleet.UnlockedTiers = std::move(unlocks);
+
+  std::array<std::optional<FleetSlotSaveData>, FleetSaveData::SlotCount> placed;
+  std::set<std::string> seenCaptains;
+  for (FleetSlotSaveData& slot : fleet.Slots) {
+    if (slot.SlotIndex < 0 || slot.SlotIndex >= FleetSaveData::SlotCount) {
+      Log::Warning(fmt::format("[SaveService] Dropping fleet slot with index {0}.", slot.SlotIndex));
+      continue;
+    }
+    if (placed[static_cast<std::size_t>(slot.SlotIndex)]) {
+      Log::Warning(fmt::format("[SaveService] Duplicate fleet slot {0}; keeping the first.", slot.SlotIndex));
+      continue;
+    }
+    const std::string label = fmt::format("fleet slot {0}", slot.SlotIndex);
+    std::vector<FleetUnitEntry> kept;
+    for (FleetUnitEntry& line : slot.Entries) {
+      if (IsEmptyId(line.UnitId)) continue;
+      if (IsUnknownUnit(line.UnitId)) {
+        Log::Warning("[SaveService] Dropping " + label + " line for unknown unit '" + *line.UnitId + "'.");
+        continue;
+      }
+      if (line.HealthyCount < 0 || line.DamagedCount < 0) {
+        Log::Warning("[SaveService] Dropping " + label + " line for '" + *line.UnitId + "' with a " +
+                     fmt::format("negative count ({0} healthy, ", line.HealthyCount) +
+                     fmt::format("{0} damaged).", line.DamagedCount));
+        continue;
+      }
+      if (line.TotalCount() == 0) continue;
+      line.Tier = ClampTier(line.Tier);
+      kept.push_back(std::move(line));
+    }
+    slot.Entries = std::move(kept);
+    if (!IsEmptyId(slot.AssignedCaptainId)) {
+      if (!seenCaptains.insert(*slot.AssignedCaptainId).second) {
+        Log::Warning("[SaveService] Captain '" + *slot.AssignedCaptainId + "' was in more than one " +
+                     fmt::format("fleet; clearing the one on slot {0}.", slot.SlotIndex));
+        slot.AssignedCaptainId.reset();
+      }
+    }
+    if (slot.Entries.empty() && IsEmptyId(slot.AssignedCaptainId)) {
+      slot.State = slot.Cargo && slot.Cargo->Total() >= 1 ? FleetSlotState::Unloading : FleetSlotState::Empty;
+    }
+    placed[static_cast<std::size_t>(slot.SlotIndex)] = std::move(slot);
+  }
+  fleet.Slots.clear();
+  for (int32_t index = 0; index < FleetSaveData::SlotCount; ++index) {
+    std::optional<FleetSlotSaveData>& slot = placed[static_cast<std::size_t>(index)];
+    if (!slot) {
+      slot.emplace();
+      slot->SlotIndex = index;
+      slot->State = FleetSlotState::Empty;
+    }
+    fleet.Slots.push_back(std::move(*slot));
+  }
+}
+
+void SaveService::Save(GameSaveData& data) {
+  if (loadBlockedReason && !loadBlockedReason->empty()) throw SaveRefusedException(*loadBlockedReason);
+  if (std::optional<std::string> shipment = Server::SettlementClient207::CapacityError(&data.Shipment207)) {
+    throw SaveRefusedException(*shipment);
+  }
+  data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
+  data.LastSaveTimestamp = clock->Now();
+  Value json = data.ToJson(Engine::Json::Profile::Save);
+  // The server's view of PvP economy is rebuilt from each world; it never belongs on the device.
+  json.AsObject().Remove("ColonyPvpEconomy");
+  const std::string text = Engine::Json::WriteIndented(json);
+  try {
+    storage->Write(saveKey, text);
+  } catch (const SaveConflictException& conflict) {
+    loadBlockedReason = conflict.what();
+    throw;
+  }
+}
+
+void SaveService::DeleteSave() {
+  try {
+    storage->Delete(saveKey);
+    if (storage->Exists(saveKey) || storage->Read(saveKey) || storage->ReadBackup(saveKey) || HasRecoveryFiles()) {
+      throw SaveIoException(DeleteNotVerifiedMessage);
+    }
+  } catch (...) {
+    deleteFailureReason = DeleteFailedReason;
+    if (!loadBlockedReason || loadBlockedReason->empty()) loadBlockedReason = deleteFailureReason;
+    throw;
+  }
+  deleteFailureReason.reset();
+  loadBlockedReason.reset();
+  loadedJson.reset();
+}
+
+}  // namespace QuarnHalvane::Core

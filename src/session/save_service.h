@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/save/game_save_data.h"
+
+namespace QuarnHalvane::Core {
+
+class GameClock;
+class GameDatabase;
+class ISaveStorage;
+
+// A save refused before anything was written (saving is blocked, or the record cannot be
+// written by this build). The message is the player-facing reason.
+class SaveRefusedException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Turns GameSaveData into the JSON text of one save key and back. Loading migrates older
+// schemas, fills in missing sections and repairs the fleet, and falls back to the backup when
+// the current text is unusable. Whenever a profile exists but cannot be loaded, or a write
+// conflicts with the files on the device, a reason is kept that refuses every later save, so
+// the files on disk stay exactly as they are.
+class SaveService {
+ public:
+  static constexpr const char* DefaultSaveKey = "profile";
+  static constexpr const char* VersionBlockedReason =
+      "Kayıt sürümü yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
+  static constexpr const char* BackupVersionBlockedReason =
+      "Yedek kayıt sürümü yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
+  static constexpr const char* UnusableBlockedReason =
+      "Ana kayıt ve yedek yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
+  static constexpr const char* DeleteNotVerifiedMessage =
+      "Profil silme doğrulanamadı; kalan kayıt dosyaları korunuyor.";
+  static constexpr const char* DeleteFailedReason =
+      "Profil silme tamamlanamadı. Kalan dosyaları korumak için bu oturumun kaydetmesi durduruldu.";
+
+  // The three collaborators are borrowed and must outlive the service; a null one throws
+  // std::invalid_argument naming it ("storage", "database", "clock", checked in that order).
+  // An empty key means DefaultSaveKey.
+  SaveService(ISaveStorage* storage, const GameDatabase* database, const GameClock* clock,
+              std::string_view saveKey = {});
+
+  const std::string& SaveKey() const { return saveKey; }
+  // The current file of the key exists.
+  bool HasSave() const;
+  // While set and not empty, Save refuses.
+  const std::optional<std::string>& LoadBlockedReason() const { return loadBlockedReason; }
+  void SetLoadBlockedReason(std::optional<std::string> reason) { loadBlockedReason = std::move(reason); }
+  // The exact text the last successful TryLoad used (current or backup).
+  const std::optional<std::string>& LoadedJson() const { return loadedJson; }
+
+  // True with `data` set to the prepared record; false with `data` empty when there is no save,
+  // or when loading is blocked (LoadBlockedReason says why). Conflicts of the storage
+  // (SaveConflictException) are not caught.
+  bool TryLoad(std::optional<GameSaveData>& data);
+  // Stamps SchemaVersion and LastSaveTimestamp on `data` and writes it. Throws
+  // SaveRefusedException while blocked or for a shipment section this build cannot carry
+  // (nothing written); a SaveConflictException from the storage blocks every later save and is
+  // rethrown; other storage errors are rethrown and block nothing.
+  void Save(GameSaveData& data);
+  // Removes the key's files and checks that none is left. On any failure saving stays blocked
+  // for the rest of the session and the error is rethrown.
+  void DeleteSave();
+
+ private:
+  enum class Outcome { Loaded, Unreadable, ShipmentRefused, VersionRefused };
+
+  // Parses, checks, migrates and prepares one text; a shipment refusal sets loadBlockedReason.
+  Outcome Attempt(const std::optional<std::string>& text, GameSaveData& data);
+  void FillMissingSections(GameSaveData& data) const;
+  void SanitiseFleet(FleetSaveData& fleet) const;
+  bool IsUnknownUnit(const std::optional<std::string>& unitId) const;
+  bool HasRecoveryFiles() const;
+
+  ISaveStorage* storage;
+  const GameDatabase* database;
+  const GameClock* clock;
+  std::string saveKey;
+  std::optional<std::string> deleteFailureReason;
+  std::optional<std::string> loadBlockedReason;
+  std::optional<std::string> loadedJson;
+};
+
+}  // namespace QuarnHalvane::Core

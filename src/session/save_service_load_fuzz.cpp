@@ -1,0 +1,110 @@
+// Mutated save texts never crash the save service: a load either succeeds (and the record
+// saves and loads again), recovers from the backup, or blocks with one of its reasons, after
+// which nothing is written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/time_provider.h"
+#include "engine/log/log.h"
+#include "server/settlement_client207.h"
+#include "session/save_service.h"
+#include "session/save_storage.h"
+
+namespace {
+
+using namespace QuarnHalvane::Core;
+
+// Texts held in memory; the fuzzer decides what is current and what is the backup.
+class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
+ public:
+  std::optional<std::string> current;
+  std::optional<std::string> backup;
+  int writes = 0;
+
+  bool Exists(std::string_view) const override { return current.has_value(); }
+  std::optional<std::string> Read(std::string_view) override { return current; }
+  std::optional<std::string> ReadBackup(std::string_view) override { return backup; }
+  void Write(std::string_view, std::string_view json) override {
+    ++writes;
+    backup = current;
+    current = std::string(json);
+  }
+  void Delete(std::string_view) override {
+    current.reset();
+    backup.reset();
+  }
+  bool HasRecoveryFiles(std::string_view) const override { return current || backup; }
+  void PreserveBackupOnNextWrite(std::string_view) override {}
+};
+
+constexpr const char* GoodSave = R"({"SchemaVersion": 26, "ResourceModelVersion": 79,
+  "Resources": {"Amounts": {"Metal": 10.5}},
+  "Buildings": [{"UniqueId": "b", "DefinitionId": "MetalMine", "Level": 2, "SlotPosition": {"x": 1, "y": 2}}],
+  "Fleet": {"Slots": [{"SlotIndex": 1, "State": "Outbound", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]}]}})";
+
+bool IsKnownReason(const std::string& reason) {
+  return reason == SaveService::VersionBlockedReason || reason == SaveService::BackupVersionBlockedReason ||
+         reason == SaveService::UnusableBlockedReason || reason == QuarnHalvane::Server::SettlementClient207::CapacityErrorText;
+}
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  static const bool quiet = (Engine::Log::SetEchoToStderr(false), true);
+  (void)quiet;
+  if (size == 0) return 0;
+  const std::string text(reinterpret_cast<const char*>(bytes) + 1, size - 1);
+  MemoryStorage storage;
+  switch (bytes[0] % 3) {
+    case 0:  // a damaged current file over a good backup
+      storage.current = text;
+      storage.backup = GoodSave;
+      break;
+    case 1:  // a damaged current file alone
+      storage.current = text;
+      break;
+    default:  // a torn current file over a damaged backup
+      storage.current = std::string(GoodSave).substr(0, 30);
+      storage.backup = text;
+      break;
+  }
+  GameDatabase database;
+  GameClock clock(std::make_shared<FakeTimeProvider>(1'767'000'000), 0);
+  SaveService service(&storage, &database, &clock);
+
+  std::optional<GameSaveData> data;
+  if (service.TryLoad(data)) {
+    Require(data.has_value() && data->Fleet.Slots.size() == FleetSaveData::SlotCount);
+    Require(service.LoadedJson() == storage.current || service.LoadedJson() == storage.backup);
+    try {
+      service.Save(*data);
+    } catch (const SaveRefusedException&) {
+      return 0;  // a shipment section this build cannot carry is refused, never written
+    }
+    SaveService reader(&storage, &database, &clock);
+    std::optional<GameSaveData> again;
+    Require(reader.TryLoad(again));
+    return 0;
+  }
+  Require(!data.has_value());
+  const std::optional<std::string> reason = service.LoadBlockedReason();
+  Require(reason.has_value() && IsKnownReason(*reason));
+  GameSaveData fresh;
+  try {
+    service.Save(fresh);
+    std::abort();
+  } catch (const SaveRefusedException&) {
+  }
+  Require(storage.writes == 0);
+  return 0;
+}

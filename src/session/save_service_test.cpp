@@ -1,0 +1,577 @@
+#include "session/save_service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/game_database.h"
+#include "core/unit_definition.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_value.h"
+#include "engine/log/log.h"
+#include "session/file_save_storage.h"
+#include "session/save_storage.h"
+#include "testing/fake_clock.h"
+#include "testing/scoped_data_folder.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Json::Value;
+
+constexpr int64_t Now = 1'767'000'000;  // a Tuesday, 09:20 UTC
+const char* const ShipmentText =
+    "Sevkiyat depo kaydı bu sürümle doğrulanamıyor. Sunucu ve uygulama uyumu gerekli; mevcut kayıt ve bekleyen "
+    "işlem korundu.";
+const char* const DeletionText =
+    "Profil silme tamamlanmamış olabilir. Kalan kayıtlar korunuyor; otomatik yükleme ve kaydetme durduruldu.";
+
+// A storage whose every answer a test sets by hand, and which counts what it was asked to do.
+class FakeStorage final : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
+ public:
+  std::optional<std::string> current;
+  std::optional<std::string> backup;
+  bool currentExists = false;
+  bool recoveryFiles = false;
+  std::optional<std::string> deletionReason;
+  std::function<void()> onWrite;
+  std::function<void()> onDelete;
+  int writes = 0;
+  int reads = 0;
+  int preserveCalls = 0;
+  std::string written;
+
+  bool Exists(std::string_view) const override { return currentExists || current.has_value(); }
+  std::optional<std::string> Read(std::string_view) override {
+    ++reads;
+    return current;
+  }
+  std::optional<std::string> ReadBackup(std::string_view) override {
+    ++reads;
+    return backup;
+  }
+  void Write(std::string_view, std::string_view json) override {
+    if (onWrite) onWrite();
+    ++writes;
+    written = std::string(json);
+    backup = current;
+    current = written;
+  }
+  void Delete(std::string_view) override {
+    if (onDelete) onDelete();
+    current.reset();
+    backup.reset();
+    currentExists = false;
+  }
+  std::optional<std::string> DeletionBlockReason(std::string_view) const override { return deletionReason; }
+  bool HasRecoveryFiles(std::string_view) const override { return recoveryFiles || Exists({}) || backup; }
+  void PreserveBackupOnNextWrite(std::string_view) override { ++preserveCalls; }
+};
+
+std::unique_ptr<UnitDefinition> Unit(std::string id) {
+  auto unit = std::make_unique<UnitDefinition>();
+  unit->id = std::move(id);
+  return unit;
+}
+
+std::string SaveOf(int32_t schema, std::string_view extra = {}) {
+  return "{\"SchemaVersion\": " + std::to_string(schema) + ", \"ResourceModelVersion\": 79" +
+         std::string(extra) + "}";
+}
+
+const std::string GoodBackup = SaveOf(26, R"(, "LastSeenTimestamp": 42)");
+const std::string BadShipment = SaveOf(26, R"(, "Shipment207": {"Protocol": 2, "OverflowFloor": {}})");
+
+class SaveServiceTest : public ::testing::Test {
+ protected:
+  Testing::FakeClock clock{Now};
+  GameDatabase database;
+  FakeStorage storage;
+  LogCapture log;
+
+  SaveService Service() { return SaveService(&storage, &database, &clock.Clock()); }
+};
+
+TEST_F(SaveServiceTest, ConstructorNamesTheMissingCollaboratorAndDefaultsTheKey) {
+  auto messageOf = [](auto&& make) {
+    try {
+      make();
+    } catch (const std::invalid_argument& error) {
+      return std::string(error.what());
+    }
+    return std::string("<nothing thrown>");
+  };
+  EXPECT_EQ(messageOf([&] { SaveService(nullptr, nullptr, nullptr); }), "storage");
+  EXPECT_EQ(messageOf([&] { SaveService(&storage, nullptr, nullptr); }), "database");
+  EXPECT_EQ(messageOf([&] { SaveService(&storage, &database, nullptr); }), "clock");
+  EXPECT_EQ(Service().SaveKey(), "profile");
+  EXPECT_EQ(SaveService(&storage, &database, &clock.Clock(), "profile-account-x").SaveKey(), "profile-account-x");
+}
+
+struct LoadCase {
+  const char* Name;
+  std::optional<std::string> Current;
+  std::optional<std::string> Backup;
+  bool CurrentExists;
+  bool RecoveryFiles;
+  std::optional<std::string> DeletionReason;
+  bool Loads;
+  std::optional<std::string> Reason;  // the blocked reason expected afterwards
+  const char* Logged;                 // a fragment of a line expected in the log
+};
+
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.Name; }
+
+class SaveServiceLoadTable : public SaveServiceTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SaveServiceLoadTable, LoadsRecoversOrBlocksWithTheReason) {
+  const LoadCase& row = GetParam();
+  storage.current = row.Current;
+  storage.backup = row.Backup;
+  storage.currentExists = row.CurrentExists;
+  storage.recoveryFiles = row.RecoveryFiles;
+  storage.deletionReason = row.DeletionReason;
+  SaveService service = Service();
+
+  std::optional<GameSaveData> data;
+  EXPECT_EQ(service.TryLoad(data), row.Loads);
+  EXPECT_EQ(data.has_value(), row.Loads);
+  EXPECT_EQ(service.LoadBlockedReason(), row.Reason);
+  if (*row.Logged != '\0') {
+    EXPECT_TRUE(log.Contains(row.Logged)) << row.Logged;
+  }
+  if (row.Loads) {
+    EXPECT_TRUE(service.LoadedJson().has_value());
+    return;
+  }
+  EXPECT_FALSE(service.LoadedJson().has_value());
+
+  // A blocked service never writes; an unblocked one starts a new colony.
+  GameSaveData fresh;
+  if (row.Reason) {
+    try {
+      service.Save(fresh);
+      ADD_FAILURE() << "saved while blocked";
+    } catch (const SaveRefusedException& refused) {
+      EXPECT_EQ(refused.what(), *row.Reason);
+    }
+    EXPECT_EQ(storage.writes, 0);
+  } else {
+    service.Save(fresh);
+    EXPECT_EQ(storage.writes, 1);
+  }
+}
+
+const std::string Unusable = SaveService::UnusableBlockedReason;
+const std::string UnusableLog = "[SaveService] Save 'profile' and its backup are unusable. Saving is blocked; existing files are preserved.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveServiceLoadTable,
+    ::testing::Values(
+        LoadCase{"NoFiles", std::nullopt, std::nullopt, false, false, std::nullopt, false, std::nullopt,
+                 "[SaveService] No save under 'profile'. Starting a new colony."},
+        LoadCase{"CurrentGood", GoodBackup, std::nullopt, true, false, std::nullopt, true, std::nullopt, ""},
+        LoadCase{"TruncatedCurrentGoodBackup", GoodBackup.substr(0, 20), GoodBackup, true, false, std::nullopt, true,
+                 std::nullopt, "[SaveService] Recovered from the backup. Progress newer than that copy may be lost."},
+        LoadCase{"TruncatedCurrentNoBackup", GoodBackup.substr(0, 20), std::nullopt, true, false, std::nullopt, false,
+                 Unusable, "[SaveService] Malformed save JSON: "},
+        LoadCase{"WhitespaceCurrentNoBackup", std::string(" \n\t "), std::nullopt, true, false, std::nullopt, false,
+                 Unusable, UnusableLog.c_str()},
+        LoadCase{"JsonNullBoth", std::string("null"), std::string("null"), true, false, std::nullopt, false, Unusable,
+                 UnusableLog.c_str()},
+        LoadCase{"CurrentUnreadableButPresent", std::nullopt, std::nullopt, true, false, std::nullopt, false, Unusable,
+                 UnusableLog.c_str()},
+        LoadCase{"OnlyTemporaryFileLeft", std::nullopt, std::nullopt, false, true, std::nullopt, false, Unusable,
+                 UnusableLog.c_str()},
+        LoadCase{"WrongTypeMemberFallsBackToBackup", SaveOf(26, R"(, "LastSeenTimestamp": "soon")"), GoodBackup, true,
+                 false, std::nullopt, true, std::nullopt, "[SaveService] Malformed save JSON: LastSeenTimestamp"},
+        LoadCase{"ArrayDocumentNoBackup", std::string("[1, 2]"), std::nullopt, true, false, std::nullopt, false,
+                 Unusable, "[SaveService] Malformed save JSON: the save is a JSON"},
+        LoadCase{"NewerSchema", SaveOf(27), GoodBackup, true, false, std::nullopt, false,
+                 std::string(SaveService::VersionBlockedReason),
+                 "[SaveService] Save is schema v27 but this build understands v26. Refusing to load it."},
+        LoadCase{"TruncatedCurrentNewerBackup", std::string("{"), SaveOf(30), true, false, std::nullopt, false,
+                 std::string(SaveService::BackupVersionBlockedReason), "Refusing to load it."},
+        LoadCase{"ShipmentOfAnotherProtocol", BadShipment, GoodBackup, true, false, std::nullopt, false,
+                 std::string(ShipmentText), ""},
+        LoadCase{"ShipmentBadInBackup", std::string("{\"Schema"), BadShipment, true, false, std::nullopt, false,
+                 std::string(ShipmentText), ""},
+        LoadCase{"UnfinishedDeletion", GoodBackup, GoodBackup, true, true, std::string(DeletionText), false,
+                 std::string(DeletionText), ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SaveServiceTest, BackupRecoveryAsksTheStorageToKeepTheBackup) {
+  storage.current = "{\"Sch";
+  storage.backup = GoodBackup;
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  EXPECT_EQ(data->LastSeenTimestamp, 42);
+  EXPECT_EQ(service.LoadedJson(), GoodBackup);
+  EXPECT_EQ(storage.preserveCalls, 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Recovered from the backup"), 1);
+}
+
+TEST_F(SaveServiceTest, ConflictWhileWritingBlocksEveryLaterSaveButOtherErrorsDoNot) {
+  SaveService service = Service();
+  GameSaveData data;
+  storage.onWrite = [] { throw SaveIoException("disk full", 28); };
+  EXPECT_THROW(service.Save(data), SaveIoException);
+  EXPECT_FALSE(service.LoadBlockedReason().has_value());
+
+  storage.onWrite = [] { throw SaveDeletionPendingException(); };
+  EXPECT_THROW(service.Save(data), SaveDeletionPendingException);
+  EXPECT_EQ(service.LoadBlockedReason(), std::string(DeletionText));
+
+  storage.onWrite = nullptr;
+  EXPECT_THROW(service.Save(data), SaveRefusedException);
+  EXPECT_EQ(storage.writes, 0);
+}
+
+TEST_F(SaveServiceTest, SaveRefusesAShipmentSectionThisBuildCannotCarry) {
+  SaveService service = Service();
+  GameSaveData data;
+  data.Shipment207 = Engine::Json::Parse(R"({"Protocol": 1, "OverflowFloor": {"Metal": -1}})").Value;
+  try {
+    service.Save(data);
+    ADD_FAILURE() << "saved";
+  } catch (const SaveRefusedException& refused) {
+    EXPECT_STREQ(refused.what(), ShipmentText);
+  }
+  EXPECT_EQ(storage.writes, 0);
+  EXPECT_FALSE(service.LoadBlockedReason().has_value());  // only that save fails
+}
+
+TEST_F(SaveServiceTest, SaveStampsTheVersionAndTimeAndLeavesOutThePvpEconomy) {
+  SaveService service = Service();
+  GameSaveData data;
+  data.SchemaVersion = 3;
+  data.ResourceModelVersion = 79;
+  data.ColonyPvpEconomy = Engine::Json::Parse(R"({"Attacks": 3})").Value;
+  service.Save(data);
+  EXPECT_EQ(data.SchemaVersion, 26);
+  EXPECT_EQ(data.LastSaveTimestamp, Now);
+  const Value written = Engine::Json::Parse(storage.written).Value;
+  EXPECT_EQ(written.Find("SchemaVersion")->AsInt64(), 26);
+  EXPECT_EQ(written.Find("ResourceModelVersion")->AsInt64(), 79);
+  EXPECT_EQ(written.Find("LastSaveTimestamp")->AsInt64(), Now);
+  EXPECT_EQ(written.Find("ColonyPvpEconomy"), nullptr);
+  EXPECT_NE(storage.written.find("\n  "), std::string::npos);  // indented
+}
+
+TEST_F(SaveServiceTest, DeletionThatLeavesFilesBehindBlocksTheSession) {
+  storage.current = GoodBackup;
+  storage.onDelete = [this] { storage.recoveryFiles = true; };
+  SaveService service = Service();
+  try {
+    service.DeleteSave();
+    ADD_FAILURE() << "deleted";
+  } catch (const SaveIoException& error) {
+    EXPECT_STREQ(error.what(), SaveService::DeleteNotVerifiedMessage);
+  }
+  EXPECT_EQ(service.LoadBlockedReason(), std::string(SaveService::DeleteFailedReason));
+
+  // While the failure stands nothing is loaded, and the storage is not even asked.
+  const int readsBefore = storage.reads;
+  std::optional<GameSaveData> data;
+  EXPECT_FALSE(service.TryLoad(data));
+  EXPECT_EQ(storage.reads, readsBefore);
+  GameSaveData fresh;
+  EXPECT_THROW(service.Save(fresh), SaveRefusedException);
+
+  // A later deletion that completes lifts the block.
+  storage.recoveryFiles = false;
+  storage.onDelete = nullptr;
+  service.DeleteSave();
+  EXPECT_FALSE(service.LoadBlockedReason().has_value());
+  service.Save(fresh);
+  EXPECT_EQ(storage.writes, 1);
+}
+
+TEST_F(SaveServiceTest, DeletionErrorKeepsAnEarlierReason) {
+  SaveService service = Service();
+  service.SetLoadBlockedReason(std::string("earlier"));
+  storage.onDelete = [] { throw SaveConflictException(); };
+  EXPECT_THROW(service.DeleteSave(), SaveConflictException);
+  EXPECT_EQ(service.LoadBlockedReason(), std::string("earlier"));
+  std::optional<GameSaveData> data;
+  EXPECT_FALSE(service.TryLoad(data));
+}
+
+TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToToday) {
+  const int64_t today = Now / 86'400;
+  storage.current = SaveOf(26, R"(,
+    "Debris": {"NextId": 4},
+    "Defense": {"BarrierCurrentHealth": 10.5},
+    "Captains": {"Owned": [{"Id": "c1", "Rank": 0}, {"Id": "c2", "Rank": 3}]},
+    "PlunderLedger": {"Entries": [
+      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today) + R"(, "SuccessfulPlunders": 2},
+      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today - 1) + R"(},
+      {"AttackerOwnerId": "a", "DayKey": )" + std::to_string(today) + R"(}
+    ]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  EXPECT_TRUE(data->ProductionBuffer.has_value());
+  EXPECT_TRUE(data->PrologueSupport.has_value());
+  EXPECT_TRUE(data->Diamond.has_value());
+  EXPECT_EQ(data->Debris, Engine::Json::Parse(R"({"NextId": 4, "Fields": []})").Value);
+  EXPECT_EQ(data->Mail, Engine::Json::Parse(R"({"Messages": []})").Value);
+  EXPECT_EQ(data->Garrison, Engine::Json::Parse(R"({"Entries": [], "AssignedCaptainIds": []})").Value);
+  EXPECT_EQ(data->Defense, Engine::Json::Parse(R"({"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": []})").Value);
+  EXPECT_TRUE(data->Shield.IsObject());
+  EXPECT_TRUE(data->Recovery.IsObject());
+  const Value& entries = *data->PlunderLedger.Find("Entries");
+  ASSERT_EQ(entries.AsArray().size(), 1u);
+  EXPECT_EQ(entries.AsArray()[0].Find("SuccessfulPlunders")->AsInt64(), 2);
+  EXPECT_EQ(data->Captains, Engine::Json::Parse(R"({"Owned": [{"Id": "c1", "Rank": 1}, {"Id": "c2", "Rank": 3}],
+                                                   "GrowthVersion": 1})").Value);
+  // Owners create their own defaults for these.
+  EXPECT_TRUE(data->Arsenal.IsNull());
+  EXPECT_TRUE(data->Shipment207.IsNull());
+  EXPECT_FALSE(data->Flux.has_value());
+}
+
+TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {
+  database.AddUnit(Unit("Scout"));
+  database.AddUnit(Unit("Hauler"));
+  storage.current = SaveOf(26, R"(, "Fleet": {
+    "Inventory": [
+      {"UnitId": "Scout", "Tier": 0, "ReadyCount": 2},
+      {"UnitId": "Scout", "Tier": 12, "ReadyCount": 1},
+      {"UnitId": "Ghost", "ReadyCount": 1},
+      {"UnitId": "Hauler", "ReadyCount": -1, "DamagedCount": 2},
+      {"UnitId": ""}, null],
+    "ActiveFleet": {"Entries": [{"UnitId": "Scout", "Count": -2}, {"UnitId": "Hauler", "Count": 3, "Tier": 11}]},
+    "Templates": [{"Name": "t", "Entries": [{"UnitId": "Ghost", "Count": 1}]}],
+    "UnlockedTiers": [{"UnitId": "Scout", "HighestTier": 40}, {"UnitId": "Ghost", "HighestTier": 2}],
+    "Slots": [
+      {"SlotIndex": 0, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 3}]},
+      null,
+      {"SlotIndex": 0, "State": "Allocated"},
+      {"SlotIndex": 3, "State": "Outbound", "AssignedCaptainId": "cap", "Cargo": {"Metal": 5},
+       "Entries": [{"UnitId": "Scout", "HealthyCount": 0, "DamagedCount": 0},
+                   {"UnitId": "Hauler", "HealthyCount": -1, "DamagedCount": 4}]},
+      {"SlotIndex": 7},
+      {"SlotIndex": 2, "State": "Returning"}
+    ]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const FleetSaveData& fleet = data->Fleet;
+
+  ASSERT_EQ(fleet.Inventory.size(), 2u);
+  EXPECT_EQ(fleet.Inventory[0].Tier, 1);
+  EXPECT_EQ(fleet.Inventory[1].Tier, 10);
+  ASSERT_EQ(fleet.ActiveFleet.Entries.size(), 1u);
+  EXPECT_EQ(fleet.ActiveFleet.Entries[0].Tier, 10);
+  ASSERT_EQ(fleet.Templates.size(), 1u);
+  EXPECT_TRUE(fleet.Templates[0].Entries.empty());
+  ASSERT_EQ(fleet.UnlockedTiers.size(), 1u);
+  EXPECT_EQ(fleet.UnlockedTiers[0].HighestTier, 10);
+
+  ASSERT_EQ(fleet.Slots.size(), 5u);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(fleet.Slots[static_cast<std::size_t>(i)].SlotIndex, i);
+  EXPECT_EQ(fleet.Slots[0].AssignedCaptainId, std::optional<std::string>("cap"));
+  EXPECT_EQ(fleet.Slots[0].State, FleetSlotState::Outbound);
+  EXPECT_FALSE(fleet.Slots[3].AssignedCaptainId.has_value());
+  EXPECT_TRUE(fleet.Slots[3].Entries.empty());
+  EXPECT_EQ(fleet.Slots[3].State, FleetSlotState::Unloading);  // cargo of 5 waits to unload
+  EXPECT_EQ(fleet.Slots[2].State, FleetSlotState::Empty);
+  EXPECT_EQ(fleet.Slots[1].State, FleetSlotState::Empty);
+  EXPECT_EQ(fleet.Slots[4].State, FleetSlotState::Empty);
+
+  for (const char* line : {
+           "[SaveService] Dropping inventory line for unknown unit 'Ghost'.",
+           "[SaveService] Dropping inventory line for 'Hauler' with a negative count (-1 ready, 2 damaged).",
+           "[SaveService] Dropping active fleet line for 'Scout' with a negative count (-2).",
+           "[SaveService] Dropping template line for unknown unit 'Ghost'.",
+           "[SaveService] Dropping tier unlock for unknown unit 'Ghost'.",
+           "[SaveService] Dropping fleet slot with index .",
+           "[SaveService] Duplicate fleet slot 0; keeping the first.",
+           "[SaveService] Dropping fleet slot 3 line for 'Hauler' with a negative count (-1 healthy, 4 damaged).",
+           "[SaveService] Captain 'cap' was in more than one fleet; clearing the one on slot 3.",
+           "[SaveService] Dropping fleet slot with index 7.",
+       }) {
+    EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
+  }
+}
+
+TEST_F(SaveServiceTest, UnitsAreKeptWhenTheDatabaseHasNoUnits) {
+  storage.current = SaveOf(26, R"(, "Fleet": {"Inventory": [{"UnitId": "Ghost", "ReadyCount": 1}]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_EQ(data->Fleet.Inventory.size(), 1u);
+  EXPECT_EQ(data->Fleet.Inventory[0].UnitId, std::optional<std::string>("Ghost"));
+}
+
+TEST_F(SaveServiceTest, OldSchemaIsMigratedOnLoad) {
+  storage.current = R"({"SchemaVersion": 7,
+    "Fleet": {"Inventory": [{"UnitId": "Scout", "Tier": 2, "Count": 7}]}})";
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  EXPECT_EQ(data->SchemaVersion, 26);
+  ASSERT_EQ(data->Fleet.Inventory.size(), 1u);
+  EXPECT_EQ(data->Fleet.Inventory[0].ReadyCount, 7);
+  EXPECT_TRUE(log.Contains("[SaveService] Migrating save from schema v7 to v26."));
+  // The text kept is the one read, not the migrated one: set-aside copies must be the original.
+  EXPECT_EQ(service.LoadedJson(), storage.current);
+}
+
+// The service over the real file storage.
+class SaveServiceFileTest : public ::testing::Test {
+ protected:
+  Testing::ScopedDataFolder folder;
+  Testing::FakeClock clock{Now};
+  GameDatabase database;
+  std::unique_ptr<FileSaveStorage> files = std::make_unique<FileSaveStorage>("saves");
+  LogCapture log;
+
+  std::filesystem::path PathOf(std::string_view extension) { return files->PathFor("profile", extension); }
+  static std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Spit(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+};
+
+GameSaveData Colony(double metal) {
+  GameSaveData data;
+  data.ResourceModelVersion = 79;
+  data.Resources.Amounts = {{"Metal", metal}, {"Water", 2.5}};
+  BuildingSaveData mine;
+  mine.UniqueId = "b-1";
+  mine.DefinitionId = "MetalMine";
+  mine.Level = 3;
+  mine.SlotPosition = GridCell{4, 7};
+  mine.State = ConstructionState::Upgrading;
+  mine.ConstructionEndTimestamp = Now + 60;
+  data.Buildings.push_back(mine);
+  data.Arena = Engine::Json::Parse(R"({"Connection": {"Url": "https://x", "Pending": [1, 2.50, "é"]}})").Value;
+  data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"Kept": [true, null, 1.10]})").Value);
+  return data;
+}
+
+TEST_F(SaveServiceFileTest, ColonyRoundTripsWithUnknownSectionsCarriedThrough) {
+  SaveService writer(files.get(), &database, &clock.Clock());
+  GameSaveData saved = Colony(120.25);
+  writer.Save(saved);
+
+  SaveService reader(files.get(), &database, &clock.Clock());
+  std::optional<GameSaveData> loaded;
+  ASSERT_TRUE(reader.TryLoad(loaded));
+  EXPECT_EQ(reader.LoadedJson(), Slurp(PathOf(FileSaveStorage::MainExtension)));
+  EXPECT_EQ(loaded->Resources.Amounts, saved.Resources.Amounts);
+  ASSERT_EQ(loaded->Buildings.size(), 1u);
+  EXPECT_EQ(loaded->Buildings[0].SlotPosition, (GridCell{4, 7}));
+  EXPECT_EQ(loaded->Buildings[0].State, ConstructionState::Upgrading);
+  EXPECT_EQ(loaded->Buildings[0].Level, 3);
+  EXPECT_EQ(loaded->LastSaveTimestamp, Now);
+  EXPECT_EQ(loaded->Arena, saved.Arena);
+  EXPECT_EQ(loaded->ExtraMembers, saved.ExtraMembers);
+  // Decimals keep their digits through the file.
+  EXPECT_NE(reader.LoadedJson()->find("2.50"), std::string::npos);
+  EXPECT_NE(reader.LoadedJson()->find("1.10"), std::string::npos);
+
+  // A prepared record is a fixed point: load and save again write the same document.
+  reader.Save(*loaded);
+  const std::string prepared = Slurp(PathOf(FileSaveStorage::MainExtension));
+  ASSERT_TRUE(reader.TryLoad(loaded));
+  reader.Save(*loaded);
+  EXPECT_EQ(Slurp(PathOf(FileSaveStorage::MainExtension)), prepared);
+  EXPECT_NE(prepared.find("\"FutureSection\""), std::string::npos);
+}
+
+TEST_F(SaveServiceFileTest, TornCurrentFileRecoversFromBackupAndTheNextSaveKeepsThatBackup) {
+  SaveService writer(files.get(), &database, &clock.Clock());
+  GameSaveData older = Colony(1);
+  writer.Save(older);
+  GameSaveData newer = Colony(2);
+  writer.Save(newer);
+  const std::string backupText = Slurp(PathOf(FileSaveStorage::BackupExtension));
+  const std::string torn = Slurp(PathOf(FileSaveStorage::MainExtension)).substr(0, 40);
+  Spit(PathOf(FileSaveStorage::MainExtension), torn);
+
+  // A new session, as after a crash.
+  files = std::make_unique<FileSaveStorage>("saves");
+  SaveService service(files.get(), &database, &clock.Clock());
+  std::optional<GameSaveData> loaded;
+  ASSERT_TRUE(service.TryLoad(loaded));
+  EXPECT_EQ(loaded->Resources.Amounts.at("Metal"), 1);
+  EXPECT_EQ(service.LoadedJson(), backupText);
+  EXPECT_TRUE(log.Contains("[SaveService] Recovered from the backup. Progress newer than that copy may be lost."));
+
+  GameSaveData next = Colony(3);
+  service.Save(next);
+  EXPECT_EQ(Slurp(PathOf(FileSaveStorage::BackupExtension)), backupText);
+  std::optional<GameSaveData> again;
+  ASSERT_TRUE(service.TryLoad(again));
+  EXPECT_EQ(again->Resources.Amounts.at("Metal"), 3);
+}
+
+TEST_F(SaveServiceFileTest, TornCurrentFileWithoutBackupBlocksAndLeavesTheFileAsItIs) {
+  std::filesystem::create_directories(PathOf(FileSaveStorage::MainExtension).parent_path());
+  Spit(PathOf(FileSaveStorage::MainExtension), "{\"SchemaVersion\": 26, \"Resou");
+  SaveService service(files.get(), &database, &clock.Clock());
+  std::optional<GameSaveData> loaded;
+  EXPECT_FALSE(service.TryLoad(loaded));
+  EXPECT_EQ(service.LoadBlockedReason(), std::string(SaveService::UnusableBlockedReason));
+  GameSaveData fresh;
+  EXPECT_THROW(service.Save(fresh), SaveRefusedException);
+  EXPECT_EQ(Slurp(PathOf(FileSaveStorage::MainExtension)), "{\"SchemaVersion\": 26, \"Resou");
+}
+
+TEST_F(SaveServiceFileTest, AnotherWriterOnTheSameFilesBlocksThisSessionsSaves) {
+  SaveService first(files.get(), &database, &clock.Clock());
+  std::optional<GameSaveData> loaded;
+  EXPECT_FALSE(first.TryLoad(loaded));
+  GameSaveData mine = Colony(1);
+  first.Save(mine);
+
+  // A second session (another storage instance) loads and saves over the same profile.
+  FileSaveStorage otherFiles("saves");
+  SaveService second(&otherFiles, &database, &clock.Clock());
+  ASSERT_TRUE(second.TryLoad(loaded));
+  GameSaveData theirs = Colony(2);
+  second.Save(theirs);
+  const std::string theirText = Slurp(PathOf(FileSaveStorage::MainExtension));
+
+  GameSaveData stale = Colony(3);
+  EXPECT_THROW(first.Save(stale), SaveConflictException);
+  ASSERT_TRUE(first.LoadBlockedReason().has_value());
+  EXPECT_THROW(first.Save(stale), SaveRefusedException);
+  EXPECT_EQ(Slurp(PathOf(FileSaveStorage::MainExtension)), theirText);
+}
+
+TEST_F(SaveServiceFileTest, DeleteRemovesEveryFileAndANewColonyStartsAfterwards) {
+  SaveService service(files.get(), &database, &clock.Clock());
+  GameSaveData data = Colony(1);
+  service.Save(data);
+  service.Save(data);
+  EXPECT_TRUE(service.HasSave());
+  service.DeleteSave();
+  EXPECT_FALSE(service.HasSave());
+  EXPECT_FALSE(service.LoadBlockedReason().has_value());
+  std::optional<GameSaveData> loaded;
+  EXPECT_FALSE(service.TryLoad(loaded));
+  EXPECT_FALSE(service.LoadBlockedReason().has_value());
+  EXPECT_TRUE(log.Contains("[SaveService] No save under 'profile'. Starting a new colony."));
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
