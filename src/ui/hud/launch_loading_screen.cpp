@@ -19,6 +19,7 @@
 #include "engine/ui/text_anchor.h"
 #include "session/game_session.h"
 #include "ui/hud/launch_presentation_195.h"
+#include "ui/hud/network_hourglass.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_safe_area.h"
 
@@ -101,8 +102,9 @@ void LaunchLoadingScreen::BuildSurface() {
   safe.GetGameObject().AddComponent<UiSafeArea>();
   LaunchPresentation195::Brand(safe, emblem);
 
-  // The network hourglass ("LoadingHourglass", 25 × 34 at the top left) is not built yet: its
-  // place stays empty.
+  RectTransform& hourglassRect = UiBuilder::Create("LoadingHourglass", safe);
+  PlaceCorner(hourglassRect, {0, 1}, {18, -18}, {25, 34});
+  hourglass = hourglassRect.GetGameObject().AddComponent<NetworkHourglass>();
 
   skip = &UiBuilder::TextButton("SkipFilm", safe, {0.035f, 0.065f, 0.1f, 0.85f}, {0.88f, 0.82f, 0.69f, 1}, 13,
                                 &skipCaption);
@@ -175,7 +177,8 @@ void LaunchLoadingScreen::Fail() {
 
 void LaunchLoadingScreen::Update() {
   if (duplicate || closing) return;
-  // The hourglass would be ticked here, waiting while the load has not failed.
+  // Shown at once, and gone (after its minimum display) once the load has failed.
+  hourglass->Tick(!loadFailed, true, Engine::Runtime::Current().Time().UnscaledTime());
   if (loadFailed) return;
   if (!sceneLoaded) {
     ShowStatus195(W("Koloni hazırlanıyor…", "Preparing your colony…"));

@@ -18,6 +18,8 @@ class Text;
 
 namespace QuarnHalvane::UI {
 
+class NetworkHourglass;
+
 // The first scene's cover: it loads the colony scene in place of the launch scene, survives
 // that load, tells the player what is happening until the session is ready, then fades out
 // and destroys itself. This platform plays no launch film, so the screen always shows the
@@ -50,6 +52,7 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   bool Closing() const { return closing; }
   bool Illustrated195() const { return illustrated195; }
   const std::string& ShownStatus() const { return shownStatus; }
+  const NetworkHourglass* Hourglass() const { return hourglass; }
 
  protected:
   void Awake() override;
@@ -71,6 +74,7 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   bool useIllustration195 = true;
   Engine::SceneLoad pendingLoad;
   Engine::UI::RawImage* picture = nullptr;
+  NetworkHourglass* hourglass = nullptr;
   Engine::UI::Text* status = nullptr;
   Engine::UI::Text* skipCaption = nullptr;
   Engine::UI::Button* skip = nullptr;

@@ -21,6 +21,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/network_hourglass.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -190,6 +191,9 @@ TEST_F(LaunchLoadingScreenTest, AFailedLoadOffersARetryThatStartsTheLaunchSceneA
     const std::string retry = english ? "Retry" : "Yeniden dene";
     EXPECT_EQ(first->ShownStatus(), failure);
     EXPECT_GE(log.Count(Engine::LogLevel::Error, "[LaunchLoadingScreen] "), 1);
+    // The hourglass stays for its minimum display, then goes: nothing is waited for any more.
+    frames.StepFrames(10, 0.05);
+    EXPECT_FALSE(first->Hourglass()->Visible());
 
     Testing::UiDriver ui{frames};
     EXPECT_NE(ui.FindByText(failure), nullptr);
@@ -238,17 +242,22 @@ TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheBackgroundBrandAndStatus)
   EXPECT_NEAR(background.g, 6, 2);
   EXPECT_NEAR(background.b, 11, 2);
   // Bright ink somewhere in the title's row, gold in the "Q U A R N" row.
-  auto count = [&](int top, int bottom, auto&& test) {
+  auto count = [&](int left, int top, int right, int bottom, auto&& test) {
     int found = 0;
     for (int row = top; row < bottom; ++row)
-      for (int x = 0; x < pixels.width; ++x) found += test(pixels.At(x, row)) ? 1 : 0;
+      for (int x = left; x < right; ++x) found += test(pixels.At(x, row)) ? 1 : 0;
     return found;
   };
-  EXPECT_GT(count(104, 148, [](Engine::Color32 p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 50);
-  EXPECT_GT(count(82, 106, [](Engine::Color32 p) { return p.r > 120 && p.b < p.r - 40; }), 20);
-  EXPECT_EQ(count(0, 80, [](Engine::Color32 p) { return p.r > 150 && p.g > 150 && p.b > 150; }), 0);
+  auto bright = [](Engine::Color32 p) { return p.r > 150 && p.g > 150 && p.b > 150; };
+  auto gold = [](Engine::Color32 p) { return p.r > 120 && p.b < p.r - 40; };
+  EXPECT_GT(count(0, 104, 390, 148, bright), 50);
+  EXPECT_GT(count(0, 82, 390, 106, gold), 20);
+  EXPECT_EQ(count(60, 0, 390, 80, bright), 0);
+  // The hourglass at the top left: its sand and glass on the dark plate.
+  EXPECT_GT(count(18, 18, 43, 52, gold), 10);
+  EXPECT_EQ(count(50, 18, 80, 52, gold), 0);
   // The status line near the bottom.
-  EXPECT_GT(count(844 - 108, 844 - 58, [](Engine::Color32 p) { return p.r > 150; }), 20);
+  EXPECT_GT(count(0, 844 - 108, 390, 844 - 58, [](Engine::Color32 p) { return p.r > 150; }), 20);
 }
 
 }  // namespace
