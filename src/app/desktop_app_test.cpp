@@ -247,7 +247,8 @@ TEST(AppScenesTest, TheFirstSceneIsLaunchWithItsRootObject) {
   EXPECT_EQ(runtime.Scenes().SceneNameAt(0), "Launch");
   ASSERT_TRUE(runtime.Scenes().LoadSceneAsync(0).ok);
   runtime.Step(0.016);
-  EXPECT_NE(runtime.Scenes().ActiveScene().FindRoot("Launch"), nullptr);
+  // The launch screen keeps itself across the colony's load.
+  EXPECT_NE(runtime.Scenes().KeptScene().FindRoot("Launch"), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "session/game_bootstrap.h"
+#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -19,15 +20,6 @@ LoadedData& Data() {
   static LoadedData data;
   return data;
 }
-
-// Hands the first scene over to the colony, loaded asynchronously as the only scene.
-class ColonyHandOff final : public Engine::Behaviour {
- protected:
-  void Start() override {
-    auto load = Engine::Runtime::Current().Scenes().LoadSceneAsync(GameScenes::ColonyScene);
-    if (!load.ok) Engine::Log::Error(std::string("[GameScenes] ") + GameScenes::LoadFailedText + " " + load.reason);
-  }
-};
 
 }  // namespace
 
@@ -51,8 +43,9 @@ void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
 void GameScenes::Register(Engine::SceneManager& scenes) {
   scenes.RegisterScene(LaunchScene, [](Engine::Scene&) {
+    // The launch screen loads the colony itself and stays over it until the session is ready.
     auto* launch = Engine::GameObject::Create("Launch");
-    launch->AddComponent<ColonyHandOff>();
+    launch->AddComponent<UI::LaunchLoadingScreen>();
   });
   scenes.RegisterScene(ColonyScene, [](Engine::Scene&) {
     auto* object = Engine::GameObject::Create("GameBootstrap");

@@ -10,13 +10,13 @@ namespace QuarnHalvane::Core {
 
 class GameDatabase;
 
-// The game's scenes, in build order: "Launch" (the first scene, which hands over to the
-// colony) and "Colony" (the bootstrap and everything the session builds).
+// The game's scenes, in build order: "Launch" (the first scene: the launch screen, which loads the
+// colony and covers it until the session is ready) and "Colony" (the bootstrap and everything
+// the session builds).
 class GameScenes {
  public:
   static constexpr const char* LaunchScene = "Launch";
   static constexpr const char* ColonyScene = "Colony";
-  static constexpr const char* LoadFailedText = "Unable to open the game. Try again.";
 
   static void Register(Engine::SceneManager& scenes);
 

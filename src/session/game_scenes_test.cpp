@@ -10,6 +10,7 @@
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
+#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -34,7 +35,11 @@ class GameScenesTest : public ::testing::Test {
 TEST_F(GameScenesTest, TheLaunchSceneHandsOverToAReadyColonySession) {
   Engine::Assets::SetRoot(QUARN_DATA_DIR);
   ASSERT_TRUE(frames.GetRuntime().Scenes().LoadSceneAsync(GameScenes::LaunchScene).ok);
-  frames.StepFrames(4);
+  frames.Step();
+  // The launch screen covers the colony while it loads, and leaves once the session is ready.
+  ASSERT_NE(UI::LaunchLoadingScreen::Current(), nullptr);
+  frames.StepFrames(8);
+  EXPECT_EQ(UI::LaunchLoadingScreen::Current(), nullptr);
   EXPECT_EQ(frames.GetRuntime().Scenes().ActiveScene().Name(), GameScenes::ColonyScene);
   auto* session = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(session, nullptr);

@@ -1,0 +1,233 @@
+#include "ui/hud/launch_loading_screen.h"
+
+#include <exception>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_anchor.h"
+#include "session/game_session.h"
+#include "ui/hud/launch_presentation_195.h"
+#include "ui/hud/network_hourglass.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_safe_area.h"
+
+namespace QuarnHalvane::UI {
+
+using Engine::UI::RectTransform;
+
+LaunchLoadingScreen* LaunchLoadingScreen::current = nullptr;
+
+namespace {
+
+constexpr int SortingOrder = 30000;
+constexpr Engine::Color BackgroundColor{0.012f, 0.025f, 0.045f, 1};
+
+void PlaceCorner(RectTransform& rect, Engine::Vector2 corner, Engine::Vector2 offset, Engine::Vector2 size) {
+  rect.SetAnchorMin(corner);
+  rect.SetAnchorMax(corner);
+  rect.SetPivot(corner);
+  rect.SetAnchoredPosition(offset);
+  rect.SetSizeDelta(size);
+}
+
+}  // namespace
+
+std::string LaunchLoadingScreen::W(const std::string& tr, const std::string& en) {
+  return Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1 ? en : tr;
+}
+
+bool LaunchLoadingScreen::CanReveal(bool loaded, bool sessionReady, bool gateReady, bool connecting, bool skip,
+                                    double elapsed) {
+  return loaded && sessionReady && gateReady && (skip || !connecting || elapsed >= RevealWaitSeconds);
+}
+
+void LaunchLoadingScreen::Awake() {
+  if (current) {
+    // The launch scene was loaded again while a launch screen lives: that one stays in charge.
+    duplicate = true;
+    Engine::Object::Destroy(&GetGameObject());
+    return;
+  }
+  current = this;
+  Engine::DontDestroyOnLoad(&GetGameObject());
+  began = Engine::Runtime::Current().Time().RealtimeSinceStartup();
+  BuildSurface();
+  if (!Engine::UI::EventSystem::Current()) {
+    // Part of the launch scene, so it goes away with it once the colony brings its own.
+    Engine::GameObject::Create("LaunchEvents")->AddComponent<Engine::UI::EventSystem>();
+  }
+  // No film plays on this platform: the poster is what the player sees from the start.
+  videoFailed = true;
+}
+
+void LaunchLoadingScreen::BuildSurface() {
+  Engine::GameObject& object = GetGameObject();
+  RectTransform& root = RectTransform::Require(object);
+  auto* canvas = object.AddComponent<Engine::UI::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(SortingOrder);
+  auto* scaler = object.AddComponent<Engine::UI::CanvasScaler>();
+  scaler->SetReferenceResolution({390, 844});
+  scaler->SetMatchWidthOrHeight(0.5f);
+  group = object.AddComponent<Engine::UI::CanvasGroup>();
+
+  if (useIllustration195) {
+    if (auto found = LaunchPresentation195::Poster()) {
+      illustrated195 = true;
+      poster = std::move(found);
+    }
+  }
+
+  Engine::UI::Image& background = LaunchPresentation195::Surface("LaunchBackground", root, BackgroundColor);
+  RectTransform& backgroundRect = *background.GetRectTransform();
+  UiBuilder::Stretch(backgroundRect, 0);
+  background.SetRaycastTarget(true);
+  picture = &LaunchPresentation195::Artwork(backgroundRect, "OrbitalDawn", poster);
+  LaunchPresentation195::Contrast(backgroundRect);
+
+  RectTransform& safe = UiBuilder::Create("SafeArea", root);
+  UiBuilder::Stretch(safe, 0);
+  safe.GetGameObject().AddComponent<UiSafeArea>();
+  LaunchPresentation195::Brand(safe, emblem);
+
+  RectTransform& hourglassRect = UiBuilder::Create("LoadingHourglass", safe);
+  PlaceCorner(hourglassRect, {0, 1}, {18, -18}, {25, 34});
+  hourglass = hourglassRect.GetGameObject().AddComponent<NetworkHourglass>();
+
+  skip = &UiBuilder::TextButton("SkipFilm", safe, {0.035f, 0.065f, 0.1f, 0.85f}, {0.88f, 0.82f, 0.69f, 1}, 13,
+                                &skipCaption);
+  PlaceCorner(RectTransform::Require(skip->GetGameObject()), {1, 1}, {-16, -14}, {118, 44});
+  skipCaption->SetText(W("Videoyu geç", "Skip video"));
+  Engine::Handle<LaunchLoadingScreen> self(this);
+  skip->AddListener([self] {
+    if (LaunchLoadingScreen* screen = self.Get()) screen->SkipFilm();
+  });
+  // Only a film can be skipped, and none is assigned here.
+  skip->GetGameObject().SetActive(false);
+
+  status = &UiBuilder::Label("Loading", safe, 16, {0.88f, 0.90f, 0.92f, 1}, Engine::FontStyle::Normal,
+                             Engine::UI::TextAnchor::MiddleCenter);
+  RectTransform& statusRect = *status->GetRectTransform();
+  statusRect.SetAnchorMin({0.08f, 0});
+  statusRect.SetAnchorMax({0.92f, 0});
+  statusRect.SetPivot({0.5f, 0});
+  statusRect.SetAnchoredPosition({0, 58});
+  statusRect.SetSizeDelta({0, 50});
+  ShowStatus195(W("Yükleniyor…", "Loading…"));
+}
+
+void LaunchLoadingScreen::Start() {
+  if (duplicate) return;
+  StartRoutine(LoadColony());
+}
+
+bool LaunchLoadingScreen::StartColonyLoad() {
+  try {
+    Engine::SceneLoadResult load = Engine::Runtime::Current().Scenes().LoadSceneAsync(LoadingSceneName);
+    if (!load.ok || !load.operation.IsValid()) {
+      Engine::Log::Error("[LaunchLoadingScreen] " + (load.reason.empty() ? std::string("No load started.") : load.reason));
+      return false;
+    }
+    pendingLoad = load.operation;
+    return true;
+  } catch (const std::exception& error) {
+    Engine::Log::Error(std::string("[LaunchLoadingScreen] ") + error.what());
+    return false;
+  }
+}
+
+// The load is started outside the coroutine: its result stays a plain local there.
+Engine::Routine LaunchLoadingScreen::LoadColony() {
+  co_await Engine::NextFrame();
+  if (!StartColonyLoad()) {
+    Fail();
+    co_return;
+  }
+  while (!pendingLoad.IsDone()) co_await Engine::NextFrame();
+  sceneLoaded = true;
+}
+
+void LaunchLoadingScreen::Fail() {
+  loadFailed = true;
+  skip->GetGameObject().SetActive(true);
+  ShowStatus195(W("Oyun açılamadı. Yeniden dene.", "Unable to open the game. Try again."));
+  skipCaption->SetText(W("Yeniden dene", "Retry"));
+  skip->RemoveAllListeners();
+  Engine::Handle<LaunchLoadingScreen> self(this);
+  skip->AddListener([self] {
+    LaunchLoadingScreen* screen = self.Get();
+    if (!screen) return;
+    if (current == screen) current = nullptr;
+    Engine::Object::Destroy(&screen->GetGameObject());
+    Engine::Runtime::Current().Scenes().LoadSceneAsync(0);
+  });
+}
+
+void LaunchLoadingScreen::Update() {
+  if (duplicate || closing) return;
+  // Shown at once, and gone (after its minimum display) once the load has failed.
+  hourglass->Tick(!loadFailed, true, Engine::Runtime::Current().Time().UnscaledTime());
+  if (loadFailed) return;
+  if (!sceneLoaded) {
+    ShowStatus195(W("Koloni hazırlanıyor…", "Preparing your colony…"));
+    return;
+  }
+  const auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+  // Without a sign-in gate there is nothing to connect, and nothing to wait for.
+  const bool connecting = false;
+  const bool gateReady = true;
+  ShowStatus195(connecting ? W("Hesabın doğrulanıyor…", "Verifying your account…")
+                           : W("Giriş hazırlanıyor…", "Preparing sign-in…"));
+  const double elapsed = Engine::Runtime::Current().Time().RealtimeSinceStartup() - began;
+  if (CanReveal(true, session && session->IsReady(), gateReady, connecting, skipRequested || illustrated195, elapsed))
+    StartRoutine(Reveal());
+}
+
+Engine::Routine LaunchLoadingScreen::Reveal() {
+  closing = true;
+  double t = 0;
+  group->SetAlpha(1);
+  while (true) {
+    co_await Engine::NextFrame();
+    t += Engine::Runtime::Current().Time().UnscaledDeltaTime();
+    if (t >= FadeSeconds) {
+      Engine::Object::Destroy(&GetGameObject());
+      co_return;
+    }
+    group->SetAlpha(static_cast<float>(1 - 4 * t));
+  }
+}
+
+void LaunchLoadingScreen::SkipFilm() {
+  skipRequested = true;
+  UsePoster();
+}
+
+void LaunchLoadingScreen::UsePoster() {
+  videoFailed = true;
+  if (picture) LaunchPresentation195::Show(*picture, poster);
+}
+
+void LaunchLoadingScreen::ShowStatus195(const std::string& value) {
+  if (value == shownStatus) return;
+  shownStatus = value;
+  if (status) status->SetText(value);
+}
+
+void LaunchLoadingScreen::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+}  // namespace QuarnHalvane::UI

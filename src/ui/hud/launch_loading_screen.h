@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene_manager.h"
+
+namespace Engine {
+struct Sprite;
+}
+namespace Engine::UI {
+class Button;
+class CanvasGroup;
+class RawImage;
+class Text;
+}  // namespace Engine::UI
+
+namespace QuarnHalvane::UI {
+
+class NetworkHourglass;
+
+// The first scene's cover: it loads the colony scene in place of the launch scene, survives
+// that load, tells the player what is happening until the session is ready, then fades out
+// and destroys itself. This platform plays no launch film, so the screen always shows the
+// poster (or nothing, when no poster resource ships). There is no sign-in gate yet either: a
+// missing gate counts as ready and not connecting.
+class LaunchLoadingScreen final : public Engine::Behaviour {
+ public:
+  static constexpr double RevealWaitSeconds = 12;
+  static constexpr double FadeSeconds = 0.25;
+  static constexpr const char* LoadingSceneName = "Colony";
+
+  // The live launch screen, or null.
+  static LaunchLoadingScreen* Current() { return current; }
+
+  // en when the stored setting "quarn.ui.english" is 1, else tr; read at every call.
+  static std::string W(const std::string& tr, const std::string& en);
+  static bool CanReveal(bool loaded, bool sessionReady, bool gateReady, bool connecting, bool skip, double elapsed);
+
+  // Authored pictures; the poster is replaced by the shipped poster resource when found.
+  void SetPoster(std::shared_ptr<const Engine::Sprite> value) { poster = std::move(value); }
+  void SetEmblem(std::shared_ptr<const Engine::Sprite> value) { emblem = std::move(value); }
+  void SetUseIllustration195(bool value) { useIllustration195 = value; }
+
+  void SkipFilm();
+  void UsePoster();
+  void ShowStatus195(const std::string& value);
+
+  bool SceneLoaded() const { return sceneLoaded; }
+  bool LoadFailed() const { return loadFailed; }
+  bool Closing() const { return closing; }
+  bool Illustrated195() const { return illustrated195; }
+  const std::string& ShownStatus() const { return shownStatus; }
+  const NetworkHourglass* Hourglass() const { return hourglass; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildSurface();
+  bool StartColonyLoad();
+  void Fail();
+  Engine::Routine LoadColony();
+  Engine::Routine Reveal();
+
+  static LaunchLoadingScreen* current;
+
+  std::shared_ptr<const Engine::Sprite> poster;
+  std::shared_ptr<const Engine::Sprite> emblem;
+  bool useIllustration195 = true;
+  Engine::SceneLoad pendingLoad;
+  Engine::UI::RawImage* picture = nullptr;
+  NetworkHourglass* hourglass = nullptr;
+  Engine::UI::Text* status = nullptr;
+  Engine::UI::Text* skipCaption = nullptr;
+  Engine::UI::Button* skip = nullptr;
+  Engine::UI::CanvasGroup* group = nullptr;
+  bool duplicate = false;
+  bool skipRequested = false;
+  bool sceneLoaded = false;
+  bool closing = false;
+  bool videoFailed = false;
+  bool illustrated195 = false;
+  bool loadFailed = false;
+  std::string shownStatus;
+  double began = 0;
+};
+
+}  // namespace QuarnHalvane::UI

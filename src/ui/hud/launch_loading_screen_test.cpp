@@ -1,0 +1,264 @@
+#include "ui/hud/launch_loading_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "session/game_scenes.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/temp_dir.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/network_hourglass.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+TEST(LaunchLoadingScreenRuleTest, CanRevealNeedsEverythingReadyAndOneReasonToStopWaiting) {
+  struct Case {
+    bool loaded, sessionReady, gateReady, connecting, skip;
+    double elapsed;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {true, true, true, false, false, 0, true},     // nothing to wait for
+      {true, true, true, true, false, 0, false},     // the gate still connects, film unskipped
+      {true, true, true, true, false, 11.99, false},
+      {true, true, true, true, false, 12, true},     // the wait ends at 12 s
+      {true, true, true, true, true, 0, true},       // skipped
+      {false, true, true, false, true, 20, false},   // colony not loaded
+      {true, false, true, false, true, 20, false},   // session not ready
+      {true, true, false, false, true, 20, false},   // gate screen not built
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LaunchLoadingScreen::CanReveal(c.loaded, c.sessionReady, c.gateReady, c.connecting, c.skip, c.elapsed),
+              c.expected)
+        << c.loaded << c.sessionReady << c.gateReady << c.connecting << c.skip << " " << c.elapsed;
+  }
+}
+
+class LaunchLoadingScreenTest : public ::testing::Test {
+ protected:
+  LaunchLoadingScreenTest() : previousScreen(Engine::UI::Canvas::ScreenSize()) {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+  }
+  ~LaunchLoadingScreenTest() override {
+    Engine::UI::Canvas::SetScreenSize(previousScreen);
+    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    Core::GameScenes::ForgetDatabase();
+  }
+
+  Engine::SceneManager& Scenes() { return frames.GetRuntime().Scenes(); }
+  // A launch scene holding only the screen, and a colony that builds nothing (no session).
+  void RegisterBareScenes(bool withColony) {
+    Scenes().RegisterScene("Launch", [](Engine::Scene&) {
+      Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
+    });
+    if (withColony) Scenes().RegisterScene("Colony", [](Engine::Scene&) {});
+  }
+  std::string Status() {
+    auto* screen = LaunchLoadingScreen::Current();
+    return screen ? screen->ShownStatus() : std::string();
+  }
+
+  Engine::Vector2 previousScreen;
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
+  struct Case {
+    int english;
+    std::vector<std::string> texts;  // built, loading the colony, waiting for entry
+  };
+  const std::vector<Case> cases = {
+      {0, {"Yükleniyor…", "Koloni hazırlanıyor…", "Giriş hazırlanıyor…"}},
+      {1, {"Loading…", "Preparing your colony…", "Preparing sign-in…"}},
+  };
+  RegisterBareScenes(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    Engine::Settings::Shared().SetInt("quarn.ui.english", c.english);
+    // Built, before its first frame.
+    auto* built = Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
+    EXPECT_EQ(built->ShownStatus(), c.texts[0]);
+    Engine::Object::Destroy(&built->GetGameObject());
+    frames.Step(0.05);
+    ASSERT_EQ(LaunchLoadingScreen::Current(), nullptr);
+
+    ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+    frames.Step(0.05);  // the launch scene is built and its first frame runs
+    ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
+    EXPECT_EQ(Status(), c.texts[1]);
+    Testing::UiDriver ui{frames};
+    EXPECT_NE(ui.FindByText(c.texts[1]), nullptr);
+    frames.StepFrames(3, 0.05);
+    ASSERT_TRUE(LaunchLoadingScreen::Current()->SceneLoaded());
+    EXPECT_EQ(Status(), c.texts[2]);
+    EXPECT_NE(ui.FindByText(c.texts[2]), nullptr);
+    // No session in this colony: the screen stays.
+    EXPECT_FALSE(LaunchLoadingScreen::Current()->Closing());
+    // Switching the language while waiting rewrites the line on the next frame.
+    Engine::Settings::Shared().SetInt("quarn.ui.english", 1 - c.english);
+    frames.Step(0.05);
+    EXPECT_EQ(Status(), cases[1 - c.english].texts[2]);
+    Engine::Object::Destroy(&LaunchLoadingScreen::Current()->GetGameObject());
+    frames.Step(0.05);
+    EXPECT_EQ(LaunchLoadingScreen::Current(), nullptr);
+  }
+}
+
+TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSessionIsReady) {
+  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Core::GameScenes::ForgetDatabase();
+  Core::GameScenes::Register(Scenes());
+  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  frames.Step(0.05);
+  LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
+  ASSERT_NE(screen, nullptr);
+  Engine::Handle<LaunchLoadingScreen> handle(screen);
+  auto* group = screen->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+
+  bool sawFade = false;
+  for (int i = 0; i < 40 && handle.Get(); ++i) {
+    frames.Step(0.05);
+    if (LaunchLoadingScreen* live = handle.Get(); live && live->Closing()) {
+      EXPECT_EQ(Scenes().ActiveScene().Name(), Core::GameScenes::ColonyScene);
+      auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+      ASSERT_NE(session, nullptr);
+      EXPECT_TRUE(session->IsReady());
+      if (group->Alpha() < 1 && group->Alpha() > 0) sawFade = true;
+    }
+  }
+  EXPECT_TRUE(sawFade);
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(LaunchLoadingScreen::Current(), nullptr);
+  EXPECT_EQ(Scenes().ActiveScene().Name(), Core::GameScenes::ColonyScene);
+  EXPECT_NE(Engine::FindFirstObjectByType<Core::GameSession>(), nullptr);
+  EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
+}
+
+TEST_F(LaunchLoadingScreenTest, TheFadeRunsOnUnscaledTimeAndEndsOnTheFrameAQuarterSecondIsReached) {
+  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Core::GameScenes::ForgetDatabase();
+  Core::GameScenes::Register(Scenes());
+  ASSERT_TRUE(frames.GetRuntime().Time().SetTimeScale(0));  // a paused game clock
+  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  frames.Step(0.1);
+  Engine::Handle<LaunchLoadingScreen> handle(LaunchLoadingScreen::Current());
+  ASSERT_NE(handle.Get(), nullptr);
+  auto* group = handle.Get()->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+  for (int i = 0; i < 40 && handle.Get() && !handle.Get()->Closing(); ++i) frames.Step(0.1);
+  ASSERT_NE(handle.Get(), nullptr);
+  ASSERT_TRUE(handle.Get()->Closing());
+  EXPECT_FLOAT_EQ(group->Alpha(), 1);
+  frames.Step(0.1);
+  EXPECT_NEAR(group->Alpha(), 0.6f, 1e-4);
+  frames.Step(0.1);
+  EXPECT_NEAR(group->Alpha(), 0.2f, 1e-4);
+  ASSERT_NE(handle.Get(), nullptr);
+  frames.Step(0.1);
+  EXPECT_EQ(handle.Get(), nullptr);
+  frames.GetRuntime().Time().SetTimeScale(1);
+}
+
+TEST_F(LaunchLoadingScreenTest, AFailedLoadOffersARetryThatStartsTheLaunchSceneAfresh) {
+  RegisterBareScenes(false);  // no colony scene: the load cannot start
+  for (int english : {0, 1}) {
+    SCOPED_TRACE(english);
+    Engine::Settings::Shared().SetInt("quarn.ui.english", english);
+    ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+    frames.StepFrames(3, 0.05);
+    LaunchLoadingScreen* first = LaunchLoadingScreen::Current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->LoadFailed());
+    const std::string failure = english ? "Unable to open the game. Try again." : "Oyun açılamadı. Yeniden dene.";
+    const std::string retry = english ? "Retry" : "Yeniden dene";
+    EXPECT_EQ(first->ShownStatus(), failure);
+    EXPECT_GE(log.Count(Engine::LogLevel::Error, "[LaunchLoadingScreen] "), 1);
+    // The hourglass stays for its minimum display, then goes: nothing is waited for any more.
+    frames.StepFrames(10, 0.05);
+    EXPECT_FALSE(first->Hourglass()->Visible());
+
+    Testing::UiDriver ui{frames};
+    EXPECT_NE(ui.FindByText(failure), nullptr);
+    ASSERT_NE(ui.FindByText(retry), nullptr);
+    Engine::Handle<LaunchLoadingScreen> old(first);
+    ASSERT_TRUE(ui.ClickText(retry));
+    frames.StepFrames(2, 0.05);
+    EXPECT_EQ(old.Get(), nullptr);
+    LaunchLoadingScreen* next = LaunchLoadingScreen::Current();
+    ASSERT_NE(next, nullptr);
+    frames.StepFrames(2, 0.05);
+    EXPECT_TRUE(next->LoadFailed());
+    Engine::Object::Destroy(&next->GetGameObject());
+    frames.Step(0.05);
+  }
+}
+
+TEST_F(LaunchLoadingScreenTest, ASecondScreenDestroysItselfAndLeavesTheFirst) {
+  RegisterBareScenes(true);
+  ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+  frames.StepFrames(5, 0.05);
+  LaunchLoadingScreen* first = LaunchLoadingScreen::Current();
+  ASSERT_NE(first, nullptr);
+  auto* second = Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
+  Engine::Handle<LaunchLoadingScreen> secondHandle(second);
+  frames.Step(0.05);
+  EXPECT_EQ(secondHandle.Get(), nullptr);
+  EXPECT_EQ(LaunchLoadingScreen::Current(), first);
+  EXPECT_TRUE(first->SceneLoaded());
+}
+
+TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheBackgroundBrandAndStatus) {
+  RegisterBareScenes(true);
+  ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+  frames.Step(0.05);
+  Testing::UiDriver ui{frames};
+  Testing::TempDir folder;
+  ASSERT_TRUE(ui.RenderPng((folder.Path() / "launch.png").string()).ok);
+  if (const char* keep = std::getenv("QUARN_KEEP_PNG")) ui.RenderPng(keep);
+  const Engine::Image pixels = ui.RenderPixels();
+  ASSERT_EQ(pixels.width, 390);
+  ASSERT_EQ(pixels.height, 844);
+  // Between the two scrims the background colour shows as it is.
+  const Engine::Color32 background = pixels.At(20, 380);
+  EXPECT_NEAR(background.r, 3, 2);
+  EXPECT_NEAR(background.g, 6, 2);
+  EXPECT_NEAR(background.b, 11, 2);
+  // Bright ink somewhere in the title's row, gold in the "Q U A R N" row.
+  auto count = [&](int left, int top, int right, int bottom, auto&& test) {
+    int found = 0;
+    for (int row = top; row < bottom; ++row)
+      for (int x = left; x < right; ++x) found += test(pixels.At(x, row)) ? 1 : 0;
+    return found;
+  };
+  auto bright = [](Engine::Color32 p) { return p.r > 150 && p.g > 150 && p.b > 150; };
+  auto gold = [](Engine::Color32 p) { return p.r > 120 && p.b < p.r - 40; };
+  EXPECT_GT(count(0, 104, 390, 148, bright), 50);
+  EXPECT_GT(count(0, 82, 390, 106, gold), 20);
+  EXPECT_EQ(count(60, 0, 390, 80, bright), 0);
+  // The hourglass at the top left: its sand and glass on the dark plate.
+  EXPECT_GT(count(18, 18, 43, 52, gold), 10);
+  EXPECT_EQ(count(50, 18, 80, 52, gold), 0);
+  // The status line near the bottom.
+  EXPECT_GT(count(0, 844 - 108, 390, 844 - 58, [](Engine::Color32 p) { return p.r > 150; }), 20);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
