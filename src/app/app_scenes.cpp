@@ -1,6 +1,7 @@
 #include "app/app_scenes.h"
 
 #include "session/game_scenes.h"
+#include "ui/hud/launch_loading_screen.h"
 #include "ui/kit/asset_pictures.h"
 
 namespace QuarnHalvane::App {
@@ -8,7 +9,7 @@ namespace QuarnHalvane::App {
 void RegisterScenes(Engine::SceneManager& scenes) {
   // The kit's pictures come from the authored data folder of this build.
   UI::AssetPictures::Install();
-  Core::GameScenes::Register(scenes);
+  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene);
 }
 
 }  // namespace QuarnHalvane::App

@@ -6,7 +6,6 @@
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "session/game_bootstrap.h"
-#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -41,12 +40,8 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 
 void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
-void GameScenes::Register(Engine::SceneManager& scenes) {
-  scenes.RegisterScene(LaunchScene, [](Engine::Scene&) {
-    // The launch screen loads the colony itself and stays over it until the session is ready.
-    auto* launch = Engine::GameObject::Create("Launch");
-    launch->AddComponent<UI::LaunchLoadingScreen>();
-  });
+void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch) {
+  scenes.RegisterScene(LaunchScene, std::move(launch));
   scenes.RegisterScene(ColonyScene, [](Engine::Scene&) {
     auto* object = Engine::GameObject::Create("GameBootstrap");
     object->SetActive(false);

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-namespace Engine {
-class SceneManager;
-}
+#include "engine/core/scene_manager.h"
 
 namespace QuarnHalvane::Core {
 
@@ -18,7 +16,9 @@ class GameScenes {
   static constexpr const char* LaunchScene = "Launch";
   static constexpr const char* ColonyScene = "Colony";
 
-  static void Register(Engine::SceneManager& scenes);
+  // The first scene's builder comes from the layer that owns the launch screen, so that the
+  // session does not reach up into the interface.
+  static void Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch);
 
   // The game data of the process, loaded from the assets folder on first use and kept across
   // scene reloads; null (logged once) when the data cannot be loaded.

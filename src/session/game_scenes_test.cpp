@@ -10,17 +10,24 @@
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
-#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::Core {
 namespace {
+
+// Stands in for the launch screen, which lives in the interface layer: it loads the colony.
+class LoadColony final : public Engine::Behaviour {
+ protected:
+  void Start() override { Engine::Runtime::Current().Scenes().LoadSceneAsync(GameScenes::ColonyScene); }
+};
+
+void BuildLaunch(Engine::Scene&) { Engine::GameObject::Create("Launch")->AddComponent<LoadColony>(); }
 
 class GameScenesTest : public ::testing::Test {
  protected:
   GameScenesTest() {
     Engine::Log::SetEchoToStderr(false);
     GameScenes::ForgetDatabase();
-    GameScenes::Register(frames.GetRuntime().Scenes());
+    GameScenes::Register(frames.GetRuntime().Scenes(), &BuildLaunch);
   }
   ~GameScenesTest() override {
     Engine::Assets::SetRoot(QUARN_DATA_DIR);
@@ -32,14 +39,10 @@ class GameScenesTest : public ::testing::Test {
   Engine::LogCapture log;
 };
 
-TEST_F(GameScenesTest, TheLaunchSceneHandsOverToAReadyColonySession) {
+TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
   Engine::Assets::SetRoot(QUARN_DATA_DIR);
   ASSERT_TRUE(frames.GetRuntime().Scenes().LoadSceneAsync(GameScenes::LaunchScene).ok);
-  frames.Step();
-  // The launch screen covers the colony while it loads, and leaves once the session is ready.
-  ASSERT_NE(UI::LaunchLoadingScreen::Current(), nullptr);
-  frames.StepFrames(8);
-  EXPECT_EQ(UI::LaunchLoadingScreen::Current(), nullptr);
+  frames.StepFrames(4);
   EXPECT_EQ(frames.GetRuntime().Scenes().ActiveScene().Name(), GameScenes::ColonyScene);
   auto* session = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(session, nullptr);

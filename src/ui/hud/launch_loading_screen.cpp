@@ -230,4 +230,9 @@ void LaunchLoadingScreen::OnDestroy() {
   if (current == this) current = nullptr;
 }
 
+void LaunchLoadingScreen::BuildScene(Engine::Scene&) {
+  // The screen loads the colony itself and stays over it until the session is ready.
+  Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
+}
+
 }  // namespace QuarnHalvane::UI

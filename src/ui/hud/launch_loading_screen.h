@@ -31,6 +31,9 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   static constexpr double FadeSeconds = 0.25;
   static constexpr const char* LoadingSceneName = "Colony";
 
+  // Builds the first scene: one object "Launch" holding the launch screen.
+  static void BuildScene(Engine::Scene& scene);
+
   // The live launch screen, or null.
   static LaunchLoadingScreen* Current() { return current; }
 

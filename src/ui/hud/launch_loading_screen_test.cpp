@@ -125,7 +125,7 @@ TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
 TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSessionIsReady) {
   Engine::Assets::SetRoot(QUARN_DATA_DIR);
   Core::GameScenes::ForgetDatabase();
-  Core::GameScenes::Register(Scenes());
+  Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
   ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
   frames.Step(0.05);
   LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
@@ -156,7 +156,7 @@ TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSes
 TEST_F(LaunchLoadingScreenTest, TheFadeRunsOnUnscaledTimeAndEndsOnTheFrameAQuarterSecondIsReached) {
   Engine::Assets::SetRoot(QUARN_DATA_DIR);
   Core::GameScenes::ForgetDatabase();
-  Core::GameScenes::Register(Scenes());
+  Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
   ASSERT_TRUE(frames.GetRuntime().Time().SetTimeScale(0));  // a paused game clock
   ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
   frames.Step(0.1);
