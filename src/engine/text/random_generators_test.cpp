@@ -113,6 +113,24 @@ TEST(DeterministicRandomTest, ShuffleDrawsOncePerIndex) {
   EXPECT_EQ(shuffled.State(), reference.State());
 }
 
+TEST(DeterministicRandomTest, SameSeedSameDrawsForAnyMixOfCalls) {
+  const auto draws = [](int32_t seed) {
+    DeterministicRandom random(seed);
+    std::vector<uint64_t> seen;
+    std::vector<int> items{1, 2, 3, 4, 5, 6};
+    for (int round = 0; round < 4; ++round) {
+      seen.push_back(random.NextUInt64());
+      seen.push_back(static_cast<uint64_t>(random.NextInt(3)));
+      seen.push_back(static_cast<uint64_t>(random.NextInt(-100, 100)));
+      random.Shuffle(items);
+      seen.insert(seen.end(), items.begin(), items.end());
+    }
+    return seen;
+  };
+  EXPECT_EQ(draws(2026), draws(2026));
+  EXPECT_NE(draws(2026), draws(2027));
+}
+
 TEST(XorShift32Test, StepsAndPicks) {
   uint32_t state = 1;
   EXPECT_EQ(XorShift32::Next(state), 270369u);
