@@ -1,21 +1,6 @@
 #include "combat/squad_health_window.h"
 
-#include <algorithm>
-
 namespace QuarnHalvane::Combat::Squads {
-
-bool SquadHealthWindow::IsEdgeTriggered() const {
-  return When == SquadWindowTrigger::PowerRatioAtLeast || When == SquadWindowTrigger::RpsAdvantageApplied ||
-         When == SquadWindowTrigger::HealthLostSinceTrigger || Kind == SquadWindowEffect::AmplifyNextSalvoDamage ||
-         Kind == SquadWindowEffect::NegateNextSalvoDamage;
-}
-
-bool SquadHealthWindow::Covers(int groupIndex) const {
-  if (SubjectGroups) {
-    return std::find(SubjectGroups->begin(), SubjectGroups->end(), groupIndex) != SubjectGroups->end();
-  }
-  return SubjectGroup < 0 || SubjectGroup == groupIndex;
-}
 
 bool SquadHealthWindow::IsOpenFresh(int groupIndex, double time, double cycleLength,
                                     double watchedHealthRatio) const {
