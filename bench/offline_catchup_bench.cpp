@@ -16,6 +16,7 @@
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
+#include "fixed_rate_source.h"
 
 namespace {
 
@@ -24,24 +25,7 @@ using namespace QuarnHalvane;
 constexpr int64_t Start = 1'700'000'000;
 constexpr int64_t Day = 86'400;
 
-class Mine final : public Economy::IProductionSource {
- public:
-  Mine(std::vector<Core::ResourceAmount> production, std::vector<Core::ResourceAmount> consumption)
-      : production(std::move(production)), consumption(std::move(consumption)) {}
-
-  std::vector<Core::ResourceAmount> GetProductionPerHour() const override { return production; }
-  std::vector<Core::ResourceAmount> GetConsumptionPerHour() const override { return consumption; }
-  float GetEnergyConsumption() const override { return 0.0f; }
-  float GetEnergyOutput() const override { return 0.0f; }
-  std::string EnergyConsumerId() const override { return "mine"; }
-  Economy::EnergyCutOrder EnergyCut() const override { return Economy::EnergyCutOrder::CriticalPassive; }
-  std::vector<Core::ResourceAmount> EnergyFuelPerHour() const override { return {}; }
-  std::string EnergyAllocationId() const override { return {}; }
-
- private:
-  std::vector<Core::ResourceAmount> production;
-  std::vector<Core::ResourceAmount> consumption;
-};
+using Mine = Bench::FixedRateSource;
 
 // Arguments: the number of boundaries (each timed bonus gives two, its start and its end, all
 // inside the span) and the span in days.

@@ -15,29 +15,13 @@
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
+#include "fixed_rate_source.h"
 
 namespace {
 
 using namespace QuarnHalvane;
 
-class Mine final : public Economy::IProductionSource {
- public:
-  Mine(std::vector<Core::ResourceAmount> production, std::vector<Core::ResourceAmount> consumption)
-      : production(std::move(production)), consumption(std::move(consumption)) {}
-
-  std::vector<Core::ResourceAmount> GetProductionPerHour() const override { return production; }
-  std::vector<Core::ResourceAmount> GetConsumptionPerHour() const override { return consumption; }
-  float GetEnergyConsumption() const override { return 0.0f; }
-  float GetEnergyOutput() const override { return 0.0f; }
-  std::string EnergyConsumerId() const override { return "mine"; }
-  Economy::EnergyCutOrder EnergyCut() const override { return Economy::EnergyCutOrder::CriticalPassive; }
-  std::vector<Core::ResourceAmount> EnergyFuelPerHour() const override { return {}; }
-  std::string EnergyAllocationId() const override { return {}; }
-
- private:
-  std::vector<Core::ResourceAmount> production;
-  std::vector<Core::ResourceAmount> consumption;
-};
+using Mine = Bench::FixedRateSource;
 
 void BM_OfflineCatchUp(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);
