@@ -67,14 +67,13 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-// 100-nanosecond units since 0001-01-01 UTC, as the set-aside copies of saves are named.
-int64_t UtcTicksNow() {
+}  // namespace
+
+int64_t FileSaveStorage::UtcTicksNow() {
   constexpr int64_t UnixEpochTicks = 621355968000000000;
   const auto sinceUnix = std::chrono::system_clock::now().time_since_epoch();
   return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix).count() / 100;
 }
-
-}  // namespace
 
 // Holds one gate for an operation and lets go of it on every way out.
 class FileSaveStorage::Scope {

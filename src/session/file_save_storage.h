@@ -61,6 +61,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::string Fingerprint(std::string_view key) const;
   // Base64 SHA-256 of the text's bytes.
   static std::string Digest(std::string_view text);
+  // Now in 100-nanosecond units since 0001-01-01 UTC, as set-aside copies of saves are named.
+  static int64_t UtcTicksNow();
 
  private:
   struct Observation {

@@ -3,19 +3,25 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
+#include "core/modifiers/production_modifier.h"
+#include "core/save/game_save_data.h"
 #include "core/time_provider.h"
+#include "core/world_algorithm_version.h"
 #include "engine/core/game_object.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
+#include "session/file_save_storage.h"
+#include "session/save_service.h"
 
 namespace QuarnHalvane::Core {
 
@@ -69,8 +75,86 @@ void GameSession::BuildServices() {
     pending.reset();
   }
 
-  // The mark comes from the restored save once saves are loaded; a new colony starts at 0.
-  const int64_t mark = 0;
+  storage = std::make_unique<FileSaveStorage>(SavesFolder);
+  std::optional<GameSaveData> restored = ProbeSave();
+  ChooseClock(restored ? &*restored : nullptr);
+  saveService = std::make_unique<SaveService>(storage.get(), database.get(), clock.get(), saveKey);
+  const int64_t lastProduction = restored ? restored->LastProductionTimestamp : 0;
+
+  // The services, in their fixed order: each gets the ones built before it, participants settle
+  // in the order they register, and handlers run in the order they subscribe.
+  inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
+  // Convoy record (frontier and shared world): its reservation, overflow floor and
+  // ResourceChanged handler join the inventory here; until then the save's section is carried.
+  // EnergyGrid, ResourceEnergyAllocations (energy grid and automation): production runs at full
+  // efficiency without fuel until the grid exists.
+  // PrologueSupport (opening build route): created here and handed to the building manager.
+  productionSystem =
+      std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, clock.get(), lastProduction);
+  productionSystem->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
+  // EnergyAutomation (energy automation) follows production.
+  grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, cellSize);
+  buildings = std::make_unique<Economy::BuildingManager>(database.get(), clock.get(), inventory.get(),
+                                                         productionSystem.get(), grid.get());
+  buildings->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
+  buildings->SetCommandCentreFiveReached([this](int64_t at) {
+    if (progression && progression->FirstReachedCommandCentreFiveTimestamp < 1)
+      progression->FirstReachedCommandCentreFiveTimestamp = at;
+  });
+  // MightCalculator (flux, wallet and might).
+  cells = std::make_unique<ColonyCellMap>(grid.get(), buildings.get());
+  // PopulationService (population): settle participant 1 and the BuildingChanged handlers.
+  // UnitProductionService (unit production lanes): settle participant 2.
+  // FluxService, mailbox, DiamondWallet, exploration manager, captain allocations, fleet
+  // allocation, garrison, colony defence, defence repair (participant 3), arsenal (participant
+  // 4), shield, recovery protection, fleet travel (5), creature hunts (6), debris store,
+  // creature battles (7), salvage (flux 8, debris 9, salvage 10), colony combat registry,
+  // colony attacks, plunder, battle report router, colony battles (11, 12): the fleet, colony
+  // and PvP subsystems add them here, in this order.
+  // ResearchManager (research): settle participant 13; PopulationAllocation after it.
+  // World map: LoadWorld with the save, then ReportWorld (world map persistence).
+  // Alliance model, settlement registry, colony founding, colonisation, settlement logistics,
+  // settlement construction (colonies and shared world) come here, before the outside boundary.
+  productionSystem->SetExternalNextBoundary([this](int64_t at) {
+    // The salvage and exploration signal boundaries join this minimum with their services.
+    return std::min(GameResetCalendar::NextReset(at), NextColonyBoundaryAfter(at));
+  });
+  productionSystem->ExternalBoundaryCompleted().Subscribe([this](int64_t at) { SettleColonyChain(at); });
+  // The exploration network's SettleNetwork subscribes second, with exploration.
+  // Territory assaults (shared world) follow.
+
+  if (restored)
+    RestoreFrom(*restored);
+  else
+    StartNewColony();
+  // Captain-scoped modifiers (captain passives) are published again by their owner from here on.
+  // VIP migration and publication, the exploration network, world gathering (participant 14),
+  // the colony world link, the fleet travel flags, quests and the committee event attach here.
+  Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
+                                useFakeClock ? "fake clock" : "device clock"),
+                    ObjectName);
+}
+
+std::optional<GameSaveData> GameSession::ProbeSave() {
+  auto probeClock = std::make_unique<GameClock>(std::make_shared<DeviceTimeProvider>(), 0);
+  SaveService probe(storage.get(), database.get(), probeClock.get(), saveKey);
+  std::optional<GameSaveData> loaded;
+  probe.TryLoad(loaded);
+  saveBlockedReason = probe.LoadBlockedReason();
+  if (saveBlockedReason && saveBlockedReason->empty()) saveBlockedReason.reset();
+  if (!loaded || loaded->ResourceModelVersion > OldResourceModelVersion) return loaded;
+
+  // An older resource model cannot be read into this one: keep the text exactly as read under
+  // a key of its own and start a new colony, which replaces the file at its first save.
+  const std::string asideKey = saveKey + OldResourceModelInfix + std::to_string(FileSaveStorage::UtcTicksNow());
+  storage->Write(asideKey, probe.LoadedJson().value_or(std::string()));
+  // The arena connection of the old save (Url, PlayerId, ProtectedBearer, ProtectedDeletionReceipt,
+  // DeletionState, ColonyEconomy) is carried to the new colony with the arena session.
+  return std::nullopt;
+}
+
+void GameSession::ChooseClock(const GameSaveData* restored) {
+  const int64_t mark = restored ? restored->LastSeenTimestamp : 0;
   if (useFakeClock) {
     const int64_t seed = mark >= 1 ? mark : DeviceTimeProvider().NowUnixSeconds();
     timeProvider = std::make_shared<FakeTimeProvider>(seed);
@@ -80,28 +164,68 @@ void GameSession::BuildServices() {
     timeProvider = std::make_shared<DeviceTimeProvider>();
   }
   clock = std::make_unique<GameClock>(timeProvider, mark);
+}
 
-  // The services, in their fixed order; later ones get the ones built before them. Until
-  // saves are restored every session starts a new colony, so production starts at 0.
-  inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
-  // No energy grid yet: production runs at full efficiency without fuel.
-  productionSystem = std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, clock.get(), 0);
-  productionSystem->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
-  productionSystem->SetExternalNextBoundary([](int64_t at) { return GameResetCalendar::NextReset(at); });
-  grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, cellSize);
-  buildings = std::make_unique<Economy::BuildingManager>(database.get(), clock.get(), inventory.get(),
-                                                         productionSystem.get(), grid.get());
-  buildings->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
-  cells = std::make_unique<ColonyCellMap>(grid.get(), buildings.get());
+void GameSession::RestoreFrom(const GameSaveData& data) {
+  carried = std::make_unique<GameSaveData>(data);
+  progression = std::make_unique<PlayerProgressionData>(data.Progression);
+  population = std::make_unique<PopulationSaveData>(data.Population);
+  // The raw server sections ResourceRewards208, Ark207 and Shipment207 travel in `carried`.
 
-  StartNewColony();
-  Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
-                                useFakeClock ? "fake clock" : "device clock"),
-                    ObjectName);
+  // Stock saved above a capacity that is only recomputed later must not be cut while loading:
+  // the saved amounts are a floor until the capacity stands again.
+  auto previousFloor = inventory->PreservedOverflowFloor();
+  const ResourceInventorySnapshot savedStock = data.Resources;
+  inventory->SetPreservedOverflowFloor([previousFloor, savedStock](const std::string& id) {
+    const double kept = previousFloor ? previousFloor(id) : 0.0;
+    const auto saved = savedStock.Amounts.find(id);
+    return std::max(kept, saved == savedStock.Amounts.end() ? 0.0 : saved->second);
+  });
+  try {
+    inventory->LoadFromSnapshot(data.Resources);
+    buildings->LoadFromSnapshot(data.Buildings);
+    // Research entries come back from the research levels, not from the save.
+    for (const ProductionModifier& modifier : ProductionModifierSaveData::ToModifiers(data.Modifiers))
+      productionSystem->AddModifier(modifier);
+    // The arsenal loads its section here, settled at the save's LastProductionTimestamp.
+    // PopulationService.Restore and ResearchManager.LoadFromSnapshot with ReapplyAllModifiers come
+    // here, before any capacity is recomputed: research bonuses raise the population and storage
+    // capacities, so restoring them later would cut what they hold.
+    // The capacity is recomputed while the floor still stands, so that the restore cuts nothing.
+    buildings->RefreshStorageCapacity();
+  } catch (...) {
+    inventory->SetPreservedOverflowFloor(std::move(previousFloor));
+    throw;
+  }
+  inventory->SetPreservedOverflowFloor(std::move(previousFloor));
+  // PopulationAllocation.Load of the population's RoleAllocation joins here.
+  productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
+  // EnergyAutomation.RetainOnly and the might calculator's research might join here.
+  // Captains, fleet, DSSA, the arena session, quests, unit production and the fleet allocation
+  // take their sections here; their sections are carried until then.
+  // The player colony coordinate comes from the world section (world map persistence), and a
+  // world-rules mismatch without a legacy world latches WorldRulesMismatchReason here.
+  // Exploration, debris, flux, mail, wallet, garrison, defence, shield, recovery, plunder
+  // ledger, defence repair, settlements, alliance, colonisation, salvage, logistics and
+  // assaults load here in that order, then the settlements are reconciled with the world and
+  // the energy allocations and automation holds are loaded.
+  buildings->SetSecondBuilderOwned(progression->SecondBuilderOwned);
+  // PrologueSupport.LoadFrom (the save's PrologueSupport) comes last; the section is carried.
 }
 
 void GameSession::StartNewColony() {
+  carried = std::make_unique<GameSaveData>();
+  progression = std::make_unique<PlayerProgressionData>();
+  population = std::make_unique<PopulationSaveData>();
+  // Captain roster, fleet, plunder ledger, DSSA, arena session, quests, unit production, flux,
+  // mailbox, wallet, garrison, colony defence, energy allocations and automation start new here
+  // with their services.
+  // PrologueSupport starts new here.
+  progression->AccountCreatedTimestamp = clock->Now();
+  // The shield starts the new-player shield at now; recovery protection and defence repair
+  // start new.
   SeedCommandCentre();
+  // ClaimWorldColony: the player's colony site on the world map.
   buildings->RefreshStorageCapacity();
   GrantStartingResources();
 }
@@ -137,6 +261,9 @@ void GameSession::GrantStartingResources() {
 }
 
 void GameSession::Start() {
+  // A cold start after a quit is time away like a resume: the span since the save is credited
+  // through the same capped path and reported once, before the first tick.
+  SettleAbsence();
   InvokeRepeating("SimulationTick", simulationIntervalSeconds, simulationIntervalSeconds, [this] { SimulationTick(); });
   InvokeRepeating("AutoSave", autoSaveIntervalSeconds, autoSaveIntervalSeconds, [this] { AutoSave(); });
   InvokeRepeating("PollColonyEconomy", PollFirstDelaySeconds, PollPeriodSeconds, [this] { PollColonyEconomy(); });
@@ -156,18 +283,52 @@ void GameSession::OnApplicationQuit() {
 
 void GameSession::SimulationTick() {
   if (!ready) return;
-  // The colony's services settle in their fixed order; later services join this list.
-  buildings->CompleteFinishedConstructions();
-  productionSystem->Tick();
+  SettleThroughColonyChain(clock->Now());
+  // Creature hunts, world gathering, the world link's unloading, creature battles, flux, debris
+  // fields, salvage, colony battles, colony attacks, defence repair, quests and the committee
+  // event settle here in that order.
   ++simulationTicks;
 }
 
-void GameSession::AutoSave() { SaveNow(); }
+void GameSession::SettleThroughColonyChain(int64_t now) {
+  buildings->CompleteFinishedConstructions();
+  productionSystem->Tick();
+  // Population ticks; research settles up to now and completes; exploration settles with the
+  // VIP level; unit production, the arsenal, energy automation (kept to the active jobs) and
+  // fleet travel settle, in that order.
+  SettleColonyChain(now);
+}
+
+void GameSession::SettleColonyChain(int64_t timestamp) {
+  // The chain's cursor is the alliance model's settled-to time; without the chain's services
+  // (alliance, colonisation, settlements, logistics, assaults) there is nothing to move.
+  (void)timestamp;
+}
+
+void GameSession::SettleColonyChainAt(int64_t timestamp) {
+  // Territory assaults, the alliance model, colonisation, the settlement registry, settlement
+  // construction and settlement logistics settle to the time here, then the region progress is
+  // recorded.
+  (void)timestamp;
+}
+
+int64_t GameSession::NextColonyBoundaryAfter(int64_t after) const {
+  // The minimum of the chain services' next boundaries after `after`.
+  (void)after;
+  return std::numeric_limits<int64_t>::max();
+}
+
+void GameSession::AutoSave() {
+  // The entry gate (account subsystem) blocks this while it holds play.
+  SaveNow();
+  // The world upload through the server client follows the save.
+}
 
 void GameSession::PollColonyEconomy() {
-  // The poll only ever runs while the server owns the colony economy; without a server client
-  // in this build every run ends at that test.
-  if (!ready || !ServerColonyEconomy()) return;
+  // The entry gate's block is tested first once it exists. The poll only runs while the server
+  // owns the colony economy; without a server client every run ends there.
+  if (!ready) return;
+  if (!ServerColonyEconomy()) return;
 }
 
 void GameSession::SaveNow() {
@@ -178,18 +339,55 @@ void GameSession::SaveNow() {
         ObjectName);
     return;
   }
-  buildings->CompleteFinishedConstructions();
-  productionSystem->Tick();
+  SettleThroughColonyChain(clock->Now());
+  // Creature hunts, creature battles, flux, debris fields and salvage settle here.
   clock->MarkSeen();
-  // Writing the record joins here with the save service.
+  // Quests and the committee refresh, world gathering and the world link settle, and salvage
+  // settles again here.
+  GameSaveData data = BuildSaveData();
+  try {
+    saveService->Save(data);
+  } catch (const SaveConflictException& conflict) {
+    saveBlockedReason = conflict.what();
+    throw;
+  }
+}
+
+GameSaveData GameSession::BuildSaveData() {
+  progression->CommandCenterLevel = buildings->CommandCenterLevel();
+  progression->SecondBuilderOwned = buildings->SecondBuilderOwned();
+  // The population service copies its state into the population record here.
+
+  GameSaveData data = *carried;
+  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
+  data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
+  data.LastProductionTimestamp = productionSystem->LastProductionTimestamp();
+  data.LastSeenTimestamp = clock->LastSeenTimestamp();
+  data.Resources = inventory->ToSnapshot();
+  data.ProductionBuffer = productionSystem->Buffer().ToSnapshot();
+  data.Buildings = buildings->ToSnapshot();
+  data.Progression = *progression;
+  data.Population = *population;
+  data.Modifiers = ProductionModifierSaveData::FromModifiers(productionSystem->Modifiers());
+  // PrologueSupport.Capture replaces the carried section here.
+  return data;
 }
 
 void GameSession::SettleAbsence() {
   if (!ready) return;
   // Production for at most the offline cap, with every construction that ended meanwhile.
   const Economy::OfflineReport report = buildings->ReconcileOfflineProgress();
+  SettleColonyChain(productionSystem->LastProductionTimestamp());
+  // Research settles up to now and completes; exploration settles with the VIP level.
   clock->MarkSeen();
   if (report.CreditedSeconds() > 0 || report.HasGains()) OfflineProgressApplied.Raise(report);
+}
+
+std::string GameSession::WorldRulesMismatchReason(std::optional<int32_t> savedAlgorithmVersion) {
+  return fmt::format("the profile was written under world rules v{0} ",
+                     savedAlgorithmVersion ? std::to_string(*savedAlgorithmVersion) : std::string()) +
+         fmt::format("and this build builds v{0} ", WorldAlgorithmVersion::Current) +
+         "and can rebuild only v1, so parts of it could not be read.";
 }
 
 bool GameSession::ResetFakeClockToNow() {

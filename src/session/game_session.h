@@ -13,9 +13,14 @@ namespace QuarnHalvane::Core {
 
 class ColonyCellMap;
 class ColonyGrid;
+class FileSaveStorage;
 class GameClock;
 class GameDatabase;
 class ITimeProvider;
+class SaveService;
+struct GameSaveData;
+struct PlayerProgressionData;
+struct PopulationSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
@@ -37,6 +42,12 @@ class GameSession final : public Engine::Behaviour {
   // The server poll is not configurable: first after 3 s, then every second.
   static constexpr double PollFirstDelaySeconds = 3;
   static constexpr double PollPeriodSeconds = 1;
+  // The save storage's folder inside the data folder.
+  static constexpr const char* SavesFolder = "saves";
+  // Saves of this resource model or older are set aside and a new colony starts.
+  static constexpr int32_t OldResourceModelVersion = 78;
+  static constexpr const char* OldResourceModelInfix = "-before-resource079-";
+  static constexpr const char* LocalOwnerId = "player:local";
 
   GameSession();
   ~GameSession() override;
@@ -72,6 +83,11 @@ class GameSession final : public Engine::Behaviour {
   ColonyGrid* Grid() const { return grid.get(); }
   Economy::BuildingManager* Buildings() const { return buildings.get(); }
   ColonyCellMap* Cells() const { return cells.get(); }
+  // The kept save service; null until the session is built.
+  SaveService* Saves() const { return saveService.get(); }
+  // The live records the save writes as they are; null until the session is built.
+  PlayerProgressionData* Progression() const { return progression.get(); }
+  PopulationSaveData* Population() const { return population.get(); }
 
   // Whether the server owns the colony economy. This build has no server client yet, so the
   // colony economy is always the phone's own.
@@ -91,8 +107,25 @@ class GameSession final : public Engine::Behaviour {
   void SimulationTick();
   void AutoSave();
   void PollColonyEconomy();
+  // Settles, marks the clock seen and writes the save. A save conflict latches its reason
+  // (every later save refuses) and is rethrown; other errors are rethrown and latch nothing.
   void SaveNow();
+  // The record of the live colony; sections of services this build does not have, and members
+  // it does not know, are the ones loaded, unchanged.
+  GameSaveData BuildSaveData();
+  // Time away: production for at most the offline cap, constructions that ended meanwhile
+  // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();
+
+  // The colony chain, boundary by boundary from its cursor; never moved backwards.
+  void SettleColonyChain(int64_t timestamp);
+  void SettleColonyChainAt(int64_t timestamp);
+  // INT64_MAX while nothing in the chain is pending.
+  int64_t NextColonyBoundaryAfter(int64_t after) const;
+
+  // The blocked-save reason of a profile written under other world rules than this build's.
+  // An absent saved version leaves its place empty.
+  static std::string WorldRulesMismatchReason(std::optional<int32_t> savedAlgorithmVersion);
   // Developer tools: winds a fake clock to the later of the device time and the mark, then
   // settles the absence. False on a device clock or before readiness.
   bool ResetFakeClockToNow();
@@ -114,9 +147,16 @@ class GameSession final : public Engine::Behaviour {
 
  private:
   void BuildServices();
+  // Probes the save under the key; a save of an older resource model is set aside. Returns
+  // the record to restore, if any.
+  std::optional<GameSaveData> ProbeSave();
+  void ChooseClock(const GameSaveData* restored);
+  void RestoreFrom(const GameSaveData& data);
   void StartNewColony();
   void SeedCommandCentre();
   void GrantStartingResources();
+  // The tick's settle steps up to the colony chain (both the tick and the save run them).
+  void SettleThroughColonyChain(int64_t now);
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;
@@ -127,8 +167,14 @@ class GameSession final : public Engine::Behaviour {
 
   bool ready = false;
   std::optional<std::string> saveBlockedReason;
+  std::unique_ptr<FileSaveStorage> storage;
+  std::unique_ptr<SaveService> saveService;
   std::shared_ptr<ITimeProvider> timeProvider;
   std::unique_ptr<GameClock> clock;
+  // The sections that no service of this build owns, as loaded (or new), written back as they are.
+  std::unique_ptr<GameSaveData> carried;
+  std::unique_ptr<PlayerProgressionData> progression;
+  std::unique_ptr<PopulationSaveData> population;
   std::unique_ptr<Economy::ResourceInventory> inventory;
   std::unique_ptr<Economy::ProductionSystem> productionSystem;
   std::unique_ptr<ColonyGrid> grid;

@@ -10,6 +10,7 @@
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
 #include "economy/resource_inventory.h"
+#include "session/save_service.h"
 #include "core/time_provider.h"
 #include "engine/log/log.h"
 #include "testing/frame_driver.h"
@@ -86,12 +87,17 @@ TEST_F(GameSessionTest, TimersTickEverySecondAfterTheFirstDelay) {
   EXPECT_EQ(session->SimulationTicks(), 5);
 }
 
-TEST_F(GameSessionTest, AutoSaveMarksTheClockSeen) {
-  auto* session = GameSession::Create(database, false, "");
-  frames.Step(0.5);
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), 0);
-  frames.StepFrames(120, 0.5);  // one autosave at 60 s
-  EXPECT_GT(session->Clock()->LastSeenTimestamp(), 0);
+TEST_F(GameSessionTest, AutoSaveMarksTheClockSeenEverySixtySeconds) {
+  auto* session = GameSession::Create(database, true, "debug");
+  frames.Step(0.5);  // first frame: the cold-start settlement marks the clock
+  auto* fake = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  const int64_t first = session->Clock()->LastSeenTimestamp();
+  EXPECT_EQ(first, session->Clock()->Now());
+  fake->Advance(100);
+  frames.StepFrames(118, 0.5);  // 59 s after the timers were armed
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), first);
+  frames.StepFrames(2, 0.5);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), first + 100);
 }
 
 TEST_F(GameSessionTest, AfterStagingTimersAndHooksDoNothingAndTheNextSessionLoadsTheStagedKey) {
@@ -115,11 +121,13 @@ TEST_F(GameSessionTest, PauseSavesAndResumeSettlesOnlyWhenReady) {
   frames.GetRuntime().BroadcastApplicationPause(true);  // not ready: nothing, no crash
   EXPECT_EQ(unbuilt->Clock(), nullptr);
 
-  auto* session = GameSession::Create(database, false, "");
+  auto* session = GameSession::Create(database, true, "debug");
   frames.Step();
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), 0);
+  auto* fake = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  fake->Advance(50);
   frames.GetRuntime().BroadcastApplicationPause(true);
-  EXPECT_GT(session->Clock()->LastSeenTimestamp(), 0);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), session->Clock()->Now());
+  EXPECT_TRUE(session->Saves()->HasSave());
 }
 
 TEST_F(GameSessionTest, SaveBlockedRefusesWithTheReasonAndLeavesTheMark) {

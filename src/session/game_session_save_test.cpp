@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/game_database_loader.h"
+#include "core/save/game_save_data.h"
+#include "core/time_provider.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/offline_report.h"
+#include "economy/production_system.h"
+#include "economy/resource_inventory.h"
+#include "economy/sub_unit_instance.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_value.h"
+#include "engine/json/json_write.h"
+#include "engine/log/log.h"
+#include "session/game_session.h"
+#include "session/local_playtest_tools.h"
+#include "session/save_service.h"
+#include "session/save_storage.h"
+#include "testing/frame_driver.h"
+#include "testing/recording_settle_participant.h"
+#include "testing/scoped_data_folder.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::Json::Value;
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+Value ParseText(const std::string& text) {
+  auto parsed = Engine::Json::Parse(text);
+  EXPECT_TRUE(parsed.Ok) << parsed.Error.Message;
+  return parsed.Value;
+}
+
+// A session on the shipped game data, in a fresh data folder, on a fake clock.
+class SessionSaveTest : public ::testing::Test {
+ protected:
+  SessionSaveTest() {
+    Engine::Log::SetEchoToStderr(false);
+    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
+    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
+    database = std::move(loaded.Database);
+  }
+  ~SessionSaveTest() override { GameSession::PendingCloudProfile().reset(); }
+
+  GameSession* NewSession() { return GameSession::Create(database, true, "debug"); }
+  static FakeTimeProvider& Fake(GameSession* session) {
+    return *dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  }
+  std::filesystem::path SaveFile(const std::string& key = "debug") const {
+    return dataFolder.Path() / GameSession::SavesFolder / (key + ".json");
+  }
+  const ResourceDefinition* Metal() const { return database->GetResource("Metal"); }
+
+  // A colony with a finished mine, saved.
+  GameSession* SavedColonyWithMine() {
+    auto* session = NewSession();
+    auto* mine = session->Buildings()->TryStartConstruction(database->GetBuilding("MetalMine"));
+    EXPECT_NE(mine, nullptr);
+    Fake(session).Advance(mine->ConstructionCountdown().DurationSeconds());
+    session->SimulationTick();
+    EXPECT_TRUE(mine->IsBuilt());
+    mine->AddSubUnit().RestoreLevel(1);  // one finished area: the mine produces
+    mine->MarkDirty();
+    session->SimulationTick();
+    session->SaveNow();
+    return session;
+  }
+
+  std::shared_ptr<const GameDatabase> database;
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(SessionSaveTest, TheTickCompletesDueConstructionsSettlingParticipantsInOrderBeforeProducing) {
+  auto* session = NewSession();
+  std::vector<std::string> order;
+  Testing::RecordingSettleParticipant first("first", &order), second("second", &order);
+  session->Buildings()->AddSettleParticipant(&first);
+  session->Buildings()->AddSettleParticipant(&second);
+  session->Buildings()->ConstructionCompleted().Subscribe(
+      [&](const std::string&, int64_t at) { order.push_back("completed@" + std::to_string(at)); });
+  session->ProductionSystem()->ExternalBoundaryCompleted().Subscribe(
+      [&](int64_t at) { order.push_back("produced@" + std::to_string(at)); });
+
+  auto* mine = session->Buildings()->TryStartConstruction(database->GetBuilding("MetalMine"));
+  ASSERT_NE(mine, nullptr);
+  const int64_t end = mine->ConstructionCountdown().EndTimestamp();
+  Fake(session).SetNowUnixSeconds(end + 30);
+  order.clear();
+  session->SimulationTick();
+
+  const std::string at = "@" + std::to_string(end);
+  const auto position = [&](const std::string& entry) {
+    return std::find(order.begin(), order.end(), entry) - order.begin();
+  };
+  ASSERT_LT(position("completed" + at), static_cast<long>(order.size())) << ::testing::PrintToString(order);
+  EXPECT_LT(position("first" + at), position("second" + at));
+  EXPECT_LT(position("second" + at), position("completed" + at));
+  // Production reaches the completion before the mine counts, and now only after it.
+  EXPECT_LT(position("produced" + at), position("completed" + at));
+  EXPECT_GT(position("produced@" + std::to_string(end + 30)), position("completed" + at));
+  EXPECT_EQ(order.back(), "second@" + std::to_string(end + 30));
+}
+
+TEST_F(SessionSaveTest, AbsenceIsCappedAndARewoundClockCreditsNothing) {
+  auto* session = SavedColonyWithMine();
+  std::vector<Economy::OfflineReport> reports;
+  session->OfflineProgressApplied.Subscribe([&](const Economy::OfflineReport& r) { reports.push_back(r); });
+  const int64_t mark = session->Clock()->LastSeenTimestamp();
+  const double metal = session->Inventory()->Get(Metal());
+
+  Fake(session).Advance(-5000);  // device clock set back
+  session->SettleAbsence();
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark);
+  EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), metal);
+
+  Fake(session).SetNowUnixSeconds(mark + 40 * 86'400);  // beyond the 30-day ceiling
+  session->SettleAbsence();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].ElapsedSeconds(), GameClock::MaxPlausibleJumpSeconds);
+  EXPECT_EQ(reports[0].CreditedSeconds(), Economy::ProductionSystem::DefaultOfflineCapSeconds);
+  EXPECT_GT(session->Inventory()->Get(Metal()), metal);
+}
+
+TEST_F(SessionSaveTest, AConflictLatchesTheReasonAndEveryLaterSaveRefusesWithoutWriting) {
+  auto* session = NewSession();
+  session->SaveNow();
+  WriteText(SaveFile(), "{\"ResourceModelVersion\": 79}");  // another writer
+  EXPECT_THROW(session->SaveNow(), SaveConflictException);
+  ASSERT_TRUE(session->SaveBlockedReason().has_value());
+  EXPECT_EQ(*session->SaveBlockedReason(), SaveConflictException::DefaultMessage);
+
+  session->SaveNow();  // refuses quietly apart from the log
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, std::string("[GameSession] Refusing to save: ") +
+                                                   SaveConflictException::DefaultMessage +
+                                                   " The profile on disk is left exactly as it was."),
+            1);
+  EXPECT_EQ(ReadText(SaveFile()), "{\"ResourceModelVersion\": 79}");
+}
+
+TEST_F(SessionSaveTest, AFailingAutoSaveIsLoggedAndTheGameGoesOn) {
+  auto* session = NewSession();
+  frames.Step(0.5);
+  session->SaveNow();
+  WriteText(SaveFile(), "{}");
+  frames.StepFrames(122, 0.5);  // past the autosave at 60 s
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[TimerScheduler] Timer 'AutoSave' of 'GameSession' threw: "), 1);
+  EXPECT_TRUE(session->IsSaveBlocked());
+  const int64_t ticks = session->SimulationTicks();
+  frames.StepFrames(4, 0.5);
+  EXPECT_EQ(session->SimulationTicks(), ticks + 2);
+  EXPECT_TRUE(session->IsInvoking("AutoSave"));
+}
+
+TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresTheColony) {
+  auto* first = SavedColonyWithMine();
+  const int64_t buildingCount = first->Buildings()->Count();
+  const double metal = first->Inventory()->Get(Metal());
+
+  Value document = ParseText(ReadText(SaveFile()));
+  auto& root = document.AsObject();
+  const std::string research = R"({"Levels":[{"Id":"Armour","Level":3}],"Ratio":2.50,"Name":"ş"})";
+  const std::string future = R"({"Rows":[1,2.50,"x",{"Deep":[true,false]}],"Scale":1.0})";
+  root.Set("Research", ParseText(research));
+  root.Set("Arena", ParseText(R"({"Connection":{"Url":"https://example.test","PlayerId":"p-1"}})"));
+  root.Set("FutureSection", ParseText(future));
+  // The population stands above its base capacity: bonuses the save does not hold raise it.
+  root.FindIgnoreCase("Population")->AsObject().Set("Population", ParseText("1234.5"));
+  root.FindIgnoreCase("Population")->AsObject().Set("Capacity", ParseText("1000.0"));
+  const std::string edited = Engine::Json::WriteIndented(document);
+  WriteText(SaveFile(), edited);
+
+  auto* second = NewSession();
+  EXPECT_EQ(second->Buildings()->Count(), buildingCount);
+  EXPECT_DOUBLE_EQ(second->Inventory()->Get(Metal()), metal);
+  EXPECT_DOUBLE_EQ(second->Population()->Population, 1234.5);
+  second->SaveNow();
+
+  const Value saved = ParseText(ReadText(SaveFile()));
+  for (const char* section : {"Research", "Arena", "FutureSection", "WorldMap", "Exploration", "Settlements"}) {
+    const Value* before = document.AsObject().Find(section);
+    const Value* after = saved.AsObject().Find(section);
+    ASSERT_NE(before, nullptr) << section;
+    ASSERT_NE(after, nullptr) << section;
+    EXPECT_EQ(Engine::Json::WriteCompact(*after), Engine::Json::WriteCompact(*before)) << section;
+  }
+  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("Research")), research);
+  const Value* population = saved.AsObject().Find("Population")->AsObject().Find("Population");
+  EXPECT_EQ(Engine::Json::WriteCompact(*population), "1234.5");
+}
+
+TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
+  SavedColonyWithMine();
+  Value document = ParseText(ReadText(SaveFile()));
+  auto& amounts = document.AsObject().FindIgnoreCase("Resources")->AsObject().FindIgnoreCase("Amounts")->AsObject();
+  amounts.Set("EnergyCrystal", ParseText("7000.0"));  // base capacity 5,000
+  WriteText(SaveFile(), Engine::Json::WriteIndented(document));
+
+  auto* session = NewSession();
+  const auto* crystal = database->GetResource("EnergyCrystal");
+  EXPECT_DOUBLE_EQ(session->Inventory()->Get(crystal), 7000);
+  EXPECT_LT(session->Inventory()->GetCapacity(crystal), 7000);
+}
+
+TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
+  std::filesystem::create_directories(SaveFile().parent_path());
+  const std::string old = "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
+                          "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
+  WriteText(SaveFile(), old);
+
+  auto* session = NewSession();
+  ASSERT_TRUE(session->IsReady());
+  EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
+  EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
+      aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
+  EXPECT_GT(ticks.size(), 17u);
+  EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_EQ(ReadText(aside[0]), old);
+  EXPECT_EQ(ReadText(SaveFile()), old);  // replaced only by the first save
+}
+
+TEST_F(SessionSaveTest, ANewColonyIsDatedAndItsFirstSaveRestoresIt) {
+  auto* session = NewSession();
+  EXPECT_EQ(session->Progression()->AccountCreatedTimestamp, session->Clock()->Now());
+  EXPECT_FALSE(session->Saves()->HasSave());
+  session->SaveNow();
+  const Value saved = ParseText(ReadText(SaveFile()));
+  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("ResourceModelVersion")), "79");
+  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("SchemaVersion")), "26");
+
+  auto* again = NewSession();
+  EXPECT_EQ(again->Progression()->AccountCreatedTimestamp, session->Progression()->AccountCreatedTimestamp);
+  EXPECT_EQ(again->Progression()->CommandCenterLevel, 1);
+  ASSERT_NE(again->Buildings()->CommandCenterInstance(), nullptr);
+  EXPECT_EQ(again->Clock()->LastSeenTimestamp(), session->Clock()->LastSeenTimestamp());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession]"), 0);
+}
+
+TEST_F(SessionSaveTest, AColdStartCreditsTheTimeSinceTheSaveOnceThenTicksNormally) {
+  auto* saved = SavedColonyWithMine();
+  const double metal = saved->Inventory()->Get(Metal());
+  const int64_t savedAt = saved->Clock()->LastSeenTimestamp();
+
+  auto* session = NewSession();  // seeded at the save's mark
+  std::vector<Economy::OfflineReport> reports;
+  session->OfflineProgressApplied.Subscribe([&](const Economy::OfflineReport& r) { reports.push_back(r); });
+  Fake(session).SetNowUnixSeconds(savedAt + 20 * 3600);  // the time between the two runs
+  frames.Step(0.5);  // first frame
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].ElapsedSeconds(), 20 * 3600);
+  EXPECT_EQ(reports[0].CreditedSeconds(), 43'200);
+  EXPECT_TRUE(reports[0].HasGains());
+  const double afterAbsence = session->Inventory()->Get(Metal());
+  EXPECT_GT(afterAbsence, metal);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), savedAt + 20 * 3600);
+
+  Fake(session).Advance(1);
+  frames.StepFrames(2, 0.5);  // one tick of one second
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(session->ProductionSystem()->LastProductionTimestamp(), savedAt + 20 * 3600 + 1);
+  EXPECT_LT(session->Inventory()->Get(Metal()) - afterAbsence, (afterAbsence - metal) / 1000);
+}
+
+TEST(GameSessionWorldRulesTest, TheMismatchReasonNamesTheSavedAndTheBuiltVersion) {
+  EXPECT_EQ(GameSession::WorldRulesMismatchReason(5),
+            "the profile was written under world rules v5 and this build builds v3 and can rebuild only v1, so parts "
+            "of it could not be read.");
+  EXPECT_EQ(GameSession::WorldRulesMismatchReason(std::nullopt),
+            "the profile was written under world rules v and this build builds v3 and can rebuild only v1, so parts "
+            "of it could not be read.");
+}
+
+TEST_F(SessionSaveTest, TheLocalPlaytestGateIsClosedAndItsToolsChangeNothing) {
+  auto* session = NewSession();
+  const auto before = session->Inventory()->ToSnapshot().Amounts;
+  EXPECT_FALSE(LocalPlaytestTools::IsAvailable(*session));
+  EXPECT_EQ(LocalPlaytestTools::FillResource(*session, "Metal"), 0);
+  EXPECT_FALSE(LocalPlaytestTools::GrantSpeedup(*session, "Construction", 5));
+  EXPECT_FALSE(LocalPlaytestTools::GrantArsenalBlueprint(*session, "Rare"));
+  EXPECT_FALSE(LocalPlaytestTools::CreateAlliance(*session, "Halvane"));
+  EXPECT_EQ(session->Inventory()->ToSnapshot().Amounts, before);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core

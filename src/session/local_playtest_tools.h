@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace QuarnHalvane::Core {
+
+class GameSession;
+
+// The gate of actions that change the colony on the phone where the online game has the server
+// perform them: the local premium shop and packs, VIP claims and purchases, captain draws,
+// committee actions, quick finish and the HUD's local shortcuts. Closed in this build: every
+// gated action refuses, and the tools change nothing.
+class LocalPlaytestTools {
+ public:
+  static bool IsAvailable(const GameSession& session);
+  // The amount added; 0.
+  static double FillResource(GameSession& session, std::string_view resourceId);
+  // The kind by name ("General", "Construction", "Research", "Production", "Repair").
+  static bool GrantSpeedup(GameSession& session, std::string_view kind, int32_t minutes);
+  static bool GrantArsenalBlueprint(GameSession& session, std::string_view rarity);
+  static bool CreateAlliance(GameSession& session, std::string_view name);
+};
+
+}  // namespace QuarnHalvane::Core
