@@ -13,10 +13,10 @@
 #include "core/game_database.h"
 #include "core/time_provider.h"
 #include "engine/io/data_folder.h"
-#include "engine/json/json_parse.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
+#include "late_game_sections.h"
 
 namespace {
 
@@ -37,29 +37,7 @@ GameSaveData LateGameColony() {
     building.ConstructionEndTimestamp = 1'767'000'000 + i;
     data.Buildings.push_back(building);
   }
-  for (int i = 0; i < 200; ++i) {
-    UnitInventoryEntry line;
-    line.UnitId = "Unit_" + std::to_string(i % 40);
-    line.Tier = 1 + i % 10;
-    line.ReadyCount = 100 + i;
-    data.Fleet.Inventory.push_back(line);
-  }
-  std::string mail = R"({"Messages": [)";
-  for (int i = 0; i < 2500; ++i) {
-    if (i > 0) mail += ',';
-    mail += R"({"Id": "m-)" + std::to_string(i) +
-            R"(", "Kind": "BattleReport", "Title": "Savaş raporu: Kuzey sektörü", "Body": "Filo döndü; kayıplar )" +
-            std::to_string(i % 17) + R"( birim.", "SentAt": 1767000000, "Read": false, "Cargo": {"Metal": 1250.5}})";
-  }
-  mail += "]}";
-  data.Mail = Engine::Json::Parse(mail).Value;
-  std::string map = R"({"Cells": [)";
-  for (int i = 0; i < 6000; ++i) {
-    if (i > 0) map += ',';
-    map += R"({"Packed": )" + std::to_string(i * 37 % 1'000'000) + R"(, "Kind": 3, "Depleted": 0.75})";
-  }
-  map += "]}";
-  data.WorldMap = Engine::Json::Parse(map).Value;
+  QuarnBench::AddLateGameSections(data);
   return data;
 }
 

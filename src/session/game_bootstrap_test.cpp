@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/game_database.h"
@@ -78,6 +79,18 @@ TEST_F(BootstrapSceneTest, TwoBootstrapsMakeOneSessionAndLogNothing) {
   ASSERT_NE(session, nullptr);
   EXPECT_TRUE(session->IsReady());
   EXPECT_EQ(session->SaveProfileKey(), "profile");
+}
+
+TEST_F(BootstrapSceneTest, ADesktopRunHasNoLaunchExtraAndSavesUnderTheProductionKey) {
+  // No launch extra reader is set: the desktop has no launch intent.
+  AddBootstrap(database);
+  auto* session = Engine::FindFirstObjectByType<GameSession>();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->SaveProfileKey(), "profile");
+  EXPECT_FALSE(Engine::Settings::Shared().Has(GameBootstrap::AcceptanceProfileSetting));
+  EXPECT_TRUE(GameBootstrap::IsProductionCompatible(session));
+  session->SaveNow();
+  EXPECT_TRUE(std::filesystem::exists(dataFolder.Path() / "saves" / "profile.json"));
 }
 
 TEST_F(BootstrapSceneTest, WithoutDatabaseNothingIsCreated) {

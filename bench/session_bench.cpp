@@ -1,0 +1,139 @@
+// The session's hot paths on a late-game colony: a cold start from its save to ready, one
+// simulation tick and one save.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/building_definition.h"
+#include "core/game_database.h"
+#include "core/game_database_loader.h"
+#include "core/save/game_save_data.h"
+#include "core/time_provider.h"
+#include "economy/building_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/io/data_folder.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+#include "late_game_sections.h"
+#include "session/file_save_storage.h"
+#include "session/game_session.h"
+
+namespace {
+
+using namespace QuarnHalvane::Core;
+
+constexpr int64_t SavedAt = 1'767'000'000;
+
+// Every authored slot of every kind built far up, every sub-unit slot filled, a stocked
+// inventory, a handful of timed boosts and the bulky raw sections of a long game.
+GameSaveData LateGameColony(const GameDatabase& database) {
+  GameSaveData data;
+  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
+  data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
+  data.LastProductionTimestamp = SavedAt;
+  data.LastSeenTimestamp = SavedAt;
+  for (const auto* resource : database.Resources()) data.Resources.Amounts[resource->id] = 4'000;
+  int next = 0;
+  for (const BuildingDefinition* kind : database.Buildings()) {
+    for (const GridCell& slot : kind->FixedSlots()) {
+      BuildingSaveData row;
+      row.UniqueId = "late-" + std::to_string(next++);
+      row.DefinitionId = kind->id;
+      row.Level = std::min(kind->MaxLevel(), 20);
+      row.SlotPosition = slot;
+      std::vector<SubUnitSaveData> areas;
+      if (kind->usesSubUnits)
+        for (int32_t i = 0; i < kind->GetMaxSubUnits(row.Level); ++i)
+          areas.push_back(SubUnitSaveData{i, std::min(static_cast<int32_t>(kind->subUnitLevels.size()), 15),
+                                          ConstructionState::Idle, 0, 0});
+      row.SetSubUnits(std::move(areas));
+      data.Buildings.push_back(std::move(row));
+    }
+  }
+  for (int i = 0; i < 12; ++i) {
+    ProductionModifierSaveData boost;
+    boost.SourceId = "boost:" + std::to_string(i);
+    boost.Multiplier = 0.05f;
+    boost.StartTimestamp = SavedAt - 600;
+    boost.EndTimestamp = SavedAt + 3'600 * (i + 1);
+    data.Modifiers.push_back(boost);
+  }
+  QuarnBench::AddLateGameSections(data);
+  return data;
+}
+
+struct Fixture {
+  Fixture() : folder(std::filesystem::temp_directory_path() / ("quarn-session-bench-" + std::to_string(::getpid()))) {
+    Engine::Log::SetEchoToStderr(false);
+    std::filesystem::create_directories(folder);
+    Engine::DataFolder::Set(folder);
+    auto loaded = GameDatabaseLoader::Load(Engine::Assets::Root().string());
+    database = std::move(loaded.Database);
+    if (!database) return;
+    FileSaveStorage(GameSession::SavesFolder)
+        .Write("profile", LateGameColony(*database).ToJsonText(Engine::Json::Profile::Save));
+  }
+  ~Fixture() {
+    Engine::DataFolder::Clear();
+    std::filesystem::remove_all(folder);
+  }
+  GameSession* Start() { return GameSession::Create(database, true, "profile"); }
+  void End(GameSession* session) {
+    Engine::Object::Destroy(&session->GetGameObject());
+    runtime.Tick();
+  }
+
+  std::filesystem::path folder;
+  Engine::Runtime runtime{nullptr, 1};
+  std::shared_ptr<const GameDatabase> database;
+};
+
+void BM_SessionColdStartToReady(benchmark::State& state) {
+  Fixture fixture;
+  if (!fixture.database) return state.SkipWithError("the game data did not load");
+  for (auto _ : state) {
+    GameSession* session = fixture.Start();
+    if (!session->IsReady()) return state.SkipWithError("the session did not build");
+    state.PauseTiming();
+    state.counters["buildings"] = session->Buildings()->Count();
+    fixture.End(session);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SessionColdStartToReady)->Unit(benchmark::kMillisecond);
+
+void BM_SessionSimulationTick(benchmark::State& state) {
+  Fixture fixture;
+  if (!fixture.database) return state.SkipWithError("the game data did not load");
+  GameSession* session = fixture.Start();
+  auto* time = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  for (auto _ : state) {
+    time->Advance(1);
+    session->SimulationTick();
+  }
+  fixture.End(session);
+}
+BENCHMARK(BM_SessionSimulationTick)->Unit(benchmark::kMicrosecond);
+
+void BM_SessionSaveNow(benchmark::State& state) {
+  Fixture fixture;
+  if (!fixture.database) return state.SkipWithError("the game data did not load");
+  GameSession* session = fixture.Start();
+  auto* time = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  for (auto _ : state) {
+    time->Advance(1);
+    session->SaveNow();
+  }
+  fixture.End(session);
+}
+BENCHMARK(BM_SessionSaveNow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
