@@ -82,17 +82,16 @@ void GameSession::BuildServices() {
   const int64_t lastProduction = restored ? restored->LastProductionTimestamp : 0;
 
   // The services, in their fixed order: each gets the ones built before it, participants settle
-  // in the order they register, and handlers run in the order they subscribe.
+  // in the order they register, and handlers run in the order they subscribe. A service that a
+  // later subsystem adds has its place marked; until then its save section is carried as loaded.
   inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
-  // Convoy record (frontier and shared world): its reservation, overflow floor and
-  // ResourceChanged handler join the inventory here; until then the save's section is carried.
-  // EnergyGrid, ResourceEnergyAllocations (energy grid and automation): production runs at full
-  // efficiency without fuel until the grid exists.
-  // PrologueSupport (opening build route): created here and handed to the building manager.
+  // Convoy record (shared world): the inventory's ReservedAmount, PreservedOverflowFloor, ResourceChanged.
+  // EnergyGrid and ResourceEnergyAllocations (energy grid); without a grid production runs at full power.
+  // PrologueSupport (opening build route): created here and handed to the building manager as its Prologue.
   productionSystem =
       std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, clock.get(), lastProduction);
   productionSystem->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
-  // EnergyAutomation (energy automation) follows production.
+  // EnergyAutomation (energy automation), with the grid's automation, fuel balance and net rates.
   grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, cellSize);
   buildings = std::make_unique<Economy::BuildingManager>(database.get(), clock.get(), inventory.get(),
                                                          productionSystem.get(), grid.get());
@@ -103,33 +102,58 @@ void GameSession::BuildServices() {
   });
   // MightCalculator (flux, wallet and might).
   cells = std::make_unique<ColonyCellMap>(grid.get(), buildings.get());
-  // PopulationService (population): settle participant 1 and the BuildingChanged handlers.
-  // UnitProductionService (unit production lanes): settle participant 2.
-  // FluxService, mailbox, DiamondWallet, exploration manager, captain allocations, fleet
-  // allocation, garrison, colony defence, defence repair (participant 3), arsenal (participant
-  // 4), shield, recovery protection, fleet travel (5), creature hunts (6), debris store,
-  // creature battles (7), salvage (flux 8, debris 9, salvage 10), colony combat registry,
-  // colony attacks, plunder, battle report router, colony battles (11, 12): the fleet, colony
-  // and PvP subsystems add them here, in this order.
-  // ResearchManager (research): settle participant 13; PopulationAllocation after it.
-  // World map: LoadWorld with the save, then ReportWorld (world map persistence).
-  // Alliance model, settlement registry, colony founding, colonisation, settlement logistics,
-  // settlement construction (colonies and shared world) come here, before the outside boundary.
+  // PopulationService (population): settle participant 1 and the two BuildingChanged handlers.
+  // UnitProductionService (unit production lanes): settle participant 2, energy source and jobs 1.
+  // FluxService (flux, wallet and might).
+  // Mailbox (mail).
+  // DiamondWallet (flux, wallet and might), with the convoy's reservation.
+  // Exploration manager (fleets and missions).
+  // Captain allocation service (captains).
+  // Fleet allocation (fleets), with the research tonnage bonus.
+  // Garrison (colony defence).
+  // Colony defence (colony defence).
+  // Defence repair (colony defence): settle participant 3, energy source and jobs 2.
+  // Arsenal (captains' arsenal): energy source and jobs 3, settle participant 4.
+  // Shield (colony defence).
+  // Recovery protection (colony defence).
+  // Captain allocation sources: fleet allocation, exploration captains, garrison (captains).
+  // Fleet travel (fleets): settle participant 5.
+  // Creature hunts (fleets): settle participant 6.
+  // Debris field store (colony defence).
+  // Creature battles (fleets): settle participant 7.
+  // Salvage (colony defence): settle participants 8 flux, 9 debris store, 10 salvage.
+  // Colony combat registry with the local colony combat source (PvP).
+  // Colony attacks (PvP).
+  // Plunder (PvP), with the plunder ledger.
+  // Battle report router (PvP).
+  // Colony battles (PvP): settle participants 11 colony battles, 12 colony attacks.
+  // ResearchManager (research): energy source and jobs 4, settle participant 13.
+  // PopulationAllocation (population), with SimulationTick as its settle action.
+  // World map: LoadWorld with the save, now and the atlas, then ReportWorld (world map persistence).
+  // Alliance model (shared world), with the SiteCancelled handler.
+  // Settlement registry (settlements), with its ResearchBonus.
+  // Colony founding (settlements), with IsSettlementSite and IsSettlementSiteFree.
+  // Colonisation (settlements).
+  // Settlement logistics (settlements), bound to the registry.
+  // Settlement construction (settlements), registered with the settlement building catalogue.
   productionSystem->SetExternalNextBoundary([this](int64_t at) {
     // The salvage and exploration signal boundaries join this minimum with their services.
     return std::min(GameResetCalendar::NextReset(at), NextColonyBoundaryAfter(at));
   });
   productionSystem->ExternalBoundaryCompleted().Subscribe([this](int64_t at) { SettleColonyChain(at); });
-  // The exploration network's SettleNetwork subscribes second, with exploration.
-  // Territory assaults (shared world) follow.
+  // The exploration network's SettleNetwork subscribes second (exploration).
+  // Territory assaults (shared world), with the UnitsLost handler.
 
   if (restored)
     RestoreFrom(*restored);
   else
     StartNewColony();
-  // Captain-scoped modifiers (captain passives) are published again by their owner from here on.
-  // VIP migration and publication, the exploration network, world gathering (participant 14),
-  // the colony world link, the fleet travel flags, quests and the committee event attach here.
+  // VIP migration and publication (VIP), with the unit production and arsenal VIP level hooks.
+  // Exploration network attachment (exploration).
+  // World gathering (world map), from the save's WorldGathering.
+  // Colony world link (shared world), from the save's ColonyLink; world gathering becomes settle participant 14.
+  // Fleet travel flags (fleets).
+  // Quest runtime and committee runtime (quests and events).
   Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
                                 useFakeClock ? "fake clock" : "device clock"),
                     ObjectName);
@@ -184,13 +208,15 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
   try {
     inventory->LoadFromSnapshot(data.Resources);
     buildings->LoadFromSnapshot(data.Buildings);
-    // Research entries come back from the research levels, not from the save.
+    // Research entries come back from the research levels, not from the save; the save never
+    // holds captain-scoped entries, which the captains publish again themselves.
     for (const ProductionModifier& modifier : ProductionModifierSaveData::ToModifiers(data.Modifiers))
       productionSystem->AddModifier(modifier);
-    // The arsenal loads its section here, settled at the save's LastProductionTimestamp.
-    // PopulationService.Restore and ResearchManager.LoadFromSnapshot with ReapplyAllModifiers come
-    // here, before any capacity is recomputed: research bonuses raise the population and storage
-    // capacities, so restoring them later would cut what they hold.
+    // Arsenal (captains' arsenal): its section, settled at the save's LastProductionTimestamp.
+    // ResearchManager.LoadFromSnapshot and ReapplyAllModifiers (research) come before the population:
+    // research bonuses raise the population capacity, and a restore clamped before them would cut
+    // population that the bonuses re-add, so a save and reload would lose it.
+    // PopulationService.Restore (population), from the population record, after research.
     // The capacity is recomputed while the floor still stands, so that the restore cuts nothing.
     buildings->RefreshStorageCapacity();
   } catch (...) {
@@ -198,17 +224,37 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
     throw;
   }
   inventory->SetPreservedOverflowFloor(std::move(previousFloor));
-  // PopulationAllocation.Load of the population's RoleAllocation joins here.
+  // PopulationAllocation.Load (population), from the population's RoleAllocation.
   productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
-  // EnergyAutomation.RetainOnly and the might calculator's research might join here.
-  // Captains, fleet, DSSA, the arena session, quests, unit production and the fleet allocation
-  // take their sections here; their sections are carried until then.
-  // The player colony coordinate comes from the world section (world map persistence), and a
-  // world-rules mismatch without a legacy world latches WorldRulesMismatchReason here.
-  // Exploration, debris, flux, mail, wallet, garrison, defence, shield, recovery, plunder
-  // ledger, defence repair, settlements, alliance, colonisation, salvage, logistics and
-  // assaults load here in that order, then the settlements are reconciled with the world and
-  // the energy allocations and automation holds are loaded.
+  // EnergyAutomation.RetainOnly (energy automation), to the grid's active job ids.
+  // Might calculator's research might (flux, wallet and might).
+  // Captains and CaptainAcquisition.ApplyCommandCentre (captains).
+  // Fleet and DSSA records (fleets, arena).
+  // Arena session over the save's Arena (arena).
+  // Quest service over the save's Quests (quests).
+  // UnitProductionService.LoadFrom, the fleet allocation and FleetTargetNormalizer.Normalize (fleets).
+  // Player colony coordinate from the world section (world map persistence).
+  // World-rules mismatch: SaveBlockedReason = WorldRulesMismatchReason when there is no legacy world,
+  // and the march slots whose targets moved are sent home (world map persistence, fleets).
+  // Exploration (fleets and missions).
+  // Debris (colony defence).
+  // Flux, with now (flux, wallet and might).
+  // Mailbox (mail).
+  // Wallet (flux, wallet and might).
+  // Garrison, with the save's Captains (colony defence).
+  // Colony defence (colony defence).
+  // Shield (colony defence).
+  // Recovery protection (colony defence).
+  // Plunder ledger (PvP).
+  // Defence repair (colony defence).
+  // Settlement registry (settlements).
+  // Alliance model (shared world).
+  // Colonisation (settlements).
+  // The raw Salvage207 section travels in `carried`.
+  // Settlement logistics (settlements).
+  // Territory assaults (shared world).
+  // SettlementRegistry.Reconcile against the world, logging a warning when not clean (settlements).
+  // ResourceEnergyAllocations.LoadFrom and EnergyAutomation.LoadFrom (energy automation).
   buildings->SetSecondBuilderOwned(progression->SecondBuilderOwned);
   // PrologueSupport.LoadFrom (the save's PrologueSupport) comes last; the section is carried.
 }
@@ -217,13 +263,19 @@ void GameSession::StartNewColony() {
   carried = std::make_unique<GameSaveData>();
   progression = std::make_unique<PlayerProgressionData>();
   population = std::make_unique<PopulationSaveData>();
-  // Captain roster, fleet, plunder ledger, DSSA, arena session, quests, unit production, flux,
-  // mailbox, wallet, garrison, colony defence, energy allocations and automation start new here
-  // with their services.
-  // PrologueSupport starts new here.
+  // Captain roster and CaptainDevelopment.Migrate (captains).
+  // Fleet record and plunder ledger (fleets, PvP); DSSA = DssaProgressState.Fresh (arena).
+  // Arena session without saved state (arena); quest service without progress (quests).
+  // UnitProductionService.LoadFrom a new record and the fleet allocation (fleets).
+  // Flux, with now (flux, wallet and might).
+  // Mailbox (mail).
+  // Wallet (flux, wallet and might).
+  // Garrison and colony defence (colony defence).
+  // Resource energy allocations and energy automation (energy automation).
+  // PrologueSupport starts new (opening build route).
   progression->AccountCreatedTimestamp = clock->Now();
-  // The shield starts the new-player shield at now; recovery protection and defence repair
-  // start new.
+  // Shield: the new-player shield from now (colony defence).
+  // Recovery protection and defence repair (colony defence).
   SeedCommandCentre();
   // ClaimWorldColony: the player's colony site on the world map.
   buildings->RefreshStorageCapacity();
@@ -284,18 +336,31 @@ void GameSession::OnApplicationQuit() {
 void GameSession::SimulationTick() {
   if (!ready) return;
   SettleThroughColonyChain(clock->Now());
-  // Creature hunts, world gathering, the world link's unloading, creature battles, flux, debris
-  // fields, salvage, colony battles, colony attacks, defence repair, quests and the committee
-  // event settle here in that order.
+  // Creature hunts settle (fleets).
+  // World gathering settles (world map).
+  // The colony world link pours unloaded cargo into the inventory (shared world).
+  // Creature battles settle (fleets).
+  // FluxService.Settle (flux, wallet and might).
+  // Debris fields settle (colony defence).
+  // Salvage settles (colony defence).
+  // Colony battles settle (PvP).
+  // Colony attacks settle (PvP).
+  // Defence repair settles (colony defence).
+  // Quest runtime refreshes (quests).
+  // Committee event runtime refreshes (events).
   ++simulationTicks;
 }
 
 void GameSession::SettleThroughColonyChain(int64_t now) {
   buildings->CompleteFinishedConstructions();
   productionSystem->Tick();
-  // Population ticks; research settles up to now and completes; exploration settles with the
-  // VIP level; unit production, the arsenal, energy automation (kept to the active jobs) and
-  // fleet travel settle, in that order.
+  // PopulationService.Tick (population).
+  // ResearchManager.SettleUpTo now, then CompleteFinished (research).
+  // Exploration settles with the progression's VIP level (fleets and missions).
+  // UnitProductionService.Settle (unit production lanes).
+  // Arsenal settles (captains' arsenal).
+  // EnergyAutomation.RetainOnly the grid's active job ids (energy automation).
+  // Fleet travel settles (fleets).
   SettleColonyChain(now);
 }
 
@@ -340,10 +405,9 @@ void GameSession::SaveNow() {
     return;
   }
   SettleThroughColonyChain(clock->Now());
-  // Creature hunts, creature battles, flux, debris fields and salvage settle here.
+  // Creature hunts, creature battles, flux, debris fields and salvage settle (their subsystems).
   clock->MarkSeen();
-  // Quests and the committee refresh, world gathering and the world link settle, and salvage
-  // settles again here.
+  // Quest and committee refresh, world gathering, the world link, salvage again (their subsystems).
   GameSaveData data = BuildSaveData();
   try {
     saveService->Save(data);
@@ -378,7 +442,8 @@ void GameSession::SettleAbsence() {
   // Production for at most the offline cap, with every construction that ended meanwhile.
   const Economy::OfflineReport report = buildings->ReconcileOfflineProgress();
   SettleColonyChain(productionSystem->LastProductionTimestamp());
-  // Research settles up to now and completes; exploration settles with the VIP level.
+  // ResearchManager.SettleUpTo now, then CompleteFinished (research).
+  // Exploration settles with the progression's VIP level (fleets and missions).
   clock->MarkSeen();
   if (report.CreditedSeconds() > 0 || report.HasGains()) OfflineProgressApplied.Raise(report);
 }
