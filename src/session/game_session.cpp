@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
@@ -418,6 +419,7 @@ void GameSession::SaveNow() {
 }
 
 GameSaveData GameSession::BuildSaveData() {
+  if (!carried) throw std::logic_error("[GameSession] BuildSaveData needs the built services.");
   progression->CommandCenterLevel = buildings->CommandCenterLevel();
   progression->SecondBuilderOwned = buildings->SecondBuilderOwned();
   // The population service copies its state into the population record here.

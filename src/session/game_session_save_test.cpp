@@ -249,6 +249,23 @@ TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColo
   EXPECT_EQ(ReadText(SaveFile()), old);  // replaced only by the first save
 }
 
+TEST_F(SessionSaveTest, AProfileThatCannotBeLoadedStartsANewColonyThatIsNeverWritten) {
+  std::filesystem::create_directories(SaveFile().parent_path());
+  WriteText(SaveFile(), "not a save");
+  WriteText(SaveFile().string() + ".bak", "nor this");
+
+  auto* session = NewSession();
+  ASSERT_TRUE(session->IsReady());
+  ASSERT_TRUE(session->SaveBlockedReason().has_value());
+  EXPECT_EQ(*session->SaveBlockedReason(), SaveService::UnusableBlockedReason);
+  EXPECT_NE(session->Buildings()->CommandCenterInstance(), nullptr);
+  session->SaveNow();
+  frames.GetRuntime().BroadcastApplicationQuit();
+  EXPECT_EQ(ReadText(SaveFile()), "not a save");
+  EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), "nor this");
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] Refusing to save: "), 2);
+}
+
 TEST_F(SessionSaveTest, ANewColonyIsDatedAndItsFirstSaveRestoresIt) {
   auto* session = NewSession();
   EXPECT_EQ(session->Progression()->AccountCreatedTimestamp, session->Clock()->Now());
