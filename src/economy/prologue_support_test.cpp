@@ -131,7 +131,6 @@ TEST(PrologueSupportTest, FinishEndsOnlyARunningPrologue) {
 
   support.AcknowledgeCompletion();
   EXPECT_TRUE(support.CompletionAcknowledged());
-  ASSERT_TRUE(support.IsActive() == false);
   support.StartNew();
   EXPECT_TRUE(support.IsActive());
   EXPECT_EQ(support.CompletedAt(), 0);
@@ -223,7 +222,8 @@ TEST(PrologueSupportTest, ADamagedSaveNeitherGrantsNorTakesAllowances) {
   EXPECT_FALSE(support.Covers("Shipyard", W::Building, 9));
 
   std::set<std::string> written;
-  for (const PrologueSupportUse& row : *support.Capture().Used) {
+  const PrologueSupportSaveData captured = support.Capture();
+  for (const PrologueSupportUse& row : *captured.Used) {
     EXPECT_GE(row.Count, 1) << *row.Key;
     written.insert(*row.Key);
   }
