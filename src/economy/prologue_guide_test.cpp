@@ -274,6 +274,28 @@ TEST_F(PrologueGuideTest, TheCommandCentresFifthLevelTakesItsFixedTimeWhileFunde
   EXPECT_EQ(colony.guide.Duration(last), Database().CommandCenter()->GetLevel(5)->constructionTimeSeconds);
 }
 
+// A colony saved part way along the route and restored goes on where it stopped, and the
+// steps it already took are not paid for again.
+TEST_F(PrologueGuideTest, ARestoredPrologueContinuesTheRoute) {
+  Colony colony(Database());
+  for (size_t index = 0; index < 3; ++index) {
+    ASSERT_TRUE(colony.guide.TryStart(PrologueGuide::Steps()[index].Key()));
+    colony.clock.Advance(colony.guide.Remaining(PrologueGuide::Steps()[index]));
+    colony.Tick();
+  }
+  const Core::PrologueSupportSaveData saved = colony.support.Capture();
+
+  PrologueSupport restored;
+  restored.LoadFrom(&saved);
+  colony.manager.SetPrologue(&restored);
+  const PrologueGuide guide(&Database(), &colony.manager, &restored, &colony.clock.Clock());
+  EXPECT_EQ(guide.CurrentIndex(), 3);
+  EXPECT_TRUE(guide.Funded(PrologueGuide::Steps()[3]));
+  EXPECT_FALSE(restored.Covers("MetalMine", PrologueWork::Building, 1));
+  EXPECT_TRUE(restored.Covers("MetalMine", PrologueWork::Building, 2));
+  EXPECT_EQ(colony.manager.JobDuration("CommandCenter", PrologueWork::Building, 2, 45), 60);
+}
+
 // The route has no sub-unit steps, but the guide reads one as the session's hooks allow.
 TEST_F(PrologueGuideTest, ASubUnitStepCountsBuiltSubUnitsAndAsksTheSessionsRules) {
   Colony colony(Database());
