@@ -321,6 +321,53 @@ TEST(WorldMapPersistenceTest, ResolveLegacyReadsTheRowOrTheVersionOneTable) {
   }
 }
 
+// A version-1 save wrote only ids: where each claim stood comes from that world rebuilt from
+// the seed.
+TEST(WorldMapPersistenceTest, VersionOneClaimsTakeSquareAndKindFromTheRebuiltWorld) {
+  constexpr int32_t seed = 20240611;
+  const std::shared_ptr<const LegacyWorldTable> legacy = LegacyWorldV1::Build(seed);
+  const LegacyMapEntry colony = legacy->at(0);
+  const LegacyMapEntry outpost = legacy->at(1500);
+  ASSERT_EQ(colony.Kind, MapObjectKind::Colony);
+  ASSERT_EQ(outpost.Kind, MapObjectKind::Outpost);
+  ASSERT_TRUE(legacy->at(3558).IsCreatureSlot);
+
+  // The new map has a colony site where version-1 colony 0 stood, and nothing where
+  // settlement site 1500 stood.
+  WorldMap map(seed, 3, {MapObject(7, MapObjectKind::Colony, colony.Coordinate)});
+  WorldMapSaveData data = Section(seed, 1);
+  data.Ownership = {Claim(0, Player), Claim(1500, "settlement:2"), Claim(3558, Player), Claim(4158, Player),
+                    ClaimAt(3000, At(800, 800), MapObjectKind::Fortress, "remote:c")};
+  const WorldMapRestoreResult result = WorldMapPersistence::Restore(&map, &data, Now);
+
+  ExpectCounts(result, {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 3, .ignored = 2,
+                        .preserved = 1, .carried = 2});
+  EXPECT_EQ(result.LegacyWorld, legacy);
+  EXPECT_EQ(*result.RemappedObjectIds, (std::map<int32_t, int32_t>{{0, 7}, {1500, 8}, {3000, 9}}));
+  EXPECT_EQ(map.FindObject(7)->OwnerId(), Player);
+  const MapObject* settlement = map.FindObject(8);
+  ASSERT_NE(settlement, nullptr);
+  EXPECT_EQ(settlement->Kind(), MapObjectKind::Outpost);
+  EXPECT_EQ(settlement->Coordinate(), outpost.Coordinate);
+  EXPECT_EQ(settlement->OwnerId(), "settlement:2");
+  // A row that records its own square and kind is taken as it stands.
+  EXPECT_EQ(map.FindObject(9)->Coordinate(), At(800, 800));
+  EXPECT_EQ(map.FindObject(9)->Kind(), MapObjectKind::Fortress);
+}
+
+// A version-1 save played on its own rebuilt world applies by id.
+TEST(WorldMapPersistenceTest, VersionOneSaveOnItsRebuiltWorldApplies) {
+  constexpr int32_t seed = 77;
+  WorldMap map = LegacyWorldV1::BuildWorld(seed);
+  WorldMapSaveData data = Section(seed, 1);
+  data.Ownership = {Claim(12, Player), Claim(1600, "settlement:1")};
+  data.CreatureSlots = {CreatureSlotStateSaveData{3600, Now + 30}, CreatureSlotStateSaveData{12, Now + 30}};
+  ExpectCounts(WorldMapPersistence::Restore(&map, &data, Now),
+               {.outcome = WorldMapRestoreOutcome::Applied, .slots = 1, .owners = 2, .ignored = 1});
+  EXPECT_EQ(map.FindObject(12)->OwnerId(), Player);
+  EXPECT_EQ(map.FindSlot(3600)->ReadyAtTimestamp(), Now + 30);
+}
+
 TEST(WorldMapPersistenceTest, CaptureWritesClaimsAndBeatenSlotsInMapOrder) {
   WorldMap map(41, 3,
                {MapObject(5, MapObjectKind::Outpost, At(1, 2), std::string("settlement:9")),
