@@ -14,7 +14,7 @@ namespace QuarnHalvane::World {
 
 class WorldMap;
 
-// One entry of the world atlas: a structure, creature nest, resource node, piece of scenery,
+// One entry of the world atlas: a structure, creature nest, resource node, bit of scenery,
 // settlement site or colony site, with its place in cells.
 struct AtlasEntry {
   std::string Id;         // the entry's name in the atlas
