@@ -1,0 +1,144 @@
+#include "world_map/legacy_world_v1.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "core/argument_error.h"
+#include "world_map/world_map.h"
+#include "world_map/world_map_plan.h"
+#include "world_map/world_placement.h"
+
+namespace QuarnHalvane::World {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw Core::InvalidOperationError("The v1 world could not be rebuilt: " + what);
+}
+
+// The version-1 steps in their order of draws. The sink receives every placed object and slot
+// with its id; Build records them, BuildWorld creates them, so both see the same world.
+template <typename Sink>
+void Rebuild(int32_t seed, Sink& sink) {
+  WorldPlacement placement(seed, WorldMapPlan::MinimumColonySpacing);
+  int32_t nextId = 0;
+
+  const std::vector<WorldSector> outer = WorldMapPlan::SectorsIn(WorldRegion::Outer);
+  for (int32_t n = 1; n <= WorldMapPlan::ColonyCount; ++n) {
+    const WorldCoordinate cell = placement.ColonySearch(outer);
+    if (!cell.IsValid()) Fail(fmt::format("colony {} would not place.", n));
+    placement.AddColony(cell);
+    sink.Object(nextId++, MapObjectKind::Colony, cell);
+  }
+
+  const auto scatter = [&](MapObjectKind kind, const int32_t (&perBand)[WorldMapPlan::BandCount]) {
+    for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
+      const WorldRegion region = WorldMapPlan::RegionAt(band);
+      const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
+      for (int32_t i = 0; i < perBand[band]; ++i) {
+        const WorldCoordinate cell = placement.BandSearch(region, sectors);
+        if (!cell.IsValid()) {
+          Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), RegionName(region)));
+        }
+        placement.MarkOccupied(cell);
+        sink.Object(nextId++, kind, cell);
+      }
+    }
+  };
+  scatter(MapObjectKind::Outpost, LegacyWorldV1::OutpostsPerRegion);
+  scatter(MapObjectKind::Facility, WorldMapPlan::FacilitiesPerRegion);
+
+  const auto onePerSector = [&](MapObjectKind kind, const std::vector<WorldSector>& sectors) {
+    for (const WorldSector& sector : sectors) {
+      const WorldCoordinate cell = placement.SectorSearch(sector);
+      if (!cell.IsValid()) {
+        Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), sector.ToString()));
+      }
+      placement.MarkOccupied(cell);
+      sink.Object(nextId++, kind, cell);
+    }
+  };
+  onePerSector(MapObjectKind::Station, WorldMapPlan::StationSectors());
+  onePerSector(MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner));
+  onePerSector(MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core));
+
+  for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
+    const WorldRegion region = WorldMapPlan::RegionAt(band);
+    const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
+    for (int32_t level = 1; level <= WorldMapPlan::SlotLevels; ++level) {
+      const int32_t count = WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1];
+      for (int32_t i = 0; i < count; ++i) {
+        const WorldCoordinate cell = placement.BandSearch(region, sectors);
+        if (!cell.IsValid()) Fail("a creature slot would not place.");
+        const auto variant = static_cast<CreatureVariant>(placement.Random().NextInt(3) + 1);
+        placement.MarkOccupied(cell);
+        sink.Slot(nextId++, cell, level, variant);
+      }
+    }
+  }
+}
+
+struct TableSink {
+  LegacyWorldTable table;
+  void Object(int32_t id, MapObjectKind kind, const WorldCoordinate& cell) {
+    table[id] = LegacyMapEntry{kind, cell, false};
+  }
+  void Slot(int32_t id, const WorldCoordinate& cell, int32_t, CreatureVariant) {
+    table[id] = LegacyMapEntry{MapObjectKind::CreatureSlot, cell, true};
+  }
+};
+
+struct MapSink {
+  std::vector<MapObject> objects;
+  std::vector<CreatureSlot> slots;
+  void Object(int32_t id, MapObjectKind kind, const WorldCoordinate& cell) {
+    objects.emplace_back(id, kind, cell);
+  }
+  void Slot(int32_t id, const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
+    slots.emplace_back(id, cell, level, variant);
+  }
+};
+
+// Restore and fleet leg migration may ask from more than one place; tables are never evicted.
+std::mutex cacheMutex;
+std::unordered_map<int32_t, std::shared_ptr<const LegacyWorldTable>>& Cache() {
+  static std::unordered_map<int32_t, std::shared_ptr<const LegacyWorldTable>> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const LegacyWorldTable> LegacyWorldV1::Build(int32_t seed) {
+  {
+    std::lock_guard lock(cacheMutex);
+    const auto it = Cache().find(seed);
+    if (it != Cache().end()) return it->second;
+  }
+  // Built outside the lock so that one slow seed does not hold up lookups of others; when two
+  // callers race on one seed, the first table stored is the one everyone gets.
+  TableSink sink;
+  sink.table.reserve(4200);
+  Rebuild(seed, sink);
+  auto table = std::make_shared<const LegacyWorldTable>(std::move(sink.table));
+  std::lock_guard lock(cacheMutex);
+  return Cache().try_emplace(seed, std::move(table)).first->second;
+}
+
+WorldMap LegacyWorldV1::BuildWorld(int32_t seed) {
+  MapSink sink;
+  sink.objects.reserve(3600);
+  sink.slots.reserve(600);
+  Rebuild(seed, sink);
+  return WorldMap(seed, AlgorithmVersion, std::move(sink.objects), std::move(sink.slots));
+}
+
+LegacyMapEntry LegacyWorldV1::Lookup(int32_t seed, int32_t objectId) {
+  const std::shared_ptr<const LegacyWorldTable> table = Build(seed);
+  const auto it = table->find(objectId);
+  return it == table->end() ? LegacyMapEntry{} : it->second;
+}
+
+int32_t LegacyWorldV1::TotalCreatureSlots() { return WorldMapPlan::TotalCreatureSlots(); }
+
+}  // namespace QuarnHalvane::World

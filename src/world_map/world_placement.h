@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/world_geometry.h"
+#include "engine/text/deterministic_random.h"
+
+namespace QuarnHalvane::World {
+
+using Core::WorldCoordinate;
+using Core::WorldRegion;
+using Core::WorldSector;
+
+// Colony sites filed by square buckets of the spacing's size, so that the spacing test looks
+// at the nine buckets around a cell instead of at every colony.
+class ColonyBuckets {
+ public:
+  explicit ColonyBuckets(int32_t spacing) : spacing(spacing > 0 ? spacing : 1) {}
+
+  // (x ÷ spacing) + (y ÷ spacing) × 1000.
+  static int32_t BucketKey(int32_t x, int32_t y, int32_t spacing);
+
+  void Add(const WorldCoordinate& cell);
+  // The first filed colony with dx² + dy² below spacing², looking at the 3 × 3 buckets around
+  // the cell's own (rows −1..+1, within a row columns −1..+1) and each bucket in filing
+  // order; invalid when the cell is clear.
+  WorldCoordinate FirstTooClose(const WorldCoordinate& cell) const;
+
+ private:
+  int32_t spacing;
+  std::unordered_map<int32_t, std::vector<WorldCoordinate>> buckets;
+};
+
+// The random placement both map builders share: the draws, the searches for a free cell and
+// the colony spacing test. The order of draws is what makes a seed's world reproducible, so
+// the version-1 rebuild and the version-2 generator go through this one implementation.
+class WorldPlacement {
+ public:
+  static constexpr int32_t MaxAttempts = 4000;
+
+  WorldPlacement(int32_t seed, int32_t colonySpacing) : random(seed), colonies(colonySpacing) {}
+
+  Engine::DeterministicRandom& Random() { return random; }
+
+  // A random cell of the sector: x drawn first, then y.
+  WorldCoordinate SectorDraw(const WorldSector& sector);
+  // A random cell of a random sector of the band's list; invalid when the cell is not in the
+  // band (or the list is empty, which draws nothing).
+  WorldCoordinate BandDraw(WorldRegion region, const std::vector<WorldSector>& sectors);
+  // Up to MaxAttempts band draws for a cell not yet occupied; invalid when none was found.
+  WorldCoordinate BandSearch(WorldRegion region, const std::vector<WorldSector>& sectors);
+  // Up to MaxAttempts sector draws for a cell not yet occupied; invalid when none was found.
+  WorldCoordinate SectorSearch(const WorldSector& sector);
+  // Up to MaxAttempts band draws over the Outer sectors for a free cell clear of every colony
+  // placed so far; invalid when none was found. Does not place it.
+  WorldCoordinate ColonySearch(const std::vector<WorldSector>& outerSectors);
+
+  bool IsOccupied(const WorldCoordinate& cell) const;
+  void MarkOccupied(const WorldCoordinate& cell) { occupied.insert(cell.PackedIndex()); }
+  // Marks the cell occupied and files it as a colony.
+  void AddColony(const WorldCoordinate& cell);
+
+ private:
+  Engine::DeterministicRandom random;
+  std::unordered_set<int32_t> occupied;
+  ColonyBuckets colonies;
+};
+
+}  // namespace QuarnHalvane::World
