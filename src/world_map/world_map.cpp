@@ -36,6 +36,7 @@ void WorldMap::Reindex() {
   objectsById.clear();
   slotsById.clear();
   cells.clear();
+  largestId = -1;
   objectsById.reserve(objects.size());
   slotsById.reserve(slots.size());
   cells.reserve(objects.size() + slots.size());
@@ -44,11 +45,13 @@ void WorldMap::Reindex() {
 }
 
 void WorldMap::Index(MapObject* object) {
+  largestId = std::max(largestId, object->ObjectId());
   objectsById[object->ObjectId()] = object;
   cells[object->Coordinate().PackedIndex()] = Occupant{object->ObjectId(), object};
 }
 
 void WorldMap::Index(CreatureSlot* slot) {
+  largestId = std::max(largestId, slot->ObjectId());
   slotsById[slot->ObjectId()] = slot;
   cells[slot->Coordinate().PackedIndex()] = Occupant{slot->ObjectId(), nullptr};
 }
@@ -106,14 +109,6 @@ std::vector<MapObject*> WorldMap::OwnedBy(std::string_view ownerId, MapObjectKin
   std::vector<MapObject*> owned = OwnedBy(ownerId);
   std::erase_if(owned, [kind](const MapObject* object) { return object->Kind() != kind; });
   return owned;
-}
-
-int32_t WorldMap::NextObjectId() const {
-  if (objects.empty() && slots.empty()) return 0;
-  int32_t largest = 0;
-  for (const auto& object : objects) largest = std::max(largest, object->ObjectId());
-  for (const auto& slot : slots) largest = std::max(largest, slot->ObjectId());
-  return static_cast<int32_t>(static_cast<uint32_t>(largest) + 1u);
 }
 
 MapObject* WorldMap::AddObject(MapObjectKind kind, const WorldCoordinate& coordinate,

@@ -56,7 +56,9 @@ class WorldMap {
 
   // 1 + the largest id of any object or slot; 0 for an empty map. Wraps like the 32-bit sum
   // it is, so that a map already holding id 2^31 − 1 refuses further objects at construction.
-  int32_t NextObjectId() const;
+  int32_t NextObjectId() const {
+    return largestId < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(largestId) + 1u);
+  }
   // Null for an invalid or occupied cell. Object construction errors propagate.
   MapObject* AddObject(MapObjectKind kind, const WorldCoordinate& coordinate,
                        std::optional<std::string> ownerId = std::nullopt);
@@ -86,6 +88,7 @@ class WorldMap {
   std::unordered_map<int32_t, MapObject*> objectsById;
   std::unordered_map<int32_t, CreatureSlot*> slotsById;
   std::unordered_map<int32_t, Occupant> cells;  // packed cell → occupant
+  int32_t largestId = -1;  // ids are only ever added, so the largest is kept as they come
 };
 
 // Gives the local player a colony site.
