@@ -87,23 +87,14 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
   onePerSector(MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner));
   onePerSector(MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core));
 
-  for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
-    const WorldRegion region = WorldMapPlan::RegionAt(band);
-    const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
-    for (int32_t level = 1; level <= WorldMapPlan::SlotLevels; ++level) {
-      const int32_t count = WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1];
-      for (int32_t i = 1; i <= count; ++i) {
-        const WorldCoordinate cell = placement.BandSearch(region, sectors);
-        if (!cell.IsValid()) {
-          Fail(fmt::format("Could not place creature slot {} of {} at level {} in {}.", i, count, level,
-                           RegionName(region)));
-        }
-        const auto variant = static_cast<CreatureVariant>(placement.Random().NextInt(3) + 1);
-        placement.MarkOccupied(cell);
+  placement.PlaceCreatureSlots(
+      [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
         slots.emplace_back(nextId++, cell, level, variant);
-      }
-    }
-  }
+      },
+      [](int32_t number, int32_t count, int32_t level, WorldRegion region) {
+        Fail(fmt::format("Could not place creature slot {} of {} at level {} in {}.", number, count, level,
+                         RegionName(region)));
+      });
 
   return WorldMap(seed, WorldMapPlan::AlgorithmVersion, std::move(objects), std::move(slots));
 }
