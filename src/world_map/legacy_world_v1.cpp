@@ -63,20 +63,11 @@ void Rebuild(int32_t seed, Sink& sink) {
   onePerSector(MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner));
   onePerSector(MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core));
 
-  for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
-    const WorldRegion region = WorldMapPlan::RegionAt(band);
-    const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
-    for (int32_t level = 1; level <= WorldMapPlan::SlotLevels; ++level) {
-      const int32_t count = WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1];
-      for (int32_t i = 0; i < count; ++i) {
-        const WorldCoordinate cell = placement.BandSearch(region, sectors);
-        if (!cell.IsValid()) Fail("a creature slot would not place.");
-        const auto variant = static_cast<CreatureVariant>(placement.Random().NextInt(3) + 1);
-        placement.MarkOccupied(cell);
+  placement.PlaceCreatureSlots(
+      [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
         sink.Slot(nextId++, cell, level, variant);
-      }
-    }
-  }
+      },
+      [](int32_t, int32_t, int32_t, WorldRegion) { Fail("a creature slot would not place."); });
 }
 
 struct TableSink {

@@ -5,8 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/map_object_kind.h"
 #include "core/world_geometry.h"
 #include "engine/text/deterministic_random.h"
+#include "world_map/world_map_plan.h"
 
 namespace QuarnHalvane::World {
 
@@ -57,6 +59,28 @@ class WorldPlacement {
   // Up to MaxAttempts band draws over the Outer sectors for a free cell clear of every colony
   // placed so far; invalid when none was found. Does not place it.
   WorldCoordinate ColonySearch(const std::vector<WorldSector>& outerSectors);
+
+  // The plan's creature slots: for each band and level 1..10 the table's count, each on a
+  // band-search cell followed by the draw of its composition; the cell is marked occupied.
+  // onSlot(cell, level, variant) records a slot; onFail(number from 1, count, level, band)
+  // is called when a search fails and must throw.
+  template <typename OnSlot, typename OnFail>
+  void PlaceCreatureSlots(OnSlot&& onSlot, OnFail&& onFail) {
+    for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
+      const WorldRegion region = WorldMapPlan::RegionAt(band);
+      const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
+      for (int32_t level = 1; level <= WorldMapPlan::SlotLevels; ++level) {
+        const int32_t count = WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1];
+        for (int32_t i = 1; i <= count; ++i) {
+          const WorldCoordinate cell = BandSearch(region, sectors);
+          if (!cell.IsValid()) onFail(i, count, level, region);
+          const auto variant = static_cast<Core::CreatureVariant>(random.NextInt(3) + 1);
+          MarkOccupied(cell);
+          onSlot(cell, level, variant);
+        }
+      }
+    }
+  }
 
   bool IsOccupied(const WorldCoordinate& cell) const;
   void MarkOccupied(const WorldCoordinate& cell) { occupied.insert(cell.PackedIndex()); }
