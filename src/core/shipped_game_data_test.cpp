@@ -203,8 +203,10 @@ TEST_F(ShippedGameDataTest, CaptainsHaveAuthoredAbilitiesAndTextsInBothLanguages
     EXPECT_FALSE(captain->DisplayName().empty());
     rarities.insert(captain->rarity);
     EXPECT_GE(captain->AuthoredPassiveCount(), 2);
-    ASSERT_TRUE(captain->uniquePassive.has_value());
-    EXPECT_TRUE(captain->uniquePassive->IsAuthored());
+    for (const auto* ability : {&captain->uniquePassive, &captain->enlightenment}) {
+      ASSERT_TRUE(ability->has_value());
+      EXPECT_TRUE((*ability)->IsAuthored());
+    }
     ASSERT_FALSE(captain->actives.empty());
     for (const auto& active : captain->actives) {
       ASSERT_TRUE(active.has_value());
