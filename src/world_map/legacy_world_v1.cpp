@@ -24,44 +24,24 @@ void Rebuild(int32_t seed, Sink& sink) {
   WorldPlacement placement(seed, WorldMapPlan::MinimumColonySpacing);
   int32_t nextId = 0;
 
-  const std::vector<WorldSector> outer = WorldMapPlan::SectorsIn(WorldRegion::Outer);
-  for (int32_t n = 1; n <= WorldMapPlan::ColonyCount; ++n) {
-    const WorldCoordinate cell = placement.ColonySearch(outer);
-    if (!cell.IsValid()) Fail(fmt::format("colony {} would not place.", n));
-    placement.AddColony(cell);
-    sink.Object(nextId++, MapObjectKind::Colony, cell);
+  placement.PlaceColonies(
+      [&](const WorldCoordinate& cell) { sink.Object(nextId++, MapObjectKind::Colony, cell); },
+      [](int32_t number) { Fail(fmt::format("colony {} would not place.", number)); });
+
+  for (const auto& [kind, perBand] : {std::pair{MapObjectKind::Outpost, &LegacyWorldV1::OutpostsPerRegion},
+                                       std::pair{MapObjectKind::Facility, &WorldMapPlan::FacilitiesPerRegion}}) {
+    placement.PlaceScattered(
+        *perBand, [&](const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
+        [kind = kind](int32_t, int32_t, WorldRegion region) {
+          Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), RegionName(region)));
+        });
   }
 
-  const auto scatter = [&](MapObjectKind kind, const int32_t (&perBand)[WorldMapPlan::BandCount]) {
-    for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
-      const WorldRegion region = WorldMapPlan::RegionAt(band);
-      const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
-      for (int32_t i = 0; i < perBand[band]; ++i) {
-        const WorldCoordinate cell = placement.BandSearch(region, sectors);
-        if (!cell.IsValid()) {
-          Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), RegionName(region)));
-        }
-        placement.MarkOccupied(cell);
-        sink.Object(nextId++, kind, cell);
-      }
-    }
-  };
-  scatter(MapObjectKind::Outpost, LegacyWorldV1::OutpostsPerRegion);
-  scatter(MapObjectKind::Facility, WorldMapPlan::FacilitiesPerRegion);
-
-  const auto onePerSector = [&](MapObjectKind kind, const std::vector<WorldSector>& sectors) {
-    for (const WorldSector& sector : sectors) {
-      const WorldCoordinate cell = placement.SectorSearch(sector);
-      if (!cell.IsValid()) {
+  placement.PlaceStructures(
+      [&](MapObjectKind kind, const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
+      [](MapObjectKind kind, const WorldSector& sector) {
         Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), sector.ToString()));
-      }
-      placement.MarkOccupied(cell);
-      sink.Object(nextId++, kind, cell);
-    }
-  };
-  onePerSector(MapObjectKind::Station, WorldMapPlan::StationSectors());
-  onePerSector(MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner));
-  onePerSector(MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core));
+      });
 
   placement.PlaceCreatureSlots(
       [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {

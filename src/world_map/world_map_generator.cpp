@@ -28,10 +28,6 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
   objects.reserve(3600);
   slots.reserve(WorldMapPlan::TotalCreatureSlots());
   int32_t nextId = 0;
-  const auto place = [&](MapObjectKind kind, const WorldCoordinate& cell) {
-    placement.MarkOccupied(cell);
-    objects.emplace_back(nextId++, kind, cell);
-  };
 
   // The lattice draws nothing: the same sites stand on every version-2 world.
   for (int32_t row = 0; row < Core::WorldGeometry::SectorsPerSide; ++row) {
@@ -43,49 +39,33 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
                            "The lattice and the sector grid disagree.",
                            i, column, row));
         }
-        place(MapObjectKind::Outpost, sites[i]);
+        placement.MarkOccupied(sites[i]);
+        objects.emplace_back(nextId++, MapObjectKind::Outpost, sites[i]);
       }
     }
   }
 
-  const std::vector<WorldSector> outer = WorldMapPlan::SectorsIn(WorldRegion::Outer);
-  for (int32_t n = 1; n <= WorldMapPlan::ColonyCount; ++n) {
-    const WorldCoordinate cell = placement.ColonySearch(outer);
-    if (!cell.IsValid()) {
-      Fail(fmt::format("Could not place colony {} of {} with spacing {}. "
-                       "The plan asks for more than Bölge 1 holds.",
-                       n, WorldMapPlan::ColonyCount, WorldMapPlan::MinimumColonySpacing));
-    }
-    placement.AddColony(cell);
-    objects.emplace_back(nextId++, MapObjectKind::Colony, cell);
-  }
+  placement.PlaceColonies(
+      [&](const WorldCoordinate& cell) { objects.emplace_back(nextId++, MapObjectKind::Colony, cell); },
+      [](int32_t number) {
+        Fail(fmt::format("Could not place colony {} of {} with spacing {}. "
+                         "The plan asks for more than Bölge 1 holds.",
+                         number, WorldMapPlan::ColonyCount, WorldMapPlan::MinimumColonySpacing));
+      });
 
-  for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
-    const WorldRegion region = WorldMapPlan::RegionAt(band);
-    const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
-    const int32_t count = WorldMapPlan::FacilitiesPerRegion[band];
-    for (int32_t i = 1; i <= count; ++i) {
-      const WorldCoordinate cell = placement.BandSearch(region, sectors);
-      if (!cell.IsValid()) {
-        Fail(fmt::format("Could not place {} {} of {} in {}.", Core::ToString(MapObjectKind::Facility), i,
+  placement.PlaceScattered(
+      WorldMapPlan::FacilitiesPerRegion,
+      [&](const WorldCoordinate& cell) { objects.emplace_back(nextId++, MapObjectKind::Facility, cell); },
+      [](int32_t number, int32_t count, WorldRegion region) {
+        Fail(fmt::format("Could not place {} {} of {} in {}.", Core::ToString(MapObjectKind::Facility), number,
                          count, RegionName(region)));
-      }
-      place(MapObjectKind::Facility, cell);
-    }
-  }
+      });
 
-  const auto onePerSector = [&](MapObjectKind kind, const std::vector<WorldSector>& sectors) {
-    for (const WorldSector& sector : sectors) {
-      const WorldCoordinate cell = placement.SectorSearch(sector);
-      if (!cell.IsValid()) {
+  placement.PlaceStructures(
+      [&](MapObjectKind kind, const WorldCoordinate& cell) { objects.emplace_back(nextId++, kind, cell); },
+      [](MapObjectKind kind, const WorldSector& sector) {
         Fail(fmt::format("Could not place {} in sector {}.", Core::ToString(kind), sector.ToString()));
-      }
-      place(kind, cell);
-    }
-  };
-  onePerSector(MapObjectKind::Station, WorldMapPlan::StationSectors());
-  onePerSector(MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner));
-  onePerSector(MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core));
+      });
 
   placement.PlaceCreatureSlots(
       [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/map_object_kind.h"
@@ -59,6 +60,58 @@ class WorldPlacement {
   // Up to MaxAttempts band draws over the Outer sectors for a free cell clear of every colony
   // placed so far; invalid when none was found. Does not place it.
   WorldCoordinate ColonySearch(const std::vector<WorldSector>& outerSectors);
+
+  // The plan's colony sites: ColonyCount of them, each from ColonySearch, filed and marked
+  // occupied. onPlace(cell) records one; onFail(number from 1) is called when a search fails
+  // and must throw.
+  template <typename OnPlace, typename OnFail>
+  void PlaceColonies(OnPlace&& onPlace, OnFail&& onFail) {
+    const std::vector<WorldSector> outer = WorldMapPlan::SectorsIn(WorldRegion::Outer);
+    for (int32_t n = 1; n <= WorldMapPlan::ColonyCount; ++n) {
+      const WorldCoordinate cell = ColonySearch(outer);
+      if (!cell.IsValid()) onFail(n);
+      AddColony(cell);
+      onPlace(cell);
+    }
+  }
+
+  // Objects scattered by band: for each band index 0..3 perBand[band] of them, each on a
+  // band-search cell that is then marked occupied. onPlace(cell) records one; onFail(number
+  // from 1, the band's count, band) is called when a search fails and must throw.
+  template <typename OnPlace, typename OnFail>
+  void PlaceScattered(const int32_t (&perBand)[WorldMapPlan::BandCount], OnPlace&& onPlace, OnFail&& onFail) {
+    for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
+      const WorldRegion region = WorldMapPlan::RegionAt(band);
+      const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);
+      for (int32_t i = 1; i <= perBand[band]; ++i) {
+        const WorldCoordinate cell = BandSearch(region, sectors);
+        if (!cell.IsValid()) onFail(i, perBand[band], region);
+        MarkOccupied(cell);
+        onPlace(cell);
+      }
+    }
+  }
+
+  // The plan's structures: a station in each station sector, then a fortress in each Inner
+  // and a temple in each Core sector, in list order, each on a sector-search cell that is
+  // then marked occupied. onPlace(kind, cell) records one; onFail(kind, sector) is called
+  // when a search fails and must throw.
+  template <typename OnPlace, typename OnFail>
+  void PlaceStructures(OnPlace&& onPlace, OnFail&& onFail) {
+    const std::pair<Core::MapObjectKind, std::vector<WorldSector>> lists[] = {
+        {Core::MapObjectKind::Station, WorldMapPlan::StationSectors()},
+        {Core::MapObjectKind::Fortress, WorldMapPlan::SectorsIn(WorldRegion::Inner)},
+        {Core::MapObjectKind::Temple, WorldMapPlan::SectorsIn(WorldRegion::Core)},
+    };
+    for (const auto& [kind, sectors] : lists) {
+      for (const WorldSector& sector : sectors) {
+        const WorldCoordinate cell = SectorSearch(sector);
+        if (!cell.IsValid()) onFail(kind, sector);
+        MarkOccupied(cell);
+        onPlace(kind, cell);
+      }
+    }
+  }
 
   // The plan's creature slots: for each band and level 1..10 the table's count, each on a
   // band-search cell followed by the draw of its composition; the cell is marked occupied.
