@@ -69,6 +69,7 @@ struct DatabaseRecord {
   std::vector<std::string> buildings;
   std::vector<std::string> units;
   std::vector<std::string> captains;
+  std::string worldMap;
   std::string captainPresentation;
   std::string equipmentVisuals;
   std::string colonyHudTheme;
@@ -533,7 +534,8 @@ const Json::RecordFields<DatabaseRecord>& JsonFields(Json::Tag<DatabaseRecord>) 
                                  .Field("captainPresentation", &D::captainPresentation)
                                  .Field("equipmentVisuals", &D::equipmentVisuals)
                                  .Field("colonyHudTheme", &D::colonyHudTheme)
-                                 .Field("decorationSets", &D::decorationSets);
+                                 .Field("decorationSets", &D::decorationSets)
+                                 .Field("worldMap", &D::worldMap);
   return fields;
 }
 
@@ -621,6 +623,7 @@ class Loading {
   void LoadEquipmentVisuals(const std::string& id);
   void LoadColonyHudTheme(const std::string& id);
   void LoadDecorationSet(const std::string& id);
+  void LoadWorldMap(const std::string& id);
 
   std::filesystem::path folder;
   std::unique_ptr<GameDatabase> database = std::make_unique<GameDatabase>();
@@ -840,6 +843,16 @@ void Loading::LoadStaticData(const DatabaseRecord& root) {
   if (!root.equipmentVisuals.empty()) LoadEquipmentVisuals(root.equipmentVisuals);
   if (!root.colonyHudTheme.empty()) LoadColonyHudTheme(root.colonyHudTheme);
   for (const std::string& id : root.decorationSets) LoadDecorationSet(id);
+  if (!root.worldMap.empty()) LoadWorldMap(root.worldMap);
+}
+
+void Loading::LoadWorldMap(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::WorldFolder, id, file);
+  if (!json) return;
+  auto definition = std::make_unique<WorldMapDefinition>();
+  if (!ReadEntry(file, {}, *json, *definition)) return;
+  database->SetWorldMap(std::move(definition));
 }
 
 void Loading::LoadCaptain(const std::string& id) {

@@ -256,5 +256,14 @@ TEST_F(ShippedGameDataTest, EveryEquipmentFamilyHasASetEntry) {
     EXPECT_NE(equipment->Find(static_cast<EquipmentSetFamily>(family)), nullptr) << family;
 }
 
+TEST_F(ShippedGameDataTest, CarriesTheVersionTwoWorldMapDefinition) {
+  const WorldMapDefinition* world = Database().WorldMap();
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->AlgorithmVersion(), 2);
+  EXPECT_NE(world->Seed(), 0);
+  EXPECT_GT(world->ObjectCount(), 0);
+  EXPECT_GT(world->CreatureSlotCount(), 0);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Core
