@@ -31,3 +31,9 @@ function(quarn_add_folder_tests folder)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
 endfunction()
+
+# A hand-run authoring tool under tools/ (see data/README.md); no test runs it.
+function(quarn_add_tool name source)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/tools/${source})
+  target_link_libraries(${name} PRIVATE quarn_game)
+endfunction()

@@ -4,8 +4,8 @@ strokes on transparency and writes them to data/QuarnNavigationIcons/. Run it ag
 changing a shape; the PNGs are committed."""
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_png
 
 SIZE = 96
 
@@ -48,18 +48,8 @@ def info(x, y):
     return max(stroke(ring, 3), stroke(dot, 3), stroke(bar, 4.5))
 
 
-def write_png(path, pixels):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
-                  chunk(b"IEND", b""))
-
-
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(__file__), "..", "data", "QuarnNavigationIcons")
     os.makedirs(folder, exist_ok=True)
     for name, shape in (("back", back), ("close", close), ("info", info)):
-        write_png(os.path.join(folder, name + ".png"), draw(shape))
+        write_png(os.path.join(folder, name + ".png"), SIZE, SIZE, draw(shape))

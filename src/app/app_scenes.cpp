@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "core/data_pictures.h"
 #include "session/game_scenes.h"
 #include "ui/hud/launch_loading_screen.h"
 #include "ui/kit/asset_pictures.h"
@@ -9,6 +10,8 @@ namespace QuarnHalvane::App {
 void RegisterScenes(Engine::SceneManager& scenes) {
   // The kit's pictures come from the authored data folder of this build.
   UI::AssetPictures::Install();
+  // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
+  Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
   Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene);
 }
 

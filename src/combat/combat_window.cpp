@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/json/json_record.h"
+
 namespace QuarnHalvane::Combat {
 
 std::string_view WindowTriggerName(WindowTrigger trigger) {
@@ -15,6 +17,30 @@ std::string_view WindowTriggerName(WindowTrigger trigger) {
     case WindowTrigger::HealthLostSinceTrigger: return "HealthLostSinceTrigger";
   }
   return {};
+}
+
+const Engine::Json::EnumNames<WindowTrigger>& JsonEnumNames(Engine::Json::Tag<WindowTrigger>) {
+  static const Engine::Json::EnumNames<WindowTrigger> names{
+      {WindowTrigger::BattleStart, "BattleStart"},
+      {WindowTrigger::FirstCycles, "FirstCycles"},
+      {WindowTrigger::OwnHealthBelow, "OwnHealthBelow"},
+      {WindowTrigger::OwnHealthAtLeast, "OwnHealthAtLeast"},
+      {WindowTrigger::PowerRatioAtLeast, "PowerRatioAtLeast"},
+      {WindowTrigger::RpsAdvantageApplied, "RpsAdvantageApplied"},
+      {WindowTrigger::HealthLostSinceTrigger, "HealthLostSinceTrigger"},
+  };
+  return names;
+}
+
+const Engine::Json::EnumNames<WindowEffect>& JsonEnumNames(Engine::Json::Tag<WindowEffect>) {
+  static const Engine::Json::EnumNames<WindowEffect> names{
+      {WindowEffect::DamageTakenFactor, "DamageTakenFactor"},
+      {WindowEffect::RpsFactor, "RpsFactor"},
+      {WindowEffect::AttackFactor, "AttackFactor"},
+      {WindowEffect::AmplifyNextSalvoDamage, "AmplifyNextSalvoDamage"},
+      {WindowEffect::NegateNextSalvoDamage, "NegateNextSalvoDamage"},
+  };
+  return names;
 }
 
 bool CombatWindow::IsEdgeTriggered() const {

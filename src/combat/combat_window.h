@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Combat {
 
 // When a captain's window opens. There is no value 4.
@@ -26,6 +28,10 @@ enum class WindowEffect : int32_t {
   AmplifyNextSalvoDamage = 3,
   NegateNextSalvoDamage = 4,
 };
+
+// Written and read by name in data files (captain windows).
+const Engine::Json::EnumNames<WindowTrigger>& JsonEnumNames(Engine::Json::Tag<WindowTrigger>);
+const Engine::Json::EnumNames<WindowEffect>& JsonEnumNames(Engine::Json::Tag<WindowEffect>);
 
 // The trigger's name as written into battle events; empty for a value outside the enumeration.
 std::string_view WindowTriggerName(WindowTrigger trigger);

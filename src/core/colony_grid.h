@@ -6,7 +6,7 @@
 
 #include "core/building_definition.h"
 #include "core/grid_cell.h"
-#include "engine/core/vector2.h"
+#include "engine/math/math_types.h"
 #include "engine/core/vector3.h"
 
 namespace QuarnHalvane::Core {

@@ -13,8 +13,8 @@ struct Sprite;
 
 namespace QuarnHalvane::Core {
 
-// The HUD's look as the game data gives it: its two fonts, its icons by id and the building
-// titles in both languages, named by its asset id.
+// The HUD's look as the game data gives it: its fonts, its icons by id and the building titles
+// in both languages, named by its asset id.
 struct ColonyHudTheme {
   struct BuildingTitle {
     std::string id;
@@ -27,11 +27,12 @@ struct ColonyHudTheme {
   };
 
   std::string id;
-  // Either font may be missing; the kit then falls back to the default font.
+  // Any font may be missing; the kit then falls back to the default font.
   std::shared_ptr<Engine::Font> regular;
   std::shared_ptr<Engine::Font> semibold;
-  std::vector<BuildingTitle> buildingTitles;
+  std::shared_ptr<Engine::Font> bold;
   std::vector<Icon> icons;
+  std::vector<BuildingTitle> buildingTitles;
 
   // The title of the building type in the language; none when the theme has no entry for it.
   std::optional<std::string> BuildingName(std::string_view buildingId, bool english) const;

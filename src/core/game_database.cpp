@@ -89,6 +89,10 @@ void GameDatabase::SetCaptainPresentation(std::unique_ptr<CaptainPresentationCat
 
 void GameDatabase::SetColonyHudTheme(std::unique_ptr<Core::ColonyHudTheme> theme) { colonyHudTheme = std::move(theme); }
 
+DecorationSet* GameDatabase::AddDecorationSet(std::unique_ptr<DecorationSet> set) {
+  return decorationSets.Add(std::move(set));
+}
+
 const std::vector<const ResourceDefinition*>& GameDatabase::Resources() const {
   EnsureBuilt();
   return _sortedResources;

@@ -10,6 +10,7 @@
 #include "core/captain_definition.h"
 #include "core/captain_presentation_catalog.h"
 #include "core/colony_hud_theme.h"
+#include "core/decoration_set.h"
 #include "core/equipment_visual_catalog.h"
 #include "core/research_definition.h"
 #include "core/resource_amount.h"
@@ -47,6 +48,7 @@ class GameDatabase {
   void SetEquipmentVisuals(std::unique_ptr<EquipmentVisualCatalog> catalog);
   void SetCaptainPresentation(std::unique_ptr<CaptainPresentationCatalog> catalog);
   void SetColonyHudTheme(std::unique_ptr<Core::ColonyHudTheme> theme);
+  DecorationSet* AddDecorationSet(std::unique_ptr<DecorationSet> set);
 
   // Every valid resource ordered by sortOrder (builds the lookups first).
   const std::vector<const ResourceDefinition*>& Resources() const;
@@ -66,6 +68,8 @@ class GameDatabase {
   const EquipmentVisualCatalog* EquipmentVisuals() const { return equipmentVisuals.get(); }
   const CaptainPresentationCatalog* CaptainPresentation() const { return captainPresentation.get(); }
   const Core::ColonyHudTheme* ColonyHudTheme() const { return colonyHudTheme.get(); }
+  // The scenery sets the scenes scatter, in authored order.
+  const std::vector<const DecorationSet*>& DecorationSets() const { return decorationSets.View(); }
 
   // Lookups by id; false or null for an empty or unknown id.
   bool TryGetResource(std::string_view resourceId, const ResourceDefinition*& definition) const;
@@ -117,6 +121,7 @@ class GameDatabase {
   std::unique_ptr<WorldMapDefinition> worldMap;
   const ResourceDefinition* populationResource = nullptr;
   std::vector<ResourceAmount> startingResources;
+  DefinitionArray<DecorationSet> decorationSets;
 
   // Derived state, rebuilt on demand.
   mutable bool lookupsBuilt = false;

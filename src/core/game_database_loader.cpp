@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <utility>
 
+#include "core/blank_text.h"
+#include "core/data_pictures.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
@@ -65,6 +68,65 @@ struct DatabaseRecord {
   std::string researchCenter;
   std::vector<std::string> buildings;
   std::vector<std::string> units;
+  std::vector<std::string> captains;
+  std::string worldMap;
+  std::string captainPresentation;
+  std::string equipmentVisuals;
+  std::string colonyHudTheme;
+  std::vector<std::string> decorationSets;
+};
+
+// Captain abilities name their resource filter by id.
+struct PassiveReferences {
+  std::string resourceFilter;
+};
+
+struct CaptainReferences {
+  std::vector<std::optional<PassiveReferences>> passives;
+  std::vector<std::optional<PassiveReferences>> actives;
+  std::optional<PassiveReferences> uniquePassive;
+  std::optional<PassiveReferences> enlightenment;
+};
+
+// Files holding lists of entries: each element is read on its own, so one bad entry is
+// skipped without losing the others.
+struct PresentationFile {
+  std::vector<Json::Value> entries;
+};
+
+struct EquipmentVisualsFile {
+  std::vector<Json::Value> sets;
+  Json::Value hud;
+};
+
+struct ArsenalHudFile {
+  std::vector<Json::Value> sprites;
+};
+
+struct ColonyHudFile {
+  std::vector<Json::Value> icons;
+  std::vector<Json::Value> buildingTitles;
+};
+
+// Picture paths, read beside the records whose runtime fields hold the loaded pictures.
+struct PortraitPath {
+  std::string portrait;
+};
+
+struct SetPicturePaths {
+  std::string helmet;
+  std::string chest;
+  std::string gloves;
+  std::string boots;
+  std::string blueprint;
+};
+
+struct SpritePath {
+  std::string sprite;
+};
+
+struct DecorationPicturePaths {
+  std::vector<std::string> sprites;
 };
 
 }  // namespace
@@ -200,6 +262,144 @@ static const Json::RecordFields<UnitDefinition>& JsonFields(Json::Tag<UnitDefini
   return fields;
 }
 
+static const Json::RecordFields<ModifierScope>& JsonFields(Json::Tag<ModifierScope>) {
+  using S = ModifierScope;
+  static const auto fields = Json::RecordFields<S>()
+                                 .Field("unitFamily", &S::unitFamily)
+                                 .Field("shipClass", &S::shipClass)
+                                 .Field("minTier", &S::minTier)
+                                 .Field("maxTier", &S::maxTier)
+                                 .Field("excludeShipClasses", &S::excludeShipClasses);
+  return fields;
+}
+
+static const Json::RecordFields<ModifierComparison>& JsonFields(Json::Tag<ModifierComparison>) {
+  using C = ModifierComparison;
+  static const auto fields = Json::RecordFields<C>()
+                                 .Field("subject", &C::subject)
+                                 .Field("shipClass", &C::shipClass)
+                                 .Field("comparison", &C::comparison)
+                                 .Field("value", &C::value);
+  return fields;
+}
+
+static const Json::RecordFields<ModifierCondition>& JsonFields(Json::Tag<ModifierCondition>) {
+  using C = ModifierCondition;
+  static const auto fields = Json::RecordFields<C>()
+                                 .Field("context", &C::context)
+                                 .Field("comparisons", &C::comparisons)
+                                 .Field("trigger", &C::trigger)
+                                 .Field("maxTriggersPerBattle", &C::maxTriggersPerBattle);
+  return fields;
+}
+
+static const Json::RecordFields<CaptainWindowData>& JsonFields(Json::Tag<CaptainWindowData>) {
+  using W = CaptainWindowData;
+  static const auto fields = Json::RecordFields<W>()
+                                 .Field("isWindow", &W::isWindow)
+                                 .Field("when", &W::when)
+                                 .Field("cycles", &W::cycles)
+                                 .Field("threshold", &W::threshold)
+                                 .Field("effect", &W::effect)
+                                 .Field("maxUses", &W::maxUses)
+                                 .Field("conditionClass", &W::conditionClass)
+                                 .Field("earliestSalvo", &W::earliestSalvo);
+  return fields;
+}
+
+static const Json::RecordFields<CaptainPassiveData>& JsonFields(Json::Tag<CaptainPassiveData>) {
+  using P = CaptainPassiveData;
+  static const auto fields = Json::RecordFields<P>()
+                                 .Field("id", &P::id)
+                                 .Field("displayName", &P::displayName)
+                                 .Field("target", &P::target)
+                                 .Field("scope", &P::scope)
+                                 .Field("minValue", &P::minValue)
+                                 .Field("maxValue", &P::maxValue)
+                                 .Field("condition", &P::condition)
+                                 .Field("window", &P::window);
+  return fields;
+}
+
+static const Json::RecordFields<CaptainDefinition>& JsonFields(Json::Tag<CaptainDefinition>) {
+  using C = CaptainDefinition;
+  static const auto fields = Json::RecordFields<C>()
+                                 .Field("id", &C::id)
+                                 .Field("displayName", &C::displayName)
+                                 .Field("rarity", &C::rarity)
+                                 .Field("maxLevel", &C::maxLevel)
+                                 .Field("maxRank", &C::maxRank)
+                                 .Field("passives", &C::passives)
+                                 .Field("actives", &C::actives)
+                                 .Field("uniquePassive", &C::uniquePassive)
+                                 .Field("enlightenment", &C::enlightenment);
+  return fields;
+}
+
+static const Json::RecordFields<CaptainPresentationCatalog::Entry>& JsonFields(
+    Json::Tag<CaptainPresentationCatalog::Entry>) {
+  using E = CaptainPresentationCatalog::Entry;
+  static const auto fields = Json::RecordFields<E>()
+                                 .Field("id", &E::id)
+                                 .Field("slug", &E::slug)
+                                 .Field("displayName", &E::displayName)
+                                 .Field("titleTr", &E::titleTr)
+                                 .Field("titleEn", &E::titleEn)
+                                 .Field("rarityTr", &E::rarityTr)
+                                 .Field("rarityEn", &E::rarityEn)
+                                 .Field("biographyTr", &E::biographyTr)
+                                 .Field("biographyEn", &E::biographyEn)
+                                 .Field("summaryTr", &E::summaryTr)
+                                 .Field("summaryEn", &E::summaryEn)
+                                 .Field("signatureTr", &E::signatureTr)
+                                 .Field("signatureEn", &E::signatureEn)
+                                 .Field("hasRuntimeDefinition", &E::hasRuntimeDefinition);
+  return fields;
+}
+
+static const Json::RecordFields<SetVisuals>& JsonFields(Json::Tag<SetVisuals>) {
+  static const auto fields = Json::RecordFields<SetVisuals>().Field("set", &SetVisuals::set);
+  return fields;
+}
+
+static const Json::RecordFields<ArsenalHudTheme::NamedSprite>& JsonFields(Json::Tag<ArsenalHudTheme::NamedSprite>) {
+  static const auto fields =
+      Json::RecordFields<ArsenalHudTheme::NamedSprite>().Field("name", &ArsenalHudTheme::NamedSprite::name);
+  return fields;
+}
+
+static const Json::RecordFields<ColonyHudTheme::Icon>& JsonFields(Json::Tag<ColonyHudTheme::Icon>) {
+  static const auto fields = Json::RecordFields<ColonyHudTheme::Icon>().Field("id", &ColonyHudTheme::Icon::id);
+  return fields;
+}
+
+static const Json::RecordFields<ColonyHudTheme::BuildingTitle>& JsonFields(Json::Tag<ColonyHudTheme::BuildingTitle>) {
+  using T = ColonyHudTheme::BuildingTitle;
+  static const auto fields =
+      Json::RecordFields<T>().Field("id", &T::id).Field("tr", &T::tr).Field("en", &T::en);
+  return fields;
+}
+
+static const Json::RecordFields<DecorationSet::ScaleRange>& JsonFields(Json::Tag<DecorationSet::ScaleRange>) {
+  using R = DecorationSet::ScaleRange;
+  static const auto fields = Json::RecordFields<R>().Field("x", &R::x).Field("y", &R::y);
+  return fields;
+}
+
+static const Json::RecordFields<DecorationSet>& JsonFields(Json::Tag<DecorationSet>) {
+  using D = DecorationSet;
+  static const auto fields = Json::RecordFields<D>()
+                                 .Field("layFlat", &D::layFlat)
+                                 .Field("density", &D::density)
+                                 .Field("scaleRange", &D::scaleRange)
+                                 .Field("positionJitter", &D::positionJitter)
+                                 .Field("randomRotation", &D::randomRotation)
+                                 .Field("maxRotationDegrees", &D::maxRotationDegrees)
+                                 .Field("randomFlip", &D::randomFlip)
+                                 .Field("tint", &D::tint);
+  return fields;
+}
+
 namespace {
 
 const Json::RecordFields<AmountRecord>& JsonFields(Json::Tag<AmountRecord>) {
@@ -253,6 +453,73 @@ const Json::RecordFields<UnitReferences>& JsonFields(Json::Tag<UnitReferences>) 
   return fields;
 }
 
+const Json::RecordFields<PassiveReferences>& JsonFields(Json::Tag<PassiveReferences>) {
+  static const auto fields =
+      Json::RecordFields<PassiveReferences>().Field("resourceFilter", &PassiveReferences::resourceFilter);
+  return fields;
+}
+
+const Json::RecordFields<CaptainReferences>& JsonFields(Json::Tag<CaptainReferences>) {
+  using C = CaptainReferences;
+  static const auto fields = Json::RecordFields<C>()
+                                 .Field("passives", &C::passives)
+                                 .Field("actives", &C::actives)
+                                 .Field("uniquePassive", &C::uniquePassive)
+                                 .Field("enlightenment", &C::enlightenment);
+  return fields;
+}
+
+const Json::RecordFields<PresentationFile>& JsonFields(Json::Tag<PresentationFile>) {
+  static const auto fields = Json::RecordFields<PresentationFile>().Field("entries", &PresentationFile::entries);
+  return fields;
+}
+
+const Json::RecordFields<EquipmentVisualsFile>& JsonFields(Json::Tag<EquipmentVisualsFile>) {
+  static const auto fields = Json::RecordFields<EquipmentVisualsFile>()
+                                 .Field("sets", &EquipmentVisualsFile::sets)
+                                 .Field("hud", &EquipmentVisualsFile::hud);
+  return fields;
+}
+
+const Json::RecordFields<ArsenalHudFile>& JsonFields(Json::Tag<ArsenalHudFile>) {
+  static const auto fields = Json::RecordFields<ArsenalHudFile>().Field("sprites", &ArsenalHudFile::sprites);
+  return fields;
+}
+
+const Json::RecordFields<ColonyHudFile>& JsonFields(Json::Tag<ColonyHudFile>) {
+  static const auto fields = Json::RecordFields<ColonyHudFile>()
+                                 .Field("icons", &ColonyHudFile::icons)
+                                 .Field("buildingTitles", &ColonyHudFile::buildingTitles);
+  return fields;
+}
+
+const Json::RecordFields<PortraitPath>& JsonFields(Json::Tag<PortraitPath>) {
+  static const auto fields = Json::RecordFields<PortraitPath>().Field("portrait", &PortraitPath::portrait);
+  return fields;
+}
+
+const Json::RecordFields<SetPicturePaths>& JsonFields(Json::Tag<SetPicturePaths>) {
+  using S = SetPicturePaths;
+  static const auto fields = Json::RecordFields<S>()
+                                 .Field("helmet", &S::helmet)
+                                 .Field("chest", &S::chest)
+                                 .Field("gloves", &S::gloves)
+                                 .Field("boots", &S::boots)
+                                 .Field("blueprint", &S::blueprint);
+  return fields;
+}
+
+const Json::RecordFields<SpritePath>& JsonFields(Json::Tag<SpritePath>) {
+  static const auto fields = Json::RecordFields<SpritePath>().Field("sprite", &SpritePath::sprite);
+  return fields;
+}
+
+const Json::RecordFields<DecorationPicturePaths>& JsonFields(Json::Tag<DecorationPicturePaths>) {
+  static const auto fields =
+      Json::RecordFields<DecorationPicturePaths>().Field("sprites", &DecorationPicturePaths::sprites);
+  return fields;
+}
+
 const Json::RecordFields<DatabaseRecord>& JsonFields(Json::Tag<DatabaseRecord>) {
   using D = DatabaseRecord;
   static const auto fields = Json::RecordFields<D>()
@@ -262,7 +529,13 @@ const Json::RecordFields<DatabaseRecord>& JsonFields(Json::Tag<DatabaseRecord>) 
                                  .Field("commandCenter", &D::commandCenter)
                                  .Field("researchCenter", &D::researchCenter)
                                  .Field("buildings", &D::buildings)
-                                 .Field("units", &D::units);
+                                 .Field("units", &D::units)
+                                 .Field("captains", &D::captains)
+                                 .Field("captainPresentation", &D::captainPresentation)
+                                 .Field("equipmentVisuals", &D::equipmentVisuals)
+                                 .Field("colonyHudTheme", &D::colonyHudTheme)
+                                 .Field("decorationSets", &D::decorationSets)
+                                 .Field("worldMap", &D::worldMap);
   return fields;
 }
 
@@ -331,6 +604,27 @@ class Loading {
   void ResolveReferences(LoadedBuilding& loaded) const;
   void ResolveReferences(LoadedUnit& loaded) const;
 
+  // The data apart from the economy (captains, catalogues, themes, scenery) never stops the
+  // game: a file or entry that cannot be read is skipped with a warning.
+  void LoadStaticData(const DatabaseRecord& root);
+  // The parsed file, or null (with a warning) when the id cannot name a file or the file is
+  // missing or not JSON.
+  std::optional<Json::Value> ReadOptionalFile(std::string_view folderName, const std::string& id,
+                                              std::string& file) const;
+  // Reads one entry into each of the records; false, with a warning naming the entry, when it
+  // does not fit them.
+  template <typename... Records>
+  static bool ReadEntry(const std::string& file, const std::string& where, const Json::Value& json,
+                        Records&... records);
+  void LoadCaptain(const std::string& id);
+  void ResolvePassive(const std::string& file, const std::string& where, CaptainPassiveData* passive,
+                      const PassiveReferences* references) const;
+  void LoadCaptainPresentation(const std::string& id);
+  void LoadEquipmentVisuals(const std::string& id);
+  void LoadColonyHudTheme(const std::string& id);
+  void LoadDecorationSet(const std::string& id);
+  void LoadWorldMap(const std::string& id);
+
   std::filesystem::path folder;
   std::unique_ptr<GameDatabase> database = std::make_unique<GameDatabase>();
   std::string failedFile;
@@ -343,30 +637,73 @@ bool Loading::Fail(const std::string& file, std::string reason) {
   return false;
 }
 
+// The parsed content of a data file, or why there is none.
+std::optional<Json::Value> ParseFile(const std::filesystem::path& path, std::string& reason) {
+  const Engine::ReadResult text = Engine::FileSystem::ReadFile(path);
+  if (!text.ok) {
+    reason = text.NotFound() ? "the file is missing" : text.error;
+    return std::nullopt;
+  }
+  Json::ParseResult parsed = Json::Parse(text.bytes);
+  if (!parsed.Ok) {
+    reason = "not valid JSON: " + parsed.Error.Message;
+    return std::nullopt;
+  }
+  return std::move(parsed.Value);
+}
+
+// Reads the JSON into each record in turn; the first issue, or an empty text when all fit.
 template <typename... Records>
-bool Loading::ReadFile(const std::string& file, Records&... records) {
-  const Engine::ReadResult text = Engine::FileSystem::ReadFile(folder / file);
-  if (!text.ok) return Fail(file, text.NotFound() ? "the file is missing" : text.error);
-
-  const Json::ParseResult parsed = Json::Parse(text.bytes);
-  if (!parsed.Ok) return Fail(file, "not valid JSON: " + parsed.Error.Message);
-
-  bool fits = true;
+std::string ReadRecords(const Json::Value& json, Records&... records) {
+  std::string issueText;
   auto read = [&](auto& record) {
-    if (!fits) return;
+    if (!issueText.empty()) return;
     Json::ReadContext context;
-    const bool whole = Json::FromJson(parsed.Value, record, context);
+    const bool whole = Json::FromJson(json, record, context);
     if (whole && !context.HasIssues()) return;
-    fits = false;
     if (context.HasIssues()) {
       const Json::ReadIssue& issue = context.Issues().front();
-      Fail(file, issue.Path.empty() ? issue.Message : issue.Path + ": " + issue.Message);
+      issueText = issue.Path.empty() ? issue.Message : issue.Path + ": " + issue.Message;
     } else {
-      Fail(file, "the file does not hold an object");
+      issueText = "it does not hold an object";
     }
   };
   (read(records), ...);
-  return fits;
+  return issueText;
+}
+
+template <typename... Records>
+bool Loading::ReadFile(const std::string& file, Records&... records) {
+  std::string reason;
+  const std::optional<Json::Value> parsed = ParseFile(folder / file, reason);
+  if (!parsed) return Fail(file, reason);
+  if (std::string issue = ReadRecords(*parsed, records...); !issue.empty()) return Fail(file, issue);
+  return true;
+}
+
+std::optional<Json::Value> Loading::ReadOptionalFile(std::string_view folderName, const std::string& id,
+                                                     std::string& file) const {
+  file = fmt::format("{}/{}.json", folderName, id);
+  std::string reason;
+  std::optional<Json::Value> parsed;
+  if (!GameDatabaseLoader::IsFileId(id)) {
+    file = std::string(GameDatabaseLoader::DatabaseFile);
+    reason = "'" + id + "' cannot name a data file";
+  } else {
+    parsed = ParseFile(folder / file, reason);
+  }
+  if (!parsed) Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {}; it is skipped.", file, reason));
+  return parsed;
+}
+
+template <typename... Records>
+bool Loading::ReadEntry(const std::string& file, const std::string& where, const Json::Value& json,
+                        Records&... records) {
+  const std::string issue = ReadRecords(json, records...);
+  if (issue.empty()) return true;
+  const std::string place = where.empty() ? file : file + ": " + where;
+  Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {}; the entry is skipped.", place, issue));
+  return false;
 }
 
 const ResourceDefinition* Loading::ResolveResource(const std::string& file, const std::string& where,
@@ -493,9 +830,149 @@ GameDatabaseLoadResult Loading::Run() {
   for (const ResourceAmount& amount : ResolveAmounts(rootFile, "startingResources", root.startingResources))
     database->AddStartingResource(amount);
 
+  LoadStaticData(root);
+
   result.Success = true;
   result.Database = std::move(database);
   return result;
+}
+
+void Loading::LoadStaticData(const DatabaseRecord& root) {
+  for (const std::string& id : root.captains) LoadCaptain(id);
+  if (!root.captainPresentation.empty()) LoadCaptainPresentation(root.captainPresentation);
+  if (!root.equipmentVisuals.empty()) LoadEquipmentVisuals(root.equipmentVisuals);
+  if (!root.colonyHudTheme.empty()) LoadColonyHudTheme(root.colonyHudTheme);
+  for (const std::string& id : root.decorationSets) LoadDecorationSet(id);
+  if (!root.worldMap.empty()) LoadWorldMap(root.worldMap);
+}
+
+void Loading::LoadWorldMap(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::WorldFolder, id, file);
+  if (!json) return;
+  auto definition = std::make_unique<WorldMapDefinition>();
+  if (!ReadEntry(file, {}, *json, *definition)) return;
+  database->SetWorldMap(std::move(definition));
+}
+
+void Loading::LoadCaptain(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CaptainsFolder, id, file);
+  if (!json) return;
+  auto captain = std::make_unique<CaptainDefinition>();
+  CaptainReferences references;
+  if (!ReadEntry(file, {}, *json, *captain, references)) return;
+  // As with building kinds, a captain without an id takes its file's name.
+  if (IsBlank(captain->id)) captain->id = id;
+
+  // Both records were read from the same arrays, so their elements pair up one to one.
+  auto resolveList = [&](std::vector<std::optional<CaptainPassiveData>>& passives,
+                         const std::vector<std::optional<PassiveReferences>>& authored, std::string_view name) {
+    for (size_t i = 0; i < passives.size() && i < authored.size(); ++i) {
+      ResolvePassive(file, fmt::format("{}[{}].resourceFilter", name, i), passives[i] ? &*passives[i] : nullptr,
+                     authored[i] ? &*authored[i] : nullptr);
+    }
+  };
+  resolveList(captain->passives, references.passives, "passives");
+  resolveList(captain->actives, references.actives, "actives");
+  auto resolveOne = [&](std::optional<CaptainPassiveData>& passive, const std::optional<PassiveReferences>& authored,
+                        std::string_view name) {
+    ResolvePassive(file, fmt::format("{}.resourceFilter", name), passive ? &*passive : nullptr,
+                   authored ? &*authored : nullptr);
+  };
+  resolveOne(captain->uniquePassive, references.uniquePassive, "uniquePassive");
+  resolveOne(captain->enlightenment, references.enlightenment, "enlightenment");
+  database->AddCaptain(std::move(captain));
+}
+
+void Loading::ResolvePassive(const std::string& file, const std::string& where, CaptainPassiveData* passive,
+                             const PassiveReferences* references) const {
+  if (passive == nullptr || references == nullptr) return;
+  passive->resourceFilter = ResolveResource(file, where, references->resourceFilter);
+}
+
+void Loading::LoadCaptainPresentation(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  PresentationFile content;
+  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  auto catalog = std::make_unique<CaptainPresentationCatalog>();
+  for (size_t i = 0; i < content.entries.size(); ++i) {
+    CaptainPresentationCatalog::Entry entry;
+    PortraitPath picture;
+    if (!ReadEntry(file, fmt::format("entries[{}]", i), content.entries[i], entry, picture)) continue;
+    entry.portrait = DataPictures::Load(picture.portrait);
+    catalog->entries.push_back(std::move(entry));
+  }
+  database->SetCaptainPresentation(std::move(catalog));
+}
+
+void Loading::LoadEquipmentVisuals(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  EquipmentVisualsFile content;
+  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  auto catalog = std::make_unique<EquipmentVisualCatalog>();
+  for (size_t i = 0; i < content.sets.size(); ++i) {
+    SetVisuals set;
+    SetPicturePaths pictures;
+    if (!ReadEntry(file, fmt::format("sets[{}]", i), content.sets[i], set, pictures)) continue;
+    set.helmet = DataPictures::Load(pictures.helmet);
+    set.chest = DataPictures::Load(pictures.chest);
+    set.gloves = DataPictures::Load(pictures.gloves);
+    set.boots = DataPictures::Load(pictures.boots);
+    set.blueprint = DataPictures::Load(pictures.blueprint);
+    catalog->sets.push_back(std::move(set));
+  }
+  ArsenalHudFile hud;
+  if (!content.hud.IsNull() && ReadEntry(file, "hud", content.hud, hud)) {
+    for (size_t i = 0; i < hud.sprites.size(); ++i) {
+      ArsenalHudTheme::NamedSprite named;
+      SpritePath picture;
+      if (!ReadEntry(file, fmt::format("hud.sprites[{}]", i), hud.sprites[i], named, picture)) continue;
+      named.sprite = DataPictures::Load(picture.sprite);
+      catalog->hud.sprites.push_back(std::move(named));
+    }
+  }
+  database->SetEquipmentVisuals(std::move(catalog));
+}
+
+void Loading::LoadColonyHudTheme(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::ThemesFolder, id, file);
+  ColonyHudFile content;
+  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  auto theme = std::make_unique<ColonyHudTheme>();
+  theme->id = id;
+  for (size_t i = 0; i < content.icons.size(); ++i) {
+    ColonyHudTheme::Icon icon;
+    SpritePath picture;
+    if (!ReadEntry(file, fmt::format("icons[{}]", i), content.icons[i], icon, picture)) continue;
+    icon.sprite = DataPictures::Load(picture.sprite);
+    theme->icons.push_back(std::move(icon));
+  }
+  for (size_t i = 0; i < content.buildingTitles.size(); ++i) {
+    ColonyHudTheme::BuildingTitle title;
+    if (ReadEntry(file, fmt::format("buildingTitles[{}]", i), content.buildingTitles[i], title))
+      theme->buildingTitles.push_back(std::move(title));
+  }
+  database->SetColonyHudTheme(std::move(theme));
+}
+
+void Loading::LoadDecorationSet(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::DecorationsFolder, id, file);
+  if (!json) return;
+  auto set = std::make_unique<DecorationSet>();
+  DecorationPicturePaths pictures;
+  if (!ReadEntry(file, {}, *json, *set, pictures)) return;
+  set->name = id;
+  set->ApplyAuthoringRules();
+  for (const std::string& path : pictures.sprites) {
+    // A picture that is missing leaves no hole, so the wrap-around stays over real pictures.
+    if (auto sprite = DataPictures::Load(path)) set->sprites.push_back(std::move(sprite));
+  }
+  database->AddDecorationSet(std::move(set));
 }
 
 }  // namespace

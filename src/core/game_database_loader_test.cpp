@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
+#include "core/data_pictures.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
 #include "testing/temp_dir.h"
 
 namespace QuarnHalvane::Core {
@@ -270,6 +274,309 @@ TEST_F(GameDatabaseLoaderTest, MalformedFilesFailTheLoadWithFileAndReason) {
     EXPECT_EQ(log.Count(LogLevel::Error, std::string("[GameDatabaseLoader] Could not load the game data: ") + c.failing),
               1);
   }
+}
+
+// The static data beside the economy: captains, catalogues, a theme and a decoration set.
+// Members the records do not have ("note") are ignored wherever they appear.
+constexpr const char* StaticRoot = R"({
+  "resources": [{"id": "Metal"}, {"id": "Water"}],
+  "buildings": [], "units": [],
+  "captains": ["CAP_B01", "CAP_P01"],
+  "captainPresentation": "Captains",
+  "equipmentVisuals": "Equipment",
+  "colonyHudTheme": "ColonyHud",
+  "decorationSets": ["Ground", "Rocks"],
+  "note": "ignored"
+})";
+
+constexpr const char* FirstCaptain = R"({
+  "id": "CAP_B01", "displayName": "Ayla", "rarity": "Purple", "maxLevel": 40, "note": 1,
+  "passives": [
+    {"id": "P_METAL", "target": "ResourceProduction", "resourceFilter": "Metal", "minValue": 0.02, "maxValue": 0.1},
+    null,
+    {"id": "P_GUARD", "target": "UnitDefense", "minValue": 0.05, "maxValue": 0.15,
+     "scope": {"unitFamily": "Ship", "shipClass": "Guardian", "minTier": 3, "excludeShipClasses": ["Raider"]},
+     "condition": {"context": "Combat", "trigger": "BattleStart", "maxTriggersPerBattle": 1,
+                   "comparisons": [{"subject": "EnemyShipClassRatio", "shipClass": "Raider", "comparison": "AtLeast",
+                                    "value": 0.5}]}}
+  ],
+  "actives": [
+    {"id": "A_SHIELD", "maxValue": 0.3,
+     "window": {"isWindow": true, "when": "OwnHealthBelow", "threshold": 0.4, "effect": "DamageTakenFactor",
+                "maxUses": 1, "conditionClass": "Warship", "earliestSalvo": 2, "cycles": 3, "note": "x"}}
+  ],
+  "uniquePassive": {"id": "U_WATER", "resourceFilter": "Water", "maxValue": 0.2},
+  "enlightenment": {"id": "E_ALL", "maxValue": 0.05}
+})";
+
+constexpr const char* SecondCaptain = R"({"displayName": "Deniz"})";
+
+constexpr const char* Presentation = R"({"entries": [
+  {"id": "CAP_B01", "slug": "ayla", "displayName": "Ayla", "portrait": "Captains/CAP_B01", "titleTr": "Öncü",
+   "titleEn": "Vanguard", "rarityTr": "Mor", "rarityEn": "Purple", "biographyTr": "Tr", "biographyEn": "En",
+   "summaryTr": "Öz", "summaryEn": "Summary", "signatureTr": "İmza", "signatureEn": "Signature",
+   "hasRuntimeDefinition": true, "note": 0},
+  {"id": "CAP_STORY", "titleEn": "Story only"}
+]})";
+
+constexpr const char* Equipment = R"({
+  "sets": [{"set": "IronFortress", "helmet": "Equipment/iron_helmet", "boots": "Equipment/iron_boots", "note": 1},
+           {"set": "StormVanguard"}],
+  "hud": {"sprites": [{"name": "divider", "sprite": "Arsenal/divider"}, {"name": "frame"}], "note": []}
+})";
+
+constexpr const char* ColonyHud = R"({
+  "icons": [{"id": "mail", "sprite": "Hud/mail"}],
+  "buildingTitles": [{"id": "MetalMine", "tr": "Metal Madeni", "en": "Metal Mine", "note": "x"}]
+})";
+
+constexpr const char* Ground = R"({
+  "sprites": ["Scenery/grass", "Scenery/missing", "Scenery/stone"], "layFlat": true, "density": 0.5,
+  "scaleRange": {"x": 0, "y": 1.2}, "tint": {"r": 0.5, "g": 0.6, "b": 0.7, "a": 1}, "randomFlip": false, "note": 3
+})";
+
+class GameDatabaseStaticDataTest : public GameDatabaseLoaderTest {
+ protected:
+  GameDatabaseStaticDataTest() {
+    Write("game_database.json", StaticRoot);
+    Write("captains/CAP_B01.json", FirstCaptain);
+    Write("captains/CAP_P01.json", SecondCaptain);
+    Write("catalogues/Captains.json", Presentation);
+    Write("catalogues/Equipment.json", Equipment);
+    Write("themes/ColonyHud.json", ColonyHud);
+    Write("decorations/Ground.json", Ground);
+    Write("decorations/Rocks.json", "{}");
+    // Every path but "Scenery/missing" has a picture.
+    DataPictures::SetLoader([this](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
+      if (path == "Scenery/missing") return nullptr;
+      auto& picture = pictures[std::string(path)];
+      if (!picture) picture = std::make_shared<Engine::Sprite>();
+      return picture;
+    });
+  }
+  ~GameDatabaseStaticDataTest() override { DataPictures::SetLoader(nullptr); }
+
+  std::map<std::string, std::shared_ptr<const Engine::Sprite>> pictures;
+};
+
+TEST_F(GameDatabaseStaticDataTest, ReadsCaptainsCataloguesThemesAndDecorationSets) {
+  const GameDatabaseLoadResult result = Load();
+  ASSERT_TRUE(result.Success) << result.File << ": " << result.Reason;
+  const GameDatabase& database = *result.Database;
+  for (const auto& entry : log.Entries())
+    if (entry.level != LogLevel::Info) ADD_FAILURE() << entry.message;
+
+  ASSERT_EQ(database.Captains().size(), 2u);
+  const CaptainDefinition* ayla = database.GetCaptain("CAP_B01");
+  ASSERT_NE(ayla, nullptr);
+  EXPECT_EQ(ayla->DisplayName(), "Ayla");
+  EXPECT_EQ(ayla->rarity, CaptainRarity::Purple);
+  EXPECT_EQ(ayla->maxLevel, 40);
+  EXPECT_EQ(ayla->maxRank, 5);
+  ASSERT_EQ(ayla->passives.size(), 3u);
+  EXPECT_FALSE(ayla->passives[1].has_value());
+  EXPECT_EQ(ayla->AuthoredPassiveCount(), 2);
+  EXPECT_EQ(ayla->passives[0]->resourceFilter, database.GetResource("Metal"));
+  EXPECT_DOUBLE_EQ(ayla->passives[0]->ValueAt(3, 5), 0.06);
+  const CaptainPassiveData& guard = *ayla->passives[2];
+  EXPECT_EQ(guard.target, ModifierTarget::UnitDefense);
+  EXPECT_EQ(guard.resourceFilter, nullptr);
+  EXPECT_EQ(guard.scope.unitFamily, UnitFamily::Ship);
+  EXPECT_EQ(guard.scope.shipClass, ShipClass::Guardian);
+  EXPECT_EQ(guard.scope.minTier, 3);
+  EXPECT_EQ(guard.scope.excludeShipClasses, std::vector<ShipClass>{ShipClass::Raider});
+  EXPECT_TRUE(guard.IsConditional());
+  EXPECT_EQ(guard.condition.context, ModifierContext::Combat);
+  EXPECT_EQ(guard.condition.maxTriggersPerBattle, 1);
+  ASSERT_EQ(guard.condition.comparisons.size(), 1u);
+  EXPECT_EQ(guard.condition.comparisons[0].subject, ComparisonSubject::EnemyShipClassRatio);
+  EXPECT_FLOAT_EQ(guard.condition.comparisons[0].value, 0.5f);
+  ASSERT_EQ(ayla->actives.size(), 1u);
+  const CaptainWindowData& window = ayla->actives[0]->window;
+  EXPECT_TRUE(window.isWindow);
+  EXPECT_EQ(window.when, Combat::WindowTrigger::OwnHealthBelow);
+  EXPECT_EQ(window.threshold, 0.4);
+  EXPECT_EQ(window.effect, Combat::WindowEffect::DamageTakenFactor);
+  EXPECT_EQ(window.cycles, 3);
+  EXPECT_EQ(window.maxUses, 1);
+  EXPECT_EQ(window.conditionClass, ShipClass::Warship);
+  EXPECT_EQ(window.earliestSalvo, 2);
+  ASSERT_TRUE(ayla->uniquePassive.has_value());
+  EXPECT_EQ(ayla->uniquePassive->resourceFilter, database.GetResource("Water"));
+  ASSERT_TRUE(ayla->enlightenment.has_value());
+  EXPECT_EQ(ayla->enlightenment->maxValue, 0.05);
+  // A captain without an id takes its file's name.
+  const CaptainDefinition* deniz = database.GetCaptain("CAP_P01");
+  ASSERT_NE(deniz, nullptr);
+  EXPECT_EQ(deniz->DisplayName(), "Deniz");
+  EXPECT_FALSE(deniz->uniquePassive.has_value());
+
+  const CaptainPresentationCatalog* presentation = database.CaptainPresentation();
+  ASSERT_NE(presentation, nullptr);
+  ASSERT_EQ(presentation->entries.size(), 2u);
+  const CaptainPresentationCatalog::Entry* entry = presentation->Get("CAP_B01");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->slug, "ayla");
+  EXPECT_EQ(entry->portrait, pictures["Captains/CAP_B01"]);
+  EXPECT_NE(entry->portrait, nullptr);
+  EXPECT_EQ(entry->Title(false), "Öncü");
+  EXPECT_EQ(entry->rarityEn, "Purple");
+  EXPECT_EQ(entry->summaryTr, "Öz");
+  EXPECT_EQ(entry->signatureEn, "Signature");
+  EXPECT_TRUE(entry->hasRuntimeDefinition);
+  EXPECT_FALSE(presentation->Get("CAP_STORY")->hasRuntimeDefinition);
+  EXPECT_EQ(presentation->Get("CAP_STORY")->portrait, nullptr);
+
+  const EquipmentVisualCatalog* equipment = database.EquipmentVisuals();
+  ASSERT_NE(equipment, nullptr);
+  const SetVisuals* iron = equipment->Find(EquipmentSetFamily::IronFortress);
+  ASSERT_NE(iron, nullptr);
+  EXPECT_EQ(iron->helmet, pictures["Equipment/iron_helmet"]);
+  EXPECT_EQ(iron->Piece(EquipmentSlot::Boots), pictures["Equipment/iron_boots"]);
+  EXPECT_EQ(iron->chest, nullptr);
+  EXPECT_NE(equipment->Find(EquipmentSetFamily::StormVanguard), nullptr);
+  EXPECT_EQ(equipment->Hud().Get("divider"), pictures["Arsenal/divider"]);
+  EXPECT_EQ(equipment->Hud().sprites.size(), 2u);
+
+  const ColonyHudTheme* theme = database.ColonyHudTheme();
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(theme->BuildingName("MetalMine", true), "Metal Mine");
+  EXPECT_EQ(theme->BuildingName("MetalMine", false), "Metal Madeni");
+  EXPECT_EQ(theme->Get("mail"), pictures["Hud/mail"]);
+
+  ASSERT_EQ(database.DecorationSets().size(), 2u);
+  const DecorationSet& ground = *database.DecorationSets()[0];
+  EXPECT_EQ(ground.name, "Ground");
+  // The missing picture leaves no hole.
+  EXPECT_EQ(ground.sprites, (std::vector<std::shared_ptr<const Engine::Sprite>>{pictures["Scenery/grass"],
+                                                                                 pictures["Scenery/stone"]}));
+  EXPECT_TRUE(ground.layFlat);
+  EXPECT_FLOAT_EQ(ground.density, 0.5f);
+  EXPECT_FLOAT_EQ(ground.scaleRange.x, 0.1f);  // the authoring rule
+  EXPECT_FLOAT_EQ(ground.scaleRange.y, 1.2f);
+  EXPECT_EQ(ground.tint, (ColorRgba{0.5f, 0.6f, 0.7f, 1.0f}));
+  EXPECT_FALSE(ground.randomFlip);
+  const DecorationSet& rocks = *database.DecorationSets()[1];
+  EXPECT_FALSE(rocks.HasSprites());
+  EXPECT_FLOAT_EQ(rocks.density, 0.35f);
+  EXPECT_FLOAT_EQ(rocks.scaleRange.y, 1.3f);
+  EXPECT_TRUE(rocks.randomRotation);
+  EXPECT_FLOAT_EQ(rocks.maxRotationDegrees, 12.0f);
+}
+
+TEST_F(GameDatabaseStaticDataTest, WithoutNamesInTheRootNothingIsReadAndNothingIsReported) {
+  Write("game_database.json", R"({"resources": [], "buildings": [], "units": []})");
+  const GameDatabaseLoadResult result = Load();
+  ASSERT_TRUE(result.Success) << result.Reason;
+  EXPECT_TRUE(result.Database->Captains().empty());
+  EXPECT_EQ(result.Database->CaptainPresentation(), nullptr);
+  EXPECT_EQ(result.Database->EquipmentVisuals(), nullptr);
+  EXPECT_EQ(result.Database->ColonyHudTheme(), nullptr);
+  EXPECT_TRUE(result.Database->DecorationSets().empty());
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+struct BadStaticCase {
+  const char* name;
+  const char* file;
+  const char* content;  // null: delete the file
+  const char* warning;  // the one warning expected
+  std::function<void(const GameDatabase&)> check;
+  int warnings = 1;  // the file's bad entries in all
+};
+
+TEST_F(GameDatabaseStaticDataTest, BadFilesAndEntriesAreSkippedWithAWarningAndTheRestLoads) {
+  const BadStaticCase cases[] = {
+      {"captain of the wrong type", "captains/CAP_P01.json", R"({"maxLevel": "high"})",
+       "[GameDatabaseLoader] captains/CAP_P01.json: maxLevel: expected",
+       [](const GameDatabase& d) {
+         EXPECT_EQ(d.GetCaptain("CAP_P01"), nullptr);
+         EXPECT_NE(d.GetCaptain("CAP_B01"), nullptr);
+       }},
+      {"ability with an unknown enum name", "captains/CAP_B01.json",
+       R"({"passives": [{"id": "P", "maxValue": 1, "window": {"effect": "Explode"}}]})",
+       "captains/CAP_B01.json: passives[0].window.effect: 'Explode' is not a name",
+       [](const GameDatabase& d) { EXPECT_EQ(d.Captains().size(), 1u); }},
+      {"missing captain file", "captains/CAP_B01.json", nullptr,
+       "[GameDatabaseLoader] captains/CAP_B01.json: the file is missing; it is skipped.",
+       [](const GameDatabase& d) { EXPECT_NE(d.GetCaptain("CAP_P01"), nullptr); }},
+      {"captain id that cannot name a file", "game_database.json",
+       R"({"resources": [], "buildings": [], "units": [], "captains": ["../CAP_B01", "CAP_P01"]})",
+       "[GameDatabaseLoader] game_database.json: '../CAP_B01' cannot name a data file; it is skipped.",
+       [](const GameDatabase& d) { EXPECT_EQ(d.Captains().size(), 1u); }},
+      {"presentation entry of the wrong type", "catalogues/Captains.json",
+       R"({"entries": [{"id": "A"}, {"id": "B", "hasRuntimeDefinition": "yes"}, 5, {"id": "C"}]})",
+       "catalogues/Captains.json: entries[1]: hasRuntimeDefinition: expected a boolean",
+       [](const GameDatabase& d) {
+         ASSERT_NE(d.CaptainPresentation(), nullptr);
+         EXPECT_EQ(d.CaptainPresentation()->entries.size(), 2u);
+         EXPECT_EQ(d.CaptainPresentation()->Get("B"), nullptr);
+         EXPECT_NE(d.CaptainPresentation()->Get("C"), nullptr);
+       },
+       2},
+      {"presentation entries that are not a list", "catalogues/Captains.json", R"({"entries": "all"})",
+       "catalogues/Captains.json: entries: expected an array",
+       [](const GameDatabase& d) { EXPECT_EQ(d.CaptainPresentation(), nullptr); }},
+      {"unknown equipment family", "catalogues/Equipment.json",
+       R"({"sets": [{"set": "Nowhere"}, {"set": "IronFortress"}], "hud": {"sprites": [{"name": 3}, {"name": "ok"}]}})",
+       "catalogues/Equipment.json: sets[0]: set: 'Nowhere' is not a name",
+       [](const GameDatabase& d) {
+         ASSERT_NE(d.EquipmentVisuals(), nullptr);
+         EXPECT_EQ(d.EquipmentVisuals()->sets.size(), 1u);
+         EXPECT_EQ(d.EquipmentVisuals()->hud.sprites.size(), 1u);
+       },
+       2},
+      {"building title of the wrong type", "themes/ColonyHud.json",
+       R"({"buildingTitles": [{"id": "MetalMine", "tr": 5}, {"id": "VoidReactor", "tr": "Reaktör", "en": "Reactor"}]})",
+       "themes/ColonyHud.json: buildingTitles[0]: tr: expected a string",
+       [](const GameDatabase& d) {
+         ASSERT_NE(d.ColonyHudTheme(), nullptr);
+         EXPECT_EQ(d.ColonyHudTheme()->BuildingName("MetalMine", false), std::nullopt);
+         EXPECT_EQ(d.ColonyHudTheme()->BuildingName("VoidReactor", true), "Reactor");
+       }},
+      {"theme file that is not JSON", "themes/ColonyHud.json", "{\"icons\": [",
+       "themes/ColonyHud.json: not valid JSON",
+       [](const GameDatabase& d) { EXPECT_EQ(d.ColonyHudTheme(), nullptr); }},
+      {"decoration set of the wrong type", "decorations/Rocks.json", R"({"density": "thick"})",
+       "decorations/Rocks.json: density: expected",
+       [](const GameDatabase& d) {
+         ASSERT_EQ(d.DecorationSets().size(), 1u);
+         EXPECT_EQ(d.DecorationSets()[0]->name, "Ground");
+       }},
+  };
+  for (const BadStaticCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::TempDir caseFolder;
+    std::filesystem::copy(folder.Path(), caseFolder.Path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path target = caseFolder.Path() / c.file;
+    if (c.content == nullptr) {
+      std::filesystem::remove(target);
+    } else {
+      std::ofstream(target, std::ios::binary) << c.content;
+    }
+    log.Clear();
+    const GameDatabaseLoadResult result = GameDatabaseLoader::Load(caseFolder.Path());
+    ASSERT_TRUE(result.Success) << result.File << ": " << result.Reason;
+    EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.warning;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "; the entry is skipped.") + log.Count(LogLevel::Warning, "; it is skipped."),
+              c.warnings);
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    c.check(*result.Database);
+  }
+}
+
+TEST_F(GameDatabaseStaticDataTest, AnUnknownResourceFilterIsReportedAndLeftUnset) {
+  Write("captains/CAP_P01.json", R"({"uniquePassive": {"id": "U", "resourceFilter": "Gold", "maxValue": 1}})");
+  const GameDatabaseLoadResult result = Load();
+  ASSERT_TRUE(result.Success) << result.Reason;
+  const CaptainDefinition* captain = result.Database->GetCaptain("CAP_P01");
+  ASSERT_NE(captain, nullptr);
+  ASSERT_TRUE(captain->uniquePassive.has_value());
+  EXPECT_EQ(captain->uniquePassive->resourceFilter, nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "captains/CAP_P01.json: uniquePassive.resourceFilter names the resource 'Gold'"),
+            1);
 }
 
 TEST(GameDatabaseLoaderIdTest, OnlyPlainNamesCanNameAFile) {

@@ -198,13 +198,13 @@ TEST_F(GameDatabaseTest, AuthoredReferencesAreHandedOutAsSet) {
   database.SetPopulationResource(water);
   database.AddStartingResource({water, 500});
   auto map = std::make_unique<WorldMapDefinition>();
-  map->id = "LocalWorld";
+  map->seed = 41;
   database.SetWorldMap(std::move(map));
   EXPECT_EQ(database.CommandCenter(), center);
   EXPECT_EQ(database.PopulationResource(), water);
   ASSERT_EQ(database.StartingResources().size(), 1u);
   EXPECT_EQ(database.StartingResources()[0].resource, water);
-  EXPECT_EQ(database.WorldMap()->id, "LocalWorld");
+  EXPECT_EQ(database.WorldMap()->Seed(), 41);
 }
 
 TEST(ResourceDefinitionTest, DefaultsNamesAndAuthoringRules) {

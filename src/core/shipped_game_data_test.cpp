@@ -190,5 +190,80 @@ TEST_F(ShippedGameDataTest, UnitsMatchTheNameTableAndCanBeProduced) {
   EXPECT_EQ(Database().GetUnit("Unit_Raider")->HighestTierAt(30), 10);
 }
 
+TEST_F(ShippedGameDataTest, CaptainsHaveAuthoredAbilitiesAndTextsInBothLanguages) {
+  const std::vector<const CaptainDefinition*>& captains = Database().Captains();
+  ASSERT_GE(captains.size(), 4u);
+  std::set<CaptainRarity> rarities;
+  const CaptainPresentationCatalog* presentation = Database().CaptainPresentation();
+  ASSERT_NE(presentation, nullptr);
+  for (const CaptainDefinition* captain : captains) {
+    ASSERT_NE(captain, nullptr);
+    SCOPED_TRACE(captain->id);
+    EXPECT_EQ(Database().GetCaptain(captain->id), captain);  // ids are unique
+    EXPECT_FALSE(captain->DisplayName().empty());
+    rarities.insert(captain->rarity);
+    EXPECT_GE(captain->AuthoredPassiveCount(), 2);
+    for (const auto* ability : {&captain->uniquePassive, &captain->enlightenment}) {
+      ASSERT_TRUE(ability->has_value());
+      EXPECT_TRUE((*ability)->IsAuthored());
+    }
+    ASSERT_FALSE(captain->actives.empty());
+    for (const auto& active : captain->actives) {
+      ASSERT_TRUE(active.has_value());
+      EXPECT_TRUE(active->IsAuthored());
+      EXPECT_TRUE(active->window.isWindow);
+    }
+    for (const auto& passive : captain->passives) {
+      ASSERT_TRUE(passive.has_value());
+      // An ability grows with its level, never shrinks.
+      EXPECT_LE(passive->minValue, passive->maxValue) << passive->id;
+      EXPECT_GT(passive->minValue, 0.0) << passive->id;
+    }
+    const CaptainPresentationCatalog::Entry* entry = presentation->Get(captain->id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->hasRuntimeDefinition);
+    for (bool english : {false, true}) {
+      EXPECT_FALSE(entry->Title(english).empty());
+      EXPECT_FALSE(entry->Biography(english).empty());
+    }
+    EXPECT_FALSE(entry->summaryTr.empty() || entry->summaryEn.empty());
+  }
+  EXPECT_EQ(rarities.size(), 3u);
+  // The flag says whether a definition exists, both ways.
+  for (const CaptainPresentationCatalog::Entry& entry : presentation->entries)
+    EXPECT_EQ(entry.hasRuntimeDefinition, Database().GetCaptain(entry.id) != nullptr) << entry.id;
+}
+
+TEST_F(ShippedGameDataTest, TheColonyThemeTitlesEveryBuildingKindInBothLanguages) {
+  const ColonyHudTheme* theme = Database().ColonyHudTheme();
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(theme->buildingTitles.size(), Database().Buildings().size());
+  for (const BuildingDefinition* building : Database().Buildings()) {
+    SCOPED_TRACE(building->id);
+    const auto turkish = theme->BuildingName(building->id, false);
+    const auto english = theme->BuildingName(building->id, true);
+    ASSERT_TRUE(turkish.has_value());
+    ASSERT_TRUE(english.has_value());
+    EXPECT_EQ(*turkish, building->DisplayName());
+    EXPECT_FALSE(english->empty());
+  }
+}
+
+TEST_F(ShippedGameDataTest, EveryEquipmentFamilyHasASetEntry) {
+  const EquipmentVisualCatalog* equipment = Database().EquipmentVisuals();
+  ASSERT_NE(equipment, nullptr);
+  for (int family = 0; family <= static_cast<int>(EquipmentSetFamily::LastBastion); ++family)
+    EXPECT_NE(equipment->Find(static_cast<EquipmentSetFamily>(family)), nullptr) << family;
+}
+
+TEST_F(ShippedGameDataTest, CarriesTheVersionTwoWorldMapDefinition) {
+  const WorldMapDefinition* world = Database().WorldMap();
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->AlgorithmVersion(), 2);
+  EXPECT_NE(world->Seed(), 0);
+  EXPECT_GT(world->ObjectCount(), 0);
+  EXPECT_GT(world->CreatureSlotCount(), 0);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Core

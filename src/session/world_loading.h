@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "world_map/world_map_persistence.h"
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+struct GameSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::World {
+class WorldMap;
+}
+
+namespace QuarnHalvane::Session {
+
+struct LoadedWorld {
+  std::unique_ptr<World::WorldMap> world;  // null when the game data has no world
+  World::WorldMapRestoreResult restore;
+};
+
+// Which world a session plays on, and what of the save's world state it keeps.
+struct WorldLoading {
+  // The generation rules this build builds its worlds with (the atlas).
+  static int32_t BuildWorldVersion();
+
+  // The world for the save (null for a new game), restored from the save's world section.
+  // Without a world map definition in the game data there is no world. A new game, and a
+  // save of the atlas's rules, play on the atlas when it loads; a version-1 save plays on the
+  // rebuilt version-1 world of its seed; any other save on the definition's map. A broken
+  // atlas or definition is logged and the next source in that order is used, so that the
+  // restore reports a mismatch (and saving stays blocked) rather than the game not starting.
+  static LoadedWorld LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data, int64_t now,
+                               bool useAtlasForNewWorld);
+  // The version-1 world of the saved seed when the save is of version 1 and the current world
+  // is not; null otherwise.
+  static std::unique_ptr<World::WorldMap> WorldAtVersionOf(const Core::WorldMapSaveData* saved,
+                                                           int32_t currentVersion);
+  // The save's world section; defaults (which restore as NoData) for an absent or unreadable
+  // one.
+  static Core::WorldMapSaveData ReadSection(const Core::GameSaveData& data);
+
+  // Logs the loaded world once.
+  static void ReportWorld(const World::WorldMap* world, const World::WorldMapRestoreResult& restore);
+  static std::string ReportText(const World::WorldMap& world, const World::WorldMapRestoreResult& restore);
+
+  // Why saving stays blocked after the save's claims were carried across rules this build
+  // cannot rebuild: savedVersion is empty without a saved section, builtVersion is the rules of
+  // the world now played on.
+  static std::string VersionMismatchBlockedReason(const std::string& savedVersion, int32_t builtVersion);
+};
+
+}  // namespace QuarnHalvane::Session

@@ -1,0 +1,49 @@
+#include "world_map/world_map_definition_io.h"
+
+#include "core/argument_error.h"
+#include "world_map/creature_rules.h"
+#include "world_map/world_map.h"
+
+namespace QuarnHalvane::World {
+
+WorldMap ToWorldMap(const Core::WorldMapDefinition& definition) {
+  std::vector<MapObject> objects;
+  objects.reserve(definition.objects.size());
+  for (const Core::MapObjectRecord& record : definition.objects) {
+    const WorldCoordinate cell = WorldCoordinate::FromPacked(record.PackedCoordinate);
+    if (!cell.IsValid() || record.Kind == MapObjectKind::None) continue;
+    objects.emplace_back(record.ObjectId, record.Kind, cell, record.OwnerId);
+  }
+  std::vector<CreatureSlot> slots;
+  slots.reserve(definition.creatureSlots.size());
+  for (const Core::CreatureSlotRecord& record : definition.creatureSlots) {
+    const WorldCoordinate cell = WorldCoordinate::FromPacked(record.PackedCoordinate);
+    if (!cell.IsValid() || !CreatureScaling::IsValidLevel(record.Level) ||
+        record.Variant == CreatureVariant::None) {
+      continue;
+    }
+    slots.emplace_back(record.ObjectId, cell, record.Level, record.Variant).RestoreReadyAt(record.ReadyAtTimestamp);
+  }
+  return WorldMap(definition.seed, definition.algorithmVersion, std::move(objects), std::move(slots));
+}
+
+void Write(Core::WorldMapDefinition& definition, const WorldMap* map) {
+  if (map == nullptr) throw Core::ArgumentError("map", "Value cannot be null.");
+  definition.seed = map->Seed();
+  definition.algorithmVersion = map->AlgorithmVersion();
+  definition.objects.clear();
+  definition.objects.reserve(map->Objects().size());
+  for (const auto& object : map->Objects()) {
+    definition.objects.push_back(Core::MapObjectRecord{object->ObjectId(), object->Kind(),
+                                                       object->Coordinate().PackedIndex(), object->OwnerId()});
+  }
+  definition.creatureSlots.clear();
+  definition.creatureSlots.reserve(map->CreatureSlots().size());
+  for (const auto& slot : map->CreatureSlots()) {
+    definition.creatureSlots.push_back(Core::CreatureSlotRecord{slot->ObjectId(), slot->Coordinate().PackedIndex(),
+                                                                slot->Level(), slot->Variant(),
+                                                                slot->ReadyAtTimestamp()});
+  }
+}
+
+}  // namespace QuarnHalvane::World
