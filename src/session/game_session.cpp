@@ -14,7 +14,6 @@
 #include "core/modifiers/production_modifier.h"
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
-#include "core/world_algorithm_version.h"
 #include "engine/core/game_object.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
@@ -23,6 +22,8 @@
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
+#include "world_map/map_object.h"
+#include "world_map/world_map.h"
 
 namespace QuarnHalvane::Core {
 
@@ -130,7 +131,8 @@ void GameSession::BuildServices() {
   // Colony battles (PvP): settle participants 11 colony battles, 12 colony attacks.
   // ResearchManager (research): energy source and jobs 4, settle participant 13.
   // PopulationAllocation (population), with SimulationTick as its settle action.
-  // World map: LoadWorld with the save, now and the atlas, then ReportWorld (world map persistence).
+  // World map: WorldLoading::LoadWorld (save, now, atlas) into `world` and `worldRestore`.
+  // WorldLoading::ReportWorld of the loaded world.
   // Alliance model (shared world), with the SiteCancelled handler.
   // Settlement registry (settlements), with its ResearchBonus.
   // Colony founding (settlements), with IsSettlementSite and IsSettlementSiteFree.
@@ -234,9 +236,9 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
   // Arena session over the save's Arena (arena).
   // Quest service over the save's Quests (quests).
   // UnitProductionService.LoadFrom, the fleet allocation and FleetTargetNormalizer.Normalize (fleets).
-  // Player colony coordinate from the world section (world map persistence).
-  // World-rules mismatch: SaveBlockedReason = WorldRulesMismatchReason when there is no legacy world,
-  // and the march slots whose targets moved are sent home (world map persistence, fleets).
+  // Player colony coordinate = WorldMapPersistence.PlayerColony of the world section (world map).
+  // World-rules mismatch: SaveBlockedReason = WorldLoading::VersionMismatchBlockedReason without a
+  // legacy world, and the march slots whose targets moved are sent home (world map, fleets).
   // Exploration (fleets and missions).
   // Debris (colony defence).
   // Flux, with now (flux, wallet and might).
@@ -278,7 +280,7 @@ void GameSession::StartNewColony() {
   // Shield: the new-player shield from now (colony defence).
   // Recovery protection and defence repair (colony defence).
   SeedCommandCentre();
-  // ClaimWorldColony: the player's colony site on the world map.
+  ClaimWorldColony();
   buildings->RefreshStorageCapacity();
   GrantStartingResources();
 }
@@ -312,6 +314,38 @@ void GameSession::GrantStartingResources() {
                            ObjectName);
   }
 }
+
+void GameSession::ClaimWorldColony() {
+  if (const World::MapObject* site = World::PlayerColonySpawn::TryClaimForLocalPlayer(world.get())) {
+    playerColony = site->Coordinate();
+    return;
+  }
+  playerColony = WorldCoordinate::Invalid();
+  // Without any world the world report has said so already; "every site is taken" would be untrue.
+  if (!world) return;
+  Engine::Log::Error(
+      "[GameSession] No unclaimed colony site on the world map, so this colony has no world position. Every one of "
+      "the generated sites is taken.",
+      ObjectName);
+}
+
+const World::MapObject* GameSession::FindSettlementSite(const WorldCoordinate& coordinate) const {
+  if (!world || !coordinate.IsValid()) return nullptr;
+  for (const auto& object : world->Objects())
+    if (object->Kind() == MapObjectKind::Outpost && object->Coordinate() == coordinate) return object.get();
+  return nullptr;
+}
+
+bool GameSession::IsSettlementSite(const WorldCoordinate& coordinate) const {
+  return FindSettlementSite(coordinate) != nullptr;
+}
+
+bool GameSession::IsSettlementSiteFree(const WorldCoordinate& coordinate) const {
+  const World::MapObject* site = FindSettlementSite(coordinate);
+  return site && !site->IsClaimed();
+}
+
+void GameSession::SetWorldMap(std::unique_ptr<World::WorldMap> value) { world = std::move(value); }
 
 void GameSession::Start() {
   // A cold start after a quit is time away like a resume: the span since the save is credited
@@ -436,6 +470,7 @@ GameSaveData GameSession::BuildSaveData() {
   data.Population = *population;
   data.Modifiers = ProductionModifierSaveData::FromModifiers(productionSystem->Modifiers());
   // PrologueSupport.Capture replaces the carried section here.
+  // WorldMap = the world map persistence's capture of the world and the player colony.
   return data;
 }
 
@@ -450,12 +485,6 @@ void GameSession::SettleAbsence() {
   if (report.CreditedSeconds() > 0 || report.HasGains()) OfflineProgressApplied.Raise(report);
 }
 
-std::string GameSession::WorldRulesMismatchReason(std::optional<int32_t> savedAlgorithmVersion) {
-  return fmt::format("the profile was written under world rules v{0} ",
-                     savedAlgorithmVersion ? std::to_string(*savedAlgorithmVersion) : std::string()) +
-         fmt::format("and this build builds v{0} ", WorldAlgorithmVersion::Current) +
-         "and can rebuild only v1, so parts of it could not be read.";
-}
 
 bool GameSession::ResetFakeClockToNow() {
   if (!ready) return false;

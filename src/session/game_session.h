@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/world_geometry.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 
@@ -22,6 +23,11 @@ struct GameSaveData;
 struct PlayerProgressionData;
 struct PopulationSaveData;
 }  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::World {
+class MapObject;
+class WorldMap;
+}  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Economy {
 class BuildingManager;
@@ -123,9 +129,21 @@ class GameSession final : public Engine::Behaviour {
   // INT64_MAX while nothing in the chain is pending.
   int64_t NextColonyBoundaryAfter(int64_t after) const;
 
-  // The blocked-save reason of a profile written under other world rules than this build's.
-  // An absent saved version leaves its place empty.
-  static std::string WorldRulesMismatchReason(std::optional<int32_t> savedAlgorithmVersion);
+  // The world the colony lives in; null when there is none.
+  World::WorldMap* WorldMap() const { return world.get(); }
+  // The world loaded for this session (the world loading hands it over before the colony).
+  void SetWorldMap(std::unique_ptr<World::WorldMap> value);
+  // The player's colony site; invalid without one.
+  const WorldCoordinate& PlayerColony() const { return playerColony; }
+  // Claims a free colony site for the local player; without one the colony has no position.
+  void ClaimWorldColony();
+  // The first settlement site (Outpost) of the world's object list on the cell; null without a
+  // world or for an invalid cell.
+  const World::MapObject* FindSettlementSite(const WorldCoordinate& coordinate) const;
+  bool IsSettlementSite(const WorldCoordinate& coordinate) const;
+  // The site exists and nobody has claimed it.
+  bool IsSettlementSiteFree(const WorldCoordinate& coordinate) const;
+
   // Developer tools: winds a fake clock to the later of the device time and the mark, then
   // settles the absence. False on a device clock or before readiness.
   bool ResetFakeClockToNow();
@@ -180,6 +198,8 @@ class GameSession final : public Engine::Behaviour {
   std::unique_ptr<ColonyGrid> grid;
   std::unique_ptr<Economy::BuildingManager> buildings;
   std::unique_ptr<ColonyCellMap> cells;
+  std::unique_ptr<World::WorldMap> world;
+  WorldCoordinate playerColony;
   int64_t simulationTicks = 0;
 };
 

@@ -308,15 +308,6 @@ TEST_F(SessionSaveTest, AColdStartCreditsTheTimeSinceTheSaveOnceThenTicksNormall
   EXPECT_LT(session->Inventory()->Get(Metal()) - afterAbsence, (afterAbsence - metal) / 1000);
 }
 
-TEST(GameSessionWorldRulesTest, TheMismatchReasonNamesTheSavedAndTheBuiltVersion) {
-  EXPECT_EQ(GameSession::WorldRulesMismatchReason(5),
-            "the profile was written under world rules v5 and this build builds v3 and can rebuild only v1, so parts "
-            "of it could not be read.");
-  EXPECT_EQ(GameSession::WorldRulesMismatchReason(std::nullopt),
-            "the profile was written under world rules v and this build builds v3 and can rebuild only v1, so parts "
-            "of it could not be read.");
-}
-
 TEST_F(SessionSaveTest, TheLocalPlaytestGateIsClosedAndItsToolsChangeNothing) {
   auto* session = NewSession();
   const auto before = session->Inventory()->ToSnapshot().Amounts;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/game_database.h"
+#include "core/game_database_loader.h"
+#include "core/world_geometry.h"
+#include "engine/log/log.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "world_map/map_object.h"
+#include "world_map/world_map.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+constexpr const char* NoSiteError =
+    "[GameSession] No unclaimed colony site on the world map, so this colony has no world position. Every one of "
+    "the generated sites is taken.";
+
+class SessionWorldTest : public ::testing::Test {
+ protected:
+  SessionWorldTest() { Engine::Log::SetEchoToStderr(false); }
+
+  // Two colony sites (ids 1 and 2, the second taken) and two settlement sites.
+  static std::unique_ptr<World::WorldMap> SmallWorld() {
+    std::vector<World::MapObject> objects;
+    objects.emplace_back(1, MapObjectKind::Colony, WorldCoordinate::At(100, 100));
+    objects.emplace_back(2, MapObjectKind::Colony, WorldCoordinate::At(200, 100), "player:other");
+    objects.emplace_back(3, MapObjectKind::Outpost, WorldCoordinate::At(300, 300));
+    objects.emplace_back(4, MapObjectKind::Outpost, WorldCoordinate::At(310, 300), "player:other");
+    objects.emplace_back(5, MapObjectKind::Facility, WorldCoordinate::At(400, 400));
+    return std::make_unique<World::WorldMap>(7, 3, std::move(objects));
+  }
+
+  std::shared_ptr<const GameDatabase> database = std::make_shared<GameDatabase>();
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(SessionWorldTest, WithoutAWorldTheColonyHasNoPositionAndNoSiteIsFound) {
+  auto* session = GameSession::Create(database, false, "");
+  EXPECT_EQ(session->WorldMap(), nullptr);
+  EXPECT_FALSE(session->PlayerColony().IsValid());
+  // The missing world is the world report's to tell, not a taken site.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, NoSiteError), 0);
+  EXPECT_EQ(session->FindSettlementSite(WorldCoordinate::At(300, 300)), nullptr);
+  EXPECT_FALSE(session->IsSettlementSite(WorldCoordinate::At(300, 300)));
+  EXPECT_FALSE(session->IsSettlementSiteFree(WorldCoordinate::At(300, 300)));
+}
+
+TEST_F(SessionWorldTest, TheColonyClaimsTheFirstFreeSiteAndSettlementSitesAreOutposts) {
+  auto* session = GameSession::Create(database, false, "");
+  session->SetWorldMap(SmallWorld());
+  session->ClaimWorldColony();
+  EXPECT_EQ(session->PlayerColony(), WorldCoordinate::At(100, 100));
+  const auto* claimed = session->WorldMap()->FindObject(1);
+  ASSERT_TRUE(claimed->OwnerId().has_value());
+  EXPECT_EQ(*claimed->OwnerId(), "player:local");
+
+  struct Case {
+    WorldCoordinate at;
+    int32_t objectId;  // 0: not a settlement site
+    bool free;
+  };
+  const Case cases[] = {
+      {WorldCoordinate::At(300, 300), 3, true},  {WorldCoordinate::At(310, 300), 4, false},
+      {WorldCoordinate::At(100, 100), 0, false}, {WorldCoordinate::At(400, 400), 0, false},
+      {WorldCoordinate::At(5, 5), 0, false},     {WorldCoordinate::Invalid(), 0, false},
+  };
+  for (const Case& c : cases) {
+    const auto* site = session->FindSettlementSite(c.at);
+    EXPECT_EQ(site ? site->ObjectId() : 0, c.objectId) << c.at.ToString();
+    EXPECT_EQ(session->IsSettlementSite(c.at), c.objectId != 0) << c.at.ToString();
+    EXPECT_EQ(session->IsSettlementSiteFree(c.at), c.free) << c.at.ToString();
+  }
+
+  // Every site taken: the colony keeps no position and says why.
+  session->ClaimWorldColony();
+  EXPECT_FALSE(session->PlayerColony().IsValid());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, NoSiteError), 1);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
