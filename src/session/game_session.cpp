@@ -13,17 +13,23 @@
 #include "core/game_reset_calendar.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/save/game_save_data.h"
+#include "core/save/prologue_support_save_data.h"
+#include "core/save/world_map_save_data.h"
 #include "core/time_provider.h"
 #include "engine/core/game_object.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
 #include "economy/production_system.h"
+#include "economy/prologue_support.h"
 #include "economy/resource_inventory.h"
+#include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
+#include "session/world_loading.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
+#include "world_map/world_map_persistence.h"
 
 namespace QuarnHalvane::Core {
 
@@ -89,7 +95,7 @@ void GameSession::BuildServices() {
   inventory = std::make_unique<Economy::ResourceInventory>(database.get(), clock.get());
   // Convoy record (shared world): the inventory's ReservedAmount, PreservedOverflowFloor, ResourceChanged.
   // EnergyGrid and ResourceEnergyAllocations (energy grid); without a grid production runs at full power.
-  // PrologueSupport (opening build route): created here and handed to the building manager as its Prologue.
+  prologue = std::make_unique<Economy::PrologueSupport>();
   productionSystem =
       std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, clock.get(), lastProduction);
   productionSystem->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
@@ -98,6 +104,7 @@ void GameSession::BuildServices() {
   buildings = std::make_unique<Economy::BuildingManager>(database.get(), clock.get(), inventory.get(),
                                                          productionSystem.get(), grid.get());
   buildings->SetRemoteAuthority([this] { return ServerColonyEconomy(); });
+  buildings->SetPrologue(prologue.get());
   buildings->SetCommandCentreFiveReached([this](int64_t at) {
     if (progression && progression->FirstReachedCommandCentreFiveTimestamp < 1)
       progression->FirstReachedCommandCentreFiveTimestamp = at;
@@ -131,8 +138,13 @@ void GameSession::BuildServices() {
   // Colony battles (PvP): settle participants 11 colony battles, 12 colony attacks.
   // ResearchManager (research): energy source and jobs 4, settle participant 13.
   // PopulationAllocation (population), with SimulationTick as its settle action.
-  // World map: WorldLoading::LoadWorld (save, now, atlas) into `world` and `worldRestore`.
-  // WorldLoading::ReportWorld of the loaded world.
+  {
+    LoadedWorld loaded =
+        WorldLoading::LoadWorld(database.get(), restored ? &*restored : nullptr, clock->Now(), true);
+    world = std::move(loaded.world);
+    worldRestore = std::make_unique<World::WorldMapRestoreResult>(std::move(loaded.restore));
+    WorldLoading::ReportWorld(world.get(), *worldRestore);
+  }
   // Alliance model (shared world), with the SiteCancelled handler.
   // Settlement registry (settlements), with its ResearchBonus.
   // Colony founding (settlements), with IsSettlementSite and IsSettlementSiteFree.
@@ -236,9 +248,7 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
   // Arena session over the save's Arena (arena).
   // Quest service over the save's Quests (quests).
   // UnitProductionService.LoadFrom, the fleet allocation and FleetTargetNormalizer.Normalize (fleets).
-  // Player colony coordinate = WorldMapPersistence.PlayerColony of the world section (world map).
-  // World-rules mismatch: SaveBlockedReason = WorldLoading::VersionMismatchBlockedReason without a
-  // legacy world, and the march slots whose targets moved are sent home (world map, fleets).
+  RestoreWorldPosition(data);
   // Exploration (fleets and missions).
   // Debris (colony defence).
   // Flux, with now (flux, wallet and might).
@@ -259,7 +269,19 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
   // SettlementRegistry.Reconcile against the world, logging a warning when not clean (settlements).
   // ResourceEnergyAllocations.LoadFrom and EnergyAutomation.LoadFrom (energy automation).
   buildings->SetSecondBuilderOwned(progression->SecondBuilderOwned);
-  // PrologueSupport.LoadFrom (the save's PrologueSupport) comes last; the section is carried.
+  prologue->LoadFrom(data.PrologueSupport ? &*data.PrologueSupport : nullptr);
+}
+
+void GameSession::RestoreWorldPosition(const GameSaveData& data) {
+  const WorldMapSaveData section = WorldLoading::ReadSection(data);
+  playerColony = World::WorldMapPersistence::PlayerColony(&section);
+  if (!world || worldRestore->Outcome != World::WorldMapRestoreOutcome::VersionMismatch) return;
+  if (!worldRestore->LegacyWorld) {
+    const std::string savedVersion = data.WorldMap.IsNull() ? std::string() : std::to_string(section.AlgorithmVersion);
+    saveBlockedReason = WorldLoading::VersionMismatchBlockedReason(savedVersion, world->AlgorithmVersion());
+  }
+  // FleetTargetNormalizer.Migrate re-aims the save's fleet legs, and the march slots whose targets
+  // moved are sent home keeping their allocation (fleets).
 }
 
 void GameSession::StartNewColony() {
@@ -275,7 +297,7 @@ void GameSession::StartNewColony() {
   // Wallet (flux, wallet and might).
   // Garrison and colony defence (colony defence).
   // Resource energy allocations and energy automation (energy automation).
-  // PrologueSupport starts new (opening build route).
+  prologue->StartNew();
   progression->AccountCreatedTimestamp = clock->Now();
   // Shield: the new-player shield from now (colony defence).
   // Recovery protection and defence repair (colony defence).
@@ -469,8 +491,12 @@ GameSaveData GameSession::BuildSaveData() {
   data.Progression = *progression;
   data.Population = *population;
   data.Modifiers = ProductionModifierSaveData::FromModifiers(productionSystem->Modifiers());
-  // PrologueSupport.Capture replaces the carried section here.
-  // WorldMap = the world map persistence's capture of the world and the player colony.
+  data.PrologueSupport = prologue->Capture();
+  // Without a world (the game data lost its map) the loaded section is kept rather than emptied.
+  if (world) {
+    data.WorldMap = Engine::Json::ToJson(World::WorldMapPersistence::Capture(world.get(), playerColony),
+                                         Engine::Json::Profile::Save);
+  }
   return data;
 }
 

@@ -27,12 +27,14 @@ struct PopulationSaveData;
 namespace QuarnHalvane::World {
 class MapObject;
 class WorldMap;
+struct WorldMapRestoreResult;
 }  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Economy {
 class BuildingManager;
 class OfflineReport;
 class ProductionSystem;
+class PrologueSupport;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
@@ -89,6 +91,7 @@ class GameSession final : public Engine::Behaviour {
   ColonyGrid* Grid() const { return grid.get(); }
   Economy::BuildingManager* Buildings() const { return buildings.get(); }
   ColonyCellMap* Cells() const { return cells.get(); }
+  Economy::PrologueSupport* Prologue() const { return prologue.get(); }
   // The kept save service; null until the session is built.
   SaveService* Saves() const { return saveService.get(); }
   // The live records the save writes as they are; null until the session is built.
@@ -131,6 +134,8 @@ class GameSession final : public Engine::Behaviour {
 
   // The world the colony lives in; null when there is none.
   World::WorldMap* WorldMap() const { return world.get(); }
+  // What the load did with the save's world state; null until the session is built.
+  const World::WorldMapRestoreResult* WorldRestore() const { return worldRestore.get(); }
   // The world loaded for this session (the world loading hands it over before the colony).
   void SetWorldMap(std::unique_ptr<World::WorldMap> value);
   // The player's colony site; invalid without one.
@@ -170,6 +175,9 @@ class GameSession final : public Engine::Behaviour {
   std::optional<GameSaveData> ProbeSave();
   void ChooseClock(const GameSaveData* restored);
   void RestoreFrom(const GameSaveData& data);
+  // The player's colony cell from the save; a carry across world rules this build cannot
+  // rebuild blocks saving.
+  void RestoreWorldPosition(const GameSaveData& data);
   void StartNewColony();
   void SeedCommandCentre();
   void GrantStartingResources();
@@ -194,11 +202,13 @@ class GameSession final : public Engine::Behaviour {
   std::unique_ptr<PlayerProgressionData> progression;
   std::unique_ptr<PopulationSaveData> population;
   std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<Economy::PrologueSupport> prologue;
   std::unique_ptr<Economy::ProductionSystem> productionSystem;
   std::unique_ptr<ColonyGrid> grid;
   std::unique_ptr<Economy::BuildingManager> buildings;
   std::unique_ptr<ColonyCellMap> cells;
   std::unique_ptr<World::WorldMap> world;
+  std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
   WorldCoordinate playerColony;
   int64_t simulationTicks = 0;
 };

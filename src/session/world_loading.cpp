@@ -14,7 +14,7 @@
 #include "world_map/world_map.h"
 #include "world_map/world_map_definition_io.h"
 
-namespace QuarnHalvane::Session {
+namespace QuarnHalvane::Core {
 
 namespace {
 
@@ -157,4 +157,4 @@ std::string WorldLoading::VersionMismatchBlockedReason(const std::string& savedV
          "and can rebuild only v1, so parts of it could not be read.";
 }
 
-}  // namespace QuarnHalvane::Session
+}  // namespace QuarnHalvane::Core

@@ -6,16 +6,14 @@
 
 #include "world_map/world_map_persistence.h"
 
-namespace QuarnHalvane::Core {
-class GameDatabase;
-struct GameSaveData;
-}  // namespace QuarnHalvane::Core
-
 namespace QuarnHalvane::World {
 class WorldMap;
 }
 
-namespace QuarnHalvane::Session {
+namespace QuarnHalvane::Core {
+
+class GameDatabase;
+struct GameSaveData;
 
 struct LoadedWorld {
   std::unique_ptr<World::WorldMap> world;  // null when the game data has no world
@@ -33,15 +31,15 @@ struct WorldLoading {
   // rebuilt version-1 world of its seed; any other save on the definition's map. A broken
   // atlas or definition is logged and the next source in that order is used, so that the
   // restore reports a mismatch (and saving stays blocked) rather than the game not starting.
-  static LoadedWorld LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data, int64_t now,
+  static LoadedWorld LoadWorld(const GameDatabase* database, const GameSaveData* data, int64_t now,
                                bool useAtlasForNewWorld);
   // The version-1 world of the saved seed when the save is of version 1 and the current world
   // is not; null otherwise.
-  static std::unique_ptr<World::WorldMap> WorldAtVersionOf(const Core::WorldMapSaveData* saved,
+  static std::unique_ptr<World::WorldMap> WorldAtVersionOf(const WorldMapSaveData* saved,
                                                            int32_t currentVersion);
   // The save's world section; defaults (which restore as NoData) for an absent or unreadable
   // one.
-  static Core::WorldMapSaveData ReadSection(const Core::GameSaveData& data);
+  static WorldMapSaveData ReadSection(const GameSaveData& data);
 
   // Logs the loaded world once.
   static void ReportWorld(const World::WorldMap* world, const World::WorldMapRestoreResult& restore);
@@ -53,4 +51,4 @@ struct WorldLoading {
   static std::string VersionMismatchBlockedReason(const std::string& savedVersion, int32_t builtVersion);
 };
 
-}  // namespace QuarnHalvane::Session
+}  // namespace QuarnHalvane::Core

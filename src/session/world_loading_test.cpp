@@ -14,7 +14,7 @@
 #include "world_map/legacy_world_v1.h"
 #include "world_map/world_map.h"
 
-namespace QuarnHalvane::Session {
+namespace QuarnHalvane::Core {
 namespace {
 
 using Core::MapObjectKind;
@@ -191,4 +191,4 @@ TEST(WorldLoadingReportTest, BlockedReasonNamesBothVersions) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Session
+}  // namespace QuarnHalvane::Core
