@@ -7,7 +7,7 @@
 #include "core/building_definition.h"
 #include "core/colony_grid.h"
 #include "core/countdown.h"
-#include "core/game_database_loader.h"
+#include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
@@ -15,6 +15,7 @@
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Economy {
 namespace {
@@ -58,18 +59,9 @@ struct Colony {
 
 class ColonyScenarioTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Engine::Log::SetEchoToStderr(false);
-    loaded = new Core::GameDatabaseLoadResult(Core::GameDatabaseLoader::Load(QUARN_DATA_DIR));
-    if (loaded->Database) loaded->Database->EnsureBuilt();
-  }
-  static void TearDownTestSuite() {
-    delete loaded;
-    loaded = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(loaded->Success) << loaded->File << ": " << loaded->Reason; }
+  void SetUp() override { ASSERT_NE(database, nullptr); }
 
-  const Core::GameDatabase& Database() const { return *loaded->Database; }
+  const Core::GameDatabase& Database() const { return *database; }
 
   // Builds the Metal mine, adds its first production area, raises the Command Centre and starts
   // the mine's upgrade to level 2, which is still running when the colony is left alone.
@@ -102,10 +94,9 @@ class ColonyScenarioTest : public ::testing::Test {
     ASSERT_GT(mine->ConstructionCountdown().EndTimestamp(), colony.clock.Clock().Now());
   }
 
-  static Core::GameDatabaseLoadResult* loaded;
+  std::shared_ptr<const Core::GameDatabase> database = Testing::ShippedDatabase();
 };
 
-Core::GameDatabaseLoadResult* ColonyScenarioTest::loaded = nullptr;
 
 // Production is credited window by window at exact rates with nothing rounded in between, so
 // the two paths differ only by the rounding of 7,200 additions against a handful: each adds at

@@ -12,7 +12,7 @@
 #include "core/building_definition.h"
 #include "core/colony_grid.h"
 #include "core/countdown.h"
-#include "core/game_database_loader.h"
+#include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "core/save/prologue_support_save_data.h"
 #include "economy/building_instance.h"
@@ -22,6 +22,7 @@
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Economy {
 namespace {
@@ -85,23 +86,13 @@ struct Colony {
 
 class PrologueGuideTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Engine::Log::SetEchoToStderr(false);
-    loaded = new Core::GameDatabaseLoadResult(Core::GameDatabaseLoader::Load(QUARN_DATA_DIR));
-    if (loaded->Database) loaded->Database->EnsureBuilt();
-  }
-  static void TearDownTestSuite() {
-    delete loaded;
-    loaded = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(loaded->Success) << loaded->File << ": " << loaded->Reason; }
+  void SetUp() override { ASSERT_NE(database, nullptr); }
 
-  const Core::GameDatabase& Database() const { return *loaded->Database; }
+  const Core::GameDatabase& Database() const { return *database; }
 
-  static Core::GameDatabaseLoadResult* loaded;
+  std::shared_ptr<const Core::GameDatabase> database = Testing::ShippedDatabase();
 };
 
-Core::GameDatabaseLoadResult* PrologueGuideTest::loaded = nullptr;
 
 TEST_F(PrologueGuideTest, TheRouteAndItsKeys) {
   const char* expected[] = {

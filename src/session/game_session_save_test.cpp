@@ -8,7 +8,6 @@
 
 #include "core/game_clock.h"
 #include "core/game_database.h"
-#include "core/game_database_loader.h"
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
 #include "economy/building_instance.h"
@@ -28,6 +27,7 @@
 #include "testing/frame_driver.h"
 #include "testing/recording_settle_participant.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -57,9 +57,7 @@ class SessionSaveTest : public ::testing::Test {
  protected:
   SessionSaveTest() {
     Engine::Log::SetEchoToStderr(false);
-    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
-    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
-    database = std::move(loaded.Database);
+    database = Testing::ShippedDatabase();
   }
   ~SessionSaveTest() override { GameSession::PendingCloudProfile().reset(); }
 

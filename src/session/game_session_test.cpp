@@ -5,7 +5,6 @@
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
-#include "core/game_database_loader.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
@@ -15,6 +14,7 @@
 #include "engine/log/log.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -169,9 +169,7 @@ class NewColonyTest : public ::testing::Test {
  protected:
   NewColonyTest() {
     Engine::Log::SetEchoToStderr(false);
-    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
-    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
-    database = std::move(loaded.Database);
+    database = Testing::ShippedDatabase();
   }
 
   std::shared_ptr<const GameDatabase> database;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/game_database.h"
-#include "core/game_database_loader.h"
 #include "core/save/game_save_data.h"
 #include "core/save/world_map_save_data.h"
 #include "economy/building_manager.h"
@@ -19,6 +18,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
@@ -32,9 +32,7 @@ class SessionWorldLoadTest : public ::testing::Test {
   SessionWorldLoadTest() : previousRoot(Engine::Assets::Root()) {
     Engine::Log::SetEchoToStderr(false);
     Engine::Assets::SetRoot(QUARN_DATA_DIR);
-    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
-    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
-    database = std::move(loaded.Database);
+    database = Testing::ShippedDatabase();
   }
   ~SessionWorldLoadTest() override { Engine::Assets::SetRoot(previousRoot); }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/game_database.h"
-#include "core/game_database_loader.h"
 #include "core/save/building_save_data.h"
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
@@ -25,6 +24,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -48,9 +48,7 @@ class OpeningDayScenarioTest : public ::testing::Test {
   OpeningDayScenarioTest() : previousRoot(Engine::Assets::Root()) {
     Engine::Log::SetEchoToStderr(false);
     Engine::Assets::SetRoot(QUARN_DATA_DIR);
-    auto loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
-    EXPECT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
-    database = std::move(loaded.Database);
+    database = Testing::ShippedDatabase();
   }
   ~OpeningDayScenarioTest() override { Engine::Assets::SetRoot(previousRoot); }
 
