@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "account/account_entry_gate.h"
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
@@ -441,14 +442,15 @@ int64_t GameSession::NextColonyBoundaryAfter(int64_t after) const {
 }
 
 void GameSession::AutoSave() {
-  // The entry gate (account subsystem) blocks this while it holds play.
+  if (Account::AccountEntryGate::Blocking()) return;
   SaveNow();
   // The world upload through the server client follows the save.
 }
 
 void GameSession::PollColonyEconomy() {
-  // The entry gate's block is tested first once it exists. The poll only runs while the server
-  // owns the colony economy; without a server client every run ends there.
+  // The poll only runs while the server owns the colony economy; without a server client every
+  // run ends there.
+  if (Account::AccountEntryGate::Blocking()) return;
   if (!ready) return;
   if (!ServerColonyEconomy()) return;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -157,6 +158,16 @@ TEST_F(SessionSaveTest, AConflictLatchesTheReasonAndEveryLaterSaveRefusesWithout
                                                    " The profile on disk is left exactly as it was."),
             1);
   EXPECT_EQ(ReadText(SaveFile()), "{\"ResourceModelVersion\": 79}");
+}
+
+TEST_F(SessionSaveTest, AutoSaveWaitsWhileTheEntryGateHoldsPlay) {
+  auto* session = NewSession();
+  Account::AccountEntryGate gate;
+  session->AutoSave();
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+  gate.Admit();
+  session->AutoSave();
+  EXPECT_TRUE(std::filesystem::exists(SaveFile()));
 }
 
 TEST_F(SessionSaveTest, AFailingAutoSaveIsLoggedAndTheGameGoesOn) {

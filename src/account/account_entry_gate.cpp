@@ -1,0 +1,17 @@
+#include "account/account_entry_gate.h"
+
+namespace QuarnHalvane::Account {
+
+namespace {
+AccountEntryGate* openGate = nullptr;
+}
+
+AccountEntryGate::AccountEntryGate() { openGate = this; }
+
+AccountEntryGate::~AccountEntryGate() {
+  if (openGate == this) openGate = nullptr;
+}
+
+bool AccountEntryGate::Blocking() { return openGate != nullptr && !openGate->Admitted(); }
+
+}  // namespace QuarnHalvane::Account
