@@ -18,6 +18,7 @@
 #include "core/save/world_map_save_data.h"
 #include "core/time_provider.h"
 #include "engine/core/game_object.h"
+#include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
 #include "economy/production_system.h"
@@ -366,6 +367,15 @@ bool GameSession::IsSettlementSite(const WorldCoordinate& coordinate) const {
 bool GameSession::IsSettlementSiteFree(const WorldCoordinate& coordinate) const {
   const World::MapObject* site = FindSettlementSite(coordinate);
   return site && !site->IsClaimed();
+}
+
+std::string GameSession::FlexibleConsumerId(std::string_view definitionId) const {
+  if (buildings) {
+    for (const Economy::BuildingInstance* building : buildings->GetAll()) {
+      if (building->Definition().id == definitionId) return building->UniqueId();
+    }
+  }
+  return std::string(definitionId);
 }
 
 void GameSession::SetWorldMap(std::unique_ptr<World::WorldMap> value) { world = std::move(value); }

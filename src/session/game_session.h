@@ -149,6 +149,10 @@ class GameSession final : public Engine::Behaviour {
   // The site exists and nobody has claimed it.
   bool IsSettlementSiteFree(const WorldCoordinate& coordinate) const;
 
+  // The unique id of the first building of that kind in the building manager's order; the
+  // kind's id itself when the colony has none (the energy grid names flexible consumers so).
+  std::string FlexibleConsumerId(std::string_view definitionId) const;
+
   // Developer tools: winds a fake clock to the later of the device time and the mark, then
   // settles the absence. False on a device clock or before readiness.
   bool ResetFakeClockToNow();

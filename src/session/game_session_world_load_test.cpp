@@ -8,6 +8,7 @@
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
 #include "core/save/world_map_save_data.h"
+#include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/prologue_support.h"
 #include "engine/io/assets.h"
@@ -131,6 +132,13 @@ TEST_F(SessionWorldLoadTest, TheOpeningRouteIsFundedForANewColonyAndSurvivesARel
   EXPECT_EQ(again->Prologue()->UsedCount(key), 1);
   EXPECT_FALSE(again->Prologue()->Covers("VoidReactor", Economy::PrologueWork::Building, 1));
   EXPECT_TRUE(again->Prologue()->Covers("VoidReactor", Economy::PrologueWork::Building, 2));
+}
+
+TEST_F(SessionWorldLoadTest, FlexibleConsumersAreNamedByTheFirstBuildingOfTheirKind) {
+  auto* session = NewSession();
+  const auto& centre = *session->Buildings()->CommandCenterInstance();
+  EXPECT_EQ(session->FlexibleConsumerId("CommandCenter"), centre.UniqueId());
+  EXPECT_EQ(session->FlexibleConsumerId("MetalMine"), "MetalMine");
 }
 
 }  // namespace
