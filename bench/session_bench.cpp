@@ -13,6 +13,10 @@
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
+#include "core/save/world_map_save_data.h"
+#include "core/world_map_definition.h"
+#include "world_map/world_map.h"
+#include "world_map/world_map_persistence.h"
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
 #include "economy/building_manager.h"
@@ -67,6 +71,16 @@ GameSaveData LateGameColony(const GameDatabase& database) {
     data.Modifiers.push_back(boost);
   }
   QuarnBench::AddLateGameSections(data);
+  // A colony of the atlas world with a few hundred claims and creatures still respawning, so the
+  // cold start builds the atlas map and restores onto it.
+  WorldMapSaveData world;
+  world.Seed = database.WorldMap() ? database.WorldMap()->Seed() : 0;
+  world.AlgorithmVersion = 3;
+  world.PlayerColonyPacked = 0;
+  for (int32_t id = 0; id < 300; ++id)
+    world.Ownership.push_back(MapOwnershipSaveData{id, "settlement:" + std::to_string(id % 7), -1, -1});
+  for (int32_t id = 3568; id < 3768; ++id) world.CreatureSlots.push_back(CreatureSlotStateSaveData{id, SavedAt + 900});
+  data.WorldMap = Engine::Json::ToJson(world, Engine::Json::Profile::Save);
   return data;
 }
 
@@ -104,6 +118,8 @@ void BM_SessionColdStartToReady(benchmark::State& state) {
     if (!session->IsReady()) return state.SkipWithError("the session did not build");
     state.PauseTiming();
     state.counters["buildings"] = session->Buildings()->Count();
+    state.counters["worldRules"] = session->WorldMap() ? session->WorldMap()->AlgorithmVersion() : 0;
+    state.counters["claims"] = session->WorldRestore() ? session->WorldRestore()->OwnersRestored : 0;
     fixture.End(session);
     state.ResumeTiming();
   }
