@@ -28,11 +28,12 @@ void Rebuild(int32_t seed, Sink& sink) {
       [&](const WorldCoordinate& cell) { sink.Object(nextId++, MapObjectKind::Colony, cell); },
       [](int32_t number) { Fail(fmt::format("colony {} would not place.", number)); });
 
-  for (const auto& [kind, perBand] : {std::pair{MapObjectKind::Outpost, &LegacyWorldV1::OutpostsPerRegion},
-                                       std::pair{MapObjectKind::Facility, &WorldMapPlan::FacilitiesPerRegion}}) {
+  for (const auto& scattered : {std::pair{MapObjectKind::Outpost, &LegacyWorldV1::OutpostsPerRegion},
+                                 std::pair{MapObjectKind::Facility, &WorldMapPlan::FacilitiesPerRegion}}) {
+    const MapObjectKind kind = scattered.first;
     placement.PlaceScattered(
-        *perBand, [&](const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
-        [kind = kind](int32_t, int32_t, WorldRegion region) {
+        *scattered.second, [&](const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
+        [kind](int32_t, int32_t, WorldRegion region) {
           Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), RegionName(region)));
         });
   }
