@@ -145,6 +145,7 @@ void GameSession::BuildServices() {
         WorldLoading::LoadWorld(database.get(), restored ? &*restored : nullptr, clock->Now(), true);
     world = std::move(loaded.world);
     worldRestore = std::make_unique<World::WorldMapRestoreResult>(std::move(loaded.restore));
+    savedWorld = std::make_unique<WorldMapSaveData>(std::move(loaded.section));
     WorldLoading::ReportWorld(world.get(), *worldRestore);
   }
   // Alliance model (shared world), with the SiteCancelled handler.
@@ -275,7 +276,7 @@ void GameSession::RestoreFrom(const GameSaveData& data) {
 }
 
 void GameSession::RestoreWorldPosition(const GameSaveData& data) {
-  const WorldMapSaveData section = WorldLoading::ReadSection(data);
+  const WorldMapSaveData& section = *savedWorld;
   playerColony = World::WorldMapPersistence::PlayerColony(&section);
   if (!world || worldRestore->Outcome != World::WorldMapRestoreOutcome::VersionMismatch) return;
   if (!worldRestore->LegacyWorld) {

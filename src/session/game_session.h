@@ -22,6 +22,7 @@ class SaveService;
 struct GameSaveData;
 struct PlayerProgressionData;
 struct PopulationSaveData;
+struct WorldMapSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
@@ -213,6 +214,8 @@ class GameSession final : public Engine::Behaviour {
   std::unique_ptr<ColonyCellMap> cells;
   std::unique_ptr<World::WorldMap> world;
   std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
+  // The save's world section as the world load read it.
+  std::unique_ptr<WorldMapSaveData> savedWorld;
   WorldCoordinate playerColony;
   int64_t simulationTicks = 0;
 };

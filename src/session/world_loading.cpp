@@ -64,7 +64,8 @@ LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Co
   loaded.world = DefinitionWorld(database);
   if (loaded.world == nullptr) return loaded;
 
-  const Core::WorldMapSaveData section = data != nullptr ? ReadSection(*data) : Core::WorldMapSaveData();
+  if (data != nullptr) loaded.section = ReadSection(*data);
+  const Core::WorldMapSaveData& section = loaded.section;
   if (data != nullptr || !useAtlasForNewWorld) {
     if (data == nullptr) return loaded;
     if (section.AlgorithmVersion == World::WorldAtlas::Version) {

@@ -18,6 +18,8 @@ struct GameSaveData;
 struct LoadedWorld {
   std::unique_ptr<World::WorldMap> world;  // null when the game data has no world
   World::WorldMapRestoreResult restore;
+  // The save's world section as read; the defaults without a save.
+  WorldMapSaveData section;
 };
 
 // Which world a session plays on, and what of the save's world state it keeps.
