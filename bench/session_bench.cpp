@@ -126,30 +126,22 @@ void BM_SessionColdStartToReady(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionColdStartToReady)->Unit(benchmark::kMillisecond);
 
-void BM_SessionSimulationTick(benchmark::State& state) {
+// One second of the colony's life, then `step` of the running session.
+template <void (GameSession::*step)()>
+void BM_SessionEverySecond(benchmark::State& state) {
   Fixture fixture;
   if (!fixture.database) return state.SkipWithError("the game data did not load");
   GameSession* session = fixture.Start();
   auto* time = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
   for (auto _ : state) {
     time->Advance(1);
-    session->SimulationTick();
+    (session->*step)();
   }
   fixture.End(session);
 }
-BENCHMARK(BM_SessionSimulationTick)->Unit(benchmark::kMicrosecond);
-
-void BM_SessionSaveNow(benchmark::State& state) {
-  Fixture fixture;
-  if (!fixture.database) return state.SkipWithError("the game data did not load");
-  GameSession* session = fixture.Start();
-  auto* time = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
-  for (auto _ : state) {
-    time->Advance(1);
-    session->SaveNow();
-  }
-  fixture.End(session);
-}
-BENCHMARK(BM_SessionSaveNow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionEverySecond<&GameSession::SimulationTick>)
+    ->Name("BM_SessionSimulationTick")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionEverySecond<&GameSession::SaveNow>)->Name("BM_SessionSaveNow")->Unit(benchmark::kMillisecond);
 
 }  // namespace
