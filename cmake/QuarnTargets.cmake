@@ -21,7 +21,6 @@ function(quarn_add_folder_tests folder)
   set(target ${folder}_tests)
   add_executable(${target} ${tests})
   target_link_libraries(${target} PRIVATE quarn_testing GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE QUARN_DATA_DIR="${QUARN_DATA_DIR}")
   if(folder STREQUAL "app")
     # App tests drive the real executable.
     target_link_libraries(${target} PRIVATE quarn_app)

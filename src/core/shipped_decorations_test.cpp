@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/io/assets.h"
 #include "core/data_pictures.h"
 #include "core/game_database_loader.h"
 #include "engine/log/log.h"
@@ -18,13 +19,13 @@ namespace {
 TEST(ShippedDecorationTest, TheColonyGroundSetsPicturesAllLoad) {
   Engine::Log::SetEchoToStderr(false);
   DataPictures::SetLoader([](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
-    const Engine::PngReadResult read = Engine::ReadPng(std::string(QUARN_DATA_DIR) + "/" + std::string(path) + ".png");
+    const Engine::PngReadResult read = Engine::ReadPng(Engine::Assets::BuildRoot().string() + "/" + std::string(path) + ".png");
     if (!read.ok) return nullptr;
     auto sprite = std::make_shared<Engine::Sprite>();
     sprite->rect = {0, 0, static_cast<float>(read.image.width), static_cast<float>(read.image.height)};
     return sprite;
   });
-  const GameDatabaseLoadResult loaded = GameDatabaseLoader::Load(QUARN_DATA_DIR);
+  const GameDatabaseLoadResult loaded = GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
   DataPictures::SetLoader(nullptr);
   ASSERT_TRUE(loaded.Success) << loaded.Reason;
   ASSERT_EQ(loaded.Database->DecorationSets().size(), 1u);

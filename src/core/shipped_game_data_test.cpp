@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/assets.h"
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database_loader.h"
@@ -22,7 +23,7 @@ class ShippedGameDataTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Engine::Log::SetEchoToStderr(false);
     Engine::LogCapture capture;
-    result = new GameDatabaseLoadResult(GameDatabaseLoader::Load(QUARN_DATA_DIR));
+    result = new GameDatabaseLoadResult(GameDatabaseLoader::Load(Engine::Assets::BuildRoot()));
     if (result->Database) result->Database->EnsureBuilt();
     problems = new std::vector<Engine::LogEntry>();
     for (const auto& entry : capture.Entries())

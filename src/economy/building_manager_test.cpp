@@ -1,3 +1,4 @@
+#include "engine/io/assets.h"
 #include "economy/building_manager.h"
 
 #include <gtest/gtest.h>
@@ -522,7 +523,7 @@ TEST_F(BuildingManagerTest, DestroyingTheManagerUnregistersItsBuildings) {
 // The data set the game ships: a new colony's Command Centre lets it build its first mine.
 TEST(BuildingManagerShippedDataTest, ANewColonyCanBuildItsFirstMine) {
   Engine::Log::SetEchoToStderr(false);
-  const Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(QUARN_DATA_DIR);
+  const Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
   ASSERT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
   const Core::GameDatabase& database = *loaded.Database;
   Testing::FakeClock clock{Now};

@@ -30,7 +30,7 @@ class GameScenesTest : public ::testing::Test {
     GameScenes::Register(frames.GetRuntime().Scenes(), &BuildLaunch);
   }
   ~GameScenesTest() override {
-    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     GameScenes::ForgetDatabase();
   }
 
@@ -40,7 +40,7 @@ class GameScenesTest : public ::testing::Test {
 };
 
 TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
-  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   ASSERT_TRUE(frames.GetRuntime().Scenes().LoadSceneAsync(GameScenes::LaunchScene).ok);
   frames.StepFrames(4);
   EXPECT_EQ(frames.GetRuntime().Scenes().ActiveScene().Name(), GameScenes::ColonyScene);

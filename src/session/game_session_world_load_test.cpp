@@ -32,7 +32,7 @@ class SessionWorldLoadTest : public ::testing::Test {
  protected:
   SessionWorldLoadTest() : previousRoot(Engine::Assets::Root()) {
     Engine::Log::SetEchoToStderr(false);
-    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     database = Testing::ShippedDatabase();
   }
   ~SessionWorldLoadTest() override { Engine::Assets::SetRoot(previousRoot); }

@@ -47,7 +47,7 @@ class OpeningDayScenarioTest : public ::testing::Test {
  protected:
   OpeningDayScenarioTest() : previousRoot(Engine::Assets::Root()) {
     Engine::Log::SetEchoToStderr(false);
-    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     database = Testing::ShippedDatabase();
   }
   ~OpeningDayScenarioTest() override { Engine::Assets::SetRoot(previousRoot); }

@@ -6,6 +6,7 @@
 
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
+#include "engine/io/assets.h"
 #include "engine/log/log.h"
 
 namespace QuarnHalvane::Testing {
@@ -17,7 +18,7 @@ std::shared_ptr<const Core::GameDatabase> ShippedDatabase() {
   };
   static const Loaded loaded = [] {
     Engine::Log::SetEchoToStderr(false);
-    Core::GameDatabaseLoadResult result = Core::GameDatabaseLoader::Load(QUARN_DATA_DIR);
+    Core::GameDatabaseLoadResult result = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
     if (!result.Success) return Loaded{nullptr, result.File + ": " + result.Reason};
     result.Database->EnsureBuilt();
     return Loaded{std::shared_ptr<const Core::GameDatabase>(std::move(result.Database)), {}};

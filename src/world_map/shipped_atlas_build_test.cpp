@@ -13,7 +13,7 @@ namespace {
 // The atlas the game ships, read the way the session reads it.
 class ShippedAtlasBuildTest : public ::testing::Test {
  protected:
-  ShippedAtlasBuildTest() : previousRoot(Engine::Assets::Root()) { Engine::Assets::SetRoot(QUARN_DATA_DIR); }
+  ShippedAtlasBuildTest() : previousRoot(Engine::Assets::Root()) { Engine::Assets::SetRoot(Engine::Assets::BuildRoot()); }
   ~ShippedAtlasBuildTest() override { Engine::Assets::SetRoot(previousRoot); }
   std::filesystem::path previousRoot;
 };

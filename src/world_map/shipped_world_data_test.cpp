@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/io/assets.h"
 #include "core/map_object_kind.h"
 #include "core/world_map_definition.h"
 #include "engine/json/json_record.h"
@@ -21,7 +22,7 @@ namespace QuarnHalvane::World {
 namespace {
 
 std::string ReadDataFile(const std::string& relative) {
-  std::ifstream file(std::string(QUARN_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ifstream file(Engine::Assets::BuildRoot().string() + "/" + relative, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();

@@ -58,6 +58,8 @@ std::filesystem::path Assets::Root() {
   return state.root ? *state.root : std::filesystem::path(BuildDataFolder);
 }
 
+std::filesystem::path Assets::BuildRoot() { return std::filesystem::path(BuildDataFolder); }
+
 std::string Assets::CheckPath(std::string_view relativePath) {
   auto refuse = [&](std::string_view reason) {
     // Control characters are shown escaped so the log line stays one readable line.

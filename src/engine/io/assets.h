@@ -31,6 +31,8 @@ class Assets {
   // or a test sets another one.
   static void SetRoot(const std::filesystem::path& folder);
   static std::filesystem::path Root();
+  // The build's own data/ folder (empty in a build that has none), whatever the root now is.
+  static std::filesystem::path BuildRoot();
 
   // Empty when the path is acceptable, else why it is refused.
   static std::string CheckPath(std::string_view relativePath);

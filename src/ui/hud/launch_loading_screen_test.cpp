@@ -57,7 +57,7 @@ class LaunchLoadingScreenTest : public ::testing::Test {
   }
   ~LaunchLoadingScreenTest() override {
     Engine::UI::Canvas::SetScreenSize(previousScreen);
-    Engine::Assets::SetRoot(QUARN_DATA_DIR);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     Core::GameScenes::ForgetDatabase();
   }
 
@@ -123,7 +123,7 @@ TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
 }
 
 TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSessionIsReady) {
-  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   Core::GameScenes::ForgetDatabase();
   Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
   ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
@@ -154,7 +154,7 @@ TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSes
 }
 
 TEST_F(LaunchLoadingScreenTest, TheFadeRunsOnUnscaledTimeAndEndsOnTheFrameAQuarterSecondIsReached) {
-  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   Core::GameScenes::ForgetDatabase();
   Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
   ASSERT_TRUE(frames.GetRuntime().Time().SetTimeScale(0));  // a paused game clock

@@ -12,7 +12,7 @@ namespace {
 
 TEST(AssetPicturesTest, LoadsShippedIconsOnceAndRefusesBadPaths) {
   Engine::Log::SetEchoToStderr(false);
-  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   const auto back = AssetPictures::Load("QuarnNavigationIcons/back");
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(AssetPictures::Load("QuarnNavigationIcons/back"), back);  // decoded once

@@ -31,7 +31,7 @@ using Engine::UI::RectTransform;
 
 TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   Engine::Log::SetEchoToStderr(false);
-  Engine::Assets::SetRoot(QUARN_DATA_DIR);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   AssetPictures::Install();
   Testing::UiTree ui{{390, 844}};
   auto* scaler = ui.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
