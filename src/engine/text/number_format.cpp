@@ -162,6 +162,24 @@ void AppendGeneral(std::string& out, const Digits& number, int maxDigits, char e
   }
 }
 
+// When `ch`, just read at src - 1, opens a literal (a quoted run or one escaped character),
+// moves `src` past it and gives its text; false when `ch` opens none. Every pass over a custom
+// pattern skips literals alike, so that a ';' or placeholder inside one never counts.
+bool ReadLiteral(std::string_view format, char ch, size_t& src, std::string_view& text) {
+  if (ch == '\'' || ch == '"') {
+    const size_t start = src;
+    while (src < format.size() && format[src] != ch) ++src;
+    text = format.substr(start, src - start);
+    if (src < format.size()) ++src;
+    return true;
+  }
+  if (ch == '\\') {
+    text = src < format.size() ? format.substr(src++, 1) : std::string_view();
+    return true;
+  }
+  return false;
+}
+
 // Index where section `section` (0 positive, 1 negative, 2 zero) of a custom pattern starts;
 // 0 (the first section) when it is missing or empty.
 size_t FindSection(std::string_view format, int section) {
@@ -169,15 +187,9 @@ size_t FindSection(std::string_view format, int section) {
   size_t src = 0;
   while (src < format.size()) {
     char ch = format[src++];
+    std::string_view literal;
+    if (ReadLiteral(format, ch, src, literal)) continue;
     switch (ch) {
-      case '\'':
-      case '"':
-        while (src < format.size() && format[src++] != ch) {
-        }
-        break;
-      case '\\':
-        if (src < format.size()) ++src;
-        break;
       case ';':
         if (--section != 0) break;
         if (src < format.size() && format[src] != ';') return src;
@@ -214,6 +226,8 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
     while (src < format.size()) {
       char ch = format[src++];
       if (ch == ';') break;
+      std::string_view literal;
+      if (ReadLiteral(format, ch, src, literal)) continue;
       switch (ch) {
         case '#':
           ++digitCount;
@@ -243,14 +257,6 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
           break;
         case '%':
           scaleAdjust += 2;
-          break;
-        case '\'':
-        case '"':
-          while (src < format.size() && format[src++] != ch) {
-          }
-          break;
-        case '\\':
-          if (src < format.size()) ++src;
           break;
         default:
           if (IsPerMilleAt(format, src - 1)) {
@@ -307,6 +313,11 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
   while (src < format.size()) {
     char ch = format[src++];
     if (ch == ';') break;
+    std::string_view literal;
+    if (ReadLiteral(format, ch, src, literal)) {
+      out += literal;
+      continue;
+    }
     if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
       // More integer digits than placeholders: all of them go at the first placeholder.
       while (adjust > 0) {
@@ -344,14 +355,6 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
         out += symbols.percentSymbol;
         break;
       case ',':
-        break;
-      case '\'':
-      case '"':
-        while (src < format.size() && format[src] != ch) out += format[src++];
-        if (src < format.size()) ++src;
-        break;
-      case '\\':
-        if (src < format.size()) out += format[src++];
         break;
       default:
         if (IsPerMilleAt(format, src - 1)) {

@@ -117,6 +117,13 @@ TEST(NumberFormatTest, CustomPatternsOfDoubles) {
       {5.0, "0' pts'", E, "5 pts"},
       {5.0, "0\" sn\"", T, "5 sn"},
       {5.0, "\\#0", E, "#5"},
+      // Inside a literal, section separators, placeholders and scale signs are plain text.
+      {5.0, "0' a;b';(0)", E, "5 a;b"},
+      {-5.0, "0' a;b';(0)", E, "(5)"},
+      {5.0, "'#,0.'0", E, "#,0.5"},
+      {5.0, "0'%'", E, "5%"},
+      {5.0, "0\\;0;(0)", E, "0;5"},
+      {5.0, "0'abc", E, "5abc"},
       {5.0, "0 \xC3\x97", E, "5 \xC3\x97"},
       {-5.0, "0;(0)", E, "(5)"},
       {5.0, "0;(0)", E, "5"},
