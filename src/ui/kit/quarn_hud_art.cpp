@@ -10,27 +10,6 @@
 namespace QuarnHalvane::UI {
 namespace {
 
-// Glyphs and older names the screens still use for the same pictures.
-constexpr std::pair<std::string_view, std::string_view> Aliases[] = {
-    {"\u2605", "captains"},  // ★
-    {"\u25C7", "alliance"},  // ◇
-    {"\u25CE", "world"},     // ◎
-    {"\u03DF", "energy"},    // ϟ
-    {"gift", "offers"},
-    {"\u2197", "fleet"},  // ↗
-    {"people", "population"},
-    {"P", "population"},
-    {"EnergyCrystal", "crystal"},
-    {"shop", "market"},
-    {"Metal", "metal"},
-    {"Ionex", "ionex"},
-    {"Water", "water"},
-    {"diamond", "velix"},
-    {"Diamond", "velix"},
-    {"build", "builder"},
-    {"games", "minigames"},
-    {"home", "colony"},
-};
 
 std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>> cache;

@@ -1,5 +1,6 @@
 #include "ui/kit/quarn_hud_art.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,30 +17,29 @@
 namespace QuarnHalvane::UI {
 namespace {
 
+TEST(QuarnHudArtTest, EveryAliasNamesAPictureAndShadowsNoName) {
+  for (const auto& [alias, id] : QuarnHudArt::Aliases) {
+    EXPECT_NE(std::find(QuarnHudArt::Names.begin(), QuarnHudArt::Names.end(), id), QuarnHudArt::Names.end())
+        << "alias \"" << alias << "\" names no picture: " << id;
+    // An alias spelled like a picture id would hide that picture.
+    EXPECT_EQ(std::find(QuarnHudArt::Names.begin(), QuarnHudArt::Names.end(), alias), QuarnHudArt::Names.end())
+        << alias;
+    EXPECT_EQ(QuarnHudArt::Resolve(alias), id) << alias;
+  }
+}
+
 TEST(QuarnHudArtTest, SymbolsResolveToPictureIds) {
   struct Case {
     std::string_view symbol;
     std::optional<std::string_view> id;
   };
   const std::vector<Case> cases = {
-      // Aliases.
+      // Aliases: a glyph, an older name, a resource id.
       {"\u2605", "captains"},
-      {"\u25C7", "alliance"},
-      {"\u25CE", "world"},
-      {"\u03DF", "energy"},
       {"gift", "offers"},
-      {"\u2197", "fleet"},
-      {"people", "population"},
       {"P", "population"},
       {"EnergyCrystal", "crystal"},
-      {"shop", "market"},
-      {"Metal", "metal"},
-      {"Ionex", "ionex"},
-      {"Water", "water"},
-      {"diamond", "velix"},
       {"Diamond", "velix"},
-      {"build", "builder"},
-      {"games", "minigames"},
       {"home", "colony"},
       // Picture ids stand for themselves.
       {"vip", "vip"},
