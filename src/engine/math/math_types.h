@@ -60,6 +60,19 @@ struct Rect {
   constexpr Vector2 Max() const { return {x + width, y + height}; }
   constexpr Vector2 Center() const { return {x + width / 2, y + height / 2}; }
 
+  // The overlap of two rects. Rects that do not meet give a zero-size rect at the overlap's
+  // lower corner, never a negative size, so a clip stack only ever narrows.
+  constexpr Rect Intersection(const Rect& other) const {
+    // std::max / std::min without <algorithm>, same comparisons.
+    const float xMin = XMin() < other.XMin() ? other.XMin() : XMin();
+    const float yMin = YMin() < other.YMin() ? other.YMin() : YMin();
+    const float xMaxBoth = other.XMax() < XMax() ? other.XMax() : XMax();
+    const float yMaxBoth = other.YMax() < YMax() ? other.YMax() : YMax();
+    const float xMax = xMin < xMaxBoth ? xMaxBoth : xMin;
+    const float yMax = yMin < yMaxBoth ? yMaxBoth : yMin;
+    return MinMaxRect(xMin, yMin, xMax, yMax);
+  }
+
   // Edges included, as pointer hit tests expect at the border of two neighbours' shared edge.
   constexpr bool Contains(Vector2 point) const {
     return point.x >= XMin() && point.x <= XMax() && point.y >= YMin() && point.y <= YMax();

@@ -47,14 +47,6 @@ uint8_t ToByte(float channel) {
   return static_cast<uint8_t>(std::lround(clamped * 255.0f));
 }
 
-Rect Intersect(Rect a, Rect b) {
-  const float xMin = std::max(a.XMin(), b.XMin());
-  const float yMin = std::max(a.YMin(), b.YMin());
-  const float xMax = std::max(xMin, std::min(a.XMax(), b.XMax()));
-  const float yMax = std::max(yMin, std::min(a.YMax(), b.YMax()));
-  return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
-}
-
 }  // namespace
 
 struct SdlRenderer::Parts {
@@ -245,7 +237,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
 }
 
 void SdlRenderer::PushClip(Rect rect) {
-  parts->clips.push_back(Intersect(rect, CurrentClip()));
+  parts->clips.push_back(rect.Intersection(CurrentClip()));
   parts->ApplyClip();
 }
 

@@ -8,21 +8,11 @@
 
 namespace Engine::UI {
 
-namespace {
-Rect Intersect(Rect a, Rect b) {
-  const float xMin = std::max(a.XMin(), b.XMin());
-  const float yMin = std::max(a.YMin(), b.YMin());
-  const float xMax = std::max(xMin, std::min(a.XMax(), b.XMax()));
-  const float yMax = std::max(yMin, std::min(a.YMax(), b.YMax()));
-  return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
-}
-}  // namespace
-
 Rect RectMask2D::ClipRectScreen() const {
   const RectTransform* rect = GetRectTransform();
   Rect own = rect ? ScreenRectOf(*rect) : Rect{};
   if (const GameObject* parent = GetGameObject().Parent())
-    if (auto above = ClipRectFor(*parent)) own = Intersect(own, *above);
+    if (auto above = ClipRectFor(*parent)) own = own.Intersection(*above);
   return own;
 }
 
@@ -34,7 +24,7 @@ std::optional<Rect> RectMask2D::ClipRectFor(const GameObject& object) {
       const RectTransform* rect = mask->GetRectTransform();
       if (!rect) continue;
       const Rect own = ScreenRectOf(*rect);
-      clip = clip ? Intersect(*clip, own) : own;
+      clip = clip ? clip->Intersection(own) : own;
     }
   return clip;
 }
