@@ -68,11 +68,10 @@ double RobotPoolState::CurrentDefense() const {
 }
 
 double RobotPoolState::Absorb(double amount) {
-  if (!(amount > 0)) return 0.0;
-  if (!(StartHealth > 0 && Health > 0)) return amount;
+  if (!(amount > 0) || !HoldsTheLine()) return 0.0;
   const double taken = std::min(amount, Health);
   Health -= taken;
-  return amount - taken;
+  return taken;
 }
 
 SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
@@ -161,8 +160,9 @@ double SideState::TakeDamage(GroupState& target, double amount) {
   if (target.Snapshot->IsFrontline) {
     dealt = target.TakeDamage(amount);
   } else if (amount > 0) {
-    const double overflow = Robots.Absorb(amount);
-    dealt = (amount - overflow) + target.TakeDamage(overflow);
+    // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
+    const double absorbed = Robots.Absorb(amount);
+    dealt = absorbed + target.TakeDamage(amount - absorbed);
   }
   RecordHealthLost(dealt);
   return dealt;

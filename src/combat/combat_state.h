@@ -85,7 +85,7 @@ struct RobotPoolState {
   bool IsActive() const { return Snapshot && Snapshot->Count > 0 && !IsDestroyed(); }
   double CurrentAttack() const;
   double CurrentDefense() const;
-  // Takes a hit up to its health and returns the overflow.
+  // Takes a hit up to its health and returns what it took.
   double Absorb(double amount);
 };
 

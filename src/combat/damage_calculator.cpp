@@ -153,15 +153,13 @@ bool CompositionRps::IsOrdinaryWarship(ShipClass shipClass) {
 std::array<double, 3> CompositionRps::SharesOf(const SideState* side) {
   std::array<double, 3> shares{0.0, 0.0, 0.0};
   if (!side) return shares;
-  double total = 0.0;
   for (const auto& group : side->Groups) {
     for (size_t i = 0; i < Triangle.size(); ++i) {
-      if (group.Snapshot->ShipClass == Triangle[i]) {
-        shares[i] += group.Snapshot->Tonnage * group.Snapshot->Count;
-        total += group.Snapshot->Tonnage * group.Snapshot->Count;
-      }
+      if (group.Snapshot->ShipClass == Triangle[i]) shares[i] += group.Snapshot->Tonnage * group.Snapshot->Count;
     }
   }
+  // Summed by class, not in group order: the two differ in the last bit for some fleets.
+  const double total = shares[0] + shares[1] + shares[2];
   if (total == 0) return {0.0, 0.0, 0.0};
   for (double& share : shares) share /= total;
   return shares;
@@ -216,7 +214,8 @@ double CombatMetrics::RemainingPower(const CombatState& state, const SideState& 
     const double rps = DamageCalculator::RpsMultiplier(group.Snapshot->ShipClass, target->Snapshot->ShipClass, state.Rules);
     const double salvo = DamageCalculator::SalvoDamage(group.CurrentShipAttack(), enemy.DefenseBehind(target), rps,
                                                        target->Snapshot->DamageReduction);
-    power += PerSecond(salvo, group.Snapshot->AttackIntervalSeconds);
+    // The interval the group fires at, floor included.
+    power += PerSecond(salvo, group.AttackInterval);
   }
   return power + RobotPower(state, side, enemy);
 }
@@ -230,7 +229,7 @@ double CombatMetrics::RobotPower(const CombatState&, const SideState& side, cons
   if (!target) return 0.0;
   const double salvo = DamageCalculator::SalvoDamage(pool.CurrentAttack(), enemy.DefenseBehind(target), 1.0,
                                                      target->Snapshot->DamageReduction);
-  return PerSecond(salvo, pool.Snapshot->AttackIntervalSeconds);
+  return PerSecond(salvo, pool.AttackInterval);
 }
 
 double CombatMetrics::PowerRatio(const CombatState& state, const SideState& side) {

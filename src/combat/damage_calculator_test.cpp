@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -119,6 +120,36 @@ TEST_F(BattleStateTest, RobotsAbsorbHitsExceptOnTheFrontline) {
   // An overflow beyond the target's health is lost; the counter of lost health sees what was dealt.
   EXPECT_EQ(Enemy().TakeDamage(Enemy().Groups[1], 5000), 700);
   EXPECT_EQ(Enemy().HealthLostSinceTrigger, 300 + 700 + 300 + 700);
+}
+
+TEST_F(BattleStateTest, DamageDealtIsWhatThePoolAbsorbedPlusWhatTheTargetTook) {
+  // A hit of more than twice the pool: the hit less its overflow is not the pool's health.
+  setup.Defender->Groups = {Group("hauler", SC::Civilian, 1, 100, 0)};
+  RobotPoolSnapshot robots;
+  robots.Count = 1;
+  robots.Health = 238.7;
+  setup.Defender->Robots = robots;
+  Build();
+  const double dealt = Enemy().TakeDamage(Enemy().Groups[0], 4716.198);
+  EXPECT_EQ(dealt, 238.7 + 100.0);
+  EXPECT_EQ(dealt, 338.69999999999999);
+  EXPECT_EQ(Enemy().HealthLostSinceTrigger, 238.7 + 100.0);
+  EXPECT_EQ(Enemy().Robots.Health, 0.0);
+  EXPECT_EQ(Enemy().Groups[0].Health, 0.0);
+}
+
+TEST_F(BattleStateTest, ShooterIsCreditedWhatThePoolAbsorbedPlusWhatTheTargetTook) {
+  // One salvo of 4716.198 (attack against no defence) ends the battle at 2 s.
+  setup.Attacker->Groups = {Group("gun", SC::Civilian, 1, 1e6, 4716.198)};
+  setup.Defender->Groups = {Group("hauler", SC::Civilian, 1, 100, 0)};
+  RobotPoolSnapshot robots;
+  robots.Count = 1;
+  robots.Health = 238.7;
+  robots.AttackIntervalSeconds = 2;
+  setup.Defender->Robots = robots;
+  const CombatReport report = CombatSimulator::Run(setup);
+  ASSERT_EQ(report.Sides[0].Groups[0].SalvoCount, 1);
+  EXPECT_EQ(report.Sides[0].Groups[0].DamageDealt, 238.7 + 100.0);
 }
 
 TEST_F(BattleStateTest, RobotDefenceProtectsEveryTarget) {
@@ -247,6 +278,24 @@ TEST_F(BattleStateTest, CompositionMultiplierOfWholeFleets) {
   EXPECT_EQ(CompositionRps::Between(state->Attacker(), state->Defender(), state->Rules), 1.0);
 }
 
+TEST_F(BattleStateTest, CompositionSharesAreSummedByClassNotInGroupOrder) {
+  // Group order sums to 1.0, class order (Raider, Guardian, Warship) to 0.9999999999999999.
+  auto warship = Group("w", SC::Warship, 1, 10, 0);
+  warship.Tonnage = 0.1;
+  auto raider = Group("r", SC::Raider, 1, 10, 0);
+  raider.Tonnage = 0.2;
+  auto guardian = Group("g", SC::Guardian, 1, 10, 0);
+  guardian.Tonnage = 0.7;
+  setup.Attacker->Groups = {warship, raider, guardian};
+  setup.Defender->Groups = {Group("g", SC::Guardian, 1, 10, 0)};
+  Build();
+  const double total = (0.2 + 0.7) + 0.1;
+  ASSERT_NE(total, (0.1 + 0.2) + 0.7);
+  EXPECT_EQ(CompositionRps::SharesOf(&state->Attacker()),
+            (std::array<double, 3>{0.2 / total, 0.7 / total, 0.1 / total}));
+  EXPECT_EQ(CompositionRps::Between(state->Attacker(), state->Defender(), state->Rules), 1.025);
+}
+
 TEST_F(BattleStateTest, PowerRatioIsInfiniteAgainstAHarmlessEnemy) {
   setup.Defender->Groups[0].Attack = 0;
   Build();
@@ -254,6 +303,22 @@ TEST_F(BattleStateTest, PowerRatioIsInfiniteAgainstAHarmlessEnemy) {
   EXPECT_EQ(CombatMetrics::PowerRatio(*state, state->Defender()), 0.0);
   // 10 Raiders, attack 100 against their prey: 125 per 2 s.
   EXPECT_DOUBLE_EQ(CombatMetrics::RemainingPower(*state, state->Attacker()), 62.5);
+}
+
+TEST_F(BattleStateTest, PowerCountsTheIntervalTheShotsAreFiredAt) {
+  // Groups and robots with a 0.001 s interval fire every 0.01 s, and their power says so.
+  setup.Attacker->Groups[0].AttackIntervalSeconds = 0.001;
+  RobotPoolSnapshot robots;
+  robots.Count = 2;
+  robots.Health = 10;
+  robots.Attack = 50;
+  robots.AttackIntervalSeconds = 0.001;
+  setup.Attacker->Robots = robots;
+  setup.Defender->Groups[0].Attack = 0;
+  Build();
+  // 125 from the Raiders and 100 from the robots, each per 0.01 s.
+  EXPECT_EQ(CombatMetrics::RobotPower(*state, state->Attacker(), state->Defender()), 100 / 0.01);
+  EXPECT_EQ(CombatMetrics::RemainingPower(*state, state->Attacker()), 125 / 0.01 + 100 / 0.01);
 }
 
 }  // namespace

@@ -37,13 +37,12 @@ SquadBattle::SquadBattle(std::shared_ptr<SquadTeam> player, std::shared_ptr<Squa
       isAuto(isAuto) {
   if (!this->player) throw SquadArgumentError(SquadArgumentErrorKind::Missing, "player", "Value cannot be null.");
   if (!this->enemy) throw SquadArgumentError(SquadArgumentErrorKind::Missing, "enemy", "Value cannot be null.");
-  // An endless or NaN limit would let a battle without a wipe-out run forever.
-  if (!std::isfinite(this->rules.MaxDurationSeconds) || this->rules.MaxDurationSeconds < 0) {
-    throw SquadArgumentError(SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds",
-                             "A squad battle's time limit must be a finite number of seconds, 0 or more.");
-  }
-  if (this->player == this->enemy) {
-    throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "enemy", "A team cannot fight itself.");
+  // No event time lies beyond an endless or NaN limit, so a battle without a wipe-out would run
+  // forever. A negative limit ends the battle on its second step.
+  if (std::isnan(this->rules.MaxDurationSeconds) || this->rules.MaxDurationSeconds == Infinity) {
+    throw SquadArgumentError(
+        SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds",
+        "A squad battle's time limit cannot be NaN or positive infinity: it would never be reached.");
   }
 }
 

@@ -43,8 +43,8 @@ class SquadBattle {
 
   static constexpr double TimeEpsilon = 1e-9;
 
-  // Throws SquadArgumentError for a missing team or a time limit that is not a finite number
-  // of seconds at or above 0. No rules means the defaults.
+  // Throws SquadArgumentError for a missing team or a time limit that is NaN or +infinity. No
+  // rules means the defaults. A team may face itself: its squads then shoot at one another.
   SquadBattle(std::shared_ptr<SquadTeam> player, std::shared_ptr<SquadTeam> enemy,
               std::optional<SquadBattleRules> rules = std::nullopt, bool isAuto = true);
 

@@ -43,8 +43,6 @@ TEST(SquadBattleTest, ConstructionChecks) {
        "MaxDurationSeconds"},
       {team, Team("u", {Plain()}), std::numeric_limits<double>::infinity(), SquadArgumentErrorKind::OutOfRange,
        "MaxDurationSeconds"},
-      {team, Team("u", {Plain()}), -1, SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds"},
-      {team, team, 180, SquadArgumentErrorKind::Invalid, "enemy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
@@ -60,6 +58,73 @@ TEST(SquadBattleTest, ConstructionChecks) {
   EXPECT_DOUBLE_EQ(defaults.Rules().MaxDurationSeconds, 180);
   EXPECT_FALSE(defaults.Rules().Arena);
   EXPECT_TRUE(defaults.IsAuto());
+}
+
+TEST(SquadBattleTest, NegativeLimitEndsOnTheSecondStepAtTheLimit) {
+  for (const double limit : {-5.0, -std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(limit);
+    auto player = Team("p", {WithCaptain(S::FrontLeft, "CAP_B01")});
+    SquadBattle battle(player, Team("e", {Plain()}), Rules(false, limit));
+    // The first step still resolves time 0, skills included.
+    EXPECT_TRUE(battle.Step());
+    EXPECT_EQ(battle.Time(), 0);
+    EXPECT_EQ(player->At(S::FrontLeft)->SkillCastCount, 1);
+    EXPECT_FALSE(battle.Step());
+    ASSERT_TRUE(battle.Result());
+    EXPECT_EQ(battle.Time(), limit);
+    EXPECT_EQ(battle.Result()->ElapsedSeconds, limit);
+    EXPECT_TRUE(battle.Result()->StoppedOnTime);
+    EXPECT_EQ(battle.Result()->Outcome, SquadBattleOutcome::Defeat);
+    EXPECT_EQ(player->At(S::FrontLeft)->AttackCount, 0);
+  }
+}
+
+TEST(SquadBattleTest, ATeamFacingItselfShootsItsOwnSquadsOncePerInstant) {
+  struct Case {
+    bool arena;
+    SquadBattleOutcome outcome;
+    double elapsed;
+    int frontLeftShots, frontRightShots;
+  };
+  // Ordinary: both aim at the weaker front squad (front left on the tie), which falls at 24 s
+  // after 12 instants; front right then shoots itself 24 times. Arena: each shoots itself in
+  // its own lane and both fall at 48 s.
+  const Case cases[] = {{false, SquadBattleOutcome::Victory, 72, 12, 36}, {true, SquadBattleOutcome::Draw, 48, 24, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arena);
+    auto team = Team("t", {Plain(S::FrontLeft), Plain(S::FrontRight)});
+    SquadBattle battle(team, team, Rules(c.arena));
+    const SquadBattleResult& result = battle.Run();
+    EXPECT_EQ(result.Outcome, c.outcome);
+    EXPECT_EQ(result.ElapsedSeconds, c.elapsed);
+    EXPECT_FALSE(result.StoppedOnTime);
+    EXPECT_EQ(team->At(S::FrontLeft)->AttackCount, c.frontLeftShots);
+    EXPECT_EQ(team->At(S::FrontRight)->AttackCount, c.frontRightShots);
+  }
+}
+
+TEST(SquadBattleTest, ASquadOutsideTheFiveSlotsShootsButIsNeverShotAt) {
+  for (const bool arena : {false, true}) {
+    SCOPED_TRACE(arena);
+    SquadSnapshot outside = Plain(static_cast<S>(7));
+    auto player = Team("p", {outside});
+    auto enemy = Team("e", {Plain()});
+    SquadBattle battle(player, enemy, Rules(arena));
+    const SquadBattleResult& result = battle.Run();
+    EXPECT_EQ(result.Outcome, SquadBattleOutcome::Victory);
+    EXPECT_EQ(result.ElapsedSeconds, 48);
+    EXPECT_EQ(player->Squads()[0]->AttackCount, 24);
+    EXPECT_EQ(player->Squads()[0]->Health, 1200);
+    // The enemy finds no target: its times move, but no shot lands.
+    EXPECT_EQ(enemy->At(S::FrontLeft)->AttackCount, 0);
+  }
+  // The arena's trial copies find the outside squad too when a cast is recorded.
+  auto player = Team("p", {WithCaptain(S::FrontLeft, "CAP_B01"), Plain(static_cast<S>(7))});
+  SquadBattle battle(player, Team("e", {Plain()}), Rules(true));
+  EXPECT_TRUE(battle.Step());
+  EXPECT_EQ(player->At(S::FrontLeft)->SkillCastCount, 1);
+  EXPECT_EQ(player->At(S::FrontLeft)->Effects().size(), 1u);
+  EXPECT_TRUE(player->At(static_cast<S>(7))->Effects().empty());  // not among the living of the slots
 }
 
 TEST(SquadBattleTest, MutualKillIsVictoryOrdinarilyAndDrawInTheArena) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,11 @@ std::size_t Index(SquadSlot slot) { return static_cast<std::size_t>(slot); }
 bool IsKnownSlot(SquadSlot slot) {
   const int value = static_cast<int>(slot);
   return value >= 0 && value < SquadSlotCount;
+}
+
+// A slot outside the five has no name and is written as its number.
+std::string SlotText(SquadSlot slot) {
+  return IsKnownSlot(slot) ? std::string(SquadSlotName(slot)) : std::to_string(static_cast<int>(slot));
 }
 
 std::vector<std::shared_ptr<const SquadSnapshot>> Share(const std::vector<SquadSnapshot>& squads) {
@@ -39,20 +45,18 @@ SquadTeam::SquadTeam(std::string ownerId, std::span<const std::shared_ptr<const 
   for (const std::shared_ptr<const SquadSnapshot>& snapshot : input) {
     if (!snapshot) continue;
     snapshot->Validate();
-    // A slot outside the five would index past the slot map.
-    if (!IsKnownSlot(snapshot->Slot)) {
-      throw SquadArgumentError(SquadArgumentErrorKind::OutOfRange, "squads",
-                               fmt::format("Slot {} is not one of the five squad slots.",
-                                           static_cast<int>(snapshot->Slot)));
-    }
-    if (bySlot[Index(snapshot->Slot)] != nullptr) {
+    if (At(snapshot->Slot) != nullptr) {
       throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "squads",
                                fmt::format("Slot {} is taken. One captain per slot, and the same "
                                            "captain may not stand in two.",
-                                           SquadSlotName(snapshot->Slot)));
+                                           SlotText(snapshot->Slot)));
     }
     squads.push_back(std::make_unique<SquadState>(snapshot));
-    bySlot[Index(snapshot->Slot)] = squads.back().get();
+    if (IsKnownSlot(snapshot->Slot)) {
+      bySlot[Index(snapshot->Slot)] = squads.back().get();
+    } else {
+      otherSlots.push_back(squads.back().get());
+    }
   }
   if (squads.empty()) {
     throw SquadArgumentError(SquadArgumentErrorKind::Invalid, "squads", "A team needs at least one Squad.");
@@ -74,7 +78,13 @@ bool SquadTeam::HasLivingFront() const {
   return false;
 }
 
-SquadState* SquadTeam::At(SquadSlot slot) const { return IsKnownSlot(slot) ? bySlot[Index(slot)] : nullptr; }
+SquadState* SquadTeam::At(SquadSlot slot) const {
+  if (IsKnownSlot(slot)) return bySlot[Index(slot)];
+  for (SquadState* squad : otherSlots) {
+    if (squad->Slot() == slot) return squad;
+  }
+  return nullptr;
+}
 
 SquadState* SquadTeam::ByCaptain(const std::string& captainId) const {
   for (const auto& squad : squads) {

@@ -10,7 +10,8 @@
 
 namespace QuarnHalvane::Combat::Squads {
 
-// One side of a squad battle: one to five squads, at most one per slot.
+// One side of a squad battle: squads in the five slots, at most one per slot. A slot outside
+// the five is accepted; its squad stands in neither row.
 class SquadTeam {
  public:
   // Null entries are skipped. Throws SquadArgumentError for an invalid squad, a taken slot or
@@ -47,6 +48,7 @@ class SquadTeam {
   std::vector<SquadState*> ReachableTargets() const;
   // Target of a shot at this team in ordinary battles: first marked of the row, else weakest.
   SquadState* SelectTarget() const;
+  // The slot's lane: -1 left, 0 centre, +1 right; 0 for a slot outside the five.
   static int Horizontal(SquadSlot slot);
   // Target of a shot at this team in arena battles, fired from the attacker's slot.
   SquadState* SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder) const;
@@ -63,6 +65,8 @@ class SquadTeam {
   std::string ownerId;
   std::vector<std::unique_ptr<SquadState>> squads;
   std::array<SquadState*, SquadSlotCount> bySlot{};
+  // Squads standing in a slot outside the five: in no row, so never a target; they still shoot.
+  std::vector<SquadState*> otherSlots;
 };
 
 }  // namespace QuarnHalvane::Combat::Squads

@@ -50,9 +50,12 @@ TEST(SquadTeamTest, ConstructionErrors) {
   } catch (const SquadArgumentError& error) {
     EXPECT_EQ(error.ParamName(), "Health");
   }
-  SquadSnapshot outside = Plain();
-  outside.Slot = static_cast<S>(7);
-  EXPECT_THROW(SquadTeam("t", {outside}), SquadArgumentError);
+  try {
+    SquadTeam("t", {Plain(static_cast<S>(7)), Plain(static_cast<S>(7))});
+    ADD_FAILURE() << "accepted";
+  } catch (const SquadArgumentError& error) {
+    EXPECT_STREQ(error.what(), "Slot 7 is taken. One captain per slot, and the same captain may not stand in two.");
+  }
 
   // Missing entries are skipped; repeated captains are the callers' concern.
   SquadTeam team("t", std::vector<std::shared_ptr<const SquadSnapshot>>{
@@ -63,6 +66,27 @@ TEST(SquadTeamTest, ConstructionErrors) {
   EXPECT_EQ(team.ByCaptain("A"), team.At(S::BackRight));
   EXPECT_EQ(team.At(S::FrontRight), nullptr);
   EXPECT_EQ(team.ByCaptain("Z"), nullptr);
+}
+
+TEST(SquadTeamTest, ASlotOutsideTheFiveStandsInNeitherRow) {
+  SquadTeam team("t", {Plain(static_cast<S>(7), "X"), Plain(static_cast<S>(-1), "Y"), Plain(S::BackLeft, "Z")});
+  ASSERT_EQ(team.Squads().size(), 3u);
+  SquadState* outside = team.At(static_cast<S>(7));
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(outside, team.ByCaptain("X"));
+  EXPECT_EQ(team.At(static_cast<S>(-1)), team.ByCaptain("Y"));
+  EXPECT_EQ(team.At(static_cast<S>(5)), nullptr);
+  EXPECT_EQ(Slots(team.Living()), (std::vector<S>{S::BackLeft}));
+  EXPECT_EQ(Slots(team.ReachableTargets()), (std::vector<S>{S::BackLeft}));
+  EXPECT_EQ(SquadTeam::Horizontal(static_cast<S>(7)), 0);
+  // It still counts for the team's survival, and its copy follows it.
+  team.At(S::BackLeft)->TakeDamage(5000);
+  EXPECT_EQ(team.SelectTarget(), nullptr);
+  EXPECT_FALSE(team.IsWiped());
+  outside->TakeDamage(200);
+  const SquadTeam copy = team.CopyRuntime();
+  ASSERT_NE(copy.At(static_cast<S>(7)), nullptr);
+  EXPECT_EQ(copy.At(static_cast<S>(7))->Health, 1000);
 }
 
 TEST(SquadTeamTest, RowsAndLivingLists) {

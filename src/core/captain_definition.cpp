@@ -20,8 +20,8 @@ double CaptainPassiveData::ValueAt(int32_t abilityLevel, int32_t ceiling) const 
   if (abilityLevel < 1 || ceiling < 1) return 0.0;
   // Also covers ceiling 1, where the slope below would divide by zero.
   if (abilityLevel >= ceiling) return maxValue;
-  const double step = static_cast<double>(abilityLevel - 1) / static_cast<double>(ceiling - 1);
-  return minValue + (maxValue - minValue) * step;
+  // Multiplied before it is divided: the other order differs in the last bit for some ceilings.
+  return minValue + (maxValue - minValue) * (abilityLevel - 1) / (ceiling - 1);
 }
 
 int32_t CaptainDefinition::AuthoredPassiveCount() const {

@@ -27,6 +27,29 @@ TEST(CaptainPassiveDataTest, ValueAtRisesLinearlyFromLevelOneToTheCeiling) {
   }
 }
 
+TEST(CaptainPassiveDataTest, ValueAtMultipliesBeforeItDivides) {
+  struct Case {
+    double minValue, maxValue;
+    int32_t level, ceiling;
+    double expected;
+  };
+  // Dividing the level step first gives 0.013333333333333332, 0.048000000000000001,
+  // 0.12399999999999999 and 0.02.
+  const Case cases[] = {
+      {0.01, 0.02, 2, 4, 0.013333333333333334},
+      {0.01, 0.2, 2, 6, 0.048},
+      {0.01, 0.2, 4, 6, 0.12400000000000001},
+      {0.01, 0.1, 2, 10, 0.020000000000000004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.ceiling);
+    CaptainPassiveData passive;
+    passive.minValue = c.minValue;
+    passive.maxValue = c.maxValue;
+    EXPECT_EQ(passive.ValueAt(c.level, c.ceiling), c.expected);
+  }
+}
+
 TEST(CaptainPassiveDataTest, ConditionsAndAuthoringAreReadFromTheFields) {
   CaptainPassiveData passive;
   passive.minValue = 0.05;

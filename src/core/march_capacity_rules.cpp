@@ -22,7 +22,8 @@ int32_t MarchCapacityRules::ForCommandCenterLevel(int32_t commandCenterLevel) {
 }
 
 double MarchCapacityRules::WithResearch(int32_t commandCenterLevel, double researchBonus) {
-  double bonus = std::isfinite(researchBonus) ? Engine::RoundHalfToEven(researchBonus, 6) : 0.0;
+  // Infinities round to themselves and clamp to the ends; NaN would clamp to NaN.
+  double bonus = std::isnan(researchBonus) ? 0.0 : Engine::RoundHalfToEven(researchBonus, 6);
   bonus = std::clamp(bonus, 0.0, MaxResearchBonus);
   return ForCommandCenterLevel(commandCenterLevel) * (1.0 + bonus);
 }

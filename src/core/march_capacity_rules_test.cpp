@@ -41,11 +41,13 @@ TEST(MarchCapacityRulesTest, ResearchBonusIsRoundedAndCappedAtTenPercent) {
       {0.1000004, 2530 * 1.1},
       {0.0000004, 2530},  // below the sixth decimal
       {std::numeric_limits<double>::quiet_NaN(), 2530},
-      {std::numeric_limits<double>::infinity(), 2530},
+      {std::numeric_limits<double>::infinity(), 2530 * 1.1},  // 2783
+      {-std::numeric_limits<double>::infinity(), 2530},
   };
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(MarchCapacityRules::WithResearch(10, c.bonus), c.expected) << c.bonus;
+    EXPECT_EQ(MarchCapacityRules::WithResearch(10, c.bonus), c.expected) << c.bonus;
   }
+  EXPECT_EQ(MarchCapacityRules::WithResearch(10, std::numeric_limits<double>::infinity()), 2783);
 }
 
 }  // namespace

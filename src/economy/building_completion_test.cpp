@@ -170,6 +170,18 @@ TEST_F(BuildingCompletionTest, TimeAwayNeitherReportsTheCommandCentreNorEndsTheR
   EXPECT_FALSE(route.active);
 }
 
+TEST_F(BuildingCompletionTest, NoTimeAwayCompletesAsATickDoesAndReportsEachBuildingOnce) {
+  BuildingInstance& upgrading = Upgrading(plant, 1, 10);
+  clock.Advance(10);
+  production.lastProductionTimestamp = Now + 10;
+  changed.clear();
+
+  const OfflineReport report = manager.ReconcileOfflineProgress();
+  EXPECT_EQ(report.ElapsedSeconds(), 0);
+  EXPECT_EQ(upgrading.Level(), 2);
+  EXPECT_EQ(changed, std::vector<std::string>{upgrading.UniqueId()});
+}
+
 TEST_F(BuildingCompletionTest, WhileTheServerOwnsTheEconomyNothingCompletes) {
   BuildingInstance& overdue = Upgrading(plant, 1, 10);
   manager.SetRemoteAuthority([] { return true; });

@@ -468,8 +468,8 @@ OfflineReport BuildingManager::CatchUp(std::vector<BuildingInstance*>& completed
   const int64_t from = productionSystem->LastProductionTimestamp();
   const int64_t elapsed = clock->ElapsedSince(from);
   if (elapsed <= 0) {
-    const std::vector<BuildingInstance*> due = CompleteFinishedConstructions();
-    completed.insert(completed.end(), due.begin(), due.end());
+    // It raises BuildingChanged for what it completes; the caller's list stays empty.
+    CompleteFinishedConstructions();
     return OfflineReport::Empty();
   }
   const int64_t cap = std::min(elapsed, productionSystem->OfflineCapSeconds());

@@ -165,8 +165,10 @@ bool ProductionBuffer::TrySpendCombined(std::span<const Core::ResourceAmount> ba
 }
 
 Core::ResourceInventorySnapshot ProductionBuffer::ToSnapshot() const {
+  // In the database's order, as the inventory writes its own, whatever order the amounts came in.
   Core::ResourceInventorySnapshot snapshot;
-  for (const auto& [resource, amount] : amounts) {
+  for (const Core::ResourceDefinition* resource : inventory.TrackedResources()) {
+    const double amount = Get(resource);
     if (amount > 0.0) snapshot.Amounts[resource->id] = amount;
   }
   return snapshot;

@@ -46,7 +46,7 @@ class ProductionBufferTest : public ::testing::Test {
     return database.AddResource(std::move(resource));
   }
 
-  void Buffer(std::map<std::string, double> amounts) {
+  void Buffer(Core::ResourceAmountsById amounts) {
     const Core::ResourceInventorySnapshot snapshot(std::move(amounts));
     buffer->LoadFromSnapshot(&snapshot);
   }
@@ -119,12 +119,22 @@ TEST_F(ProductionBufferTest, SnapshotsKeepOnlyFinitePositiveAmountsOfSupportedRe
   EXPECT_EQ(buffer->Get(water), 0.0);
   EXPECT_EQ(buffer->Get(crystal), 0.0);
   EXPECT_EQ(buffer->Get(plasma), 0.0);
-  EXPECT_EQ(buffer->ToSnapshot().Amounts, (std::map<std::string, double>{{"Metal", 750.0}}));
+  EXPECT_EQ(buffer->ToSnapshot().Amounts, (Core::ResourceAmountsById{{"Metal", 750.0}}));
 
   // A missing snapshot only empties the buffer.
   buffer->LoadFromSnapshot(nullptr);
   EXPECT_TRUE(buffer->ToSnapshot().Amounts.empty());
   EXPECT_EQ(inventory->Get(metal), 1000.0);
+}
+
+TEST_F(ProductionBufferTest, SnapshotListsTheAmountsInTheDatabaseOrder) {
+  // Buffered in another order than the database's Metal, Ionex, Water, EnergyCrystal.
+  EXPECT_EQ(buffer->StoreOverflow(crystal, 10.0), 0.0);
+  EXPECT_EQ(buffer->StoreOverflow(water, 30.0), 0.0);
+  EXPECT_EQ(buffer->StoreOverflow(metal, 20.0), 0.0);
+  std::vector<std::string> ids;
+  for (const auto& [id, amount] : buffer->ToSnapshot().Amounts) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"Metal", "Water", "EnergyCrystal"}));
 }
 
 TEST_F(ProductionBufferTest, StoreOverflowKeepsWhatFitsBelowTheCapacity) {

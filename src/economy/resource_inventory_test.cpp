@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
 
@@ -354,9 +354,10 @@ TEST_F(ResourceInventoryTest, UnchangedCapacityRaisesNothing) {
 
 TEST_F(ResourceInventoryTest, SnapshotHoldsEveryResourceAndLoadsWithoutCapacityLimit) {
   Stock(metal, 12.5);
+  // Every resource under its id, in the database's order, zeros included.
   const Core::ResourceInventorySnapshot saved = inventory->ToSnapshot();
-  EXPECT_EQ(saved.Amounts,
-            (std::map<std::string, double>{{"Ionex", 0.0}, {"Metal", 12.5}, {"Population", 0.0}, {"Water", 0.0}}));
+  EXPECT_EQ(Engine::Json::ToJsonText(saved, Engine::Json::Profile::Server),
+            R"({"Amounts":{"Metal":12.5,"Water":0.0,"Ionex":0.0,"Population":0.0}})");
 
   inventory->LoadFromSnapshot(
       Core::ResourceInventorySnapshot({{"Water", 5000.0}, {"Ionex", -4.0}, {"Metal", 12.5}, {"Plasma", 9.0}}));
@@ -374,6 +375,18 @@ TEST_F(ResourceInventoryTest, SnapshotHoldsEveryResourceAndLoadsWithoutCapacityL
   inventory->LoadFromSnapshot(Core::ResourceInventorySnapshot({{"Water", 5000.0}}));
   EXPECT_EQ(inventory->Get(metal), 0.0);
   EXPECT_EQ(events, std::vector<std::string>{"amount:Metal"});
+
+  // Unknown ids are reported in the snapshot's order.
+  log.Clear();
+  inventory->LoadFromSnapshot(Core::ResourceInventorySnapshot({{"Zinc", 1.0}, {"Metal", 12.5}, {"Argon", 2.0}}));
+  std::vector<std::string> warnings;
+  for (const Engine::LogEntry& entry : log.Entries(LogLevel::Warning)) warnings.push_back(entry.message);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "[ResourceInventory] Save holds 1 of unknown resource 'Zinc'. "
+                          "Skipped \u2014 the resource was most likely removed from the game.",
+                          "[ResourceInventory] Save holds 2 of unknown resource 'Argon'. "
+                          "Skipped \u2014 the resource was most likely removed from the game.",
+                      }));
 }
 
 TEST_F(ResourceInventoryTest, HandlersMayAddFromInsideTheEvent) {
