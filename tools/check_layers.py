@@ -73,7 +73,7 @@ class Table:
                     self.error(row.line, f"{row.folder} names {used}, which has no row")
                 elif other.layer != row.layer:
                     self.error(row.line, f"{row.folder} names {used}, which is not of its layer "
-                                         f"({row.layer}); lower layers need no edge, higher ones none is allowed")
+                                         f"({row.layer}): lower layers need no edge, higher ones take none")
                 elif used == row.folder:
                     self.error(row.line, f"{row.folder} names itself")
         self.reach = {}
@@ -108,7 +108,7 @@ class Table:
         elif row.uses:
             self.error(row.line, f"{row.folder}: helpers take no edges; they follow their folder")
         elif row.base not in self.code:
-            self.error(row.line, f"{row.folder} builds on {row.base}, which has no row above it")
+            self.error(row.line, f"{row.folder} builds on {row.base}, which has no row before it")
         elif row.base in self.helpers:
             self.error(row.line, f"{row.folder}: {row.base} already has helpers "
                                  f"({self.helpers[row.base].folder})")
@@ -349,7 +349,7 @@ def main(argv):
     for error in errors:
         print(error, file=sys.stderr)
     if errors:
-        print(f"{len(errors)} problem(s) with the layer table {table.path}", file=sys.stderr)
+        print(f"{len(errors)} problem(s) against the layer table {table.path}", file=sys.stderr)
         return 1
     if args.cmake:
         write_cmake(table, args.cmake)
