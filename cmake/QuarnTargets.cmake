@@ -1,7 +1,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/QuarnLayers.cmake)
 
 # One test executable per row of the layer table that has tests: <target>_tests links the row's
-# library, the test helpers its layer may use, and nothing above it.
+# library, the test helpers its layer may use, and nothing above it. Each test case runs alone
+# (as ctest discovers them), and each executable runs once more whole, in a shuffled order, so
+# that a test leaning on another's leftovers shows. The whole run works in a folder of its own
+# and never shares files with the single runs beside it.
 function(quarn_add_layer_tests)
   get_property(targets GLOBAL PROPERTY QUARN_LAYER_TARGETS)
   foreach(library IN LISTS targets)
@@ -19,6 +22,12 @@ function(quarn_add_layer_tests)
     target_link_libraries(${target} PRIVATE ${library} ${helpers} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
+
+    set(whole_dir ${CMAKE_BINARY_DIR}/whole/${target})
+    file(MAKE_DIRECTORY ${whole_dir})
+    add_test(NAME ${target}.whole_shuffled COMMAND ${target} --gtest_shuffle WORKING_DIRECTORY ${whole_dir})
+    set_tests_properties(${target}.whole_shuffled PROPERTIES
+      ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}" LABELS whole)
   endforeach()
 endfunction()
 
