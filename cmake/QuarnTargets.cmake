@@ -1,38 +1,38 @@
-# Sources are collected per folder so that adding a file never needs an edit here.
-# Tests are the files ending in _test.cpp; _fuzz.cpp files belong to fuzz/.
+include(${CMAKE_CURRENT_LIST_DIR}/QuarnLayers.cmake)
 
-function(quarn_collect_sources out dir)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(FILTER all EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
-  list(FILTER all EXCLUDE REGEX "/app/main\\.cpp$")
-  set(${out} ${all} PARENT_SCOPE)
-endfunction()
+# One test executable per row of the layer table that has tests: <target>_tests links the row's
+# library, the test helpers its layer may use, and nothing above it. Each test case runs alone
+# (as ctest discovers them), and each executable runs once more whole, in a shuffled order, so
+# that a test leaning on another's leftovers shows. The whole run works in a folder of its own
+# and never shares files with the single runs beside it.
+function(quarn_add_layer_tests)
+  get_property(targets GLOBAL PROPERTY QUARN_LAYER_TARGETS)
+  foreach(library IN LISTS targets)
+    get_target_property(folder ${library} QUARN_FOLDER)
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*_test.cpp)
+    if(NOT tests)
+      continue()
+    endif()
+    get_target_property(helpers ${library} QUARN_TEST_LINKS)
+    if(NOT helpers)
+      set(helpers)
+    endif()
+    set(target ${library}_tests)
+    add_executable(${target} ${tests})
+    target_link_libraries(${target} PRIVATE ${library} ${helpers} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
 
-function(quarn_add_folder_library name dir)
-  quarn_collect_sources(sources ${dir})
-  add_library(${name} STATIC ${sources})
-endfunction()
-
-function(quarn_add_folder_tests folder)
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*_test.cpp)
-  if(NOT tests)
-    return()
-  endif()
-  set(target ${folder}_tests)
-  add_executable(${target} ${tests})
-  target_link_libraries(${target} PRIVATE quarn_testing GTest::gtest_main)
-  if(folder STREQUAL "app")
-    # App tests drive the real executable.
-    target_link_libraries(${target} PRIVATE quarn_app)
-    add_dependencies(${target} quarn)
-    target_compile_definitions(${target} PRIVATE QUARN_EXECUTABLE="$<TARGET_FILE:quarn>")
-  endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
+    set(whole_dir ${CMAKE_BINARY_DIR}/whole/${target})
+    file(MAKE_DIRECTORY ${whole_dir})
+    add_test(NAME ${target}.whole_shuffled COMMAND ${target} --gtest_shuffle WORKING_DIRECTORY ${whole_dir})
+    set_tests_properties(${target}.whole_shuffled PROPERTIES
+      ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}" LABELS whole)
+  endforeach()
 endfunction()
 
 # A hand-run authoring tool under tools/ (see data/README.md); no test runs it.
 function(quarn_add_tool name source)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/tools/${source})
-  target_link_libraries(${name} PRIVATE quarn_game)
+  target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()

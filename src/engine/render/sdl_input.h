@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/math/math_types.h"
-#include "engine/ui/input_events.h"
+#include "engine/render/input_event.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/math/math_types.h"
 #include "engine/render/font.h"
-#include "engine/ui/text_anchor.h"
+#include "engine/render/text_anchor.h"
 
 namespace Engine {
 

@@ -5,26 +5,9 @@
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/input_event.h"
 
 namespace Engine::UI {
-
-// Keys that text fields act on; the app maps its key codes to these.
-enum class KeyCode { None, Backspace, Delete, Left, Right, Home, End, Return, Escape, Tab };
-
-// The mouse is pointer -1; touches use their finger ids (0 and up). The mouse hovers (enter
-// and exit follow its moves with no button down); a touch enters on down and exits on up.
-inline constexpr int MousePointerId = -1;
-
-// One input happening, in screen pixels (origin lower-left, y up).
-struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Text, Key };
-  Kind kind = Kind::PointerMove;
-  int pointerId = MousePointerId;
-  Vector2 position;
-  float notches = 0;  // wheel: positive away from the user (scrolls toward the top)
-  std::string text;   // UTF-8
-  KeyCode key = KeyCode::None;
-};
 
 // The queue through which the platform feeds input to the event system: the app (or a test)
 // calls these as events arrive, and the event system takes them all once per frame, after

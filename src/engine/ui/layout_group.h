@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/text_anchor.h"
 #include "engine/ui/layout_interfaces.h"
-#include "engine/ui/text_anchor.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace Engine::UI {

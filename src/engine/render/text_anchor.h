@@ -4,6 +4,7 @@ namespace Engine::UI {
 
 // The nine anchor positions, row by row from the top: used for child alignment in layout
 // groups and for text alignment.
+// A UI name, but text layout aligns by it, so it sits in render, which the UI builds on.
 enum class TextAnchor {
   UpperLeft = 0,
   UpperCenter = 1,

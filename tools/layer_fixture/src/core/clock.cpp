@@ -1,0 +1,5 @@
+#include "core/clock.h"
+
+namespace Core {
+int Now() { return Engine::LogLevel(); }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/log.h"
+
+namespace Core {
+int Now();
+}

@@ -1,0 +1,5 @@
+#include "economy/bank.h"
+
+namespace Economy {
+int Balance() { return WorldMap::Cells() + Core::Now(); }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/clock.h"
+#include "world_map/atlas.h"
+
+namespace Economy {
+int Balance();
+}

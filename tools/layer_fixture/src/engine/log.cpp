@@ -1,0 +1,5 @@
+#include "engine/log.h"
+
+namespace Engine {
+int LogLevel() { return 1; }
+}

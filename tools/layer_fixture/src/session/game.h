@@ -1,0 +1,7 @@
+#pragma once
+
+#include "economy/bank.h"
+
+namespace Session {
+int Score();
+}

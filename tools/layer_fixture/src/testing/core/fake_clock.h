@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/clock.h"
+
+namespace Testing {
+inline int FakeNow() { return Core::Now(); }
+}

@@ -1,0 +1,5 @@
+#include "world_map/atlas.h"
+
+namespace WorldMap {
+int Cells() { return Core::Now() + 1; }
+}
