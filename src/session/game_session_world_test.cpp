@@ -43,7 +43,7 @@ class SessionWorldTest : public ::testing::Test {
 
 TEST_F(SessionWorldTest, WithoutAWorldTheColonyHasNoPositionAndNoSiteIsFound) {
   auto* session = GameSession::Create(database, false, "");
-  EXPECT_EQ(session->WorldMap(), nullptr);
+  EXPECT_EQ(session->World(), nullptr);
   EXPECT_FALSE(session->PlayerColony().IsValid());
   // The missing world is the world report's to tell, not a taken site.
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, NoSiteError), 0);
@@ -57,7 +57,7 @@ TEST_F(SessionWorldTest, TheColonyClaimsTheFirstFreeSiteAndSettlementSitesAreOut
   session->SetWorldMap(SmallWorld());
   session->ClaimWorldColony();
   EXPECT_EQ(session->PlayerColony(), WorldCoordinate::At(100, 100));
-  const auto* claimed = session->WorldMap()->FindObject(1);
+  const auto* claimed = session->World()->FindObject(1);
   ASSERT_TRUE(claimed->OwnerId().has_value());
   EXPECT_EQ(*claimed->OwnerId(), "player:local");
 
