@@ -117,6 +117,31 @@ void GameSession::ChooseClock(const GameSaveData* restored) {
   clock = std::make_unique<GameClock>(timeProvider, mark);
 }
 
+int32_t GameSession::DeepestRegionReached() const {
+  return services->progression ? services->progression->DeepestRegionReached : 0;
+}
+
+Engine::Json::Value GameSession::RawSection(Engine::Json::Value GameSaveData::*section) const {
+  if (!services->carried) return {};
+  const Engine::Json::Value& held = (*services->carried).*section;
+  return held.IsObject() ? held : Engine::Json::Value();
+}
+
+Engine::Json::Value GameSession::ServerResourceRewards208() const { return RawSection(&GameSaveData::ResourceRewards208); }
+Engine::Json::Value GameSession::ServerSalvage207() const { return RawSection(&GameSaveData::Salvage207); }
+Engine::Json::Value GameSession::ServerArk207() const { return RawSection(&GameSaveData::Ark207); }
+Engine::Json::Value GameSession::ServerShipment207() const { return RawSection(&GameSaveData::Shipment207); }
+
+std::vector<World::MapObject*> GameSession::OwnedMapObjects() const {
+  if (!services->world) return {};
+  return services->world->OwnedBy(LocalOwnerId);
+}
+
+std::vector<World::MapObject*> GameSession::Settlements() const {
+  if (!services->world) return {};
+  return services->world->OwnedBy(LocalOwnerId, MapObjectKind::Outpost);
+}
+
 void GameSession::ClaimWorldColony() { SessionTables::ClaimWorldColony(*services); }
 
 const World::MapObject* GameSession::FindSettlementSite(const WorldCoordinate& coordinate) const {

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/world_geometry.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
+#include "engine/json/json_value.h"
 #include "session/session_services.h"
 
 namespace QuarnHalvane::Core {
@@ -86,9 +88,18 @@ class GameSession final : public Engine::Behaviour {
   // The live records the save writes as they are; null until the session is built.
   PlayerProgressionData* Progression() const { return services->progression.get(); }
   PopulationSaveData* Population() const { return services->population.get(); }
+  FleetSaveData* Fleet() const { return services->fleet.get(); }
+  // The progression's deepest region reached; 0 without a progression record.
+  int32_t DeepestRegionReached() const;
 
   // Whether the server owns the colony economy.
   bool ServerColonyEconomy() const { return services->ServerColonyEconomy(); }
+  // Copies of the server's raw sections as the save holds them; null for an absent section or
+  // one that is not a JSON object.
+  Engine::Json::Value ServerResourceRewards208() const;
+  Engine::Json::Value ServerSalvage207() const;
+  Engine::Json::Value ServerArk207() const;
+  Engine::Json::Value ServerShipment207() const;
 
   // A one-way latch: once set, nothing in the session clears it and every later save refuses.
   const std::optional<std::string>& SaveBlockedReason() const { return saveBlockedReason; }
@@ -128,6 +139,10 @@ class GameSession final : public Engine::Behaviour {
   void SetWorldMap(std::unique_ptr<World::WorldMap> value);
   // The player's colony site; invalid without one.
   const WorldCoordinate& PlayerColony() const { return services->playerColony; }
+  // The world's objects owned by the local player, by ascending id; none without a world.
+  std::vector<World::MapObject*> OwnedMapObjects() const;
+  // Of those, the settlement sites (Outposts).
+  std::vector<World::MapObject*> Settlements() const;
   // Claims a free colony site for the local player; without one the colony has no position.
   void ClaimWorldColony();
   // The world's settlement site on the cell; null without a world or for an invalid cell.
@@ -165,6 +180,8 @@ class GameSession final : public Engine::Behaviour {
   // the record to restore, if any.
   std::optional<GameSaveData> ProbeSave();
   void ChooseClock(const GameSaveData* restored);
+  // The raw section of the save when it is a JSON object, else null.
+  Engine::Json::Value RawSection(Engine::Json::Value GameSaveData::*section) const;
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;

@@ -11,6 +11,7 @@ class ColonyCellMap;
 class ColonyGrid;
 class GameClock;
 class GameDatabase;
+struct FleetSaveData;
 struct GameSaveData;
 struct PlayerProgressionData;
 struct PopulationSaveData;
@@ -58,6 +59,7 @@ struct SessionServices {
   // Live records that services share and the save writes as they are.
   std::unique_ptr<PlayerProgressionData> progression;
   std::unique_ptr<PopulationSaveData> population;
+  std::unique_ptr<FleetSaveData> fleet;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
   std::unique_ptr<Economy::PrologueSupport> prologue;
