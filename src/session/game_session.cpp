@@ -81,9 +81,6 @@ void GameSession::BuildServices() {
   services->cellSize = cellSize;
   services->saveBlockedReason = &saveBlockedReason;
   SessionTables::Build(*services, restored ? &*restored : nullptr);
-  Engine::Log::Info(fmt::format("[GameSession] Session built on profile '{0}' with the {1}.", saveKey,
-                                useFakeClock ? "fake clock" : "device clock"),
-                    ObjectName);
 }
 
 std::optional<GameSaveData> GameSession::ProbeSave() {

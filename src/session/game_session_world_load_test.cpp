@@ -75,6 +75,8 @@ TEST_F(SessionWorldLoadTest, ANewColonyClaimsAnAtlasSiteAndTheReloadPutsItBackOn
   EXPECT_EQ(site->Kind(), MapObjectKind::Colony);
   EXPECT_EQ(session->World()->OwnedBy("player:local").size(), 1u);
   EXPECT_EQ(log.Count(Engine::LogLevel::Info, ". No saved world state."), 1);
+  // Building says only what the game's order says: the world report is the one line of news.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[GameSession]"), 1);
   session->SaveNow();
 
   auto* again = NewSession();

@@ -53,8 +53,8 @@ TEST_F(SessionWorldTest, WithoutAWorldTheColonyHasNoPositionAndNoSiteIsFound) {
   auto* session = GameSession::Create(database, false, "");
   EXPECT_EQ(session->World(), nullptr);
   EXPECT_FALSE(session->PlayerColony().IsValid());
-  // The missing world is the world report's to tell, not a taken site.
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error, NoSiteError), 0);
+  // No site was returned, so the colony says why it has no position.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, NoSiteError), 1);
   EXPECT_TRUE(session->OwnedMapObjects().empty());
   EXPECT_TRUE(session->Settlements().empty());
   EXPECT_EQ(session->FindSettlementSite(WorldCoordinate::At(300, 300)), nullptr);

@@ -522,8 +522,6 @@ void SessionTables::ClaimWorldColony(SessionServices& s) {
     return;
   }
   s.playerColony = WorldCoordinate::Invalid();
-  // Without any world the world report has said so already; "every site is taken" would be untrue.
-  if (!s.world) return;
   Engine::Log::Error(
       "[GameSession] No unclaimed colony site on the world map, so this colony has no world position. Every one of "
       "the generated sites is taken.",
