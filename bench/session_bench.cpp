@@ -118,7 +118,7 @@ void BM_SessionColdStartToReady(benchmark::State& state) {
     if (!session->IsReady()) return state.SkipWithError("the session did not build");
     state.PauseTiming();
     state.counters["buildings"] = session->Buildings()->Count();
-    state.counters["worldRules"] = session->WorldMap() ? session->WorldMap()->AlgorithmVersion() : 0;
+    state.counters["worldRules"] = session->World() ? session->World()->AlgorithmVersion() : 0;
     state.counters["claims"] = session->WorldRestore() ? session->WorldRestore()->OwnersRestored : 0;
     fixture.End(session);
     state.ResumeTiming();

@@ -137,6 +137,12 @@ bool BuildingManager::HasBuildingAtLevel(const BuildingDefinition* definition, i
   });
 }
 
+std::string BuildingManager::FlexibleConsumerId(std::string_view definitionId) const {
+  for (const BuildingInstance* building : buildings)
+    if (building->Definition().id == definitionId) return building->UniqueId();
+  return std::string(definitionId);
+}
+
 std::string BuildingManager::NewUniqueId() { return Engine::Guid::NewGuid().ToString(); }
 
 bool BuildingManager::IsFlexibleKind(const BuildingDefinition& definition) const {

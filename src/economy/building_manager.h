@@ -67,6 +67,9 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   BuildingInstance* CommandCenterInstance() const;
   int32_t CommandCenterLevel() const;
   bool HasBuildingAtLevel(const Core::BuildingDefinition* definition, int32_t requiredLevel) const;
+  // The unique id of the first building of the kind in list order; the kind's id itself when the
+  // colony has none (the energy grid names flexible consumers so).
+  std::string FlexibleConsumerId(std::string_view definitionId) const;
 
   // Places a building as it is (the session seeds a new colony's Command Centre with it).
   // Throws std::invalid_argument for a null definition.

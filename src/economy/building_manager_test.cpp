@@ -449,6 +449,14 @@ TEST_F(BuildingManagerTest, RegistryQueries) {
   EXPECT_EQ(cells.KindAt({3, 3}), Core::ColonyCellKind::Empty);
   manager.Remove(&secondHangar);
   EXPECT_EQ(cells.KindAt({5, 6}), Core::ColonyCellKind::Empty);
+
+  // A flexible consumer is named by the first building of its kind, else by the kind.
+  Place(hangar, 1, {5, 5});
+  EXPECT_EQ(manager.FlexibleConsumerId("Hangar"), firstHangar.UniqueId());
+  EXPECT_EQ(manager.FlexibleConsumerId("Lab"), "Lab");
+  EXPECT_EQ(manager.FlexibleConsumerId(""), "");
+  manager.Remove(&firstHangar);
+  EXPECT_EQ(manager.FlexibleConsumerId("Hangar"), manager.FindAll(hangar).front()->UniqueId());
 }
 
 TEST_F(BuildingManagerTest, CreateAndRemoveKeepStorageAndProductionInStep) {

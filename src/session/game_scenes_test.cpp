@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_database.h"
+#include "engine/core/handle.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
@@ -53,11 +54,14 @@ TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
 
   // A reload discards the session and builds a new one from the same process-wide data.
   const auto* data = session->Database();
+  const Engine::Handle<GameSession> first(session);
   ASSERT_TRUE(frames.GetRuntime().Scenes().ReloadActiveScene().ok);
   frames.StepFrames(2);
   auto* next = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(next, nullptr);
-  EXPECT_NE(next, session);
+  // The new session may well live at the freed one's address; the handle knows the difference.
+  EXPECT_TRUE(first.IsDestroyed());
+  EXPECT_TRUE(next->IsReady());
   EXPECT_EQ(next->Database(), data);
 }
 

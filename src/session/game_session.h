@@ -5,45 +5,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/world_geometry.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
+#include "engine/json/json_value.h"
+#include "session/session_services.h"
 
 namespace QuarnHalvane::Core {
-
-class ColonyCellMap;
-class ColonyGrid;
 class FileSaveStorage;
-class GameClock;
-class GameDatabase;
 class ITimeProvider;
 class SaveService;
-struct GameSaveData;
-struct PlayerProgressionData;
-struct PopulationSaveData;
-struct WorldMapSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
 class MapObject;
-class WorldMap;
-struct WorldMapRestoreResult;
 }  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Economy {
-class BuildingManager;
 class OfflineReport;
-class ProductionSystem;
-class PrologueSupport;
-class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::Core {
 
 // The one owner of the game's services, the clock, the save key and the readiness flag; one
 // per loaded scene. Screens, the server client and the developer tools reach every service
-// through it. Services are built once (EnsureBuilt) and driven by three repeating timers.
+// through it. Services are built once (EnsureBuilt) and driven by three repeating timers; what
+// is built, restored, settled and saved, and in which order, are the session tables
+// (session_tables.h), which the session walks.
 class GameSession final : public Engine::Behaviour {
  public:
   static constexpr const char* ObjectName = "GameSession";
@@ -87,21 +77,29 @@ class GameSession final : public Engine::Behaviour {
   const std::string& SaveProfileKey() const { return saveKey; }
   bool UsesFakeClock() const;
   // The colony's services, built in their fixed order; null until the session is built.
-  Economy::ResourceInventory* Inventory() const { return inventory.get(); }
-  Economy::ProductionSystem* ProductionSystem() const { return productionSystem.get(); }
-  ColonyGrid* Grid() const { return grid.get(); }
-  Economy::BuildingManager* Buildings() const { return buildings.get(); }
-  ColonyCellMap* Cells() const { return cells.get(); }
-  Economy::PrologueSupport* Prologue() const { return prologue.get(); }
+  Economy::ResourceInventory* Inventory() const { return services->inventory.get(); }
+  Economy::ProductionSystem* ProductionSystem() const { return services->productionSystem.get(); }
+  ColonyGrid* Grid() const { return services->grid.get(); }
+  Economy::BuildingManager* Buildings() const { return services->buildings.get(); }
+  ColonyCellMap* Cells() const { return services->cells.get(); }
+  Economy::PrologueSupport* Prologue() const { return services->prologue.get(); }
   // The kept save service; null until the session is built.
   SaveService* Saves() const { return saveService.get(); }
   // The live records the save writes as they are; null until the session is built.
-  PlayerProgressionData* Progression() const { return progression.get(); }
-  PopulationSaveData* Population() const { return population.get(); }
+  PlayerProgressionData* Progression() const { return services->progression.get(); }
+  PopulationSaveData* Population() const { return services->population.get(); }
+  FleetSaveData* Fleet() const { return services->fleet.get(); }
+  // The progression's deepest region reached; 0 without a progression record.
+  int32_t DeepestRegionReached() const;
 
-  // Whether the server owns the colony economy. This build has no server client yet, so the
-  // colony economy is always the phone's own.
-  bool ServerColonyEconomy() const { return false; }
+  // Whether the server owns the colony economy.
+  bool ServerColonyEconomy() const { return services->ServerColonyEconomy(); }
+  // Copies of the server's raw sections as the save holds them; null for an absent section or
+  // one that is not a JSON object.
+  Engine::Json::Value ServerResourceRewards208() const;
+  Engine::Json::Value ServerSalvage207() const;
+  Engine::Json::Value ServerArk207() const;
+  Engine::Json::Value ServerShipment207() const;
 
   // A one-way latch: once set, nothing in the session clears it and every later save refuses.
   const std::optional<std::string>& SaveBlockedReason() const { return saveBlockedReason; }
@@ -134,24 +132,27 @@ class GameSession final : public Engine::Behaviour {
   int64_t NextColonyBoundaryAfter(int64_t after) const;
 
   // The world the colony lives in; null when there is none.
-  World::WorldMap* WorldMap() const { return world.get(); }
+  World::WorldMap* World() const { return services->world.get(); }
   // What the load did with the save's world state; null until the session is built.
-  const World::WorldMapRestoreResult* WorldRestore() const { return worldRestore.get(); }
+  const World::WorldMapRestoreResult* WorldRestore() const { return services->worldRestore.get(); }
   // The world loaded for this session (the world loading hands it over before the colony).
   void SetWorldMap(std::unique_ptr<World::WorldMap> value);
   // The player's colony site; invalid without one.
-  const WorldCoordinate& PlayerColony() const { return playerColony; }
+  const WorldCoordinate& PlayerColony() const { return services->playerColony; }
+  // The world's objects owned by the local player, by ascending id; none without a world.
+  std::vector<World::MapObject*> OwnedMapObjects() const;
+  // Of those, the settlement sites (Outposts).
+  std::vector<World::MapObject*> Settlements() const;
   // Claims a free colony site for the local player; without one the colony has no position.
   void ClaimWorldColony();
-  // The first settlement site (Outpost) of the world's object list on the cell; null without a
-  // world or for an invalid cell.
+  // The world's settlement site on the cell; null without a world or for an invalid cell.
   const World::MapObject* FindSettlementSite(const WorldCoordinate& coordinate) const;
   bool IsSettlementSite(const WorldCoordinate& coordinate) const;
   // The site exists and nobody has claimed it.
   bool IsSettlementSiteFree(const WorldCoordinate& coordinate) const;
 
-  // The unique id of the first building of that kind in the building manager's order; the
-  // kind's id itself when the colony has none (the energy grid names flexible consumers so).
+  // The building manager's name for a flexible consumer of the kind; the kind's id before the
+  // buildings exist.
   std::string FlexibleConsumerId(std::string_view definitionId) const;
 
   // Developer tools: winds a fake clock to the later of the device time and the mark, then
@@ -179,15 +180,8 @@ class GameSession final : public Engine::Behaviour {
   // the record to restore, if any.
   std::optional<GameSaveData> ProbeSave();
   void ChooseClock(const GameSaveData* restored);
-  void RestoreFrom(const GameSaveData& data);
-  // The player's colony cell from the save; a carry across world rules this build cannot
-  // rebuild blocks saving.
-  void RestoreWorldPosition(const GameSaveData& data);
-  void StartNewColony();
-  void SeedCommandCentre();
-  void GrantStartingResources();
-  // The tick's settle steps up to the colony chain (both the tick and the save run them).
-  void SettleThroughColonyChain(int64_t now);
+  // The raw section of the save when it is a JSON object, else null.
+  Engine::Json::Value RawSection(Engine::Json::Value GameSaveData::*section) const;
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;
@@ -202,21 +196,8 @@ class GameSession final : public Engine::Behaviour {
   std::unique_ptr<SaveService> saveService;
   std::shared_ptr<ITimeProvider> timeProvider;
   std::unique_ptr<GameClock> clock;
-  // The sections that no service of this build owns, as loaded (or new), written back as they are.
-  std::unique_ptr<GameSaveData> carried;
-  std::unique_ptr<PlayerProgressionData> progression;
-  std::unique_ptr<PopulationSaveData> population;
-  std::unique_ptr<Economy::ResourceInventory> inventory;
-  std::unique_ptr<Economy::PrologueSupport> prologue;
-  std::unique_ptr<Economy::ProductionSystem> productionSystem;
-  std::unique_ptr<ColonyGrid> grid;
-  std::unique_ptr<Economy::BuildingManager> buildings;
-  std::unique_ptr<ColonyCellMap> cells;
-  std::unique_ptr<World::WorldMap> world;
-  std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
-  // The save's world section as the world load read it.
-  std::unique_ptr<WorldMapSaveData> savedWorld;
-  WorldCoordinate playerColony;
+  // After the clock, which the services use to the end.
+  std::unique_ptr<SessionServices> services;
   int64_t simulationTicks = 0;
 };
 

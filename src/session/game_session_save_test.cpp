@@ -221,6 +221,51 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   EXPECT_EQ(Engine::Json::WriteCompact(*population), "1234.5");
 }
 
+// The surface answers from the records the restore kept: the progression's deepest region, the
+// fleet record and copies of the server's raw sections (objects only), and the save writes them
+// back unchanged.
+TEST_F(SessionSaveTest, TheSurfaceAnswersFromTheRestoredRecords) {
+  auto* first = NewSession();
+  EXPECT_EQ(first->DeepestRegionReached(), 0);
+  ASSERT_NE(first->Fleet(), nullptr);
+  EXPECT_TRUE(first->Fleet()->Inventory.empty());
+  EXPECT_TRUE(first->ServerArk207().IsNull());
+  first->SaveNow();
+
+  Value document = ParseText(ReadText(SaveFile()));
+  auto& root = document.AsObject();
+  root.FindIgnoreCase("Progression")->AsObject().Set("DeepestRegionReached", ParseText("3"));
+  root.FindIgnoreCase("Fleet")->AsObject().Set(
+      "Inventory", ParseText(R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5}])"));
+  const std::string ark = R"({"Protocol":2,"Pending":[1,2.50]})";
+  root.Set("Ark207", ParseText(ark));
+  root.Set("Salvage207", ParseText("[1,2]"));  // not an object: nothing for the server's readers
+  WriteText(SaveFile(), Engine::Json::WriteIndented(document));
+
+  auto* session = NewSession();
+  EXPECT_EQ(session->DeepestRegionReached(), 3);
+  ASSERT_NE(session->Fleet(), nullptr);
+  ASSERT_EQ(session->Fleet()->Inventory.size(), 1u);
+  EXPECT_EQ(session->Fleet()->Inventory[0].UnitId, "Unit_Guardian");
+  EXPECT_EQ(session->Fleet()->Inventory[0].ReadyCount, 5);
+  EXPECT_EQ(Engine::Json::WriteCompact(session->ServerArk207()), ark);
+  EXPECT_TRUE(session->ServerSalvage207().IsNull());
+  EXPECT_TRUE(session->ServerShipment207().IsNull());
+  EXPECT_TRUE(session->ServerResourceRewards208().IsNull());
+  Value copy = session->ServerArk207();
+  copy.AsObject().Set("Protocol", Value(9));
+  EXPECT_EQ(Engine::Json::WriteCompact(session->ServerArk207()), ark);
+
+  session->SaveNow();
+  const Value saved = ParseText(ReadText(SaveFile()));
+  for (const char* section : {"Ark207", "Salvage207", "Progression"})
+    EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find(section)),
+              Engine::Json::WriteCompact(*document.AsObject().Find(section)))
+        << section;
+  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("Fleet")->AsObject().Find("Inventory")),
+            R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5,"DamagedCount":0}])");
+}
+
 TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
   SavedColonyWithMine();
   Value document = ParseText(ReadText(SaveFile()));

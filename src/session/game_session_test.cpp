@@ -72,6 +72,14 @@ TEST_F(GameSessionTest, WithoutDatabaseItLogsDisablesItselfAndNeverTicks) {
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] No GameDatabase assigned. The simulation cannot start."), 1);
   frames.StepFrames(20, 0.5);
   EXPECT_EQ(session->SimulationTicks(), 0);
+  // The surface answers before anything is built.
+  EXPECT_EQ(session->Buildings(), nullptr);
+  EXPECT_EQ(session->Fleet(), nullptr);
+  EXPECT_EQ(session->DeepestRegionReached(), 0);
+  EXPECT_TRUE(session->OwnedMapObjects().empty());
+  EXPECT_TRUE(session->ServerArk207().IsNull());
+  EXPECT_EQ(session->FlexibleConsumerId("MetalMine"), "MetalMine");
+  EXPECT_FALSE(session->IsSettlementSite(WorldCoordinate::At(1, 1)));
 }
 
 TEST_F(GameSessionTest, TimersTickEverySecondAfterTheFirstDelay) {

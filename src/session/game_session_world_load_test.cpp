@@ -66,23 +66,25 @@ class SessionWorldLoadTest : public ::testing::Test {
 
 TEST_F(SessionWorldLoadTest, ANewColonyClaimsAnAtlasSiteAndTheReloadPutsItBackOnTheSameSquare) {
   auto* session = NewSession();
-  ASSERT_NE(session->WorldMap(), nullptr);
-  EXPECT_EQ(session->WorldMap()->AlgorithmVersion(), 3);
-  EXPECT_EQ(session->WorldMap()->Seed(), database->WorldMap()->Seed());
+  ASSERT_NE(session->World(), nullptr);
+  EXPECT_EQ(session->World()->AlgorithmVersion(), 3);
+  EXPECT_EQ(session->World()->Seed(), database->WorldMap()->Seed());
   ASSERT_TRUE(session->PlayerColony().IsValid());
-  const World::MapObject* site = session->WorldMap()->ObjectAt(session->PlayerColony());
+  const World::MapObject* site = session->World()->ObjectAt(session->PlayerColony());
   ASSERT_NE(site, nullptr);
   EXPECT_EQ(site->Kind(), MapObjectKind::Colony);
-  EXPECT_EQ(session->WorldMap()->OwnedBy("player:local").size(), 1u);
+  EXPECT_EQ(session->World()->OwnedBy("player:local").size(), 1u);
   EXPECT_EQ(log.Count(Engine::LogLevel::Info, ". No saved world state."), 1);
+  // Building says only what the game's order says: the world report is the one line of news.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[GameSession]"), 1);
   session->SaveNow();
 
   auto* again = NewSession();
   EXPECT_EQ(again->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::Applied);
   EXPECT_EQ(again->WorldRestore()->OwnersRestored, 1);
   EXPECT_EQ(again->PlayerColony(), session->PlayerColony());
-  ASSERT_EQ(again->WorldMap()->OwnedBy("player:local").size(), 1u);
-  EXPECT_EQ(again->WorldMap()->OwnedBy("player:local")[0]->ObjectId(), site->ObjectId());
+  ASSERT_EQ(again->World()->OwnedBy("player:local").size(), 1u);
+  EXPECT_EQ(again->World()->OwnedBy("player:local")[0]->ObjectId(), site->ObjectId());
   EXPECT_FALSE(again->IsSaveBlocked());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession]"), 0);
 }
@@ -94,14 +96,14 @@ TEST_F(SessionWorldLoadTest, ASaveFromRulesThisBuildCannotRebuildIsCarriedAcross
 
   auto* session = NewSession();
   EXPECT_EQ(session->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::VersionMismatch);
-  EXPECT_EQ(session->WorldMap()->AlgorithmVersion(), 2);  // the definition's map
+  EXPECT_EQ(session->World()->AlgorithmVersion(), 2);  // the definition's map
   ASSERT_TRUE(session->SaveBlockedReason().has_value());
   EXPECT_EQ(*session->SaveBlockedReason(),
             "the profile was written under world rules v5 and this build builds v2 and can rebuild only v1, so "
             "parts of it could not be read.");
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "was carried across"), 1);
   // The claim is kept on its own square in the map played on.
-  EXPECT_EQ(session->WorldMap()->OwnedBy("player:local").size(), 1u);
+  EXPECT_EQ(session->World()->OwnedBy("player:local").size(), 1u);
   session->SaveNow();
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] Refusing to save: the profile was written under"), 1);
   EXPECT_EQ(SavedText(), before);
@@ -112,7 +114,7 @@ TEST_F(SessionWorldLoadTest, ASaveOfAnotherWorldKeepsTheMapAsBuiltAndSaysSo) {
   EditSavedWorld([](WorldMapSaveData& section) { section.Seed += 1; section.AlgorithmVersion = 2; });
   auto* session = NewSession();
   EXPECT_EQ(session->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::SeedMismatch);
-  EXPECT_TRUE(session->WorldMap()->OwnedBy("player:local").empty());
+  EXPECT_TRUE(session->World()->OwnedBy("player:local").empty());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "different world (SeedMismatch)"), 1);
 }
 

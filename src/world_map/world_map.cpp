@@ -36,6 +36,7 @@ void WorldMap::Reindex() {
   objectsById.clear();
   slotsById.clear();
   cells.clear();
+  settlementSites.clear();
   largestId = -1;
   objectsById.reserve(objects.size());
   slotsById.reserve(slots.size());
@@ -48,6 +49,18 @@ void WorldMap::Index(MapObject* object) {
   largestId = std::max(largestId, object->ObjectId());
   objectsById[object->ObjectId()] = object;
   cells[object->Coordinate().PackedIndex()] = Occupant{object->ObjectId(), object};
+  // Objects are indexed in list order, so the first outpost of a cell keeps its entry.
+  if (object->Kind() == MapObjectKind::Outpost) settlementSites.emplace(object->Coordinate().PackedIndex(), object);
+}
+
+void WorldMap::ReindexSettlementSite(int32_t packedCell) {
+  settlementSites.erase(packedCell);
+  for (const auto& object : objects) {
+    if (object->Kind() == MapObjectKind::Outpost && object->Coordinate().PackedIndex() == packedCell) {
+      settlementSites.emplace(packedCell, object.get());
+      return;
+    }
+  }
 }
 
 void WorldMap::Index(CreatureSlot* slot) {
@@ -72,6 +85,16 @@ CreatureSlot* WorldMap::FindSlot(int32_t objectId) {
 
 const CreatureSlot* WorldMap::FindSlot(int32_t objectId) const {
   return const_cast<WorldMap*>(this)->FindSlot(objectId);
+}
+
+MapObject* WorldMap::FindSettlementSite(const WorldCoordinate& coordinate) {
+  if (!coordinate.IsValid()) return nullptr;
+  const auto it = settlementSites.find(coordinate.PackedIndex());
+  return it == settlementSites.end() ? nullptr : it->second;
+}
+
+const MapObject* WorldMap::FindSettlementSite(const WorldCoordinate& coordinate) const {
+  return const_cast<WorldMap*>(this)->FindSettlementSite(coordinate);
 }
 
 bool WorldMap::IsOccupied(const WorldCoordinate& coordinate) const {
@@ -123,9 +146,16 @@ MapObject* WorldMap::AddObject(MapObjectKind kind, const WorldCoordinate& coordi
 
 bool WorldMap::RelocateObject(MapObject* entry, const WorldCoordinate& to) {
   if (entry == nullptr || !to.IsValid() || IsOccupied(to)) return false;
-  cells.erase(entry->Coordinate().PackedIndex());
+  const int32_t from = entry->Coordinate().PackedIndex();
+  cells.erase(from);
   entry->RelocateTo(to);
   cells[to.PackedIndex()] = Occupant{entry->ObjectId(), entry};
+  // Moves are rare (carrying a save across world rules); a scan keeps the first-in-list rule
+  // exact even where broken input put two outposts on one cell.
+  if (entry->Kind() == MapObjectKind::Outpost) {
+    ReindexSettlementSite(from);
+    ReindexSettlementSite(to.PackedIndex());
+  }
   return true;
 }
 

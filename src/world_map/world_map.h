@@ -50,6 +50,12 @@ class WorldMap {
   MapObject* ObjectAt(const WorldCoordinate& coordinate);
   const MapObject* ObjectAt(const WorldCoordinate& coordinate) const;
 
+  // The first settlement site (Outpost) of the object list on the cell; null for an invalid
+  // cell or a cell without one. Answered from an index, since founding asks for every cell it
+  // considers.
+  MapObject* FindSettlementSite(const WorldCoordinate& coordinate);
+  const MapObject* FindSettlementSite(const WorldCoordinate& coordinate) const;
+
   // Objects whose owner equals ownerId (ordinal), by ascending id; none for an empty owner.
   std::vector<MapObject*> OwnedBy(std::string_view ownerId) const;
   std::vector<MapObject*> OwnedBy(std::string_view ownerId, MapObjectKind kind) const;
@@ -80,6 +86,8 @@ class WorldMap {
   void Index(MapObject* object);
   void Index(CreatureSlot* slot);
   void Reindex();
+  // Points the cell's entry at its first outpost in list order, or drops it.
+  void ReindexSettlementSite(int32_t packedCell);
 
   int32_t seed;
   int32_t algorithmVersion;
@@ -88,6 +96,7 @@ class WorldMap {
   std::unordered_map<int32_t, MapObject*> objectsById;
   std::unordered_map<int32_t, CreatureSlot*> slotsById;
   std::unordered_map<int32_t, Occupant> cells;  // packed cell → occupant
+  std::unordered_map<int32_t, MapObject*> settlementSites;  // packed cell → its first outpost
   int32_t largestId = -1;  // ids are only ever added, so the largest is kept as they come
 };
 

@@ -157,6 +157,50 @@ TEST_F(WorldMapTest, PlayerSpawnTakesLowestFreeColonySite) {
   EXPECT_EQ(PlayerColonySpawn::TryClaimForLocalPlayer(&map), nullptr);
 }
 
+// The site found on a cell is the first outpost of the object list there, whatever else shares
+// the cell, and stays right as objects are added, moved and copied.
+TEST(WorldMapSettlementSiteTest, TheFirstOutpostOfTheCellIsFound) {
+  WorldMap map(0, 3,
+               {MapObject(1, MapObjectKind::Colony, At(100, 100)), MapObject(3, MapObjectKind::Outpost, At(300, 300)),
+                MapObject(4, MapObjectKind::Outpost, At(310, 300), std::string("player:other")),
+                // Broken input: two outposts on one cell, and a colony before an outpost on another.
+                MapObject(7, MapObjectKind::Outpost, At(50, 50)), MapObject(6, MapObjectKind::Outpost, At(50, 50)),
+                MapObject(8, MapObjectKind::Colony, At(60, 60)), MapObject(9, MapObjectKind::Outpost, At(60, 60))});
+  const auto siteAt = [](const WorldMap& world, WorldCoordinate at) {
+    const MapObject* site = world.FindSettlementSite(at);
+    return site ? site->ObjectId() : -1;
+  };
+  struct Case {
+    WorldCoordinate at;
+    int32_t objectId;  // -1: no site
+  };
+  for (const Case& c : {Case{At(300, 300), 3}, Case{At(310, 300), 4}, Case{At(100, 100), -1}, Case{At(5, 5), -1},
+                        Case{WorldCoordinate::Invalid(), -1}, Case{At(50, 50), 7}, Case{At(60, 60), 9}}) {
+    EXPECT_EQ(siteAt(map, c.at), c.objectId) << c.at.ToString();
+  }
+
+  const MapObject* added = map.AddObject(MapObjectKind::Outpost, At(320, 300));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(siteAt(map, At(320, 300)), added->ObjectId());
+  EXPECT_EQ(siteAt(map, At(330, 300)), -1);
+  ASSERT_NE(map.AddObject(MapObjectKind::Facility, At(330, 300)), nullptr);
+  EXPECT_EQ(siteAt(map, At(330, 300)), -1);
+
+  ASSERT_TRUE(map.RelocateObject(map.FindObject(3), At(301, 300)));
+  EXPECT_EQ(siteAt(map, At(300, 300)), -1);
+  EXPECT_EQ(siteAt(map, At(301, 300)), 3);
+  // Moving the first of two outposts off a cell leaves the second found there.
+  ASSERT_TRUE(map.RelocateObject(map.FindObject(7), At(51, 50)));
+  EXPECT_EQ(siteAt(map, At(50, 50)), 6);
+  EXPECT_EQ(siteAt(map, At(51, 50)), 7);
+  ASSERT_TRUE(map.RelocateObject(map.FindObject(1), At(101, 100)));  // a colony moves no site
+  EXPECT_EQ(siteAt(map, At(301, 300)), 3);
+
+  const WorldMap copy = map;
+  for (const WorldCoordinate& at : {At(301, 300), At(50, 50), At(51, 50), At(60, 60), At(300, 300)})
+    EXPECT_EQ(siteAt(copy, at), siteAt(map, at)) << at.ToString();
+}
+
 TEST(WorldMapNearestFreeSquareTest, RingScanOrder) {
   // (0, 0) taken, (1, 0) and (0, 1) free: row dy = 0 comes before dy = 1.
   WorldMap corner(0, 2, {MapObject(0, MapObjectKind::Colony, At(0, 0))});

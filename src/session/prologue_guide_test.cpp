@@ -10,7 +10,6 @@
 
 #include "core/argument_error.h"
 #include "core/building_definition.h"
-#include "core/colony_grid.h"
 #include "core/countdown.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
@@ -21,6 +20,7 @@
 #include "economy/prologue_support.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
+#include "session/session_test_support.h"
 #include "testing/fake_clock.h"
 #include "testing/shipped_game_data.h"
 
@@ -32,25 +32,12 @@ using Step = PrologueGuide::Step;
 
 constexpr int64_t Start = 1'800'000'000;
 
-// A new colony as the session starts one: the shipped starting resources, the Command Centre
-// at its slot and the prologue started; the guide's tick is the economy's part of the session
-// tick.
+// A new colony as the session starts one (the prologue started among it), ticked by the
+// session's own tick; the guide's tick is that tick.
 struct Colony {
-  explicit Colony(const Core::GameDatabase& database) : database(database) {
-    for (const Core::ResourceAmount& starting : database.StartingResources()) {
-      inventory.Add(starting.resource, starting.amount);
-    }
-    const Core::BuildingDefinition* commandCenter = database.CommandCenter();
-    manager.Create(commandCenter, commandCenter->FixedSlots().front(), 1, Core::ConstructionState::Idle);
-    manager.RefreshStorageCapacity();
-    manager.SetPrologue(&support);
-    support.StartNew();
-  }
+  explicit Colony(const Core::GameDatabase& database) : database(database), game(database, Start) {}
 
-  void Tick() {
-    manager.CompleteFinishedConstructions();
-    production.Tick();
-  }
+  void Tick() { game.Tick(); }
   PrologueGuide::SessionHooks Hooks() {
     PrologueGuide::SessionHooks hooks;
     hooks.SavingBlocked = [this] { return savingBlocked; };
@@ -72,12 +59,11 @@ struct Colony {
   }
 
   const Core::GameDatabase& database;
-  Testing::FakeClock clock{Start};
-  ResourceInventory inventory{&database, &clock.Clock()};
-  ProductionSystem production{&inventory, nullptr, &clock.Clock(), Start};
-  Core::ColonyGrid grid{Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize};
-  BuildingManager manager{&database, &clock.Clock(), &inventory, &production, &grid};
-  PrologueSupport support;
+  Testing::SessionColony game;
+  Testing::FakeClock& clock = game.clock;
+  ResourceInventory& inventory = game.Inventory();
+  BuildingManager& manager = game.Buildings();
+  PrologueSupport& support = game.Prologue();
   bool savingBlocked = false;
   int ticks = 0;
   int saves = 0;
@@ -86,7 +72,10 @@ struct Colony {
 
 class PrologueGuideTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(database, nullptr); }
+  void SetUp() override {
+    Engine::Log::SetEchoToStderr(false);
+    ASSERT_NE(database, nullptr);
+  }
 
   const Core::GameDatabase& Database() const { return *database; }
 

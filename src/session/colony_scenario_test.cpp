@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/building_definition.h"
-#include "core/colony_grid.h"
 #include "core/countdown.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
@@ -14,6 +13,7 @@
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
+#include "session/session_test_support.h"
 #include "testing/fake_clock.h"
 #include "testing/shipped_game_data.h"
 
@@ -23,23 +23,11 @@ namespace {
 constexpr int64_t Start = 1'800'000'000;
 constexpr int64_t TwoHours = 7'200;
 
-// One colony as the session starts a new one: the shipped starting resources and the Command
-// Centre at its slot.
+// A new colony as the session starts one, ticked by the session's own tick.
 struct Colony {
-  explicit Colony(const Core::GameDatabase& database) : database(database) {
-    for (const Core::ResourceAmount& starting : database.StartingResources()) {
-      inventory.Add(starting.resource, starting.amount);
-    }
-    const Core::BuildingDefinition* commandCenter = database.CommandCenter();
-    manager.Create(commandCenter, commandCenter->FixedSlots().front(), 1, Core::ConstructionState::Idle);
-    manager.RefreshStorageCapacity();
-  }
+  explicit Colony(const Core::GameDatabase& database) : game(database, Start) {}
 
-  // The session's simulation tick, as far as the economy goes.
-  void Tick() {
-    manager.CompleteFinishedConstructions();
-    production.Tick();
-  }
+  void Tick() { game.Tick(); }
   // Ticks second by second until nothing is running.
   void TickUntilIdle() {
     while (manager.BuildersInUse() > 0) {
@@ -49,17 +37,19 @@ struct Colony {
   }
   double Stock(const Core::ResourceDefinition* resource) const { return inventory.Get(resource); }
 
-  const Core::GameDatabase& database;
-  Testing::FakeClock clock{Start};
-  ResourceInventory inventory{&database, &clock.Clock()};
-  ProductionSystem production{&inventory, nullptr, &clock.Clock(), Start};
-  Core::ColonyGrid grid{Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize};
-  BuildingManager manager{&database, &clock.Clock(), &inventory, &production, &grid};
+  Testing::SessionColony game;
+  Testing::FakeClock& clock = game.clock;
+  ResourceInventory& inventory = game.Inventory();
+  ProductionSystem& production = game.Production();
+  BuildingManager& manager = game.Buildings();
 };
 
 class ColonyScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(database, nullptr); }
+  void SetUp() override {
+    Engine::Log::SetEchoToStderr(false);
+    ASSERT_NE(database, nullptr);
+  }
 
   const Core::GameDatabase& Database() const { return *database; }
 

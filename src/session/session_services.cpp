@@ -1,0 +1,19 @@
+#include "session/session_services.h"
+
+#include "core/colony_cell_map.h"
+#include "core/colony_grid.h"
+#include "core/save/game_save_data.h"
+#include "core/save/world_map_save_data.h"
+#include "economy/building_manager.h"
+#include "economy/production_system.h"
+#include "economy/prologue_support.h"
+#include "economy/resource_inventory.h"
+#include "world_map/world_map.h"
+#include "world_map/world_map_persistence.h"
+
+namespace QuarnHalvane::Core {
+
+SessionServices::SessionServices() = default;
+SessionServices::~SessionServices() = default;
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/world_geometry.h"
+
+namespace QuarnHalvane::Core {
+class ColonyCellMap;
+class ColonyGrid;
+class GameClock;
+class GameDatabase;
+struct FleetSaveData;
+struct GameSaveData;
+struct PlayerProgressionData;
+struct PopulationSaveData;
+struct WorldMapSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::World {
+class WorldMap;
+struct WorldMapRestoreResult;
+}  // namespace QuarnHalvane::World
+
+namespace QuarnHalvane::Economy {
+class BuildingManager;
+class ProductionSystem;
+class PrologueSupport;
+class ResourceInventory;
+}  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Core {
+
+// What the session composes: the colony's services, the live records they share and the world.
+// The session tables (session_tables.h) build, restore, settle and save it; a GameSession owns
+// one for the life of its scene, and tests of the composition build one without the engine.
+// Members are declared in construction order, so that each service goes before those it serves.
+struct SessionServices {
+  SessionServices();
+  ~SessionServices();
+  SessionServices(const SessionServices&) = delete;
+  SessionServices& operator=(const SessionServices&) = delete;
+
+  // Given before the construction table runs; both outlive the services.
+  const GameDatabase* database = nullptr;
+  GameClock* clock = nullptr;
+  float cellSize = 4;
+  // The owner's save latch, which a restore across world rules this build cannot read sets.
+  std::optional<std::string>* saveBlockedReason = nullptr;
+
+  // Whether the server owns the colony economy. There is no server client yet, so the colony
+  // economy is always the phone's own.
+  bool ServerColonyEconomy() const { return false; }
+
+  // The save's sections that no service of this build owns, as loaded (or new); the save writes
+  // them back as they are.
+  std::unique_ptr<GameSaveData> carried;
+  // Live records that services share and the save writes as they are.
+  std::unique_ptr<PlayerProgressionData> progression;
+  std::unique_ptr<PopulationSaveData> population;
+  std::unique_ptr<FleetSaveData> fleet;
+
+  std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<Economy::PrologueSupport> prologue;
+  std::unique_ptr<Economy::ProductionSystem> productionSystem;
+  std::unique_ptr<ColonyGrid> grid;
+  std::unique_ptr<Economy::BuildingManager> buildings;
+  std::unique_ptr<ColonyCellMap> cells;
+  std::unique_ptr<World::WorldMap> world;
+  // What the world load did with the save's world state, and the section it read.
+  std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
+  std::unique_ptr<WorldMapSaveData> savedWorld;
+  // The player's colony site; invalid without one.
+  WorldCoordinate playerColony;
+};
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "economy/offline_report.h"
+#include "session/session_services.h"
+#include "session/session_step.h"
+
+namespace QuarnHalvane::Core {
+
+struct GameSaveData;
+
+// The session's order of building, restoring, starting, settling and saving, as ordered tables
+// of named rows; GameSession walks them. The order is the game's: services receive what exists
+// when they are built, the building manager settles its participants and the energy grid its
+// sources in registration order, and handlers run in subscription order.
+//
+// Every service has its rows in place from the start. A service not built yet keeps rows with a
+// name and no action; adding it is filling those rows (and giving SessionServices its member):
+// its construction with the hooks and registrations of its row, its restore and new-colony
+// steps, its settle steps (each named once and listed by the tick, the save and the absence
+// that run it), its save section, and, for a chain service, its chain row.
+struct SessionTables {
+  // What one settle walk shares: the clock's now, read once, and the absence's report.
+  struct SettleRun {
+    int64_t now = 0;
+    Economy::OfflineReport report;
+  };
+  // One source of the production system's outside boundary.
+  struct BoundaryStep {
+    const char* name;
+    int64_t (*nextAfter)(const SessionServices&, int64_t at) = nullptr;
+  };
+
+  using BuildStep = SessionStep<SessionServices&, const GameSaveData*>;
+  using RestoreStep = SessionStep<SessionServices&, const GameSaveData&>;
+  using NewColonyStep = SessionStep<SessionServices&>;
+  using SettleStep = SessionStep<SessionServices&, SettleRun&>;
+  using SaveStep = SessionStep<SessionServices&, GameSaveData&>;
+  using BoundaryHandlerStep = SessionStep<SessionServices&, int64_t>;
+  using ColonyChainStep = ChainStep<SessionServices>;
+  using ColonyChainTable = ChainTable<SessionServices>;
+
+  // Every service in construction order, with its hooks; given the save to restore, or null for
+  // a new colony. The colony row restores or starts the colony, the rows after it attach what
+  // needs the finished colony.
+  static std::span<const BuildStep> Construction();
+  // The colony from a save. Its third row runs RestoreUnderStockFloor.
+  static std::span<const RestoreStep> Restore();
+  // The restore steps during which the saved stock is a floor under the capacity.
+  static std::span<const RestoreStep> RestoreUnderStockFloor();
+  static std::span<const NewColonyStep> NewColony();
+  // The simulation tick.
+  static std::span<const SettleStep> Tick();
+  // What a save settles, the clock's mark among it.
+  static std::span<const SettleStep> Save();
+  // Time away, up to the clock's mark.
+  static std::span<const SettleStep> Absence();
+  // The save record: the live records brought up to date, then the sections.
+  static std::span<const SaveStep> SaveSections();
+  // The production system's outside boundary is the earliest of these.
+  static std::span<const BoundaryStep> ExternalBoundaries();
+  // What settles when production has finished a window at an outside boundary.
+  static std::span<const BoundaryHandlerStep> ExternalBoundaryCompleted();
+  // The colony chain: assaults, alliance, colonisation, settlements and logistics, from the
+  // alliance model's settled-to time.
+  static const ColonyChainTable& ColonyChain();
+
+  // The walks.
+  static void Build(SessionServices& services, const GameSaveData* save);
+  static void RestoreFrom(SessionServices& services, const GameSaveData& data);
+  static void StartNewColony(SessionServices& services);
+  static void RunTick(SessionServices& services, int64_t now);
+  static void SettleForSave(SessionServices& services, int64_t now);
+  static Economy::OfflineReport SettleAbsence(SessionServices& services, int64_t now);
+  // Throws std::logic_error before the services are built.
+  static GameSaveData BuildSaveData(SessionServices& services);
+  static int64_t ExternalNextBoundary(const SessionServices& services, int64_t at);
+
+  // New-colony steps the session also offers by name.
+  // The Command Centre, finished at level 1 in its first authored slot.
+  static void SeedCommandCentre(SessionServices& services);
+  // The free colony site of lowest id for the local player; without one (or without a world)
+  // the colony has no world position, and the log says so.
+  static void ClaimWorldColony(SessionServices& services);
+  static void GrantStartingResources(SessionServices& services);
+};
+
+}  // namespace QuarnHalvane::Core

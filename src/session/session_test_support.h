@@ -1,0 +1,52 @@
+#pragma once
+
+// Test-only: a colony composed by the session's own tables, without the engine or a save file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/game_clock.h"
+#include "economy/building_manager.h"
+#include "economy/production_system.h"
+#include "economy/prologue_support.h"
+#include "economy/resource_inventory.h"
+#include "session/session_services.h"
+#include "session/session_tables.h"
+#include "testing/fake_clock.h"
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+}
+
+namespace QuarnHalvane::Testing {
+
+// A new colony exactly as the game starts one, at a chosen time on a fake clock: the session's
+// construction table without a save (which starts the new colony on the game data's world),
+// ticked by the session's own tick. Tests that play the economy with the game's wiring use it,
+// so that they cannot drift from the game.
+class SessionColony {
+ public:
+  SessionColony(const Core::GameDatabase& database, int64_t start) : clock(start) {
+    services.database = &database;
+    services.clock = &clock.Clock();
+    services.saveBlockedReason = &saveBlockedReason;
+    Core::SessionTables::Build(services, nullptr);
+  }
+  SessionColony(const SessionColony&) = delete;
+  SessionColony& operator=(const SessionColony&) = delete;
+
+  // The session's simulation tick at the clock's now.
+  void Tick() { Core::SessionTables::RunTick(services, clock.Clock().Now()); }
+
+  Economy::ResourceInventory& Inventory() { return *services.inventory; }
+  Economy::ProductionSystem& Production() { return *services.productionSystem; }
+  Economy::BuildingManager& Buildings() { return *services.buildings; }
+  Economy::PrologueSupport& Prologue() { return *services.prologue; }
+
+  FakeClock clock;
+  std::optional<std::string> saveBlockedReason;
+  Core::SessionServices services;
+};
+
+}  // namespace QuarnHalvane::Testing
