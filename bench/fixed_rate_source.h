@@ -16,8 +16,8 @@ class FixedRateSource final : public Economy::IProductionSource {
   FixedRateSource(std::vector<Core::ResourceAmount> production, std::vector<Core::ResourceAmount> consumption)
       : production(std::move(production)), consumption(std::move(consumption)) {}
 
-  std::vector<Core::ResourceAmount> GetProductionPerHour() const override { return production; }
-  std::vector<Core::ResourceAmount> GetConsumptionPerHour() const override { return consumption; }
+  const std::vector<Core::ResourceAmount>& GetProductionPerHour() const override { return production; }
+  const std::vector<Core::ResourceAmount>& GetConsumptionPerHour() const override { return consumption; }
   float GetEnergyConsumption() const override { return 0.0f; }
   float GetEnergyOutput() const override { return 0.0f; }
   std::string EnergyConsumerId() const override { return "mine"; }

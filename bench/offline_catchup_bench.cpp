@@ -1,7 +1,7 @@
 // The offline catch-up over a long absence cut by many rate changes (timed bonuses starting and
 // ending). Its cost follows the number of windows, that is the boundaries, and not the number
 // of seconds: compare the sizes over boundary count at 30 days with those over span length at
-// 200 boundaries.
+// 200 boundaries. Then the catch-up with many constructions completing during the absence.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "core/save/building_save_data.h"
+#include "economy/building_manager.h"
 #include "economy/production_source.h"
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
@@ -78,8 +81,75 @@ BENCHMARK(BM_OfflineCatchUpBoundaries)
     ->Args({50, 30})
     ->Args({200, 30})
     ->Args({800, 30})
+    ->Args({1600, 30})
     ->Args({200, 1})
     ->Args({200, 7})
+    ->Unit(benchmark::kMicrosecond);
+
+// One colony for the completion benchmark, rebuilt outside the timed part.
+struct BuiltColony {
+  BuiltColony(const Core::GameDatabase& database, const std::vector<Core::BuildingSaveData>& rows)
+      : inventory(&database, &clock.Clock()),
+        production(&inventory, nullptr, &clock.Clock(), Start),
+        manager(&database, &clock.Clock(), &inventory, &production, nullptr) {
+    manager.LoadFromSnapshot(rows);
+    clock.Advance(Day);
+  }
+
+  Testing::FakeClock clock{Start};
+  Economy::ResourceInventory inventory;
+  Economy::ProductionSystem production;
+  Economy::BuildingManager manager;
+};
+
+// Argument: the number of buildings, each with an upgrade ending at its own second inside the
+// credited twelve hours, so that every completion settles production, completes its job and
+// refreshes storage.
+void BM_OfflineCatchUpCompletions(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const auto count = static_cast<int64_t>(state.range(0));
+  Core::GameDatabase database;
+  auto metal = std::make_unique<Core::ResourceDefinition>();
+  metal->id = "Metal";
+  metal->baseCapacity = 1e15;
+  const Core::ResourceDefinition* stock = database.AddResource(std::move(metal));
+  auto works = std::make_unique<Core::BuildingDefinition>();
+  works->id = "Works";
+  for (int32_t level = 1; level <= 2; ++level) {
+    Core::BuildingLevelData record;
+    record.productionPerHour = {{stock, 100.0 * level}};
+    record.storageBonus = {{stock, 1'000.0 * level}};
+    record.constructionTimeSeconds = 60 * level;
+    works->levels.push_back(record);
+  }
+  database.AddBuilding(std::move(works));
+  std::vector<Core::BuildingSaveData> rows;
+  const int64_t step = Economy::ProductionSystem::DefaultOfflineCapSeconds / (count + 1);
+  for (int64_t i = 0; i < count; ++i) {
+    Core::BuildingSaveData row;
+    row.UniqueId = "works-" + std::to_string(i);
+    row.DefinitionId = "Works";
+    row.Level = 1;
+    row.State = Core::ConstructionState::Upgrading;
+    row.ConstructionStartTimestamp = Start - 60;
+    row.ConstructionEndTimestamp = Start + (i + 1) * step;
+    rows.push_back(row);
+  }
+
+  std::unique_ptr<BuiltColony> colony;
+  for (auto _ : state) {
+    state.PauseTiming();
+    colony.reset();
+    colony = std::make_unique<BuiltColony>(database, rows);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->manager.ReconcileOfflineProgress());
+  }
+}
+BENCHMARK(BM_OfflineCatchUpCompletions)
+    ->ArgName("buildings")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,57 @@ TEST_F(BuildingCompletionTest, ABuildingAndASubUnitEndingTogetherCompleteAtOneBo
   EXPECT_FALSE(manager.HasAnythingDue(&placedMine));
   clock.Advance(30);
   EXPECT_TRUE(manager.HasAnythingDue(&placedMine));
+}
+
+// A handler may start or remove jobs while completions run: what is due is taken afresh before
+// the next completion time, on the ordinary pass and in the catch-up alike. Here the first
+// completion removes the building of the next due job and starts a job of no length, which is
+// due at once.
+TEST_F(BuildingCompletionTest, JobsAHandlerStartsOrRemovesDuringAPassAreSeenBeforeTheNextCompletion) {
+  Core::BuildingDefinition& quickKind = data.AddKind("Quick", 3, 10.0);
+  for (Core::BuildingLevelData& level : quickKind.levels) level.constructionTimeSeconds = 0;
+  manager.Create(commandCenter, {10, 10}, 4, ConstructionState::Idle);
+  inventory.Add(data.Metal(), 1000.0);
+  BuildingInstance* first = nullptr;
+  BuildingInstance* gone = nullptr;
+  BuildingInstance* quick = nullptr;
+  manager.ConstructionCompleted().Subscribe([&](const std::string& key, int64_t) {
+    if (key.find(first->UniqueId()) == std::string::npos) return;
+    manager.Remove(gone);
+    EXPECT_TRUE(manager.TryStartUpgrade(quick));
+  });
+  struct Path {
+    const char* name;
+    int64_t firstEnds;
+    int64_t goneEnds;
+    int64_t away;
+    std::function<void()> run;
+  };
+  const Path paths[] = {
+      {"pass", 100, 160, 200, [this] { manager.CompleteFinishedConstructions(); }},
+      {"catch-up", 2 * Hour, 3 * Hour, 20 * Hour, [this] { manager.ReconcileOfflineProgress(); }},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    const int64_t start = clock.Clock().Now();
+    first = &manager.Create(plant, {0, 0}, 1, ConstructionState::Idle);
+    first->StartUpgrade(Countdown(start, start + path.firstEnds));
+    gone = &manager.Create(plant, {0, 0}, 1, ConstructionState::Idle);
+    gone->StartUpgrade(Countdown(start, start + path.goneEnds));
+    quick = &manager.Create(&quickKind, {0, 0}, 1, ConstructionState::Idle);
+    const std::string quickKey = "building:" + quick->UniqueId() + ":2:" + At(start + path.away);
+    log.clear();
+    clock.Advance(path.away);
+
+    path.run();
+    EXPECT_EQ(quick->Level(), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "boundary@" + At(start + path.goneEnds)), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "completed " + quickKey + "@" + At(start + path.away)), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "boundary@" + At(start + path.away)), 1);
+    manager.Remove(first);
+    manager.Remove(quick);
+    production.Tick();
+  }
 }
 
 TEST_F(BuildingCompletionTest, TheCommandCentreAtFiveIsReportedAndEndsTheRoute) {

@@ -163,12 +163,12 @@ const std::vector<ResourceAmount>& BuildingInstance::ConsumptionCache() const {
   return consumptionCache;
 }
 
-std::vector<ResourceAmount> BuildingInstance::GetProductionPerHour() const {
+const std::vector<ResourceAmount>& BuildingInstance::GetProductionPerHour() const {
   if (UsesSubUnits()) return IsBuilt() ? ProductionCache() : Nothing();
   return IsProducing() ? CurrentLevelData()->productionPerHour : Nothing();
 }
 
-std::vector<ResourceAmount> BuildingInstance::GetConsumptionPerHour() const {
+const std::vector<ResourceAmount>& BuildingInstance::GetConsumptionPerHour() const {
   if (!IsProducing()) return Nothing();
   return ConsumptionCache();
 }

@@ -94,8 +94,8 @@ class BuildingInstance final : public IProductionSource, public IProductionBuffe
   std::string ToString() const;
 
   // IProductionSource
-  std::vector<Core::ResourceAmount> GetProductionPerHour() const override;
-  std::vector<Core::ResourceAmount> GetConsumptionPerHour() const override;
+  const std::vector<Core::ResourceAmount>& GetProductionPerHour() const override;
+  const std::vector<Core::ResourceAmount>& GetConsumptionPerHour() const override;
   float GetEnergyConsumption() const override;
   float GetEnergyOutput() const override;
   std::string EnergyConsumerId() const override { return uniqueId; }

@@ -68,6 +68,7 @@ BuildingManager::BuildingManager(const Core::GameDatabase* database, Core::GameC
   modifiersChangedToken = productionSystem->ModifierService().Changed().Subscribe([this] { RefreshStorageCapacity(); });
   boundaryToken =
       productionSystem->EconomyBoundaryReached().Subscribe([this](int64_t timestamp) { SettleParticipants(timestamp); });
+  buildingChanged.Subscribe([this](BuildingInstance&) { ++buildingChanges; });
 }
 
 BuildingManager::~BuildingManager() {
@@ -381,19 +382,27 @@ void BuildingManager::RefreshStorageCapacity() {
 // ---------------------------------------------------------------------------------------------
 // Completion and time away
 
-std::vector<int64_t> BuildingManager::DueTimes(int64_t limit) const {
-  std::vector<int64_t> times;
+BuildingManager::DueTimes BuildingManager::CollectDueTimes(int64_t limit) const {
+  DueTimes due;
+  due.changesSeen = buildingChanges;
   auto consider = [&](Core::ConstructionState state, const Countdown& countdown) {
     if (state == ConstructionState::Idle || !countdown.IsComplete(*clock) || countdown.EndTimestamp() > limit) return;
-    times.push_back(countdown.EndTimestamp());
+    due.times.push(countdown.EndTimestamp());
   };
   for (const BuildingInstance* building : buildings) {
     consider(building->State(), building->ConstructionCountdown());
     for (const SubUnitInstance& subUnit : building->SubUnits()) consider(subUnit.State(), subUnit.Countdown());
   }
-  std::sort(times.begin(), times.end());
-  times.erase(std::unique(times.begin(), times.end()), times.end());
-  return times;
+  return due;
+}
+
+void BuildingManager::PassDueTime(DueTimes& due, int64_t completion, int64_t limit) const {
+  if (due.changesSeen != buildingChanges) {
+    due = CollectDueTimes(limit);
+    return;
+  }
+  // Every due job ending then has completed; the rest stay due.
+  while (!due.times.empty() && due.times.top() == completion) due.times.pop();
 }
 
 void BuildingManager::CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed) {
@@ -439,15 +448,15 @@ std::vector<BuildingInstance*> BuildingManager::CompleteFinishedConstructions() 
                          "s passed since the last production. Settling it as time away.");
     CatchUp(completed);
   } else {
-    std::vector<int64_t> times = DueTimes(now);
-    if (times.empty()) return completed;
-    while (!times.empty()) {
-      const int64_t completion = times.front();
+    DueTimes due = CollectDueTimes(now);
+    if (due.times.empty()) return completed;
+    while (!due.times.empty()) {
+      const int64_t completion = due.times.top();
       productionSystem->SettleUpTo(completion);
       SettleParticipants(completion);
       CompleteAt(completion, completed);
       RefreshStorageCapacity();
-      times = DueTimes(now);
+      PassDueTime(due, completion, now);
     }
     productionSystem->Tick();
     SettleParticipants(now);
@@ -491,23 +500,23 @@ OfflineReport BuildingManager::CatchUp(std::vector<BuildingInstance*>& completed
     credited += report.CreditedSeconds();
   };
   // Completions inside the credited window: each new level produces from its own end.
-  std::vector<int64_t> pending = DueTimes(end);
-  while (!pending.empty() && pending.front() <= from + cap) {
-    const int64_t completion = pending.front();
+  DueTimes pending = CollectDueTimes(end);
+  while (!pending.times.empty() && pending.times.top() <= from + cap) {
+    const int64_t completion = pending.times.top();
     collect(productionSystem->SettleUpTo(completion));
     SettleParticipants(completion);
     CompleteAt(completion, completed);
     RefreshStorageCapacity();
-    pending = DueTimes(end);
+    PassDueTime(pending, completion, end);
   }
   collect(productionSystem->ApplyOfflineProgress(cap - credited));
   // Later jobs still complete, without production for their time.
-  while (!pending.empty()) {
-    const int64_t completion = pending.front();
+  while (!pending.times.empty()) {
+    const int64_t completion = pending.times.top();
     SettleParticipants(completion);
     CompleteAt(completion, completed);
     RefreshStorageCapacity();
-    pending = DueTimes(end);
+    PassDueTime(pending, completion, end);
   }
   SettleParticipants(end);
   return OfflineReport(elapsed, credited, granted, wasted);

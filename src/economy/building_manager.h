@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <span>
 #include <string>
 #include <string_view>
@@ -162,9 +163,17 @@ class BuildingManager final : public Core::IColonyBuildingSource {
                                const Core::BuildingLevelData& record) const;
   bool PrerequisitesMet(const Core::BuildingDefinition& definition) const;
   bool CanPay(std::string_view buildingId, int32_t level, std::span<const Core::ResourceAmount> cost) const;
-  // Distinct ends, ascending, of the running jobs whose countdown is complete now and whose end
-  // is at or before the limit.
-  std::vector<int64_t> DueTimes(int64_t limit) const;
+  // The ends of the running jobs whose countdown is complete now and whose end is at or before the
+  // limit, earliest on top; collected once per pass. Completing the earliest time only takes it
+  // off, unless a handler changed buildings through the manager meanwhile (BuildingChanged was
+  // raised: a job may have started or gone), which collects them again.
+  struct DueTimes {
+    std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> times;
+    uint64_t changesSeen = 0;
+  };
+  DueTimes CollectDueTimes(int64_t limit) const;
+  // After the jobs ending at the completion time completed.
+  void PassDueTime(DueTimes& due, int64_t completion, int64_t limit) const;
   // Completes the jobs ending exactly at the time; appends the buildings that completed one.
   void CompleteAt(int64_t timestamp, std::vector<BuildingInstance*>& completed);
   // The offline catch-up without the change events; appends the buildings that completed a job.
@@ -197,6 +206,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   Engine::Event<const std::string&, int64_t> constructionCompleted;
   uint64_t modifiersChangedToken = 0;
   uint64_t boundaryToken = 0;
+  // How often BuildingChanged was raised; due times collected before a change are stale.
+  uint64_t buildingChanges = 0;
 };
 
 }  // namespace QuarnHalvane::Economy

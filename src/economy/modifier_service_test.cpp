@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +292,72 @@ TEST_F(ModifierServiceTest, EffectiveSecondsIntegratesWindowByWindow) {
     service.Clear();
     for (const ProductionModifier& entry : c.entries) service.Add(entry);
     EXPECT_DOUBLE_EQ(service.EffectiveSeconds(c.from, c.to, Production, c.resource), c.expected);
+  }
+}
+
+// The timeline reads as the service to the last bit, whatever happens to the list between its
+// reads: a walk second by second over every change, with entries added, removed, pruned,
+// replaced and cleared on the way, and a step back in time. Among the entries: overlapping
+// shares and products (their order shows in the bits), one for another target, a scoped one
+// and one that ends before it starts.
+TEST_F(ModifierServiceTest, TheTimelineReadsAsTheServiceWhateverTheListDoes) {
+  constexpr auto Production = ModifierTarget::ResourceProduction;
+  constexpr auto Storage = ModifierTarget::StorageCapacity;
+  for (const ProductionModifier& entry : {
+           Entry("vip", 1.1f, Production, Add),
+           Entry("research", 1.2f, Production, Mul, "Metal"),
+           Entry("a", 1.17f, Production, Add, "", {}, 100, 400),
+           Entry("b", 0.9f, Production, Mul, "Metal", {}, 150, 300),
+           Entry("c", 1.3f, Production, Mul, "", {}, 200, 260),
+           Entry("d", 1.05f, Production, Add, "Water", {}, 250, 500),
+           Entry("e", 0.73f, Production, Mul, "", {}, 190, 410),
+           Entry("scoped", 3.0f, Production, Mul, "", RaiderScope, 120, 220),
+           Entry("backwards", 2.0f, Production, Mul, "", {}, 350, 330),
+           Entry("storage", 1.5f, Storage, Add, "", {}, 180, 240),
+       }) {
+    service.Add(entry);
+  }
+  ModifierService::Timeline timeline(service);
+  const auto readsAsTheService = [&](int64_t t) {
+    std::optional<int64_t> next;
+    for (const ProductionModifier& modifier : service.All()) {
+      for (int64_t instant : {modifier.StartTimestamp(), modifier.EndTimestamp()})
+        if (instant > t && (!next || instant < *next)) next = instant;
+    }
+    EXPECT_EQ(timeline.NextChangeAfter(t), next) << "at " << t;
+    for (ModifierTarget target : {Production, Storage}) {
+      for (const char* resource : {"", "Metal", "Water"}) {
+        EXPECT_EQ(timeline.GetMultiplier(target, t, resource), service.GetMultiplier(target, t, resource))
+            << "at " << t << " for '" << resource << "'";
+        EXPECT_EQ(timeline.EffectiveSeconds(t, t + 37, target, resource),
+                  service.EffectiveSeconds(t, t + 37, target, resource))
+            << "from " << t << " for '" << resource << "'";
+      }
+    }
+  };
+  struct Step {
+    const char* edit;
+    std::function<void()> apply;
+    int64_t from;
+    int64_t to;
+  };
+  const ProductionModifier vipAgain[] = {Entry("vip", 1.25f, Production, Mul, "Metal", {}, 330, 420)};
+  const Step steps[] = {
+      {"none", [] {}, 0, 210},
+      {"add", [&] { service.Add(Entry("late", 1.4f, Production, Add, "Metal", {}, 205, 450)); }, 210, 260},
+      {"remove", [&] { service.RemoveBySource("a"); }, 260, 300},
+      {"prune", [&] { service.PruneExpired(300); }, 300, 330},
+      {"replace", [&] { service.ReplaceSource("vip", vipAgain); }, 330, 360},
+      {"back in time", [] {}, 150, 200},
+      {"clear", [&] {
+         service.Clear();
+         service.Add(Entry("f", 1.6f, Production, Mul, "Water", {}, 450, 520));
+       }, 200, 600},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.edit);
+    step.apply();
+    for (int64_t t = step.from; t < step.to; ++t) readsAsTheService(t);
   }
 }
 

@@ -10,15 +10,17 @@
 namespace QuarnHalvane::Economy {
 
 // What a building offers to production and to the energy grid. Production reads the first two
-// operations; the energy grid reads the rest. Entries without a resource are ignored.
+// operations on every window of every span, so the lists are lent, not copied: they stay valid
+// until the source changes. The energy grid reads the rest. Entries without a resource are
+// ignored.
 class IProductionSource {
  public:
   virtual ~IProductionSource() = default;
 
   // Gross output per hour.
-  virtual std::vector<Core::ResourceAmount> GetProductionPerHour() const = 0;
+  virtual const std::vector<Core::ResourceAmount>& GetProductionPerHour() const = 0;
   // Input per hour; empty when the source consumes nothing.
-  virtual std::vector<Core::ResourceAmount> GetConsumptionPerHour() const = 0;
+  virtual const std::vector<Core::ResourceAmount>& GetConsumptionPerHour() const = 0;
   virtual float GetEnergyConsumption() const = 0;
   virtual float GetEnergyOutput() const = 0;
   // The building's unique id.

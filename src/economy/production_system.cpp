@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/game_clock.h"
 #include "core/resource_definition.h"
@@ -158,7 +159,7 @@ ResourceTotals ProductionSystem::NetRates() const {
   return rates;
 }
 
-std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limit) const {
+std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limit) {
   std::optional<int64_t> boundary;
   const auto consider = [&](int64_t candidate) {
     if (candidate > from && candidate < limit && (!boundary || candidate < *boundary)) boundary = candidate;
@@ -166,14 +167,15 @@ std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limi
 
   if (energyGrid != &neutralEnergy) {
     const ResourceTotals rates = NetRates();
-    const int64_t seconds = energyGrid->SecondsUntilFuelRunsOut(
-        [&](const Core::ResourceDefinition* resource) { return rates.Get(resource) * MultiplierAt(from, resource); });
+    const int64_t seconds = energyGrid->SecondsUntilFuelRunsOut([&](const Core::ResourceDefinition* resource) {
+      const std::string_view resourceId = resource != nullptr ? std::string_view(resource->id) : std::string_view();
+      return rates.Get(resource) *
+             timeline.GetMultiplier(Core::ModifierTarget::ResourceProduction, from, resourceId);
+    });
     if (seconds >= 0) consider(Engine::SaturatingAdd(from, seconds));
   }
-  for (const Core::ProductionModifier& modifier : modifierService.All()) {
-    consider(modifier.StartTimestamp());
-    consider(modifier.EndTimestamp());
-  }
+  // Only the first change after from can be the boundary.
+  if (const std::optional<int64_t> change = timeline.NextChangeAfter(from)) consider(*change);
   if (externalNextBoundary) consider(externalNextBoundary(from));
   return boundary;
 }
@@ -224,8 +226,7 @@ void ProductionSystem::ApplyWindow(int64_t from, int64_t to, ResourceTotals* gra
   const ResourceTotals rates = NetRates();
   for (const Core::ResourceAmount& rate : rates) {
     const Core::ResourceDefinition* resource = rate.resource;
-    const double seconds =
-        modifierService.EffectiveSeconds(from, to, Core::ModifierTarget::ResourceProduction, resource->id);
+    const double seconds = timeline.EffectiveSeconds(from, to, Core::ModifierTarget::ResourceProduction, resource->id);
     if (!(seconds > 0.0)) continue;
     const double amount = rate.amount * seconds / static_cast<double>(SecondsPerHour);
 

@@ -121,7 +121,7 @@ class ProductionSystem final : public IBuildingProduction {
   // Net rates per hour of the sources as the grid now evaluates, before the multiplier.
   ResourceTotals NetRates() const;
   // The earliest rate change strictly between from and limit.
-  std::optional<int64_t> NextBoundary(int64_t from, int64_t limit) const;
+  std::optional<int64_t> NextBoundary(int64_t from, int64_t limit);
   // Produces a span window by window, or as one window when called from inside a run.
   void ProduceSpan(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted);
   void ApplyWindow(int64_t from, int64_t to, ResourceTotals* granted, ResourceTotals* wasted);
@@ -138,6 +138,8 @@ class ProductionSystem final : public IBuildingProduction {
   Core::GameClock* clock;
   std::vector<IProductionSource*> sources;
   Economy::ModifierService modifierService;
+  // The modifiers as the windows of a span pass them; it follows every change of the list.
+  Economy::ModifierService::Timeline timeline{modifierService};
   int64_t lastProductionTimestamp;
   int64_t offlineCapSeconds = DefaultOfflineCapSeconds;
   RemoteAuthorityHook remoteAuthority;

@@ -47,8 +47,8 @@ class FakeSource : public IProductionSource {
  public:
   explicit FakeSource(std::string id) : id(std::move(id)) {}
 
-  std::vector<ResourceAmount> GetProductionPerHour() const override { return production; }
-  std::vector<ResourceAmount> GetConsumptionPerHour() const override { return consumption; }
+  const std::vector<ResourceAmount>& GetProductionPerHour() const override { return production; }
+  const std::vector<ResourceAmount>& GetConsumptionPerHour() const override { return consumption; }
   float GetEnergyConsumption() const override { return 0.0f; }
   float GetEnergyOutput() const override { return 0.0f; }
   std::string EnergyConsumerId() const override { return id; }
