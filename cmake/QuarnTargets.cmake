@@ -4,7 +4,8 @@
 function(quarn_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER all EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
-  list(FILTER all EXCLUDE REGEX "/app/main\\.cpp$")
+  # Entry points belong to their executables.
+  list(FILTER all EXCLUDE REGEX "/(app/main|testing/test_main)\\.cpp$")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -20,7 +21,7 @@ function(quarn_add_folder_tests folder)
   endif()
   set(target ${folder}_tests)
   add_executable(${target} ${tests})
-  target_link_libraries(${target} PRIVATE quarn_testing GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE quarn_test_main)
   if(folder STREQUAL "app")
     # App tests drive the real executable.
     target_link_libraries(${target} PRIVATE quarn_app)
