@@ -7,15 +7,24 @@
 
 namespace {
 
+Engine::Runtime* CurrentRuntime() { return Engine::Runtime::HasCurrent() ? &Engine::Runtime::Current() : nullptr; }
+
 class ProcessStateReset final : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { QuarnHalvane::Testing::ResetProcessState(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    QuarnHalvane::Testing::ResetProcessState();
+    before = CurrentRuntime();
+  }
 
   // The live canvases, graphics and event systems are emptied by their runtime's end; a
-  // runtime left alive would hand its objects to the next test.
+  // runtime left alive would hand its objects to the next test. Only the test that left it
+  // is failed.
   void OnTestEnd(const ::testing::TestInfo&) override {
-    if (Engine::Runtime::HasCurrent()) ADD_FAILURE() << "An engine runtime outlived the test.";
+    if (CurrentRuntime() != before) ADD_FAILURE() << "An engine runtime outlived the test.";
   }
+
+ private:
+  Engine::Runtime* before = nullptr;
 };
 
 }  // namespace
