@@ -11,7 +11,10 @@
 function(quarn_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER all EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
-  list(FILTER all EXCLUDE REGEX "/app/main\\.cpp$")
+  # Entry points belong to their executables.
+  list(FILTER all EXCLUDE REGEX "/(app/main|testing/engine/test_main)\\.cpp$")
+  # A helper row's resets go into each test executable (cmake/QuarnTargets.cmake).
+  list(FILTER all EXCLUDE REGEX "/testing/.*_process_state\\.cpp$")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 

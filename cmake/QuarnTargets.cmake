@@ -17,9 +17,20 @@ function(quarn_add_layer_tests)
     if(NOT helpers)
       set(helpers)
     endif()
+    # Each helper row's *_process_state.cpp registers the resets of its layer's process state,
+    # which the test main runs before every test. They are compiled into the executable itself:
+    # nothing calls them, so from a library the linker would leave them out.
+    set(resets)
+    foreach(helper IN LISTS library helpers)
+      get_target_property(helper_folder ${helper} QUARN_FOLDER)
+      if(helper_folder MATCHES "^testing/")
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${helper_folder}/*_process_state.cpp)
+        list(APPEND resets ${found})
+      endif()
+    endforeach()
     set(target ${library}_tests)
-    add_executable(${target} ${tests})
-    target_link_libraries(${target} PRIVATE ${library} ${helpers} GTest::gtest GTest::gmock GTest::gtest_main)
+    add_executable(${target} ${tests} ${resets})
+    target_link_libraries(${target} PRIVATE ${library} ${helpers} quarn_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
 

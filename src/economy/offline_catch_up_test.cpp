@@ -301,7 +301,7 @@ TEST_F(OfflineCatchUpTest, AnAbsenceCutByBonusesAndCompletionsKeepsItsRecordedRe
       "windows 341, stored 598 times, 825d23019767ff738bedb2ff096e0cdb136a5eed5582dfabe1ac4fd0dbcae4f1",
       "completed 6c0ace0fa62d62d04fca19f712f6f14b5da044b1335fc3ab70826ec05b13905a",
       "modifiers 6, af1fa781f26ee2b8dc318ff1142164e76399bcbdc96f63979f9bd005db61bb1b",
-      "save f8d14abe4c6eec24f56f26b71279dfc39ea66924bd5866354d2b608daf52961c",
+      "save 8d133622706aab9e92893732252af10d4f319f89e6ada738b6a5f48e3856e0e7",
   };
   EXPECT_EQ(Result(report), recorded);
 }

@@ -23,7 +23,7 @@ constexpr std::string_view UnreadablePart = "?";
 constexpr std::string_view MarkerFormat = "1";
 constexpr size_t MarkerFields = 7;
 
-// One per current-file path in the process, never removed. The mutex is recursive so that a
+// One per current-file path in the process, kept until ResetGates. The mutex is recursive so that a
 // second entry from the thread that already holds it is seen (through Busy) and refused
 // instead of deadlocking.
 struct ProfileGate {
@@ -68,6 +68,11 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 }  // namespace
+
+void FileSaveStorage::ResetGates() {
+  std::lock_guard<std::mutex> hold(gatesLock);
+  Gates().clear();
+}
 
 int64_t FileSaveStorage::UtcTicksNow() {
   constexpr int64_t UnixEpochTicks = 621355968000000000;

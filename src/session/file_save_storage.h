@@ -63,6 +63,9 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   static std::string Digest(std::string_view text);
   // Now in 100-nanosecond units since 0001-01-01 UTC, as set-aside copies of saves are named.
   static int64_t UtcTicksNow();
+  // Forgets the gate of every file, as a new process starts (tests, between cases); an
+  // operation holding a gate keeps it to the end.
+  static void ResetGates();
 
  private:
   struct Observation {

@@ -52,7 +52,8 @@ TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
   EXPECT_NE(session->Database()->CommandCenter(), nullptr);
   EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
 
-  // A reload discards the session and builds a new one from the same process-wide data.
+  // A reload frees the session and builds a new one from the same process-wide data. The
+  // handle, not the address, tells the two apart: the new one may be built where the old was.
   const auto* data = session->Database();
   const Engine::Handle<GameSession> first(session);
   ASSERT_TRUE(frames.GetRuntime().Scenes().ReloadActiveScene().ok);

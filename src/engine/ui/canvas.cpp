@@ -14,6 +14,7 @@ namespace Engine::UI {
 namespace {
 Vector2 screenSize;
 
+// The live canvases of every runtime: each leaves as it goes, so the list empties with them.
 std::vector<Canvas*>& Live() {
   static std::vector<Canvas*> canvases;
   return canvases;

@@ -12,6 +12,7 @@ namespace Engine::UI {
 
 namespace {
 
+// The live event systems of every runtime: each leaves as it goes, so the list empties with them.
 std::vector<EventSystem*>& Live() {
   static std::vector<EventSystem*> systems;
   return systems;

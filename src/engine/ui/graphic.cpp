@@ -11,6 +11,7 @@
 namespace Engine::UI {
 
 namespace {
+// The live graphics of every runtime: each leaves as it goes, so the list empties with them.
 std::vector<Graphic*>& Live() {
   static std::vector<Graphic*> graphics;
   return graphics;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,9 @@
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
+#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
-#include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/network_hourglass.h"
 
@@ -230,9 +229,7 @@ TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheBackgroundBrandAndStatus)
   ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
   frames.Step(0.05);
   Testing::UiDriver ui{frames};
-  Testing::TempDir folder;
-  ASSERT_TRUE(ui.RenderPng((folder.Path() / "launch.png").string()).ok);
-  if (const char* keep = std::getenv("QUARN_KEEP_PNG")) ui.RenderPng(keep);
+  ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("launch_loading_screen.png").string()).ok);
   const Engine::Image pixels = ui.RenderPixels();
   ASSERT_EQ(pixels.width, 390);
   ASSERT_EQ(pixels.height, 844);

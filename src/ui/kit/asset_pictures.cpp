@@ -63,6 +63,15 @@ std::shared_ptr<const Engine::Sprite> AssetPictures::Load(std::string_view path)
   return picture;
 }
 
-void AssetPictures::Install() { KitResources::SetLoader(&AssetPictures::Load); }
+void AssetPictures::Install() {
+  ClearCache();
+  KitResources::SetLoader(&AssetPictures::Load);
+}
+
+void AssetPictures::ClearCache() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.pictures.clear();
+}
 
 }  // namespace QuarnHalvane::UI

@@ -6,6 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/pixel_texture.h"
+#include "testing/temp_dir.h"
+#include "ui/kit/kit_resources.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -26,6 +28,23 @@ TEST(AssetPicturesTest, LoadsShippedIconsOnceAndRefusesBadPaths) {
   EXPECT_EQ(AssetPictures::Load("QuarnNavigationIcons/none"), nullptr);
   EXPECT_EQ(AssetPictures::Load("../secrets"), nullptr);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[AssetPictures] Refusing"), 1);
+}
+
+TEST(AssetPicturesTest, PicturesAreKeptUntilInstallReadsTheAssetsFolderAfresh) {
+  Engine::Log::SetEchoToStderr(false);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  AssetPictures::Install();
+  ASSERT_NE(KitResources::Load("QuarnNavigationIcons/back"), nullptr);
+
+  Testing::TempDir empty;
+  Engine::Assets::SetRoot(empty.Path());
+  EXPECT_NE(KitResources::Load("QuarnNavigationIcons/back"), nullptr);  // kept
+  AssetPictures::Install();
+  EXPECT_EQ(KitResources::Load("QuarnNavigationIcons/back"), nullptr);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  EXPECT_EQ(KitResources::Load("QuarnNavigationIcons/back"), nullptr);  // the miss is kept too
+  AssetPictures::ClearCache();
+  EXPECT_NE(KitResources::Load("QuarnNavigationIcons/back"), nullptr);
 }
 
 }  // namespace

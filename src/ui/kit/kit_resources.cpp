@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/ui/image.h"
+#include "ui/kit/hud_reference_art.h"
+#include "ui/kit/quarn_hud_art.h"
 
 namespace QuarnHalvane::UI {
 
@@ -13,7 +15,11 @@ KitResources::Loader& TheLoader() {
 }
 }  // namespace
 
-void KitResources::SetLoader(Loader loader) { TheLoader() = std::move(loader); }
+void KitResources::SetLoader(Loader loader) {
+  TheLoader() = std::move(loader);
+  QuarnHudArt::ClearCache();
+  HudReferenceArt::ClearCache();
+}
 
 std::shared_ptr<const Engine::Sprite> KitResources::Load(std::string_view path) {
   const Loader& loader = TheLoader();

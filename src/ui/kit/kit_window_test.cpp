@@ -1,8 +1,6 @@
 // A whole window built with the kit at the HUD's reference size, drawn headless. The PNG is
-// kept in the build folder (artifacts/kit_window.png) for review.
+// kept in the build's artifacts/kit_window.png for review.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -16,6 +14,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "testing/artifacts.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
 #include "engine/io/assets.h"
@@ -82,8 +81,7 @@ TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
     EXPECT_LE(box.XMax(), windowBox.XMax() - 16 + 0.5);
   }
 
-  std::filesystem::create_directories("artifacts");
-  ASSERT_TRUE(driver.RenderPng("artifacts/kit_window.png").ok);
+  ASSERT_TRUE(driver.RenderPng(Testing::ArtifactPath("kit_window.png").string()).ok);
   const Engine::Image pixels = driver.RenderPixels();
   auto at = [&](float x, float y) { return pixels.At(static_cast<int>(x), static_cast<int>(pixels.height - 1 - y)); };
   // Outside the window the clear colour shows; inside it the panel does.

@@ -20,8 +20,6 @@ using Engine::Vector2;
 using Engine::UI::RectTransform;
 using Engine::UI::VertexHelper;
 
-std::shared_ptr<const Engine::Sprite> LumoraSkin::space;
-
 namespace {
 
 constexpr Color DisabledTint{0.35f, 0.39f, 0.44f, 1};
@@ -83,8 +81,9 @@ void LumoraSkin::Surface(Engine::UI::Image& image) {
 void LumoraSkin::Backdrop(RectTransform& owner) {
   Engine::GameObject& object = owner.GetGameObject();
   if (object.FindChild(BackdropName)) return;
-  // Tried again next time while the art is missing.
-  if (!space) space = KitResources::Load(SpaceTexture);
+  // Asked of the loader each time, which keeps its pictures, so a new loader is followed at once
+  // and missing art is tried again next time.
+  const std::shared_ptr<const Engine::Sprite> space = KitResources::Load(SpaceTexture);
   if (!space) return;
   RectTransform& rect = UiBuilder::Create(std::string(BackdropName), owner);
   Engine::GameObject& child = rect.GetGameObject();

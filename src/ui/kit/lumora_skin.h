@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string_view>
 
 #include "engine/core/handle.h"
@@ -15,9 +14,6 @@ class Image;
 class RawImage;
 class RectTransform;
 }  // namespace Engine::UI
-namespace Engine {
-struct Sprite;
-}
 
 namespace QuarnHalvane::UI {
 
@@ -51,9 +47,6 @@ class LumoraSkin {
   static void Backdrop(Engine::UI::RectTransform& owner);
   // Adds the outline frame child once, after the backdrop.
   static void Frame(Engine::UI::RectTransform& owner);
-
- private:
-  static std::shared_ptr<const Engine::Sprite> space;
 };
 
 // The gradient of a skinned panel, recomputed whenever the panel's image rebuilds its mesh.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -114,6 +116,28 @@ TEST_F(SkinTreeTest, MissingStarfieldLeavesWindowsWithoutBackdrop) {
   Engine::UI::Image& panel = UiBuilder::Panel("ColonySheet", root, {0.05f, 0.1f, 0.15f, 1});
   EXPECT_EQ(panel.GetGameObject().FindChild("LumoraBackdrop"), nullptr);
   EXPECT_NE(panel.GetGameObject().FindChild("Frame"), nullptr);
+}
+
+// The starfield comes from whichever loader is installed when a window is made.
+TEST_F(SkinTreeTest, WindowsTakeTheStarfieldOfTheLoaderInstalledNow) {
+  RectTransform& root = tree.AddSized("Root", {390, 844});
+  auto backdropTexture = [&](const char* name) -> std::optional<Engine::TextureId> {
+    Engine::GameObject& panel = UiBuilder::Panel(name, root, {0.05f, 0.1f, 0.15f, 1}).GetGameObject();
+    Engine::GameObject* backdrop = panel.FindChild("LumoraBackdrop");
+    if (!backdrop) return std::nullopt;
+    return backdrop->GetComponent<Engine::UI::RawImage>()->Texture();
+  };
+  EXPECT_EQ(backdropTexture("ColonySheet"), space->texture);
+
+  auto other = std::make_shared<Engine::Sprite>(*space);
+  other->texture = {78};
+  KitResources::SetLoader([&](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
+    return path == "LumoraUI/Space" ? other : nullptr;
+  });
+  EXPECT_EQ(backdropTexture("MailDetail"), other->texture);
+
+  KitResources::SetLoader(nullptr);
+  EXPECT_EQ(backdropTexture("Drawer"), std::nullopt);
 }
 
 TEST_F(SkinTreeTest, BackdropCoversItsRectangleCentred) {

@@ -1,0 +1,45 @@
+#include "testing/process_state.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/io/assets.h"
+#include "engine/io/data_folder.h"
+#include "engine/settings/settings.h"
+#include "engine/text/culture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_events.h"
+
+namespace QuarnHalvane::Testing {
+namespace {
+
+// Filled by static initialisers, so built on first use.
+std::vector<std::pair<int, void (*)()>>& Resets() {
+  static std::vector<std::pair<int, void (*)()>> resets;
+  return resets;
+}
+
+}  // namespace
+
+ProcessStateReset::ProcessStateReset(int layer, void (*reset)()) {
+  auto& resets = Resets();
+  resets.emplace_back(layer, reset);
+  std::stable_sort(resets.begin(), resets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void ResetEngineProcessState() {
+  Engine::UI::Canvas::SetScreenSize({});
+  Engine::UI::Screen::ResetSafeArea();
+  Engine::DataFolder::Clear();
+  Engine::Settings::Shared().Unload();
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  Engine::SetCurrentCulture(Engine::Culture::Invariant);
+}
+
+void ResetProcessState() {
+  for (const auto& [layer, reset] : Resets()) reset();
+  ResetEngineProcessState();
+}
+
+}  // namespace QuarnHalvane::Testing

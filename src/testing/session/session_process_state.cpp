@@ -1,0 +1,19 @@
+// The session's process-wide statics that tests may leave set.
+#include "session/file_save_storage.h"
+#include "session/game_bootstrap.h"
+#include "session/game_scenes.h"
+#include "session/game_session.h"
+#include "testing/process_state.h"
+
+namespace QuarnHalvane::Testing {
+namespace {
+
+const ProcessStateReset sessionReset(3, [] {
+  Core::GameSession::PendingCloudProfile().reset();
+  Core::FileSaveStorage::ResetGates();
+  Core::GameScenes::ForgetDatabase();
+  Core::GameBootstrap::SetLaunchExtraReader(nullptr);
+});
+
+}  // namespace
+}  // namespace QuarnHalvane::Testing

@@ -1,0 +1,23 @@
+// The kit's pictures, fonts and palette that tests may leave set.
+#include "core/colony_hud_theme.h"
+#include "testing/process_state.h"
+#include "ui/kit/asset_pictures.h"
+#include "ui/kit/kit_resources.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+
+namespace QuarnHalvane::Testing {
+namespace {
+
+const ProcessStateReset uiReset(4, [] {
+  // A new loader also forgets the HUD icons and the cut reference pictures.
+  UI::KitResources::SetLoader(nullptr);
+  UI::AssetPictures::ClearCache();
+  // A theme without fonts puts the default font back.
+  const Core::ColonyHudTheme noFonts{};
+  UI::UiBuilder::Configure(&noFonts);
+  UI::UiFormat::ResetPalette();
+});
+
+}  // namespace
+}  // namespace QuarnHalvane::Testing
