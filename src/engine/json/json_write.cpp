@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "engine/json/json_internal.h"
 
@@ -15,19 +16,48 @@ constexpr std::array<bool, 256> VerbatimByte = [] {
   return table;
 }();
 
-void AppendUnicodeEscape(std::string& out, unsigned code) {
+// A document is written twice over the same code: first into a counter for its exact length,
+// then straight into text reserved at that length, so a large save costs one allocation.
+struct Counter {
+  std::size_t size = 0;
+  void Put(char) { ++size; }
+  void Put(const char*, std::size_t length) { size += length; }
+  void Fill(char, std::size_t count) { size += count; }
+};
+
+struct Writer {
+  char* at;
+  void Put(char c) { *at++ = c; }
+  void Put(const char* text, std::size_t length) {
+    std::memcpy(at, text, length);
+    at += length;
+  }
+  void Fill(char c, std::size_t count) {
+    std::memset(at, c, count);
+    at += count;
+  }
+};
+
+template <typename Sink>
+void PutText(Sink& out, std::string_view text) {
+  out.Put(text.data(), text.size());
+}
+
+template <typename Sink>
+void PutUnicodeEscape(Sink& out, unsigned code) {
   static constexpr char Hex[] = "0123456789abcdef";
   const char escape[6] = {'\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF],
                           Hex[code & 0xF]};
-  out.append(escape, 6);
+  out.Put(escape, 6);
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
+template <typename Sink>
+void PutQuoted(Sink& out, std::string_view text) {
+  out.Put('"');
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   const auto* run = p;
-  auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
+  auto flush = [&] { out.Put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
   while (p < end) {
     if (VerbatimByte[*p]) {
       ++p;
@@ -37,27 +67,27 @@ void AppendQuoted(std::string& out, std::string_view text) {
     const unsigned char c = *p;
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        default: AppendUnicodeEscape(out, c); break;
+        case '"': out.Put("\\\"", 2); break;
+        case '\\': out.Put("\\\\", 2); break;
+        case '\b': out.Put("\\b", 2); break;
+        case '\t': out.Put("\\t", 2); break;
+        case '\n': out.Put("\\n", 2); break;
+        case '\f': out.Put("\\f", 2); break;
+        case '\r': out.Put("\\r", 2); break;
+        default: PutUnicodeEscape(out, c); break;
       }
       ++p;
     } else {
       char32_t cp = 0;
       const int length = Detail::DecodeUtf8(p, end, cp);
       if (length == 0) {
-        out += "\xEF\xBF\xBD";
+        out.Put("\xEF\xBF\xBD", 3);
         ++p;
       } else {
         if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
-          AppendUnicodeEscape(out, static_cast<unsigned>(cp));
+          PutUnicodeEscape(out, static_cast<unsigned>(cp));
         } else {
-          out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+          out.Put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
         }
         p += length;
       }
@@ -65,99 +95,131 @@ void AppendQuoted(std::string& out, std::string_view text) {
     run = p;
   }
   flush();
-  out += '"';
+  out.Put('"');
 }
 
-void AppendScalar(std::string& out, const Value& value) {
+template <typename Sink>
+void PutScalar(Sink& out, const Value& value) {
   switch (value.Kind()) {
-    case ValueKind::Null: out += "null"; break;
-    case ValueKind::Bool: out += ValueAccess::Boolean(value) ? "true" : "false"; break;
+    case ValueKind::Null: out.Put("null", 4); break;
+    case ValueKind::Bool:
+      if (ValueAccess::Boolean(value)) {
+        out.Put("true", 4);
+      } else {
+        out.Put("false", 5);
+      }
+      break;
     case ValueKind::Integer:
       if (value.IsBigInteger()) {
-        out += ValueAccess::Text(value);
+        ValueAccess::DigitBuffer buffer;
+        PutText(out, ValueAccess::Digits(value, buffer));
       } else {
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, ValueAccess::Integer(value));
-        out.append(buffer, result.ptr);
+        out.Put(buffer, static_cast<std::size_t>(result.ptr - buffer));
       }
       break;
-    case ValueKind::Decimal: out += ValueAccess::Text(value); break;
-    case ValueKind::Double:
-      if (!Detail::AppendDouble(out, ValueAccess::Real(value))) out += "null";
+    case ValueKind::Decimal: {
+      ValueAccess::DigitBuffer buffer;
+      PutText(out, ValueAccess::Digits(value, buffer));
       break;
-    case ValueKind::String: AppendQuoted(out, ValueAccess::Text(value)); break;
+    }
+    case ValueKind::Double: {
+      char buffer[Detail::MaxDoubleText];
+      const std::size_t length = Detail::FormatDouble(ValueAccess::Real(value), buffer);
+      if (length == 0) {
+        out.Put("null", 4);
+      } else {
+        out.Put(buffer, length);
+      }
+      break;
+    }
+    case ValueKind::String: PutQuoted(out, ValueAccess::StringText(value)); break;
     case ValueKind::Array:
     case ValueKind::Object: break;
   }
 }
 
-void AppendCompact(std::string& out, const Value& value) {
+template <typename Sink>
+void PutCompact(Sink& out, const Value& value) {
   if (const Array* items = value.TryGetArray()) {
-    out += '[';
+    out.Put('[');
     bool first = true;
     for (const Value& item : *items) {
-      if (!first) out += ',';
+      if (!first) out.Put(',');
       first = false;
-      AppendCompact(out, item);
+      PutCompact(out, item);
     }
-    out += ']';
+    out.Put(']');
   } else if (const Object* members = value.TryGetObject()) {
-    out += '{';
+    out.Put('{');
     bool first = true;
     for (const Member& member : *members) {
-      if (!first) out += ',';
+      if (!first) out.Put(',');
       first = false;
-      AppendQuoted(out, member.Name);
-      out += ':';
-      AppendCompact(out, member.Value);
+      PutQuoted(out, member.Name);
+      out.Put(':');
+      PutCompact(out, member.Value);
     }
-    out += '}';
+    out.Put('}');
   } else {
-    AppendScalar(out, value);
+    PutScalar(out, value);
   }
 }
 
-void AppendNewLine(std::string& out, int level) {
-  out += '\n';
-  out.append(static_cast<std::size_t>(level) * 2, ' ');
+template <typename Sink>
+void PutNewLine(Sink& out, int level) {
+  out.Put('\n');
+  out.Fill(' ', static_cast<std::size_t>(level) * 2);
 }
 
-void AppendIndented(std::string& out, const Value& value, int level) {
+template <typename Sink>
+void PutIndented(Sink& out, const Value& value, int level) {
   if (const Array* items = value.TryGetArray()) {
     if (items->empty()) {
-      out += "[]";
+      out.Put("[]", 2);
       return;
     }
-    out += '[';
+    out.Put('[');
     bool first = true;
     for (const Value& item : *items) {
-      if (!first) out += ',';
+      if (!first) out.Put(',');
       first = false;
-      AppendNewLine(out, level + 1);
-      AppendIndented(out, item, level + 1);
+      PutNewLine(out, level + 1);
+      PutIndented(out, item, level + 1);
     }
-    AppendNewLine(out, level);
-    out += ']';
+    PutNewLine(out, level);
+    out.Put(']');
   } else if (const Object* members = value.TryGetObject()) {
     if (members->Empty()) {
-      out += "{}";
+      out.Put("{}", 2);
       return;
     }
-    out += '{';
+    out.Put('{');
     bool first = true;
     for (const Member& member : *members) {
-      if (!first) out += ',';
+      if (!first) out.Put(',');
       first = false;
-      AppendNewLine(out, level + 1);
-      AppendQuoted(out, member.Name);
-      out += ": ";
-      AppendIndented(out, member.Value, level + 1);
+      PutNewLine(out, level + 1);
+      PutQuoted(out, member.Name);
+      out.Put(": ", 2);
+      PutIndented(out, member.Value, level + 1);
     }
-    AppendNewLine(out, level);
-    out += '}';
+    PutNewLine(out, level);
+    out.Put('}');
   } else {
-    AppendScalar(out, value);
+    PutScalar(out, value);
   }
+}
+
+template <typename Put>
+void WriteReserved(std::string& out, Put put) {
+  Counter counter;
+  put(counter);
+  const std::size_t start = out.size();
+  out.resize(start + counter.size);
+  Writer writer{out.data() + start};
+  put(writer);
 }
 
 }  // namespace
@@ -168,7 +230,9 @@ std::string WriteCompact(const Value& value) {
   return out;
 }
 
-void WriteCompact(const Value& value, std::string& out) { AppendCompact(out, value); }
+void WriteCompact(const Value& value, std::string& out) {
+  WriteReserved(out, [&value](auto& sink) { PutCompact(sink, value); });
+}
 
 std::string WriteIndented(const Value& value) {
   std::string out;
@@ -176,6 +240,8 @@ std::string WriteIndented(const Value& value) {
   return out;
 }
 
-void WriteIndented(const Value& value, std::string& out) { AppendIndented(out, value, 0); }
+void WriteIndented(const Value& value, std::string& out) {
+  WriteReserved(out, [&value](auto& sink) { PutIndented(sink, value, 0); });
+}
 
 }  // namespace Engine::Json
