@@ -3,6 +3,7 @@
 // Shared by the JSON value, parser and writers; not part of the engine's public surface.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,56 @@
 #include "engine/json/json_value.h"
 
 namespace Engine::Json {
+
+namespace Detail {
+
+// The boxes and member blocks that one parse creates are carved in runs from slabs instead of
+// taken from the heap one by one. A slab goes back to the heap when the last block carved
+// from it is freed, wherever the document's parts have gone by then (so `live` is atomic);
+// space freed early in a slab is not reused. Each block starts after the slab's address.
+struct alignas(16) Slab {
+  std::atomic<std::int64_t> live;
+};
+
+void ReleaseSlabBlock(Slab* slab) noexcept;
+
+class SlabCarver {
+ public:
+  // `textSize` sizes the first slab, so that small documents take little.
+  explicit SlabCarver(std::size_t textSize);
+  ~SlabCarver();
+  SlabCarver(const SlabCarver&) = delete;
+  SlabCarver& operator=(const SlabCarver&) = delete;
+
+  // `bytes` aligned for a member and the slab they come from; nullptr for a block too large
+  // for a slab, which the heap gives instead.
+  void* Carve(std::size_t bytes, Slab*& slab) {
+    bytes = (bytes + 15) & ~std::size_t{15};
+    if (bytes > static_cast<std::size_t>(limit - next) && !NewSlab(bytes)) return nullptr;
+    void* block = next;
+    next += bytes;
+    ++carved;
+    slab = current;
+    return block;
+  }
+
+ private:
+  bool NewSlab(std::size_t bytes);
+  void Retire() noexcept;
+
+  Slab* current = nullptr;
+  char* next = nullptr;
+  char* limit = nullptr;
+  std::int64_t carved = 0;  // blocks carved from `current`, added to its count when retired
+  std::size_t slabSize;
+};
+
+// A box carved for a string or an array: the slab's address, then the box itself.
+struct alignas(16) CarvedBoxHeader {
+  Slab* slab;
+};
+
+}  // namespace Detail
 
 // Builds the storages that only the parser can produce, and gives the writers the stored
 // scalars without copies.
@@ -53,19 +104,18 @@ struct ValueAccess {
     value.storage = Value::Storage::Integer;
     value.integer = integer;
   }
-  // Takes ownership of `text` (nullptr for the empty string).
-  static void MakeString(Value& value, std::string* text) {
+  static void MakeString(Value& value, std::string_view text, Detail::SlabCarver& carver) {
     value.storage = Value::Storage::String;
-    value.text = text;
+    value.text = text.empty() ? nullptr : new (CarveBox(value, sizeof(std::string), carver)) std::string(text);
   }
   static Object& MakeObject(Value& value) {
     value.storage = Value::Storage::Object;
     new (&value.object) Object();
     return value.object;
   }
-  static Array& MakeArray(Value& value, std::size_t capacity) {
+  static Array& MakeArray(Value& value, std::size_t capacity, Detail::SlabCarver& carver) {
     value.storage = Value::Storage::Array;
-    value.array = new Array();
+    value.array = new (CarveBox(value, sizeof(Array), carver)) Array();
     value.array->reserve(capacity);
     return *value.array;
   }
@@ -75,6 +125,16 @@ struct ValueAccess {
   }
 
   static std::size_t Capacity(const Object& object) { return object.block ? object.block->capacity : 0; }
+  // The first block of a parsed object, carved when it fits a slab.
+  static void ReserveCarved(Object& object, std::size_t capacity, Detail::SlabCarver& carver) {
+    Detail::Slab* slab = nullptr;
+    void* memory = object.block ? nullptr : carver.Carve(sizeof(Object::Block) + capacity * sizeof(Member), slab);
+    if (memory == nullptr) {
+      Reserve(object, capacity);
+      return;
+    }
+    object.block = new (memory) Object::Block{0, static_cast<std::uint32_t>(capacity), nullptr, 0, slab};
+  }
   static void Reserve(Object& object, std::size_t capacity) {
     if (capacity > Capacity(object)) object.Grow(capacity);
   }
@@ -91,10 +151,22 @@ struct ValueAccess {
     return *member;
   }
   // Settles repeated names (first position, last value), builds the index of a large object
-  // and drops predicted capacity that was not used.
-  static void FinishParsedObject(Object& object);
+  // and drops predicted capacity that was not used. A small object's names are compared only
+  // when `mayRepeat` (a NameFilter saw two alike).
+  static void FinishParsedObject(Object& object, bool mayRepeat);
 
  private:
+  static void* CarveBox(Value& value, std::size_t size, Detail::SlabCarver& carver) {
+    Detail::Slab* slab = nullptr;
+    void* memory = carver.Carve(sizeof(Detail::CarvedBoxHeader) + size, slab);
+    if (memory == nullptr) {
+      value.shortSize = 0;
+      return ::operator new(size);
+    }
+    new (memory) Detail::CarvedBoxHeader{slab};
+    value.shortSize = 1;
+    return static_cast<char*>(memory) + sizeof(Detail::CarvedBoxHeader);
+  }
   static void SetShortText(Value& value, std::string_view text) {
     char chars[Value::ShortTextCapacity] = {};
     std::memcpy(chars, text.data(), text.size());
@@ -105,6 +177,26 @@ struct ValueAccess {
 };
 
 namespace Detail {
+
+// A 256-bit filter over a name's length and end characters: names it has not seen before are
+// certainly new, so most objects are cleared of repeated names without comparing any.
+class NameFilter {
+ public:
+  // True when `name` may repeat an earlier one.
+  bool Add(std::string_view name) {
+    const std::size_t mark =
+        name.empty() ? 0
+                     : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                        static_cast<unsigned char>(name.back())) & 255;
+    const std::uint64_t bit = std::uint64_t{1} << (mark & 63);
+    const bool seen = (words[mark >> 6] & bit) != 0;
+    words[mark >> 6] |= bit;
+    return seen;
+  }
+
+ private:
+  std::uint64_t words[4] = {};
+};
 
 // Largest exponent part accepted in a number literal ("1e400"). Decimals keep their digits in
 // plain notation, so an unbounded exponent would let a few bytes of input demand gigabytes.

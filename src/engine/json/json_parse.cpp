@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -28,8 +29,23 @@ constexpr std::array<bool, 256> PlainStringByte = [] {
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the eight bytes of `chunk` (in text order) are all ASCII digits.
+bool AllDigits(std::uint64_t chunk) {
+  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
+         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
+}
+
+// The value of eight ASCII digits in text order, on a little-endian machine.
+std::uint64_t EightDigits(std::uint64_t chunk) {
+  chunk -= 0x3030303030303030;
+  chunk = (chunk * 10) + (chunk >> 8);
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return chunk;
+}
+
 // The first byte at or after `p` that is not whitespace (save files are mostly indentation).
-const char* SkipSpaces(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* SkipSpaces(const char* p, const char* end) {
 #if defined(__SSE2__)
   while (end - p >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -47,7 +63,7 @@ const char* SkipSpaces(const char* p, const char* end) {
 
 // The first byte at or after `p` that a string cannot hold as it is: a quote, a backslash, a
 // control character or the start of a multi-byte character.
-const char* SkipPlainString(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* SkipPlainString(const char* p, const char* end) {
 #if defined(__SSE2__)
   while (end - p >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -112,7 +128,7 @@ constexpr int PredictedDepths = 64;
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth)
-      : begin(text.data()), p(text.data()), end(text.data() + text.size()), maxDepth(maxDepth) {}
+      : begin(text.data()), p(text.data()), end(text.data() + text.size()), maxDepth(maxDepth), carver(text.size()) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
@@ -172,22 +188,29 @@ class Parser {
     p = SkipSpaces(p, end);
   }
 
-  bool ParseValue(Value& out, int depth) {
+  // Scalars are read in place; only containers recurse, through ParseObject and ParseArray.
+  [[gnu::always_inline]] bool ParseValue(Value& out, int depth) {
     switch (*p) {
       case '{': return ParseObject(out, depth + 1);
       case '[': return ParseArray(out, depth + 1);
       case '"': {
         std::string_view text;
         if (!ParseString(text)) return false;
-        ValueAccess::MakeString(out, text.empty() ? nullptr : new std::string(text));
+        ValueAccess::MakeString(out, text, carver);
         return true;
       }
-      case 't': return ParseLiteral("true", Value(true), out);
-      case 'f': return ParseLiteral("false", Value(false), out);
-      case 'n': return ParseLiteral("null", Value(), out);
       case '-':
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9': return ParseNumber(out);
+      default: return ParseOtherValue(out);
+    }
+  }
+
+  [[gnu::noinline]] bool ParseOtherValue(Value& out) {
+    switch (*p) {
+      case 't': return ParseLiteral("true", Value(true), out);
+      case 'f': return ParseLiteral("false", Value(false), out);
+      case 'n': return ParseLiteral("null", Value(), out);
       case '/': return Fail(p, "Comments are not allowed in JSON");
       case '\'': return Fail(p, "Strings must be in double quotes, not single quotes");
       case 'N':
@@ -205,7 +228,7 @@ class Parser {
     return true;
   }
 
-  bool ParseNumber(Value& out) {
+  [[gnu::always_inline]] bool ParseNumber(Value& out) {
     // The common forms directly: an integer of up to 18 digits, or a short decimal without
     // exponent, whose literal already is its canonical text.
     const char* q = p;
@@ -216,6 +239,15 @@ class Parser {
       if (*q == '0') {
         ++q;  // a digit after it is a leading zero, refused below
       } else {
+        if (std::endian::native == std::endian::little && end - q >= 8) {
+          // Eight digits at once, as timestamps and counters have.
+          std::uint64_t chunk;
+          std::memcpy(&chunk, q, 8);
+          if (AllDigits(chunk)) {
+            value = static_cast<std::int64_t>(EightDigits(chunk));
+            q += 8;
+          }
+        }
         while (q < end && IsDigit(*q) && q - digits < 18) value = value * 10 + (*q++ - '0');
       }
       if (q == end || (!IsDigit(*q) && *q != '.' && *q != 'e' && *q != 'E')) {
@@ -234,6 +266,10 @@ class Parser {
         }
       }
     }
+    return ParseAnyNumber(out);
+  }
+
+  [[gnu::noinline]] bool ParseAnyNumber(Value& out) {
     const char* start = p;
     Detail::NumberLiteral literal;
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
@@ -331,7 +367,7 @@ class Parser {
     nextCounted = 0;
   }
 
-  bool ParseArray(Value& out, int depth) {
+  [[gnu::noinline]] bool ParseArray(Value& out, int depth) {
     const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
     const char* open = p;
@@ -343,7 +379,7 @@ class Parser {
       return true;
     }
     std::uint32_t& predicted = arraySizes[DepthSlot(depth)];
-    Array& items = ValueAccess::MakeArray(out, FirstCapacity(ordinal, predicted));
+    Array& items = ValueAccess::MakeArray(out, FirstCapacity(ordinal, predicted), carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
       if (items.size() == items.capacity() && items.size() >= LargeContainer) {
@@ -370,7 +406,7 @@ class Parser {
     }
   }
 
-  bool ParseObject(Value& out, int depth) {
+  [[gnu::noinline]] bool ParseObject(Value& out, int depth) {
     const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
     const char* open = p;
@@ -382,7 +418,9 @@ class Parser {
       return true;
     }
     std::uint32_t& predicted = objectSizes[DepthSlot(depth)];
-    ValueAccess::Reserve(members, FirstCapacity(ordinal, predicted));
+    Detail::NameFilter names;
+    bool mayRepeat = false;
+    ValueAccess::ReserveCarved(members, FirstCapacity(ordinal, predicted), carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
@@ -393,6 +431,7 @@ class Parser {
       // position and the later value wins.
       std::string_view name;
       if (!ParseString(name)) return false;
+      mayRepeat = names.Add(name) || mayRepeat;
       Member& member = ValueAccess::AppendMember(members, name);
       SkipWhitespace();
       if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
@@ -410,7 +449,7 @@ class Parser {
       }
       if (*p == '}') {
         ++p;
-        ValueAccess::FinishParsedObject(members);
+        ValueAccess::FinishParsedObject(members, mayRepeat);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
         return true;
       }
@@ -420,7 +459,7 @@ class Parser {
 
   // Reads the string at `p` into `text`: a slice of the input when it has no escapes, else
   // its decoded form in a buffer that the next string reuses.
-  bool ParseString(std::string_view& text) {
+  [[gnu::always_inline]] bool ParseString(std::string_view& text) {
     const char* open = p;
     ++p;
     const char* start = p;
@@ -466,7 +505,7 @@ class Parser {
 
   // Steps over the control character or multi-byte character `c` at `p`, refusing the former
   // and invalid UTF-8.
-  bool SkipCharacter(unsigned char c) {
+  [[gnu::noinline]] bool SkipCharacter(unsigned char c) {
     if (c < 0x20) return Fail(p, fmt::format("Control character U+{:04X} must be escaped in a string", c));
     // Two-byte characters (most accented letters) without a call; the rest strictly decoded.
     if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
@@ -525,6 +564,7 @@ class Parser {
   const char* p;
   const char* end;
   int maxDepth;
+  Detail::SlabCarver carver;
   const char* errorAt = nullptr;
   std::string errorMessage;
   std::string decoded;  // the text of a string with escapes

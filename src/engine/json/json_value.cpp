@@ -78,15 +78,23 @@ void Object::Release() noexcept {
   Member* members = Members();
   for (std::uint32_t i = 0; i < block->size; ++i) members[i].~Member();
   delete[] block->slots;
-  ::operator delete(block);
+  FreeBlock(block);
   block = nullptr;
+}
+
+void Object::FreeBlock(Block* block) noexcept {
+  if (block->slab != nullptr) {
+    Detail::ReleaseSlabBlock(block->slab);
+  } else {
+    ::operator delete(block);
+  }
 }
 
 // Moves the members into a block of `capacity` (at least the current size).
 void Object::Grow(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JSON object too large");
   void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Member));
-  Block* grown = new (memory) Block{0, static_cast<std::uint32_t>(capacity), nullptr, 0};
+  Block* grown = new (memory) Block{0, static_cast<std::uint32_t>(capacity), nullptr, 0, nullptr};
   if (block != nullptr) {
     Member* from = Members();
     auto* to = reinterpret_cast<Member*>(grown + 1);
@@ -97,7 +105,7 @@ void Object::Grow(std::size_t capacity) {
     grown->size = block->size;
     grown->slots = block->slots;
     grown->slotMask = block->slotMask;
-    ::operator delete(block);
+    FreeBlock(block);
   }
   block = grown;
 }
@@ -193,19 +201,25 @@ void Object::IndexAppended() {
   InsertSlot(block->slots, block->slotMask, Members()[size - 1].Name, size - 1);
 }
 
-void Object::RebuildIndex() {
-  if (block == nullptr) return;
+// An empty index for the current members, or none for a small object; false when none.
+bool Object::AllocateIndex() {
+  if (block == nullptr) return false;
   delete[] block->slots;
   block->slots = nullptr;
   block->slotMask = 0;
   const std::size_t size = Size();
-  if (size <= IndexThreshold) return;
+  if (size <= IndexThreshold) return false;
   std::size_t capacity = 32;
   while (capacity < size * 4) capacity *= 2;  // rebuilt at half load
   block->slots = new std::uint32_t[capacity]();
   block->slotMask = static_cast<std::uint32_t>(capacity - 1);
+  return true;
+}
+
+void Object::RebuildIndex() {
+  if (!AllocateIndex()) return;
   const Member* members = Members();
-  for (std::size_t i = 0; i < size; ++i) InsertSlot(block->slots, block->slotMask, members[i].Name, i);
+  for (std::size_t i = 0; i < Size(); ++i) InsertSlot(block->slots, block->slotMask, members[i].Name, i);
 }
 
 void Object::SortByName() {
@@ -231,27 +245,30 @@ bool Object::operator==(const Object& other) const {
 }
 
 // The parser appends members without lookups and settles the object once it is complete.
-void ValueAccess::FinishParsedObject(Object& object) {
+void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat) {
   Object::Block* block = object.block;
   if (block == nullptr) return;
   const std::size_t size = block->size;
   Member* members = object.Members();
   bool repeated = false;
   if (size <= IndexThreshold) {
-    for (std::size_t i = 1; i < size && !repeated; ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (members[j].Name == members[i].Name) {
-          repeated = true;
-          break;
-        }
-      }
+    for (std::size_t i = 1; i < size && mayRepeat && !repeated; ++i) {
+      for (std::size_t j = 0; j < i && !repeated; ++j) repeated = members[j].Name == members[i].Name;
     }
   } else {
-    object.RebuildIndex();
-    // The index holds one entry per member; a repeated name shows as a position whose name
-    // finds an earlier one.
-    for (std::size_t i = 0; i < size && !repeated; ++i) {
-      repeated = object.FindIndex(members[i].Name) != static_cast<std::ptrdiff_t>(i);
+    // Each name is hashed once, into the index the object keeps; a repeat meets its earlier
+    // spelling on the way to a free slot.
+    object.AllocateIndex();
+    std::uint32_t* slots = block->slots;
+    const std::uint32_t mask = block->slotMask;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::string& name = members[i].Name;
+      std::size_t slot = HashName(name) & mask;
+      while (const std::uint32_t entry = slots[slot]) {
+        repeated = repeated || members[entry - 1].Name == name;
+        slot = (slot + 1) & mask;
+      }
+      slots[slot] = static_cast<std::uint32_t>(i + 1);
     }
   }
   if (repeated) {
@@ -339,12 +356,28 @@ Value& Value::operator=(const Value& other) {
   return *this;
 }
 
+namespace {
+// Frees a box of a string or an array, carved (`carved`) or from the heap.
+template <typename T>
+void FreeBox(T* box, bool carved) noexcept {
+  if (box == nullptr) return;
+  if (!carved) {
+    delete box;
+    return;
+  }
+  box->~T();
+  const auto* header = reinterpret_cast<const Detail::CarvedBoxHeader*>(reinterpret_cast<const char*>(box) -
+                                                                        sizeof(Detail::CarvedBoxHeader));
+  Detail::ReleaseSlabBlock(header->slab);
+}
+}  // namespace
+
 void Value::Destroy() noexcept {
   switch (storage) {
     case Storage::BigInteger:
     case Storage::Decimal:
-    case Storage::String: delete text; break;
-    case Storage::Array: delete array; break;
+    case Storage::String: FreeBox(text, shortSize != 0); break;
+    case Storage::Array: FreeBox(array, shortSize != 0); break;
     case Storage::Object: object.~Object(); break;
     default: break;
   }
@@ -361,7 +394,7 @@ void Value::CopyFrom(const Value& other) {
       break;
     case Storage::Array:
       storage = Storage::Array;
-      array = other.array ? new Json::Array(*other.array) : nullptr;
+      array = other.array && !other.array->empty() ? new Json::Array(*other.array) : nullptr;
       break;
     case Storage::Object:
       storage = Storage::Object;
@@ -403,7 +436,10 @@ const Array* Value::TryGetArray() const {
 Array* Value::TryGetArray() {
   if (storage != Storage::Array) return nullptr;
   // An empty array owns no storage until it is changed.
-  if (array == nullptr) array = new Json::Array();
+  if (array == nullptr) {
+    array = new Json::Array();
+    shortSize = 0;
+  }
   return array;
 }
 
@@ -564,5 +600,56 @@ bool Value::operator==(const Value& other) const {
 
 // ---------------------------------------------------------------------------------------------
 
+
+// ---------------------------------------------------------------------------------------------
+// Slabs
+
+namespace Detail {
+namespace {
+// Counts a slab's live blocks from this bias while it is being carved, so that blocks freed
+// before it is retired never bring the count to zero.
+constexpr std::int64_t CarvingBias = std::int64_t{1} << 62;
+constexpr std::size_t SmallestSlab = 1024;
+constexpr std::size_t LargestSlab = 64 * 1024;  // below the heap's own mapping threshold
+}  // namespace
+
+void ReleaseSlabBlock(Slab* slab) noexcept {
+  if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    slab->~Slab();
+    ::operator delete(slab);
+  }
+}
+
+SlabCarver::SlabCarver(std::size_t textSize)
+    : slabSize(std::clamp(textSize * 2, SmallestSlab, LargestSlab)) {}
+
+SlabCarver::~SlabCarver() { Retire(); }
+
+void SlabCarver::Retire() noexcept {
+  if (current == nullptr) return;
+  const std::int64_t change = carved - CarvingBias;
+  if (current->live.fetch_add(change, std::memory_order_acq_rel) + change == 0) {
+    current->~Slab();
+    ::operator delete(current);
+  }
+  current = nullptr;
+  next = limit = nullptr;
+  carved = 0;
+}
+
+bool SlabCarver::NewSlab(std::size_t bytes) {
+  // Large blocks would waste the rest of a slab; the heap serves them.
+  if (bytes > LargestSlab / 4) return false;
+  while (slabSize - sizeof(Slab) < bytes) slabSize *= 2;
+  Retire();
+  void* memory = ::operator new(slabSize);
+  current = new (memory) Slab{CarvingBias};
+  next = static_cast<char*>(memory) + sizeof(Slab);
+  limit = static_cast<char*>(memory) + slabSize;
+  slabSize = std::min(slabSize * 2, LargestSlab);
+  return true;
+}
+
+}  // namespace Detail
 
 }  // namespace Engine::Json

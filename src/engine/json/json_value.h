@@ -17,6 +17,10 @@
 
 namespace Engine::Json {
 
+namespace Detail {
+struct Slab;
+}
+
 // The JSON kinds a value can have. Numbers come in three kinds because world hashes and the
 // merges tell them apart: an Integer is a number written without fraction or exponent (64-bit,
 // or kept exactly as its digits when larger); a Decimal is a parsed number with a fraction or
@@ -90,12 +94,15 @@ class Object {
     // nullptr while the object is small enough to be searched linearly.
     std::uint32_t* slots;
     std::uint32_t slotMask;
+    Detail::Slab* slab;  // where a parsed object's first block was carved; nullptr for the heap
   };
 
   Member* Members() const;
+  static void FreeBlock(Block* block) noexcept;
   void Release() noexcept;
   void Grow(std::size_t capacity);
   void IndexAppended();
+  bool AllocateIndex();
   void RebuildIndex();
   std::ptrdiff_t FindIndex(std::string_view name) const;
 
@@ -229,6 +236,8 @@ class Value {
   void CopyFrom(const Value& other);
 
   Storage storage;
+  // A short decimal's length; for the kinds held in a box, whether the box was carved from a
+  // parse's slab rather than taken from the heap.
   std::uint8_t shortSize = 0;
   char shortHead[ShortHeadSize];  // a short decimal's first characters; the rest in shortTail
   union {
