@@ -13,6 +13,10 @@
 
 #include "engine/json/json_value.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::Json {
 
 namespace Detail {
@@ -90,6 +94,10 @@ struct ValueAccess {
   // The content of a String.
   static std::string_view StringText(const Value& value) {
     return value.text ? std::string_view(*value.text) : std::string_view();
+  }
+  // The elements of an Array; nullptr when it is empty.
+  static const Array* Items(const Value& value) {
+    return value.array != nullptr && !value.array->empty() ? value.array : nullptr;
   }
   static std::int64_t Integer(const Value& value) { return value.integer; }
   static double Real(const Value& value) { return value.real; }
@@ -177,6 +185,29 @@ struct ValueAccess {
 };
 
 namespace Detail {
+
+// The first byte at or after `p` that a JSON string cannot hold as it is: a quote, a
+// backslash, a control character or the start of a multi-byte character; `end` when none.
+[[gnu::always_inline]] inline const char* SkipPlainText(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // As signed bytes, everything from 0x80 up is negative, so one comparison finds both
+    // control characters and non-ASCII bytes.
+    const __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+        _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (found != 0) return p + __builtin_ctz(found);
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+  }
+  return p;
+}
 
 // A 256-bit filter over a name's length and end characters: names it has not seen before are
 // certainly new, so most objects are cleared of repeated names without comparing any.

@@ -19,13 +19,6 @@
 namespace Engine::Json {
 namespace {
 
-// Bytes a string can hold as they are: printable ASCII other than the quote and backslash.
-constexpr std::array<bool, 256> PlainStringByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-  return table;
-}();
-
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -58,26 +51,6 @@ std::uint64_t EightDigits(std::uint64_t chunk) {
   }
 #endif
   while (p < end && IsSpace(*p)) ++p;
-  return p;
-}
-
-// The first byte at or after `p` that a string cannot hold as it is: a quote, a backslash, a
-// control character or the start of a multi-byte character.
-[[gnu::always_inline]] inline const char* SkipPlainString(const char* p, const char* end) {
-#if defined(__SSE2__)
-  while (end - p >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // As signed bytes, everything from 0x80 up is negative, so one comparison finds both
-    // control characters and non-ASCII bytes.
-    const __m128i special = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
-        _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
-    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
-    if (found != 0) return p + __builtin_ctz(found);
-    p += 16;
-  }
-#endif
-  while (p < end && PlainStringByte[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
 
@@ -464,7 +437,7 @@ class Parser {
     ++p;
     const char* start = p;
     for (;;) {
-      p = SkipPlainString(p, end);
+      p = Detail::SkipPlainText(p, end);
       if (p == end) return Fail(open, "Unterminated string");
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {
@@ -485,7 +458,7 @@ class Parser {
   bool ParseEscapedRest(const char* open) {
     const char* run = p;
     for (;;) {
-      p = SkipPlainString(p, end);
+      p = Detail::SkipPlainText(p, end);
       if (p == end) return Fail(open, "Unterminated string");
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {

@@ -407,22 +407,6 @@ void Value::CopyFrom(const Value& other) {
   }
 }
 
-ValueKind Value::Kind() const {
-  switch (storage) {
-    case Storage::Null: return ValueKind::Null;
-    case Storage::Bool: return ValueKind::Bool;
-    case Storage::Integer:
-    case Storage::BigInteger: return ValueKind::Integer;
-    case Storage::ShortDecimal:
-    case Storage::Decimal: return ValueKind::Decimal;
-    case Storage::Double: return ValueKind::Double;
-    case Storage::String: return ValueKind::String;
-    case Storage::Array: return ValueKind::Array;
-    case Storage::Object: return ValueKind::Object;
-  }
-  return ValueKind::Null;
-}
-
 const std::string* Value::TryGetString() const {
   if (storage != Storage::String) return nullptr;
   return text ? text : &EmptyString;

@@ -174,7 +174,12 @@ class Value {
     if (storage >= Storage::BigInteger) Destroy();
   }
 
-  ValueKind Kind() const;
+  ValueKind Kind() const {
+    constexpr ValueKind kinds[] = {ValueKind::Null,    ValueKind::Bool,    ValueKind::Integer, ValueKind::Decimal,
+                                   ValueKind::Double,  ValueKind::Integer, ValueKind::Decimal, ValueKind::String,
+                                   ValueKind::Array,   ValueKind::Object};
+    return kinds[static_cast<std::size_t>(storage)];
+  }
   bool IsNull() const { return storage == Storage::Null; }
   bool IsBool() const { return storage == Storage::Bool; }
   bool IsInteger() const { return storage == Storage::Integer || storage == Storage::BigInteger; }

@@ -1,20 +1,13 @@
 #include "engine/json/json_write.h"
 
-#include <array>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/json/json_internal.h"
 
 namespace Engine::Json {
 namespace {
-
-// Bytes written as they are without a further look: printable ASCII other than '"' and '\'.
-constexpr std::array<bool, 256> VerbatimByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-  return table;
-}();
 
 // A document is written twice over the same code: first into a counter for its exact length,
 // then straight into text reserved at that length, so a large save costs one allocation.
@@ -24,6 +17,10 @@ struct Counter {
   void Put(const char*, std::size_t length) { size += length; }
   void Fill(char, std::size_t count) { size += count; }
 };
+
+// Writes into text reserved with Slack bytes to spare, so that runs can be stored sixteen
+// bytes at a time.
+constexpr std::size_t Slack = 16;
 
 struct Writer {
   char* at;
@@ -54,17 +51,40 @@ void PutUnicodeEscape(Sink& out, unsigned code) {
 template <typename Sink>
 void PutQuoted(Sink& out, std::string_view text) {
   out.Put('"');
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  const auto* run = p;
-  auto flush = [&] { out.Put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
+  const char* p = text.data();
+  const char* end = p + text.size();
   while (p < end) {
-    if (VerbatimByte[*p]) {
-      ++p;
+    // Printable ASCII other than '"' and '\\' goes out as it is, in runs.
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Sink, Writer>) {
+      // Store sixteen bytes, then keep those before the first one that needs a look.
+      while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), chunk);
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+            _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
+        const unsigned kept = found == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(found));
+        p += kept;
+        out.at += kept;
+        if (found != 0) break;
+      }
+    }
+#endif
+    const char* run = p;
+    p = Detail::SkipPlainText(p, end);
+    out.Put(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p);
+    // Two-byte characters (most accented letters) need no full decoding; of them only U+0085
+    // is escaped.
+    if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80 &&
+        !(c == 0xC2 && static_cast<unsigned char>(p[1]) == 0x85)) {
+      out.Put(p, 2);
+      p += 2;
       continue;
     }
-    flush();
-    const unsigned char c = *p;
     if (c < 0x80) {
       switch (c) {
         case '"': out.Put("\\\"", 2); break;
@@ -77,24 +97,23 @@ void PutQuoted(Sink& out, std::string_view text) {
         default: PutUnicodeEscape(out, c); break;
       }
       ++p;
-    } else {
-      char32_t cp = 0;
-      const int length = Detail::DecodeUtf8(p, end, cp);
-      if (length == 0) {
-        out.Put("\xEF\xBF\xBD", 3);
-        ++p;
-      } else {
-        if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
-          PutUnicodeEscape(out, static_cast<unsigned>(cp));
-        } else {
-          out.Put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
-        }
-        p += length;
-      }
+      continue;
     }
-    run = p;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    char32_t cp = 0;
+    const int length = Detail::DecodeUtf8(bytes, reinterpret_cast<const unsigned char*>(end), cp);
+    if (length == 0) {
+      out.Put("\xEF\xBF\xBD", 3);
+      ++p;
+    } else {
+      if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
+        PutUnicodeEscape(out, static_cast<unsigned>(cp));
+      } else {
+        out.Put(p, static_cast<std::size_t>(length));
+      }
+      p += length;
+    }
   }
-  flush();
   out.Put('"');
 }
 
@@ -142,28 +161,34 @@ void PutScalar(Sink& out, const Value& value) {
 
 template <typename Sink>
 void PutCompact(Sink& out, const Value& value) {
-  if (const Array* items = value.TryGetArray()) {
-    out.Put('[');
-    bool first = true;
-    for (const Value& item : *items) {
-      if (!first) out.Put(',');
-      first = false;
-      PutCompact(out, item);
+  switch (value.Kind()) {
+    case ValueKind::Array: {
+      out.Put('[');
+      if (const Array* items = ValueAccess::Items(value)) {
+        bool first = true;
+        for (const Value& item : *items) {
+          if (!first) out.Put(',');
+          first = false;
+          PutCompact(out, item);
+        }
+      }
+      out.Put(']');
+      break;
     }
-    out.Put(']');
-  } else if (const Object* members = value.TryGetObject()) {
-    out.Put('{');
-    bool first = true;
-    for (const Member& member : *members) {
-      if (!first) out.Put(',');
-      first = false;
-      PutQuoted(out, member.Name);
-      out.Put(':');
-      PutCompact(out, member.Value);
+    case ValueKind::Object: {
+      out.Put('{');
+      bool first = true;
+      for (const Member& member : *value.TryGetObject()) {
+        if (!first) out.Put(',');
+        first = false;
+        PutQuoted(out, member.Name);
+        out.Put(':');
+        PutCompact(out, member.Value);
+      }
+      out.Put('}');
+      break;
     }
-    out.Put('}');
-  } else {
-    PutScalar(out, value);
+    default: PutScalar(out, value); break;
   }
 }
 
@@ -175,40 +200,46 @@ void PutNewLine(Sink& out, int level) {
 
 template <typename Sink>
 void PutIndented(Sink& out, const Value& value, int level) {
-  if (const Array* items = value.TryGetArray()) {
-    if (items->empty()) {
-      out.Put("[]", 2);
-      return;
+  switch (value.Kind()) {
+    case ValueKind::Array: {
+      const Array* items = ValueAccess::Items(value);
+      if (items == nullptr) {
+        out.Put("[]", 2);
+        break;
+      }
+      out.Put('[');
+      bool first = true;
+      for (const Value& item : *items) {
+        if (!first) out.Put(',');
+        first = false;
+        PutNewLine(out, level + 1);
+        PutIndented(out, item, level + 1);
+      }
+      PutNewLine(out, level);
+      out.Put(']');
+      break;
     }
-    out.Put('[');
-    bool first = true;
-    for (const Value& item : *items) {
-      if (!first) out.Put(',');
-      first = false;
-      PutNewLine(out, level + 1);
-      PutIndented(out, item, level + 1);
+    case ValueKind::Object: {
+      const Object& members = *value.TryGetObject();
+      if (members.Empty()) {
+        out.Put("{}", 2);
+        break;
+      }
+      out.Put('{');
+      bool first = true;
+      for (const Member& member : members) {
+        if (!first) out.Put(',');
+        first = false;
+        PutNewLine(out, level + 1);
+        PutQuoted(out, member.Name);
+        out.Put(": ", 2);
+        PutIndented(out, member.Value, level + 1);
+      }
+      PutNewLine(out, level);
+      out.Put('}');
+      break;
     }
-    PutNewLine(out, level);
-    out.Put(']');
-  } else if (const Object* members = value.TryGetObject()) {
-    if (members->Empty()) {
-      out.Put("{}", 2);
-      return;
-    }
-    out.Put('{');
-    bool first = true;
-    for (const Member& member : *members) {
-      if (!first) out.Put(',');
-      first = false;
-      PutNewLine(out, level + 1);
-      PutQuoted(out, member.Name);
-      out.Put(": ", 2);
-      PutIndented(out, member.Value, level + 1);
-    }
-    PutNewLine(out, level);
-    out.Put('}');
-  } else {
-    PutScalar(out, value);
+    default: PutScalar(out, value); break;
   }
 }
 
@@ -217,9 +248,10 @@ void WriteReserved(std::string& out, Put put) {
   Counter counter;
   put(counter);
   const std::size_t start = out.size();
-  out.resize(start + counter.size);
+  out.resize(start + counter.size + Slack);
   Writer writer{out.data() + start};
   put(writer);
+  out.resize(start + counter.size);
 }
 
 }  // namespace
