@@ -46,13 +46,24 @@ Object::Object(const Object& other) {
   const std::size_t size = other.Size();
   if (size == 0) return;
   Grow(size);
-  const Member* from = other.Members();
-  Member* to = Members();
-  for (std::size_t i = 0; i < size; ++i) {
-    new (to + i) Member(from[i]);
-    block->size = static_cast<std::uint32_t>(i + 1);
+  try {
+    const Member* from = other.Members();
+    Member* to = Members();
+    for (std::size_t i = 0; i < size; ++i) {
+      new (to + i) Member(from[i]);
+      block->size = static_cast<std::uint32_t>(i + 1);
+    }
+    if (const std::uint32_t* slots = other.block->slots) {
+      // Same members in the same places: the index carries over as it is.
+      const std::size_t count = std::size_t{other.block->slotMask} + 1;
+      block->slots = new std::uint32_t[count];
+      std::copy(slots, slots + count, block->slots);
+      block->slotMask = other.block->slotMask;
+    }
+  } catch (...) {
+    Release();
+    throw;
   }
-  RebuildIndex();
 }
 
 Object& Object::operator=(const Object& other) {
