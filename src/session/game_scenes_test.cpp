@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_database.h"
+#include "engine/core/handle.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
@@ -53,11 +54,14 @@ TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
 
   // A reload discards the session and builds a new one from the same process-wide data.
   const auto* data = session->Database();
+  // The heap may give the new session the old one's address, so the old one is followed by
+  // a handle rather than compared by pointer.
+  const Engine::Handle<GameSession> old(session);
   ASSERT_TRUE(frames.GetRuntime().Scenes().ReloadActiveScene().ok);
   frames.StepFrames(2);
   auto* next = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(next, nullptr);
-  EXPECT_NE(next, session);
+  EXPECT_TRUE(old.IsDestroyed());
   EXPECT_EQ(next->Database(), data);
 }
 
