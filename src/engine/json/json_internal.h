@@ -27,6 +27,7 @@ namespace Detail {
 // space freed early in a slab is not reused. Each block starts after the slab's address.
 struct alignas(16) Slab {
   std::atomic<std::int64_t> live;
+  std::size_t size;  // bytes, this header included
 };
 
 void ReleaseSlabBlock(Slab* slab) noexcept;

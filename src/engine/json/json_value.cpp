@@ -606,13 +606,43 @@ namespace {
 constexpr std::int64_t CarvingBias = std::int64_t{1} << 62;
 constexpr std::size_t SmallestSlab = 1024;
 constexpr std::size_t LargestSlab = 64 * 1024;  // below the heap's own mapping threshold
+
+// A few emptied slabs of the largest size stay with their thread for its next parse, which
+// then reuses memory already mapped instead of faulting fresh pages in.
+constexpr std::size_t KeptSlabs = 16;
+struct KeptSlabMemory {
+  void* slabs[KeptSlabs];
+  std::size_t count = 0;
+  ~KeptSlabMemory();
+};
+thread_local KeptSlabMemory keptSlabs;
+// Set once the thread's kept slabs are gone: values destroyed later (statics at exit) free
+// their slabs directly.
+thread_local bool keptSlabsClosed = false;
+
+KeptSlabMemory::~KeptSlabMemory() {
+  keptSlabsClosed = true;
+  while (count > 0) ::operator delete(slabs[--count]);
+}
+
+void* TakeSlabMemory(std::size_t size) {
+  if (size == LargestSlab && !keptSlabsClosed && keptSlabs.count > 0) return keptSlabs.slabs[--keptSlabs.count];
+  return ::operator new(size);
+}
+
+void FreeSlab(Slab* slab) noexcept {
+  const std::size_t size = slab->size;
+  slab->~Slab();
+  if (size == LargestSlab && !keptSlabsClosed && keptSlabs.count < KeptSlabs) {
+    keptSlabs.slabs[keptSlabs.count++] = slab;
+  } else {
+    ::operator delete(slab);
+  }
+}
 }  // namespace
 
 void ReleaseSlabBlock(Slab* slab) noexcept {
-  if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    slab->~Slab();
-    ::operator delete(slab);
-  }
+  if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeSlab(slab);
 }
 
 SlabCarver::SlabCarver(std::size_t textSize)
@@ -623,10 +653,7 @@ SlabCarver::~SlabCarver() { Retire(); }
 void SlabCarver::Retire() noexcept {
   if (current == nullptr) return;
   const std::int64_t change = carved - CarvingBias;
-  if (current->live.fetch_add(change, std::memory_order_acq_rel) + change == 0) {
-    current->~Slab();
-    ::operator delete(current);
-  }
+  if (current->live.fetch_add(change, std::memory_order_acq_rel) + change == 0) FreeSlab(current);
   current = nullptr;
   next = limit = nullptr;
   carved = 0;
@@ -637,8 +664,8 @@ bool SlabCarver::NewSlab(std::size_t bytes) {
   if (bytes > LargestSlab / 4) return false;
   while (slabSize - sizeof(Slab) < bytes) slabSize *= 2;
   Retire();
-  void* memory = ::operator new(slabSize);
-  current = new (memory) Slab{CarvingBias};
+  void* memory = TakeSlabMemory(slabSize);
+  current = new (memory) Slab{CarvingBias, slabSize};
   next = static_cast<char*>(memory) + sizeof(Slab);
   limit = static_cast<char*>(memory) + slabSize;
   slabSize = std::min(slabSize * 2, LargestSlab);
