@@ -92,6 +92,20 @@ struct ValueAccess {
     }
     return *value.text;
   }
+  static std::size_t DigitsSize(const Value& value) {
+    return value.storage == Value::Storage::ShortDecimal ? value.shortSize : value.text->size();
+  }
+  // Copies the digits of a Decimal or BigInteger to `out`, which has room for at least
+  // max(ShortTextCapacity, DigitsSize) bytes; returns their size.
+  static std::size_t CopyDigits(const Value& value, char* out) {
+    if (value.storage == Value::Storage::ShortDecimal) {
+      std::memcpy(out, value.shortHead, Value::ShortHeadSize);
+      std::memcpy(out + Value::ShortHeadSize, value.shortTail, sizeof value.shortTail);
+      return value.shortSize;
+    }
+    std::memcpy(out, value.text->data(), value.text->size());
+    return value.text->size();
+  }
   // The content of a String.
   static std::string_view StringText(const Value& value) {
     return value.text ? std::string_view(*value.text) : std::string_view();

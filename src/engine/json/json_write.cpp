@@ -16,11 +16,25 @@ struct Counter {
   void Put(char) { ++size; }
   void Put(const char*, std::size_t length) { size += length; }
   void Fill(char, std::size_t count) { size += count; }
+  void PutInteger(std::int64_t value) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+      ++size;
+      magnitude = ~magnitude + 1;
+    }
+    std::size_t digits = 1;
+    while (magnitude >= 10) {
+      magnitude /= 10;
+      ++digits;
+    }
+    size += digits;
+  }
+  void PutDigits(const Value& value) { size += ValueAccess::DigitsSize(value); }
 };
 
 // Writes into text reserved with Slack bytes to spare, so that runs can be stored sixteen
-// bytes at a time.
-constexpr std::size_t Slack = 16;
+// bytes at a time and numbers formatted in place.
+constexpr std::size_t Slack = 32;
 
 struct Writer {
   char* at;
@@ -33,12 +47,11 @@ struct Writer {
     std::memset(at, c, count);
     at += count;
   }
+  // Room for each is there: a number's text is counted exactly and Slack covers the rest of
+  // a short decimal's copy.
+  void PutInteger(std::int64_t value) { at = std::to_chars(at, at + 20, value).ptr; }
+  void PutDigits(const Value& value) { at += ValueAccess::CopyDigits(value, at); }
 };
-
-template <typename Sink>
-void PutText(Sink& out, std::string_view text) {
-  out.Put(text.data(), text.size());
-}
 
 template <typename Sink>
 void PutUnicodeEscape(Sink& out, unsigned code) {
@@ -49,7 +62,7 @@ void PutUnicodeEscape(Sink& out, unsigned code) {
 }
 
 template <typename Sink>
-void PutQuoted(Sink& out, std::string_view text) {
+void PutQuotedText(Sink& out, std::string_view text) {
   out.Put('"');
   const char* p = text.data();
   const char* end = p + text.size();
@@ -117,6 +130,40 @@ void PutQuoted(Sink& out, std::string_view text) {
   out.Put('"');
 }
 
+#if defined(__SSE2__)
+__m128i SpecialBytes(__m128i chunk) {
+  return _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+      _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
+}
+#endif
+
+template <typename Sink>
+void PutQuoted(Sink& out, const std::string& text) {
+#if defined(__SSE2__)
+  // Most names and many values are short: a string's storage holds at least sixteen bytes
+  // (its capacity and terminator), so one block read settles a text of up to fifteen bytes
+  // that needs no escape.
+  const std::size_t size = text.size();
+  if (size < 16 && text.capacity() >= 15) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(SpecialBytes(chunk))) | (1u << size);
+    if (static_cast<std::size_t>(__builtin_ctz(special)) == size) {
+      if constexpr (std::is_same_v<Sink, Writer>) {
+        *out.at = '"';
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at + 1), chunk);
+        out.at[size + 1] = '"';
+        out.at += size + 2;
+      } else {
+        out.size += size + 2;
+      }
+      return;
+    }
+  }
+#endif
+  PutQuotedText(out, text);
+}
+
 template <typename Sink>
 void PutScalar(Sink& out, const Value& value) {
   switch (value.Kind()) {
@@ -130,19 +177,12 @@ void PutScalar(Sink& out, const Value& value) {
       break;
     case ValueKind::Integer:
       if (value.IsBigInteger()) {
-        ValueAccess::DigitBuffer buffer;
-        PutText(out, ValueAccess::Digits(value, buffer));
+        out.PutDigits(value);
       } else {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, ValueAccess::Integer(value));
-        out.Put(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        out.PutInteger(ValueAccess::Integer(value));
       }
       break;
-    case ValueKind::Decimal: {
-      ValueAccess::DigitBuffer buffer;
-      PutText(out, ValueAccess::Digits(value, buffer));
-      break;
-    }
+    case ValueKind::Decimal: out.PutDigits(value); break;
     case ValueKind::Double: {
       char buffer[Detail::MaxDoubleText];
       const std::size_t length = Detail::FormatDouble(ValueAccess::Real(value), buffer);
@@ -153,7 +193,13 @@ void PutScalar(Sink& out, const Value& value) {
       }
       break;
     }
-    case ValueKind::String: PutQuoted(out, ValueAccess::StringText(value)); break;
+    case ValueKind::String:
+      if (const std::string* text = value.TryGetString(); !text->empty()) {
+        PutQuoted(out, *text);
+      } else {
+        out.Put("\"\"", 2);
+      }
+      break;
     case ValueKind::Array:
     case ValueKind::Object: break;
   }
@@ -194,8 +240,20 @@ void PutCompact(Sink& out, const Value& value) {
 
 template <typename Sink>
 void PutNewLine(Sink& out, int level) {
+  const std::size_t indent = static_cast<std::size_t>(level) * 2;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Sink, Writer>) {
+    if (indent < 16) {
+      // A line end and up to fifteen spaces in one store.
+      static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(LineStart)));
+      out.at += indent + 1;
+      return;
+    }
+  }
+#endif
   out.Put('\n');
-  out.Fill(' ', static_cast<std::size_t>(level) * 2);
+  out.Fill(' ', indent);
 }
 
 template <typename Sink>
