@@ -24,7 +24,7 @@ namespace Detail {
 // The boxes and member blocks that one parse creates are carved in runs from slabs instead of
 // taken from the heap one by one. A slab goes back to the heap when the last block carved
 // from it is freed, wherever the document's parts have gone by then (so `live` is atomic);
-// space freed early in a slab is not reused. Each block starts after the slab's address.
+// space freed early in a slab is not reused. The blocks follow this header in the slab.
 struct alignas(16) Slab {
   std::atomic<std::int64_t> live;
   std::size_t size;  // bytes, this header included
@@ -73,8 +73,8 @@ struct alignas(16) CarvedBoxHeader {
 // Builds the storages that only the parser can produce, and gives the writers the stored
 // scalars without copies.
 struct ValueAccess {
-  // Digits of a decimal or big integer; short ones are copied out of the value into this.
   static constexpr std::size_t ShortTextCapacity = Value::ShortTextCapacity;
+  // Where the digits of a short decimal are copied out of the value.
   struct DigitBuffer {
     char chars[ShortTextCapacity];
   };
@@ -105,10 +105,6 @@ struct ValueAccess {
     }
     std::memcpy(out, value.text->data(), value.text->size());
     return value.text->size();
-  }
-  // The content of a String.
-  static std::string_view StringText(const Value& value) {
-    return value.text ? std::string_view(*value.text) : std::string_view();
   }
   // The elements of an Array; nullptr when it is empty.
   static const Array* Items(const Value& value) {
