@@ -31,6 +31,7 @@ struct alignas(16) Slab {
 };
 
 void ReleaseSlabBlock(Slab* slab) noexcept;
+void ReleaseSlabBlocks(Slab* slab, std::int64_t count) noexcept;
 
 class SlabCarver {
  public:
@@ -173,6 +174,9 @@ struct ValueAccess {
   // and drops predicted capacity that was not used. A small object's names are compared only
   // when `mayRepeat` (a NameFilter saw two alike).
   static void FinishParsedObject(Object& object, bool mayRepeat);
+  // Destroys the text of a String whose box was carved and leaves the value null, returning
+  // the slab whose block the caller must release; nullptr (and nothing done) otherwise.
+  static Detail::Slab* DropCarvedString(Value& value) noexcept;
 
  private:
   static void* CarveBox(Value& value, std::size_t size, Detail::SlabCarver& carver) {

@@ -39,13 +39,18 @@ std::uint64_t EightDigits(std::uint64_t chunk) {
 // The first byte at or after `p` that is not whitespace (save files are mostly indentation).
 [[gnu::always_inline]] inline const char* SkipSpaces(const char* p, const char* end) {
 #if defined(__SSE2__)
+  // Spaces and line ends in blocks; a tab or carriage return ends a block early and is
+  // stepped over below.
   while (end - p >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i space = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))));
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
     const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(space)) ^ 0xFFFFu;
-    if (other != 0) return p + __builtin_ctz(other);
+    if (other != 0) {
+      p += __builtin_ctz(other);
+      if (*p != '\t' && *p != '\r') return p;
+      ++p;
+      continue;
+    }
     p += 16;
   }
 #endif

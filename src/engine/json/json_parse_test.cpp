@@ -246,6 +246,18 @@ TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
   EXPECT_EQ(WriteCompact(result.Value), R"({"a":[true,false,null,-15.0,"s",{},[]]})");
   EXPECT_TRUE(Parse("7").Ok);
   EXPECT_FALSE(Parse("\xEF\xBB\xBF").Ok);
+
+  // Long runs of whitespace are skipped in blocks: tabs and carriage returns anywhere in them,
+  // and a character that is no JSON whitespace still stops them.
+  std::string run;
+  for (int i = 0; i < 12; ++i) run += i % 3 == 0 ? "\t \r\n" : "    ";
+  const ParseResult spaced = Parse("[1," + run + "2" + run + "," + run + "\"x\"" + run + "]" + run);
+  ASSERT_TRUE(spaced.Ok) << spaced.Error.Message;
+  EXPECT_EQ(WriteCompact(spaced.Value), R"([1,2,"x"])");
+  const ParseResult stopped = Parse("[1," + run + "\v" + run + "2]");
+  ASSERT_FALSE(stopped.Ok);
+  EXPECT_NE(stopped.Error.Message.find("Unexpected byte 0x0B where a value was expected"), std::string::npos)
+      << stopped.Error.Message;
 }
 
 }  // namespace

@@ -86,11 +86,29 @@ Object& Object::operator=(Object&& other) noexcept {
 
 void Object::Release() noexcept {
   if (block == nullptr) return;
+  // The carved string boxes of a parsed object mostly share its block's slab: their releases
+  // are counted here and applied to the slab at once.
+  Detail::Slab* pending = nullptr;
+  std::int64_t pendingCount = 0;
+  const auto release = [&](Detail::Slab* slab) {
+    if (slab != pending) {
+      if (pending != nullptr) Detail::ReleaseSlabBlocks(pending, pendingCount);
+      pending = slab;
+      pendingCount = 0;
+    }
+    ++pendingCount;
+  };
   Member* members = Members();
-  for (std::uint32_t i = 0; i < block->size; ++i) members[i].~Member();
+  for (std::uint32_t i = 0; i < block->size; ++i) {
+    if (Detail::Slab* slab = ValueAccess::DropCarvedString(members[i].Value)) release(slab);
+    members[i].~Member();
+  }
   delete[] block->slots;
-  FreeBlock(block);
+  Detail::Slab* blockSlab = block->slab;
+  if (blockSlab == nullptr) ::operator delete(block);
   block = nullptr;
+  if (blockSlab != nullptr) release(blockSlab);
+  if (pending != nullptr) Detail::ReleaseSlabBlocks(pending, pendingCount);
 }
 
 void Object::FreeBlock(Block* block) noexcept {
@@ -383,6 +401,15 @@ void FreeBox(T* box, bool carved) noexcept {
 }
 }  // namespace
 
+Detail::Slab* ValueAccess::DropCarvedString(Value& value) noexcept {
+  if (value.storage != Value::Storage::String || value.shortSize == 0) return nullptr;
+  value.text->~basic_string();
+  const auto* header = reinterpret_cast<const Detail::CarvedBoxHeader*>(reinterpret_cast<const char*>(value.text) -
+                                                                        sizeof(Detail::CarvedBoxHeader));
+  value.storage = Value::Storage::Null;
+  return header->slab;
+}
+
 void Value::Destroy() noexcept {
   switch (storage) {
     case Storage::BigInteger:
@@ -641,8 +668,10 @@ void FreeSlab(Slab* slab) noexcept {
 }
 }  // namespace
 
-void ReleaseSlabBlock(Slab* slab) noexcept {
-  if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeSlab(slab);
+void ReleaseSlabBlock(Slab* slab) noexcept { ReleaseSlabBlocks(slab, 1); }
+
+void ReleaseSlabBlocks(Slab* slab, std::int64_t count) noexcept {
+  if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) FreeSlab(slab);
 }
 
 SlabCarver::SlabCarver(std::size_t textSize)
