@@ -1,5 +1,6 @@
 #include "engine/json/json_internal.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Engine::Json::Detail {
@@ -56,48 +57,61 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-bool AppendDouble(std::string& out, double value) {
+std::size_t FormatDouble(double value, char (&buffer)[MaxDoubleText]) {
   // Plain notation, never an exponent: the text then reads back as a decimal that writes the
   // same text again, so hashes of a document do not change across a save and load. The
   // shortest round-trip digits come from the scientific form; fixed-form to_chars would print
   // large values with every exact binary digit instead ("340282349999999991754788743781432688640").
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  if (error != std::errc()) return false;
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  char scientific[64];
+  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+  if (error != std::errc()) return 0;
+  const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
   // to_chars writes "inf" and "nan" for non-finite values; JSON has no such numbers.
   const std::size_t exponentMark = text.find('e');
-  if (exponentMark == std::string_view::npos) return false;
+  if (exponentMark == std::string_view::npos) return 0;
 
+  char* out = buffer;
   std::size_t at = 0;
   if (text[0] == '-') {
-    out += '-';
+    *out++ = '-';
     at = 1;
   }
-  std::string digits;
+  char digits[32];
+  std::size_t count = 0;
   for (std::size_t i = at; i < exponentMark; ++i) {
-    if (text[i] != '.') digits += text[i];
+    if (text[i] != '.') digits[count++] = text[i];
   }
   int exponent = 0;
   const char* exponentText = text.data() + exponentMark + 1;
   if (*exponentText == '+') ++exponentText;
   std::from_chars(exponentText, text.data() + text.size(), exponent);
 
+  // Doubles have at most 309 integral digits and 324 leading fraction zeros: all fit.
   const long long integralDigits = static_cast<long long>(exponent) + 1;  // digits before the point
-  const auto count = static_cast<long long>(digits.size());
-  if (integralDigits >= count) {
-    out += digits;
-    out.append(static_cast<std::size_t>(integralDigits - count), '0');
-    out += ".0";
+  const auto digitCount = static_cast<long long>(count);
+  if (integralDigits >= digitCount) {
+    out = std::copy(digits, digits + count, out);
+    out = std::fill_n(out, integralDigits - digitCount, '0');
+    *out++ = '.';
+    *out++ = '0';
   } else if (integralDigits <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-integralDigits), '0');
-    out += digits;
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -integralDigits, '0');
+    out = std::copy(digits, digits + count, out);
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(integralDigits));
-    out += '.';
-    out.append(digits, static_cast<std::size_t>(integralDigits), std::string::npos);
+    out = std::copy(digits, digits + integralDigits, out);
+    *out++ = '.';
+    out = std::copy(digits + integralDigits, digits + count, out);
   }
+  return static_cast<std::size_t>(out - buffer);
+}
+
+bool AppendDouble(std::string& out, double value) {
+  char buffer[MaxDoubleText];
+  const std::size_t length = FormatDouble(value, buffer);
+  if (length == 0) return false;
+  out.append(buffer, length);
   return true;
 }
 
@@ -194,7 +208,7 @@ Value MakeInteger(const NumberLiteral& literal) {
     }
   }
   // JSON forbids leading zeros, so the literal is already the canonical digit text.
-  return ValueAccess::BigInteger(std::string(literal.text));
+  return ValueAccess::BigInteger(literal.text);
 }
 
 // The decimal's plain-notation text: the literal's digits times 10^(exponent - fraction
@@ -240,7 +254,7 @@ Value MakeNumber(const NumberLiteral& literal) {
   if (literal.fractionDigits.empty() && !literal.hasExponent) return MakeInteger(literal);
   // Without an exponent the literal already is its canonical text: JSON allows no leading
   // zeros and a fraction keeps every digit it was written with.
-  if (!literal.hasExponent) return ValueAccess::Decimal(std::string(literal.text));
+  if (!literal.hasExponent) return ValueAccess::Decimal(literal.text);
   return ValueAccess::Decimal(CanonicalDecimal(literal));
 }
 

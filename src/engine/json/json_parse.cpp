@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -11,12 +18,61 @@
 namespace Engine::Json {
 namespace {
 
-// Bytes a string can hold as they are: printable ASCII other than the quote and backslash.
-constexpr std::array<bool, 256> PlainStringByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-  return table;
-}();
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the eight bytes of `chunk` (in text order) are all ASCII digits.
+bool AllDigits(std::uint64_t chunk) {
+  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
+         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
+}
+
+// The value of eight ASCII digits in text order, on a little-endian machine.
+std::uint64_t EightDigits(std::uint64_t chunk) {
+  chunk -= 0x3030303030303030;
+  chunk = (chunk * 10) + (chunk >> 8);
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return chunk;
+}
+
+// The first byte at or after `p` that is not whitespace (save files are mostly indentation).
+[[gnu::always_inline]] inline const char* SkipSpaces(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Spaces and line ends in blocks; a tab or carriage return ends a block early and is
+  // stepped over below.
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
+    const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(space)) ^ 0xFFFFu;
+    if (other != 0) {
+      p += __builtin_ctz(other);
+      if (*p != '\t' && *p != '\r') return p;
+      ++p;
+      continue;
+    }
+    p += 16;
+  }
+#endif
+  while (p < end && IsSpace(*p)) ++p;
+  return p;
+}
+
+// The next quote or backslash at or after `p`, or end.
+const char* FindQuoteOrBackslash(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (found != 0) return p + __builtin_ctz(found);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '"' && *p != '\\') ++p;
+  return p;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,10 +93,19 @@ int Hex4(const char* p, const char* end) {
   return value;
 }
 
+// A container grown to this many elements has the rest of the text counted ahead (once per
+// parse), so that it and every large container after it are allocated at their exact size:
+// doubling a large array of numbers would hold up to three times its size while it grows.
+constexpr std::size_t LargeContainer = 4096;
+// Containers below this size are not worth a counted hint; their siblings' sizes predict them.
+constexpr std::uint32_t MinCountedSize = 64;
+// Depths beyond this share one prediction.
+constexpr int PredictedDepths = 64;
+
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth)
-      : begin(text.data()), p(text.data()), end(text.data() + text.size()), maxDepth(maxDepth) {}
+      : begin(text.data()), p(text.data()), end(text.data() + text.size()), maxDepth(maxDepth), carver(text.size()) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
@@ -91,25 +156,38 @@ class Parser {
   }
 
   void SkipWhitespace() {
-    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    if (p == end || static_cast<unsigned char>(*p) > ' ') return;
+    // The space after a member name's colon, then longer runs of indentation.
+    if (*p == ' ' && end - p > 1 && static_cast<unsigned char>(p[1]) > ' ') {
+      ++p;
+      return;
+    }
+    p = SkipSpaces(p, end);
   }
 
-  bool ParseValue(Value& out, int depth) {
+  // Scalars are read in place; only containers recurse, through ParseObject and ParseArray.
+  [[gnu::always_inline]] bool ParseValue(Value& out, int depth) {
     switch (*p) {
       case '{': return ParseObject(out, depth + 1);
       case '[': return ParseArray(out, depth + 1);
       case '"': {
-        std::string text;
+        std::string_view text;
         if (!ParseString(text)) return false;
-        out = Value(std::move(text));
+        ValueAccess::MakeString(out, text, carver);
         return true;
       }
-      case 't': return ParseLiteral("true", Value(true), out);
-      case 'f': return ParseLiteral("false", Value(false), out);
-      case 'n': return ParseLiteral("null", Value(), out);
       case '-':
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9': return ParseNumber(out);
+      default: return ParseOtherValue(out);
+    }
+  }
+
+  [[gnu::noinline]] bool ParseOtherValue(Value& out) {
+    switch (*p) {
+      case 't': return ParseLiteral("true", Value(true), out);
+      case 'f': return ParseLiteral("false", Value(false), out);
+      case 'n': return ParseLiteral("null", Value(), out);
       case '/': return Fail(p, "Comments are not allowed in JSON");
       case '\'': return Fail(p, "Strings must be in double quotes, not single quotes");
       case 'N':
@@ -127,7 +205,48 @@ class Parser {
     return true;
   }
 
-  bool ParseNumber(Value& out) {
+  [[gnu::always_inline]] bool ParseNumber(Value& out) {
+    // The common forms directly: an integer of up to 18 digits, or a short decimal without
+    // exponent, whose literal already is its canonical text.
+    const char* q = p;
+    if (*q == '-') ++q;
+    if (q < end && IsDigit(*q)) {
+      const char* digits = q;
+      std::int64_t value = 0;
+      if (*q == '0') {
+        ++q;  // a digit after it is a leading zero, refused below
+      } else {
+        if (std::endian::native == std::endian::little && end - q >= 8) {
+          // Eight digits at once, as timestamps and counters have.
+          std::uint64_t chunk;
+          std::memcpy(&chunk, q, 8);
+          if (AllDigits(chunk)) {
+            value = static_cast<std::int64_t>(EightDigits(chunk));
+            q += 8;
+          }
+        }
+        while (q < end && IsDigit(*q) && q - digits < 18) value = value * 10 + (*q++ - '0');
+      }
+      if (q == end || (!IsDigit(*q) && *q != '.' && *q != 'e' && *q != 'E')) {
+        ValueAccess::MakeInteger(out, *p == '-' ? -value : value);
+        p = q;
+        return true;
+      }
+      if (*q == '.') {
+        const char* fraction = ++q;
+        while (q < end && IsDigit(*q)) ++q;
+        if (q > fraction && (q == end || (*q != 'e' && *q != 'E')) &&
+            static_cast<std::size_t>(q - p) <= ValueAccess::ShortTextCapacity) {
+          ValueAccess::MakeShortDecimal(out, std::string_view(p, static_cast<std::size_t>(q - p)));
+          p = q;
+          return true;
+        }
+      }
+    }
+    return ParseAnyNumber(out);
+  }
+
+  [[gnu::noinline]] bool ParseAnyNumber(Value& out) {
     const char* start = p;
     Detail::NumberLiteral literal;
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
@@ -141,18 +260,108 @@ class Parser {
     return Fail(p, fmt::format("Nesting deeper than {} levels", maxDepth));
   }
 
-  bool ParseArray(Value& out, int depth) {
+  static int DepthSlot(int depth) { return depth < PredictedDepths ? depth : PredictedDepths - 1; }
+
+  // The size to allocate for the container numbered `ordinal`: its counted size when known,
+  // else the size of the last container of its kind at that depth.
+  std::size_t FirstCapacity(std::uint32_t ordinal, std::uint32_t predicted) {
+    if (const std::uint32_t counted = CountedSize(ordinal)) return counted;
+    return predicted == 0 ? 4 : std::min<std::size_t>(predicted, LargeContainer);
+  }
+
+  std::uint32_t CountedSize(std::uint32_t ordinal) {
+    while (nextCounted < counts.size() && counts[nextCounted].first < ordinal) ++nextCounted;
+    if (nextCounted < counts.size() && counts[nextCounted].first == ordinal) return counts[nextCounted].second;
+    return 0;
+  }
+
+  // The element count of the container opening at `from` (numbered `ordinal`), counted ahead
+  // when it has grown large; 0 when it is not known.
+  std::uint32_t CountAhead(const char* from, std::uint32_t ordinal) {
+    if (!counted) CountContainers(from, ordinal);
+    return CountedSize(ordinal);
+  }
+
+  // Counts the elements of the container opening at `from` and of every container after it,
+  // keeping the counts of the large ones by their ordinal. The text is not validated here:
+  // the parse refuses bad text anyway, and a count is only a size to allocate, never more
+  // than the values the text holds.
+  void CountContainers(const char* from, std::uint32_t firstOrdinal) {
+    counted = true;
+    struct Open {
+      std::uint32_t ordinal;
+      std::uint32_t commas;
+      bool valueSinceComma;
+    };
+    std::vector<Open> open;
+    std::uint32_t ordinal = firstOrdinal;
+    for (const char* q = from; q < end; ++q) {
+      switch (*q) {
+        case '"': {
+          if (!open.empty()) open.back().valueSinceComma = true;
+          const char* s = q + 1;
+          for (;;) {
+            s = FindQuoteOrBackslash(s, end);
+            if (s == end || *s == '"') break;
+            if (end - s <= 2) {  // a backslash and what it escapes end the text
+              s = end;
+              break;
+            }
+            s += 2;
+          }
+          q = s == end ? end - 1 : s;
+          break;
+        }
+        case '[':
+        case '{':
+          if (!open.empty()) open.back().valueSinceComma = true;
+          // The parse stops at this depth; nothing deeper needs counting.
+          if (open.size() > static_cast<std::size_t>(maxDepth)) q = end - 1;
+          else open.push_back(Open{ordinal++, 0, false});
+          break;
+        case ']':
+        case '}':
+          if (!open.empty()) {
+            const Open closed = open.back();
+            open.pop_back();
+            const std::uint32_t size = closed.commas + (closed.valueSinceComma ? 1 : 0);
+            if (size >= MinCountedSize) counts.emplace_back(closed.ordinal, size);
+          }
+          break;
+        case ',':
+          if (!open.empty() && open.back().valueSinceComma) {
+            ++open.back().commas;
+            open.back().valueSinceComma = false;
+          }
+          break;
+        case ' ': case '\n': case '\r': case '\t': case ':': break;
+        default:
+          if (!open.empty()) open.back().valueSinceComma = true;
+          break;
+      }
+    }
+    std::sort(counts.begin(), counts.end());
+    nextCounted = 0;
+  }
+
+  [[gnu::noinline]] bool ParseArray(Value& out, int depth) {
+    const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
+    const char* open = p;
     ++p;
-    out = Value(Array());
-    Array& items = *out.TryGetArray();
     SkipWhitespace();
     if (p < end && *p == ']') {
       ++p;
+      ValueAccess::MakeEmptyArray(out);
       return true;
     }
+    std::uint32_t& predicted = arraySizes[DepthSlot(depth)];
+    Array& items = ValueAccess::MakeArray(out, FirstCapacity(ordinal, predicted), carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
+      if (items.size() == items.capacity() && items.size() >= LargeContainer) {
+        if (const std::uint32_t size = CountAhead(open, ordinal); size > items.size()) items.reserve(size);
+      }
       items.emplace_back();
       if (!ParseValue(items.back(), depth)) return false;
       SkipWhitespace();
@@ -165,35 +374,48 @@ class Parser {
       }
       if (*p == ']') {
         ++p;
+        // Predicted capacities can overshoot; a parsed array keeps little slack.
+        if (items.capacity() - items.size() > std::max<std::size_t>(4, items.size() / 4)) items.shrink_to_fit();
+        predicted = static_cast<std::uint32_t>(std::min<std::size_t>(items.size(), LargeContainer));
         return true;
       }
       return Fail(p, "Expected ',' or ']' after an array element, found " + Describe(p));
     }
   }
 
-  bool ParseObject(Value& out, int depth) {
+  [[gnu::noinline]] bool ParseObject(Value& out, int depth) {
+    const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
+    const char* open = p;
     ++p;
-    out = Value(Object());
-    Object& members = *out.TryGetObject();
+    Object& members = ValueAccess::MakeObject(out);
     SkipWhitespace();
     if (p < end && *p == '}') {
       ++p;
       return true;
     }
+    std::uint32_t& predicted = objectSizes[DepthSlot(depth)];
+    Detail::NameFilter names;
+    bool mayRepeat = false;
+    ValueAccess::ReserveCarved(members, FirstCapacity(ordinal, predicted), carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
-      std::string name;
+      if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer) {
+        ValueAccess::Reserve(members, CountAhead(open, ordinal));
+      }
+      // Names are settled once the object is complete: a repeated name keeps its first
+      // position and the later value wins.
+      std::string_view name;
       if (!ParseString(name)) return false;
+      mayRepeat = names.Add(name) || mayRepeat;
+      Member& member = ValueAccess::AppendMember(members, name);
       SkipWhitespace();
       if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
       ++p;
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
-      // A repeated name keeps its first position; the later value wins.
-      Value& slot = members.Set(std::move(name), Value());
-      if (!ParseValue(slot, depth)) return false;
+      if (!ParseValue(member.Value, depth)) return false;
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
       if (*p == ',') {
@@ -204,38 +426,75 @@ class Parser {
       }
       if (*p == '}') {
         ++p;
+        ValueAccess::FinishParsedObject(members, mayRepeat);
+        predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
         return true;
       }
       return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
     }
   }
 
-  bool ParseString(std::string& out) {
+  // Reads the string at `p` into `text`: a slice of the input when it has no escapes, else
+  // its decoded form in a buffer that the next string reuses.
+  [[gnu::always_inline]] bool ParseString(std::string_view& text) {
     const char* open = p;
     ++p;
-    const char* run = p;
+    const char* start = p;
     for (;;) {
-      while (p < end && PlainStringByte[static_cast<unsigned char>(*p)]) ++p;
+      p = Detail::SkipPlainText(p, end);
       if (p == end) return Fail(open, "Unterminated string");
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {
-        out.append(run, p);
+        text = std::string_view(start, static_cast<std::size_t>(p - start));
         ++p;
         return true;
       }
       if (c == '\\') {
-        out.append(run, p);
-        if (!ParseEscape(open, out)) return false;
+        decoded.assign(start, p);
+        if (!ParseEscapedRest(open)) return false;
+        text = decoded;
+        return true;
+      }
+      if (!SkipCharacter(c)) return false;
+    }
+  }
+
+  bool ParseEscapedRest(const char* open) {
+    const char* run = p;
+    for (;;) {
+      p = Detail::SkipPlainText(p, end);
+      if (p == end) return Fail(open, "Unterminated string");
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '"') {
+        decoded.append(run, p);
+        ++p;
+        return true;
+      }
+      if (c == '\\') {
+        decoded.append(run, p);
+        if (!ParseEscape(open, decoded)) return false;
         run = p;
         continue;
       }
-      if (c < 0x20) return Fail(p, fmt::format("Control character U+{:04X} must be escaped in a string", c));
-      char32_t cp = 0;
-      const int length = Detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(p),
-                                            reinterpret_cast<const unsigned char*>(end), cp);
-      if (length == 0) return Fail(p, fmt::format("Invalid UTF-8 (byte 0x{:02X}) in a string", c));
-      p += length;
+      if (!SkipCharacter(c)) return false;
     }
+  }
+
+  // Steps over the control character or multi-byte character `c` at `p`, refusing the former
+  // and invalid UTF-8.
+  [[gnu::noinline]] bool SkipCharacter(unsigned char c) {
+    if (c < 0x20) return Fail(p, fmt::format("Control character U+{:04X} must be escaped in a string", c));
+    // Two-byte characters (most accented letters) without a call; the rest strictly decoded.
+    if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+      p += 2;
+      return true;
+    }
+    char32_t cp = 0;
+    const int length = Detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(p),
+                                          reinterpret_cast<const unsigned char*>(end), cp);
+    if (length == 0) return Fail(p, fmt::format("Invalid UTF-8 (byte 0x{:02X}) in a string", c));
+    p += length;
+    return true;
   }
 
   bool ParseEscape(const char* open, std::string& out) {
@@ -282,8 +541,17 @@ class Parser {
   const char* p;
   const char* end;
   int maxDepth;
+  Detail::SlabCarver carver;
   const char* errorAt = nullptr;
   std::string errorMessage;
+  std::string decoded;  // the text of a string with escapes
+  // Every '[' and '{' gets the next ordinal, in text order, here and in CountContainers.
+  std::uint32_t nextOrdinal = 0;
+  std::array<std::uint32_t, PredictedDepths> arraySizes{};
+  std::array<std::uint32_t, PredictedDepths> objectSizes{};
+  bool counted = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;  // (ordinal, elements), by ordinal
+  std::size_t nextCounted = 0;
 };
 
 }  // namespace

@@ -38,6 +38,12 @@ struct ParseResult {
 // in magnitude are refused. A \u escape of a lone UTF-16 surrogate is valid JSON but names no
 // character, so it becomes U+FFFD. A repeated member name keeps the member's first position
 // and the last value. Never throws on bad input.
+//
+// Memory: 16 bytes per value and 48 per member, names and strings beyond 15 bytes also in a
+// buffer of their own; containers are allocated at the size read, without growth slack.
+// Strings, arrays and member blocks of a document are carved from slabs of at most 64 KB, each
+// given back once every part carved from it is gone: a part kept from a large document holds
+// on to the slabs it was carved from.
 ParseResult Parse(std::string_view text, const ParseOptions& options = {});
 
 }  // namespace Engine::Json

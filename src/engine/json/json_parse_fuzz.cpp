@@ -1,5 +1,5 @@
-// Any input: parsing never crashes, and a parsed value survives a compact write and re-parse
-// unchanged (the written text is the same again, so hashes are stable).
+// Any input: parsing never crashes, and a parsed value survives a copy, a compact write and
+// re-parse unchanged (the written text is the same again, so hashes are stable).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  // A copy owns storage of its own and equals the parsed value.
+  const Value copy = first.Value;
+  if (!(copy == first.Value)) std::abort();
   const std::string compact = WriteCompact(first.Value);
   const ParseResult second = Parse(compact);
   if (!second.Ok || !(second.Value == first.Value)) std::abort();

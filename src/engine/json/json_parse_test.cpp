@@ -142,6 +142,102 @@ TEST(JsonParseTest, ObjectsKeepOrderAndRepeatedNamesKeepTheirFirstPlace) {
   const ParseResult result = Parse(R"({"z":1,"a":2,"z":3})");
   ASSERT_TRUE(result.Ok);
   EXPECT_EQ(WriteCompact(result.Value), R"({"z":3,"a":2})");
+
+  // Small objects, objects past the linear-search size and objects counted ahead settle
+  // repeats alike; names that look alike (same length and ends) are not repeats.
+  for (const int size : {3, 9, 40, 5000}) {
+    std::string text = "{";
+    std::string expected = "{";
+    for (int i = 0; i < size; ++i) {
+      text += "\"k" + std::to_string(i) + "x\":" + std::to_string(i) + ",";
+      expected += "\"k" + std::to_string(i) + "x\":" + (i == 1 ? std::string("\"last\"") : std::to_string(i)) + ",";
+    }
+    text += "\"k1x\":\"last\"}";
+    expected.back() = '}';
+    const ParseResult repeated = Parse(text);
+    ASSERT_TRUE(repeated.Ok) << size;
+    EXPECT_EQ(WriteCompact(repeated.Value), expected) << size;
+    EXPECT_EQ(repeated.Value.AsObject().Find("k1x")->AsString(), "last");
+    EXPECT_EQ(repeated.Value.AsObject().Find(std::string("k") + std::to_string(size - 1) + "x")->AsInt64(), size - 1);
+  }
+  const ParseResult alike = Parse(R"({"ab":1,"ab ":2,"aab":3,"a b":4,"":5,"b":6,"":7})");
+  ASSERT_TRUE(alike.Ok);
+  EXPECT_EQ(WriteCompact(alike.Value), R"({"ab":1,"ab ":2,"aab":3,"a b":4,"":7,"b":6})");
+}
+
+TEST(JsonParseTest, LargeContainersAreSizedExactly) {
+  // Past a few thousand elements the rest of the text is counted ahead, so large arrays and
+  // objects keep no growth slack; strings holding brackets, commas and escapes do not count.
+  std::string text = "{\"numbers\":[";
+  for (int i = 0; i < 10000; ++i) text += (i > 0 ? "," : "") + std::to_string(i % 7);
+  text += "],\"rows\":[";
+  for (int row = 0; row < 5000; ++row) {
+    text += row > 0 ? ",[" : "[";
+    const int width = row % 3 == 0 ? 70 : 2;
+    for (int i = 0; i < width; ++i) text += (i > 0 ? ",\"" : "\"") + std::string(i % 2 ? "[,]\\\"{" : "x") + "\"";
+    text += "]";
+  }
+  text += "],\"after\":[";
+  for (int i = 0; i < 300; ++i) text += (i > 0 ? ",{}" : "{}");
+  text += "]}";
+  const ParseResult result = Parse(text);
+  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  const Array& numbers = result.Value.Find("numbers")->AsArray();
+  ASSERT_EQ(numbers.size(), 10000u);
+  EXPECT_EQ(numbers.capacity(), numbers.size());
+  EXPECT_EQ(numbers[9999].AsInt64(), 9999 % 7);
+  const Array& rows = result.Value.Find("rows")->AsArray();
+  ASSERT_EQ(rows.size(), 5000u);
+  EXPECT_EQ(rows.capacity(), rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const Array& cells = rows[row].AsArray();
+    ASSERT_EQ(cells.size(), row % 3 == 0 ? 70u : 2u) << row;
+    EXPECT_LE(cells.capacity() - cells.size(), 4u) << row;
+    EXPECT_EQ(cells[1].AsString(), "[,]\"{");
+  }
+  const Array& after = result.Value.Find("after")->AsArray();
+  EXPECT_EQ(after.size(), 300u);
+  EXPECT_EQ(after.capacity(), after.size());
+}
+
+TEST(JsonParseTest, BadTextAfterALargeArrayIsStillRefused) {
+  // The count ahead reads unchecked text; the parse must still refuse it, where it is.
+  std::string numbers = "[";
+  for (int i = 0; i < 6000; ++i) numbers += "1,";
+  const struct {
+    std::string tail;
+    const char* message;
+  } cases[] = {
+      {"\"abc\\", "Unterminated string"},
+      {"\"\\", "Unterminated string"},
+      {"[[[[", "Unexpected end of text in an array"},
+      {"]]]]", "after the JSON value"},
+      {",,,]", "where a value was expected"},
+      {"}", "Expected ',' or ']' after an array element"},
+  };
+  for (const auto& c : cases) {
+    const ParseResult result = Parse(numbers + "1" + (c.tail[0] == ']' || c.tail[0] == ',' || c.tail[0] == '}' ? "" : ",") + c.tail);
+    ASSERT_FALSE(result.Ok) << c.tail;
+    EXPECT_NE(result.Error.Message.find(c.message), std::string::npos) << c.tail << " -> " << result.Error.Message;
+  }
+  ParseOptions shallow;
+  shallow.MaxDepth = 3;
+  const ParseResult deep = Parse(numbers + std::string(100000, '['), shallow);
+  ASSERT_FALSE(deep.Ok);
+  EXPECT_NE(deep.Error.Message.find("Nesting deeper than 3 levels"), std::string::npos) << deep.Error.Message;
+}
+
+TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
+  // Escaped strings are decoded in a buffer that the next one reuses.
+  const ParseResult result = Parse(R"(["a\nb","plain","\u00e7 and more text past sixteen bytes\t","","x\"",{"k\u0041":"v"}])");
+  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  const Array& items = result.Value.AsArray();
+  EXPECT_EQ(items[0].AsString(), "a\nb");
+  EXPECT_EQ(items[1].AsString(), "plain");
+  EXPECT_EQ(items[2].AsString(), "\xC3\xA7 and more text past sixteen bytes\t");
+  EXPECT_EQ(items[3].AsString(), "");
+  EXPECT_EQ(items[4].AsString(), "x\"");
+  EXPECT_EQ(items[5].Find("kA")->AsString(), "v");
 }
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
@@ -150,6 +246,18 @@ TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
   EXPECT_EQ(WriteCompact(result.Value), R"({"a":[true,false,null,-15.0,"s",{},[]]})");
   EXPECT_TRUE(Parse("7").Ok);
   EXPECT_FALSE(Parse("\xEF\xBB\xBF").Ok);
+
+  // Long runs of whitespace are skipped in blocks: tabs and carriage returns anywhere in them,
+  // and a character that is no JSON whitespace still stops them.
+  std::string run;
+  for (int i = 0; i < 12; ++i) run += i % 3 == 0 ? "\t \r\n" : "    ";
+  const ParseResult spaced = Parse("[1," + run + "2" + run + "," + run + "\"x\"" + run + "]" + run);
+  ASSERT_TRUE(spaced.Ok) << spaced.Error.Message;
+  EXPECT_EQ(WriteCompact(spaced.Value), R"([1,2,"x"])");
+  const ParseResult stopped = Parse("[1," + run + "\v" + run + "2]");
+  ASSERT_FALSE(stopped.Ok);
+  EXPECT_NE(stopped.Error.Message.find("Unexpected byte 0x0B where a value was expected"), std::string::npos)
+      << stopped.Error.Message;
 }
 
 }  // namespace

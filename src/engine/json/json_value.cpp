@@ -34,24 +34,38 @@ namespace {
 constexpr std::size_t IndexThreshold = 8;
 
 std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+void InsertSlot(std::uint32_t* slots, std::uint32_t mask, std::string_view name, std::size_t position) {
+  std::size_t slot = HashName(name) & mask;
+  while (slots[slot] != 0) slot = (slot + 1) & mask;
+  slots[slot] = static_cast<std::uint32_t>(position + 1);
+}
 }  // namespace
 
-// Open addressing over member positions: 0 is an empty slot, otherwise position + 1.
-struct Object::NameIndex {
-  std::vector<std::uint32_t> slots;
-  std::size_t mask = 0;
-
-  void Insert(std::string_view name, std::size_t position) {
-    std::size_t slot = HashName(name) & mask;
-    while (slots[slot] != 0) slot = (slot + 1) & mask;
-    slots[slot] = static_cast<std::uint32_t>(position + 1);
+Object::Object(const Object& other) {
+  const std::size_t size = other.Size();
+  if (size == 0) return;
+  Grow(size);
+  try {
+    const Member* from = other.Members();
+    Member* to = Members();
+    for (std::size_t i = 0; i < size; ++i) {
+      new (to + i) Member(from[i]);
+      block->size = static_cast<std::uint32_t>(i + 1);
+    }
+    if (const std::uint32_t* slots = other.block->slots) {
+      // Same members in the same places: the index carries over as it is.
+      const std::size_t count = std::size_t{other.block->slotMask} + 1;
+      block->slots = new std::uint32_t[count];
+      std::copy(slots, slots + count, block->slots);
+      block->slotMask = other.block->slotMask;
+    }
+  } catch (...) {
+    Release();
+    throw;
   }
-};
+}
 
-Object::Object() noexcept = default;
-Object::Object(const Object& other)
-    : members(other.members), index(other.index ? std::make_unique<NameIndex>(*other.index) : nullptr) {}
-Object::Object(Object&& other) noexcept = default;
 Object& Object::operator=(const Object& other) {
   if (this != &other) {
     Object copy(other);
@@ -59,24 +73,94 @@ Object& Object::operator=(const Object& other) {
   }
   return *this;
 }
-Object& Object::operator=(Object&& other) noexcept = default;
-Object::~Object() = default;
 
-const Member* Object::begin() const { return members.data(); }
-const Member* Object::end() const { return members.data() + members.size(); }
-const Member& Object::MemberAt(std::size_t i) const { return members.at(i); }
-Value& Object::ValueAt(std::size_t i) { return members.at(i).Value; }
+Object& Object::operator=(Object&& other) noexcept {
+  if (this != &other) {
+    Block* taken = other.block;
+    other.block = nullptr;
+    Release();
+    block = taken;
+  }
+  return *this;
+}
+
+void Object::Release() noexcept {
+  if (block == nullptr) return;
+  // The carved string boxes of a parsed object mostly share its block's slab: their releases
+  // are counted here and applied to the slab at once.
+  Detail::Slab* pending = nullptr;
+  std::int64_t pendingCount = 0;
+  const auto release = [&](Detail::Slab* slab) {
+    if (slab != pending) {
+      if (pending != nullptr) Detail::ReleaseSlabBlocks(pending, pendingCount);
+      pending = slab;
+      pendingCount = 0;
+    }
+    ++pendingCount;
+  };
+  Member* members = Members();
+  for (std::uint32_t i = 0; i < block->size; ++i) {
+    if (Detail::Slab* slab = ValueAccess::DropCarvedString(members[i].Value)) release(slab);
+    members[i].~Member();
+  }
+  delete[] block->slots;
+  Detail::Slab* blockSlab = block->slab;
+  if (blockSlab == nullptr) ::operator delete(block);
+  block = nullptr;
+  if (blockSlab != nullptr) release(blockSlab);
+  if (pending != nullptr) Detail::ReleaseSlabBlocks(pending, pendingCount);
+}
+
+void Object::FreeBlock(Block* block) noexcept {
+  if (block->slab != nullptr) {
+    Detail::ReleaseSlabBlock(block->slab);
+  } else {
+    ::operator delete(block);
+  }
+}
+
+// Moves the members into a block of `capacity` (at least the current size).
+void Object::Grow(std::size_t capacity) {
+  if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JSON object too large");
+  void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Member));
+  Block* grown = new (memory) Block{0, static_cast<std::uint32_t>(capacity), nullptr, 0, nullptr};
+  if (block != nullptr) {
+    Member* from = Members();
+    auto* to = reinterpret_cast<Member*>(grown + 1);
+    for (std::uint32_t i = 0; i < block->size; ++i) {
+      new (to + i) Member(std::move(from[i]));
+      from[i].~Member();
+    }
+    grown->size = block->size;
+    grown->slots = block->slots;
+    grown->slotMask = block->slotMask;
+    FreeBlock(block);
+  }
+  block = grown;
+}
+
+const Member& Object::MemberAt(std::size_t i) const {
+  if (i >= Size()) throw std::out_of_range("JSON object member index out of range");
+  return Members()[i];
+}
+
+Value& Object::ValueAt(std::size_t i) {
+  if (i >= Size()) throw std::out_of_range("JSON object member index out of range");
+  return Members()[i].Value;
+}
 
 std::ptrdiff_t Object::FindIndex(std::string_view name) const {
-  if (index) {
-    std::size_t slot = HashName(name) & index->mask;
-    while (const std::uint32_t entry = index->slots[slot]) {
+  if (block == nullptr) return -1;
+  const Member* members = Members();
+  if (block->slots != nullptr) {
+    std::size_t slot = HashName(name) & block->slotMask;
+    while (const std::uint32_t entry = block->slots[slot]) {
       if (members[entry - 1].Name == name) return static_cast<std::ptrdiff_t>(entry - 1);
-      slot = (slot + 1) & index->mask;
+      slot = (slot + 1) & block->slotMask;
     }
     return -1;
   }
-  for (std::size_t i = 0; i < members.size(); ++i) {
+  for (std::uint32_t i = 0; i < block->size; ++i) {
     if (members[i].Name == name) return static_cast<std::ptrdiff_t>(i);
   }
   return -1;
@@ -84,7 +168,7 @@ std::ptrdiff_t Object::FindIndex(std::string_view name) const {
 
 const Value* Object::Find(std::string_view name) const {
   const std::ptrdiff_t i = FindIndex(name);
-  return i < 0 ? nullptr : &members[static_cast<std::size_t>(i)].Value;
+  return i < 0 ? nullptr : &Members()[i].Value;
 }
 
 Value* Object::Find(std::string_view name) {
@@ -93,7 +177,7 @@ Value* Object::Find(std::string_view name) {
 
 const Value* Object::FindIgnoreCase(std::string_view name) const {
   if (const Value* exact = Find(name)) return exact;
-  for (const Member& member : members) {
+  for (const Member& member : *this) {
     if (Detail::EqualsIgnoreAsciiCase(member.Name, name)) return &member.Value;
   }
   return nullptr;
@@ -106,85 +190,151 @@ Value* Object::FindIgnoreCase(std::string_view name) {
 Value& Object::Set(std::string name, Value value) {
   const std::ptrdiff_t i = FindIndex(name);
   if (i >= 0) {
-    Value& slot = members[static_cast<std::size_t>(i)].Value;
+    Value& slot = Members()[i].Value;
     slot = std::move(value);
     return slot;
   }
-  members.push_back(Member{std::move(name), std::move(value)});
+  const std::size_t size = Size();
+  if (block == nullptr || size == block->capacity) Grow(std::max<std::size_t>(4, size * 2));
+  Member* added = new (Members() + size) Member{std::move(name), std::move(value)};
+  block->size = static_cast<std::uint32_t>(size + 1);
   IndexAppended();
-  return members.back().Value;
+  return added->Value;
 }
 
 bool Object::Remove(std::string_view name) {
   const std::ptrdiff_t i = FindIndex(name);
   if (i < 0) return false;
-  members.erase(members.begin() + i);
+  Member* members = Members();
+  const std::size_t size = Size();
+  std::move(members + i + 1, members + size, members + i);
+  members[size - 1].~Member();
+  block->size = static_cast<std::uint32_t>(size - 1);
   RebuildIndex();
   return true;
 }
 
-void Object::Clear() {
-  members.clear();
-  index.reset();
+void Object::Clear() { Release(); }
+
+void Object::Reserve(std::size_t count) {
+  if (count > (block ? block->capacity : 0)) Grow(count);
 }
 
-void Object::Reserve(std::size_t count) { members.reserve(count); }
-
 void Object::IndexAppended() {
-  const std::size_t size = members.size();
+  const std::size_t size = Size();
   if (size <= IndexThreshold) return;
-  if (!index || size * 2 > index->slots.size()) {
+  if (block->slots == nullptr || size * 2 > std::size_t{block->slotMask} + 1) {
     RebuildIndex();
     return;
   }
-  index->Insert(members.back().Name, size - 1);
+  InsertSlot(block->slots, block->slotMask, Members()[size - 1].Name, size - 1);
+}
+
+// An empty index for the current members, or none for a small object; false when none.
+bool Object::AllocateIndex() {
+  if (block == nullptr) return false;
+  delete[] block->slots;
+  block->slots = nullptr;
+  block->slotMask = 0;
+  const std::size_t size = Size();
+  if (size <= IndexThreshold) return false;
+  std::size_t capacity = 32;
+  while (capacity < size * 4) capacity *= 2;  // rebuilt at half load
+  block->slots = new std::uint32_t[capacity]();
+  block->slotMask = static_cast<std::uint32_t>(capacity - 1);
+  return true;
 }
 
 void Object::RebuildIndex() {
-  if (members.size() <= IndexThreshold) {
-    index.reset();
-    return;
-  }
-  std::size_t capacity = 32;
-  while (capacity < members.size() * 4) capacity *= 2;  // rebuilt at half load
-  if (!index) index = std::make_unique<NameIndex>();
-  index->slots.assign(capacity, 0);
-  index->mask = capacity - 1;
-  for (std::size_t i = 0; i < members.size(); ++i) index->Insert(members[i].Name, i);
+  if (!AllocateIndex()) return;
+  const Member* members = Members();
+  for (std::size_t i = 0; i < Size(); ++i) InsertSlot(block->slots, block->slotMask, members[i].Name, i);
 }
 
 void Object::SortByName() {
-  std::stable_sort(members.begin(), members.end(),
+  if (Size() < 2) return;
+  std::stable_sort(Members(), Members() + Size(),
                    [](const Member& a, const Member& b) { return CompareUtf16Ordinal(a.Name, b.Name) < 0; });
   RebuildIndex();
 }
 
 bool Object::operator==(const Object& other) const {
-  if (members.size() != other.members.size()) return false;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const Member& member = members[i];
+  const std::size_t size = Size();
+  if (size != other.Size()) return false;
+  const Member* mine = Members();
+  const Member* theirs = other.Members();
+  for (std::size_t i = 0; i < size; ++i) {
+    const Member& member = mine[i];
     // Same order is the common case; fall back to a lookup otherwise. Names are unique on
     // both sides, so equal sizes plus a match for every member means the same name set.
-    const Value* match = other.members[i].Name == member.Name ? &other.members[i].Value : other.Find(member.Name);
+    const Value* match = theirs[i].Name == member.Name ? &theirs[i].Value : other.Find(member.Name);
     if (match == nullptr || !(member.Value == *match)) return false;
   }
   return true;
 }
 
+// The parser appends members without lookups and settles the object once it is complete.
+void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat) {
+  Object::Block* block = object.block;
+  if (block == nullptr) return;
+  const std::size_t size = block->size;
+  Member* members = object.Members();
+  bool repeated = false;
+  if (size <= IndexThreshold) {
+    for (std::size_t i = 1; i < size && mayRepeat && !repeated; ++i) {
+      for (std::size_t j = 0; j < i && !repeated; ++j) repeated = members[j].Name == members[i].Name;
+    }
+  } else {
+    // Each name is hashed once, into the index the object keeps; a repeat meets its earlier
+    // spelling on the way to a free slot.
+    object.AllocateIndex();
+    std::uint32_t* slots = block->slots;
+    const std::uint32_t mask = block->slotMask;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::string& name = members[i].Name;
+      std::size_t slot = HashName(name) & mask;
+      while (const std::uint32_t entry = slots[slot]) {
+        repeated = repeated || members[entry - 1].Name == name;
+        slot = (slot + 1) & mask;
+      }
+      slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  if (repeated) {
+    // Rare: replay the members through Set, which keeps the first position and the last value.
+    Object merged;
+    for (std::size_t i = 0; i < size; ++i) merged.Set(std::move(members[i].Name), std::move(members[i].Value));
+    object = std::move(merged);
+    block = object.block;
+  }
+  // Predicted capacities can overshoot; a parsed object keeps little slack.
+  if (block->capacity - block->size > std::max<std::uint32_t>(2, block->size / 4)) object.Grow(block->size);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Value
 
-Value ValueAccess::Decimal(std::string canonicalText) {
+namespace {
+const std::string EmptyString;
+const Array EmptyArray;
+}  // namespace
+
+Value ValueAccess::Decimal(std::string_view canonicalText) {
   Value value;
-  value.storage = Value::Storage::Decimal;
-  new (&value.text) std::string(std::move(canonicalText));
+  if (canonicalText.size() <= Value::ShortTextCapacity) {
+    value.storage = Value::Storage::ShortDecimal;
+    SetShortText(value, canonicalText);
+  } else {
+    value.storage = Value::Storage::Decimal;
+    value.text = new std::string(canonicalText);
+  }
   return value;
 }
 
-Value ValueAccess::BigInteger(std::string digits) {
+Value ValueAccess::BigInteger(std::string_view digits) {
   Value value;
   value.storage = Value::Storage::BigInteger;
-  new (&value.text) std::string(std::move(digits));
+  value.text = new std::string(digits);
   return value;
 }
 
@@ -192,7 +342,8 @@ void Value::InitBigUnsigned(std::uint64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   storage = Storage::BigInteger;
-  new (&text) std::string(buffer, result.ptr);
+  shortSize = 0;
+  text = new std::string(buffer, result.ptr);
 }
 
 Value::Value(float value) : storage(Storage::Double) {
@@ -201,6 +352,18 @@ Value::Value(float value) : storage(Storage::Double) {
   double nearest = static_cast<double>(value);
   if (std::isfinite(value)) std::from_chars(buffer, written.ptr, nearest);
   real = nearest;
+}
+
+Value::Value(std::string value) : storage(Storage::String) {
+  text = value.empty() ? nullptr : new std::string(std::move(value));
+}
+
+Value::Value(std::string_view value) : storage(Storage::String) {
+  text = value.empty() ? nullptr : new std::string(value);
+}
+
+Value::Value(Array value) : storage(Storage::Array) {
+  array = value.capacity() == 0 ? nullptr : new Json::Array(std::move(value));
 }
 
 std::optional<Value> Value::FromNumberText(std::string_view literal) {
@@ -212,34 +375,47 @@ std::optional<Value> Value::FromNumberText(std::string_view literal) {
 }
 
 Value::Value(const Value& other) { CopyFrom(other); }
-Value::Value(Value&& other) noexcept { MoveFrom(std::move(other)); }
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
     // Copy first: `other` may live inside this value.
     Value copy(other);
-    Destroy();
-    MoveFrom(std::move(copy));
+    *this = std::move(copy);
   }
   return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    // Take `other` out first: it may be a child of this value.
-    Value taken(std::move(other));
-    Destroy();
-    MoveFrom(std::move(taken));
+namespace {
+// Frees a box of a string or an array, carved (`carved`) or from the heap.
+template <typename T>
+void FreeBox(T* box, bool carved) noexcept {
+  if (box == nullptr) return;
+  if (!carved) {
+    delete box;
+    return;
   }
-  return *this;
+  box->~T();
+  const auto* header = reinterpret_cast<const Detail::CarvedBoxHeader*>(reinterpret_cast<const char*>(box) -
+                                                                        sizeof(Detail::CarvedBoxHeader));
+  Detail::ReleaseSlabBlock(header->slab);
+}
+}  // namespace
+
+Detail::Slab* ValueAccess::DropCarvedString(Value& value) noexcept {
+  if (value.storage != Value::Storage::String || value.shortSize == 0) return nullptr;
+  value.text->~basic_string();
+  const auto* header = reinterpret_cast<const Detail::CarvedBoxHeader*>(reinterpret_cast<const char*>(value.text) -
+                                                                        sizeof(Detail::CarvedBoxHeader));
+  value.storage = Value::Storage::Null;
+  return header->slab;
 }
 
 void Value::Destroy() noexcept {
   switch (storage) {
     case Storage::BigInteger:
     case Storage::Decimal:
-    case Storage::String: text.~basic_string(); break;
-    case Storage::Array: array.~vector(); break;
+    case Storage::String: FreeBox(text, shortSize != 0); break;
+    case Storage::Array: FreeBox(array, shortSize != 0); break;
     case Storage::Object: object.~Object(); break;
     default: break;
   }
@@ -247,49 +423,46 @@ void Value::Destroy() noexcept {
 }
 
 void Value::CopyFrom(const Value& other) {
-  storage = other.storage;
-  switch (storage) {
-    case Storage::Null: break;
-    case Storage::Bool: boolean = other.boolean; break;
-    case Storage::Integer: integer = other.integer; break;
-    case Storage::Double: real = other.real; break;
+  switch (other.storage) {
     case Storage::BigInteger:
     case Storage::Decimal:
-    case Storage::String: new (&text) std::string(other.text); break;
-    case Storage::Array: new (&array) Json::Array(other.array); break;
-    case Storage::Object: new (&object) Json::Object(other.object); break;
+    case Storage::String:
+      storage = other.storage;
+      text = other.text ? new std::string(*other.text) : nullptr;
+      break;
+    case Storage::Array:
+      storage = Storage::Array;
+      array = other.array && !other.array->empty() ? new Json::Array(*other.array) : nullptr;
+      break;
+    case Storage::Object:
+      storage = Storage::Object;
+      new (&object) Json::Object(other.object);
+      break;
+    default:
+      // Plain bytes: null, booleans, integers, doubles and short decimals.
+      std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+      break;
   }
 }
 
-void Value::MoveFrom(Value&& other) noexcept {
-  storage = other.storage;
-  switch (storage) {
-    case Storage::Null: break;
-    case Storage::Bool: boolean = other.boolean; break;
-    case Storage::Integer: integer = other.integer; break;
-    case Storage::Double: real = other.real; break;
-    case Storage::BigInteger:
-    case Storage::Decimal:
-    case Storage::String: new (&text) std::string(std::move(other.text)); break;
-    case Storage::Array: new (&array) Json::Array(std::move(other.array)); break;
-    case Storage::Object: new (&object) Json::Object(std::move(other.object)); break;
-  }
-  other.Destroy();
+const std::string* Value::TryGetString() const {
+  if (storage != Storage::String) return nullptr;
+  return text ? text : &EmptyString;
 }
 
-ValueKind Value::Kind() const {
-  switch (storage) {
-    case Storage::Null: return ValueKind::Null;
-    case Storage::Bool: return ValueKind::Bool;
-    case Storage::Integer:
-    case Storage::BigInteger: return ValueKind::Integer;
-    case Storage::Decimal: return ValueKind::Decimal;
-    case Storage::Double: return ValueKind::Double;
-    case Storage::String: return ValueKind::String;
-    case Storage::Array: return ValueKind::Array;
-    case Storage::Object: return ValueKind::Object;
+const Array* Value::TryGetArray() const {
+  if (storage != Storage::Array) return nullptr;
+  return array ? array : &EmptyArray;
+}
+
+Array* Value::TryGetArray() {
+  if (storage != Storage::Array) return nullptr;
+  // An empty array owns no storage until it is changed.
+  if (array == nullptr) {
+    array = new Json::Array();
+    shortSize = 0;
   }
-  return ValueKind::Null;
+  return array;
 }
 
 std::optional<bool> Value::TryGetBool() const {
@@ -300,13 +473,16 @@ std::optional<bool> Value::TryGetBool() const {
 std::optional<std::int64_t> Value::TryGetInt64() const {
   switch (storage) {
     case Storage::Integer: return integer;
+    case Storage::ShortDecimal:
     case Storage::Decimal: {
+      ValueAccess::DigitBuffer buffer;
+      const std::string_view digits = ValueAccess::Digits(*this, buffer);
       // Canonical text is "[-]digits.digits": integral when every fraction digit is zero.
-      const std::size_t point = text.find('.');
-      if (text.find_first_not_of('0', point + 1) != std::string::npos) return std::nullopt;
+      const std::size_t point = digits.find('.');
+      if (digits.find_first_not_of('0', point + 1) != std::string_view::npos) return std::nullopt;
       std::int64_t value = 0;
-      const auto result = std::from_chars(text.data(), text.data() + point, value);
-      if (result.ec != std::errc() || result.ptr != text.data() + point) return std::nullopt;
+      const auto result = std::from_chars(digits.data(), digits.data() + point, value);
+      if (result.ec != std::errc() || result.ptr != digits.data() + point) return std::nullopt;
       return value;
     }
     case Storage::Double: {
@@ -324,15 +500,18 @@ std::optional<double> Value::TryGetDouble() const {
     case Storage::Integer: return static_cast<double>(integer);
     case Storage::Double: return real;
     case Storage::BigInteger:
+    case Storage::ShortDecimal:
     case Storage::Decimal: {
+      ValueAccess::DigitBuffer buffer;
+      const std::string_view digits = ValueAccess::Digits(*this, buffer);
       double value = 0;
-      const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+      const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (result.ec == std::errc()) return value;
       if (result.ec != std::errc::result_out_of_range) return std::nullopt;
       // Out of range either way: a zero integral part means the value was too small.
-      const bool negative = text[0] == '-';
+      const bool negative = digits[0] == '-';
       const std::size_t digitsStart = negative ? 1 : 0;
-      if (storage == Storage::Decimal && text.compare(digitsStart, 2, "0.") == 0) return negative ? -0.0 : 0.0;
+      if (storage != Storage::BigInteger && digits.compare(digitsStart, 2, "0.") == 0) return negative ? -0.0 : 0.0;
       return std::nullopt;
     }
     default: return std::nullopt;
@@ -364,17 +543,17 @@ double Value::AsDouble() const {
 
 const std::string& Value::AsString() const {
   if (storage != Storage::String) ThrowKind(Kind(), "a string");
-  return text;
+  return *TryGetString();
 }
 
 const Array& Value::AsArray() const {
   if (storage != Storage::Array) ThrowKind(Kind(), "an array");
-  return array;
+  return *TryGetArray();
 }
 
 Array& Value::AsArray() {
   if (storage != Storage::Array) ThrowKind(Kind(), "an array");
-  return array;
+  return *TryGetArray();
 }
 
 const Object& Value::AsObject() const {
@@ -397,7 +576,12 @@ std::string Value::NumberText() const {
       break;
     }
     case Storage::BigInteger:
-    case Storage::Decimal: out = text; break;
+    case Storage::ShortDecimal:
+    case Storage::Decimal: {
+      ValueAccess::DigitBuffer buffer;
+      out = ValueAccess::Digits(*this, buffer);
+      break;
+    }
     case Storage::Double: Detail::AppendDouble(out, real); break;
     default: break;
   }
@@ -414,28 +598,109 @@ bool Value::operator==(const Value& other) const {
       case Storage::Bool: return boolean == other.boolean;
       case Storage::Integer: return integer == other.integer;
       case Storage::BigInteger:
-      case Storage::Decimal:
-      case Storage::String: return text == other.text;
+      case Storage::Decimal: return *text == *other.text;
+      case Storage::ShortDecimal:
+        return shortSize == other.shortSize && std::memcmp(shortHead, other.shortHead, sizeof shortHead) == 0 &&
+               std::memcmp(shortTail, other.shortTail, sizeof shortTail) == 0;
+      case Storage::String: return *TryGetString() == *other.TryGetString();
       case Storage::Double:
         if (std::isnan(real)) return std::isnan(other.real);
         return real == other.real && std::signbit(real) == std::signbit(other.real);
-      case Storage::Array: return array == other.array;
+      case Storage::Array: return *TryGetArray() == *other.TryGetArray();
       case Storage::Object: return object == other.object;
     }
     return false;
   }
-  // A double and a decimal are both floats: equal exactly when written the same.
-  if ((storage == Storage::Double && other.storage == Storage::Decimal) ||
-      (storage == Storage::Decimal && other.storage == Storage::Double)) {
-    const Value& dbl = storage == Storage::Double ? *this : other;
-    const Value& dec = storage == Storage::Double ? other : *this;
-    std::string written;
-    return Detail::AppendDouble(written, dbl.real) && written == dec.text;
+  // Decimals kept in place and apart are the same kind; so are a double and a decimal:
+  // equal exactly when written the same.
+  if ((IsDecimal() || IsDouble()) && (other.IsDecimal() || other.IsDouble())) {
+    std::string mine = NumberText();
+    return !mine.empty() && mine == other.NumberText();
   }
   return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 
+
+// ---------------------------------------------------------------------------------------------
+// Slabs
+
+namespace Detail {
+namespace {
+// Counts a slab's live blocks from this bias while it is being carved, so that blocks freed
+// before it is retired never bring the count to zero.
+constexpr std::int64_t CarvingBias = std::int64_t{1} << 62;
+constexpr std::size_t SmallestSlab = 1024;
+constexpr std::size_t LargestSlab = 64 * 1024;  // below the heap's own mapping threshold
+
+// A few emptied slabs of the largest size stay with their thread for its next parse, which
+// then reuses memory already mapped instead of faulting fresh pages in.
+constexpr std::size_t KeptSlabs = 16;
+struct KeptSlabMemory {
+  void* slabs[KeptSlabs];
+  std::size_t count = 0;
+  ~KeptSlabMemory();
+};
+thread_local KeptSlabMemory keptSlabs;
+// Set once the thread's kept slabs are gone: values destroyed later (statics at exit) free
+// their slabs directly.
+thread_local bool keptSlabsClosed = false;
+
+KeptSlabMemory::~KeptSlabMemory() {
+  keptSlabsClosed = true;
+  while (count > 0) ::operator delete(slabs[--count]);
+}
+
+void* TakeSlabMemory(std::size_t size) {
+  if (size == LargestSlab && !keptSlabsClosed && keptSlabs.count > 0) return keptSlabs.slabs[--keptSlabs.count];
+  return ::operator new(size);
+}
+
+void FreeSlab(Slab* slab) noexcept {
+  const std::size_t size = slab->size;
+  slab->~Slab();
+  if (size == LargestSlab && !keptSlabsClosed && keptSlabs.count < KeptSlabs) {
+    keptSlabs.slabs[keptSlabs.count++] = slab;
+  } else {
+    ::operator delete(slab);
+  }
+}
+}  // namespace
+
+void ReleaseSlabBlock(Slab* slab) noexcept { ReleaseSlabBlocks(slab, 1); }
+
+void ReleaseSlabBlocks(Slab* slab, std::int64_t count) noexcept {
+  if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) FreeSlab(slab);
+}
+
+SlabCarver::SlabCarver(std::size_t textSize)
+    : slabSize(std::clamp(textSize * 2, SmallestSlab, LargestSlab)) {}
+
+SlabCarver::~SlabCarver() { Retire(); }
+
+void SlabCarver::Retire() noexcept {
+  if (current == nullptr) return;
+  const std::int64_t change = carved - CarvingBias;
+  if (current->live.fetch_add(change, std::memory_order_acq_rel) + change == 0) FreeSlab(current);
+  current = nullptr;
+  next = limit = nullptr;
+  carved = 0;
+}
+
+bool SlabCarver::NewSlab(std::size_t bytes) {
+  // Large blocks would waste the rest of a slab; the heap serves them.
+  if (bytes > LargestSlab / 4) return false;
+  while (slabSize - sizeof(Slab) < bytes) slabSize *= 2;
+  Retire();
+  void* memory = TakeSlabMemory(slabSize);
+  current = new (memory) Slab{CarvingBias, slabSize};
+  next = static_cast<char*>(memory) + sizeof(Slab);
+  limit = static_cast<char*>(memory) + slabSize;
+  slabSize = std::min(slabSize * 2, LargestSlab);
+  return true;
+}
+
+}  // namespace Detail
 
 }  // namespace Engine::Json

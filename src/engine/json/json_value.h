@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -15,6 +16,10 @@
 #include "engine/json/json_fwd.h"
 
 namespace Engine::Json {
+
+namespace Detail {
+struct Slab;
+}
 
 // The JSON kinds a value can have. Numbers come in three kinds because world hashes and the
 // merges tell them apart: an Integer is a number written without fraction or exponent (64-bit,
@@ -39,17 +44,20 @@ using Array = std::vector<Value>;
 // linear for small objects and use a hash index (kept up to date on every change) once an
 // object grows, so building and searching large objects stays linear overall. Const methods
 // change nothing, so a finished document can be read from several threads.
+//
+// The members live in one block after a small header, so an empty object allocates nothing
+// and a parsed one costs a single allocation.
 class Object {
  public:
-  Object() noexcept;
+  Object() noexcept = default;
   Object(const Object& other);
-  Object(Object&& other) noexcept;
+  Object(Object&& other) noexcept : block(other.block) { other.block = nullptr; }
   Object& operator=(const Object& other);
   Object& operator=(Object&& other) noexcept;
-  ~Object();
+  ~Object() { Release(); }
 
-  std::size_t Size() const;
-  bool Empty() const;
+  std::size_t Size() const { return block ? block->size : 0; }
+  bool Empty() const { return Size() == 0; }
   const Member* begin() const;
   const Member* end() const;
   const Member& MemberAt(std::size_t index) const;
@@ -78,16 +86,32 @@ class Object {
   bool operator==(const Object& other) const;
 
  private:
-  struct NameIndex;
+  friend struct ValueAccess;
+  struct Block {
+    std::uint32_t size;
+    std::uint32_t capacity;
+    // Open addressing over member positions (0 is an empty slot, otherwise position + 1);
+    // nullptr while the object is small enough to be searched linearly.
+    std::uint32_t* slots;
+    std::uint32_t slotMask;
+    Detail::Slab* slab;  // where a parsed object's first block was carved; nullptr for the heap
+  };
+
+  Member* Members() const;
+  static void FreeBlock(Block* block) noexcept;
+  void Release() noexcept;
+  void Grow(std::size_t capacity);
   void IndexAppended();
+  bool AllocateIndex();
   void RebuildIndex();
   std::ptrdiff_t FindIndex(std::string_view name) const;
 
-  std::vector<Member> members;
-  std::unique_ptr<NameIndex> index;
+  Block* block = nullptr;
 };
 
-// One JSON value with value semantics: copies are deep, moves are cheap.
+// One JSON value with value semantics: copies are deep, moves are cheap. A value takes 16
+// bytes: numbers, booleans and short decimals are held in place; strings, arrays and long
+// digit texts in one allocation of their own (none when empty); objects in their member block.
 //
 // Equality (operator==) is deep and kind-aware:
 // - an Integer never equals a Decimal or Double, even 2 and 2.0;
@@ -118,29 +142,50 @@ class Value {
   Value(double value) noexcept : storage(Storage::Double), real(value) {}
   // Stores the double nearest to the float's shortest text, so 0.1f is written "0.1".
   Value(float value);
-  Value(std::string value) : storage(Storage::String), text(std::move(value)) {}
-  Value(std::string_view value) : storage(Storage::String), text(value) {}
-  Value(const char* value) : storage(Storage::String), text(value) {}
-  Value(Array value) : storage(Storage::Array), array(std::move(value)) {}
-  Value(Object value) : storage(Storage::Object), object(std::move(value)) {}
+  Value(std::string value);
+  Value(std::string_view value);
+  Value(const char* value) : Value(std::string_view(value)) {}
+  Value(Array value);
+  Value(Object value) noexcept : storage(Storage::Object), object(std::move(value)) {}
 
   // A number from its JSON literal ("12", "-3.50", "1e2", "123456789012345678901"), kept as the
   // parser would keep it; nullopt when the text is not one JSON number.
   static std::optional<Value> FromNumberText(std::string_view literal);
 
   Value(const Value& other);
-  Value(Value&& other) noexcept;
+  // Every representation is a pointer or plain bytes, so moving is copying the bytes and
+  // leaving null behind.
+  Value(Value&& other) noexcept {
+    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+    other.storage = Storage::Null;
+  }
   Value& operator=(const Value& other);
-  Value& operator=(Value&& other) noexcept;
-  ~Value() { Destroy(); }
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      // Take `other` out first: it may be a child of this value.
+      Value taken(std::move(other));
+      Destroy();
+      std::memcpy(static_cast<void*>(this), static_cast<const void*>(&taken), sizeof(Value));
+      taken.storage = Storage::Null;
+    }
+    return *this;
+  }
+  ~Value() {
+    if (storage >= Storage::BigInteger) Destroy();
+  }
 
-  ValueKind Kind() const;
+  ValueKind Kind() const {
+    constexpr ValueKind kinds[] = {ValueKind::Null,    ValueKind::Bool,    ValueKind::Integer, ValueKind::Decimal,
+                                   ValueKind::Double,  ValueKind::Integer, ValueKind::Decimal, ValueKind::String,
+                                   ValueKind::Array,   ValueKind::Object};
+    return kinds[static_cast<std::size_t>(storage)];
+  }
   bool IsNull() const { return storage == Storage::Null; }
   bool IsBool() const { return storage == Storage::Bool; }
   bool IsInteger() const { return storage == Storage::Integer || storage == Storage::BigInteger; }
   // An integer outside the int64 range, kept as its digits.
   bool IsBigInteger() const { return storage == Storage::BigInteger; }
-  bool IsDecimal() const { return storage == Storage::Decimal; }
+  bool IsDecimal() const { return storage == Storage::ShortDecimal || storage == Storage::Decimal; }
   bool IsDouble() const { return storage == Storage::Double; }
   bool IsNumber() const { return IsInteger() || IsDecimal() || IsDouble(); }
   bool IsString() const { return storage == Storage::String; }
@@ -154,9 +199,9 @@ class Value {
   std::optional<bool> TryGetBool() const;
   std::optional<std::int64_t> TryGetInt64() const;
   std::optional<double> TryGetDouble() const;
-  const std::string* TryGetString() const { return IsString() ? &text : nullptr; }
-  const Array* TryGetArray() const { return IsArray() ? &array : nullptr; }
-  Array* TryGetArray() { return IsArray() ? &array : nullptr; }
+  const std::string* TryGetString() const;
+  const Array* TryGetArray() const;
+  Array* TryGetArray();
   const Object* TryGetObject() const { return IsObject() ? &object : nullptr; }
   Object* TryGetObject() { return IsObject() ? &object : nullptr; }
 
@@ -182,32 +227,47 @@ class Value {
 
  private:
   friend struct ValueAccess;
+  // The kinds that own memory come last, so the destructor tests one comparison.
   enum class Storage : std::uint8_t {
-    Null, Bool, Integer, BigInteger, Decimal, Double, String, Array, Object
+    Null, Bool, Integer, ShortDecimal, Double,
+    BigInteger, Decimal, String, Array, Object
   };
+  // Decimal text of up to this many characters is kept in the value itself.
+  static constexpr std::size_t ShortTextCapacity = 14;
+  static constexpr std::size_t ShortHeadSize = 6;
 
   void InitBigUnsigned(std::uint64_t value);
   void Destroy() noexcept;
   void CopyFrom(const Value& other);
-  void MoveFrom(Value&& other) noexcept;
 
   Storage storage;
+  // A short decimal's length; for the kinds held in a box, whether the box was carved from a
+  // parse's slab rather than taken from the heap.
+  std::uint8_t shortSize = 0;
+  char shortHead[ShortHeadSize];  // a short decimal's first characters; the rest in shortTail
   union {
     bool boolean;
     std::int64_t integer;
     double real;
-    std::string text;  // String, Decimal (canonical plain digits), BigInteger (digits)
-    Json::Array array;
+    std::string* text;   // String (nullptr when empty), Decimal (canonical digits), BigInteger (digits)
+    Json::Array* array;  // nullptr when empty
     Json::Object object;
+    char shortTail[sizeof(std::int64_t)];
   };
 };
+
+static_assert(sizeof(Value) == 16, "a value is a tag and one word");
 
 struct Member {
   std::string Name;
   Json::Value Value;
 };
 
-inline std::size_t Object::Size() const { return members.size(); }
-inline bool Object::Empty() const { return members.empty(); }
+inline const Member* Object::begin() const { return Members(); }
+inline const Member* Object::end() const { return Members() + Size(); }
+inline Member* Object::Members() const {
+  // The members follow the header in the same allocation.
+  return block ? reinterpret_cast<Member*>(block + 1) : nullptr;
+}
 
 }  // namespace Engine::Json

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
@@ -41,6 +42,21 @@ TEST(JsonValueTest, NumbersKeepTheirWrittenForm) {
       {"9223372036854775808", ValueKind::Integer, "9223372036854775808"},
       {"-9223372036854775809", ValueKind::Integer, "-9223372036854775809"},
       {"123456789012345678901234567890", ValueKind::Integer, "123456789012345678901234567890"},
+      // Eight digits are read at once; around that and the 18-digit fast path.
+      {"12345678", ValueKind::Integer, "12345678"},
+      {"-87654321", ValueKind::Integer, "-87654321"},
+      {"123456789", ValueKind::Integer, "123456789"},
+      {"123456789012345678", ValueKind::Integer, "123456789012345678"},
+      {"1234567890123456789", ValueKind::Integer, "1234567890123456789"},
+      {"12345678.5", ValueKind::Decimal, "12345678.5"},
+      {"12345678e2", ValueKind::Decimal, "1234567800.0"},
+      // Up to 14 characters a decimal is kept in the value, beyond in a box of its own.
+      {"1234567890.123", ValueKind::Decimal, "1234567890.123"},
+      {"-123456789.123", ValueKind::Decimal, "-123456789.123"},
+      {"1234567890.1234", ValueKind::Decimal, "1234567890.1234"},
+      {"0.000000000000", ValueKind::Decimal, "0.000000000000"},
+      {"1e11", ValueKind::Decimal, "100000000000.0"},
+      {"1e12", ValueKind::Decimal, "1000000000000.0"},
   };
   for (const Case& c : cases) {
     const Value value = ParseOk(c.literal);
@@ -84,6 +100,12 @@ TEST(JsonValueTest, EqualityTellsNumberKindsApart) {
 TEST(JsonValueTest, DoublesEqualDecimalsWrittenTheSame) {
   EXPECT_EQ(Value(2.5), ParseOk("2.5"));
   EXPECT_NE(Value(2.5), ParseOk("2.50"));
+  // Long and short decimal texts alike.
+  EXPECT_EQ(Value(0.1234567890123456), ParseOk("0.1234567890123456"));
+  EXPECT_EQ(ParseOk("0.1234567890123456"), Value(0.1234567890123456));
+  EXPECT_NE(ParseOk("0.1234567890123456"), ParseOk("0.123456789012"));
+  EXPECT_EQ(ParseOk("123456789012.5"), ParseOk("1234567890125e-1"));
+  EXPECT_NE(Value(std::nan("")), ParseOk("1.5"));
   EXPECT_NE(Value(2.0), Value(2));
   EXPECT_NE(Value(0.0), Value(-0.0));
   EXPECT_EQ(Value(std::nan("")), Value(std::nan("")));
@@ -118,6 +140,9 @@ TEST(JsonValueTest, FloatsAreWrittenWithTheirOwnShortestDigits) {
 
 TEST(JsonValueTest, TypedReadsConvertOnlyExactly) {
   EXPECT_EQ(ParseOk("3.0").TryGetInt64(), 3);
+  EXPECT_EQ(ParseOk("12345678901.00").TryGetInt64(), 12345678901);
+  EXPECT_EQ(ParseOk("-1234567890123.000").TryGetInt64(), -1234567890123);
+  EXPECT_EQ(ParseOk("1234567890.1234").TryGetDouble(), 1234567890.1234);
   EXPECT_EQ(ParseOk("-4e1").TryGetInt64(), -40);
   EXPECT_FALSE(ParseOk("2.5").TryGetInt64().has_value());
   EXPECT_FALSE(ParseOk("1e30").TryGetInt64().has_value());
@@ -158,6 +183,48 @@ TEST(JsonValueTest, CopiesAreDeepAndMovesLeaveNull) {
   Value moved = std::move(copy);
   EXPECT_TRUE(copy.IsNull());  // NOLINT(bugprone-use-after-move): moved-from values are null by design
   EXPECT_EQ(WriteCompact(moved), R"({"a":[1,{"b":"changed"}]})");
+}
+
+TEST(JsonValueTest, EmptyStringsAndArraysBehaveLikeAnyOther) {
+  Value parsed = ParseOk(R"({"s":"","a":[],"o":{}})");
+  EXPECT_EQ(parsed.Find("s")->AsString(), "");
+  EXPECT_EQ(*parsed.Find("s"), Value(""));
+  EXPECT_EQ(*parsed.Find("a"), Value(Array{}));
+  EXPECT_TRUE(parsed.Find("a")->AsArray().empty());
+  const Value copy = parsed;
+  parsed.Find("a")->AsArray().push_back(1);
+  parsed.Find("o")->AsObject().Set("k", "v");
+  EXPECT_EQ(WriteCompact(parsed), R"({"s":"","a":[1],"o":{"k":"v"}})");
+  EXPECT_EQ(WriteCompact(copy), R"({"s":"","a":[],"o":{}})");
+  EXPECT_NE(copy, parsed);
+  EXPECT_EQ(Value(std::string()), Value(std::string_view()));
+}
+
+TEST(JsonValueTest, PartsOfAParsedDocumentOutliveIt) {
+  // Parsed strings, arrays and objects share the document's storage until all are gone; parts
+  // moved out or copied must stay whole after the rest is dropped, on any thread.
+  std::string text = "[";
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) text += ',';
+    text += R"({"name":"a name long enough for its own buffer )" + std::to_string(i) + R"(","list":[")" +
+            std::to_string(i) + R"("],"n":)" + std::to_string(i) + "}";
+  }
+  text += "]";
+  Value document = ParseOk(text);
+  Array& items = document.AsArray();
+  Value moved = std::move(items[10]);
+  Value copied = items[20];
+  Array taken;
+  for (int i = 1000; i < 2000; ++i) taken.push_back(std::move(items[static_cast<std::size_t>(i)]));
+  std::thread dropper([&taken] { taken.clear(); });
+  document = Value();
+  dropper.join();
+  EXPECT_EQ(WriteCompact(moved), R"({"name":"a name long enough for its own buffer 10","list":["10"],"n":10})");
+  EXPECT_EQ(copied.Find("list")->AsArray()[0].AsString(), "20");
+  moved.AsObject().Set("added", Array{Value("x")});
+  moved.Find("list")->AsArray().push_back("more");
+  EXPECT_EQ(WriteCompact(moved),
+            R"({"name":"a name long enough for its own buffer 10","list":["10","more"],"n":10,"added":["x"]})");
 }
 
 TEST(JsonValueTest, AssigningAChildToItsParentIsSafe) {
@@ -201,6 +268,25 @@ TEST(JsonObjectTest, LargeObjectsStayConsistentThroughChanges) {
   EXPECT_EQ(copy.MemberAt(249).Name, "key250");  // kept its place
   EXPECT_EQ(copy.MemberAt(10).Name, "key11");
   EXPECT_EQ(copy, object);
+}
+
+TEST(JsonObjectTest, ParsedObjectsChangeLikeBuiltOnes) {
+  // A parsed object's members sit in storage sized for what was read; changes move them.
+  Value parsed = ParseOk(R"({"a":1,"b":"two","c":[3]})");
+  Object& object = parsed.AsObject();
+  for (int i = 0; i < 20; ++i) object.Set("k" + std::to_string(i), i);
+  object.Set("b", "replaced");
+  ASSERT_TRUE(object.Remove("a"));
+  EXPECT_EQ(object.Size(), 22u);
+  EXPECT_EQ(object.MemberAt(0).Name, "b");
+  EXPECT_EQ(object.Find("b")->AsString(), "replaced");
+  EXPECT_EQ(object.Find("k19")->AsInt64(), 19);
+  EXPECT_EQ(object.Find("a"), nullptr);
+  EXPECT_THROW(object.MemberAt(22), std::out_of_range);
+  object.Clear();
+  EXPECT_TRUE(object.Empty());
+  object.Set("z", 0);
+  EXPECT_EQ(WriteCompact(parsed), R"({"z":0})");
 }
 
 TEST(JsonObjectTest, FindIgnoreCasePrefersTheExactName) {

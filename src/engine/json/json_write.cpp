@@ -1,163 +1,315 @@
 #include "engine/json/json_write.h"
 
-#include <array>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/json/json_internal.h"
 
 namespace Engine::Json {
 namespace {
 
-// Bytes written as they are without a further look: printable ASCII other than '"' and '\'.
-constexpr std::array<bool, 256> VerbatimByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-  return table;
-}();
+// A document is written twice over the same code: first into a counter for its exact length,
+// then straight into text reserved at that length, so a large save costs one allocation.
+struct Counter {
+  std::size_t size = 0;
+  void Put(char) { ++size; }
+  void Put(const char*, std::size_t length) { size += length; }
+  void Fill(char, std::size_t count) { size += count; }
+  void PutInteger(std::int64_t value) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+      ++size;
+      magnitude = ~magnitude + 1;
+    }
+    std::size_t digits = 1;
+    while (magnitude >= 10) {
+      magnitude /= 10;
+      ++digits;
+    }
+    size += digits;
+  }
+  void PutDigits(const Value& value) { size += ValueAccess::DigitsSize(value); }
+};
 
-void AppendUnicodeEscape(std::string& out, unsigned code) {
+// Writes into text reserved with Slack bytes to spare, so that runs can be stored sixteen
+// bytes at a time and numbers formatted in place.
+constexpr std::size_t Slack = 32;
+
+struct Writer {
+  char* at;
+  void Put(char c) { *at++ = c; }
+  void Put(const char* text, std::size_t length) {
+    std::memcpy(at, text, length);
+    at += length;
+  }
+  void Fill(char c, std::size_t count) {
+    std::memset(at, c, count);
+    at += count;
+  }
+  // Room for each is there: a number's text is counted exactly and Slack covers the rest of
+  // a short decimal's copy.
+  void PutInteger(std::int64_t value) { at = std::to_chars(at, at + 20, value).ptr; }
+  void PutDigits(const Value& value) { at += ValueAccess::CopyDigits(value, at); }
+};
+
+template <typename Sink>
+void PutUnicodeEscape(Sink& out, unsigned code) {
   static constexpr char Hex[] = "0123456789abcdef";
   const char escape[6] = {'\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF],
                           Hex[code & 0xF]};
-  out.append(escape, 6);
+  out.Put(escape, 6);
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  const auto* run = p;
-  auto flush = [&] { out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
+template <typename Sink>
+void PutQuotedText(Sink& out, std::string_view text) {
+  out.Put('"');
+  const char* p = text.data();
+  const char* end = p + text.size();
   while (p < end) {
-    if (VerbatimByte[*p]) {
+    // Printable ASCII other than '"' and '\\' goes out as it is, in runs.
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Sink, Writer>) {
+      // Store sixteen bytes, then keep those before the first one that needs a look.
+      while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), chunk);
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+            _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
+        const unsigned kept = found == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(found));
+        p += kept;
+        out.at += kept;
+        if (found != 0) break;
+      }
+    }
+#endif
+    const char* run = p;
+    p = Detail::SkipPlainText(p, end);
+    out.Put(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p);
+    // Two-byte characters (most accented letters) need no full decoding; of them only U+0085
+    // is escaped.
+    if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80 &&
+        !(c == 0xC2 && static_cast<unsigned char>(p[1]) == 0x85)) {
+      out.Put(p, 2);
+      p += 2;
+      continue;
+    }
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out.Put("\\\"", 2); break;
+        case '\\': out.Put("\\\\", 2); break;
+        case '\b': out.Put("\\b", 2); break;
+        case '\t': out.Put("\\t", 2); break;
+        case '\n': out.Put("\\n", 2); break;
+        case '\f': out.Put("\\f", 2); break;
+        case '\r': out.Put("\\r", 2); break;
+        default: PutUnicodeEscape(out, c); break;
+      }
       ++p;
       continue;
     }
-    flush();
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        default: AppendUnicodeEscape(out, c); break;
-      }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    char32_t cp = 0;
+    const int length = Detail::DecodeUtf8(bytes, reinterpret_cast<const unsigned char*>(end), cp);
+    if (length == 0) {
+      out.Put("\xEF\xBF\xBD", 3);
       ++p;
     } else {
-      char32_t cp = 0;
-      const int length = Detail::DecodeUtf8(p, end, cp);
-      if (length == 0) {
-        out += "\xEF\xBF\xBD";
-        ++p;
+      if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
+        PutUnicodeEscape(out, static_cast<unsigned>(cp));
       } else {
-        if (cp == 0x85 || cp == 0x2028 || cp == 0x2029) {
-          AppendUnicodeEscape(out, static_cast<unsigned>(cp));
-        } else {
-          out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
-        }
-        p += length;
+        out.Put(p, static_cast<std::size_t>(length));
       }
+      p += length;
     }
-    run = p;
   }
-  flush();
-  out += '"';
+  out.Put('"');
 }
 
-void AppendScalar(std::string& out, const Value& value) {
-  switch (value.Kind()) {
-    case ValueKind::Null: out += "null"; break;
-    case ValueKind::Bool: out += ValueAccess::Boolean(value) ? "true" : "false"; break;
-    case ValueKind::Integer:
-      if (value.IsBigInteger()) {
-        out += ValueAccess::Text(value);
+#if defined(__SSE2__)
+__m128i SpecialBytes(__m128i chunk) {
+  return _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+      _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
+}
+#endif
+
+template <typename Sink>
+void PutQuoted(Sink& out, const std::string& text) {
+#if defined(__SSE2__)
+  // Most names and many values are short: a string's storage holds at least sixteen bytes
+  // (its capacity and terminator), so one block read settles a text of up to fifteen bytes
+  // that needs no escape.
+  const std::size_t size = text.size();
+  if (size < 16 && text.capacity() >= 15) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(SpecialBytes(chunk))) | (1u << size);
+    if (static_cast<std::size_t>(__builtin_ctz(special)) == size) {
+      if constexpr (std::is_same_v<Sink, Writer>) {
+        *out.at = '"';
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at + 1), chunk);
+        out.at[size + 1] = '"';
+        out.at += size + 2;
       } else {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, ValueAccess::Integer(value));
-        out.append(buffer, result.ptr);
+        out.size += size + 2;
+      }
+      return;
+    }
+  }
+#endif
+  PutQuotedText(out, text);
+}
+
+template <typename Sink>
+void PutScalar(Sink& out, const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Null: out.Put("null", 4); break;
+    case ValueKind::Bool:
+      if (ValueAccess::Boolean(value)) {
+        out.Put("true", 4);
+      } else {
+        out.Put("false", 5);
       }
       break;
-    case ValueKind::Decimal: out += ValueAccess::Text(value); break;
-    case ValueKind::Double:
-      if (!Detail::AppendDouble(out, ValueAccess::Real(value))) out += "null";
+    case ValueKind::Integer:
+      if (value.IsBigInteger()) {
+        out.PutDigits(value);
+      } else {
+        out.PutInteger(ValueAccess::Integer(value));
+      }
       break;
-    case ValueKind::String: AppendQuoted(out, ValueAccess::Text(value)); break;
+    case ValueKind::Decimal: out.PutDigits(value); break;
+    case ValueKind::Double: {
+      char buffer[Detail::MaxDoubleText];
+      const std::size_t length = Detail::FormatDouble(ValueAccess::Real(value), buffer);
+      if (length == 0) {
+        out.Put("null", 4);
+      } else {
+        out.Put(buffer, length);
+      }
+      break;
+    }
+    case ValueKind::String:
+      if (const std::string* text = value.TryGetString(); !text->empty()) {
+        PutQuoted(out, *text);
+      } else {
+        out.Put("\"\"", 2);
+      }
+      break;
     case ValueKind::Array:
     case ValueKind::Object: break;
   }
 }
 
-void AppendCompact(std::string& out, const Value& value) {
-  if (const Array* items = value.TryGetArray()) {
-    out += '[';
-    bool first = true;
-    for (const Value& item : *items) {
-      if (!first) out += ',';
-      first = false;
-      AppendCompact(out, item);
+template <typename Sink>
+void PutCompact(Sink& out, const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Array: {
+      out.Put('[');
+      if (const Array* items = ValueAccess::Items(value)) {
+        bool first = true;
+        for (const Value& item : *items) {
+          if (!first) out.Put(',');
+          first = false;
+          PutCompact(out, item);
+        }
+      }
+      out.Put(']');
+      break;
     }
-    out += ']';
-  } else if (const Object* members = value.TryGetObject()) {
-    out += '{';
-    bool first = true;
-    for (const Member& member : *members) {
-      if (!first) out += ',';
-      first = false;
-      AppendQuoted(out, member.Name);
-      out += ':';
-      AppendCompact(out, member.Value);
+    case ValueKind::Object: {
+      out.Put('{');
+      bool first = true;
+      for (const Member& member : *value.TryGetObject()) {
+        if (!first) out.Put(',');
+        first = false;
+        PutQuoted(out, member.Name);
+        out.Put(':');
+        PutCompact(out, member.Value);
+      }
+      out.Put('}');
+      break;
     }
-    out += '}';
-  } else {
-    AppendScalar(out, value);
+    default: PutScalar(out, value); break;
   }
 }
 
-void AppendNewLine(std::string& out, int level) {
-  out += '\n';
-  out.append(static_cast<std::size_t>(level) * 2, ' ');
+template <typename Sink>
+void PutNewLine(Sink& out, int level) {
+  const std::size_t indent = static_cast<std::size_t>(level) * 2;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Sink, Writer>) {
+    if (indent < 16) {
+      // A line end and up to fifteen spaces in one store.
+      static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(LineStart)));
+      out.at += indent + 1;
+      return;
+    }
+  }
+#endif
+  out.Put('\n');
+  out.Fill(' ', indent);
 }
 
-void AppendIndented(std::string& out, const Value& value, int level) {
-  if (const Array* items = value.TryGetArray()) {
-    if (items->empty()) {
-      out += "[]";
-      return;
+template <typename Sink>
+void PutIndented(Sink& out, const Value& value, int level) {
+  switch (value.Kind()) {
+    case ValueKind::Array: {
+      const Array* items = ValueAccess::Items(value);
+      if (items == nullptr) {
+        out.Put("[]", 2);
+        break;
+      }
+      out.Put('[');
+      bool first = true;
+      for (const Value& item : *items) {
+        if (!first) out.Put(',');
+        first = false;
+        PutNewLine(out, level + 1);
+        PutIndented(out, item, level + 1);
+      }
+      PutNewLine(out, level);
+      out.Put(']');
+      break;
     }
-    out += '[';
-    bool first = true;
-    for (const Value& item : *items) {
-      if (!first) out += ',';
-      first = false;
-      AppendNewLine(out, level + 1);
-      AppendIndented(out, item, level + 1);
+    case ValueKind::Object: {
+      const Object& members = *value.TryGetObject();
+      if (members.Empty()) {
+        out.Put("{}", 2);
+        break;
+      }
+      out.Put('{');
+      bool first = true;
+      for (const Member& member : members) {
+        if (!first) out.Put(',');
+        first = false;
+        PutNewLine(out, level + 1);
+        PutQuoted(out, member.Name);
+        out.Put(": ", 2);
+        PutIndented(out, member.Value, level + 1);
+      }
+      PutNewLine(out, level);
+      out.Put('}');
+      break;
     }
-    AppendNewLine(out, level);
-    out += ']';
-  } else if (const Object* members = value.TryGetObject()) {
-    if (members->Empty()) {
-      out += "{}";
-      return;
-    }
-    out += '{';
-    bool first = true;
-    for (const Member& member : *members) {
-      if (!first) out += ',';
-      first = false;
-      AppendNewLine(out, level + 1);
-      AppendQuoted(out, member.Name);
-      out += ": ";
-      AppendIndented(out, member.Value, level + 1);
-    }
-    AppendNewLine(out, level);
-    out += '}';
-  } else {
-    AppendScalar(out, value);
+    default: PutScalar(out, value); break;
   }
+}
+
+template <typename Put>
+void WriteReserved(std::string& out, Put put) {
+  Counter counter;
+  put(counter);
+  const std::size_t start = out.size();
+  out.resize(start + counter.size + Slack);
+  Writer writer{out.data() + start};
+  put(writer);
+  out.resize(start + counter.size);
 }
 
 }  // namespace
@@ -168,7 +320,9 @@ std::string WriteCompact(const Value& value) {
   return out;
 }
 
-void WriteCompact(const Value& value, std::string& out) { AppendCompact(out, value); }
+void WriteCompact(const Value& value, std::string& out) {
+  WriteReserved(out, [&value](auto& sink) { PutCompact(sink, value); });
+}
 
 std::string WriteIndented(const Value& value) {
   std::string out;
@@ -176,6 +330,8 @@ std::string WriteIndented(const Value& value) {
   return out;
 }
 
-void WriteIndented(const Value& value, std::string& out) { AppendIndented(out, value, 0); }
+void WriteIndented(const Value& value, std::string& out) {
+  WriteReserved(out, [&value](auto& sink) { PutIndented(sink, value, 0); });
+}
 
 }  // namespace Engine::Json

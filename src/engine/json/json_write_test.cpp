@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/json/json_parse.h"
@@ -48,6 +50,25 @@ TEST(JsonWriteTest, StringsEscapeExactlyTheHashSet) {
     EXPECT_EQ(WriteCompact(Value(c.text)), c.written) << c.text;
     EXPECT_TRUE(Parse(WriteCompact(Value(c.text))).Ok) << c.text;
   }
+  // Runs of plain text are copied sixteen bytes at a time: every character that needs a look
+  // is found at every place around those blocks.
+  const struct {
+    const char* character;
+    const char* written;
+  } specials[] = {
+      {"\"", "\\\""}, {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\xC2\x85", "\\u0085"},
+      {"\xC3\xA7", "\xC3\xA7"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xFF", "\xEF\xBF\xBD"}, {"\xC3", "\xEF\xBF\xBD"},
+  };
+  for (const auto& special : specials) {
+    for (std::size_t before = 0; before < 34; ++before) {
+      const std::string head(before, 'a');
+      const std::string tail(before % 19, 'b');
+      const std::string text = head + special.character + tail;
+      const std::string expected = "\"" + head + special.written + tail + "\"";
+      EXPECT_EQ(WriteCompact(Value(text)), expected) << before << " " << special.written;
+      EXPECT_EQ(WriteIndented(Value(Array{Value(text)})), "[\n  " + expected + "\n]") << before;
+    }
+  }
   // Member names use the same escapes.
   Object object;
   object.Set("a\"b\n", 1);
@@ -87,6 +108,28 @@ TEST(JsonWriteTest, AppendingFormsAddToTheGivenText) {
   out = "y=";
   WriteIndented(Value(Array{}), out);
   EXPECT_EQ(out, "y=[]");
+
+  // Text is sized exactly before it is written: numbers of every kind and length, and strings
+  // long enough for the block copies, end where they should.
+  Object document;
+  document.Set("doubles", Array{0.1, -1e300, 5e-324, 1e21, 123456.789, std::numeric_limits<double>::infinity()});
+  document.Set("decimals", Array{*Value::FromNumberText("2.50"), *Value::FromNumberText("1.00000000000000000001e5")});
+  document.Set("integers", Array{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 0});
+  document.Set("na\tme", std::string(100, 'q') + "\"" + std::string(40, 'r'));
+  const Value value(std::move(document));
+  for (auto write : {static_cast<void (*)(const Value&, std::string&)>(&WriteCompact),
+                     static_cast<void (*)(const Value&, std::string&)>(&WriteIndented)}) {
+    std::string whole;
+    write(value, whole);
+    std::string appended = "prefix ";
+    write(value, appended);
+    EXPECT_EQ(appended, "prefix " + whole);
+    const ParseResult back = Parse(whole);
+    ASSERT_TRUE(back.Ok) << back.Error.Message;
+    EXPECT_EQ(back.Value.Find("doubles")->AsArray()[2].TryGetDouble(), 5e-324);
+    EXPECT_TRUE(back.Value.Find("doubles")->AsArray()[5].IsNull());
+    EXPECT_EQ(back.Value.Find("na\tme")->AsString().size(), 141u);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// Heap held by a parsed document of many numbers, the shape that costs the most per byte of
+// save: the peak during the parse and what the document keeps, per element, and the time to
+// parse and to destroy it. Every allocation of this program is counted.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/json/json_parse.h"
+
+namespace {
+
+std::atomic<std::size_t> heapInUse{0};
+std::atomic<std::size_t> heapPeak{0};
+
+void* Counted(void* p) {
+  if (p == nullptr) throw std::bad_alloc();
+  const std::size_t now = heapInUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+  std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+  return p;
+}
+
+void Uncount(void* p) {
+  if (p == nullptr) return;
+  heapInUse.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Counted(std::malloc(size == 0 ? 1 : size)); }
+void* operator new[](std::size_t size) { return Counted(std::malloc(size == 0 ? 1 : size)); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return Counted(std::aligned_alloc(static_cast<std::size_t>(align), (size + static_cast<std::size_t>(align) - 1) &
+                                                                         ~(static_cast<std::size_t>(align) - 1)));
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { Uncount(p); }
+void operator delete[](void* p) noexcept { Uncount(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncount(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncount(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Uncount(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Uncount(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Uncount(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Uncount(p); }
+
+namespace {
+
+// A save-like array of counters of mixed widths, each written as the indented writer does
+// ("\n    1234,") or compact ("1234,"), until the text reaches `bytes`.
+std::string NumbersText(std::size_t bytes, bool indented, std::size_t& count) {
+  std::string text;
+  text.reserve(bytes + 64);
+  text += indented ? "{\n  \"Values\": [" : "[";
+  std::uint32_t seed = 7;
+  count = 0;
+  while (text.size() < bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    if (count > 0) text += ',';
+    if (indented) text += "\n    ";
+    // Mostly small values, as counts and levels are, some timestamps and a few negative.
+    const std::uint32_t pick = seed >> 28;
+    const std::int64_t value = pick < 10 ? (seed >> 20) % 10 : pick < 14 ? (seed >> 8) % 100'000 : 1'767'000'000 + (seed >> 4) % 1'000'000;
+    text += std::to_string(pick == 15 ? -value : value);
+    ++count;
+  }
+  text += indented ? "\n  ]\n}" : "]";
+  return text;
+}
+
+void BM_ParseNumbersMemory(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  const bool indented = state.range(1) != 0;
+  std::size_t count = 0;
+  const std::string text = NumbersText(megabytes << 20, indented, count);
+  double parseSeconds = 0;
+  double destroySeconds = 0;
+  std::size_t peak = 0;
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const std::size_t before = heapInUse.load();
+    heapPeak.store(before);
+    const auto start = Clock::now();
+    auto* result = new Engine::Json::ParseResult(Engine::Json::Parse(text));
+    const auto parsed = Clock::now();
+    if (!result->Ok) return state.SkipWithError(result->Error.Message.c_str());
+    kept = heapInUse.load() - before;
+    peak = heapPeak.load() - before;
+    const auto destroyStart = Clock::now();
+    delete result;
+    const auto destroyed = Clock::now();
+    parseSeconds += std::chrono::duration<double>(parsed - start).count();
+    destroySeconds += std::chrono::duration<double>(destroyed - destroyStart).count();
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["elements"] = static_cast<double>(count);
+  state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_with_text_MB"] = static_cast<double>(peak + text.size()) / 1e6;
+  state.counters["kept_bytes_per_element"] = static_cast<double>(kept) / static_cast<double>(count);
+  state.counters["peak_bytes_per_element"] = static_cast<double>(peak) / static_cast<double>(count);
+  state.counters["parse_ms"] = parseSeconds / iterations * 1e3;
+  state.counters["destroy_ms"] = destroySeconds / iterations * 1e3;
+}
+// Megabytes of text, compact (0) or indented (1).
+BENCHMARK(BM_ParseNumbersMemory)
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
