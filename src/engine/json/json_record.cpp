@@ -595,29 +595,24 @@ ReadResult ReadText(std::string_view text, const Codec& codec, void* value, cons
 struct RecordTable::Entry {
   std::string name;
   FieldFlags flags;
-  const Codec* codec;           // null for a computed field
-  MemberAccess access;
-  alignas(std::max_align_t) unsigned char memberPointer[2 * sizeof(void*)];
-  std::unique_ptr<ComputedGetter> computed;
+  const Codec* codec;  // null for a computed field
+  std::size_t offset;
+  std::shared_ptr<const ComputedGetter> computed;
 };
 
 RecordTable::RecordTable() = default;
-RecordTable::RecordTable(RecordTable&& other) noexcept = default;
-RecordTable& RecordTable::operator=(RecordTable&& other) noexcept = default;
+RecordTable::RecordTable(const RecordTable& other) = default;
+RecordTable& RecordTable::operator=(const RecordTable& other) = default;
 RecordTable::~RecordTable() = default;
 
-void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, MemberAccess access,
-                            const void* memberPointer, std::size_t pointerSize) {
-  Entry entry{std::string(name), flags, &codec, access, {}, nullptr};
-  if (pointerSize > sizeof entry.memberPointer) throw std::logic_error("Record field table: member pointer too large");
+void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset) {
   names.Add(name);
-  std::memcpy(entry.memberPointer, memberPointer, pointerSize);
-  entries.push_back(std::move(entry));
+  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr});
 }
 
-void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::unique_ptr<ComputedGetter> getter) {
+void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, nullptr, nullptr, {}, std::move(getter)});
+  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter)});
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
@@ -628,7 +623,7 @@ void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) 
     if (entry.computed) {
       json = entry.computed->Write(record, profile, isNull);
     } else {
-      const void* member = entry.access(record, entry.memberPointer);
+      const void* member = static_cast<const char*>(record) + entry.offset;
       isNull = IsNullAny(*entry.codec, member);
       if (!isNull) json = WriteAny(*entry.codec, member, profile);
     }
@@ -649,7 +644,7 @@ void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& co
     hint = static_cast<std::size_t>(found) + 1;
     const Entry& entry = entries[static_cast<std::size_t>(found)];
     if (entry.computed) continue;
-    void* target = const_cast<void*>(entry.access(record, entry.memberPointer));
+    void* target = static_cast<char*>(record) + entry.offset;
     context.Enter(member.Name);
     if (!member.Value.IsNull()) {
       ReadAny(member.Value, *entry.codec, target, context);

@@ -497,14 +497,6 @@ consteval Codec MakeCodec() {
   }
 }
 
-// A member found through its member pointer, whose bytes the table keeps.
-template <typename T, typename M>
-const void* MemberAt(const void* record, const void* memberPointer) {
-  M T::*member;
-  std::memcpy(&member, memberPointer, sizeof member);
-  return &(static_cast<const T*>(record)->*member);
-}
-
 // A field whose value is computed from the record.
 class ComputedGetter {
  public:
@@ -539,9 +531,6 @@ class ComputedField final : public ComputedGetter {
 // The untyped part of a field table: the entries and the routines that write and read them.
 class RecordTable {
  public:
-  RecordTable(const RecordTable&) = delete;
-  RecordTable& operator=(const RecordTable&) = delete;
-
   // Whether `name` (ignoring ASCII case) is one of the table's fields, computed ones included.
   bool Has(std::string_view name) const { return names.Find(name, 0) >= 0; }
 
@@ -549,16 +538,14 @@ class RecordTable {
   void ReadRecord(const Object& object, void* record, ReadContext& context) const;
 
  protected:
-  using MemberAccess = const void* (*)(const void* record, const void* memberPointer);
-
   RecordTable();
-  RecordTable(RecordTable&& other) noexcept;
-  RecordTable& operator=(RecordTable&& other) noexcept;
+  RecordTable(const RecordTable& other);
+  RecordTable& operator=(const RecordTable& other);
   ~RecordTable();
 
-  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, MemberAccess access,
-                 const void* memberPointer, std::size_t pointerSize);
-  void AddComputed(std::string_view name, FieldFlags flags, std::unique_ptr<ComputedGetter> getter);
+  // `offset` is the member's position in bytes from the start of the record.
+  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset);
+  void AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter);
   void SetNullRule(NullRule rule) { nullRule = rule; }
 
  private:
@@ -576,40 +563,33 @@ template <typename T>
 class RecordFields : public Detail::RecordTable {
  public:
   RecordFields() = default;
-  RecordFields(RecordFields&&) noexcept = default;
-  RecordFields& operator=(RecordFields&&) noexcept = default;
 
   // A member read and written under `name`.
   template <typename M>
     requires(!std::is_function_v<M>)
-  RecordFields& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) & {
-    AddMember(name, flags, Detail::CodecOf<M>, &Detail::MemberAt<T, M>, &member, sizeof member);
+  RecordFields& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) {
+    // A data member pointer is the member's byte offset in the Itanium C++ ABI, which every
+    // compiler and target of the game follows; reading it so keeps this function tiny.
+    static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof offset);
+    AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset));
     return *this;
-  }
-  template <typename M>
-    requires(!std::is_function_v<M>)
-  RecordFields&& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) && {
-    return std::move(Field(name, member, flags));
   }
 
   // A value computed from the record: written like a member, ignored when reading. `getter` is
   // a const member function or a callable taking const T&.
   template <typename Getter>
-  RecordFields& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) & {
-    AddComputed(name, flags, std::make_unique<Detail::ComputedField<T, Getter>>(std::move(getter)));
+  RecordFields& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) {
+    AddComputed(name, flags, std::make_shared<const Detail::ComputedField<T, Getter>>(std::move(getter)));
     return *this;
-  }
-  template <typename Getter>
-  RecordFields&& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) && {
-    return std::move(Computed(name, std::move(getter), flags));
   }
 
   // How a JSON null reads into this record's members (default: KeepDefault).
-  RecordFields& OnNull(NullRule rule) & {
+  RecordFields& OnNull(NullRule rule) {
     SetNullRule(rule);
     return *this;
   }
-  RecordFields&& OnNull(NullRule rule) && { return std::move(OnNull(rule)); }
 
   // Used by the mapping.
   void WriteTo(const T& record, Profile profile, Object& out) const { WriteRecord(&record, profile, out); }
