@@ -57,7 +57,8 @@ TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
   frames.StepFrames(2);
   auto* next = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(next, nullptr);
-  EXPECT_NE(next, session);
+  // Counted, not compared by address: the new session may take the freed one's memory.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[GameSession] Session built"), 2);
   EXPECT_EQ(next->Database(), data);
 }
 
