@@ -292,6 +292,17 @@ Value IntegerValue(const void* value, const Codec& codec) {
 }
 
 bool ReadInteger(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  // Most numbers fit; only the others need the reporting below.
+  if (const auto number = json.TryGetInt64()) {
+    if (codec.isSigned && *number >= SignedMinimum(codec.size) && *number <= SignedMaximum(codec.size)) {
+      StoreSigned(value, codec.size, *number);
+      return true;
+    }
+    if (!codec.isSigned && *number >= 0 && static_cast<std::uint64_t>(*number) <= UnsignedMaximum(codec.size)) {
+      StoreUnsigned(value, codec.size, static_cast<std::uint64_t>(*number));
+      return true;
+    }
+  }
   if (codec.isSigned) {
     std::int64_t number = 0;
     if (!ReadSigned(json, SignedMinimum(codec.size), SignedMaximum(codec.size), IntegerTypeName(true, codec.size),
@@ -618,20 +629,18 @@ void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shar
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
   out.Reserve(out.Size() + entries.size());
   for (const Entry& entry : entries) {
-    bool isNull = false;
-    Value json;
+    const bool omitNull = profile == Profile::Save || entry.flags == FieldFlags::OmitNull;
     if (entry.computed) {
-      json = entry.computed->Write(record, profile, isNull);
-    } else {
-      const void* member = static_cast<const char*>(record) + entry.offset;
-      isNull = IsNullAny(*entry.codec, member);
-      if (!isNull) json = WriteAny(*entry.codec, member, profile);
+      bool isNull = false;
+      Value json = entry.computed->Write(record, profile, isNull);
+      if (!isNull || !omitNull) out.Set(entry.name, std::move(json));
+      continue;
     }
-    if (isNull) {
-      if (profile == Profile::Save || entry.flags == FieldFlags::OmitNull) continue;
+    const void* member = static_cast<const char*>(record) + entry.offset;
+    if (!IsNullAny(*entry.codec, member)) {
+      out.Set(entry.name, WriteAny(*entry.codec, member, profile));
+    } else if (!omitNull) {
       out.Set(entry.name, Value());
-    } else {
-      out.Set(entry.name, std::move(json));
     }
   }
 }
