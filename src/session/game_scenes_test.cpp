@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_database.h"
+#include "engine/core/handle.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
@@ -51,14 +52,17 @@ TEST_F(GameScenesTest, TheFirstSceneHandsOverToAReadyColonySession) {
   EXPECT_NE(session->Database()->CommandCenter(), nullptr);
   EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
 
-  // A reload discards the session and builds a new one from the same process-wide data.
+  // A reload frees the session and builds a new one from the same process-wide data. The
+  // handle, not the address, tells the two apart: the new one may be built where the old was.
   const auto* data = session->Database();
+  const Engine::Handle<GameSession> first(session);
   ASSERT_TRUE(frames.GetRuntime().Scenes().ReloadActiveScene().ok);
   frames.StepFrames(2);
   auto* next = Engine::FindFirstObjectByType<GameSession>();
   ASSERT_NE(next, nullptr);
-  // Counted, not compared by address: the new session may take the freed one's memory.
-  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[GameSession] Session built"), 2);
+  // The new session may well live at the freed one's address; the handle knows the difference.
+  EXPECT_TRUE(first.IsDestroyed());
+  EXPECT_TRUE(next->IsReady());
   EXPECT_EQ(next->Database(), data);
 }
 
