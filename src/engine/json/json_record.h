@@ -43,9 +43,9 @@
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
 // on bad data.
 //
-// The generic routines live once in json_record.cpp and see a member only through a small
-// constant descriptor of its type (Detail::Codec) and the member's address, so a table costs
-// its translation unit a few tiny functions per field rather than a copy of the mapping.
+// The generic routines live once in json_record.cpp and see a member only through its byte
+// offset and a small constant descriptor of its type (Detail::Codec), so a table costs its
+// translation unit one tiny function per field rather than a copy of the mapping.
 
 #include <concepts>
 #include <cstddef>
@@ -444,7 +444,7 @@ inline constexpr RecordOps RecordOpsOf{&TableOf<R>, ResetterOf<R>()};
 template <typename C>
 inline constexpr CellOps CellOpsOf{&CellGet<C>, &CellSet<C>};
 template <typename S>
-inline constexpr SequenceOps SequenceOpsOf{&SequenceSize<S>,  &SequenceEach<S>,       &SequenceClear<S>,
+inline constexpr SequenceOps SequenceOpsOf{&SequenceSize<S>,    &SequenceEach<S>,   &SequenceClear<S>,
                                            &SequenceReserve<S>, &SequenceAppend<S>, &SequenceRemoveLast<S>};
 template <typename M>
 inline constexpr MapOps MapOpsOf{&MapEach<M>, &MapClear<M>, &MapReadEntry<M>};
