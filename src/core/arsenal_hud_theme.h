@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/json_fwd.h"
+
 namespace Engine {
 class Font;
 struct Sprite;
@@ -29,5 +31,9 @@ struct ArsenalHudTheme {
   // The picture of the first named sprite with exactly that name; null when there is none.
   std::shared_ptr<const Engine::Sprite> Get(std::string_view key) const;
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<ArsenalHudTheme::NamedSprite>& JsonFields(
+    Engine::Json::Tag<ArsenalHudTheme::NamedSprite>);
 
 }  // namespace QuarnHalvane::Core

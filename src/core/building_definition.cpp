@@ -108,4 +108,81 @@ void BuildingDefinition::ApplyAuthoringRules(std::string_view assetName) {
   baseMaxInstances = std::max(1, baseMaxInstances);
 }
 
+const Engine::Json::RecordFields<InstanceUnlock>& JsonFields(Engine::Json::Tag<InstanceUnlock>) {
+  static const auto fields = Engine::Json::RecordFields<InstanceUnlock>()
+                                 .Field("commandCenterLevel", &InstanceUnlock::commandCenterLevel)
+                                 .Field("maxInstances", &InstanceUnlock::maxInstances);
+  return fields;
+}
+
+const Engine::Json::RecordFields<SubUnitUnlock>& JsonFields(Engine::Json::Tag<SubUnitUnlock>) {
+  static const auto fields = Engine::Json::RecordFields<SubUnitUnlock>()
+                                 .Field("buildingLevel", &SubUnitUnlock::buildingLevel)
+                                 .Field("maxSubUnits", &SubUnitUnlock::maxSubUnits);
+  return fields;
+}
+
+const Engine::Json::RecordFields<SpriteTier>& JsonFields(Engine::Json::Tag<SpriteTier>) {
+  static const auto fields =
+      Engine::Json::RecordFields<SpriteTier>().Field("minLevel", &SpriteTier::minLevel).Field("sprite", &SpriteTier::sprite);
+  return fields;
+}
+
+const Engine::Json::RecordFields<VisualTier>& JsonFields(Engine::Json::Tag<VisualTier>) {
+  static const auto fields =
+      Engine::Json::RecordFields<VisualTier>().Field("minLevel", &VisualTier::minLevel).Field("prefab", &VisualTier::prefab);
+  return fields;
+}
+
+const Engine::Json::RecordFields<BuildingLevelData>& JsonFields(Engine::Json::Tag<BuildingLevelData>) {
+  using L = BuildingLevelData;
+  static const auto fields = Engine::Json::RecordFields<L>()
+                                 .Field("constructionTimeSeconds", &L::constructionTimeSeconds)
+                                 .Field("requiredCommandCenterLevel", &L::requiredCommandCenterLevel)
+                                 .Field("energyConsumption", &L::energyConsumption)
+                                 .Field("energyOutput", &L::energyOutput)
+                                 .Field("subUnitEfficiencyBonus", &L::subUnitEfficiencyBonus)
+                                 .Field("mightValue", &L::mightValue)
+                                 .Field("populationCapacity", &L::populationCapacity)
+                                 .Field("populationGrowthPerHour", &L::populationGrowthPerHour)
+                                 .Field("overdriveMultiplier", &L::overdriveMultiplier)
+                                 .Field("overdriveDurationSeconds", &L::overdriveDurationSeconds);
+  return fields;
+}
+
+const Engine::Json::RecordFields<SubUnitLevelData>& JsonFields(Engine::Json::Tag<SubUnitLevelData>) {
+  static const auto fields = Engine::Json::RecordFields<SubUnitLevelData>()
+                                 .Field("constructionTimeSeconds", &SubUnitLevelData::constructionTimeSeconds)
+                                 .Field("energyConsumption", &SubUnitLevelData::energyConsumption);
+  return fields;
+}
+
+const Engine::Json::RecordFields<BuildingDefinition>& JsonFields(Engine::Json::Tag<BuildingDefinition>) {
+  using B = BuildingDefinition;
+  static const auto fields = Engine::Json::RecordFields<B>()
+                                 .Field("id", &B::id)
+                                 .Field("displayName", &B::displayName)
+                                 .Field("description", &B::description)
+                                 .Field("category", &B::category)
+                                 .Field("slotType", &B::slotType)
+                                 .Field("unlockCommandCenterLevel", &B::unlockCommandCenterLevel)
+                                 .Field("baseMaxInstances", &B::baseMaxInstances)
+                                 .Field("instanceUnlocks", &B::instanceUnlocks)
+                                 .Field("enabledInCurrentPhase", &B::enabledInCurrentPhase)
+                                 .Field("icon", &B::icon)
+                                 .Field("defaultSprite", &B::defaultSprite)
+                                 .Field("spriteTiers", &B::spriteTiers)
+                                 .Field("footprint", &B::footprint)
+                                 .Field("showOnMap", &B::showOnMap)
+                                 .Field("fixedSlots", &B::fixedSlots)
+                                 .Field("visualPrefab", &B::visualPrefab)
+                                 .Field("visualTiers", &B::visualTiers)
+                                 .Field("usesSubUnits", &B::usesSubUnits)
+                                 .Field("subUnitLabel", &B::subUnitLabel)
+                                 .Field("subUnitUnlocks", &B::subUnitUnlocks)
+                                 .Field("subUnitLevels", &B::subUnitLevels)
+                                 .Field("levels", &B::levels);
+  return fields;
+}
+
 }  // namespace QuarnHalvane::Core

@@ -175,4 +175,13 @@ struct BuildingDefinition {
   void ApplyAuthoringRules(std::string_view assetName);
 };
 
+// Read from the data files; the loader resolves the members that name other definitions.
+const Engine::Json::RecordFields<InstanceUnlock>& JsonFields(Engine::Json::Tag<InstanceUnlock>);
+const Engine::Json::RecordFields<SubUnitUnlock>& JsonFields(Engine::Json::Tag<SubUnitUnlock>);
+const Engine::Json::RecordFields<SpriteTier>& JsonFields(Engine::Json::Tag<SpriteTier>);
+const Engine::Json::RecordFields<VisualTier>& JsonFields(Engine::Json::Tag<VisualTier>);
+const Engine::Json::RecordFields<BuildingLevelData>& JsonFields(Engine::Json::Tag<BuildingLevelData>);
+const Engine::Json::RecordFields<SubUnitLevelData>& JsonFields(Engine::Json::Tag<SubUnitLevelData>);
+const Engine::Json::RecordFields<BuildingDefinition>& JsonFields(Engine::Json::Tag<BuildingDefinition>);
+
 }  // namespace QuarnHalvane::Core

@@ -31,4 +31,47 @@ int32_t CaptainDefinition::AuthoredPassiveCount() const {
   return count;
 }
 
+const Engine::Json::RecordFields<CaptainWindowData>& JsonFields(Engine::Json::Tag<CaptainWindowData>) {
+  using W = CaptainWindowData;
+  static const auto fields = Engine::Json::RecordFields<W>()
+                                 .Field("isWindow", &W::isWindow)
+                                 .Field("when", &W::when)
+                                 .Field("cycles", &W::cycles)
+                                 .Field("threshold", &W::threshold)
+                                 .Field("effect", &W::effect)
+                                 .Field("maxUses", &W::maxUses)
+                                 .Field("conditionClass", &W::conditionClass)
+                                 .Field("earliestSalvo", &W::earliestSalvo);
+  return fields;
+}
+
+const Engine::Json::RecordFields<CaptainPassiveData>& JsonFields(Engine::Json::Tag<CaptainPassiveData>) {
+  using P = CaptainPassiveData;
+  static const auto fields = Engine::Json::RecordFields<P>()
+                                 .Field("id", &P::id)
+                                 .Field("displayName", &P::displayName)
+                                 .Field("target", &P::target)
+                                 .Field("scope", &P::scope)
+                                 .Field("minValue", &P::minValue)
+                                 .Field("maxValue", &P::maxValue)
+                                 .Field("condition", &P::condition)
+                                 .Field("window", &P::window);
+  return fields;
+}
+
+const Engine::Json::RecordFields<CaptainDefinition>& JsonFields(Engine::Json::Tag<CaptainDefinition>) {
+  using C = CaptainDefinition;
+  static const auto fields = Engine::Json::RecordFields<C>()
+                                 .Field("id", &C::id)
+                                 .Field("displayName", &C::displayName)
+                                 .Field("rarity", &C::rarity)
+                                 .Field("maxLevel", &C::maxLevel)
+                                 .Field("maxRank", &C::maxRank)
+                                 .Field("passives", &C::passives)
+                                 .Field("actives", &C::actives)
+                                 .Field("uniquePassive", &C::uniquePassive)
+                                 .Field("enlightenment", &C::enlightenment);
+  return fields;
+}
+
 }  // namespace QuarnHalvane::Core

@@ -87,4 +87,9 @@ struct CaptainDefinition {
   int32_t AuthoredPassiveCount() const;
 };
 
+// Read from the data files; the loader resolves the members that name other definitions.
+const Engine::Json::RecordFields<CaptainWindowData>& JsonFields(Engine::Json::Tag<CaptainWindowData>);
+const Engine::Json::RecordFields<CaptainPassiveData>& JsonFields(Engine::Json::Tag<CaptainPassiveData>);
+const Engine::Json::RecordFields<CaptainDefinition>& JsonFields(Engine::Json::Tag<CaptainDefinition>);
+
 }  // namespace QuarnHalvane::Core

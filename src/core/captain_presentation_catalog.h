@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/json_fwd.h"
+
 namespace Engine {
 struct Sprite;
 }
@@ -41,5 +43,9 @@ struct CaptainPresentationCatalog {
   // The first entry with exactly that id; null when there is none.
   const Entry* Get(std::string_view id) const;
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<CaptainPresentationCatalog::Entry>& JsonFields(
+    Engine::Json::Tag<CaptainPresentationCatalog::Entry>);
 
 }  // namespace QuarnHalvane::Core

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/json_fwd.h"
+
 namespace Engine {
 class Font;
 struct Sprite;
@@ -39,5 +41,10 @@ struct ColonyHudTheme {
   // The sprite of the first icon with the id; null when there is none.
   std::shared_ptr<const Engine::Sprite> Get(std::string_view iconId) const;
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<ColonyHudTheme::Icon>& JsonFields(Engine::Json::Tag<ColonyHudTheme::Icon>);
+const Engine::Json::RecordFields<ColonyHudTheme::BuildingTitle>& JsonFields(
+    Engine::Json::Tag<ColonyHudTheme::BuildingTitle>);
 
 }  // namespace QuarnHalvane::Core

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/resource_definition.h"
+#include "engine/json/json_fwd.h"
 
 namespace Engine {
 struct Sprite;
@@ -44,5 +45,9 @@ struct DecorationSet {
   // the smallest is raised to it.
   void ApplyAuthoringRules();
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<DecorationSet::ScaleRange>& JsonFields(Engine::Json::Tag<DecorationSet::ScaleRange>);
+const Engine::Json::RecordFields<DecorationSet>& JsonFields(Engine::Json::Tag<DecorationSet>);
 
 }  // namespace QuarnHalvane::Core

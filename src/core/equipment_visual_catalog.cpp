@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data_pictures.h"
+#include "engine/json/json_record.h"
 #include "engine/render/sprite_mesh.h"
 
 namespace QuarnHalvane::Core {
@@ -96,6 +97,11 @@ Engine::Rect EquipmentVisualCatalog::PieceRect(float sheetWidth, float sheetHeig
   const float column = static_cast<float>(index % 2);
   const float row = index < 2 ? 1.0f : 0.0f;
   return {(column + 0.08f) * cellWidth, (row + 0.08f) * cellHeight, 0.84f * cellWidth, 0.84f * cellHeight};
+}
+
+const Engine::Json::RecordFields<SetVisuals>& JsonFields(Engine::Json::Tag<SetVisuals>) {
+  static const auto fields = Engine::Json::RecordFields<SetVisuals>().Field("set", &SetVisuals::set);
+  return fields;
 }
 
 }  // namespace QuarnHalvane::Core

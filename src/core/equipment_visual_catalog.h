@@ -6,6 +6,7 @@
 
 #include "core/arsenal_hud_theme.h"
 #include "core/equipment_kinds.h"
+#include "engine/json/json_fwd.h"
 
 namespace Engine {
 struct Rect;
@@ -49,5 +50,8 @@ struct EquipmentVisualCatalog {
   // slot must be one of the four.
   static Engine::Rect PieceRect(float sheetWidth, float sheetHeight, EquipmentSlot slot);
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<SetVisuals>& JsonFields(Engine::Json::Tag<SetVisuals>);
 
 }  // namespace QuarnHalvane::Core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Core {
 
 struct ColorRgba {
@@ -42,5 +44,9 @@ struct ResourceDefinition {
   // negative capacity becomes 0.
   void ApplyAuthoringRules(std::string_view assetName);
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<ColorRgba>& JsonFields(Engine::Json::Tag<ColorRgba>);
+const Engine::Json::RecordFields<ResourceDefinition>& JsonFields(Engine::Json::Tag<ResourceDefinition>);
 
 }  // namespace QuarnHalvane::Core

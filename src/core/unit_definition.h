@@ -7,6 +7,7 @@
 #include "core/resource_amount.h"
 #include "core/ship_class.h"
 #include "core/unit_family.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
 
@@ -53,5 +54,9 @@ struct UnitDefinition {
   // The highest tier unlocked at a Command Centre level, even above a locked lower tier; 0 when none.
   int32_t HighestTierAt(int32_t commandCenterLevel) const;
 };
+
+// Read from the data files; the loader resolves the members that name other definitions.
+const Engine::Json::RecordFields<UnitTierData>& JsonFields(Engine::Json::Tag<UnitTierData>);
+const Engine::Json::RecordFields<UnitDefinition>& JsonFields(Engine::Json::Tag<UnitDefinition>);
 
 }  // namespace QuarnHalvane::Core

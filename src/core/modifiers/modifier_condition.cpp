@@ -51,4 +51,24 @@ const Engine::Json::EnumNames<ComparisonOperator>& JsonEnumNames(Engine::Json::T
   return names;
 }
 
+const Engine::Json::RecordFields<ModifierComparison>& JsonFields(Engine::Json::Tag<ModifierComparison>) {
+  using C = ModifierComparison;
+  static const auto fields = Engine::Json::RecordFields<C>()
+                                 .Field("subject", &C::subject)
+                                 .Field("shipClass", &C::shipClass)
+                                 .Field("comparison", &C::comparison)
+                                 .Field("value", &C::value);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ModifierCondition>& JsonFields(Engine::Json::Tag<ModifierCondition>) {
+  using C = ModifierCondition;
+  static const auto fields = Engine::Json::RecordFields<C>()
+                                 .Field("context", &C::context)
+                                 .Field("comparisons", &C::comparisons)
+                                 .Field("trigger", &C::trigger)
+                                 .Field("maxTriggersPerBattle", &C::maxTriggersPerBattle);
+  return fields;
+}
+
 }  // namespace QuarnHalvane::Core

@@ -72,4 +72,8 @@ struct ModifierCondition {
   }
 };
 
+// Read from the data files.
+const Engine::Json::RecordFields<ModifierComparison>& JsonFields(Engine::Json::Tag<ModifierComparison>);
+const Engine::Json::RecordFields<ModifierCondition>& JsonFields(Engine::Json::Tag<ModifierCondition>);
+
 }  // namespace QuarnHalvane::Core

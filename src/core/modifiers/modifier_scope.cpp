@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/json/json_record.h"
+
 namespace QuarnHalvane::Core {
 
 bool ModifierScope::IsNone() const {
@@ -39,6 +41,17 @@ int32_t ModifierScope::ScopeHash() const {
   hash = combine(hash, maxTier);
   for (Core::ShipClass excluded : excludeShipClasses) hash = combine(hash, static_cast<int32_t>(excluded));
   return static_cast<int32_t>(hash);
+}
+
+const Engine::Json::RecordFields<ModifierScope>& JsonFields(Engine::Json::Tag<ModifierScope>) {
+  using S = ModifierScope;
+  static const auto fields = Engine::Json::RecordFields<S>()
+                                 .Field("unitFamily", &S::unitFamily)
+                                 .Field("shipClass", &S::shipClass)
+                                 .Field("minTier", &S::minTier)
+                                 .Field("maxTier", &S::maxTier)
+                                 .Field("excludeShipClasses", &S::excludeShipClasses);
+  return fields;
 }
 
 }  // namespace QuarnHalvane::Core

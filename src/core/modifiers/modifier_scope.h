@@ -5,6 +5,7 @@
 
 #include "core/ship_class.h"
 #include "core/unit_family.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
 
@@ -43,5 +44,8 @@ struct ModifierScope {
   // A 32-bit hash consistent with SameAs; research keys its effects by it.
   int32_t ScopeHash() const;
 };
+
+// Read from the data files.
+const Engine::Json::RecordFields<ModifierScope>& JsonFields(Engine::Json::Tag<ModifierScope>);
 
 }  // namespace QuarnHalvane::Core

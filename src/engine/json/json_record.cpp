@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/json/json_internal.h"
@@ -117,6 +118,8 @@ int FieldNameIndex::Find(std::string_view name, std::size_t hint) const {
   return -1;
 }
 
+namespace {
+
 void ReportExpected(ReadContext& context, const char* expected, const Value& found) {
   context.Report(std::string("expected ") + expected + ", found " + Describe(found));
 }
@@ -214,15 +217,450 @@ bool ParseUnsignedKey(std::string_view text, std::uint64_t& out) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
 }
 
-std::string IntegerKeyText(std::int64_t key) { return std::to_string(key); }
-std::string IntegerKeyText(std::uint64_t key) { return std::to_string(key); }
-
 const char* IntegerTypeName(bool isSigned, std::size_t size) {
   switch (size) {
     case 1: return isSigned ? "int8" : "uint8";
     case 2: return isSigned ? "int16" : "uint16";
     case 4: return isSigned ? "int32" : "uint32";
     default: return isSigned ? "int64" : "uint64";
+  }
+}
+
+// Integers of any width go through 64 bits; memcpy keeps the access free of aliasing rules.
+std::int64_t LoadSigned(const void* value, std::size_t size) {
+  switch (size) {
+    case 1: { std::int8_t v; std::memcpy(&v, value, 1); return v; }
+    case 2: { std::int16_t v; std::memcpy(&v, value, 2); return v; }
+    case 4: { std::int32_t v; std::memcpy(&v, value, 4); return v; }
+    default: { std::int64_t v; std::memcpy(&v, value, 8); return v; }
+  }
+}
+
+std::uint64_t LoadUnsigned(const void* value, std::size_t size) {
+  switch (size) {
+    case 1: { std::uint8_t v; std::memcpy(&v, value, 1); return v; }
+    case 2: { std::uint16_t v; std::memcpy(&v, value, 2); return v; }
+    case 4: { std::uint32_t v; std::memcpy(&v, value, 4); return v; }
+    default: { std::uint64_t v; std::memcpy(&v, value, 8); return v; }
+  }
+}
+
+// Stores the low `size` bytes, as a conversion to that width would.
+void StoreUnsigned(void* value, std::size_t size, std::uint64_t bits) {
+  switch (size) {
+    case 1: { const auto v = static_cast<std::uint8_t>(bits); std::memcpy(value, &v, 1); return; }
+    case 2: { const auto v = static_cast<std::uint16_t>(bits); std::memcpy(value, &v, 2); return; }
+    case 4: { const auto v = static_cast<std::uint32_t>(bits); std::memcpy(value, &v, 4); return; }
+    default: std::memcpy(value, &bits, 8); return;
+  }
+}
+
+void StoreSigned(void* value, std::size_t size, std::int64_t number) {
+  StoreUnsigned(value, size, static_cast<std::uint64_t>(number));
+}
+
+std::int64_t SignedMinimum(std::size_t size) {
+  switch (size) {
+    case 1: return INT8_MIN;
+    case 2: return INT16_MIN;
+    case 4: return INT32_MIN;
+    default: return INT64_MIN;
+  }
+}
+
+std::int64_t SignedMaximum(std::size_t size) {
+  switch (size) {
+    case 1: return INT8_MAX;
+    case 2: return INT16_MAX;
+    case 4: return INT32_MAX;
+    default: return INT64_MAX;
+  }
+}
+
+std::uint64_t UnsignedMaximum(std::size_t size) {
+  switch (size) {
+    case 1: return UINT8_MAX;
+    case 2: return UINT16_MAX;
+    case 4: return UINT32_MAX;
+    default: return UINT64_MAX;
+  }
+}
+
+Value IntegerValue(const void* value, const Codec& codec) {
+  if (codec.isSigned) return Value(LoadSigned(value, codec.size));
+  return Value(LoadUnsigned(value, codec.size));
+}
+
+bool ReadInteger(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  // Most numbers fit; only the others need the reporting below.
+  if (const auto number = json.TryGetInt64()) {
+    if (codec.isSigned && *number >= SignedMinimum(codec.size) && *number <= SignedMaximum(codec.size)) {
+      StoreSigned(value, codec.size, *number);
+      return true;
+    }
+    if (!codec.isSigned && *number >= 0 && static_cast<std::uint64_t>(*number) <= UnsignedMaximum(codec.size)) {
+      StoreUnsigned(value, codec.size, static_cast<std::uint64_t>(*number));
+      return true;
+    }
+  }
+  if (codec.isSigned) {
+    std::int64_t number = 0;
+    if (!ReadSigned(json, SignedMinimum(codec.size), SignedMaximum(codec.size), IntegerTypeName(true, codec.size),
+                    number, context)) {
+      return false;
+    }
+    StoreSigned(value, codec.size, number);
+  } else {
+    std::uint64_t number = 0;
+    if (!ReadUnsigned(json, UnsignedMaximum(codec.size), IntegerTypeName(false, codec.size), number, context)) {
+      return false;
+    }
+    StoreUnsigned(value, codec.size, number);
+  }
+  return true;
+}
+
+template <typename Ops>
+const Ops& OpsOf(const Codec& codec) {
+  return *static_cast<const Ops*>(codec.ops);
+}
+
+bool ReadNullAny(const Codec& codec, void* value) {
+  switch (codec.kind) {
+    case CodecKind::Verbatim:
+      *static_cast<Value*>(value) = Value();
+      return true;
+    case CodecKind::Nullable:
+      OpsOf<NullableOps>(codec).reset(value);
+      return true;
+    case CodecKind::String:
+      static_cast<std::string*>(value)->clear();
+      return true;
+    case CodecKind::Map:
+      OpsOf<MapOps>(codec).clear(value);
+      return true;
+    case CodecKind::Sequence:
+      OpsOf<SequenceOps>(codec).clear(value);
+      return true;
+    case CodecKind::Record: {
+      const auto reset = OpsOf<RecordOps>(codec).reset;
+      if (reset == nullptr) return false;
+      reset(value);
+      return true;
+    }
+    case CodecKind::Cell:
+      OpsOf<CellOps>(codec).set(value, 0, 0);
+      return true;
+    default:
+      return false;  // numbers, booleans and enums have no empty state
+  }
+}
+
+struct WriteState {
+  const Codec* item;
+  Profile profile;
+  void* out;  // Array or Object
+};
+
+bool ReadMap(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  const Object* object = json.TryGetObject();
+  if (object == nullptr) {
+    ReportExpected(context, "an object", json);
+    return false;
+  }
+  const MapOps& ops = OpsOf<MapOps>(codec);
+  ops.clear(value);
+  for (const Member& entry : *object) {
+    context.Enter(entry.Name);
+    MapKey key{entry.Name};
+    bool keyOk = true;
+    if (codec.size != 0 && codec.isSigned) {
+      keyOk = ParseSignedKey(entry.Name, key.signedValue) && key.signedValue >= SignedMinimum(codec.size) &&
+              key.signedValue <= SignedMaximum(codec.size);
+    } else if (codec.size != 0) {
+      keyOk = ParseUnsignedKey(entry.Name, key.unsignedValue) && key.unsignedValue <= UnsignedMaximum(codec.size);
+    }
+    if (!keyOk) {
+      context.Report("the key is not an integer in the range of " +
+                     std::string(IntegerTypeName(codec.isSigned, codec.size)) + "; the entry is left out");
+    } else {
+      ops.readEntry(value, key, entry.Value, *codec.item, context);
+    }
+    context.Leave();
+  }
+  return true;
+}
+
+bool ReadSequence(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  const Array* items = json.TryGetArray();
+  if (items == nullptr) {
+    ReportExpected(context, "an array", json);
+    return false;
+  }
+  const SequenceOps& ops = OpsOf<SequenceOps>(codec);
+  ops.clear(value);
+  ops.reserve(value, items->size());
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    context.Enter(i);
+    void* item = ops.append(value);
+    if (!ReadItem((*items)[i], *codec.item, item, context)) ops.removeLast(value);
+    context.Leave();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string IntegerKeyText(std::int64_t key) { return std::to_string(key); }
+std::string IntegerKeyText(std::uint64_t key) { return std::to_string(key); }
+
+bool IsNullAny(const Codec& codec, const void* value) {
+  switch (codec.kind) {
+    case CodecKind::Verbatim: return static_cast<const Value*>(value)->IsNull();
+    case CodecKind::Nullable: return OpsOf<NullableOps>(codec).get(value) == nullptr;
+    default: return false;
+  }
+}
+
+Value WriteAny(const Codec& codec, const void* value, Profile profile) {
+  switch (codec.kind) {
+    case CodecKind::Verbatim:
+      return *static_cast<const Value*>(value);
+    case CodecKind::Bool:
+      return Value(*static_cast<const bool*>(value));
+    case CodecKind::Signed:
+    case CodecKind::Unsigned:
+      return IntegerValue(value, codec);
+    case CodecKind::Float:
+      return Value(*static_cast<const float*>(value));
+    case CodecKind::Double:
+      return Value(*static_cast<const double*>(value));
+    case CodecKind::String:
+      return Value(*static_cast<const std::string*>(value));
+    case CodecKind::Enum:
+      if (profile == Profile::Save) {
+        const auto number = codec.isSigned ? LoadSigned(value, codec.size)
+                                           : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
+        if (const std::string* name = OpsOf<EnumOps>(codec).names().NameOf(number)) return Value(*name);
+      }
+      return IntegerValue(value, codec);
+    case CodecKind::Nullable: {
+      const void* held = OpsOf<NullableOps>(codec).get(value);
+      if (held == nullptr) return Value();
+      return WriteAny(*codec.item, held, profile);
+    }
+    case CodecKind::Record: {
+      Object object;
+      OpsOf<RecordOps>(codec).table().WriteRecord(value, profile, object);
+      return Value(std::move(object));
+    }
+    case CodecKind::Cell: {
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      OpsOf<CellOps>(codec).get(value, x, y);
+      Object object;
+      object.Set("x", x);
+      object.Set("y", y);
+      return Value(std::move(object));
+    }
+    case CodecKind::Map: {
+      Object object;
+      WriteState state{codec.item, profile, &object};
+      OpsOf<MapOps>(codec).each(value, &state, [](void* raw, std::string_view key, const void* item) {
+        auto& s = *static_cast<WriteState*>(raw);
+        static_cast<Object*>(s.out)->Set(std::string(key), WriteAny(*s.item, item, s.profile));
+      });
+      return Value(std::move(object));
+    }
+    case CodecKind::Sequence: {
+      const SequenceOps& ops = OpsOf<SequenceOps>(codec);
+      Array items;
+      items.reserve(ops.size(value));
+      WriteState state{codec.item, profile, &items};
+      ops.each(value, &state, [](void* raw, const void* item) {
+        auto& s = *static_cast<WriteState*>(raw);
+        static_cast<Array*>(s.out)->push_back(WriteAny(*s.item, item, s.profile));
+      });
+      return Value(std::move(items));
+    }
+  }
+  return Value();
+}
+
+bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  switch (codec.kind) {
+    case CodecKind::Verbatim:
+      *static_cast<Value*>(value) = json;
+      return true;
+    case CodecKind::Bool:
+      if (const auto flag = json.TryGetBool()) {
+        *static_cast<bool*>(value) = *flag;
+        return true;
+      }
+      ReportExpected(context, "a boolean", json);
+      return false;
+    case CodecKind::Signed:
+    case CodecKind::Unsigned:
+      return ReadInteger(json, codec, value, context);
+    case CodecKind::Float:
+      return ReadFloat(json, *static_cast<float*>(value), context);
+    case CodecKind::Double:
+      return ReadDouble(json, *static_cast<double*>(value), context);
+    case CodecKind::String:
+      if (const std::string* text = json.TryGetString()) {
+        *static_cast<std::string*>(value) = *text;
+        return true;
+      }
+      ReportExpected(context, "a string", json);
+      return false;
+    case CodecKind::Enum:
+      if (const std::string* text = json.TryGetString()) {
+        if (const auto named = OpsOf<EnumOps>(codec).names().ValueOf(*text)) {
+          StoreSigned(value, codec.size, *named);
+          return true;
+        }
+        context.Report("'" + *text + "' is not a name of this enumeration");
+        return false;
+      }
+      if (!json.IsNumber()) {
+        ReportExpected(context, "an enumeration name or number", json);
+        return false;
+      }
+      // Numbers without a name are kept, as long as the underlying type holds them.
+      return ReadInteger(json, codec, value, context);
+    case CodecKind::Nullable: {
+      const NullableOps& ops = OpsOf<NullableOps>(codec);
+      // An existing value is filled in place, so its own defaults stand.
+      if (const void* held = ops.get(value)) return ReadAny(json, *codec.item, const_cast<void*>(held), context);
+      if (ReadAny(json, *codec.item, ops.emplace(value), context)) return true;
+      ops.reset(value);
+      return false;
+    }
+    case CodecKind::Record: {
+      const Object* object = json.TryGetObject();
+      if (object == nullptr) {
+        ReportExpected(context, "an object", json);
+        return false;
+      }
+      OpsOf<RecordOps>(codec).table().ReadRecord(*object, value, context);
+      return true;
+    }
+    case CodecKind::Cell: {
+      const Object* object = json.TryGetObject();
+      if (object == nullptr) {
+        ReportExpected(context, "an object with x and y", json);
+        return false;
+      }
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      if (!ReadCellComponent(*object, "x", x, context) || !ReadCellComponent(*object, "y", y, context)) return false;
+      OpsOf<CellOps>(codec).set(value, x, y);
+      return true;
+    }
+    case CodecKind::Map:
+      return ReadMap(json, codec, value, context);
+    case CodecKind::Sequence:
+      return ReadSequence(json, codec, value, context);
+  }
+  return false;
+}
+
+bool ReadItem(const Value& json, const Codec& codec, void* item, ReadContext& context) {
+  if (json.IsNull()) {
+    if (ReadNullAny(codec, item)) return true;
+    context.Report("null is not allowed here; the element is left out");
+    return false;
+  }
+  return ReadAny(json, codec, item, context);
+}
+
+bool ReadTopLevel(const Value& json, const Codec& codec, void* value, ReadContext& context) {
+  if (json.IsNull()) {
+    context.Report("the value is null");
+    return false;
+  }
+  return ReadAny(json, codec, value, context);
+}
+
+std::string TextOf(const Value& json, Profile profile) {
+  return profile == Profile::Save ? WriteIndented(json) : WriteCompact(json);
+}
+
+ReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options) {
+  ReadResult result;
+  const ParseResult parsed = Parse(text, options);
+  if (!parsed.Ok) {
+    result.Error = parsed.Error.Message;
+    return result;
+  }
+  ReadContext context;
+  result.Ok = ReadTopLevel(parsed.Value, codec, value, context);
+  result.Issues = context.Issues();
+  if (!result.Ok && !result.Issues.empty()) result.Error = result.Issues.front().Message;
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field tables
+
+struct RecordTable::Entry {
+  std::string name;
+  FieldFlags flags;
+  const Codec* codec;  // null for a computed field
+  std::size_t offset;
+  std::shared_ptr<const ComputedGetter> computed;
+};
+
+RecordTable::RecordTable() = default;
+RecordTable::RecordTable(const RecordTable& other) = default;
+RecordTable& RecordTable::operator=(const RecordTable& other) = default;
+RecordTable::~RecordTable() = default;
+
+void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset) {
+  names.Add(name);
+  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr});
+}
+
+void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
+  names.Add(name);
+  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter)});
+}
+
+void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
+  out.Reserve(out.Size() + entries.size());
+  for (const Entry& entry : entries) {
+    const bool omitNull = profile == Profile::Save || entry.flags == FieldFlags::OmitNull;
+    if (entry.computed) {
+      bool isNull = false;
+      Value json = entry.computed->Write(record, profile, isNull);
+      if (!isNull || !omitNull) out.Set(entry.name, std::move(json));
+      continue;
+    }
+    const void* member = static_cast<const char*>(record) + entry.offset;
+    if (!IsNullAny(*entry.codec, member)) {
+      out.Set(entry.name, WriteAny(*entry.codec, member, profile));
+    } else if (!omitNull) {
+      out.Set(entry.name, Value());
+    }
+  }
+}
+
+void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& context) const {
+  std::size_t hint = 0;
+  for (const Member& member : object) {
+    const int found = names.Find(member.Name, hint);
+    if (found < 0) continue;
+    hint = static_cast<std::size_t>(found) + 1;
+    const Entry& entry = entries[static_cast<std::size_t>(found)];
+    if (entry.computed) continue;
+    void* target = static_cast<char*>(record) + entry.offset;
+    context.Enter(member.Name);
+    if (!member.Value.IsNull()) {
+      ReadAny(member.Value, *entry.codec, target, context);
+    } else if (nullRule == NullRule::Clear && !ReadNullAny(*entry.codec, target)) {
+      context.Report("null cannot empty this member; it keeps its value");
+    }
+    context.Leave();
   }
 }
 

@@ -42,10 +42,15 @@
 // fit is left out and reported. Sequences and maps are replaced by what the JSON holds; nested
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
 // on bad data.
+//
+// The generic routines live once in json_record.cpp and see a member only through its byte
+// offset and a small constant descriptor of its type (Detail::Codec), so a table costs its
+// translation unit one tiny function per field rather than a copy of the mapping.
 
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -108,6 +113,12 @@ class ReadContext {
   std::vector<ReadIssue> issues;
 };
 
+struct ReadResult {
+  bool Ok = false;               // the text parsed and its value fits
+  std::string Error;             // why not, when not Ok
+  std::vector<ReadIssue> Issues; // members that kept their values or were left out
+};
+
 namespace Detail {
 
 // Names of one enum's values, by their numbers.
@@ -150,6 +161,8 @@ class EnumNames {
     if (!value) return std::nullopt;
     return static_cast<E>(*value);
   }
+  // Used by the mapping.
+  const Detail::EnumNameTable& Table() const { return table; }
 
  private:
   Detail::EnumNameTable table;
@@ -202,65 +215,307 @@ concept SequenceLike = !std::same_as<S, std::string> && requires { typename S::v
 template <typename>
 inline constexpr bool Unsupported = false;
 
-// Shared, non-template parts of reading.
-void ReportExpected(ReadContext& context, const char* expected, const Value& found);
-bool ReadSigned(const Value& json, std::int64_t minimum, std::int64_t maximum, const char* typeName,
-                std::int64_t& out, ReadContext& context);
-bool ReadUnsigned(const Value& json, std::uint64_t maximum, const char* typeName, std::uint64_t& out,
-                  ReadContext& context);
-bool ReadDouble(const Value& json, double& out, ReadContext& context);
-bool ReadFloat(const Value& json, float& out, ReadContext& context);
-bool ReadCellComponent(const Object& object, std::string_view name, std::int32_t& out, ReadContext& context);
-bool ParseSignedKey(std::string_view text, std::int64_t& out);
-bool ParseUnsignedKey(std::string_view text, std::uint64_t& out);
-std::string IntegerKeyText(std::int64_t key);
-std::string IntegerKeyText(std::uint64_t key);
-const char* IntegerTypeName(bool isSigned, std::size_t size);
+// ---------------------------------------------------------------------------------------------
+// Type descriptors. Every supported type has one constant Codec; the generic routines switch on
+// its kind and reach the type's few operations (emplace an optional, append to a list, ...)
+// through the function pointers of its ops. Only those small functions are templates.
 
-template <typename M>
-Value WriteValue(const M& member, Profile profile);
-template <typename M>
-bool IsNullValue(const M& member);
-template <typename M>
-bool ReadValue(const Value& json, M& member, ReadContext& context);
-template <typename M>
-bool ReadNullValue(M& member);
-
-template <typename T>
-class FieldBase {
- public:
-  virtual ~FieldBase() = default;
-  virtual bool IsNull(const T& record) const = 0;
-  virtual Value Write(const T& record, Profile profile) const = 0;
-  virtual void Read(const Value& json, T& record, ReadContext& context) const = 0;
-  virtual bool ReadNull(T& record) const = 0;
-  virtual bool IsComputed() const { return false; }
+enum class CodecKind : std::uint8_t {
+  Verbatim,  // Json::Value
+  Bool,
+  Signed,
+  Unsigned,
+  Float,
+  Double,
+  String,
+  Enum,
+  Nullable,  // std::optional, std::unique_ptr
+  Record,
+  Cell,
+  Sequence,
+  Map,
 };
 
-template <typename T, typename M>
-class MemberField final : public FieldBase<T> {
- public:
-  explicit MemberField(M T::*member) : member(member) {}
-  bool IsNull(const T& record) const override { return IsNullValue(record.*member); }
-  Value Write(const T& record, Profile profile) const override { return WriteValue(record.*member, profile); }
-  void Read(const Value& json, T& record, ReadContext& context) const override {
-    ReadValue(json, record.*member, context);
-  }
-  bool ReadNull(T& record) const override { return ReadNullValue(record.*member); }
+struct Codec {
+  CodecKind kind;
+  // Integers: their width in bytes; enums: the width of the underlying integer; maps: the width
+  // of an integer key, 0 for string keys.
+  std::uint8_t size = 0;
+  bool isSigned = false;
+  const Codec* item = nullptr;  // Nullable: the held type; Sequence: elements; Map: values
+  const void* ops = nullptr;    // the kind's operations below, where it has any
+};
 
- private:
-  M T::*member;
+class RecordTable;
+
+struct EnumOps {
+  const EnumNameTable& (*names)();
+};
+
+struct NullableOps {
+  const void* (*get)(const void* holder);  // nullptr when empty
+  void* (*emplace)(void* holder);          // a new value in place of any old one
+  void (*reset)(void* holder);
+};
+
+struct RecordOps {
+  const RecordTable& (*table)();
+  void (*reset)(void* record);  // to a new record; nullptr when the type cannot be reset
+};
+
+struct CellOps {
+  void (*get)(const void* cell, std::int32_t& x, std::int32_t& y);
+  void (*set)(void* cell, std::int32_t x, std::int32_t y);
+};
+
+using ItemVisitor = void (*)(void* state, const void* item);
+struct SequenceOps {
+  std::size_t (*size)(const void* sequence);
+  void (*each)(const void* sequence, void* state, ItemVisitor visit);
+  void (*clear)(void* sequence);
+  void (*reserve)(void* sequence, std::size_t count);
+  void* (*append)(void* sequence);  // a new value-initialised element
+  void (*removeLast)(void* sequence);
+};
+
+// A map key as read: the member name, and its number for integer keys (checked for range).
+struct MapKey {
+  std::string_view text;
+  std::int64_t signedValue = 0;
+  std::uint64_t unsignedValue = 0;
+};
+
+using EntryVisitor = void (*)(void* state, std::string_view key, const void* value);
+struct MapOps {
+  void (*each)(const void* map, void* state, EntryVisitor visit);
+  void (*clear)(void* map);
+  // Reads `json` into a new value and stores it under `key`; false when it is left out.
+  bool (*readEntry)(void* map, const MapKey& key, const Value& json, const Codec& item, ReadContext& context);
+};
+
+// The generic routines (json_record.cpp).
+Value WriteAny(const Codec& codec, const void* value, Profile profile);
+bool IsNullAny(const Codec& codec, const void* value);
+bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& context);
+// One element of an array or map: null empties a fresh element when the type allows.
+bool ReadItem(const Value& json, const Codec& codec, void* item, ReadContext& context);
+bool ReadTopLevel(const Value& json, const Codec& codec, void* value, ReadContext& context);
+std::string TextOf(const Value& json, Profile profile);
+ReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options);
+std::string IntegerKeyText(std::int64_t key);
+std::string IntegerKeyText(std::uint64_t key);
+
+template <typename M>
+consteval Codec MakeCodec();
+
+template <typename M>
+inline constexpr Codec CodecOf = MakeCodec<M>();
+
+template <typename E>
+const EnumNameTable& EnumTableOf() {
+  return JsonEnumNames(Tag<E>{}).Table();
+}
+
+template <typename M>
+const void* NullableGet(const void* holder) {
+  const M& value = *static_cast<const M*>(holder);
+  return value ? &*value : nullptr;
+}
+
+template <typename M>
+void* NullableEmplace(void* holder) {
+  M& value = *static_cast<M*>(holder);
+  if constexpr (IsOptional<M>::value) {
+    value.emplace();
+  } else {
+    value = std::make_unique<typename M::element_type>();
+  }
+  return &*value;
+}
+
+template <typename M>
+void NullableReset(void* holder) {
+  static_cast<M*>(holder)->reset();
+}
+
+template <typename R>
+const RecordTable& TableOf() {
+  return JsonFields(Tag<R>{});
+}
+
+template <typename R>
+void ResetRecord(void* record) {
+  *static_cast<R*>(record) = R{};
+}
+
+template <typename C>
+void CellGet(const void* cell, std::int32_t& x, std::int32_t& y) {
+  x = static_cast<const C*>(cell)->x;
+  y = static_cast<const C*>(cell)->y;
+}
+
+template <typename C>
+void CellSet(void* cell, std::int32_t x, std::int32_t y) {
+  static_cast<C*>(cell)->x = x;
+  static_cast<C*>(cell)->y = y;
+}
+
+template <typename S>
+std::size_t SequenceSize(const void* sequence) {
+  return static_cast<const S*>(sequence)->size();
+}
+
+template <typename S>
+void SequenceEach(const void* sequence, void* state, ItemVisitor visit) {
+  for (const auto& item : *static_cast<const S*>(sequence)) visit(state, &item);
+}
+
+template <typename S>
+void SequenceClear(void* sequence) {
+  static_cast<S*>(sequence)->clear();
+}
+
+template <typename S>
+void SequenceReserve(void* sequence, std::size_t count) {
+  if constexpr (requires(S& s) { s.reserve(count); }) static_cast<S*>(sequence)->reserve(count);
+}
+
+template <typename S>
+void* SequenceAppend(void* sequence) {
+  S& items = *static_cast<S*>(sequence);
+  items.push_back(typename S::value_type{});
+  return &items.back();
+}
+
+template <typename S>
+void SequenceRemoveLast(void* sequence) {
+  static_cast<S*>(sequence)->pop_back();
+}
+
+template <typename M>
+void MapEach(const void* map, void* state, EntryVisitor visit) {
+  using Key = typename M::key_type;
+  for (const auto& [key, item] : *static_cast<const M*>(map)) {
+    if constexpr (std::is_same_v<Key, std::string>) {
+      visit(state, key, &item);
+    } else {
+      using Wide = std::conditional_t<std::is_signed_v<Key>, std::int64_t, std::uint64_t>;
+      const std::string text = IntegerKeyText(static_cast<Wide>(key));
+      visit(state, text, &item);
+    }
+  }
+}
+
+template <typename M>
+void MapClear(void* map) {
+  static_cast<M*>(map)->clear();
+}
+
+template <typename M>
+bool MapReadEntry(void* map, const MapKey& key, const Value& json, const Codec& itemCodec, ReadContext& context) {
+  using Key = typename M::key_type;
+  typename M::mapped_type item{};
+  if (!ReadItem(json, itemCodec, &item, context)) return false;
+  M& entries = *static_cast<M*>(map);
+  if constexpr (std::is_same_v<Key, std::string>) {
+    entries.insert_or_assign(std::string(key.text), std::move(item));
+  } else if constexpr (std::is_signed_v<Key>) {
+    entries.insert_or_assign(static_cast<Key>(key.signedValue), std::move(item));
+  } else {
+    entries.insert_or_assign(static_cast<Key>(key.unsignedValue), std::move(item));
+  }
+  return true;
+}
+
+template <typename E>
+inline constexpr EnumOps EnumOpsOf{&EnumTableOf<E>};
+template <typename M>
+inline constexpr NullableOps NullableOpsOf{&NullableGet<M>, &NullableEmplace<M>, &NullableReset<M>};
+template <typename R>
+consteval auto ResetterOf() -> void (*)(void*) {
+  if constexpr (std::is_default_constructible_v<R> && std::is_move_assignable_v<R>) {
+    return &ResetRecord<R>;
+  } else {
+    return nullptr;
+  }
+}
+template <typename R>
+inline constexpr RecordOps RecordOpsOf{&TableOf<R>, ResetterOf<R>()};
+template <typename C>
+inline constexpr CellOps CellOpsOf{&CellGet<C>, &CellSet<C>};
+template <typename S>
+inline constexpr SequenceOps SequenceOpsOf{&SequenceSize<S>,    &SequenceEach<S>,   &SequenceClear<S>,
+                                           &SequenceReserve<S>, &SequenceAppend<S>, &SequenceRemoveLast<S>};
+template <typename M>
+inline constexpr MapOps MapOpsOf{&MapEach<M>, &MapClear<M>, &MapReadEntry<M>};
+
+template <typename M>
+consteval Codec MakeCodec() {
+  if constexpr (std::is_same_v<M, Value>) {
+    return {CodecKind::Verbatim};
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return {CodecKind::Bool};
+  } else if constexpr (std::is_enum_v<M>) {
+    static_assert(NamedEnum<M>, "declare JsonEnumNames(Engine::Json::Tag<E>) for this enum");
+    using Underlying = std::underlying_type_t<M>;
+    static_assert(!std::is_same_v<Underlying, bool>, "enums over bool are not supported");
+    return {CodecKind::Enum, sizeof(Underlying), std::is_signed_v<Underlying>, nullptr, &EnumOpsOf<M>};
+  } else if constexpr (std::is_integral_v<M>) {
+    return {std::is_signed_v<M> ? CodecKind::Signed : CodecKind::Unsigned, sizeof(M), std::is_signed_v<M>};
+  } else if constexpr (std::is_same_v<M, double>) {
+    return {CodecKind::Double};
+  } else if constexpr (std::is_same_v<M, float>) {
+    return {CodecKind::Float};
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    return {CodecKind::String};
+  } else if constexpr (IsOptional<M>::value) {
+    return {CodecKind::Nullable, 0, false, &CodecOf<typename M::value_type>, &NullableOpsOf<M>};
+  } else if constexpr (IsUniquePtr<M>::value) {
+    return {CodecKind::Nullable, 0, false, &CodecOf<typename M::element_type>, &NullableOpsOf<M>};
+  } else if constexpr (Record<M>) {
+    return {CodecKind::Record, 0, false, nullptr, &RecordOpsOf<M>};
+  } else if constexpr (CellVector<M>) {
+    return {CodecKind::Cell, 0, false, nullptr, &CellOpsOf<M>};
+  } else if constexpr (MapLike<M>) {
+    static_assert(!requires { typename M::hasher; }, "use an ordered map: hash maps would write members in no fixed order");
+    using Key = typename M::key_type;
+    if constexpr (std::is_same_v<Key, std::string>) {
+      return {CodecKind::Map, 0, false, &CodecOf<typename M::mapped_type>, &MapOpsOf<M>};
+    } else if constexpr (std::is_integral_v<Key> && !std::is_same_v<Key, bool>) {
+      return {CodecKind::Map, sizeof(Key), std::is_signed_v<Key>, &CodecOf<typename M::mapped_type>, &MapOpsOf<M>};
+    } else {
+      static_assert(Unsupported<Key>, "map keys must be std::string or integers");
+      return {CodecKind::Map};
+    }
+  } else if constexpr (SequenceLike<M>) {
+    static_assert(std::is_same_v<decltype(*std::declval<const M&>().begin()), const typename M::value_type&>,
+                  "sequences must hand out their elements by reference (not std::vector<bool>)");
+    return {CodecKind::Sequence, 0, false, &CodecOf<typename M::value_type>, &SequenceOpsOf<M>};
+  } else {
+    static_assert(Unsupported<M>, "this member type is not supported by the JSON record mapping");
+    return {CodecKind::Verbatim};
+  }
+}
+
+// A field whose value is computed from the record.
+class ComputedGetter {
+ public:
+  virtual ~ComputedGetter() = default;
+  // The value's JSON; `isNull` tells whether the value is empty (the JSON is then null).
+  virtual Value Write(const void* record, Profile profile, bool& isNull) const = 0;
 };
 
 template <typename T, typename Getter>
-class ComputedField final : public FieldBase<T> {
+class ComputedField final : public ComputedGetter {
  public:
   explicit ComputedField(Getter getter) : getter(std::move(getter)) {}
-  bool IsNull(const T& record) const override { return IsNullValue(Get(record)); }
-  Value Write(const T& record, Profile profile) const override { return WriteValue(Get(record), profile); }
-  void Read(const Value&, T&, ReadContext&) const override {}
-  bool ReadNull(T&) const override { return true; }
-  bool IsComputed() const override { return true; }
+  Value Write(const void* record, Profile profile, bool& isNull) const override {
+    const T& typed = *static_cast<const T*>(record);
+    decltype(auto) value = Get(typed);
+    using V = std::remove_cvref_t<decltype(value)>;
+    isNull = IsNullAny(CodecOf<V>, &value);
+    return isNull ? Value() : WriteAny(CodecOf<V>, &value, profile);
+  }
 
  private:
   decltype(auto) Get(const T& record) const {
@@ -273,96 +528,72 @@ class ComputedField final : public FieldBase<T> {
   Getter getter;
 };
 
+// The untyped part of a field table: the entries and the routines that write and read them.
+class RecordTable {
+ public:
+  // Whether `name` (ignoring ASCII case) is one of the table's fields, computed ones included.
+  bool Has(std::string_view name) const { return names.Find(name, 0) >= 0; }
+
+  void WriteRecord(const void* record, Profile profile, Object& out) const;
+  void ReadRecord(const Object& object, void* record, ReadContext& context) const;
+
+ protected:
+  RecordTable();
+  RecordTable(const RecordTable& other);
+  RecordTable& operator=(const RecordTable& other);
+  ~RecordTable();
+
+  // `offset` is the member's position in bytes from the start of the record.
+  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset);
+  void AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter);
+  void SetNullRule(NullRule rule) { nullRule = rule; }
+
+ private:
+  struct Entry;
+  std::vector<Entry> entries;
+  FieldNameIndex names;
+  NullRule nullRule = NullRule::KeepDefault;
+};
+
 }  // namespace Detail
 
 // The field table of record T. Build it once (a function-local static) and return it from
 // JsonFields(Tag<T>). Repeating a name (ignoring case) is a wiring error (std::logic_error).
 template <typename T>
-class RecordFields {
+class RecordFields : public Detail::RecordTable {
  public:
   RecordFields() = default;
 
   // A member read and written under `name`.
   template <typename M>
     requires(!std::is_function_v<M>)
-  RecordFields& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) & {
-    Add(name, flags, std::make_unique<Detail::MemberField<T, M>>(member));
+  RecordFields& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) {
+    // A data member pointer is the member's byte offset in the Itanium C++ ABI, which every
+    // compiler and target of the game follows; reading it so keeps this function tiny.
+    static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof offset);
+    AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset));
     return *this;
-  }
-  template <typename M>
-    requires(!std::is_function_v<M>)
-  RecordFields&& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) && {
-    return std::move(Field(name, member, flags));
   }
 
   // A value computed from the record: written like a member, ignored when reading. `getter` is
   // a const member function or a callable taking const T&.
   template <typename Getter>
-  RecordFields& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) & {
-    Add(name, flags, std::make_unique<Detail::ComputedField<T, Getter>>(std::move(getter)));
+  RecordFields& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) {
+    AddComputed(name, flags, std::make_shared<const Detail::ComputedField<T, Getter>>(std::move(getter)));
     return *this;
-  }
-  template <typename Getter>
-  RecordFields&& Computed(std::string_view name, Getter getter, FieldFlags flags = FieldFlags::None) && {
-    return std::move(Computed(name, std::move(getter), flags));
   }
 
   // How a JSON null reads into this record's members (default: KeepDefault).
-  RecordFields& OnNull(NullRule rule) & {
-    nullRule = rule;
+  RecordFields& OnNull(NullRule rule) {
+    SetNullRule(rule);
     return *this;
   }
-  RecordFields&& OnNull(NullRule rule) && { return std::move(OnNull(rule)); }
-
-  // Whether `name` (ignoring ASCII case) is one of the table's fields, computed ones included.
-  bool Has(std::string_view name) const { return names.Find(name, 0) >= 0; }
 
   // Used by the mapping.
-  void WriteTo(const T& record, Profile profile, Object& out) const {
-    out.Reserve(out.Size() + entries.size());
-    for (const Entry& entry : entries) {
-      if (entry.field->IsNull(record)) {
-        if (profile == Profile::Save || entry.flags == FieldFlags::OmitNull) continue;
-        out.Set(entry.name, Value());
-      } else {
-        out.Set(entry.name, entry.field->Write(record, profile));
-      }
-    }
-  }
-
-  void ReadFrom(const Object& object, T& record, ReadContext& context) const {
-    std::size_t hint = 0;
-    for (const Member& member : object) {
-      const int found = names.Find(member.Name, hint);
-      if (found < 0) continue;
-      hint = static_cast<std::size_t>(found) + 1;
-      const Entry& entry = entries[static_cast<std::size_t>(found)];
-      if (entry.field->IsComputed()) continue;
-      context.Enter(member.Name);
-      if (!member.Value.IsNull()) {
-        entry.field->Read(member.Value, record, context);
-      } else if (nullRule == NullRule::Clear && !entry.field->ReadNull(record)) {
-        context.Report("null cannot empty this member; it keeps its value");
-      }
-      context.Leave();
-    }
-  }
-
- private:
-  struct Entry {
-    std::string name;
-    FieldFlags flags;
-    std::unique_ptr<Detail::FieldBase<T>> field;
-  };
-
-  void Add(std::string_view name, FieldFlags flags, std::unique_ptr<Detail::FieldBase<T>> field) {
-    names.Add(name);
-    entries.push_back(Entry{std::string(name), flags, std::move(field)});
-  }
-
-  std::vector<Entry> entries;
-  Detail::FieldNameIndex names;
-  NullRule nullRule = NullRule::KeepDefault;
+  void WriteTo(const T& record, Profile profile, Object& out) const { WriteRecord(&record, profile, out); }
+  void ReadFrom(const Object& object, T& record, ReadContext& context) const { ReadRecord(object, &record, context); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -371,14 +602,13 @@ class RecordFields {
 // The JSON of any supported value: a record, a list of records, a map, a number...
 template <typename T>
 Value ToJson(const T& value, Profile profile) {
-  return Detail::WriteValue(value, profile);
+  return Detail::WriteAny(Detail::CodecOf<T>, &value, profile);
 }
 
 // Save profile: indented text; Server profile: compact text.
 template <typename T>
 std::string ToJsonText(const T& value, Profile profile) {
-  const Value json = ToJson(value, profile);
-  return profile == Profile::Save ? WriteIndented(json) : WriteCompact(json);
+  return Detail::TextOf(ToJson(value, profile), profile);
 }
 
 // Reads `json` into `value`. False when the JSON as a whole does not fit (null, or another kind
@@ -386,11 +616,7 @@ std::string ToJsonText(const T& value, Profile profile) {
 // not make the read fail.
 template <typename T>
 bool FromJson(const Value& json, T& value, ReadContext& context) {
-  if (json.IsNull()) {
-    context.Report("the value is null");
-    return false;
-  }
-  return Detail::ReadValue(json, value, context);
+  return Detail::ReadTopLevel(json, Detail::CodecOf<T>, &value, context);
 }
 
 template <typename T>
@@ -399,284 +625,9 @@ bool FromJson(const Value& json, T& value) {
   return FromJson(json, value, context);
 }
 
-struct ReadResult {
-  bool Ok = false;               // the text parsed and its value fits
-  std::string Error;             // why not, when not Ok
-  std::vector<ReadIssue> Issues; // members that kept their values or were left out
-};
-
 template <typename T>
 ReadResult FromJsonText(std::string_view text, T& value, const ParseOptions& options = {}) {
-  ReadResult result;
-  const ParseResult parsed = Parse(text, options);
-  if (!parsed.Ok) {
-    result.Error = parsed.Error.Message;
-    return result;
-  }
-  ReadContext context;
-  result.Ok = FromJson(parsed.Value, value, context);
-  result.Issues = context.Issues();
-  if (!result.Ok && !result.Issues.empty()) result.Error = result.Issues.front().Message;
-  return result;
+  return Detail::ReadText(text, Detail::CodecOf<T>, &value, options);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Per-type conversions
-
-namespace Detail {
-
-template <typename M>
-bool IsNullValue(const M& member) {
-  if constexpr (std::is_same_v<M, Value>) {
-    return member.IsNull();
-  } else if constexpr (IsOptional<M>::value || IsUniquePtr<M>::value) {
-    return !member;
-  } else {
-    return false;
-  }
-}
-
-template <typename M>
-Value WriteValue(const M& member, Profile profile) {
-  if constexpr (std::is_same_v<M, Value>) {
-    return member;
-  } else if constexpr (std::is_same_v<M, bool>) {
-    return Value(member);
-  } else if constexpr (std::is_enum_v<M>) {
-    static_assert(NamedEnum<M>, "declare JsonEnumNames(Engine::Json::Tag<E>) for this enum");
-    using Underlying = std::underlying_type_t<M>;
-    using Wide = std::conditional_t<std::is_signed_v<Underlying>, std::int64_t, std::uint64_t>;
-    if (profile == Profile::Save) {
-      if (const std::string* name = JsonEnumNames(Tag<M>{}).NameOf(member)) return Value(*name);
-    }
-    return Value(static_cast<Wide>(static_cast<Underlying>(member)));
-  } else if constexpr (std::is_integral_v<M>) {
-    using Wide = std::conditional_t<std::is_signed_v<M>, std::int64_t, std::uint64_t>;
-    return Value(static_cast<Wide>(member));
-  } else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) {
-    return Value(member);
-  } else if constexpr (std::is_same_v<M, std::string>) {
-    return Value(member);
-  } else if constexpr (IsOptional<M>::value || IsUniquePtr<M>::value) {
-    if (!member) return Value();
-    return WriteValue(*member, profile);
-  } else if constexpr (Record<M>) {
-    Object object;
-    JsonFields(Tag<M>{}).WriteTo(member, profile, object);
-    return Value(std::move(object));
-  } else if constexpr (CellVector<M>) {
-    Object object;
-    object.Set("x", member.x);
-    object.Set("y", member.y);
-    return Value(std::move(object));
-  } else if constexpr (MapLike<M>) {
-    static_assert(!requires { typename M::hasher; }, "use an ordered map: hash maps would write members in no fixed order");
-    using Key = typename M::key_type;
-    Object object;
-    for (const auto& [key, item] : member) {
-      if constexpr (std::is_same_v<Key, std::string>) {
-        object.Set(key, WriteValue(item, profile));
-      } else if constexpr (std::is_integral_v<Key> && !std::is_same_v<Key, bool>) {
-        using Wide = std::conditional_t<std::is_signed_v<Key>, std::int64_t, std::uint64_t>;
-        object.Set(IntegerKeyText(static_cast<Wide>(key)), WriteValue(item, profile));
-      } else {
-        static_assert(Unsupported<Key>, "map keys must be std::string or integers");
-      }
-    }
-    return Value(std::move(object));
-  } else if constexpr (SequenceLike<M>) {
-    Array items;
-    items.reserve(member.size());
-    for (const auto& item : member) items.push_back(WriteValue(static_cast<const typename M::value_type&>(item), profile));
-    return Value(std::move(items));
-  } else {
-    static_assert(Unsupported<M>, "this member type is not supported by the JSON record mapping");
-    return Value();
-  }
-}
-
-template <typename M>
-bool ReadNullValue(M& member) {
-  if constexpr (std::is_same_v<M, Value>) {
-    member = Value();
-    return true;
-  } else if constexpr (IsOptional<M>::value || IsUniquePtr<M>::value) {
-    member.reset();
-    return true;
-  } else if constexpr (std::is_same_v<M, std::string> || MapLike<M> || SequenceLike<M>) {
-    member.clear();
-    return true;
-  } else if constexpr (Record<M>) {
-    member = M{};
-    return true;
-  } else if constexpr (CellVector<M>) {
-    member.x = 0;
-    member.y = 0;
-    return true;
-  } else {
-    return false;  // numbers, booleans and enums have no empty state
-  }
-}
-
-// Reads one element of an array or map: null empties a fresh element when the type allows.
-template <typename Item>
-bool ReadItem(const Value& json, Item& item, ReadContext& context) {
-  if (json.IsNull()) {
-    if (ReadNullValue(item)) return true;
-    context.Report("null is not allowed here; the element is left out");
-    return false;
-  }
-  return ReadValue(json, item, context);
-}
-
-template <typename M>
-bool ReadValue(const Value& json, M& member, ReadContext& context) {
-  if constexpr (std::is_same_v<M, Value>) {
-    member = json;
-    return true;
-  } else if constexpr (std::is_same_v<M, bool>) {
-    if (const auto value = json.TryGetBool()) {
-      member = *value;
-      return true;
-    }
-    ReportExpected(context, "a boolean", json);
-    return false;
-  } else if constexpr (std::is_enum_v<M>) {
-    static_assert(NamedEnum<M>, "declare JsonEnumNames(Engine::Json::Tag<E>) for this enum");
-    using Underlying = std::underlying_type_t<M>;
-    if (const std::string* text = json.TryGetString()) {
-      if (const auto named = JsonEnumNames(Tag<M>{}).ValueOf(*text)) {
-        member = *named;
-        return true;
-      }
-      context.Report("'" + *text + "' is not a name of this enumeration");
-      return false;
-    }
-    if (!json.IsNumber()) {
-      ReportExpected(context, "an enumeration name or number", json);
-      return false;
-    }
-    // Numbers without a name are kept, as long as the underlying type holds them.
-    Underlying value{};
-    if (!ReadValue(json, value, context)) return false;
-    member = static_cast<M>(value);
-    return true;
-  } else if constexpr (std::is_integral_v<M>) {
-    if constexpr (std::is_signed_v<M>) {
-      std::int64_t value = 0;
-      if (!ReadSigned(json, std::numeric_limits<M>::min(), std::numeric_limits<M>::max(),
-                      IntegerTypeName(true, sizeof(M)), value, context)) {
-        return false;
-      }
-      member = static_cast<M>(value);
-    } else {
-      std::uint64_t value = 0;
-      if (!ReadUnsigned(json, std::numeric_limits<M>::max(), IntegerTypeName(false, sizeof(M)), value, context)) {
-        return false;
-      }
-      member = static_cast<M>(value);
-    }
-    return true;
-  } else if constexpr (std::is_same_v<M, double>) {
-    return ReadDouble(json, member, context);
-  } else if constexpr (std::is_same_v<M, float>) {
-    return ReadFloat(json, member, context);
-  } else if constexpr (std::is_same_v<M, std::string>) {
-    if (const std::string* text = json.TryGetString()) {
-      member = *text;
-      return true;
-    }
-    ReportExpected(context, "a string", json);
-    return false;
-  } else if constexpr (IsOptional<M>::value) {
-    if (member) return ReadValue(json, *member, context);
-    member.emplace();
-    if (ReadValue(json, *member, context)) return true;
-    member.reset();
-    return false;
-  } else if constexpr (IsUniquePtr<M>::value) {
-    if (member) return ReadValue(json, *member, context);
-    auto created = std::make_unique<typename M::element_type>();
-    if (!ReadValue(json, *created, context)) return false;
-    member = std::move(created);
-    return true;
-  } else if constexpr (Record<M>) {
-    const Object* object = json.TryGetObject();
-    if (object == nullptr) {
-      ReportExpected(context, "an object", json);
-      return false;
-    }
-    JsonFields(Tag<M>{}).ReadFrom(*object, member, context);
-    return true;
-  } else if constexpr (CellVector<M>) {
-    const Object* object = json.TryGetObject();
-    if (object == nullptr) {
-      ReportExpected(context, "an object with x and y", json);
-      return false;
-    }
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    if (!ReadCellComponent(*object, "x", x, context) || !ReadCellComponent(*object, "y", y, context)) return false;
-    member.x = x;
-    member.y = y;
-    return true;
-  } else if constexpr (MapLike<M>) {
-    const Object* object = json.TryGetObject();
-    if (object == nullptr) {
-      ReportExpected(context, "an object", json);
-      return false;
-    }
-    using Key = typename M::key_type;
-    M result;
-    for (const Member& entry : *object) {
-      context.Enter(entry.Name);
-      Key key{};
-      bool keyOk = true;
-      if constexpr (std::is_same_v<Key, std::string>) {
-        key = entry.Name;
-      } else if constexpr (std::is_integral_v<Key> && std::is_signed_v<Key>) {
-        std::int64_t parsed = 0;
-        keyOk = ParseSignedKey(entry.Name, parsed) && std::in_range<Key>(parsed);
-        key = static_cast<Key>(parsed);
-      } else if constexpr (std::is_integral_v<Key>) {
-        std::uint64_t parsed = 0;
-        keyOk = ParseUnsignedKey(entry.Name, parsed) && std::in_range<Key>(parsed);
-        key = static_cast<Key>(parsed);
-      } else {
-        static_assert(Unsupported<Key>, "map keys must be std::string or integers");
-      }
-      if (!keyOk) {
-        context.Report("the key is not an integer in the range of " +
-                       std::string(IntegerTypeName(std::is_signed_v<Key>, sizeof(Key))) + "; the entry is left out");
-      } else {
-        typename M::mapped_type item{};
-        if (ReadItem(entry.Value, item, context)) result.insert_or_assign(std::move(key), std::move(item));
-      }
-      context.Leave();
-    }
-    member = std::move(result);
-    return true;
-  } else if constexpr (SequenceLike<M>) {
-    const Array* items = json.TryGetArray();
-    if (items == nullptr) {
-      ReportExpected(context, "an array", json);
-      return false;
-    }
-    M result;
-    if constexpr (requires { result.reserve(items->size()); }) result.reserve(items->size());
-    for (std::size_t i = 0; i < items->size(); ++i) {
-      context.Enter(i);
-      typename M::value_type item{};
-      if (ReadItem((*items)[i], item, context)) result.push_back(std::move(item));
-      context.Leave();
-    }
-    member = std::move(result);
-    return true;
-  } else {
-    static_assert(Unsupported<M>, "this member type is not supported by the JSON record mapping");
-    return false;
-  }
-}
-
-}  // namespace Detail
 }  // namespace Engine::Json
