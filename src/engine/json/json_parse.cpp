@@ -192,7 +192,9 @@ class Parser {
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
       // A repeated name keeps its first position; the later value wins.
+      const std::size_t count = members.Size();
       Value& slot = members.Set(std::move(name), Value());
+      if (members.Size() == count) NoteRepeated(members, slot);
       if (!ParseValue(slot, depth)) return false;
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
@@ -278,6 +280,16 @@ class Parser {
     return true;
   }
 
+  void NoteRepeated(const Object& members, const Value& slot) {
+    if (repeated.size() >= ParseResult::MaxRepeatedNames) return;
+    for (const Member& member : members)
+      if (&member.Value == &slot) repeated.push_back(member.Name);
+  }
+
+ public:
+  std::vector<std::string> repeated;
+
+ private:
   const char* begin;
   const char* p;
   const char* end;
@@ -293,6 +305,7 @@ ParseResult Parse(std::string_view text, const ParseOptions& options) {
   Parser parser(text, std::clamp(options.MaxDepth, 0, ParseOptions::MaxDepthLimit));
   if (parser.ParseDocument(result.Value)) {
     result.Ok = true;
+    result.RepeatedNames = std::move(parser.repeated);
   } else {
     result.Value = Value();
     result.Error = parser.TakeError();
