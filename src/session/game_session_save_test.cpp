@@ -234,28 +234,55 @@ TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
   EXPECT_LT(session->Inventory()->GetCapacity(crystal), 7000);
 }
 
+// The old text is kept verbatim under its own key, and no save of the new colony ever copies it
+// over the backup: the backup stays until a save of the new colony replaces it.
 TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
-  std::filesystem::create_directories(SaveFile().parent_path());
   const std::string old = "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
                           "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
-  WriteText(SaveFile(), old);
+  const std::string olderBackup = "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26}";
+  struct Case {
+    const char* name;
+    std::string current;  // the backup holds `old`
+    bool currentKept;     // until the first save
+  };
+  const Case cases[] = {
+      {"the current file is of the older model", old, false},
+      {"only the backup is readable, and of the older model", "{\"SchemaVersion\": 26, \"Resou", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(SaveFile().parent_path());
+    std::filesystem::create_directories(SaveFile().parent_path());
+    const std::string backup = c.currentKept ? old : olderBackup;
+    WriteText(SaveFile(), c.current);
+    WriteText(SaveFile().string() + ".bak", backup);
 
-  auto* session = NewSession();
-  ASSERT_TRUE(session->IsReady());
-  EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
-  EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
-  std::vector<std::filesystem::path> aside;
-  for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
-      aside.push_back(entry.path());
+    auto* session = NewSession();
+    ASSERT_TRUE(session->IsReady());
+    EXPECT_FALSE(session->IsSaveBlocked());
+    EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
+    EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
+        aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
+    EXPECT_GT(ticks.size(), 17u);
+    EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ReadText(aside[0]), old);
+    EXPECT_EQ(std::filesystem::exists(SaveFile()), c.currentKept);  // moved, not copied
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);
+
+    session->SaveNow();
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);  // the first save keeps the backup
+    const std::string first = ReadText(SaveFile());
+    session->SaveNow();
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), first);  // a good save replaces it
+    EXPECT_EQ(ReadText(aside[0]), old);
   }
-  ASSERT_EQ(aside.size(), 1u);
-  const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
-  EXPECT_GT(ticks.size(), 17u);
-  EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
-  EXPECT_EQ(ReadText(aside[0]), old);
-  EXPECT_EQ(ReadText(SaveFile()), old);  // replaced only by the first save
 }
 
 TEST_F(SessionSaveTest, AProfileThatCannotBeLoadedStartsANewColonyThatIsNeverWritten) {
