@@ -409,7 +409,10 @@ void GameSession::OnApplicationPause(bool paused) {
 }
 
 void GameSession::OnApplicationQuit() {
-  if (ready) SaveNow();
+  if (!ready) return;
+  SaveNow();
+  // A refused last save is as much a failure as one that threw: the app exits with an error.
+  if (saveBlockedReason) throw SaveRefusedException("The colony was not saved at quit: " + *saveBlockedReason);
 }
 
 void GameSession::SimulationTick() {

@@ -60,6 +60,7 @@ FileLockResult FileLock::TryAcquire(const std::filesystem::path& lockFile) {
   if (locked != 0) {
     int error = errno;
     ::close(fd);
+    if (error == EWOULDBLOCK) return fail(error, "lock (another writer, perhaps another copy of the game, holds it)");
     return fail(error, "lock");
   }
   result.ok = true;
