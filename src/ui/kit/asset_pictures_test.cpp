@@ -1,11 +1,15 @@
 #include "ui/kit/asset_pictures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/pixel_texture.h"
+#include "testing/temp_dir.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -26,6 +30,26 @@ TEST(AssetPicturesTest, LoadsShippedIconsOnceAndRefusesBadPaths) {
   EXPECT_EQ(AssetPictures::Load("QuarnNavigationIcons/none"), nullptr);
   EXPECT_EQ(AssetPictures::Load("../secrets"), nullptr);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[AssetPictures] Refusing"), 1);
+}
+
+// A picture that a link leads out of the assets folder, or that is a FIFO, is refused at once
+// and said; the run goes on without it.
+TEST(AssetPicturesTest, PicturesThatAreNoPlainFileOfTheFolderAreRefused) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::TempDir temp;
+  const std::filesystem::path root = temp.Path() / "data";
+  std::filesystem::create_directories(root / "Icons");
+  std::filesystem::copy_file(Engine::Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png",
+                             temp.Path() / "outside.png");
+  std::filesystem::create_symlink(temp.Path() / "outside.png", root / "Icons" / "linked.png");
+  ASSERT_EQ(::mkfifo((root / "Icons" / "fifo.png").c_str(), 0644), 0);
+  Engine::Assets::SetRoot(root);
+  Engine::LogCapture log;
+  EXPECT_EQ(AssetPictures::Load("Icons/linked"), nullptr);
+  EXPECT_EQ(AssetPictures::Load("Icons/fifo"), nullptr);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "leads outside the data folder"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "it is a FIFO, not a regular file"), 1);
 }
 
 }  // namespace
