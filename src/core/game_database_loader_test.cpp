@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/data_pictures.h"
 #include "engine/io/file_system.h"
@@ -303,6 +304,7 @@ TEST_F(GameDatabaseLoaderTest, DataFilesThatLeadOutOfTheFolderOrAreNoPlainFileFa
        },
        "more than the limit of 67108864 bytes"},
   };
+  ::alarm(120);  // a FIFO held the load for ever: end the binary rather than stall the run
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Testing::TempDir caseFolder;
@@ -317,6 +319,7 @@ TEST_F(GameDatabaseLoaderTest, DataFilesThatLeadOutOfTheFolderOrAreNoPlainFileFa
     EXPECT_EQ(result.File, c.file);
     EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
   }
+  ::alarm(0);
 }
 
 // The static data beside the economy: captains, catalogues, a theme and a decoration set.

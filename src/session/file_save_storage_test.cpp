@@ -836,9 +836,14 @@ std::string StateText(int64_t n) {
   return text + "]}";
 }
 
+// The state a text holds, or -1 for a torn or empty one.
 int64_t StateOf(const std::string& text) {
-  const size_t begin = text.find(':') + 1;
-  const int64_t n = std::stoll(text.substr(begin, text.find(',') - begin));
+  const size_t colon = text.find(':');
+  const size_t comma = text.find(',');
+  if (colon == std::string::npos || comma == std::string::npos || comma <= colon) return -1;
+  const std::string digits = text.substr(colon + 1, comma - colon - 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int64_t n = std::stoll(digits);
   return text == StateText(n) ? n : -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -45,8 +46,10 @@ TEST(AssetPicturesTest, PicturesThatAreNoPlainFileOfTheFolderAreRefused) {
   ASSERT_EQ(::mkfifo((root / "Icons" / "fifo.png").c_str(), 0644), 0);
   Engine::Assets::SetRoot(root);
   Engine::LogCapture log;
+  ::alarm(60);  // a FIFO held the decoder for ever: end the binary rather than stall the run
   EXPECT_EQ(AssetPictures::Load("Icons/linked"), nullptr);
   EXPECT_EQ(AssetPictures::Load("Icons/fifo"), nullptr);
+  ::alarm(0);
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "leads outside the data folder"), 1);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "it is a FIFO, not a regular file"), 1);
