@@ -276,9 +276,14 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
+  // A place that cannot be looked at is no lone temporary file: the key then reads as damaged.
+  auto kind = [](const std::filesystem::path& path) {
+    const Engine::StatusResult status = Engine::FileSystem::Status(path);
+    return status.ok ? status.kind : Engine::FileKind::Other;
+  };
   auto lone = [&] {
-    return KindOf(current) == Engine::FileKind::Missing && KindOf(backup) == Engine::FileKind::Missing &&
-           KindOf(temp) == Engine::FileKind::File;
+    return kind(current) == Engine::FileKind::Missing && kind(backup) == Engine::FileKind::Missing &&
+           kind(temp) == Engine::FileKind::File;
   };
   if (!lone()) return std::nullopt;
   // The temporary file may be another process's first write in progress: only the holder of

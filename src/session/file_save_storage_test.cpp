@@ -653,6 +653,30 @@ TEST_F(FileSaveStorageTest, OnlyPlainSaveFilesWithinTheLimitAreRead) {
   EXPECT_EQ(FileSystem::ReadFile(outside).bytes, "{\"outside\":1}");
 }
 
+// A save folder whose paths the system refuses as too long holds no deletion marker: its files
+// are said to be unreadable for that reason, and count as present, so nothing starts over them.
+TEST_F(FileSaveStorageTest, APathTooLongIsSaidAsSuchNotTakenForADeletion) {
+  // The save folder itself fits the system's limit of 4095; no file name in it does.
+  std::string deep = data.Path().string();
+  while (deep.size() < 3800) deep += "/" + std::string(200, 'd');
+  deep += "/" + std::string(4084 - deep.size() - 1, 'e');
+  Engine::DataFolder::Set(deep);
+  Engine::LogCapture log;
+  FileSaveStorage storage("saves");
+  EXPECT_EQ(storage.DeletionBlockReason(Key), std::nullopt);
+  EXPECT_EQ(storage.Read(Key), std::nullopt);
+  EXPECT_TRUE(log.Contains("File name too long"));
+  EXPECT_TRUE(storage.HasRecoveryFiles(Key));
+  try {
+    storage.Write(Key, "{}");
+    ADD_FAILURE() << "written";
+  } catch (const SaveDeletionPendingException&) {
+    ADD_FAILURE() << "not a pending deletion";
+  } catch (const SaveIoException& error) {
+    EXPECT_NE(std::string(error.what()).find("File name too long"), std::string::npos) << error.what();
+  }
+}
+
 // The game may run as root: a link in the backup's place must never let a save overwrite the
 // file it points to.
 TEST_F(FileSaveStorageTest, ALinkInTheBackupsPlaceIsReplacedNeverWrittenThrough) {
