@@ -638,7 +638,8 @@ bool Loading::Fail(const std::string& file, std::string reason) {
 }
 
 // The parsed content of a data file, or why there is none.
-std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const std::string& file, std::string& reason) {
+std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const std::string& file,
+                                     std::string& reason) {
   // Never a file that a link leads to outside the data folder, nor one that could hang or run away.
   const Engine::ReadResult text = Engine::Assets::ReadInside(folder, file);
   if (!text.ok) {

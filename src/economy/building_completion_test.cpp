@@ -338,8 +338,10 @@ TEST_F(BuildingCompletionTest, LoadingSaysWhatItFoundImpossible) {
            "lowered to it.",
            "[BuildingManager] Save entry 1 (building 'Plant', id 'p2') stands at (2, 2) on building 'p1', which came "
            "first. Skipped.",
-           "[BuildingManager] Save entry 2 (building 'Plant', id 'p3') stands at (23, 23), off the colony grid. Skipped.",
-           "[BuildingManager] Save entry 3 (building 'Plant', id 'p4') stands at (-5, 3), off the colony grid. Skipped.",
+           "[BuildingManager] Save entry 2 (building 'Plant', id 'p3') stands at (23, 23), off the colony grid. "
+           "Skipped.",
+           "[BuildingManager] Save entry 3 (building 'Plant', id 'p4') stands at (-5, 3), off the colony grid. "
+           "Skipped.",
            "[BuildingManager] Save entry 7 (building 'Mine', id 'm1') has level -2; raised to 0.",
            "[BuildingManager] The save holds 4 buildings of 'Plant', more than the 3 its limit allows at this Command "
            "Centre level. All are kept.",

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -409,8 +410,7 @@ void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
       ReplaceFile(backup, PathFor(key, BackupTempExtension), previous.bytes);
     }
     // The rename replaces the current file in one step, so there is never a moment without one.
-    const Engine::IoResult renamed = Engine::FileSystem::RenameFile(temp, current);
-    Check(renamed);
+    Check(Engine::FileSystem::RenameFile(temp, current));
   } catch (...) {
     Engine::FileSystem::DeleteFile(temp);
     throw;
@@ -467,7 +467,8 @@ void FileSaveStorage::Delete(std::string_view key) {
 
 void FileSaveStorage::DeleteFiles(std::string_view key) {
   PrepareDeletion(key);
-  for (std::string_view extension : {MainExtension, TempExtension, BackupTempExtension, BackupExtension, DeleteExtension})
+  for (std::string_view extension :
+       {MainExtension, TempExtension, BackupTempExtension, BackupExtension, DeleteExtension})
     Check(Engine::FileSystem::DeleteFile(PathFor(key, extension)));
   Check(Engine::FileSystem::SyncFolder(root));
   std::lock_guard<std::mutex> hold(recoveredKeysLock);

@@ -106,7 +106,8 @@ ReadResult Assets::ReadInside(const std::filesystem::path& folder, std::string_v
   if (std::string problem = CheckPath(relativePath); !problem.empty()) return refuse(std::move(problem));
   std::error_code error;
   const std::filesystem::path canonicalFolder = std::filesystem::weakly_canonical(folder, error);
-  if (error) return refuse(fmt::format("the data folder '{}' cannot be resolved: {}", folder.native(), error.message()));
+  if (error)
+    return refuse(fmt::format("the data folder '{}' cannot be resolved: {}", folder.native(), error.message()));
   const std::filesystem::path candidate = folder / std::string(relativePath);
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(candidate, error);
   if (error) return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
