@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -17,6 +18,30 @@ bool ParseSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// The system refuses longer paths and names, so the saves inside such a folder could be neither
+// read nor written; say so now rather than after a session of play.
+std::string DataFolderLengthProblem(const std::string& folder) {
+  // Room for "/saves/" and a file name of the longest kind the system allows.
+  constexpr size_t Room = 7 + NAME_MAX;
+  constexpr size_t Longest = PATH_MAX - 1 - Room;
+  if (folder.size() > Longest)
+    return fmt::format("--data-dir is {} characters long; a data folder may have at most {}, so that the save files "
+                       "in it stay within the system's path limit of {} (File name too long)",
+                       folder.size(), Longest, PATH_MAX - 1);
+  size_t start = 0;
+  while (start < folder.size()) {
+    const size_t slash = folder.find('/', start);
+    const size_t length = (slash == std::string::npos ? folder.size() : slash) - start;
+    if (length > NAME_MAX)
+      return fmt::format("--data-dir has a folder name of {} characters; the system allows at most {} (File name too "
+                         "long)",
+                         length, NAME_MAX);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return {};
 }
 
 }  // namespace
@@ -55,6 +80,7 @@ AppOptionsResult AppOptionsParser::Parse(const std::vector<std::string>& argumen
       options.seconds = seconds;
     } else if (arg == "--data-dir") {
       if (!value(options.dataDir) || options.dataDir.empty()) return fail("--data-dir needs a folder");
+      if (std::string problem = DataFolderLengthProblem(options.dataDir); !problem.empty()) return fail(problem);
     } else if (arg == "--assets-dir") {
       if (!value(options.assetsDir) || options.assetsDir.empty()) return fail("--assets-dir needs a folder");
     } else if (arg == "--screenshot") {
@@ -80,7 +106,11 @@ std::string AppOptionsParser::HelpText() {
          "                      of this build)\n"
          "  --screenshot FILE   write the last frame to FILE as PNG\n"
          "  --version           print the version and exit\n"
-         "  -h, --help          print this help and exit\n";
+         "  -h, --help          print this help and exit\n"
+         "\n"
+         "Exit status: 0 after a clean run; 1 when the game could not run, the screenshot\n"
+         "was not written or the last save at quit failed (the log says why); 2 for a\n"
+         "command line it does not take.\n";
 }
 
 }  // namespace QuarnHalvane::App

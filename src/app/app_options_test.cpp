@@ -26,12 +26,16 @@ TEST(AppOptionsTest, RefusesBadValuesWithAReason) {
       {{"--frames"}, "--frames"},          {{"--frames", "0"}, "--frames"}, {{"--frames", "3x"}, "--frames"},
       {{"--seconds", "-1"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"},
       {{"--data-dir"}, "--data-dir"},      {{"--bogus"}, "unknown option '--bogus'"},
+      // The real reason, not what the save files would say later.
+      {{"--data-dir", "/tmp/" + std::string(5000, 'a')}, "--data-dir is 5005 characters long"},
+      {{"--data-dir", "/tmp/" + std::string(300, 'a') + "/q"}, "a folder name of 300 characters"},
   };
   for (const auto& c : cases) {
     auto result = AppOptionsParser::Parse(c.args);
     EXPECT_FALSE(result.ok) << c.args[0];
     EXPECT_NE(result.error.find(c.fragment), std::string::npos) << result.error;
   }
+  EXPECT_TRUE(AppOptionsParser::Parse({"--data-dir", "/tmp/" + std::string(255, 'a')}).ok);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "engine/render/surface.h"
 #include "engine/render/window.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/event_system.h"
@@ -43,6 +45,22 @@ void DrawFrame(Engine::Renderer& renderer, Engine::UI::CanvasRenderPass& pass) {
   renderer.EndFrame();
 }
 
+// Saves, settings and game data above this many megabytes are refused as damaged before they are
+// read; the stored setting lets a player with a very large colony raise it.
+void ApplyFileSizeLimit() {
+  const int64_t megabytes =
+      Engine::Settings::Shared().GetInt(DesktopApp::MaxFileMegabytesSetting,
+                                        static_cast<int32_t>(Engine::FileSystem::DefaultMaxReadBytes >> 20));
+  if (megabytes < 1) {
+    Engine::Log::Warning(fmt::format("[DesktopApp] The setting '{}' is {}; the default limit of {} MB stays.",
+                                     DesktopApp::MaxFileMegabytesSetting, megabytes,
+                                     Engine::FileSystem::DefaultMaxReadBytes >> 20));
+    Engine::FileSystem::SetMaxReadBytes(0);
+    return;
+  }
+  Engine::FileSystem::SetMaxReadBytes(static_cast<uint64_t>(megabytes) << 20);
+}
+
 }  // namespace
 
 int DesktopApp::Run() {
@@ -53,6 +71,7 @@ int DesktopApp::Run() {
   // Saves and settings go to the chosen data folder; the authored data comes from the assets folder.
   if (!options.dataDir.empty()) Engine::DataFolder::Set(options.dataDir);
   if (!options.assetsDir.empty()) Engine::Assets::SetRoot(options.assetsDir);
+  ApplyFileSizeLimit();
 
   std::unique_ptr<Engine::Window> window;
   if (!options.headless) {
@@ -124,9 +143,14 @@ int DesktopApp::Run() {
   }
 
   if (stopSignal) Engine::Log::Info(fmt::format("[DesktopApp] {} received, quitting.", SignalName(stopSignal)));
-  runtime.BroadcastApplicationQuit();
-
   int exitCode = 0;
+  // The game saves as it is told to quit; a failure there is logged by whoever failed, and the
+  // run must not end as if all were well.
+  if (!runtime.BroadcastApplicationQuit()) {
+    Engine::Log::Error("[DesktopApp] Quitting failed (see the error above); the game may not have been saved.");
+    exitCode = 1;
+  }
+
   if (!options.screenshot.empty()) {
     Engine::PngWriteResult written;
     if (surface) {

@@ -17,6 +17,9 @@ namespace QuarnHalvane::App {
 // resumes it; focus changes are passed on.
 class DesktopApp {
  public:
+  // Stored setting (int): the size limit of saves, settings and game data files, in MB.
+  static constexpr const char* MaxFileMegabytesSetting = "quarn.files.maxMegabytes";
+
   // The window and screenshot size: the phone's 390 x 844 portrait reference at 1.2 times.
   static constexpr int ScreenWidth = 468;
   static constexpr int ScreenHeight = 1013;
@@ -27,7 +30,8 @@ class DesktopApp {
   explicit DesktopApp(AppOptions options, SceneRegistration registerScenes = RegisterScenes)
       : options(std::move(options)), registerScenes(std::move(registerScenes)) {}
 
-  // Runs until the end; returns the process exit code (0, or 1 when the app could not run).
+  // Runs until the end; returns the process exit code: 0, or 1 when the app could not run, the
+  // screenshot was not written, or quitting failed (the last save among it).
   int Run();
 
  private:

@@ -3,23 +3,28 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/io/file_lock.h"
 #include "engine/render/renderer.h"
 #include "engine/render/surface.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/log/log.h"
+#include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 
 extern char** environ;
@@ -128,6 +133,100 @@ TEST(DesktopAppProcessTest, HelpListsTheFlagsAndBadFlagsAreRefused) {
   EXPECT_NE(bad.errors.find("--frames"), std::string::npos);
 }
 
+// The last save at quit fails: the run ends with status 1 after saying why; a clean one with 0.
+TEST(DesktopAppProcessTest, AFailedLastSaveEndsTheRunWithAnError) {
+  Testing::TempDir dir;
+  const std::filesystem::path data = dir.Path() / "data";
+  std::filesystem::create_directories(data / "saves");
+  Outcome clean = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  ASSERT_EQ(clean.exitCode, 0) << clean.errors;
+  ASSERT_TRUE(std::filesystem::exists(data / "saves" / "profile.json")) << clean.errors;
+
+  {  // another writer holds the profile
+    Engine::FileLockResult held = Engine::FileLock::TryAcquire(data / "saves" / "profile.json.writer-lock");
+    ASSERT_TRUE(held.ok) << held.error;
+    Outcome locked = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+    EXPECT_EQ(locked.exitCode, 1) << locked.errors;
+    EXPECT_NE(locked.errors.find("another writer"), std::string::npos) << locked.errors;
+    EXPECT_NE(locked.errors.find("[DesktopApp] Quitting failed"), std::string::npos) << locked.errors;
+  }
+
+  const std::filesystem::path file = dir.Path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  Outcome onAFile = RunQuarn({"--headless", "--frames", "3", "--data-dir", file.string()});
+  EXPECT_EQ(onAFile.exitCode, 1) << onAFile.errors;
+  EXPECT_NE(onAFile.errors.find("Not a directory"), std::string::npos) << onAFile.errors;
+  EXPECT_EQ(ReadFile(file), "not a folder");
+
+  // A blocked save is a failed one too: an unreadable profile without a backup is kept as it is.
+  std::ofstream(data / "saves" / "profile.json", std::ios::trunc) << "{\"SchemaVersion\": 26, \"Resou";
+  std::filesystem::remove(data / "saves" / "profile.json.bak");
+  Outcome blocked = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  EXPECT_EQ(blocked.exitCode, 1) << blocked.errors;
+  EXPECT_NE(blocked.errors.find("The colony was not saved at quit"), std::string::npos) << blocked.errors;
+  EXPECT_EQ(ReadFile(data / "saves" / "profile.json"), "{\"SchemaVersion\": 26, \"Resou");
+
+  Outcome tooLong = RunQuarn({"--headless", "--frames", "1", "--data-dir", "/tmp/" + std::string(5000, 'q')});
+  EXPECT_EQ(tooLong.exitCode, 2);
+  EXPECT_NE(tooLong.errors.find("File name too long"), std::string::npos) << tooLong.errors;
+  EXPECT_EQ(tooLong.errors.find("Profil silme"), std::string::npos) << tooLong.errors;
+}
+
+// The size limit of save files is a stored setting: a save above it is damaged and the backup
+// is played, and kept.
+TEST(DesktopAppProcessTest, TheFileSizeLimitIsAStoredSetting) {
+  Testing::TempDir dir;
+  const std::filesystem::path data = dir.Path() / "data";
+  std::filesystem::create_directories(data / "saves");
+  Outcome first = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  std::filesystem::copy_file(data / "saves" / "profile.json", data / "saves" / "profile.json.bak");
+  const std::string backup = ReadFile(data / "saves" / "profile.json.bak");
+  std::ofstream(data / "saves" / "profile.json", std::ios::app) << std::string(2 << 20, ' ');
+  std::ofstream(data / "settings.json") << R"({"quarn.files.maxMegabytes": {"int": 1}})";
+  Outcome limited = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  EXPECT_EQ(limited.exitCode, 0) << limited.errors;
+  EXPECT_NE(limited.errors.find("more than the limit of 1048576 bytes"), std::string::npos) << limited.errors;
+  EXPECT_NE(limited.errors.find("Recovered from the backup"), std::string::npos) << limited.errors;
+  EXPECT_EQ(ReadFile(data / "saves" / "profile.json.bak"), backup);
+}
+
+// A read-only or full file system under the data folder. Needs the right to mount.
+TEST(DesktopAppProcessTest, ALastSaveOnAReadOnlyOrFullDiskEndsTheRunWithAnError) {
+  Testing::TempDir dir;
+  const std::filesystem::path data = dir.Path() / "data";
+  std::filesystem::create_directories(data);
+  if (::geteuid() != 0 || ::mount("quarn-test", data.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "mounting a tmpfs needs root";
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data};
+  Outcome first = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  const std::string saved = ReadFile(data / "saves" / "profile.json");
+  ASSERT_FALSE(saved.empty());
+
+  {
+    std::ofstream filler(data / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  Outcome full = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  EXPECT_EQ(full.exitCode, 1) << full.errors;
+  EXPECT_NE(full.errors.find("No space left on device"), std::string::npos) << full.errors;
+  EXPECT_EQ(ReadFile(data / "saves" / "profile.json"), saved);
+  EXPECT_FALSE(std::filesystem::exists(data / "saves" / "profile.json.tmp"));
+  std::filesystem::remove(data / "filler");
+
+  ASSERT_EQ(::mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  Outcome readOnly = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+  EXPECT_EQ(readOnly.exitCode, 1) << readOnly.errors;
+  EXPECT_NE(readOnly.errors.find("Read-only file system"), std::string::npos) << readOnly.errors;
+  EXPECT_EQ(ReadFile(data / "saves" / "profile.json"), saved);
+}
+
 TEST(DesktopAppProcessTest, AWindowWithoutADisplayFailsWithAHint) {
   Outcome run = RunQuarn({"--frames", "1"}, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
   EXPECT_EQ(run.exitCode, 1) << run.errors;
@@ -158,11 +257,17 @@ class AppProbe : public Engine::Behaviour {
   void OnApplicationQuit() override { ++seen.quits; }
 };
 
+// In-process runs read the stored settings, so they get a data folder of their own.
+class DesktopAppTest : public ::testing::Test {
+ protected:
+  Testing::ScopedDataFolder data;
+};
+
 void RegisterProbeScene(Engine::SceneManager& scenes) {
   scenes.RegisterScene("Probe", [](Engine::Scene& scene) { scene.CreateObject("Probe")->AddComponent<AppProbe>(); });
 }
 
-TEST(DesktopAppTest, AFrameLimitEndsWithTheQuitCall) {
+TEST_F(DesktopAppTest, AFrameLimitEndsWithTheQuitCall) {
   seen = {};
   AppOptions options;
   options.headless = true;
@@ -201,7 +306,7 @@ Engine::Image ReadPng(const std::string& path) {
   return renderer.ReadPixels();
 }
 
-TEST(DesktopAppTest, TheHeadlessScreenshotShowsTheCanvases) {
+TEST_F(DesktopAppTest, TheHeadlessScreenshotShowsTheCanvases) {
   Testing::TempDir dir;
   AppOptions options;
   options.headless = true;
@@ -217,7 +322,7 @@ TEST(DesktopAppTest, TheHeadlessScreenshotShowsTheCanvases) {
   EXPECT_EQ(corner, (Engine::Color32{18, 23, 33, 255}));  // the background around the UI
 }
 
-TEST(DesktopAppTest, SigtermEndsAnUnlimitedHeadlessRunCleanly) {
+TEST_F(DesktopAppTest, SigtermEndsAnUnlimitedHeadlessRunCleanly) {
   Engine::LogCapture log;
   Engine::Log::SetEchoToStderr(false);
   seen = {};
@@ -230,7 +335,32 @@ TEST(DesktopAppTest, SigtermEndsAnUnlimitedHeadlessRunCleanly) {
   EXPECT_TRUE(log.Contains("[DesktopApp] SIGTERM received, quitting."));
 }
 
-TEST(DesktopAppTest, NoRegisteredSceneIsAnError) {
+class FailingQuit : public Engine::Behaviour {
+ protected:
+  void OnApplicationQuit() override { throw std::runtime_error("cannot write the save: No space left on device"); }
+};
+
+TEST_F(DesktopAppTest, AQuitCallThatFailsMakesTheExitCodeAnError) {
+  Engine::LogCapture log;
+  Engine::Log::SetEchoToStderr(false);
+  AppOptions options;
+  options.headless = true;
+  options.frames = 2;
+  EXPECT_EQ(DesktopApp(options,
+                       [](Engine::SceneManager& scenes) {
+                         scenes.RegisterScene("Failing", [](Engine::Scene& scene) {
+                           scene.CreateObject("Saver")->AddComponent<FailingQuit>();
+                         });
+                       })
+                .Run(),
+            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                      "[Runtime] OnApplicationQuit of 'Saver' threw: cannot write the save: No space left on device"),
+            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[DesktopApp] Quitting failed (see the error above)"), 1);
+}
+
+TEST_F(DesktopAppTest, NoRegisteredSceneIsAnError) {
   Engine::LogCapture log;
   Engine::Log::SetEchoToStderr(false);
   AppOptions options;

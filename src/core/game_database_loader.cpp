@@ -8,7 +8,7 @@
 #include "core/blank_text.h"
 #include "core/data_file_records.h"
 #include "core/data_pictures.h"
-#include "engine/io/file_system.h"
+#include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 
@@ -118,8 +118,10 @@ bool Loading::Fail(const std::string& file, std::string reason) {
 }
 
 // The parsed content of a data file, or why there is none.
-std::optional<Json::Value> ParseFile(const std::filesystem::path& path, std::string& reason) {
-  const Engine::ReadResult text = Engine::FileSystem::ReadFile(path);
+std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const std::string& file,
+                                     std::string& reason) {
+  // Never a file that a link leads to outside the data folder, nor one that could hang or run away.
+  const Engine::ReadResult text = Engine::Assets::ReadInside(folder, file);
   if (!text.ok) {
     reason = text.NotFound() ? "the file is missing" : text.error;
     return std::nullopt;
@@ -155,7 +157,7 @@ std::string ReadRecords(const Json::Value& json, Records&... records) {
 template <typename... Records>
 bool Loading::ReadFile(const std::string& file, Records&... records) {
   std::string reason;
-  const std::optional<Json::Value> parsed = ParseFile(folder / file, reason);
+  const std::optional<Json::Value> parsed = ParseFile(folder, file, reason);
   if (!parsed) return Fail(file, reason);
   if (std::string issue = ReadRecords(*parsed, records...); !issue.empty()) return Fail(file, issue);
   return true;
@@ -170,7 +172,7 @@ std::optional<Json::Value> Loading::ReadOptionalFile(std::string_view folderName
     file = std::string(GameDatabaseLoader::DatabaseFile);
     reason = "'" + id + "' cannot name a data file";
   } else {
-    parsed = ParseFile(folder / file, reason);
+    parsed = ParseFile(folder, file, reason);
   }
   if (!parsed) Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {}; it is skipped.", file, reason));
   return parsed;

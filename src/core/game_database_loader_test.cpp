@@ -7,8 +7,11 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/data_pictures.h"
+#include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "engine/render/sprite_mesh.h"
 #include "testing/temp_dir.h"
@@ -274,6 +277,49 @@ TEST_F(GameDatabaseLoaderTest, MalformedFilesFailTheLoadWithFileAndReason) {
     EXPECT_EQ(log.Count(LogLevel::Error, std::string("[GameDatabaseLoader] Could not load the game data: ") + c.failing),
               1);
   }
+}
+
+// Files that are no plain data file of the folder fail the load at once, naming the file.
+TEST_F(GameDatabaseLoaderTest, DataFilesThatLeadOutOfTheFolderOrAreNoPlainFileFailTheLoad) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const std::filesystem::path& target, const std::filesystem::path& outside)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"root linked outside", "game_database.json",
+       [](const auto& target, const auto& outside) { std::filesystem::create_symlink(outside, target); },
+       "leads outside the data folder"},
+      {"building linked to a device", "buildings/Core.json",
+       [](const auto& target, const auto&) { std::filesystem::create_symlink("/dev/zero", target); },
+       "leads outside the data folder"},
+      {"root a FIFO", "game_database.json",
+       [](const auto& target, const auto&) { ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"unit above the size limit", "units/Unit_Warship.json",
+       [](const auto& target, const auto&) {
+         std::ofstream(target) << "{}";
+         std::filesystem::resize_file(target, Engine::FileSystem::DefaultMaxReadBytes + 1);
+       },
+       "more than the limit of 67108864 bytes"},
+  };
+  ::alarm(120);  // a FIFO held the load for ever: end the binary rather than stall the run
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::TempDir caseFolder;
+    const std::filesystem::path data = caseFolder.Path() / "data";
+    std::filesystem::copy(folder.Path(), data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path outside = caseFolder.Path() / "outside.json";
+    std::ofstream(outside) << ValidRoot;
+    std::filesystem::remove(data / c.file);
+    c.make(data / c.file, outside);
+    const GameDatabaseLoadResult result = GameDatabaseLoader::Load(data);
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(result.File, c.file);
+    EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
+  }
+  ::alarm(0);
 }
 
 // The static data beside the economy: captains, catalogues, a theme and a decoration set.

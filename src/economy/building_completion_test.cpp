@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colony_grid.h"
 #include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
@@ -369,6 +370,55 @@ TEST_F(BuildingCompletionTest, LoadingSkipsBadRowsAndFillsMissingSubUnits) {
   EXPECT_EQ(manager.Find("p1")->State(), ConstructionState::Upgrading);
   manager.CompleteFinishedConstructions();
   EXPECT_EQ(manager.Find("p1")->Level(), 3);
+}
+
+// Values no game writes: a level above the kind's highest is lowered to it, a building off the
+// grid or on an earlier one is skipped, and too many of a kind or no Command Centre are said
+// but kept as they are. Each gets one warning naming the entry and the value.
+TEST_F(BuildingCompletionTest, LoadingSaysWhatItFoundImpossible) {
+  Core::ColonyGrid grid{Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize};
+  BuildingManager onGrid(&data.Database(), &clock.Clock(), &inventory, &production, &grid);
+  auto row = [](std::string id, std::string kind, int32_t level, Core::GridCell at) {
+    BuildingSaveData saved;
+    saved.UniqueId = std::move(id);
+    saved.DefinitionId = std::move(kind);
+    saved.Level = level;
+    saved.SlotPosition = at;
+    return saved;
+  };
+  const std::vector<BuildingSaveData> rows = {
+      row("p1", "Plant", 9, {1, 1}),    row("p2", "Plant", 1, {2, 2}),   row("p3", "Plant", 1, {23, 23}),
+      row("p4", "Plant", 1, {-5, 3}),   row("p5", "Plant", 2, {4, 1}),   row("p6", "Plant", 1, {7, 1}),
+      row("p7", "Plant", 1, {10, 1}),   row("m1", "Mine", -2, {1, 5}),
+  };
+  Engine::LogCapture capture;
+  onGrid.LoadFromSnapshot(rows);
+  std::vector<std::string> loaded;
+  for (const BuildingInstance* building : onGrid.GetAll()) loaded.push_back(building->UniqueId());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"p1", "p5", "p6", "p7", "m1"}));
+  EXPECT_EQ(onGrid.Find("p1")->Level(), 4);
+  EXPECT_EQ(onGrid.Find("m1")->Level(), 0);
+  for (const char* line : {
+           "[BuildingManager] Save entry 0 (building 'Plant', id 'p1') has level 9, above the kind's highest level 4; "
+           "lowered to it.",
+           "[BuildingManager] Save entry 1 (building 'Plant', id 'p2') stands at (2, 2) on building 'p1', which came "
+           "first. Skipped.",
+           "[BuildingManager] Save entry 2 (building 'Plant', id 'p3') stands at (23, 23), off the colony grid. "
+           "Skipped.",
+           "[BuildingManager] Save entry 3 (building 'Plant', id 'p4') stands at (-5, 3), off the colony grid. "
+           "Skipped.",
+           "[BuildingManager] Save entry 7 (building 'Mine', id 'm1') has level -2; raised to 0.",
+           "[BuildingManager] The save holds 4 buildings of 'Plant', more than the 3 its limit allows at this Command "
+           "Centre level. All are kept.",
+           "[BuildingManager] The save holds no Command Centre ('CommandCenter'); the colony has none.",
+       })
+    EXPECT_EQ(capture.Count(LogLevel::Warning, line), 1) << line;
+
+  // A colony as the game writes it says nothing.
+  capture.Clear();
+  const std::vector<BuildingSaveData> sound = {row("c", "CommandCenter", 1, {10, 10}), row("p", "Plant", 4, {1, 1})};
+  onGrid.LoadFromSnapshot(sound);
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager]"), 0);
 }
 
 TEST_F(BuildingCompletionTest, ServerRowsUpdateCreateAndKeepLocalBuildings) {

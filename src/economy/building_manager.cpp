@@ -608,12 +608,58 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
                            "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
       continue;
     }
-    auto building = std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level, row.State);
+    // Values no game writes are kept to what the game can hold, and each is said once.
+    const std::string entry = "[BuildingManager] Save entry " + std::to_string(i) + " (building '" +
+                              row.DefinitionId + "', id '" + row.UniqueId + "') ";
+    int32_t level = row.Level;
+    if (level < 0) {
+      Engine::Log::Warning(entry + "has level " + std::to_string(level) + "; raised to 0.");
+      level = 0;
+    } else if (definition->MaxLevel() >= 1 && level > definition->MaxLevel()) {
+      Engine::Log::Warning(entry + "has level " + std::to_string(level) + ", above the kind's highest level " +
+                           std::to_string(definition->MaxLevel()) + "; lowered to it.");
+      level = definition->MaxLevel();
+    }
+    if (definition->showOnMap && grid != nullptr) {
+      const GridCell at = row.SlotPosition;
+      const std::string where = "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+      auto onGrid = [this](GridCell cell) { return grid->Contains(cell); };
+      if (!Core::EveryFootprintCell(at, definition->Footprint(), onGrid)) {
+        Engine::Log::Warning(entry + "stands at " + where + ", off the colony grid. Skipped.");
+        continue;
+      }
+      const BuildingInstance* under = nullptr;
+      Core::EveryFootprintCell(at, definition->Footprint(), [&](GridCell cell) {
+        under = Occupant(cell);
+        return under == nullptr;
+      });
+      if (under != nullptr) {
+        Engine::Log::Warning(entry + "stands at " + where + " on building '" + under->UniqueId() +
+                             "', which came first. Skipped.");
+        continue;
+      }
+    }
+    auto building = std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, level, row.State);
     // Jobs that ended while the game was closed stay running: the next completion pass ends them.
     building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
     RestoreSubUnits(*building, row.SubUnits);
     Attach(std::move(building));
   }
+  // Said, not changed: a limit may have been lowered since the buildings were built.
+  std::set<const BuildingDefinition*> counted;
+  for (const BuildingInstance* building : buildings) {
+    const BuildingDefinition* definition = &building->Definition();
+    if (!counted.insert(definition).second) continue;
+    const int32_t count = CountOf(definition);
+    const int32_t limit = definition->GetMaxInstances(CommandCenterLevel());
+    if (count > limit)
+      Engine::Log::Warning("[BuildingManager] The save holds " + std::to_string(count) + " buildings of '" +
+                           definition->id + "', more than the " + std::to_string(limit) +
+                           " its limit allows at this Command Centre level. All are kept.");
+  }
+  if (database->CommandCenter() != nullptr && CommandCenterInstance() == nullptr)
+    Engine::Log::Warning("[BuildingManager] The save holds no Command Centre ('" + database->CommandCenter()->id +
+                         "'); the colony has none.");
   RefreshStorageCapacity();
   // A copy: handlers may change the list.
   RaiseChanged(std::vector<BuildingInstance*>(buildings));

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "engine/crypto/base64.h"
 #include "engine/crypto/guid.h"
 #include "engine/crypto/sha256.h"
 #include "engine/io/data_folder.h"
@@ -44,10 +46,26 @@ void Check(const Engine::IoResult& result) {
   if (!result.ok) ThrowIo(result);
 }
 
+// Save files are plain files in the save folder: never a link, a FIFO or a device.
+constexpr Engine::ReadOptions SaveFileRead{Engine::LinkPolicy::Refuse, 0};
+
+// Hashed in pieces: a file too large to load still has a fingerprint, so a change to it is seen.
 std::string FilePart(const std::filesystem::path& path) {
-  Engine::ReadResult read = Engine::FileSystem::ReadFile(path);
-  if (read.ok) return Engine::Sha256::Base64(read.bytes);
+  Engine::Sha256Hasher hasher;
+  const Engine::IoResult read =
+      Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
+                                   [&](std::string_view piece) { hasher.Update(piece); });
+  if (read.ok) {
+    const Engine::Sha256Digest digest = hasher.Finish();
+    return Engine::Base64Encode(std::span<const uint8_t>(digest.data(), digest.size()));
+  }
   return std::string(read.NotFound() ? MissingPart : UnreadablePart);
+}
+
+// A failure of the system's that leaves a write's temporary file behind; EEXIST means the
+// file was someone else's.
+void RemoveUnlessForeign(const Engine::IoResult& result, const std::filesystem::path& path) {
+  if (!result.ok && result.osError != EEXIST) Engine::FileSystem::DeleteFile(path);
 }
 
 // What is at the path; a failure to find out is an I/O error, never taken for "missing".
@@ -122,8 +140,29 @@ std::filesystem::path FileSaveStorage::PathFor(std::string_view key, std::string
 std::string FileSaveStorage::Digest(std::string_view text) { return Engine::Sha256::Base64(text); }
 
 std::string FileSaveStorage::Fingerprint(std::string_view key) const {
-  return fmt::format("{}|{}|{}", FilePart(PathFor(key, MainExtension)), FilePart(PathFor(key, BackupExtension)),
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  if (FolderProblem()) return fmt::format("{0}|{0}|{0}", UnreadablePart);
+  return fmt::format("{}|{}|{}", FilePart(current), FilePart(PathFor(key, BackupExtension)),
                      FilePart(PathFor(key, TempExtension)));
+}
+
+std::optional<std::string> FileSaveStorage::FolderProblem() const {
+  const Engine::StatusResult status = Engine::FileSystem::Status(root);
+  if (!status.ok) return status.error;
+  switch (status.kind) {
+    case Engine::FileKind::Missing:
+    case Engine::FileKind::Folder:
+      return std::nullopt;
+    case Engine::FileKind::Symlink:
+      return fmt::format("the save folder '{}' is a symbolic link; saves are never read or written through one",
+                         root);
+    default:
+      return fmt::format("the save folder '{}' is not a folder", root);
+  }
+}
+
+void FileSaveStorage::ThrowIfFolderUnusable() const {
+  if (std::optional<std::string> problem = FolderProblem()) throw SaveIoException(*problem, ENOTDIR);
 }
 
 std::string FileSaveStorage::DeletionTarget(std::string_view key) const {
@@ -169,20 +208,34 @@ void FileSaveStorage::RecordOwnMutation(std::string_view key, const Scope& scope
   observed[PathFor(key, MainExtension).string()] = Observation{files, scope.Gate().Epoch};
 }
 
+// Whatever stands at a file's place counts, a link or a FIFO too; so does a place that cannot be
+// looked at, and a save folder that is not one.
 bool FileSaveStorage::Exists(std::string_view key) const {
-  return Engine::FileSystem::Exists(PathFor(key, MainExtension));
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  if (FolderProblem()) return true;
+  const Engine::StatusResult status = Engine::FileSystem::Status(current);
+  return !status.ok || status.kind != Engine::FileKind::Missing;
 }
 
 bool FileSaveStorage::HasRecoveryFiles(std::string_view key) const {
-  for (std::string_view extension : {MainExtension, BackupExtension, TempExtension})
-    if (Engine::FileSystem::Exists(PathFor(key, extension))) return true;
+  for (std::string_view extension : {MainExtension, BackupExtension, TempExtension}) {
+    const std::filesystem::path path = PathFor(key, extension);
+    if (FolderProblem()) return true;
+    const Engine::StatusResult status = Engine::FileSystem::Status(path);
+    if (!status.ok || status.kind != Engine::FileKind::Missing) return true;
+  }
   return DeletionBlockReason(key).has_value();
 }
 
 std::optional<std::string> FileSaveStorage::DeletionBlockReason(std::string_view key) const {
-  const Engine::StatusResult status = Engine::FileSystem::Status(PathFor(key, DeleteExtension));
-  // A marker whose attributes cannot be read blocks as well: it may be one.
+  const std::filesystem::path marker = PathFor(key, DeleteExtension);
+  // Nothing is looked at through a save folder that is a link; reading and writing refuse it.
+  if (FolderProblem()) return std::nullopt;
+  const Engine::StatusResult status = Engine::FileSystem::Status(marker);
   if (status.ok && status.kind == Engine::FileKind::Missing) return std::nullopt;
+  // No marker can stand at a path the system refuses as too long; the reads and writes say so.
+  if (!status.ok && status.osError == ENAMETOOLONG) return std::nullopt;
+  // A marker whose attributes cannot be read blocks as well: it may be one.
   return std::string(SaveDeletionPendingException::Message);
 }
 
@@ -191,7 +244,11 @@ void FileSaveStorage::ThrowIfDeletionPending(std::string_view key) const {
 }
 
 std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem::path& path) const {
-  Engine::ReadResult read = Engine::FileSystem::ReadFile(path);
+  if (std::optional<std::string> problem = FolderProblem()) {
+    Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), *problem), LogContext);
+    return std::nullopt;
+  }
+  Engine::ReadResult read = Engine::FileSystem::ReadFile(path, SaveFileRead);
   if (read.ok) return std::move(read.bytes);
   if (read.NotFound()) return std::nullopt;
   Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), read.error), LogContext);
@@ -203,7 +260,7 @@ std::optional<std::string> FileSaveStorage::Read(std::string_view key) {
   ThrowIfDeletionPending(key);
   Observe(key, scope, false);
   std::optional<std::string> text = ReadFileLogged(PathFor(key, MainExtension));
-  if (!text) text = RecoverLoneTemporary(key, scope);
+  if (!text && !FolderProblem()) text = RecoverLoneTemporary(key, scope);
   ThrowIfDeletionPending(key);
   return text;
 }
@@ -225,9 +282,14 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
+  // A place that cannot be looked at is no lone temporary file: the key then reads as damaged.
+  auto kind = [](const std::filesystem::path& path) {
+    const Engine::StatusResult status = Engine::FileSystem::Status(path);
+    return status.ok ? status.kind : Engine::FileKind::Other;
+  };
   auto lone = [&] {
-    return KindOf(current) == Engine::FileKind::Missing && KindOf(backup) == Engine::FileKind::Missing &&
-           KindOf(temp) == Engine::FileKind::File;
+    return kind(current) == Engine::FileKind::Missing && kind(backup) == Engine::FileKind::Missing &&
+           kind(temp) == Engine::FileKind::File;
   };
   if (!lone()) return std::nullopt;
   // The temporary file may be another process's first write in progress: only the holder of
@@ -235,6 +297,7 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
   Engine::FileLockResult locked = Engine::FileLock::TryAcquire(current.string() + std::string(LockSuffix));
   if (!locked.ok || !lone()) return std::nullopt;
 
+  // Too large or not a plain file: it stays where it is, and the key counts as damaged.
   std::optional<std::string> text = ReadFileLogged(temp);
   if (!text) return std::nullopt;
   const Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
@@ -280,9 +343,8 @@ void FileSaveStorage::PreserveBackupOnNextWrite(std::string_view key) {
 
 namespace {
 
-// The writer lock of a key, taken after its folder exists; another holder is an I/O error.
-Engine::FileLock TakeWriterLock(const std::string& root, const std::filesystem::path& current) {
-  Check(Engine::FileSystem::CreateFolders(root));
+// The writer lock of a key; another holder is an I/O error.
+Engine::FileLock TakeWriterLock(const std::filesystem::path& current) {
   Engine::FileLockResult locked =
       Engine::FileLock::TryAcquire(current.string() + std::string(FileSaveStorage::LockSuffix));
   if (!locked.ok) ThrowIo(locked);
@@ -291,9 +353,17 @@ Engine::FileLock TakeWriterLock(const std::string& root, const std::filesystem::
 
 }  // namespace
 
+void FileSaveStorage::PrepareFolder() const {
+  // Checked before it is created and after, so that no file is ever made through a link.
+  ThrowIfFolderUnusable();
+  Check(Engine::FileSystem::CreateFolders(root));
+  ThrowIfFolderUnusable();
+}
+
 void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   Scope scope = EnterGate(key);
-  Engine::FileLock lock = TakeWriterLock(root, PathFor(key, MainExtension));
+  PrepareFolder();
+  Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
   ThrowIfDeletionPending(key);
   Observe(key, scope, true);
   try {
@@ -305,35 +375,90 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   RecordOwnMutation(key, scope);
 }
 
+// A file replaced whole: the bytes go to `temp` (created new, never through a link), are flushed,
+// and the rename puts them in place in one step, so the file is never torn; then the folder is
+// flushed so that the rename survives a power cut. A failure leaves the file as it was and no
+// temporary file.
+void FileSaveStorage::ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp,
+                                  std::string_view bytes) const {
+  Check(Engine::FileSystem::DeleteFile(temp));
+  const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, bytes, Engine::CreateMode::CreateNew);
+  RemoveUnlessForeign(written, temp);
+  Check(written);
+  const Engine::IoResult renamed = Engine::FileSystem::RenameFile(temp, path);
+  RemoveUnlessForeign(renamed, temp);
+  Check(renamed);
+  Check(Engine::FileSystem::SyncFolder(root));
+}
+
 void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
-  Check(Engine::FileSystem::CreateFolders(root));
   // A temporary file left by a crash may be read-only or a link: replace it rather than write
   // through it. WriteFile flushes the new one to the device.
   Check(Engine::FileSystem::DeleteFile(temp));
-  Check(Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew));
-  bool marked;
-  {
-    std::lock_guard<std::mutex> hold(recoveredKeysLock);
-    marked = recoveredKeys.count(current.string()) > 0;
+  const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew);
+  RemoveUnlessForeign(written, temp);
+  Check(written);
+  try {
+    bool marked;
+    {
+      std::lock_guard<std::mutex> hold(recoveredKeysLock);
+      marked = recoveredKeys.count(current.string()) > 0;
+    }
+    if (!marked && KindOf(current) != Engine::FileKind::Missing) {
+      // The previous text is only ever taken from a plain file, and the backup is replaced whole
+      // like the current file, so a link in its place is replaced, not written through.
+      Engine::ReadResult previous = Engine::FileSystem::ReadFile(current, SaveFileRead);
+      Check(previous);
+      ReplaceFile(backup, PathFor(key, BackupTempExtension), previous.bytes);
+    }
+    // The rename replaces the current file in one step, so there is never a moment without one.
+    Check(Engine::FileSystem::RenameFile(temp, current));
+  } catch (...) {
+    Engine::FileSystem::DeleteFile(temp);
+    throw;
   }
-  const bool currentExists = KindOf(current) != Engine::FileKind::Missing;
-  if (!marked && currentExists) {
-    Check(Engine::FileSystem::CopyFile(current, backup));
-    Check(Engine::FileSystem::SyncFile(backup));
-  }
-  // The rename replaces the current file in one step, so there is never a moment without one.
-  Check(Engine::FileSystem::RenameFile(temp, current));
   Check(Engine::FileSystem::SyncFolder(root));
   std::lock_guard<std::mutex> hold(recoveredKeysLock);
   recoveredKeys.erase(current.string());
 }
 
+void FileSaveStorage::MoveCurrentAside(std::string_view key, std::string_view asideKey) {
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path aside = PathFor(asideKey, MainExtension);
+  if (current == aside) throw SaveKeyArgumentError("A save cannot be set aside under its own key.");
+  Scope scope = EnterGate(key);
+  Scope asideScope = EnterGate(asideKey);
+  PrepareFolder();
+  Engine::FileLock lock = TakeWriterLock(current);
+  Engine::FileLock asideLock = TakeWriterLock(aside);
+  ThrowIfDeletionPending(key);
+  ThrowIfDeletionPending(asideKey);
+  // Only the text this instance read moves, and only onto a key without files.
+  Observe(key, scope, true);
+  Observe(asideKey, asideScope, true);
+  auto record = [&] {
+    RecordOwnMutation(key, scope);
+    RecordOwnMutation(asideKey, asideScope);
+  };
+  try {
+    if (KindOf(current) != Engine::FileKind::File)
+      throw SaveIoException(fmt::format("'{}' is not a save file that can be set aside", current.native()));
+    Check(Engine::FileSystem::RenameNoReplace(current, aside));
+    Check(Engine::FileSystem::SyncFolder(root));
+  } catch (...) {
+    record();
+    throw;
+  }
+  record();
+}
+
 void FileSaveStorage::Delete(std::string_view key) {
   Scope scope = EnterGate(key);
-  Engine::FileLock lock = TakeWriterLock(root, PathFor(key, MainExtension));
+  PrepareFolder();
+  Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
   // A pending deletion does not stop Delete, so that an interrupted one can be finished.
   Observe(key, scope, false);
   try {
@@ -347,7 +472,8 @@ void FileSaveStorage::Delete(std::string_view key) {
 
 void FileSaveStorage::DeleteFiles(std::string_view key) {
   PrepareDeletion(key);
-  for (std::string_view extension : {MainExtension, TempExtension, BackupExtension, DeleteExtension})
+  for (std::string_view extension :
+       {MainExtension, TempExtension, BackupTempExtension, BackupExtension, DeleteExtension})
     Check(Engine::FileSystem::DeleteFile(PathFor(key, extension)));
   Check(Engine::FileSystem::SyncFolder(root));
   std::lock_guard<std::mutex> hold(recoveredKeysLock);
@@ -368,9 +494,7 @@ bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
   const std::filesystem::path marker = PathFor(key, DeleteExtension);
   const Engine::StatusResult status = Engine::FileSystem::Status(marker);
   if (!status.ok || status.kind != Engine::FileKind::File) return false;
-  const Engine::LengthResult length = Engine::FileSystem::FileLength(marker);
-  if (!length.ok || length.length > MaxMarkerBytes) return false;
-  const Engine::ReadResult read = Engine::FileSystem::ReadFile(marker);
+  const Engine::ReadResult read = Engine::FileSystem::ReadFile(marker, {Engine::LinkPolicy::Refuse, MaxMarkerBytes});
   if (!read.ok || read.bytes.size() > MaxMarkerBytes) return false;
   const std::vector<std::string_view> fields = Split(read.bytes, '|');
   if (fields.size() != MarkerFields || fields[0] != MarkerFormat) return false;

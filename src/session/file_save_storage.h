@@ -24,6 +24,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   static constexpr std::string_view MainExtension = ".json";
   static constexpr std::string_view BackupExtension = ".json.bak";
   static constexpr std::string_view TempExtension = ".json.tmp";
+  // The backup being replaced; a crash may leave it, and the next write discards it.
+  static constexpr std::string_view BackupTempExtension = ".json.bak.tmp";
   static constexpr std::string_view DeleteExtension = ".json.delete-pending";
   static constexpr std::string_view LockSuffix = ".writer-lock";
   // A lone temporary file that is not a save is renamed to its own name followed by this and
@@ -39,15 +41,25 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
 
   // Reading. Read also recovers from a lone temporary file left by an interrupted first write:
   // one holding a JSON object becomes the current file, any other is set aside and the key
-  // starts empty. Both throw SaveConflictException (and SaveDeletionPendingException).
+  // starts empty. Both throw SaveConflictException (and SaveDeletionPendingException). Only
+  // plain files within FileSystem::MaxReadBytes are read: a link, a FIFO, a device, a file that
+  // is too large, or any file under a save folder that is itself a link, is logged and reads
+  // as nothing (while Exists and HasRecoveryFiles still count it).
   bool Exists(std::string_view key) const override;
   std::optional<std::string> Read(std::string_view key) override;
   std::optional<std::string> ReadBackup(std::string_view key) override;
 
   // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
-  // for a failure of the files (also when another process holds the lock file).
+  // for a failure of the files (also when another process holds the lock file, or the save
+  // folder is a link). Both the backup and the current file are replaced whole (temporary
+  // file, flush, rename, folder flush), so neither is ever torn, and a failed write leaves
+  // both as they were and no temporary file.
   void Write(std::string_view key, std::string_view json) override;
   void Delete(std::string_view key) override;
+  // Moves the current file of `key`, exactly as this instance last read it, to the current
+  // file of `asideKey`, which must have no files. The backup of `key` stays, so a later write
+  // of `key` does not copy the moved text over it. Throws as Write does.
+  void MoveCurrentAside(std::string_view key, std::string_view asideKey);
 
   std::optional<std::string> DeletionBlockReason(std::string_view key) const override;
   bool HasRecoveryFiles(std::string_view key) const override;
@@ -81,6 +93,12 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   void WriteFiles(std::string_view key, std::string_view json);
+  void ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp, std::string_view bytes) const;
+  // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
+  std::optional<std::string> FolderProblem() const;
+  void ThrowIfFolderUnusable() const;
+  // Creates the save folder when missing; throws when it is not a plain folder.
+  void PrepareFolder() const;
   void DeleteFiles(std::string_view key);
   void PrepareDeletion(std::string_view key);
   bool MarkerIsValid(std::string_view key) const;

@@ -11,6 +11,8 @@
 #include <map>
 #include <random>
 #include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -602,6 +604,253 @@ TEST_F(FileSaveStorageTest, ATemporaryFileIsLeftAloneWhileAnotherWriterHoldsTheL
   EXPECT_FALSE(fs::exists(File(".json")));
 }
 
+// --- Files that are not plain save files -------------------------------------------------
+
+// A save file that is a link, a FIFO, a device or too large is never read (nor waited on), is
+// logged with what it is, and still counts as a file of the key, so that nothing starts over it.
+TEST_F(FileSaveStorageTest, OnlyPlainSaveFilesWithinTheLimitAreRead) {
+  const fs::path outside = data.Path() / "outside.json";
+  ASSERT_TRUE(FileSystem::WriteFile(outside, "{\"outside\":1}").ok);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a link to a file outside", [&](const fs::path& file) { fs::create_symlink(outside, file); },
+       "it is a symbolic link, not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       "it is a symbolic link, not a regular file"},
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a file of 65 MB",
+       [](const fs::path& file) {
+         ASSERT_TRUE(FileSystem::WriteFile(file, "{}").ok);
+         fs::resize_file(file, 65u << 20);
+       },
+       "more than the limit of 67108864 bytes"},
+  };
+  // A FIFO held the open for ever: a hang ends the test binary instead of stalling the run.
+  ::alarm(120);
+  for (const Case& c : cases) {
+    for (const char* extension : {".json", ".json.bak"}) {
+      SCOPED_TRACE(std::string(c.name) + " as " + extension);
+      fs::remove_all(Folder());
+      fs::create_directories(Folder());
+      c.make(File(extension));
+      Engine::LogCapture log;
+      FileSaveStorage storage("saves");
+      EXPECT_EQ(extension == std::string(".json") ? storage.Read(Key) : storage.ReadBackup(Key), std::nullopt);
+      EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[FileSaveStorage] Failed to read '" + File(extension).string() +
+                                                       "': "),
+                1);
+      EXPECT_TRUE(log.Contains(c.logged));
+      EXPECT_TRUE(storage.HasRecoveryFiles(Key));
+      EXPECT_EQ(storage.Exists(Key), extension == std::string(".json"));
+    }
+  }
+  ::alarm(0);
+  EXPECT_EQ(FileSystem::ReadFile(outside).bytes, "{\"outside\":1}");
+}
+
+// A save folder whose paths the system refuses as too long holds no deletion marker: its files
+// are said to be unreadable for that reason, and count as present, so nothing starts over them.
+TEST_F(FileSaveStorageTest, APathTooLongIsSaidAsSuchNotTakenForADeletion) {
+  // The save folder itself fits the system's limit of 4095; no file name in it does.
+  std::string deep = data.Path().string();
+  while (deep.size() < 3800) deep += "/" + std::string(200, 'd');
+  deep += "/" + std::string(4084 - deep.size() - 1, 'e');
+  Engine::DataFolder::Set(deep);
+  Engine::LogCapture log;
+  FileSaveStorage storage("saves");
+  EXPECT_EQ(storage.DeletionBlockReason(Key), std::nullopt);
+  EXPECT_EQ(storage.Read(Key), std::nullopt);
+  EXPECT_TRUE(log.Contains("File name too long"));
+  EXPECT_TRUE(storage.HasRecoveryFiles(Key));
+  try {
+    storage.Write(Key, "{}");
+    ADD_FAILURE() << "written";
+  } catch (const SaveDeletionPendingException&) {
+    ADD_FAILURE() << "not a pending deletion";
+  } catch (const SaveIoException& error) {
+    EXPECT_NE(std::string(error.what()).find("File name too long"), std::string::npos) << error.what();
+  }
+}
+
+// The game may run as root: a link in the backup's place must never let a save overwrite the
+// file it points to.
+TEST_F(FileSaveStorageTest, ALinkInTheBackupsPlaceIsReplacedNeverWrittenThrough) {
+  const fs::path outside = data.Path() / "passwd";
+  ASSERT_TRUE(FileSystem::WriteFile(outside, "root:x:0:0").ok);
+  FileSaveStorage storage("saves");
+  storage.Write(Key, "{\"n\":1}");
+  fs::create_symlink(outside, File(".json.bak"));
+  FileSaveStorage next("saves");
+  EXPECT_EQ(next.Read(Key), "{\"n\":1}");
+  next.Write(Key, "{\"n\":2}");
+  EXPECT_EQ(FileSystem::ReadFile(outside).bytes, "root:x:0:0");
+  EXPECT_EQ(FileSystem::Status(File(".json.bak")).kind, Engine::FileKind::File);
+  EXPECT_EQ(Files(), (std::map<std::string, std::string>{
+                         {"profile.json", "{\"n\":2}"}, {"profile.json.bak", "{\"n\":1}"}, {LockName, ""}}));
+}
+
+TEST_F(FileSaveStorageTest, ASaveFolderThatIsALinkIsNeitherReadNorWritten) {
+  const fs::path elsewhere = data.Path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  ASSERT_TRUE(FileSystem::WriteFile(elsewhere / "profile.json", "{\"theirs\":1}").ok);
+  ASSERT_TRUE(FileSystem::WriteFile(elsewhere / "profile.json.bak", "{\"theirs\":0}").ok);
+  fs::create_directory_symlink(elsewhere, Folder());
+  auto outside = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+      files[entry.path().filename().string()] = FileSystem::ReadFile(entry.path()).bytes;
+    return files;
+  };
+  const auto before = outside();
+  Engine::LogCapture log;
+  FileSaveStorage storage("saves");
+  EXPECT_EQ(storage.Read(Key), std::nullopt);
+  EXPECT_EQ(storage.ReadBackup(Key), std::nullopt);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "is a symbolic link; saves are never read or written through one"), 2);
+  EXPECT_EQ(storage.DeletionBlockReason(Key), std::nullopt);
+  EXPECT_TRUE(storage.Exists(Key));
+  EXPECT_TRUE(storage.HasRecoveryFiles(Key));
+  EXPECT_THROW(storage.Write(Key, "{\"mine\":1}"), SaveIoException);
+  EXPECT_THROW(storage.Delete(Key), SaveIoException);
+  EXPECT_EQ(outside(), before);  // not even a lock file appeared there
+}
+
+// A write that fails at any step (a full disk, a flush or a rename refused) leaves the current
+// file and the backup whole and no temporary file, and says what the system said. Every step
+// that needs room comes before the first rename, so a full disk changes nothing at all; only a
+// rename of the new text refused after the backup was replaced leaves the current text in both.
+TEST_F(FileSaveStorageTest, AFailedWriteLeavesBothFilesAsTheyWereAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    Engine::FaultPoint point;
+    const char* file;  // the file name the step concerns
+    int osError;
+    const char* text;
+    const char* backupAfter;
+  };
+  const Case cases[] = {
+      {"disk full writing the new text", Engine::FaultPoint::Write, "profile.json.tmp", ENOSPC,
+       "No space left on device", "{\"n\":1}"},
+      {"disk full writing the backup", Engine::FaultPoint::Write, "profile.json.bak.tmp", ENOSPC,
+       "No space left on device", "{\"n\":1}"},
+      {"flush of the backup fails", Engine::FaultPoint::Sync, "profile.json.bak.tmp", EIO, "Input/output error",
+       "{\"n\":1}"},
+      {"rename of the backup refused", Engine::FaultPoint::Rename, "profile.json.bak", EROFS, "Read-only file system",
+       "{\"n\":1}"},
+      {"rename of the new text refused", Engine::FaultPoint::Rename, "profile.json", EROFS, "Read-only file system",
+       "{\"n\":2}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder());
+    FileSaveStorage storage("saves");
+    storage.Write(Key, "{\"n\":1}");
+    storage.Write(Key, "{\"n\":2}");
+    const auto before = Files();
+    Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint point, const fs::path& path) {
+      return point == c.point && path.filename() == c.file ? c.osError : 0;
+    });
+    try {
+      storage.Write(Key, "{\"n\":3}");
+      ADD_FAILURE() << "written";
+    } catch (const SaveConflictException&) {
+      ADD_FAILURE() << "a plain I/O error was expected";
+    } catch (const SaveIoException& error) {
+      EXPECT_EQ(error.OsError(), c.osError);
+      EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+    }
+    Engine::FileSystem::SetFaultInjector(nullptr);
+    auto expected = before;
+    expected["profile.json.bak"] = c.backupAfter;
+    EXPECT_EQ(Files(), expected);
+    storage.Write(Key, "{\"n\":3}");  // the failure was recorded as seen
+    EXPECT_EQ(storage.ReadBackup(Key), "{\"n\":2}");
+  }
+}
+
+// The same on a real, small file system that runs full. Needs the right to mount.
+TEST_F(FileSaveStorageTest, AFullDiskLeavesBothFilesAsTheyWere) {
+  const fs::path mountPoint = data.Path() / "small";
+  fs::create_directories(mountPoint);
+  if (::geteuid() != 0 || ::mount("quarn-test", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+  Engine::DataFolder::Set(mountPoint);
+  const fs::path folder = mountPoint / "saves";
+  // A small backup beside a large current file: a copy over the backup in place would free
+  // little and then run out of room half way.
+  const std::string first(4'000, '1'), second(40'000, '2'), third(40'000, '3');
+  FileSaveStorage storage("saves");
+  storage.Write(Key, first);
+  storage.Write(Key, second);
+  // Fill the disk, then free room for the new text (ten pages) and one page more: the new text
+  // fits, a copy of the current one beside it does not.
+  {
+    const int fd = ::open((mountPoint / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    off_t size = 0;
+    for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) size += n;
+    ASSERT_GE(size, 11 * 4096);
+    ASSERT_EQ(::ftruncate(fd, size - 11 * 4096), 0);
+    ::close(fd);
+  }
+  try {
+    storage.Write(Key, third);
+    ADD_FAILURE() << "written on a full disk";
+  } catch (const SaveIoException& error) {
+    EXPECT_EQ(error.OsError(), ENOSPC);
+    EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(FileSystem::ReadFile(folder / "profile.json").bytes, second);
+  EXPECT_EQ(FileSystem::ReadFile(folder / "profile.json.bak").bytes, first);
+  for (const char* temporary : {"profile.json.tmp", "profile.json.bak.tmp"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / temporary))) << temporary;
+  // Room again: the save goes through.
+  fs::remove(mountPoint / "filler");
+  storage.Write(Key, third);
+  EXPECT_EQ(storage.ReadBackup(Key), second);
+}
+
+// --- Setting a save aside ------------------------------------------------------------------
+
+TEST_F(FileSaveStorageTest, ASaveSetAsideIsMovedVerbatimAndItsBackupStaysThroughTheNextWrite) {
+  const std::string aside = "profile-before-resource079-1";
+  {
+    FileSaveStorage writer("saves");
+    writer.Write(Key, "{\"old\":0}");
+    writer.Write(Key, "{\"old\":1}");
+  }
+  FileSaveStorage storage("saves");
+  EXPECT_EQ(storage.Read(Key), "{\"old\":1}");
+  storage.MoveCurrentAside(Key, aside);
+  EXPECT_EQ(storage.Read(aside), "{\"old\":1}");
+  EXPECT_FALSE(storage.Exists(Key));
+  storage.Write(Key, "{\"new\":1}");
+  EXPECT_EQ(storage.ReadBackup(Key), "{\"old\":0}");  // nothing was copied over it
+  storage.Write(Key, "{\"new\":2}");
+  EXPECT_EQ(storage.ReadBackup(Key), "{\"new\":1}");
+
+  // Only what was read moves, and never onto a key with files.
+  FileSaveStorage other("saves");
+  EXPECT_EQ(other.Read(Key), "{\"new\":2}");
+  Put(".json", "{\"outside\":1}");
+  EXPECT_THROW(other.MoveCurrentAside(Key, "profile-before-resource079-2"), SaveConflictException);
+  FileSaveStorage fresh("saves");
+  EXPECT_EQ(fresh.Read(Key), "{\"outside\":1}");
+  EXPECT_THROW(fresh.MoveCurrentAside(Key, aside), SaveConflictException);
+  EXPECT_EQ(FileSystem::ReadFile(File(".json")).bytes, "{\"outside\":1}");
+  EXPECT_EQ(FileSystem::ReadFile(Folder() / (aside + ".json")).bytes, "{\"old\":1}");
+}
+
 // --- Crashes -------------------------------------------------------------------------------
 
 std::string StateText(int64_t n) {
@@ -611,9 +860,14 @@ std::string StateText(int64_t n) {
   return text + "]}";
 }
 
+// The state a text holds, or -1 for a torn or empty one.
 int64_t StateOf(const std::string& text) {
-  const size_t begin = text.find(':') + 1;
-  const int64_t n = std::stoll(text.substr(begin, text.find(',') - begin));
+  const size_t colon = text.find(':');
+  const size_t comma = text.find(',');
+  if (colon == std::string::npos || comma == std::string::npos || comma <= colon) return -1;
+  const std::string digits = text.substr(colon + 1, comma - colon - 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int64_t n = std::stoll(digits);
   return text == StateText(n) ? n : -1;
 }
 
@@ -658,7 +912,8 @@ TEST_F(FileSaveStorageTest, AWriterKilledAtAnyMomentLeavesTheLastOrThePreviousSt
 
     Engine::LogCapture log;
     const int64_t last = attempted->load();
-    const std::optional<std::string> text = FileSaveStorage("saves").Read(Key);
+    FileSaveStorage reader("saves");
+    const std::optional<std::string> text = reader.Read(Key);
     recovered += log.Count(Engine::LogLevel::Warning, "Recovered");
     if (!text) {
       // Only a first write cut short leaves nothing to read.
@@ -668,10 +923,76 @@ TEST_F(FileSaveStorageTest, AWriterKilledAtAnyMomentLeavesTheLastOrThePreviousSt
     const int64_t state = StateOf(*text);
     ASSERT_GE(state, 1) << "corrupt save of " << text->size() << " bytes";
     ASSERT_TRUE(state == last || state == last - 1) << "read " << state << " after announcing " << last;
+    // The backup is replaced whole before the current file, so it is the state before, or the
+    // one before that while the current file is not yet replaced; never a torn copy.
+    if (const std::optional<std::string> backup = reader.ReadBackup(Key)) {
+      const int64_t backupState = StateOf(*backup);
+      ASSERT_GE(backupState, 1) << "torn backup of " << backup->size() << " bytes";
+      ASSERT_TRUE(backupState == state - 1 || (backupState == state && state == last - 1))
+          << "backup " << backupState << " beside " << state << " after announcing " << last;
+    } else {
+      ASSERT_LE(state, 1);
+    }
   }
   RecordProperty("states", std::to_string(attempted->load()));
   RecordProperty("recoveredTemporaryFiles", recovered);
   ::munmap(attempted, sizeof(std::atomic<int64_t>));
+}
+
+// A writer killed at every step of the save path in turn (before each write, flush and rename
+// of the primitives): the current file is the last or the previous state, the backup the one
+// before it, and neither is ever torn.
+TEST_F(FileSaveStorageTest, AWriterKilledAtEachStepLeavesWholeFiles) {
+  int completed = 0;
+  for (int killAt = 1; completed == 0; ++killAt) {
+    SCOPED_TRACE(killAt);
+    ASSERT_LT(killAt, 100) << "the write never finished";
+    fs::remove_all(Folder());
+    {
+      FileSaveStorage writer("saves");
+      writer.Write(Key, StateText(1));
+      writer.Write(Key, StateText(2));
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int steps = 0;
+      Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint, const fs::path&) {
+        if (++steps == killAt) ::raise(SIGKILL);
+        return 0;
+      });
+      try {
+        FileSaveStorage storage("saves");
+        storage.Read(Key);
+        storage.Write(Key, StateText(3));
+      } catch (...) {
+        ::_exit(9);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+      ++completed;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    FileSaveStorage reader("saves");
+    const std::optional<std::string> current = reader.Read(Key);
+    const std::optional<std::string> backup = reader.ReadBackup(Key);
+    ASSERT_TRUE(current && backup);
+    const int64_t state = StateOf(*current);
+    const int64_t backupState = StateOf(*backup);
+    EXPECT_TRUE(state == 2 || state == 3) << state;
+    EXPECT_TRUE(backupState == state - 1 || (state == 2 && backupState == 2)) << backupState << " beside " << state;
+    // And the next write cleans up whatever the kill left.
+    reader.Write(Key, StateText(4));
+    auto files = Files();
+    files.erase(LockName);
+    EXPECT_EQ(files.size(), 2u);
+    RecordProperty("steps", killAt);
+  }
 }
 
 }  // namespace

@@ -93,9 +93,19 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
   if (!loaded || loaded->ResourceModelVersion > OldResourceModelVersion) return loaded;
 
   // An older resource model cannot be read into this one: keep the text exactly as read under
-  // a key of its own and start a new colony, which replaces the file at its first save.
+  // a key of its own and start a new colony. The current file is moved, not copied, so that the
+  // new colony's first save finds no current file to copy over the backup: the backup stays
+  // until a save of the new colony replaces it. A text that came from the backup is copied,
+  // and the backup is kept by the service's recovery mark.
   const std::string asideKey = saveKey + OldResourceModelInfix + std::to_string(FileSaveStorage::UtcTicksNow());
-  storage->Write(asideKey, probe.LoadedJson().value_or(std::string()));
+  if (probe.LoadedFromBackup())
+    storage->Write(asideKey, probe.LoadedJson().value_or(std::string()));
+  else
+    storage->MoveCurrentAside(saveKey, asideKey);
+  Engine::Log::Warning(fmt::format("[GameSession] The save of profile '{0}' is of resource model {1} (older than {2}); "
+                                   "it was set aside as '{3}' and a new colony starts.",
+                                   saveKey, loaded->ResourceModelVersion, OldResourceModelVersion + 1, asideKey),
+                       ObjectName);
   // The arena connection of the old save (Url, PlayerId, ProtectedBearer, ProtectedDeletionReceipt,
   // DeletionState, ColonyEconomy) is carried to the new colony with the arena session.
   return std::nullopt;
@@ -178,7 +188,10 @@ void GameSession::OnApplicationPause(bool paused) {
 }
 
 void GameSession::OnApplicationQuit() {
-  if (ready) SaveNow();
+  if (!ready) return;
+  SaveNow();
+  // A refused last save is as much a failure as one that threw: the app exits with an error.
+  if (saveBlockedReason) throw SaveRefusedException("The colony was not saved at quit: " + *saveBlockedReason);
 }
 
 void GameSession::SimulationTick() {

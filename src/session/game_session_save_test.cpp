@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "account/account_entry_gate.h"
 #include "core/game_clock.h"
@@ -279,28 +284,191 @@ TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
   EXPECT_LT(session->Inventory()->GetCapacity(crystal), 7000);
 }
 
+// The old text is kept verbatim under its own key, and no save of the new colony ever copies it
+// over the backup: the backup stays until a save of the new colony replaces it.
 TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
-  std::filesystem::create_directories(SaveFile().parent_path());
   const std::string old = "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
                           "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
-  WriteText(SaveFile(), old);
+  const std::string olderBackup = "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26}";
+  struct Case {
+    const char* name;
+    std::string current;  // the backup holds `old`
+    bool currentKept;     // until the first save
+  };
+  const Case cases[] = {
+      {"the current file is of the older model", old, false},
+      {"only the backup is readable, and of the older model", "{\"SchemaVersion\": 26, \"Resou", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(SaveFile().parent_path());
+    std::filesystem::create_directories(SaveFile().parent_path());
+    const std::string backup = c.currentKept ? old : olderBackup;
+    WriteText(SaveFile(), c.current);
+    WriteText(SaveFile().string() + ".bak", backup);
 
-  auto* session = NewSession();
-  ASSERT_TRUE(session->IsReady());
-  EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
-  EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
-  std::vector<std::filesystem::path> aside;
-  for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
-      aside.push_back(entry.path());
+    auto* session = NewSession();
+    ASSERT_TRUE(session->IsReady());
+    EXPECT_FALSE(session->IsSaveBlocked());
+    EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
+    EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
+        aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
+    EXPECT_GT(ticks.size(), 17u);
+    EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ReadText(aside[0]), old);
+    EXPECT_EQ(std::filesystem::exists(SaveFile()), c.currentKept);  // moved, not copied
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);
+
+    session->SaveNow();
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);  // the first save keeps the backup
+    const std::string first = ReadText(SaveFile());
+    session->SaveNow();
+    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), first);  // a good save replaces it
+    EXPECT_EQ(ReadText(aside[0]), old);
   }
-  ASSERT_EQ(aside.size(), 1u);
-  const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
-  EXPECT_GT(ticks.size(), 17u);
-  EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
-  EXPECT_EQ(ReadText(aside[0]), old);
-  EXPECT_EQ(ReadText(SaveFile()), old);  // replaced only by the first save
+}
+
+// Every file of the data folder outside the save folder, by path, with its bytes.
+std::map<std::string, std::string> FilesOutsideSaves(const std::filesystem::path& data) {
+  std::map<std::string, std::string> files;
+  for (auto entry = std::filesystem::recursive_directory_iterator(data);
+       entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+    const std::filesystem::path relative = std::filesystem::relative(entry->path(), data);
+    if (*relative.begin() == GameSession::SavesFolder) {
+      if (entry->is_directory()) entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->is_regular_file()) files[relative.string()] = ReadText(entry->path());
+  }
+  return files;
+}
+
+// Whatever happened to the current file, the next run plays the colony of the backup, the
+// backup is still there as it was, nothing outside the save folder changes, and the log names
+// the damage.
+TEST_F(SessionSaveTest, ADamagedSaveWithAGoodBackupPlaysTheBackupAndKeepsIt) {
+  auto* first = SavedColonyWithMine();
+  first->SaveNow();  // the backup holds the colony with its mine too
+  const std::string good = ReadText(SaveFile());
+  const std::string goodBackup = ReadText(SaveFile().string() + ".bak");
+  const std::filesystem::path outside = dataFolder.Path() / "outside.json";
+  WriteText(outside, good);
+  auto edited = [&](const std::function<void(Engine::Json::Object&)>& edit) {
+    Value document = ParseText(good);
+    edit(document.AsObject());
+    return Engine::Json::WriteIndented(document);
+  };
+  auto text = [](std::string bytes) {
+    return [bytes](const std::filesystem::path& file) { WriteText(file, bytes); };
+  };
+  auto without = [&](const char* name) {
+    return text(edited([name](Engine::Json::Object& root) { root.Remove(name); }));
+  };
+  auto with = [&](const char* name, const char* json) {
+    return text(edited([=](Engine::Json::Object& root) { root.Set(name, ParseText(json)); }));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& current)> damage;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an empty object", text("{}"), "[SaveService] Damaged save: 'SchemaVersion' is missing."},
+      {"no SchemaVersion beside sections of schema 26", without("SchemaVersion"),
+       "[SaveService] Damaged save: 'SchemaVersion' is missing."},
+      {"SchemaVersion null", with("SchemaVersion", "null"), "[SaveService] Damaged save: 'SchemaVersion' is null."},
+      {"SchemaVersion a string", with("SchemaVersion", "\"26\""), "'SchemaVersion' holds a JSON string"},
+      {"no ResourceModelVersion", without("ResourceModelVersion"),
+       "[SaveService] Damaged save: 'ResourceModelVersion' is missing."},
+      {"ResourceModelVersion null", with("ResourceModelVersion", "null"), "'ResourceModelVersion' is null"},
+      {"ResourceModelVersion a string", with("ResourceModelVersion", "\"79\""),
+       "'ResourceModelVersion' holds a JSON string"},
+      {"ResourceModelVersion -1", with("ResourceModelVersion", "-1"), "'ResourceModelVersion' is -1"},
+      {"truncated", text(good.substr(0, good.size() / 2)), "[SaveService] Malformed save JSON: "},
+      {"65 MB",
+       [&](const std::filesystem::path& file) {
+         WriteText(file, good);
+         std::filesystem::resize_file(file, 65u << 20);
+       },
+       "more than the limit of 67108864 bytes"},
+      {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "it is a symbolic link, not a regular file"},
+      {"a link to a save outside",
+       [&](const std::filesystem::path& file) { std::filesystem::create_symlink(outside, file); },
+       "it is a symbolic link, not a regular file"},
+      {"LastSeenTimestamp ten years ahead", with("LastSeenTimestamp", "2113000000"),
+       "[SaveService] Damaged save: 'LastSeenTimestamp' is 2113000000"},
+  };
+  ::alarm(300);  // a FIFO held the load for ever: end the binary rather than stall the run
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(SaveFile().parent_path());
+    std::filesystem::create_directories(SaveFile().parent_path());
+    WriteText(SaveFile().string() + ".bak", goodBackup);
+    c.damage(SaveFile());
+    const auto outsideBefore = FilesOutsideSaves(dataFolder.Path());
+    log.Clear();
+
+    auto* session = NewSession();
+    ASSERT_TRUE(session->IsReady());
+    EXPECT_FALSE(session->IsSaveBlocked());
+    EXPECT_EQ(session->Buildings()->Count(), 2) << "the colony of the backup, with its mine";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Recovered from the backup."), 1);
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    session->SaveNow();
+    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == goodBackup) << "the first save kept the backup";
+    EXPECT_EQ(std::filesystem::symlink_status(SaveFile()).type(), std::filesystem::file_type::regular);
+    const std::string replaced = ReadText(SaveFile());
+    session->SaveNow();
+    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == replaced) << "a good save replaced it";
+    EXPECT_TRUE(FilesOutsideSaves(dataFolder.Path()) == outsideBefore);
+  }
+  ::alarm(0);
+}
+
+// The backup or the save folder is a link: nothing is ever written through it.
+TEST_F(SessionSaveTest, ALinkedBackupOrSaveFolderNeverLetsASaveWriteOutsideIt) {
+  SavedColonyWithMine();
+  const std::string good = ReadText(SaveFile());
+  const std::filesystem::path outside = dataFolder.Path() / "outside.json";
+  WriteText(outside, "{\"not\": \"a save of ours\"}");
+  {
+    std::filesystem::create_symlink(outside, SaveFile().string() + ".bak");
+    const auto outsideBefore = FilesOutsideSaves(dataFolder.Path());
+    auto* session = NewSession();
+    EXPECT_EQ(session->Buildings()->Count(), 2);  // the current file is fine
+    session->SaveNow();
+    EXPECT_TRUE(FilesOutsideSaves(dataFolder.Path()) == outsideBefore);
+    EXPECT_EQ(std::filesystem::symlink_status(SaveFile().string() + ".bak").type(),
+              std::filesystem::file_type::regular);
+    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == good);
+  }
+  {
+    const std::filesystem::path elsewhere = dataFolder.Path() / "elsewhere";
+    std::filesystem::rename(SaveFile().parent_path(), elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, SaveFile().parent_path());
+    const auto outsideBefore = FilesOutsideSaves(dataFolder.Path());
+    log.Clear();
+    auto* session = NewSession();
+    ASSERT_TRUE(session->IsReady());
+    EXPECT_EQ(session->SaveBlockedReason(), std::string(SaveService::UnusableBlockedReason));
+    EXPECT_TRUE(log.Contains("is a symbolic link; saves are never read or written through one"));
+    session->SaveNow();
+    EXPECT_FALSE(frames.GetRuntime().BroadcastApplicationQuit()) << "the quit did not save";
+    EXPECT_TRUE(log.Contains(std::string("threw: The colony was not saved at quit: ") +
+                             SaveService::UnusableBlockedReason));
+    EXPECT_TRUE(FilesOutsideSaves(dataFolder.Path()) == outsideBefore);
+  }
 }
 
 TEST_F(SessionSaveTest, AProfileThatCannotBeLoadedStartsANewColonyThatIsNeverWritten) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
 #include "core/save/save_migration.h"
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
@@ -137,6 +139,76 @@ std::optional<std::string> NonObjectSection(const GameSaveData& data) {
   return std::nullopt;
 }
 
+// Every save holds its schema version, and every save of the current schema its resource
+// model, as whole numbers. Without them, or with a value no build writes, a text is damaged,
+// not old: read as version 0 it would pass for an older resource model and be replaced by a new
+// colony, or be migrated from schema 0 and lose mail, garrison and fleets. Only a save of an
+// older schema may lack the resource model, which it then predates.
+std::optional<std::string> RequiredMemberDamage(const Object& root) {
+  std::optional<int64_t> schema;
+  for (const char* name : {"SchemaVersion", "ResourceModelVersion"}) {
+    const Value* member = root.FindIgnoreCase(name);
+    const bool predatesModel = schema && *schema < GameSaveData::CurrentSchemaVersion;
+    if (member == nullptr && predatesModel) continue;
+    if (member == nullptr) return fmt::format("'{}' is missing", name);
+    if (member->IsNull()) return fmt::format("'{}' is null", name);
+    const std::optional<int64_t> number = member->IsNumber() ? member->TryGetInt64() : std::nullopt;
+    if (!number)
+      return fmt::format("'{}' holds a JSON {}, not a whole number", name, Engine::Json::ValueKindName(member->Kind()));
+    if (*number < 0 || *number > std::numeric_limits<int32_t>::max())
+      return fmt::format("'{}' is {}, which no save holds", name, *number);
+    if (!schema) schema = number;
+  }
+  return std::nullopt;
+}
+
+// A time far ahead of the device's clock would hold the colony still until the device caught
+// up (nothing elapses before the mark): the save or the clock is wrong, and either way the text
+// is not played as it stands.
+std::optional<std::string> FutureTimeDamage(const GameSaveData& data, int64_t now) {
+  if (now < 1) return std::nullopt;
+  const std::pair<const char*, int64_t> times[] = {{"LastSeenTimestamp", data.LastSeenTimestamp},
+                                                   {"LastProductionTimestamp", data.LastProductionTimestamp}};
+  for (const auto& [name, time] : times) {
+    if (time > now && time - now > GameClock::MaxPlausibleJumpSeconds)
+      return fmt::format("'{}' is {}, {} s after the device clock's {}; the save or the clock is wrong", name, time,
+                         time - now, now);
+  }
+  return std::nullopt;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// Sections that every save holds (names lower-cased, as reads match them); a null one reads as
+// its default, which is said once.
+const std::set<std::string, std::less<>>& SectionsAlwaysWritten() {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> written;
+    const Value json = GameSaveData().ToJson(Engine::Json::Profile::Save);
+    for (const Engine::Json::Member& member : json.AsObject()) written.insert(AsciiLower(member.Name));
+    return written;
+  }();
+  return names;
+}
+
+void WarnAboutQuietDefaults(const Object& root, const std::vector<std::string>& repeated) {
+  const auto& sections = SectionsAlwaysWritten();
+  for (const Engine::Json::Member& member : root) {
+    if (member.Value.IsNull() && sections.count(AsciiLower(member.Name)) > 0)
+      Engine::Log::Warning("[SaveService] Section '" + member.Name + "' is null; it reads as its default.");
+  }
+  std::set<std::string, std::less<>> said;
+  for (const std::string& name : repeated) {
+    if (!said.insert(name).second) continue;
+    Engine::Log::Warning("[SaveService] The save repeats the member '" + name + "'; its last value is used.");
+  }
+}
+
 }  // namespace
 
 SaveService::SaveService(ISaveStorage* storage, const GameDatabase* database, const GameClock* clock,
@@ -165,6 +237,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   }
   loadBlockedReason.reset();
   loadedJson.reset();
+  loadedFromBackup = false;
 
   GameSaveData record;
   const std::optional<std::string> current = storage->Read(saveKey);
@@ -188,6 +261,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
     case Outcome::Loaded:
       if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
       loadedJson = backup;
+      loadedFromBackup = true;
       data = std::move(record);
       Engine::Log::Warning("[SaveService] Recovered from the backup. Progress newer than that copy may be lost.");
       return true;
@@ -223,6 +297,11 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
                        Engine::Json::ValueKindName(parsed.Value.Kind()) + ", not an object.");
     return Outcome::Unreadable;
   }
+  if (const std::optional<std::string> damage = RequiredMemberDamage(parsed.Value.AsObject())) {
+    Engine::Log::Error("[SaveService] Damaged save: " + *damage + ".");
+    return Outcome::Unreadable;
+  }
+  WarnAboutQuietDefaults(parsed.Value.AsObject(), parsed.RepeatedNames);
   loadBlockedReason = ShipmentErrorOf(parsed.Value);
   if (loadBlockedReason) return Outcome::ShipmentRefused;
 
@@ -240,6 +319,10 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   }
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
+    return Outcome::Unreadable;
+  }
+  if (const std::optional<std::string> damage = FutureTimeDamage(data, clock->Now())) {
+    Engine::Log::Error("[SaveService] Damaged save: " + *damage + ".");
     return Outcome::Unreadable;
   }
   FillMissingSections(data);
@@ -391,6 +474,13 @@ void SaveService::Save(GameSaveData& data) {
   // The server's view of PvP economy is rebuilt from each world; it never belongs on the device.
   json.AsObject().Remove("ColonyPvpEconomy");
   const std::string text = Engine::Json::WriteIndented(json);
+  // A text that the next load would refuse as too large must never replace one it can read.
+  if (text.size() > Engine::FileSystem::MaxReadBytes()) {
+    Engine::Log::Error(fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes a save may hold; "
+                                   "nothing was written.",
+                                   text.size(), Engine::FileSystem::MaxReadBytes()));
+    throw SaveRefusedException(TooLargeReason);
+  }
   try {
     storage->Write(saveKey, text);
   } catch (const SaveConflictException& conflict) {

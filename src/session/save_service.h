@@ -35,6 +35,8 @@ class SaveService {
       "Yedek kayıt sürümü yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
   static constexpr const char* UnusableBlockedReason =
       "Ana kayıt ve yedek yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
+  static constexpr const char* TooLargeReason =
+      "Kayıt boyut sınırını aşıyor; mevcut dosyaları korumak için kaydedilmedi.";
   static constexpr const char* DeleteNotVerifiedMessage =
       "Profil silme doğrulanamadı; kalan kayıt dosyaları korunuyor.";
   static constexpr const char* DeleteFailedReason =
@@ -54,14 +56,17 @@ class SaveService {
   void SetLoadBlockedReason(std::optional<std::string> reason) { loadBlockedReason = std::move(reason); }
   // The exact text the last successful TryLoad used (current or backup).
   const std::optional<std::string>& LoadedJson() const { return loadedJson; }
+  // The last successful TryLoad used the backup, the current text being unusable.
+  bool LoadedFromBackup() const { return loadedFromBackup; }
 
   // True with `data` set to the prepared record; false with `data` empty when there is no save,
   // or when loading is blocked (LoadBlockedReason says why). Conflicts of the storage
   // (SaveConflictException) are not caught.
   bool TryLoad(std::optional<GameSaveData>& data);
   // Stamps SchemaVersion and LastSaveTimestamp on `data` and writes it. Throws
-  // SaveRefusedException while blocked or for a shipment section this build cannot carry
-  // (nothing written); a SaveConflictException from the storage blocks every later save and is
+  // SaveRefusedException while blocked, for a shipment section this build cannot carry, or for
+  // a text above the read limit that no load could take back (TooLargeReason; nothing
+  // written); a SaveConflictException from the storage blocks every later save and is
   // rethrown; other storage errors are rethrown and block nothing.
   void Save(GameSaveData& data);
   // Removes the key's files and checks that none is left. On any failure saving stays blocked
@@ -85,6 +90,7 @@ class SaveService {
   std::optional<std::string> deleteFailureReason;
   std::optional<std::string> loadBlockedReason;
   std::optional<std::string> loadedJson;
+  bool loadedFromBackup = false;
 };
 
 }  // namespace QuarnHalvane::Core

@@ -11,6 +11,7 @@
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/time_provider.h"
+#include "engine/json/json_parse.h"
 #include "engine/log/log.h"
 #include "server/settlement_client207.h"
 #include "session/save_service.h"
@@ -86,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (service.TryLoad(data)) {
     Require(data.has_value() && data->Fleet.Slots.size() == FleetSaveData::SlotCount);
     Require(service.LoadedJson() == storage.current || service.LoadedJson() == storage.backup);
+    // A text without a whole-number schema is damage, never a save of schema 0.
+    const Engine::Json::ParseResult parsed = Engine::Json::Parse(*service.LoadedJson());
+    const Engine::Json::Value* schema =
+        parsed.Value.IsObject() ? parsed.Value.AsObject().FindIgnoreCase("SchemaVersion") : nullptr;
+    Require(schema != nullptr && schema->IsNumber() && schema->TryGetInt64().value_or(-1) >= 0);
+    Require(service.LoadedJson() == (service.LoadedFromBackup() ? storage.backup : storage.current));
     try {
       service.Save(*data);
     } catch (const SaveRefusedException&) {

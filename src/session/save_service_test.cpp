@@ -15,6 +15,7 @@
 
 #include "core/game_database.h"
 #include "core/unit_definition.h"
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
@@ -210,6 +211,119 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UnfinishedDeletion", GoodBackup, GoodBackup, true, true, std::string(DeletionText), false,
                  std::string(DeletionText), ""}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A save that lacks what every save holds is damaged, not old: it is never read as schema or
+// resource model 0, and the good backup is used (and kept) instead.
+TEST_F(SaveServiceTest, MissingOrWrongRequiredMembersAreDamageAndTheBackupIsUsed) {
+  struct Case {
+    const char* name;
+    std::string current;
+    const char* logged;
+  };
+  const std::string later = std::to_string(Now + 40 * 86'400);
+  const Case cases[] = {
+      {"an empty object", "{}", "'SchemaVersion' is missing"},
+      {"no schema", R"({"ResourceModelVersion": 79, "Mail": {}})", "'SchemaVersion' is missing"},
+      {"null schema", R"({"SchemaVersion": null, "ResourceModelVersion": 79})", "'SchemaVersion' is null"},
+      {"schema as text", R"({"SchemaVersion": "26", "ResourceModelVersion": 79})",
+       "'SchemaVersion' holds a JSON string, not a whole number"},
+      {"fractional schema", R"({"SchemaVersion": 25.5, "ResourceModelVersion": 79})",
+       "'SchemaVersion' holds a JSON decimal, not a whole number"},
+      {"negative schema", R"({"SchemaVersion": -1, "ResourceModelVersion": 79})", "'SchemaVersion' is -1"},
+      {"no resource model", R"({"SchemaVersion": 26})", "'ResourceModelVersion' is missing"},
+      {"null resource model", R"({"SchemaVersion": 26, "ResourceModelVersion": null})",
+       "'ResourceModelVersion' is null"},
+      {"resource model as an object", R"({"SchemaVersion": 26, "ResourceModelVersion": {}})",
+       "'ResourceModelVersion' holds a JSON object, not a whole number"},
+      {"negative resource model", R"({"SchemaVersion": 26, "ResourceModelVersion": -1})",
+       "'ResourceModelVersion' is -1, which no save holds"},
+      {"resource model beyond 32 bits", R"({"SchemaVersion": 26, "ResourceModelVersion": 4294967375})",
+       "'ResourceModelVersion' is 4294967375"},
+      {"last seen far in the future", SaveOf(26, ", \"LastSeenTimestamp\": " + later),
+       "'LastSeenTimestamp' is "},
+      {"production far in the future", SaveOf(26, ", \"LastProductionTimestamp\": " + later),
+       "'LastProductionTimestamp' is "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage = FakeStorage();
+    storage.current = c.current;
+    storage.backup = GoodBackup;
+    log.Clear();
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    ASSERT_TRUE(service.TryLoad(data));
+    EXPECT_EQ(data->LastSeenTimestamp, 42);
+    EXPECT_TRUE(service.LoadedFromBackup());
+    EXPECT_EQ(storage.preserveCalls, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string("[SaveService] Damaged save: ") + c.logged), 1);
+    EXPECT_FALSE(log.Contains("Migrating save"));
+    // Without a backup the damaged file blocks saving and stays as it is.
+    storage.backup.reset();
+    EXPECT_FALSE(service.TryLoad(data));
+    EXPECT_EQ(service.LoadBlockedReason(), Unusable);
+  }
+}
+
+// A readable save of an older resource model, or of an older schema from before the resource
+// model was written, loads as it is; the session sets it aside.
+TEST_F(SaveServiceTest, OlderResourceModelsAndSchemasStillLoad) {
+  const std::pair<std::string, int32_t> cases[] = {
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 78})", 78},
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 0})", 0},
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 1})", 1},
+      {R"({"SchemaVersion": 12})", 0},
+  };
+  for (const auto& [text, model] : cases) {
+    SCOPED_TRACE(text);
+    storage = FakeStorage();
+    storage.current = text;
+    storage.backup = GoodBackup;
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    ASSERT_TRUE(service.TryLoad(data));
+    EXPECT_EQ(data->ResourceModelVersion, model);
+    EXPECT_FALSE(service.LoadedFromBackup());
+    EXPECT_EQ(service.LoadedJson(), text);
+  }
+}
+
+// The Parts' defaults stay, but a reader is told that a section read as its default or that
+// a member came twice.
+TEST_F(SaveServiceTest, DefaultsTakenForDamageAreSaidOnce) {
+  storage.current = SaveOf(26, R"(, "Progression": null, "Resources": null, "Flux": null,
+      "LastSeenTimestamp": 5, "LastSeenTimestamp": 7, "Buildings": [], "Buildings": [])");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  EXPECT_EQ(data->LastSeenTimestamp, 7);
+  for (const char* line : {"[SaveService] Section 'Progression' is null; it reads as its default.",
+                           "[SaveService] Section 'Resources' is null; it reads as its default.",
+                           "[SaveService] The save repeats the member 'LastSeenTimestamp'; its last value is used.",
+                           "[SaveService] The save repeats the member 'Buildings'; its last value is used."})
+    EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
+  // Flux is null whenever there is none: nothing to say.
+  EXPECT_FALSE(log.Contains("Section 'Flux'"));
+}
+
+// A text that no load could take back is never written over one that can be.
+TEST_F(SaveServiceTest, ASaveAboveTheReadLimitIsRefusedAndNothingIsWritten) {
+  SaveService service = Service();
+  GameSaveData data;
+  data.ExtraMembers.Set("Padding", Value(std::string(4000, 'x')));
+  Engine::FileSystem::SetMaxReadBytes(2000);
+  try {
+    service.Save(data);
+    ADD_FAILURE() << "saved";
+  } catch (const SaveRefusedException& refused) {
+    EXPECT_STREQ(refused.what(), SaveService::TooLargeReason);
+  }
+  Engine::FileSystem::SetMaxReadBytes(0);
+  EXPECT_EQ(storage.writes, 0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "[SaveService] The save would be "), 1);
+  service.Save(data);  // only that save failed
+  EXPECT_EQ(storage.writes, 1);
+}
 
 TEST_F(SaveServiceTest, BackupRecoveryAsksTheStorageToKeepTheBackup) {
   storage.current = "{\"Sch";

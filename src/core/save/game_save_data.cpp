@@ -1,8 +1,47 @@
 #include "core/save/game_save_data.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
+namespace {
+
+// About the length of the value's compact text, counted no further than just past `limit`.
+std::size_t ApproximateSize(const Engine::Json::Value& value, std::size_t limit) {
+  using Engine::Json::ValueKind;
+  switch (value.Kind()) {
+    case ValueKind::Null:
+      return 4;
+    case ValueKind::Bool:
+      return 5;
+    case ValueKind::String:
+      return value.AsString().size() + 2;
+    case ValueKind::Array: {
+      std::size_t size = 2;
+      for (const Engine::Json::Value& item : value.AsArray()) {
+        size += ApproximateSize(item, limit - std::min(limit, size)) + 1;
+        if (size > limit) return size;
+      }
+      return size;
+    }
+    case ValueKind::Object: {
+      std::size_t size = 2;
+      for (const Engine::Json::Member& member : value.AsObject()) {
+        size += member.Name.size() + 4 + ApproximateSize(member.Value, limit - std::min(limit, size));
+        if (size > limit) return size;
+      }
+      return size;
+    }
+    default:
+      return value.NumberText().size();
+  }
+}
+
+}  // namespace
 
 Engine::Json::Value GameSaveData::ToJson(Engine::Json::Profile profile) const {
   Engine::Json::Value json = Engine::Json::ToJson(*this, profile);
@@ -29,8 +68,19 @@ bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadC
   if (!Engine::Json::FromJson(json, *this, context)) return false;
   const auto& fields = JsonFields(Engine::Json::Tag<GameSaveData>{});
   ExtraMembers.Clear();
+  // Carried for a newer build, but never without bound: each round trip writes them back.
+  std::size_t carried = 0;
   for (const Engine::Json::Member& member : *object) {
-    if (!fields.Has(member.Name)) ExtraMembers.Set(member.Name, member.Value);
+    if (fields.Has(member.Name)) continue;
+    const std::size_t size = ApproximateSize(member.Value, MaxExtraMembersBytes);
+    if (carried + size > MaxExtraMembersBytes) {
+      Engine::Log::Warning(fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
+                                       "members are carried up to {} bytes in all.",
+                                       member.Name, size, MaxExtraMembersBytes));
+      continue;
+    }
+    carried += size;
+    ExtraMembers.Set(member.Name, member.Value);
   }
   return true;
 }

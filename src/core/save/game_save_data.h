@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,7 +84,10 @@ struct GameSaveData {
   Engine::Json::Value PlunderLedger;
 
   // Top-level members this build does not know (a newer build's sections), in the order read;
-  // written back after the known ones so that an older build never strips them.
+  // written back after the known ones so that an older build never strips them. Only up to
+  // MaxExtraMembersBytes of them (their compact text) are kept; ReadFrom drops the rest with
+  // a warning.
+  static constexpr std::size_t MaxExtraMembersBytes = std::size_t{1} << 20;
   Engine::Json::Object ExtraMembers;
 
   // The whole document, extra members included. Prefer these to the bare field table, which

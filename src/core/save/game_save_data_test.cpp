@@ -9,6 +9,7 @@
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -198,6 +199,30 @@ TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForBy
   ASSERT_TRUE(cased.ReadFrom(Engine::Json::Parse(R"({"schemaversion":26,"ark207":{"x":1}})").Value, context));
   EXPECT_TRUE(cased.ExtraMembers.Empty());
   EXPECT_EQ(Engine::Json::WriteCompact(cased.Ark207), R"({"x":1})");
+}
+
+// Unknown members are written back on every save, so a huge one would grow the file (and the
+// memory of every load) with each round trip: only the first megabyte of them is carried.
+TEST(GameSaveDataTest, UnknownMembersAreCarriedOnlyUpToTheirBound) {
+  Engine::LogCapture log;
+  Engine::Log::SetEchoToStderr(false);
+  Engine::Json::Array numbers(200'000, Value(1234567));  // about 1.6 MB of text
+  Engine::Json::Object document;
+  document.Set("SchemaVersion", Value(26));
+  document.Set("Small", Value("kept"));
+  document.Set("Huge", Value(std::move(numbers)));
+  document.Set("Half", Value(std::string(GameSaveData::MaxExtraMembersBytes / 2, 'h')));
+  document.Set("Other", Value(std::string(GameSaveData::MaxExtraMembersBytes / 2, 'o')));
+  GameSaveData read;
+  Engine::Json::ReadContext context;
+  ASSERT_TRUE(read.ReadFrom(Value(std::move(document)), context));
+  std::vector<std::string> kept;
+  for (const Engine::Json::Member& member : read.ExtraMembers) kept.push_back(member.Name);
+  EXPECT_EQ(kept, (std::vector<std::string>{"Small", "Half"}));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[GameSaveData] Dropping the unknown member 'Huge' ("), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[GameSaveData] Dropping the unknown member 'Other' ("), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "unknown members are carried up to 1048576 bytes in all."), 2);
+  Engine::Log::SetEchoToStderr(true);
 }
 
 TEST(GameSaveDataTest, ADocumentThatIsNotAnObjectIsNotRead) {

@@ -83,14 +83,16 @@ void Runtime::RunStarts() {
 }
 
 template <class F>
-void Runtime::ForEachLive(const char* what, bool startedOnly, F&& call) {
+bool Runtime::ForEachLive(const char* what, bool startedOnly, F&& call) {
   // Behaviours added during the pass wait for their Start; none is freed before the frame's end.
   const std::vector<Behaviour*> snapshot = behaviours;
+  bool clean = true;
   for (Behaviour* behaviour : snapshot) {
     if (!behaviour->live || (startedOnly && !behaviour->started) || behaviour->IsDestroyPendingInHierarchy()) continue;
     const std::string& name = behaviour->Name();
-    GuardedCall("Runtime", what, name, [&] { call(*behaviour); });
+    if (!GuardedCall("Runtime", what, name, [&] { call(*behaviour); })) clean = false;
   }
+  return clean;
 }
 
 void Runtime::BroadcastApplicationPause(bool paused) {
@@ -101,8 +103,8 @@ void Runtime::BroadcastApplicationFocus(bool focused) {
   ForEachLive("OnApplicationFocus", false, [focused](Behaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
 }
 
-void Runtime::BroadcastApplicationQuit() {
-  ForEachLive("OnApplicationQuit", false, [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
+bool Runtime::BroadcastApplicationQuit() {
+  return ForEachLive("OnApplicationQuit", false, [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
 }
 
 }  // namespace Engine

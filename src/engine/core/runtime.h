@@ -59,7 +59,8 @@ class Runtime {
   // App life-cycle calls, sent to every live behaviour in execution order.
   void BroadcastApplicationPause(bool paused);
   void BroadcastApplicationFocus(bool focused);
-  void BroadcastApplicationQuit();
+  // False when a quit call threw (it is logged): the app may not have saved, and says so.
+  bool BroadcastApplicationQuit();
 
   // Counts for tests and diagnostics.
   size_t BehaviourCount() const { return behaviours.size(); }
@@ -94,8 +95,9 @@ class Runtime {
   static std::vector<Component*> OwnComponents(GameObject& object);
 
   void RunStarts();
+  // Returns whether every call returned without throwing.
   template <class F>
-  void ForEachLive(const char* what, bool startedOnly, F&& call);
+  bool ForEachLive(const char* what, bool startedOnly, F&& call);
 
   const IRealTimeSource* realTime;
   SteadyRealTimeSource steadyClock;

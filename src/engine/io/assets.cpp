@@ -1,5 +1,6 @@
 #include "engine/io/assets.h"
 
+#include <cerrno>
 #include <fmt/format.h>
 #include <mutex>
 #include <optional>
@@ -93,6 +94,27 @@ std::string Assets::CheckPath(std::string_view relativePath) {
     start = slash + 1;
   }
   return {};
+}
+
+ReadResult Assets::ReadInside(const std::filesystem::path& folder, std::string_view relativePath) {
+  ReadResult result;
+  auto refuse = [&](std::string reason) {
+    result.osError = EACCES;
+    result.error = std::move(reason);
+    return std::move(result);
+  };
+  if (std::string problem = CheckPath(relativePath); !problem.empty()) return refuse(std::move(problem));
+  std::error_code error;
+  const std::filesystem::path canonicalFolder = std::filesystem::weakly_canonical(folder, error);
+  if (error)
+    return refuse(fmt::format("the data folder '{}' cannot be resolved: {}", folder.native(), error.message()));
+  const std::filesystem::path candidate = folder / std::string(relativePath);
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(candidate, error);
+  if (error) return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
+  if (!IsInside(resolved, canonicalFolder))
+    return refuse(fmt::format("'{}' is refused: it leads outside the data folder '{}'", candidate.native(),
+                              folder.native()));
+  return FileSystem::ReadFile(resolved);
 }
 
 AssetResult Assets::LoadText(std::string_view relativePath) {

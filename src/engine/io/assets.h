@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/file_system.h"
+
 namespace Engine {
 
 struct AssetResult {
@@ -37,6 +39,11 @@ class Assets {
   // Empty when the path is acceptable, else why it is refused.
   static std::string CheckPath(std::string_view relativePath);
   static AssetResult LoadText(std::string_view relativePath);
+  // The file at exactly `relativePath` under `folder` (a data folder that is not the current
+  // root, or the root itself), with the same refusals: an unsafe path, or one that leads out of
+  // the folder through a symlink, fails with EACCES before anything is opened; a missing file
+  // fails as NotFound. Read as FileSystem::ReadFile reads (plain files within the size limit).
+  static ReadResult ReadInside(const std::filesystem::path& folder, std::string_view relativePath);
 };
 
 }  // namespace Engine

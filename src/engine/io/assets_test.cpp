@@ -1,6 +1,8 @@
 #include "engine/io/assets.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/io/file_system.h"
 #include "testing/temp_dir.h"
@@ -151,6 +153,45 @@ TEST_F(AssetsTest, WorksThroughASymlinkedRoot) {
   AssetResult loaded = Assets::LoadText("World/AtlasR06");
   ASSERT_TRUE(loaded.ok) << loaded.error;
   EXPECT_EQ(loaded.text, "atlas");
+}
+
+// A data folder other than the root (the game database's) gets the same refusals as assets,
+// and a FIFO or a device among the files is refused without waiting on it.
+TEST_F(AssetsTest, ReadInsideRefusesWhatLeadsOutOrIsNoPlainFile) {
+  Write(Root() / "World" / "AtlasR06.json", "atlas");
+  fs::create_symlink(temp.Path() / "secret.json", Root() / "leak.json");
+  fs::create_directory_symlink(temp.Path(), Root() / "escape");
+  fs::create_symlink("/dev/zero", Root() / "zero.json");
+  ASSERT_EQ(::mkfifo((Root() / "fifo.json").c_str(), 0644), 0);
+  fs::create_symlink(Root() / "World" / "AtlasR06.json", Root() / "alias.json");
+  struct Case {
+    const char* path;
+    int osError;  // 0: read
+    const char* text;
+  };
+  const Case cases[] = {
+      {"World/AtlasR06.json", 0, "atlas"},
+      {"alias.json", 0, "atlas"},
+      {"leak.json", EACCES, "leads outside the data folder"},
+      {"escape/secret.json", EACCES, "leads outside the data folder"},
+      {"../secret.json", EACCES, "'..' segment"},
+      {"zero.json", EACCES, "leads outside the data folder"},
+      {"fifo.json", EINVAL, "it is a FIFO, not a regular file"},
+      {"World/Missing.json", ENOENT, "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ReadResult read = Assets::ReadInside(Root(), c.path);
+    if (c.osError == 0) {
+      ASSERT_TRUE(read.ok) << read.error;
+      EXPECT_EQ(read.bytes, c.text);
+      continue;
+    }
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.osError, c.osError);
+    EXPECT_NE(read.error.find(c.text), std::string::npos) << read.error;
+  }
+  EXPECT_TRUE(Assets::ReadInside(Root(), "World/Missing.json").NotFound());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -33,10 +34,25 @@ FileLockResult FileLock::TryAcquire(const std::filesystem::path& lockFile) {
     return std::move(result);
   };
   int fd;
+  // Never through a link, and never anything but a plain file: the lock file's open may
+  // create it, which must not happen wherever a link points.
   do {
-    fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(errno, "open the lock file");
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail(error, "inspect the lock file");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.ok = false;
+    result.osError = EINVAL;
+    result.error = fmt::format("cannot use the lock file '{}': it is not a regular file", lockFile.native());
+    return result;
+  }
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -44,6 +60,7 @@ FileLockResult FileLock::TryAcquire(const std::filesystem::path& lockFile) {
   if (locked != 0) {
     int error = errno;
     ::close(fd);
+    if (error == EWOULDBLOCK) return fail(error, "lock (another writer, perhaps another copy of the game, holds it)");
     return fail(error, "lock");
   }
   result.ok = true;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,21 @@ TEST_F(FileLockTest, MissingFolderIsAnError) {
   FileLockResult result = FileLock::TryAcquire(temp.Path() / "absent" / "x.writer-lock");
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.NotFound());
+}
+
+TEST_F(FileLockTest, ALinkOrAFifoInThePlaceOfTheLockFileIsRefusedAndNothingIsCreatedElsewhere) {
+  const std::filesystem::path target = temp.Path() / "elsewhere";
+  std::filesystem::create_symlink(target, LockFile());
+  FileLockResult linked = FileLock::TryAcquire(LockFile());
+  EXPECT_FALSE(linked.ok);
+  EXPECT_EQ(linked.osError, ELOOP);
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the open would have created the link's target";
+
+  std::filesystem::remove(LockFile());
+  ASSERT_EQ(::mkfifo(LockFile().c_str(), 0644), 0);
+  FileLockResult fifo = FileLock::TryAcquire(LockFile());
+  EXPECT_FALSE(fifo.ok);
+  EXPECT_NE(fifo.error.find("not a regular file"), std::string::npos) << fifo.error;
 }
 
 }  // namespace

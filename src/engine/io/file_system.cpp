@@ -1,8 +1,12 @@
 #include "engine/io/file_system.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -11,6 +15,31 @@ namespace Engine {
 namespace {
 
 std::string OsText(int osError) { return std::generic_category().message(osError); }
+
+std::atomic<uint64_t> maxReadBytes{FileSystem::DefaultMaxReadBytes};
+
+struct Faults {
+  std::mutex mutex;
+  std::shared_ptr<const FileSystem::FaultInjector> injector;
+  std::atomic<bool> armed{false};
+};
+
+Faults& GetFaults() {
+  static Faults faults;
+  return faults;
+}
+
+// errno the test seam asks for at this step, 0 for none.
+int InjectedFault(FaultPoint point, const std::filesystem::path& path) {
+  Faults& faults = GetFaults();
+  if (!faults.armed.load(std::memory_order_acquire)) return 0;
+  std::shared_ptr<const FileSystem::FaultInjector> injector;
+  {
+    std::lock_guard lock(faults.mutex);
+    injector = faults.injector;
+  }
+  return injector && *injector ? (*injector)(point, path) : 0;
+}
 
 template <typename Result = IoResult>
 Result Failure(int osError, std::string_view step, const std::filesystem::path& path) {
@@ -58,7 +87,8 @@ int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode = 0) 
   }
 }
 
-int SyncDescriptor(int fd) {
+int SyncDescriptor(int fd, const std::filesystem::path& path) {
+  if (int injected = InjectedFault(FaultPoint::Sync, path)) return injected;
   for (;;) {
     if (::fsync(fd) == 0) return 0;
     if (errno != EINTR) return errno;
@@ -66,10 +96,51 @@ int SyncDescriptor(int fd) {
 }
 
 IoResult SyncPath(const std::filesystem::path& path, int extraFlags, std::string_view what) {
-  Descriptor fd(OpenRetrying(path, O_RDONLY | extraFlags));
+  Descriptor fd(OpenRetrying(path, O_RDONLY | O_NONBLOCK | extraFlags));
   if (!fd.Valid()) return Failure(errno, fmt::format("open {} for flushing", what), path);
-  if (int error = SyncDescriptor(fd.Get())) return Failure(error, fmt::format("flush {}", what), path);
+  if (int error = SyncDescriptor(fd.Get(), path)) return Failure(error, fmt::format("flush {}", what), path);
   return Success();
+}
+
+const char* KindText(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Why the open descriptor cannot be read as a file of at most `limit` bytes; ok otherwise.
+IoResult CheckReadable(int fd, const std::filesystem::path& path, uint64_t limit) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return Failure(errno, "inspect", path);
+  if (S_ISDIR(info.st_mode)) return Failure(EISDIR, "read", path);
+  IoResult result;
+  if (!S_ISREG(info.st_mode)) {
+    result.osError = EINVAL;
+    result.error = fmt::format("cannot read '{}': it is {}, not a regular file", path.native(), KindText(info.st_mode));
+    return result;
+  }
+  if (static_cast<uint64_t>(info.st_size) > limit) {
+    result.osError = EFBIG;
+    result.error = fmt::format("cannot read '{}': it holds {} bytes, more than the limit of {} bytes", path.native(),
+                               info.st_size, limit);
+    return result;
+  }
+  return Success();
+}
+
+IoResult OpenFailure(int osError, const std::filesystem::path& path, LinkPolicy links) {
+  if (osError == ELOOP && links == LinkPolicy::Refuse) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      IoResult result;
+      result.osError = ELOOP;
+      result.error = fmt::format("cannot read '{}': it is a symbolic link, not a regular file", path.native());
+      return result;
+    }
+  }
+  return Failure(osError, "open for reading", path);
 }
 
 std::filesystem::path TempSibling(const std::filesystem::path& path) {
@@ -115,33 +186,76 @@ LengthResult FileSystem::FileLength(const std::filesystem::path& path) {
   return result;
 }
 
-ReadResult FileSystem::ReadFile(const std::filesystem::path& path) {
-  Descriptor fd(OpenRetrying(path, O_RDONLY));
-  if (!fd.Valid()) return Failure<ReadResult>(errno, "open for reading", path);
-  auto result = Success<ReadResult>();
-  struct stat info;
-  if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    result.bytes.reserve(static_cast<size_t>(info.st_size));
+uint64_t FileSystem::MaxReadBytes() { return maxReadBytes.load(std::memory_order_relaxed); }
+
+void FileSystem::SetMaxReadBytes(uint64_t bytes) {
+  maxReadBytes.store(bytes == 0 ? DefaultMaxReadBytes : bytes, std::memory_order_relaxed);
+}
+
+void FileSystem::SetFaultInjector(FaultInjector injector) {
+  Faults& faults = GetFaults();
+  std::lock_guard lock(faults.mutex);
+  const bool armed = static_cast<bool>(injector);
+  faults.injector = armed ? std::make_shared<const FaultInjector>(std::move(injector)) : nullptr;
+  faults.armed.store(armed, std::memory_order_release);
+}
+
+IoResult FileSystem::ReadEach(const std::filesystem::path& path, const ReadOptions& options,
+                              const std::function<void(std::string_view piece)>& take) {
+  const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
+  // Non-blocking, so that a FIFO put in a file's place cannot hold the open for ever; it is
+  // refused right after by its kind.
+  const int flags = O_RDONLY | O_NONBLOCK | (options.links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
+  Descriptor fd(OpenRetrying(path, flags));
+  if (!fd.Valid()) return OpenFailure(errno, path, options.links);
+  if (IoResult readable = CheckReadable(fd.Get(), path, limit); !readable.ok) return readable;
   char buffer[64 * 1024];
+  uint64_t total = 0;
   for (;;) {
     ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      return Failure<ReadResult>(errno, "read", path);
+      return Failure(errno, "read", path);
     }
-    result.bytes.append(buffer, static_cast<size_t>(count));
+    total += static_cast<uint64_t>(count);
+    // The file may grow while it is read.
+    if (total > limit) {
+      IoResult result;
+      result.osError = EFBIG;
+      result.error = fmt::format("cannot read '{}': it grew past the limit of {} bytes while it was read",
+                                 path.native(), limit);
+      return result;
+    }
+    take(std::string_view(buffer, static_cast<size_t>(count)));
+  }
+  return Success();
+}
+
+ReadResult FileSystem::ReadFile(const std::filesystem::path& path, const ReadOptions& options) {
+  auto result = Success<ReadResult>();
+  struct stat info;
+  const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<uint64_t>(info.st_size) <= limit)
+    result.bytes.reserve(static_cast<size_t>(info.st_size));
+  IoResult read = ReadEach(path, options, [&](std::string_view piece) { result.bytes.append(piece); });
+  if (!read.ok) {
+    ReadResult failed;
+    static_cast<IoResult&>(failed) = std::move(read);
+    return failed;
   }
   return result;
 }
 
 IoResult FileSystem::WriteFile(const std::filesystem::path& path, std::string_view bytes, CreateMode mode) {
-  int flags = O_WRONLY | O_CREAT | (mode == CreateMode::CreateNew ? O_EXCL : O_TRUNC);
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == CreateMode::CreateNew ? O_EXCL : O_TRUNC);
   Descriptor fd(OpenRetrying(path, flags, 0644));
   if (!fd.Valid()) return Failure(errno, "open for writing", path);
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
+    if (int injected = InjectedFault(FaultPoint::Write, path)) return Failure(injected, "write", path);
     ssize_t count = ::write(fd.Get(), data, left);
     if (count < 0) {
       if (errno == EINTR) continue;
@@ -150,7 +264,7 @@ IoResult FileSystem::WriteFile(const std::filesystem::path& path, std::string_vi
     data += count;
     left -= static_cast<size_t>(count);
   }
-  if (int error = SyncDescriptor(fd.Get())) return Failure(error, "flush", path);
+  if (int error = SyncDescriptor(fd.Get(), path)) return Failure(error, "flush", path);
   // Some file systems report a deferred write error only at close.
   if (int error = fd.Close()) return Failure(error, "close", path);
   return Success();
@@ -180,15 +294,9 @@ IoResult FileSystem::SyncFolder(const std::filesystem::path& folder) {
 }
 
 IoResult FileSystem::CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code error;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) {
-    IoResult result;
-    result.osError = error.value();
-    result.error = fmt::format("cannot copy '{}' to '{}': {}", from.native(), to.native(), error.message());
-    return result;
-  }
-  return Success();
+  ReadResult read = ReadFile(from);
+  if (!read.ok) return static_cast<const IoResult&>(read);
+  return WriteFileAtomic(to, read.bytes);
 }
 
 IoResult FileSystem::DeleteFile(const std::filesystem::path& path) {
@@ -196,12 +304,32 @@ IoResult FileSystem::DeleteFile(const std::filesystem::path& path) {
   return Failure(errno, "delete", path);
 }
 
-IoResult FileSystem::RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) == 0) return Success();
+namespace {
+
+IoResult RenameFailure(int osError, const std::filesystem::path& from, const std::filesystem::path& to) {
   IoResult result;
-  result.osError = errno;
-  result.error = fmt::format("cannot rename '{}' to '{}': {}", from.native(), to.native(), OsText(errno));
+  result.osError = osError;
+  result.error = fmt::format("cannot rename '{}' to '{}': {}", from.native(), to.native(), OsText(osError));
   return result;
+}
+
+}  // namespace
+
+IoResult FileSystem::RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int injected = InjectedFault(FaultPoint::Rename, to)) return RenameFailure(injected, from, to);
+  if (::rename(from.c_str(), to.c_str()) == 0) return Success();
+  return RenameFailure(errno, from, to);
+}
+
+IoResult FileSystem::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int injected = InjectedFault(FaultPoint::Rename, to)) return RenameFailure(injected, from, to);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Success();
+  if (errno != EINVAL && errno != ENOSYS) return RenameFailure(errno, from, to);
+  // A file system without the flag: a hard link cannot replace anything either. A crash
+  // between the two steps leaves both names on the same bytes, never neither.
+  if (::link(from.c_str(), to.c_str()) != 0) return RenameFailure(errno, from, to);
+  if (::unlink(from.c_str()) != 0) return RenameFailure(errno, from, to);
+  return Success();
 }
 
 IoResult FileSystem::CreateFolders(const std::filesystem::path& folder) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,41 @@ enum class CreateMode {
   CreateNew,
 };
 
+enum class LinkPolicy {
+  Follow,
+  // A symbolic link at the path itself is refused (ELOOP): save files are never links.
+  Refuse,
+};
+
+struct ReadOptions {
+  LinkPolicy links = LinkPolicy::Follow;
+  // Files above this many bytes are refused (EFBIG) before anything is read; 0 means
+  // FileSystem::MaxReadBytes().
+  uint64_t maxBytes = 0;
+};
+
+// The steps of the primitives a test may make fail.
+enum class FaultPoint { Write, Sync, Rename };
+
 // Whole-file operations on the local disk, all synchronous.
+//
+// Reads never block and never run away: only regular files are read (a FIFO, a device or a
+// socket is refused, EINVAL; a folder, EISDIR), opened without waiting for a writer, and a file
+// larger than the limit is refused before it is read. Writes never follow a symbolic link at
+// the path itself.
 class FileSystem {
  public:
+  static constexpr uint64_t DefaultMaxReadBytes = uint64_t{64} << 20;
+  // The size limit of reads (saves, settings, game data); 0 puts the default back.
+  static uint64_t MaxReadBytes();
+  static void SetMaxReadBytes(uint64_t bytes);
+
+  // Test seam: called before every write, flush and rename the primitives make, with the path
+  // concerned; a non-zero errno makes that step fail as if the system had returned it. An
+  // empty function removes it.
+  using FaultInjector = std::function<int(FaultPoint point, const std::filesystem::path& path)>;
+  static void SetFaultInjector(FaultInjector injector);
+
   // Whether anything is at the path (symlinks followed). An unreadable parent counts as absent;
   // use Status when that difference matters.
   static bool Exists(const std::filesystem::path& path);
@@ -53,7 +86,11 @@ class FileSystem {
   static LengthResult FileLength(const std::filesystem::path& path);
 
   // The whole file, byte for byte.
-  static ReadResult ReadFile(const std::filesystem::path& path);
+  static ReadResult ReadFile(const std::filesystem::path& path, const ReadOptions& options = {});
+  // The file in pieces, in order, as ReadFile reads it; nothing is kept in memory, so the size
+  // limit applies only when `options` sets one.
+  static IoResult ReadEach(const std::filesystem::path& path, const ReadOptions& options,
+                           const std::function<void(std::string_view piece)>& take);
 
   // Writes the whole buffer, then flushes the file to the storage device before closing it.
   static IoResult WriteFile(const std::filesystem::path& path, std::string_view bytes,
@@ -69,12 +106,15 @@ class FileSystem {
   static IoResult SyncFile(const std::filesystem::path& path);
   static IoResult SyncFolder(const std::filesystem::path& folder);
 
-  // Copies the bytes of `from` over `to`, creating or replacing it (not flushed: call SyncFile).
+  // Copies the bytes of `from` (read as ReadFile reads) over `to`, replacing it whole through
+  // WriteFileAtomic, so a link at `to` is replaced rather than written through.
   static IoResult CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
   // Removes a file; a path that is already gone counts as done. Folders are refused.
   static IoResult DeleteFile(const std::filesystem::path& path);
   // Moves `from` to `to`, atomically replacing a file already at `to`.
   static IoResult RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Moves `from` to `to` only when nothing is at `to` (EEXIST otherwise).
+  static IoResult RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
   // Creates the folder and any missing parents; an existing folder is fine.
   static IoResult CreateFolders(const std::filesystem::path& folder);
 };

@@ -1,7 +1,13 @@
 #include "engine/io/file_system.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "testing/temp_dir.h"
 
@@ -158,6 +164,132 @@ TEST_F(FileSystemTest, CreatesNestedFoldersAndReportsWhatIsThere) {
     EXPECT_EQ(status.kind, c.kind) << c.name;
   }
   EXPECT_TRUE(FileSystem::Exists(File("link")));
+}
+
+// Runs `read` in a child that an alarm ends after `seconds`, so that a read which never
+// returns fails the test instead of hanging it. The child exits with `read`'s result.
+int ExitOfGuardedChild(const std::function<int()>& read, unsigned seconds = 20) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(seconds);
+    ::_exit(read());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A FIFO, a device behind a link, a folder and a file above the limit are refused at once, and
+// without reading a byte of them.
+TEST_F(FileSystemTest, ReadsTakeOnlyRegularFilesWithinTheLimitAndNeverWait) {
+  ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", File("zero"));
+  fs::create_directory(File("folder"));
+  { std::ofstream(File("huge")) << "x"; }
+  fs::resize_file(File("huge"), FileSystem::DefaultMaxReadBytes + 1);  // sparse: nothing is written
+  ASSERT_TRUE(FileSystem::WriteFile(File("plain"), "plain").ok);
+  fs::create_symlink(File("plain"), File("link"));
+  struct Case {
+    const char* name;
+    LinkPolicy links;
+    int osError;  // 0: read
+    const char* text;
+  };
+  const Case cases[] = {
+      {"fifo", LinkPolicy::Follow, EINVAL, "it is a FIFO, not a regular file"},
+      {"zero", LinkPolicy::Follow, EINVAL, "it is a character device, not a regular file"},
+      {"zero", LinkPolicy::Refuse, ELOOP, "it is a symbolic link, not a regular file"},
+      {"folder", LinkPolicy::Follow, EISDIR, "Is a directory"},
+      {"huge", LinkPolicy::Follow, EFBIG, "more than the limit of 67108864 bytes"},
+      {"link", LinkPolicy::Follow, 0, ""},
+      {"link", LinkPolicy::Refuse, ELOOP, "symbolic link"},
+      {"plain", LinkPolicy::Refuse, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.links == LinkPolicy::Refuse ? ", links refused" : ""));
+    const int exit = ExitOfGuardedChild([&] {
+      const ReadResult read = FileSystem::ReadFile(File(c.name), {c.links, 0});
+      if (c.osError == 0) return read.ok && read.bytes == "plain" ? 0 : 1;
+      if (read.ok || read.osError != c.osError || !read.bytes.empty()) return 2;
+      if (read.error.find(File(c.name).native()) == std::string::npos) return 3;
+      return read.error.find(c.text) == std::string::npos ? 4 : 0;
+    });
+    EXPECT_EQ(exit, 0) << "1: not read, 2: wrong errno or bytes, 3: no path, 4: wrong text, 142: it hung";
+  }
+}
+
+TEST_F(FileSystemTest, TheSizeLimitIsASettingAndAReadMayAskForLess) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("ten"), "0123456789").ok);
+  FileSystem::SetMaxReadBytes(10);
+  EXPECT_TRUE(FileSystem::ReadFile(File("ten")).ok);
+  FileSystem::SetMaxReadBytes(9);
+  EXPECT_EQ(FileSystem::ReadFile(File("ten")).osError, EFBIG);
+  FileSystem::SetMaxReadBytes(0);
+  EXPECT_EQ(FileSystem::MaxReadBytes(), FileSystem::DefaultMaxReadBytes);
+  EXPECT_EQ(FileSystem::ReadFile(File("ten"), {LinkPolicy::Follow, 9}).osError, EFBIG);
+  // Reading in pieces keeps nothing, so it may take any size it is allowed.
+  std::string pieces;
+  ASSERT_TRUE(FileSystem::ReadEach(File("ten"), {LinkPolicy::Refuse, UINT64_MAX},
+                                   [&](std::string_view piece) { pieces += piece; })
+                  .ok);
+  EXPECT_EQ(pieces, "0123456789");
+}
+
+TEST_F(FileSystemTest, WritesReplaceALinkAtThePathAndNeverWriteThroughIt) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("victim"), "keep me").ok);
+  fs::create_symlink(File("victim"), File("link"));
+  IoResult through = FileSystem::WriteFile(File("link"), "overwritten");
+  EXPECT_FALSE(through.ok);
+  EXPECT_EQ(through.osError, ELOOP);
+  EXPECT_EQ(Contents(File("victim")), "keep me");
+
+  ASSERT_TRUE(FileSystem::WriteFile(File("source"), "copied").ok);
+  ASSERT_TRUE(FileSystem::CopyFile(File("source"), File("link")).ok);
+  EXPECT_EQ(Contents(File("victim")), "keep me");
+  EXPECT_EQ(FileSystem::Status(File("link")).kind, FileKind::File);
+  EXPECT_EQ(Contents(File("link")), "copied");
+}
+
+TEST_F(FileSystemTest, RenameNoReplaceMovesOnlyOntoAnEmptyPlace) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("a"), "alpha").ok);
+  ASSERT_TRUE(FileSystem::WriteFile(File("b"), "beta").ok);
+  IoResult refused = FileSystem::RenameNoReplace(File("a"), File("b"));
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.osError, EEXIST);
+  EXPECT_EQ(Contents(File("a")), "alpha");
+  EXPECT_EQ(Contents(File("b")), "beta");
+  ASSERT_TRUE(FileSystem::RenameNoReplace(File("a"), File("c")).ok);
+  EXPECT_EQ(Contents(File("c")), "alpha");
+  EXPECT_EQ(FileSystem::Status(File("a")).kind, FileKind::Missing);
+}
+
+// The seam lets a test fail any step as the system would, at the step it names.
+TEST_F(FileSystemTest, AnInjectedFailureFailsThatStepWithTheSystemsText) {
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(File("x"), "old").ok);
+  struct Case {
+    FaultPoint point;
+    int osError;
+    const char* text;
+  };
+  const Case cases[] = {{FaultPoint::Write, ENOSPC, "No space left on device"},
+                        {FaultPoint::Sync, EIO, "Input/output error"},
+                        {FaultPoint::Rename, EROFS, "Read-only file system"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> seen;
+    FileSystem::SetFaultInjector([&](FaultPoint point, const fs::path& path) {
+      seen.push_back(path.filename().string());
+      return point == c.point ? c.osError : 0;
+    });
+    IoResult written = FileSystem::WriteFileAtomic(File("x"), "new");
+    FileSystem::SetFaultInjector(nullptr);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.osError, c.osError);
+    EXPECT_NE(written.error.find(c.text), std::string::npos) << written.error;
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(Contents(File("x")), "old");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(File("x.tmp"))));
+  }
 }
 
 }  // namespace

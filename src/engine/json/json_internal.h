@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/json/json_value.h"
@@ -172,8 +173,10 @@ struct ValueAccess {
   }
   // Settles repeated names (first position, last value), builds the index of a large object
   // and drops predicted capacity that was not used. A small object's names are compared only
-  // when `mayRepeat` (a NameFilter saw two alike).
-  static void FinishParsedObject(Object& object, bool mayRepeat);
+  // when `mayRepeat` (a NameFilter saw two alike). Each name met again is added to
+  // `repeated`, while it holds fewer than `maxRepeated`, so a reader can say what it dropped.
+  static void FinishParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeated,
+                                 std::size_t maxRepeated);
   // Destroys the text of a String whose box was carved and leaves the value null, returning
   // the slab whose block the caller must release; nullptr (and nothing done) otherwise.
   static Detail::Slab* DropCarvedString(Value& value) noexcept;

@@ -426,7 +426,7 @@ class Parser {
       }
       if (*p == '}') {
         ++p;
-        ValueAccess::FinishParsedObject(members, mayRepeat);
+        ValueAccess::FinishParsedObject(members, mayRepeat, repeated, ParseResult::MaxRepeatedNames);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
         return true;
       }
@@ -537,6 +537,10 @@ class Parser {
     return true;
   }
 
+ public:
+  std::vector<std::string> repeated;
+
+ private:
   const char* begin;
   const char* p;
   const char* end;
@@ -561,6 +565,7 @@ ParseResult Parse(std::string_view text, const ParseOptions& options) {
   Parser parser(text, std::clamp(options.MaxDepth, 0, ParseOptions::MaxDepthLimit));
   if (parser.ParseDocument(result.Value)) {
     result.Ok = true;
+    result.RepeatedNames = std::move(parser.repeated);
   } else {
     result.Value = Value();
     result.Error = parser.TakeError();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/json_value.h"
 
@@ -26,9 +27,13 @@ struct ParseError {
 };
 
 struct ParseResult {
+  static constexpr std::size_t MaxRepeatedNames = 64;
   bool Ok = false;
   Json::Value Value;  // null unless Ok
   ParseError Error;   // set unless Ok
+  // Member names that appeared more than once in one object, one entry per repeat in text
+  // order (at most MaxRepeatedNames), so that a reader can say what it dropped.
+  std::vector<std::string> RepeatedNames;
 };
 
 // Reads one JSON text (RFC 8259, strict): no comments, trailing commas, NaN or other extensions;

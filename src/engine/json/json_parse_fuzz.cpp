@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string compact = WriteCompact(first.Value);
   const ParseResult second = Parse(compact);
   if (!second.Ok || !(second.Value == first.Value)) std::abort();
+  // A document holds each name once, so its text repeats none.
+  if (!second.RepeatedNames.empty() || first.RepeatedNames.size() > ParseResult::MaxRepeatedNames) std::abort();
   if (WriteCompact(second.Value) != compact) std::abort();
   // The indented form must read back to the same value too.
   const ParseResult indented = Parse(WriteIndented(first.Value));

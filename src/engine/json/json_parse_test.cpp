@@ -142,6 +142,14 @@ TEST(JsonParseTest, ObjectsKeepOrderAndRepeatedNamesKeepTheirFirstPlace) {
   const ParseResult result = Parse(R"({"z":1,"a":2,"z":3})");
   ASSERT_TRUE(result.Ok);
   EXPECT_EQ(WriteCompact(result.Value), R"({"z":3,"a":2})");
+  // Each repeat is reported, so that a reader can say what was dropped; only so many.
+  EXPECT_EQ(result.RepeatedNames, std::vector<std::string>{"z"});
+  EXPECT_EQ(Parse(R"({"a":{"b":1,"b":2},"a":[],"a":0})").RepeatedNames, (std::vector<std::string>{"b", "a", "a"}));
+  EXPECT_TRUE(Parse(R"({"a":{"b":1},"b":2})").RepeatedNames.empty());
+  std::string many = "{";
+  for (int i = 0; i < 200; ++i) many += "\"k\":1,";
+  many += "\"k\":2}";
+  EXPECT_EQ(Parse(many).RepeatedNames.size(), ParseResult::MaxRepeatedNames);
 
   // Small objects, objects past the linear-search size and objects counted ahead settle
   // repeats alike; names that look alike (same length and ends) are not repeats.
@@ -158,6 +166,7 @@ TEST(JsonParseTest, ObjectsKeepOrderAndRepeatedNamesKeepTheirFirstPlace) {
     ASSERT_TRUE(repeated.Ok) << size;
     EXPECT_EQ(WriteCompact(repeated.Value), expected) << size;
     EXPECT_EQ(repeated.Value.AsObject().Find("k1x")->AsString(), "last");
+    EXPECT_EQ(repeated.RepeatedNames, std::vector<std::string>{"k1x"}) << size;
     EXPECT_EQ(repeated.Value.AsObject().Find(std::string("k") + std::to_string(size - 1) + "x")->AsInt64(), size - 1);
   }
   const ParseResult alike = Parse(R"({"ab":1,"ab ":2,"aab":3,"a b":4,"":5,"b":6,"":7})");

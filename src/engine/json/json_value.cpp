@@ -274,7 +274,8 @@ bool Object::operator==(const Object& other) const {
 }
 
 // The parser appends members without lookups and settles the object once it is complete.
-void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat) {
+void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeatedNames,
+                                     std::size_t maxRepeated) {
   Object::Block* block = object.block;
   if (block == nullptr) return;
   const std::size_t size = block->size;
@@ -303,7 +304,11 @@ void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat) {
   if (repeated) {
     // Rare: replay the members through Set, which keeps the first position and the last value.
     Object merged;
-    for (std::size_t i = 0; i < size; ++i) merged.Set(std::move(members[i].Name), std::move(members[i].Value));
+    for (std::size_t i = 0; i < size; ++i) {
+      if (repeatedNames.size() < maxRepeated && merged.Contains(members[i].Name))
+        repeatedNames.push_back(members[i].Name);
+      merged.Set(std::move(members[i].Name), std::move(members[i].Value));
+    }
     object = std::move(merged);
     block = object.block;
   }

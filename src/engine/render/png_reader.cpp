@@ -5,19 +5,34 @@
 
 #include <algorithm>
 
+#include "engine/io/file_system.h"
+
 namespace Engine {
 
 PngReadResult ReadPng(const std::string& path) {
+  // Through the file primitives, so that a FIFO or a device in a picture's place is refused
+  // rather than waited on or read without end.
+  const ReadResult bytes = FileSystem::ReadFile(path);
+  if (!bytes.ok) {
+    PngReadResult result;
+    result.error = "could not read " + path + " (" + bytes.error + ")";
+    return result;
+  }
+  return DecodePng(bytes.bytes, path);
+}
+
+PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {
-    result.error = "could not read " + path + " (" + IMG_GetError() + ")";
+    result.error = "could not read " + name + " (" + IMG_GetError() + ")";
     return result;
   }
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!converted) {
-    result.error = "could not convert " + path;
+    result.error = "could not convert " + name;
     return result;
   }
   result.image.width = converted->w;

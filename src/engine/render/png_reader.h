@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/renderer.h"
 
@@ -12,7 +13,10 @@ struct PngReadResult {
   Image image;  // RGBA8, rows from the top down
 };
 
-// Decodes a PNG file into straight-alpha RGBA pixels; needs no renderer.
+// Decodes a PNG file into straight-alpha RGBA pixels; needs no renderer. The file is read as
+// FileSystem::ReadFile reads (a plain file within the size limit).
 PngReadResult ReadPng(const std::string& path);
+// The same from the file's bytes; `name` is for the error text.
+PngReadResult DecodePng(std::string_view bytes, const std::string& name);
 
 }  // namespace Engine

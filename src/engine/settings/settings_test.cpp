@@ -4,6 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/io/data_folder.h"
 #include "engine/json/json_parse.h"
@@ -230,6 +232,32 @@ TEST_F(SettingsTest, UnreadableFileIsSetAside) {
   settings.SetInt("a", 1);
   ASSERT_TRUE(settings.Save().ok);
   EXPECT_EQ(Settings(File()).GetInt("a"), 1);
+}
+
+// A FIFO or a link to a device where the file should be is neither waited on nor read without
+// end: it is set aside like any file that cannot be read, and the store starts empty.
+TEST_F(SettingsTest, AFileThatIsNoPlainFileIsSetAsideWithoutWaiting) {
+  ::alarm(60);  // a FIFO held the open for ever: end the binary rather than stall the run
+  for (const char* kind : {"fifo", "zero"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(Aside());
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", File());
+    }
+    log.Clear();
+    Settings settings(File());
+    EXPECT_FALSE(settings.Has("a"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Could not read the settings"), 1);
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Aside())));
+    settings.SetInt("a", 1);
+    ASSERT_TRUE(settings.Save().ok);
+    EXPECT_EQ(Settings(File()).GetInt("a"), 1);
+    fs::remove(File());
+  }
+  ::alarm(0);
 }
 
 TEST_F(SettingsTest, FileThatCannotBeSetAsideIsNeverOverwritten) {

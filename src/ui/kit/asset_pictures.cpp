@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/io/assets.h"
-#include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/sprite_mesh.h"
@@ -31,9 +30,14 @@ std::shared_ptr<const Engine::Sprite> Decode(const std::string& path) {
     Engine::Log::Warning("[AssetPictures] Refusing the picture path '" + path + "': " + refused);
     return nullptr;
   }
-  const auto file = Engine::Assets::Root() / (path + ".png");
-  if (!Engine::FileSystem::Exists(file)) return nullptr;
-  Engine::PngReadResult read = Engine::ReadPng(file.string());
+  // Refused like any asset when a link leads it out of the folder, or it is no plain file.
+  const Engine::ReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
+  if (bytes.NotFound()) return nullptr;
+  if (!bytes.ok) {
+    Engine::Log::Warning("[AssetPictures] " + bytes.error);
+    return nullptr;
+  }
+  Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
   if (!read.ok) {
     Engine::Log::Warning("[AssetPictures] " + read.error);
     return nullptr;

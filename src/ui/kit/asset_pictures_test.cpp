@@ -1,6 +1,10 @@
 #include "ui/kit/asset_pictures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
@@ -45,6 +49,28 @@ TEST(AssetPicturesTest, PicturesAreKeptUntilInstallReadsTheAssetsFolderAfresh) {
   EXPECT_EQ(KitResources::Load("QuarnNavigationIcons/back"), nullptr);  // the miss is kept too
   AssetPictures::ClearCache();
   EXPECT_NE(KitResources::Load("QuarnNavigationIcons/back"), nullptr);
+}
+
+// A picture that a link leads out of the assets folder, or that is a FIFO, is refused at once
+// and said; the run goes on without it.
+TEST(AssetPicturesTest, PicturesThatAreNoPlainFileOfTheFolderAreRefused) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::TempDir temp;
+  const std::filesystem::path root = temp.Path() / "data";
+  std::filesystem::create_directories(root / "Icons");
+  std::filesystem::copy_file(Engine::Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png",
+                             temp.Path() / "outside.png");
+  std::filesystem::create_symlink(temp.Path() / "outside.png", root / "Icons" / "linked.png");
+  ASSERT_EQ(::mkfifo((root / "Icons" / "fifo.png").c_str(), 0644), 0);
+  Engine::Assets::SetRoot(root);
+  Engine::LogCapture log;
+  ::alarm(60);  // a FIFO held the decoder for ever: end the binary rather than stall the run
+  EXPECT_EQ(AssetPictures::Load("Icons/linked"), nullptr);
+  EXPECT_EQ(AssetPictures::Load("Icons/fifo"), nullptr);
+  ::alarm(0);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "leads outside the data folder"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "it is a FIFO, not a regular file"), 1);
 }
 
 }  // namespace
