@@ -47,6 +47,62 @@ uint8_t ToByte(float channel) {
   return static_cast<uint8_t>(std::lround(clamped * 255.0f));
 }
 
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
+// Two untextured triangles that cover an axis-aligned rectangle on whole pixels in one colour.
+struct AxisQuad {
+  SDL_Rect rect;  // target pixels, y down
+  SDL_Color color;
+};
+
+bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) {
+  // Four different vertices, three different ones in each triangle.
+  int distinct[4];
+  int count = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (std::find(distinct, distinct + count, corners[i]) != distinct + count) continue;
+    if (count == 4) return false;
+    distinct[count++] = corners[i];
+  }
+  if (count != 4) return false;
+  for (int t = 0; t < 6; t += 3)
+    if (corners[t] == corners[t + 1] || corners[t + 1] == corners[t + 2] || corners[t] == corners[t + 2]) return false;
+  float x0 = vertices[distinct[0]].position.x, x1 = x0, y0 = vertices[distinct[0]].position.y, y1 = y0;
+  for (int index : distinct) {
+    x0 = std::min(x0, vertices[index].position.x);
+    x1 = std::max(x1, vertices[index].position.x);
+    y0 = std::min(y0, vertices[index].position.y);
+    y1 = std::max(y1, vertices[index].position.y);
+  }
+  if (!(x0 < x1 && y0 < y1) || !IsWhole(x0) || !IsWhole(x1) || !IsWhole(y0) || !IsWhole(y1)) return false;
+  // Each vertex on one corner: 0 upper-left, 1 upper-right, 2 lower-left, 3 lower-right (y down).
+  const SDL_Vertex* at[4] = {nullptr, nullptr, nullptr, nullptr};
+  int cornerOf[4];
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& v = vertices[distinct[i]];
+    if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
+    const int corner = (v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0);
+    if (at[corner]) return false;
+    at[corner] = &v;
+    cornerOf[i] = corner;
+  }
+  for (const SDL_Vertex* v : at)
+    if (!SameColor(v->color, at[0]->color)) return false;
+  // The corners both triangles use lie on a diagonal, so that together they cover the rectangle.
+  int shared = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool inFirst = std::find(corners, corners + 3, distinct[i]) != corners + 3;
+    const bool inSecond = std::find(corners + 3, corners + 6, distinct[i]) != corners + 6;
+    if (inFirst && inSecond) shared |= 1 << cornerOf[i];
+  }
+  if (shared != 0b1001 && shared != 0b0110) return false;
+  quad.rect = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  quad.color = at[0]->color;
+  return true;
+}
+
 }  // namespace
 
 struct SdlRenderer::Parts {
@@ -85,6 +141,14 @@ struct SdlRenderer::Parts {
     SDL_Rect rect{x0, TargetHeight() - y1, x1 - x0, y1 - y0};
     if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer, &rect);
+  }
+
+  // Fills a rectangle; without blending where the colour is opaque, which gives the same pixels.
+  void FillQuad(const AxisQuad& quad) {
+    SDL_SetRenderDrawBlendMode(renderer, quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+    SDL_RenderFillRect(renderer, &quad.rect);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
   }
 
   TextureResult Register(SDL_Texture* texture, int width, int height, TextureFilter filter) {
@@ -232,8 +296,33 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   const int indexCount = static_cast<int>(indices.size() / 3 * 3);
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) return;  // a broken mesh draws nothing
-  SDL_RenderGeometry(parts->renderer, sdlTexture, parts->scratch.data(), static_cast<int>(vertices.size()),
-                     indices.data(), indexCount);
+  if (sdlTexture) {
+    // Texture copies would sample other texels than SDL's triangles do, even texel for pixel.
+    SDL_RenderGeometry(parts->renderer, sdlTexture, parts->scratch.data(), static_cast<int>(vertices.size()),
+                       indices.data(), indexCount);
+    return;
+  }
+  // SDL's software triangles go pixel by pixel through a generic path: rectangles of one colour
+  // on whole pixels are filled instead, in the same order, and the rest drawn as triangles.
+  int pending = 0;  // the first index not yet drawn
+  const auto drawPending = [&](int end) {
+    if (end > pending)
+      SDL_RenderGeometry(parts->renderer, nullptr, parts->scratch.data(), static_cast<int>(vertices.size()),
+                         indices.data() + pending, end - pending);
+    pending = end;
+  };
+  AxisQuad quad;
+  for (int i = 0; i + 6 <= indexCount;) {
+    if (AsAxisQuad(parts->scratch.data(), indices.data() + i, quad)) {
+      drawPending(i);
+      parts->FillQuad(quad);
+      pending = i + 6;
+      i += 6;
+    } else {
+      i += 3;
+    }
+  }
+  drawPending(indexCount);
 }
 
 void SdlRenderer::PushClip(Rect rect) {
