@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,66 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
     for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
       worst = std::max(worst, std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]));
     EXPECT_LE(worst, 1) << c.what;
+  }
+}
+
+// A frame that repeats the last one may keep its picture instead of drawing it again; whatever
+// happened in between must still show as a fresh frame would show it.
+TEST(RendererCleanFramesTest, ARepeatedFrameShowsWhatDrawingItAfreshWould) {
+  const std::vector<uint8_t> red{255, 0, 0, 255};
+  const std::vector<uint8_t> green{0, 255, 0, 255};
+  struct Case {
+    const char* what;
+    std::function<void(Renderer&, TextureId)> between;  // after the first frame
+    bool midFrameRead;  // the second frame is read before its end
+    Color32 expected;   // the centre after the second frame
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Renderer&, TextureId) {}, false, Color32{255, 0, 0, 255}},
+      {"its texture changed",
+       [&](Renderer& r, TextureId t) { r.UpdateTexture(t, 0, 0, 1, 1, green); }, false, Color32{0, 255, 0, 255}},
+      {"drawn over outside a frame",
+       [](Renderer& r, TextureId) {
+         Mesh mesh;
+         mesh.AddQuad(Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color(0, 0, 1, 1));
+         r.DrawMesh(mesh);
+       },
+       false, Color32{255, 0, 0, 255}},
+      {"cleared outside a frame", [](Renderer& r, TextureId) { r.Clear(Color32{0, 0, 0, 255}); }, false,
+       Color32{255, 0, 0, 255}},
+      {"a render texture drawn",
+       [](Renderer& r, TextureId) {
+         const TextureResult made = r.CreateRenderTexture(4, 4, TextureFilter::Nearest);
+         r.SetTarget(made.texture);
+         r.Clear(Color32{9, 9, 9, 255});
+         r.SetTarget(NoTexture);
+       },
+       false, Color32{255, 0, 0, 255}},
+      {"read in the middle", [](Renderer&, TextureId) {}, true, Color32{255, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SurfaceCreateResult created = Surface::Create(8, 8);
+    ASSERT_TRUE(created.ok) << created.error;
+    Renderer& renderer = created.surface->GetRenderer();
+    const TextureId texture = renderer.CreateTexture(1, 1, red, TextureFilter::Nearest).texture;
+    const auto frame = [&](bool readMidway) {
+      renderer.BeginFrame(kBackground);
+      Mesh mesh;
+      mesh.texture = texture;
+      mesh.AddQuad(Rect(2, 2, 4, 4), Rect(0, 0, 1, 1), Color(1, 1, 1, 1));
+      if (readMidway) {
+        EXPECT_EQ(renderer.ReadPixels().At(4, 4), kBackground) << c.what;
+      }
+      renderer.DrawMesh(mesh);
+      renderer.EndFrame();
+    };
+    frame(false);
+    c.between(renderer, texture);
+    frame(c.midFrameRead);
+    const Image image = renderer.ReadPixels();
+    EXPECT_EQ(image.At(4, 4), c.expected) << c.what;
+    EXPECT_EQ(image.At(0, 0), kBackground) << c.what;
+    EXPECT_EQ(created.surface->PixelAt(4, 4), c.expected) << c.what;
   }
 }
 
