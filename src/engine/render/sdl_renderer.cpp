@@ -154,6 +154,7 @@ struct SdlRenderer::Parts {
   Frame frame;
   Frame last;
   bool screenShowsLast = false;  // nothing drew on the screen and no texture changed since
+  size_t meshStart = 0;
 
   void Execute(const Frame& from, const Command& command) {
     switch (command.kind) {
@@ -185,20 +186,26 @@ struct SdlRenderer::Parts {
     Execute(frame, command);
     if (command.kind != Command::Kind::Clip && command.kind != Command::Kind::NoClip) screenShowsLast = false;
   }
-  void RunGeometry(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+  // The mesh being drawn is in scratch; while recording, the frame keeps a copy of it.
+  void BeginMesh() {
+    if (!recording) return;
+    meshStart = frame.vertices.size();
+    frame.vertices.insert(frame.vertices.end(), scratch.begin(), scratch.end());
+  }
+  // Triangles of the mesh begun last.
+  void RunGeometry(SDL_Texture* texture, std::span<const int> indices) {
     if (!recording) {
-      SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+      SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
                          static_cast<int>(indices.size()));
       screenShowsLast = false;
       return;
     }
     Command command{Command::Kind::Geometry};
     command.texture = texture;
-    command.vertexStart = frame.vertices.size();
-    command.vertexCount = vertices.size();
+    command.vertexStart = meshStart;
+    command.vertexCount = scratch.size();
     command.indexStart = frame.indices.size();
     command.indexCount = indices.size();
-    frame.vertices.insert(frame.vertices.end(), vertices.begin(), vertices.end());
     frame.indices.insert(frame.indices.end(), indices.begin(), indices.end());
     frame.commands.push_back(command);
   }
@@ -422,9 +429,10 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   const int indexCount = static_cast<int>(indices.size() / 3 * 3);
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) return;  // a broken mesh draws nothing
+  parts->BeginMesh();
   if (sdlTexture) {
     // Texture copies would sample other texels than SDL's triangles do, even texel for pixel.
-    parts->RunGeometry(sdlTexture, parts->scratch, indices.first(static_cast<size_t>(indexCount)));
+    parts->RunGeometry(sdlTexture, indices.first(static_cast<size_t>(indexCount)));
     return;
   }
   // SDL's software triangles go pixel by pixel through a generic path: rectangles of one colour
@@ -432,7 +440,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   int pending = 0;  // the first index not yet drawn
   const auto drawPending = [&](int end) {
     if (end > pending)
-      parts->RunGeometry(nullptr, parts->scratch, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
+      parts->RunGeometry(nullptr, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
     pending = end;
   };
   AxisQuad quad;
