@@ -19,7 +19,9 @@ using namespace Engine;
 constexpr int kWidth = 390 * 2;
 constexpr int kHeight = 844 * 2;
 
-void BM_RenderFrame(benchmark::State& state) {
+// Frames alike draw nothing after the first where the renderer keeps its picture; frames that
+// change (here only the clear colour, every other frame) draw everything.
+void RenderFrames(benchmark::State& state, bool changing) {
   SurfaceCreateResult created = Surface::Create(kWidth, kHeight);
   FontLoadResult loaded = Font::Load(FontFaces::DejaVuSans());
   if (!created.ok || !loaded.ok) {
@@ -37,8 +39,9 @@ void BM_RenderFrame(benchmark::State& state) {
   settings.scaleFactor = 2;
   settings.alignment = UI::TextAnchor::MiddleCenter;
 
+  uint8_t frame = 0;
   for (auto _ : state) {
-    renderer.BeginFrame(Color32{18, 23, 33, 255});
+    renderer.BeginFrame(Color32{18, static_cast<uint8_t>(changing ? 23 + (++frame & 1) : 23), 33, 255});
     Mesh quads;
     for (int i = 0; i < 200; ++i) {
       const float x = static_cast<float>((i % 10) * 78);
@@ -60,7 +63,11 @@ void BM_RenderFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, false); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderChangingFrame(benchmark::State& state) { RenderFrames(state, true); }
+BENCHMARK(BM_RenderChangingFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

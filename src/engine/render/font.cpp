@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -13,9 +14,13 @@ namespace Engine {
 
 namespace {
 
-// The face files of one style: the styled face first, then the fallbacks.
+// The face files of one style: the styled face first, then the fallbacks (the font's own names,
+// looked up for every glyph and kerning pair, so not copied).
 struct StyleFaces {
-  std::vector<std::string> files;
+  const std::string* styled = nullptr;
+  const std::vector<std::string>* fallbacks = nullptr;
+  size_t Count() const { return 1 + fallbacks->size(); }
+  const std::string& File(size_t i) const { return i == 0 ? *styled : (*fallbacks)[i - 1]; }
   int syntheticStyle = TTF_STYLE_NORMAL;  // applied when the family has no file for the style
 };
 
@@ -23,7 +28,7 @@ struct StyleFaces {
 
 struct Font::Parts {
   FontFaces faces;
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> open;  // by file, pixel size and style
+  std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open;  // by file, pixel size and style
 
   ~Parts() {
     for (auto& [key, font] : open) TTF_CloseFont(font);
@@ -44,20 +49,19 @@ struct Font::Parts {
     } else {
       result.syntheticStyle = (IsBold(style) ? TTF_STYLE_BOLD : 0) | (IsItalic(style) ? TTF_STYLE_ITALIC : 0);
     }
-    result.files.push_back(*file);
-    for (const std::string& fallback : faces.fallbacks) result.files.push_back(fallback);
+    result.styled = file;
+    result.fallbacks = &faces.fallbacks;
     return result;
   }
 
   TTF_Font* Open(const std::string& file, int pixelSize, int style) {
-    auto key = std::make_tuple(file, pixelSize, style);
-    auto found = open.find(key);
+    auto found = open.find(std::tie(file, pixelSize, style));
     TTF_Font* font = nullptr;
     if (found != open.end()) {
       font = found->second;
     } else {
       font = TTF_OpenFont(file.c_str(), pixelSize);
-      open[key] = font;  // a file that does not open is remembered as missing
+      open[std::make_tuple(file, pixelSize, style)] = font;  // a file that does not open is remembered as missing
       if (font) TTF_SetFontStyle(font, style);
     }
     return font;
@@ -66,15 +70,15 @@ struct Font::Parts {
   // The face (index and open font) that draws the glyph; the styled face when none has it.
   std::pair<int, TTF_Font*> FaceFor(char32_t codePoint, int pixelSize, FontStyle style, bool* provided) {
     const StyleFaces styleFaces = For(style);
-    for (size_t i = 0; i < styleFaces.files.size(); ++i) {
-      TTF_Font* font = Open(styleFaces.files[i], pixelSize, i == 0 ? styleFaces.syntheticStyle : 0);
+    for (size_t i = 0; i < styleFaces.Count(); ++i) {
+      TTF_Font* font = Open(styleFaces.File(i), pixelSize, i == 0 ? styleFaces.syntheticStyle : 0);
       if (font && TTF_GlyphIsProvided32(font, codePoint)) {
         if (provided) *provided = true;
         return {static_cast<int>(i), font};
       }
     }
     if (provided) *provided = false;
-    return {0, Open(styleFaces.files[0], pixelSize, styleFaces.syntheticStyle)};
+    return {0, Open(styleFaces.File(0), pixelSize, styleFaces.syntheticStyle)};
   }
 };
 
@@ -106,7 +110,7 @@ Font::~Font() = default;
 
 LineMetrics Font::Line(int pixelSize, FontStyle style) {
   const StyleFaces styleFaces = parts->For(style);
-  TTF_Font* font = parts->Open(styleFaces.files[0], std::max(1, pixelSize), styleFaces.syntheticStyle);
+  TTF_Font* font = parts->Open(styleFaces.File(0), std::max(1, pixelSize), styleFaces.syntheticStyle);
   if (!font) font = parts->Open(parts->faces.regular, std::max(1, pixelSize), styleFaces.syntheticStyle);
   if (!font) return LineMetrics{};
   return LineMetrics{static_cast<float>(TTF_FontAscent(font)), static_cast<float>(TTF_FontDescent(font)),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,18 @@ TEST_F(RendererTest, StraightAlphaBlendsSourceOver) {
   EXPECT_NEAR(pixel.r, 10 + (255 - 10) / 2, 2);
   EXPECT_NEAR(pixel.g, 10, 2);
   EXPECT_NEAR(pixel.b, 15, 2);
+}
+
+// Opaque rectangles may be drawn without blending; what comes after still blends.
+TEST_F(RendererTest, TrianglesAfterAnOpaqueRectangleStillBlend) {
+  DrawRect(Rect(0, 0, 16, 16), Color(0, 0, 1, 1));
+  const std::vector<Vertex> triangle{Vertex{Vector2(0, 0), Color(1, 0, 0, 0.5f), {}},
+                                     Vertex{Vector2(16, 0), Color(1, 0, 0, 0.5f), {}},
+                                     Vertex{Vector2(0, 16), Color(1, 0, 0, 0.5f), {}}};
+  renderer().DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+  const Color32 pixel = Read().At(2, 13);
+  EXPECT_NEAR(pixel.r, 128, 2);
+  EXPECT_NEAR(pixel.b, 128, 2);
 }
 
 TEST_F(RendererTest, TexturesKeepTheirTopRowUpAndAreTintedByTheVertexColour) {
@@ -158,6 +172,130 @@ TEST_F(RendererTest, PngsWrittenLoadBackAsTextures) {
   EXPECT_EQ(image.At(3, 2), (Color32{255, 255, 0, 255}));
   EXPECT_EQ(image.At(3, 13), kBackground);
   EXPECT_FALSE(renderer().LoadTexture(dir.Path().string() + "/missing.png", TextureFilter::Linear).ok);
+}
+
+// Rectangles on whole pixels may be drawn by quicker means than triangles; the pixels must not
+// change. A quad is compared with the same two triangles made of six vertices, which no
+// shortcut takes. Each case draws over a striped background so that blending shows.
+TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
+  // 4 × 4 texels, nearest: opaque, or with alpha in its right half.
+  const auto texels = [](bool withAlpha) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+      for (uint8_t channel : {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 9),
+                              static_cast<uint8_t>(i * 5 + 40), static_cast<uint8_t>(withAlpha && i % 4 >= 2 ? 90 : 255)})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  struct Case {
+    const char* what;
+    Rect rect;
+    Rect uv;
+    Color color;
+    int texture;  // 0 none, 1 opaque, 2 with alpha
+  };
+  const std::vector<Case> cases = {
+      {"opaque fill", Rect(3, 2, 20, 9), Rect(0, 0, 1, 1), Color(0.2f, 0.6f, 0.9f, 1), 0},
+      {"translucent fill", Rect(0, 5, 32, 11), Rect(0, 0, 1, 1), Color(0.9f, 0.3f, 0.1f, 0.45f), 0},
+      {"opaque texture, texel for pixel", Rect(4, 4, 4, 4), Rect(0, 0, 1, 1), Color(1, 1, 1, 1), 1},
+      {"tinted texture stretched", Rect(1, 3, 24, 17), Rect(0, 0, 1, 1), Color(0.5f, 1, 0.7f, 1), 1},
+      {"translucent tint", Rect(5, 1, 16, 16), Rect(0, 0, 1, 1), Color(1, 0.8f, 0.6f, 0.6f), 1},
+      {"texture with alpha", Rect(2, 6, 12, 8), Rect(0, 0, 1, 1), Color(1, 1, 1, 1), 2},
+      {"a nine-slice piece", Rect(7, 9, 13, 5), Rect(0.25f, 0.5f, 0.5f, 0.25f), Color(0.8f, 0.9f, 1, 0.9f), 2},
+      {"off whole pixels", Rect(2.5f, 3.25f, 10, 7.5f), Rect(0, 0, 1, 1), Color(0.3f, 0.3f, 0.8f, 0.7f), 1},
+  };
+  for (const Case& c : cases) {
+    Image pictures[2];
+    for (int asTriangles = 0; asTriangles < 2; ++asTriangles) {
+      SurfaceCreateResult created = Surface::Create(32, 24);
+      ASSERT_TRUE(created.ok) << created.error;
+      Renderer& renderer = created.surface->GetRenderer();
+      renderer.BeginFrame(kBackground);
+      Mesh stripes;
+      for (int x = 0; x < 32; x += 4) stripes.AddQuad(Rect(static_cast<float>(x), 0, 2, 24), Rect(0, 0, 1, 1), Color(0.9f, 0.9f, 0.2f, 1));
+      renderer.DrawMesh(stripes);
+      Mesh mesh;
+      if (c.texture != 0)
+        mesh.texture = renderer.CreateTexture(4, 4, texels(c.texture == 2), TextureFilter::Nearest).texture;
+      if (asTriangles == 0) {
+        mesh.AddQuad(c.rect, c.uv, c.color);
+      } else {
+        // The same two triangles, their shared corners stored twice.
+        mesh.AddQuad(c.rect, c.uv, c.color);
+        mesh.vertices.push_back(mesh.vertices[0]);
+        mesh.vertices.push_back(mesh.vertices[2]);
+        mesh.indices = {0, 1, 2, 5, 3, 4};
+      }
+      renderer.DrawMesh(mesh);
+      renderer.EndFrame();
+      pictures[asTriangles] = renderer.ReadPixels();
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
+      worst = std::max(worst, std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]));
+    EXPECT_LE(worst, 1) << c.what;
+  }
+}
+
+// A frame that repeats the last one may keep its picture instead of drawing it again; whatever
+// happened in between must still show as a fresh frame would show it.
+TEST(RendererCleanFramesTest, ARepeatedFrameShowsWhatDrawingItAfreshWould) {
+  const std::vector<uint8_t> red{255, 0, 0, 255};
+  const std::vector<uint8_t> green{0, 255, 0, 255};
+  struct Case {
+    const char* what;
+    std::function<void(Renderer&, TextureId)> between;  // after the first frame
+    bool midFrameRead;  // the second frame is read before its end
+    Color32 expected;   // the centre after the second frame
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Renderer&, TextureId) {}, false, Color32{255, 0, 0, 255}},
+      {"its texture changed",
+       [&](Renderer& r, TextureId t) { r.UpdateTexture(t, 0, 0, 1, 1, green); }, false, Color32{0, 255, 0, 255}},
+      {"drawn over outside a frame",
+       [](Renderer& r, TextureId) {
+         Mesh mesh;
+         mesh.AddQuad(Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color(0, 0, 1, 1));
+         r.DrawMesh(mesh);
+       },
+       false, Color32{255, 0, 0, 255}},
+      {"cleared outside a frame", [](Renderer& r, TextureId) { r.Clear(Color32{0, 0, 0, 255}); }, false,
+       Color32{255, 0, 0, 255}},
+      {"a render texture drawn",
+       [](Renderer& r, TextureId) {
+         const TextureResult made = r.CreateRenderTexture(4, 4, TextureFilter::Nearest);
+         r.SetTarget(made.texture);
+         r.Clear(Color32{9, 9, 9, 255});
+         r.SetTarget(NoTexture);
+       },
+       false, Color32{255, 0, 0, 255}},
+      {"read in the middle", [](Renderer&, TextureId) {}, true, Color32{255, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SurfaceCreateResult created = Surface::Create(8, 8);
+    ASSERT_TRUE(created.ok) << created.error;
+    Renderer& renderer = created.surface->GetRenderer();
+    const TextureId texture = renderer.CreateTexture(1, 1, red, TextureFilter::Nearest).texture;
+    const auto frame = [&](bool readMidway) {
+      renderer.BeginFrame(kBackground);
+      Mesh mesh;
+      mesh.texture = texture;
+      mesh.AddQuad(Rect(2, 2, 4, 4), Rect(0, 0, 1, 1), Color(1, 1, 1, 1));
+      if (readMidway) {
+        EXPECT_EQ(renderer.ReadPixels().At(4, 4), kBackground) << c.what;
+      }
+      renderer.DrawMesh(mesh);
+      renderer.EndFrame();
+    };
+    frame(false);
+    c.between(renderer, texture);
+    frame(c.midFrameRead);
+    const Image image = renderer.ReadPixels();
+    EXPECT_EQ(image.At(4, 4), c.expected) << c.what;
+    EXPECT_EQ(image.At(0, 0), kBackground) << c.what;
+    EXPECT_EQ(created.surface->PixelAt(4, 4), c.expected) << c.what;
+  }
 }
 
 TEST(RendererBackEndsTest, WindowAndSurfaceDrawTheSamePixels) {

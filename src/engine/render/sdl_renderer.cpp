@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "engine/log/log.h"
@@ -47,6 +49,95 @@ uint8_t ToByte(float channel) {
   return static_cast<uint8_t>(std::lround(clamped * 255.0f));
 }
 
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
+// Two untextured triangles that cover an axis-aligned rectangle on whole pixels in one colour.
+struct AxisQuad {
+  SDL_Rect rect;  // target pixels, y down
+  SDL_Color color;
+};
+
+bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) {
+  // Four different vertices, three different ones in each triangle.
+  int distinct[4];
+  int count = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (std::find(distinct, distinct + count, corners[i]) != distinct + count) continue;
+    if (count == 4) return false;
+    distinct[count++] = corners[i];
+  }
+  if (count != 4) return false;
+  for (int t = 0; t < 6; t += 3)
+    if (corners[t] == corners[t + 1] || corners[t + 1] == corners[t + 2] || corners[t] == corners[t + 2]) return false;
+  float x0 = vertices[distinct[0]].position.x, x1 = x0, y0 = vertices[distinct[0]].position.y, y1 = y0;
+  for (int index : distinct) {
+    x0 = std::min(x0, vertices[index].position.x);
+    x1 = std::max(x1, vertices[index].position.x);
+    y0 = std::min(y0, vertices[index].position.y);
+    y1 = std::max(y1, vertices[index].position.y);
+  }
+  if (!(x0 < x1 && y0 < y1) || !IsWhole(x0) || !IsWhole(x1) || !IsWhole(y0) || !IsWhole(y1)) return false;
+  // Each vertex on one corner: 0 upper-left, 1 upper-right, 2 lower-left, 3 lower-right (y down).
+  const SDL_Vertex* at[4] = {nullptr, nullptr, nullptr, nullptr};
+  int cornerOf[4];
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& v = vertices[distinct[i]];
+    if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
+    const int corner = (v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0);
+    if (at[corner]) return false;
+    at[corner] = &v;
+    cornerOf[i] = corner;
+  }
+  for (const SDL_Vertex* v : at)
+    if (!SameColor(v->color, at[0]->color)) return false;
+  // The corners both triangles use lie on a diagonal, so that together they cover the rectangle.
+  int shared = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool inFirst = std::find(corners, corners + 3, distinct[i]) != corners + 3;
+    const bool inSecond = std::find(corners + 3, corners + 6, distinct[i]) != corners + 6;
+    if (inFirst && inSecond) shared |= 1 << cornerOf[i];
+  }
+  if (shared != 0b1001 && shared != 0b0110) return false;
+  quad.rect = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  quad.color = at[0]->color;
+  return true;
+}
+
+// One drawing call as SDL gets it, kept so that a frame can be compared with the last one.
+struct Command {
+  enum class Kind { Clip, NoClip, Clear, Fill, Geometry } kind;
+  SDL_Rect rect{};  // Clip, Fill
+  SDL_Color color{};  // Clear, Fill
+  SDL_Texture* texture = nullptr;  // Geometry
+  size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
+
+  bool operator==(const Command& other) const {
+    return kind == other.kind && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
+           rect.h == other.rect.h && SameColor(color, other.color) && texture == other.texture &&
+           vertexStart == other.vertexStart && vertexCount == other.vertexCount && indexStart == other.indexStart &&
+           indexCount == other.indexCount;
+  }
+};
+
+struct Frame {
+  std::vector<Command> commands;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+
+  void Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+  }
+  bool operator==(const Frame& other) const {
+    return commands == other.commands && indices == other.indices && vertices.size() == other.vertices.size() &&
+           (vertices.empty() ||
+            std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+  }
+};
+
 }  // namespace
 
 struct SdlRenderer::Parts {
@@ -56,6 +147,82 @@ struct SdlRenderer::Parts {
   TextureId target = NoTexture;
   std::vector<Rect> clips;
   std::vector<SDL_Vertex> scratch;
+  // A renderer whose screen keeps its picture between frames records each frame's drawing on
+  // the screen and sends it to SDL at its end only when it differs from the last frame's.
+  bool keepsPicture = false;
+  bool recording = false;
+  Frame frame;
+  Frame last;
+  bool screenShowsLast = false;  // nothing drew on the screen and no texture changed since
+  size_t meshStart = 0;
+
+  void Execute(const Frame& from, const Command& command) {
+    switch (command.kind) {
+      case Command::Kind::Clip: SDL_RenderSetClipRect(renderer, &command.rect); break;
+      case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+      case Command::Kind::Clear:
+        SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+        SDL_RenderClear(renderer);
+        break;
+      case Command::Kind::Fill:
+        // Without blending where the colour is opaque, which gives the same pixels.
+        SDL_SetRenderDrawBlendMode(renderer, command.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+        SDL_RenderFillRect(renderer, &command.rect);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
+        break;
+      case Command::Kind::Geometry:
+        SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
+                           static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
+                           static_cast<int>(command.indexCount));
+        break;
+    }
+  }
+  void Run(const Command& command) {
+    if (recording) {
+      frame.commands.push_back(command);
+      return;
+    }
+    Execute(frame, command);
+    if (command.kind != Command::Kind::Clip && command.kind != Command::Kind::NoClip) screenShowsLast = false;
+  }
+  // The mesh being drawn is in scratch; while recording, the frame keeps a copy of it.
+  void BeginMesh() {
+    if (!recording) return;
+    meshStart = frame.vertices.size();
+    frame.vertices.insert(frame.vertices.end(), scratch.begin(), scratch.end());
+  }
+  // Triangles of the mesh begun last.
+  void RunGeometry(SDL_Texture* texture, std::span<const int> indices) {
+    if (!recording) {
+      SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
+                         static_cast<int>(indices.size()));
+      screenShowsLast = false;
+      return;
+    }
+    Command command{Command::Kind::Geometry};
+    command.texture = texture;
+    command.vertexStart = meshStart;
+    command.vertexCount = scratch.size();
+    command.indexStart = frame.indices.size();
+    command.indexCount = indices.size();
+    frame.indices.insert(frame.indices.end(), indices.begin(), indices.end());
+    frame.commands.push_back(command);
+  }
+  // Sends what the frame recorded so far and draws the rest of it at once: before anything that
+  // reads the picture, draws elsewhere or changes a texture the recorded drawing may use.
+  void StopRecording() {
+    if (!recording) return;
+    recording = false;
+    for (const Command& command : frame.commands) Execute(frame, command);
+    frame.Clear();
+    screenShowsLast = false;
+  }
+  // A texture's pixels change: a picture drawn from them is out of date.
+  void TexturesChange() {
+    StopRecording();
+    screenShowsLast = false;
+  }
 
   int TargetWidth() const {
     if (target != NoTexture) return textures.at(target).width;
@@ -73,7 +240,7 @@ struct SdlRenderer::Parts {
 
   void ApplyClip() {
     if (clips.empty()) {
-      SDL_RenderSetClipRect(renderer, nullptr);
+      Run(Command{Command::Kind::NoClip});
       return;
     }
     const Rect clip = clips.back();
@@ -84,7 +251,9 @@ struct SdlRenderer::Parts {
     // SDL's rectangle is measured from the top; an empty clip must still clip everything.
     SDL_Rect rect{x0, TargetHeight() - y1, x1 - x0, y1 - y0};
     if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(renderer, &rect);
+    Command command{Command::Kind::Clip};
+    command.rect = rect;
+    Run(command);
   }
 
   TextureResult Register(SDL_Texture* texture, int width, int height, TextureFilter filter) {
@@ -99,6 +268,10 @@ struct SdlRenderer::Parts {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : parts(std::make_unique<Parts>()) {
   parts->renderer = renderer;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // A software renderer on a surface of its own keeps what it drew; a window's may not.
+  SDL_RendererInfo info{};
+  parts->keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                        SDL_RenderGetWindow(renderer) == nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -110,12 +283,30 @@ SDL_Renderer* SdlRenderer::Native() const { return parts->renderer; }
 
 void SdlRenderer::BeginFrame(Color32 clearColor) {
   SetTarget(NoTexture);
+  if (parts->keepsPicture) {
+    parts->recording = true;
+    parts->frame.Clear();
+  }
   Clear(clearColor);
 }
 
 void SdlRenderer::EndFrame() {
   parts->clips.clear();
   parts->ApplyClip();
+  if (parts->recording) {
+    // A frame that draws what the screen shows already draws nothing.
+    parts->recording = false;
+    if (!(parts->screenShowsLast && parts->frame == parts->last))
+      for (const Command& command : parts->frame.commands) parts->Execute(parts->frame, command);
+    std::swap(parts->last, parts->frame);
+    parts->frame.Clear();
+    parts->screenShowsLast = true;
+  }
+  SDL_RenderFlush(parts->renderer);
+}
+
+void SdlRenderer::Flush() {
+  parts->StopRecording();
   SDL_RenderFlush(parts->renderer);
 }
 
@@ -132,6 +323,7 @@ int SdlRenderer::ScreenHeight() const {
 }
 
 TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {
+  parts->TexturesChange();
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
@@ -153,6 +345,7 @@ TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter
 
 bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, int height,
                                 std::span<const uint8_t> rgba) {
+  parts->TexturesChange();
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
   const TextureEntry& entry = found->second;
@@ -166,6 +359,7 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
 }
 
 TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFilter filter) {
+  parts->TexturesChange();
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   SDL_Texture* texture =
       SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -179,6 +373,7 @@ TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFil
 }
 
 void SdlRenderer::DestroyTexture(TextureId texture) {
+  parts->TexturesChange();
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end()) return;
   if (parts->target == texture) SetTarget(NoTexture);
@@ -193,6 +388,7 @@ Vector2 SdlRenderer::TextureSize(TextureId texture) const {
 }
 
 bool SdlRenderer::SetTarget(TextureId renderTexture) {
+  parts->StopRecording();
   SDL_Texture* texture = nullptr;
   if (renderTexture != NoTexture) {
     auto found = parts->textures.find(renderTexture);
@@ -212,8 +408,9 @@ bool SdlRenderer::SetTarget(TextureId renderTexture) {
 TextureId SdlRenderer::Target() const { return parts->target; }
 
 void SdlRenderer::Clear(Color32 color) {
-  SDL_SetRenderDrawColor(parts->renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderClear(parts->renderer);
+  Command command{Command::Kind::Clear};
+  command.color = SDL_Color{color.r, color.g, color.b, color.a};
+  parts->Run(command);
 }
 
 void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) {
@@ -232,8 +429,35 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   const int indexCount = static_cast<int>(indices.size() / 3 * 3);
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) return;  // a broken mesh draws nothing
-  SDL_RenderGeometry(parts->renderer, sdlTexture, parts->scratch.data(), static_cast<int>(vertices.size()),
-                     indices.data(), indexCount);
+  parts->BeginMesh();
+  if (sdlTexture) {
+    // Texture copies would sample other texels than SDL's triangles do, even texel for pixel.
+    parts->RunGeometry(sdlTexture, indices.first(static_cast<size_t>(indexCount)));
+    return;
+  }
+  // SDL's software triangles go pixel by pixel through a generic path: rectangles of one colour
+  // on whole pixels are filled instead, in the same order, and the rest drawn as triangles.
+  int pending = 0;  // the first index not yet drawn
+  const auto drawPending = [&](int end) {
+    if (end > pending)
+      parts->RunGeometry(nullptr, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
+    pending = end;
+  };
+  AxisQuad quad;
+  for (int i = 0; i + 6 <= indexCount;) {
+    if (AsAxisQuad(parts->scratch.data(), indices.data() + i, quad)) {
+      drawPending(i);
+      Command fill{Command::Kind::Fill};
+      fill.rect = quad.rect;
+      fill.color = quad.color;
+      parts->Run(fill);
+      pending = i + 6;
+      i += 6;
+    } else {
+      i += 3;
+    }
+  }
+  drawPending(indexCount);
 }
 
 void SdlRenderer::PushClip(Rect rect) {
@@ -250,6 +474,7 @@ void SdlRenderer::PopClip() {
 Rect SdlRenderer::CurrentClip() const { return parts->clips.empty() ? parts->Whole() : parts->clips.back(); }
 
 Image SdlRenderer::ReadPixels() {
+  parts->StopRecording();
   Image image;
   image.width = parts->TargetWidth();
   image.height = parts->TargetHeight();

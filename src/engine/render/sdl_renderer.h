@@ -44,6 +44,8 @@ class SdlRenderer final : public Renderer {
   PngWriteResult WritePng(const std::string& path) override;
 
   SDL_Renderer* Native() const;
+  // Sends the drawing so far to SDL, for reading its surface directly.
+  void Flush();
 
  private:
   struct Parts;

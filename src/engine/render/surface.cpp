@@ -44,7 +44,7 @@ Renderer& Surface::GetRenderer() { return *parts->renderer; }
 
 Color32 Surface::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Color32{0, 0, 0, 0};
-  SDL_RenderFlush(parts->renderer->Native());
+  parts->renderer->Flush();
   const auto* row = static_cast<const uint8_t*>(parts->surface->pixels) + y * parts->surface->pitch;
   Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
   Color32 color;

@@ -13,6 +13,7 @@ namespace Engine::UI {
 
 namespace {
 Vector2 screenSize;
+uint64_t treeVersion = 1;
 
 // The live canvases of every runtime: each leaves as it goes, so the list empties with them.
 std::vector<Canvas*>& Live() {
@@ -23,11 +24,19 @@ std::vector<Canvas*>& Live() {
 bool Counts(const Canvas& canvas) { return canvas.Enabled() && !canvas.IsDestroyPending(); }
 }  // namespace
 
-Canvas::~Canvas() { std::erase(Live(), this); }
+Canvas::~Canvas() {
+  std::erase(Live(), this);
+  TreeChanged();
+}
+
+uint64_t Canvas::TreeVersion() { return treeVersion; }
+
+void Canvas::TreeChanged() { ++treeVersion; }
 
 void Canvas::SetScreenSize(Vector2 pixels) {
   if (screenSize == pixels) return;
   screenSize = pixels;
+  TreeChanged();
   const std::vector<Canvas*> canvases = Live();  // a refresh may enable or disable canvases
   for (Canvas* canvas : canvases) canvas->Refresh();
 }
@@ -80,6 +89,7 @@ void Canvas::SetScaleFactor(float value) {
 Vector2 Canvas::CanvasSize() const { return screenSize / ScaleFactor(); }
 
 void Canvas::Refresh() {
+  TreeChanged();  // a scaler or the scale factor may have changed
   if (!IsActiveAndEnabled() || !IsRootCanvas()) return;
   RectTransform* rect = GetRectTransform();
   if (!rect) return;
@@ -100,8 +110,14 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
   UIBehaviour::OnDisable();
   std::erase(Live(), this);
+  TreeChanged();
 }
 
 void Canvas::OnParentChanged() { Refresh(); }
+
+void Canvas::OnDestroy() {
+  UIBehaviour::OnDestroy();
+  TreeChanged();
+}
 
 }  // namespace Engine::UI

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/math_types.h"
@@ -29,6 +30,11 @@ class Canvas final : public UIBehaviour {
   static const std::vector<Canvas*>& LiveCanvases();
   // The outermost enabled canvas on the object or its ancestors, or null.
   static Canvas* FindRootCanvas(const GameObject& object);
+  // Changes whenever a root canvas or its scale factor may have changed for some object: a
+  // canvas woke, was enabled, disabled, moved, refreshed or went, the screen size changed, or a
+  // rect transform moved. Rect transforms keep their root canvas for as long as it stands.
+  static uint64_t TreeVersion();
+  static void TreeChanged();
 
   // The nearest enabled canvas on an ancestor, or null for a root canvas.
   Canvas* ParentCanvas() const;
@@ -59,6 +65,7 @@ class Canvas final : public UIBehaviour {
   void OnEnable() override;
   void OnDisable() override;
   void OnParentChanged() override;
+  void OnDestroy() override;
 
  private:
   int sortingOrder = 0;

@@ -152,7 +152,10 @@ Rect Graphic::GetPixelAdjustedRect() const {
   return Rect::MinMaxRect(snappedMin.x, snappedMin.y, snappedMax.x, snappedMax.y);
 }
 
-Canvas* Graphic::GetCanvas() const { return Canvas::FindRootCanvas(GetGameObject()); }
+Canvas* Graphic::GetCanvas() const {
+  const RectTransform* rect = GetRectTransform();
+  return rect ? rect->RootCanvas() : Canvas::FindRootCanvas(GetGameObject());
+}
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
   const RectTransform* rect = GetRectTransform();

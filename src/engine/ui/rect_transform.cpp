@@ -6,13 +6,6 @@
 
 namespace Engine::UI {
 
-namespace {
-float ScaleFactorOf(const GameObject& object) {
-  const Canvas* canvas = Canvas::FindRootCanvas(object);
-  return canvas ? canvas->ScaleFactor() : 1.0f;
-}
-}  // namespace
-
 RectTransform& RectTransform::Require(GameObject& object) {
   if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
   auto* added = object.AddComponent<RectTransform>();
@@ -189,12 +182,33 @@ std::optional<Vector2> RectTransform::WorldToLocalPoint(Vector2 world) const {
   return (world - worldPivot) / worldScale;
 }
 
+void RectTransform::LookUpRootCanvas() const {
+  // A canvas can also stop counting without a notice (disabled or destroyed while its object is
+  // inactive, or waiting to be destroyed), and one can start counting so where there was none:
+  // the kept canvas is checked, and no canvas is looked up again every time.
+  const uint64_t version = Canvas::TreeVersion();
+  if (rootCanvasVersion == version && rootCanvas && rootCanvas->Enabled() && !rootCanvas->IsDestroyPending()) return;
+  rootCanvas = Canvas::FindRootCanvas(GetGameObject());
+  rootScaleFactor = rootCanvas ? rootCanvas->ScaleFactor() : 1.0f;
+  rootCanvasVersion = version;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+  LookUpRootCanvas();
+  return rootCanvas;
+}
+
+float RectTransform::CanvasScaleFactor() const {
+  LookUpRootCanvas();
+  return rootScaleFactor;
+}
+
 Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
-  return LocalToWorldPoint(local) * ScaleFactorOf(GetGameObject());
+  return LocalToWorldPoint(local) * CanvasScaleFactor();
 }
 
 std::optional<Vector2> RectTransform::ScreenToLocalPoint(Vector2 screen) const {
-  const float factor = ScaleFactorOf(GetGameObject());
+  const float factor = CanvasScaleFactor();
   if (factor == 0) return std::nullopt;
   return WorldToLocalPoint(screen / factor);
 }
@@ -241,6 +255,7 @@ void RectTransform::OnDestroy() {
 
 void RectTransform::OnParentChanged() {
   parentRect = nullptr;
+  Canvas::TreeChanged();  // the subtree may have a root canvas of another tree now
   Invalidate();
   LayoutRebuilder::MarkLayoutForRebuild(*this);
 }

@@ -15,6 +15,7 @@ class GameObject;
 
 namespace Engine::UI {
 
+class Canvas;
 class UIBehaviour;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -100,6 +101,10 @@ class RectTransform final : public Component {
   Vector2 LocalToScreenPoint(Vector2 local) const;
   // Empty when the object is scaled to nothing.
   std::optional<Vector2> ScreenToLocalPoint(Vector2 screen) const;
+  // The root canvas the object draws on (Canvas::FindRootCanvas), or null.
+  Canvas* RootCanvas() const;
+  // Screen pixels per canvas unit: the root canvas's scale factor, 1 outside any canvas.
+  float CanvasScaleFactor() const;
 
   // The tree as layout walks it.
   // The object's UI behaviours that take part in layout, in the order they woke.
@@ -136,6 +141,7 @@ class RectTransform final : public Component {
   void Invalidate();
   void InvalidateChildren();
   void Compute() const;
+  void LookUpRootCanvas() const;
 
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -150,6 +156,12 @@ class RectTransform final : public Component {
   mutable Vector2 localPosition;
   mutable Vector2 worldPivot;
   mutable float worldScale = 1;
+
+  // The root canvas and its scale factor as last looked up, for Canvas::TreeVersion (0: never).
+  // Every point's way to the screen needs them, and finding them walks the tree.
+  mutable Canvas* rootCanvas = nullptr;
+  mutable float rootScaleFactor = 1;
+  mutable uint64_t rootCanvasVersion = 0;
 
   // The tree as last looked up: the parent's rect transform and the children's.
   mutable Handle<RectTransform> parentRect;

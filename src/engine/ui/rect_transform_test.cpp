@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -192,6 +195,52 @@ TEST(RectTransformScreenTest, WorldCornersAndScreenPointsFollowTheCanvasScale) {
 
   icon.SetLocalScale(0);
   EXPECT_FALSE(icon.ScreenToLocalPoint({0, 0}).has_value()) << "nothing maps into a collapsed rectangle";
+}
+
+// The root canvas and its scale are kept on each rect transform; every change that moves the
+// object to another canvas or rescales its canvas must reach the screen points at once.
+TEST(RectTransformScreenTest, ScreenPointsFollowEveryChangeOfTheRootCanvasAndItsScale) {
+  UiTree ui({1000, 800});
+  RectTransform& panel = ui.AddSized("Panel", {200, 100});
+  RectTransform& icon = ui.AddSized("Icon", {40, 40}, &panel);
+  icon.SetAnchoredPosition({30, 10});
+  GameObject* other = GameObject::Create("Other");
+  auto* otherCanvas = other->AddComponent<Canvas>();
+  otherCanvas->SetScaleFactor(3);
+  CanvasScaler* scaler = nullptr;
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}},
+      {"scale factor set", [&] { ui.Canvas().SetScaleFactor(2); }},
+      {"scaler added",
+       [&] {
+         scaler = ui.Canvas().GetGameObject().AddComponent<CanvasScaler>();
+         scaler->SetReferenceResolution({500, 800});
+       }},
+      {"scaler's reference changed", [&] { scaler->SetReferenceResolution({250, 400}); }},
+      {"screen resized", [&] { Canvas::SetScreenSize({600, 900}); }},
+      {"scaler disabled", [&] { scaler->SetEnabled(false); }},
+      {"panel moved to the other canvas", [&] { panel.GetGameObject().SetParent(other); }},
+      {"other canvas disabled", [&] { otherCanvas->SetEnabled(false); }},
+      {"other canvas enabled", [&] { otherCanvas->SetEnabled(true); }},
+      {"a canvas added on the panel under it", [&] { panel.GetGameObject().AddComponent<Canvas>(); }},
+      {"other canvas destroyed", [&] { Object::Destroy(otherCanvas); }},
+      {"panel moved back", [&] { panel.GetGameObject().SetParent(&ui.Canvas().GetGameObject()); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int twice = 0; twice < 2; ++twice) {  // the second answer comes from what was kept
+      const Canvas* root = Canvas::FindRootCanvas(icon.GetGameObject());
+      const float factor = root ? root->ScaleFactor() : 1.0f;
+      EXPECT_EQ(icon.RootCanvas(), root) << step.what;
+      EXPECT_EQ(icon.CanvasScaleFactor(), factor) << step.what;
+      ExpectPoint(icon.LocalToScreenPoint({5, -5}), icon.LocalToWorldPoint({5, -5}) * factor, step.what);
+    }
+  }
 }
 
 TEST(RectTransformScreenTest, OutsideACanvasScreenPointsAreCanvasPoints) {

@@ -17,6 +17,7 @@
 #include "session/game_scenes.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
+#include "testing/reference_picture.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
@@ -255,6 +256,16 @@ TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheBackgroundBrandAndStatus)
   EXPECT_EQ(count(50, 18, 80, 52, gold), 0);
   // The status line near the bottom.
   EXPECT_GT(count(0, 844 - 108, 390, 844 - 58, [](Engine::Color32 p) { return p.r > 150; }), 20);
+}
+
+// The drawing path may change how it draws, never what: the screen stays the picture it was.
+TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheReferencePicture) {
+  RegisterBareScenes(true);
+  ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+  frames.Step(0.05);
+  Testing::UiDriver ui{frames};
+  EXPECT_EQ(Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/hud/testdata/launch_loading_screen.png"), "");
+  EXPECT_EQ(Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/hud/testdata/launch_loading_screen.png"), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "testing/artifacts.h"
+#include "testing/reference_picture.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
 #include "engine/io/assets.h"
@@ -28,24 +29,25 @@ namespace {
 using Engine::Color;
 using Engine::UI::RectTransform;
 
-TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
-  Engine::Log::SetEchoToStderr(false);
-  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-  AssetPictures::Install();
-  Testing::UiTree ui{{390, 844}};
+// The window the tests below draw: a header, a body text, a rule and a row of two buttons.
+struct KitWindow {
+  Engine::UI::Image* window = nullptr;
+  Engine::UI::Text* body = nullptr;
+  Engine::UI::Button* build = nullptr;
+  int builds = 0;
+};
+
+void BuildKitWindow(Testing::UiTree& ui, Testing::UiDriver& driver, KitWindow& built) {
   auto* scaler = ui.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
   scaler->SetReferenceResolution({390, 844});
   scaler->SetMatchWidthOrHeight(0.5f);
-  Testing::UiDriver driver{ui.Frames()};
 
   Engine::UI::Image& window = UiBuilder::Panel("Window", ui.CanvasRect(), Color{0.06f, 0.09f, 0.14f, 1});
   RectTransform& windowRect = *window.GetRectTransform();
   UiBuilder::Stretch(windowRect, 12);
   UiBuilder::VerticalGroup(window.GetGameObject(), 10, {16, 16, 16, 16});
 
-  int backs = 0;
-  int closes = 0;
-  UiBuilder::WindowHeader(windowRect, "Koloni", [&] { ++backs; }, [&] { ++closes; }, "close");
+  UiBuilder::WindowHeader(windowRect, "Koloni", [] {}, [] {}, "close");
   Engine::UI::Text& body = UiBuilder::Label("Body", windowRect, 16, Color{0.9f, 0.92f, 0.95f, 1},
                                             Engine::FontStyle::Normal, Engine::UI::TextAnchor::UpperLeft);
   body.SetText("Maden üretimi artıyor; İyonex depoları dolmak üzere.");
@@ -54,9 +56,8 @@ TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   RectTransform& row = UiBuilder::Create("Actions", windowRect);
   UiBuilder::HorizontalGroup(row.GetGameObject(), 8, {});
   UiBuilder::FixedHeight(row.GetGameObject(), 48);
-  int builds = 0;
   Engine::UI::Button& build = UiBuilder::TextButton("Build", row, Color{0.2f, 0.45f, 0.3f, 1}, Color{1, 1, 1, 1}, 16);
-  build.AddListener([&] { ++builds; });
+  build.AddListener([&built] { ++built.builds; });
   Engine::UI::Button& later = UiBuilder::TextButton("Later", row, Color{0.25f, 0.28f, 0.34f, 1}, Color{1, 1, 1, 1}, 16);
   // Screens share a row between its buttons.
   for (Engine::UI::Button* button : {&build, &later})
@@ -64,7 +65,29 @@ TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   for (const char* name : {"Build", "Later"})
     if (auto* text = driver.FindByName(name)->Find("Caption")->GetComponent<Engine::UI::Text>())
       text->SetText(name == std::string("Build") ? "İnşa et" : "Sonra");
+  built.window = &window;
+  built.body = &body;
+  built.build = &build;
+}
 
+class KitWindowTest : public ::testing::Test {
+ protected:
+  KitWindowTest() {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    AssetPictures::Install();
+    BuildKitWindow(ui, driver, kit);
+  }
+  ~KitWindowTest() override { KitResources::SetLoader(nullptr); }
+
+  Testing::UiTree ui{{390, 844}};
+  Testing::UiDriver driver{ui.Frames()};
+  KitWindow kit;
+};
+
+TEST_F(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
+  Engine::UI::Image& window = *kit.window;
+  Engine::UI::Text& body = *kit.body;
   ui.Layout();
   const Engine::Rect windowBox = driver.ScreenRect(window.GetGameObject());
   const Engine::Rect bodyBox = driver.ScreenRect(body.GetGameObject());
@@ -99,8 +122,15 @@ TEST(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   EXPECT_GT(face.g, face.r);
 
   EXPECT_TRUE(driver.ClickText("İnşa et"));
-  EXPECT_EQ(builds, 1);
-  KitResources::SetLoader(nullptr);
+  EXPECT_EQ(kit.builds, 1);
+}
+
+// The drawing path may change how it draws, never what: the window stays the picture it was.
+TEST_F(KitWindowTest, DrawsTheReferencePicture) {
+  const Engine::Image first = driver.RenderPixels();
+  EXPECT_EQ(Testing::DifferenceFromReference(first, "src/ui/kit/testdata/kit_window.png"), "");
+  // A second frame with nothing changed draws the same picture.
+  EXPECT_EQ(Testing::DifferenceFromReference(driver.RenderPixels(), "src/ui/kit/testdata/kit_window.png"), "");
 }
 
 }  // namespace
