@@ -26,6 +26,8 @@ TEST(ArgumentErrorTest, WhatShowsTheParameterAsTheThrowerSpellsIt) {
       {[] { throw ArgumentOutOfRangeError("Health", "Out of range.", ParamNameNote::None); }, "Out of range.",
        "Health", "Out of range.", true},
       {[] { throw ArgumentNullError("clock"); }, "clock must not be null", "clock", "clock must not be null", false},
+      {[] { throw ArgumentNullError("player", "A required argument is missing.", ParamNameNote::Bare); },
+       "A required argument is missing. (player)", "player", "A required argument is missing.", false},
       // Without a name every spelling is the message alone.
       {[] { throw ArgumentError("", "The record as a whole."); }, "The record as a whole.", "",
        "The record as a whole.", false},
