@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "core/world_map_definition.h"
 #include "engine/json/json_record.h"
 #include "world_map/world_map.h"
@@ -116,7 +116,7 @@ Json::Value AtlasEntryJson(const std::string& id, int32_t runtimeId, const std::
 // The cells of resource nodes and scenery cannot fail to place on a generated layout, which
 // leaves most of every sector free; a failure means the layout rules changed.
 WorldCoordinate Placed(const WorldCoordinate& cell) {
-  if (!cell.IsValid()) throw Core::InvalidOperationError("No free cell for an atlas entry.");
+  if (!cell.IsValid()) throw Engine::InvalidOperationError("No free cell for an atlas entry.");
   return cell;
 }
 

@@ -1,9 +1,9 @@
 #include "core/countdown.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/game_clock.h"
+#include "engine/core/argument_error.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
@@ -12,7 +12,7 @@ Countdown::Countdown(int64_t startTimestamp, int64_t endTimestamp)
     : startTimestamp(startTimestamp), endTimestamp(std::max(startTimestamp, endTimestamp)) {}
 
 Countdown Countdown::StartingNow(const GameClock* clock, int64_t durationSeconds) {
-  if (clock == nullptr) throw std::invalid_argument("clock must not be null");
+  if (clock == nullptr) throw Engine::ArgumentNullError("clock");
   const int64_t now = clock->Now();
   return Countdown(now, Engine::SaturatingAdd(now, std::max<int64_t>(0, durationSeconds)));
 }

@@ -15,7 +15,7 @@ class Countdown {
   // The end is raised to the start when it lies before it.
   Countdown(int64_t startTimestamp, int64_t endTimestamp);
 
-  // From the clock's now for max(0, durationSeconds). Throws std::invalid_argument naming
+  // From the clock's now for max(0, durationSeconds). Throws Engine::ArgumentNullError naming
   // "clock" when clock is null.
   static Countdown StartingNow(const GameClock* clock, int64_t durationSeconds);
 

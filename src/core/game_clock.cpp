@@ -2,16 +2,15 @@
 
 #include <fmt/format.h>
 
-#include <stdexcept>
-
-#include "engine/text/saturating_math.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
 
 GameClock::GameClock(std::shared_ptr<const ITimeProvider> provider, int64_t lastSeenTimestamp)
     : provider(std::move(provider)), lastSeenTimestamp(lastSeenTimestamp) {
-  if (!this->provider) throw std::invalid_argument("provider must not be null");
+  if (!this->provider) throw Engine::ArgumentNullError("provider");
 }
 
 int64_t GameClock::Now() const { return provider->NowUnixSeconds(); }

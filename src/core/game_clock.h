@@ -17,7 +17,7 @@ class GameClock {
   // The ceiling of elapsed time and of a single forward move of the mark (30 days).
   static constexpr int64_t MaxPlausibleJumpSeconds = 2'592'000;
 
-  // Throws std::invalid_argument naming "provider" when provider is null.
+  // Throws Engine::ArgumentNullError naming "provider" when provider is null.
   GameClock(std::shared_ptr<const ITimeProvider> provider, int64_t lastSeenTimestamp);
 
   // Read from the provider on every call, never cached.

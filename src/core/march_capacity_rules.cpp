@@ -5,14 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/text/rounding.h"
 
 namespace QuarnHalvane::Core {
 
 int32_t MarchCapacityRules::ForCommandCenterLevel(int32_t commandCenterLevel) {
   if (commandCenterLevel < 1) {
-    throw ArgumentOutOfRangeError("commandCenterLevel",
+    throw Engine::ArgumentOutOfRangeError("commandCenterLevel",
                                   "Command Center level starts at 1. Actual value was " +
                                       std::to_string(commandCenterLevel) + ".");
   }

@@ -12,7 +12,7 @@ struct MarchCapacityRules {
   // The research bonus raises capacity by at most this share.
   static constexpr double MaxResearchBonus = 0.1;
 
-  // 1000 + 170 × (level − 1). Throws ArgumentOutOfRangeError for "commandCenterLevel" below 1;
+  // 1000 + 170 × (level − 1). Throws Engine::ArgumentOutOfRangeError for "commandCenterLevel" below 1;
   // levels so high that the capacity would leave 32 bits saturate at INT32_MAX.
   static int32_t ForCommandCenterLevel(int32_t commandCenterLevel);
   // ForCommandCenterLevel × (1 + b): b is the bonus rounded to 6 decimals (halves to even),

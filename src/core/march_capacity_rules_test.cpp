@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -22,7 +22,7 @@ TEST(MarchCapacityRulesTest, LevelBelowOneIsRefusedNamingTheParameter) {
     try {
       MarchCapacityRules::ForCommandCenterLevel(level);
       FAIL() << level;
-    } catch (const ArgumentOutOfRangeError& error) {
+    } catch (const Engine::ArgumentOutOfRangeError& error) {
       EXPECT_EQ(error.ParamName(), "commandCenterLevel");
       EXPECT_EQ(error.Message().rfind("Command Center level starts at 1.", 0), 0u);
     }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "core/building_definition.h"
 #include "core/save/building_save_data.h"
 #include "economy/resource_totals.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -17,8 +17,10 @@ BuildingInstance::BuildingInstance(std::string uniqueId, const Core::BuildingDef
                                    Core::GridCell slotPosition, int32_t level, ConstructionState state)
     : uniqueId(std::move(uniqueId)), definition(definition), level(std::max(0, level)), state(state),
       slotPosition(slotPosition) {
-  if (this->uniqueId.empty()) throw std::invalid_argument("A building instance needs a stable unique id. (uniqueId)");
-  if (definition == nullptr) throw std::invalid_argument("definition must not be null");
+  if (this->uniqueId.empty()) {
+    throw Engine::ArgumentError("uniqueId", "A building instance needs a stable unique id.", Engine::ParamNameNote::Bare);
+  }
+  if (definition == nullptr) throw Engine::ArgumentNullError("definition");
 }
 
 const std::vector<ResourceAmount>& BuildingInstance::Nothing() {

@@ -25,7 +25,7 @@ namespace QuarnHalvane::Economy {
 // rates, which follow the current level until a job completes.
 class BuildingInstance final : public IProductionSource, public IProductionBufferSource {
  public:
-  // Throws std::invalid_argument for an empty unique id or a null definition. A level below 0
+  // Throws Engine::ArgumentError for an empty unique id or a null definition. A level below 0
   // becomes 0; the countdown starts as (0, 0).
   BuildingInstance(std::string uniqueId, const Core::BuildingDefinition* definition, Core::GridCell slotPosition,
                    int32_t level, Core::ConstructionState state);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <set>
-#include <stdexcept>
 
 #include "core/building_definition.h"
 #include "core/colony_grid.h"
@@ -21,6 +20,7 @@
 #include "economy/production_source.h"
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
+#include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/log/log.h"
 #include "engine/text/rounding.h"
@@ -61,10 +61,10 @@ BuildingManager::BuildingManager(const Core::GameDatabase* database, Core::GameC
                                  ResourceInventory* inventory, IBuildingProduction* productionSystem,
                                  const Core::ColonyGrid* grid)
     : database(database), clock(clock), inventory(inventory), productionSystem(productionSystem), grid(grid) {
-  if (database == nullptr) throw std::invalid_argument("database must not be null");
-  if (clock == nullptr) throw std::invalid_argument("clock must not be null");
-  if (inventory == nullptr) throw std::invalid_argument("inventory must not be null");
-  if (productionSystem == nullptr) throw std::invalid_argument("productionSystem must not be null");
+  if (database == nullptr) throw Engine::ArgumentNullError("database");
+  if (clock == nullptr) throw Engine::ArgumentNullError("clock");
+  if (inventory == nullptr) throw Engine::ArgumentNullError("inventory");
+  if (productionSystem == nullptr) throw Engine::ArgumentNullError("productionSystem");
   modifiersChangedToken = productionSystem->ModifierService().Changed().Subscribe([this] { RefreshStorageCapacity(); });
   boundaryToken =
       productionSystem->EconomyBoundaryReached().Subscribe([this](int64_t timestamp) { SettleParticipants(timestamp); });
@@ -168,7 +168,7 @@ BuildingInstance& BuildingManager::Attach(std::unique_ptr<BuildingInstance> buil
 
 BuildingInstance& BuildingManager::Create(const BuildingDefinition* definition, GridCell cell, int32_t level,
                                           ConstructionState state) {
-  if (definition == nullptr) throw std::invalid_argument("definition must not be null");
+  if (definition == nullptr) throw Engine::ArgumentNullError("definition");
   BuildingInstance& building = Attach(std::make_unique<BuildingInstance>(NewUniqueId(), definition, cell, level, state));
   RefreshStorageCapacity();
   buildingChanged.Raise(building);

@@ -43,7 +43,7 @@ class ResourceInventory;
 // is registered with production as a source. Main thread only.
 class BuildingManager final : public Core::IColonyBuildingSource {
  public:
-  // Throws std::invalid_argument naming the first null one of database, clock, inventory and
+  // Throws Engine::ArgumentNullError naming the first null one of database, clock, inventory and
   // productionSystem. Without a grid, ground is not checked. None is owned; all must outlive
   // the manager.
   BuildingManager(const Core::GameDatabase* database, Core::GameClock* clock, ResourceInventory* inventory,
@@ -73,7 +73,7 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   std::string FlexibleConsumerId(std::string_view definitionId) const;
 
   // Places a building as it is (the session seeds a new colony's Command Centre with it).
-  // Throws std::invalid_argument for a null definition.
+  // Throws Engine::ArgumentNullError for a null definition.
   BuildingInstance& Create(const Core::BuildingDefinition* definition, Core::GridCell cell, int32_t level,
                            Core::ConstructionState state);
   // False for a building this manager does not hold. The building is destroyed once

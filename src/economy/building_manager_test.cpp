@@ -16,6 +16,7 @@
 #include "economy/building_instance.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "testing/building_test_data.h"
 #include "testing/fake_building_production.h"
@@ -110,8 +111,9 @@ TEST_F(BuildingManagerTest, ConstructorNamesTheFirstMissingCollaborator) {
       BuildingManager(c.database ? &data.Database() : nullptr, c.clock ? &clock.Clock() : nullptr,
                       c.inventory ? &inventory : nullptr, c.production ? &production : nullptr, nullptr);
       ADD_FAILURE() << "expected invalid_argument for " << c.named;
-    } catch (const std::invalid_argument& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.named, 0), 0u) << error.what();
+    } catch (const Engine::ArgumentNullError& error) {
+      EXPECT_EQ(error.ParamName(), c.named);
+      EXPECT_EQ(std::string(error.what()), std::string(c.named) + " must not be null");
     }
   }
   // The grid may be absent.

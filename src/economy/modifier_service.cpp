@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/text/rounding.h"
@@ -44,13 +44,15 @@ void ModifierService::Add(const ProductionModifier& modifier) {
 }
 
 void ModifierService::ReplaceSource(std::string_view sourceId, std::span<const ProductionModifier> replacement) {
-  if (sourceId.empty()) throw std::invalid_argument("sourceId must not be empty");
+  if (sourceId.empty()) throw Engine::ArgumentError("sourceId", "sourceId must not be empty", Engine::ParamNameNote::None);
   std::vector<ProductionModifier> collected;
   collected.reserve(replacement.size());
   for (const ProductionModifier& modifier : replacement) {
     if (modifier.SourceId() != sourceId) {
-      throw std::invalid_argument("replacement holds an entry of source '" + modifier.SourceId() + "', not '" +
-                                  std::string(sourceId) + "'");
+      throw Engine::ArgumentError("replacement",
+                                  "replacement holds an entry of source '" + modifier.SourceId() + "', not '" +
+                                      std::string(sourceId) + "'",
+                                  Engine::ParamNameNote::None);
     }
     if (IsUsable(modifier)) AddReplacing(collected, modifier);
   }

@@ -25,7 +25,7 @@ class ModifierService {
   // refused with a warning (by ReplaceSource too, which keeps the source's other entries).
   void Add(const Core::ProductionModifier& modifier);
   // Swaps every entry of the source for the given ones in one step. Throws
-  // std::invalid_argument for an empty source id or an entry of another source, before
+  // Engine::ArgumentError for an empty source id or an entry of another source, before
   // changing anything.
   void ReplaceSource(std::string_view sourceId, std::span<const Core::ProductionModifier> replacement);
   // Returns how many entries were removed; an empty id removes nothing.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string_view>
 
 #include "core/game_clock.h"
 #include "core/resource_definition.h"
 #include "economy/production_source.h"
 #include "economy/resource_inventory.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/text/rounding.h"
@@ -23,7 +23,7 @@ constexpr int64_t EndOfTime = std::numeric_limits<int64_t>::max();
 
 template <class T>
 T* Require(T* value, const char* name) {
-  if (value == nullptr) throw std::invalid_argument(std::string(name) + " must not be null");
+  if (value == nullptr) throw Engine::ArgumentNullError(name);
   return value;
 }
 

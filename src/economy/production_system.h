@@ -43,14 +43,14 @@ class ProductionSystem final : public IBuildingProduction {
   using NextBoundaryHook = std::function<int64_t(int64_t from)>;
 
   // A null energy grid means NeutralProductionEnergy; a timestamp below 1 means now. Throws
-  // std::invalid_argument naming "inventory" or "clock" when either is null. The inventory,
+  // Engine::ArgumentNullError naming "inventory" or "clock" when either is null. The inventory,
   // the grid and the clock must outlive the system.
   ProductionSystem(ResourceInventory* inventory, IProductionEnergy* energyGrid, Core::GameClock* clock,
                    int64_t lastProductionTimestamp);
   ProductionSystem(const ProductionSystem&) = delete;
   ProductionSystem& operator=(const ProductionSystem&) = delete;
 
-  // Sources. Register throws std::invalid_argument naming "source" for null, keeps each source
+  // Sources. Register throws Engine::ArgumentNullError naming "source" for null, keeps each source
   // once and always hands it to the energy grid; Unregister returns whether it was present.
   void Register(IProductionSource* source);
   bool Unregister(IProductionSource* source);

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "economy/building_instance.h"
@@ -47,10 +47,10 @@ std::string PrologueGuide::Step::Key() const {
 PrologueGuide::PrologueGuide(const Core::GameDatabase* database, BuildingManager* buildings,
                              const IConstructionPrologue* prologue, const Core::GameClock* clock, SessionHooks hooks)
     : database(database), buildings(buildings), prologue(prologue), clock(clock), hooks(std::move(hooks)) {
-  if (database == nullptr) throw Core::ArgumentError("database", "The guide needs the game data.");
-  if (buildings == nullptr) throw Core::ArgumentError("buildings", "The guide needs the building manager.");
-  if (prologue == nullptr) throw Core::ArgumentError("prologue", "The guide needs the route's support.");
-  if (clock == nullptr) throw Core::ArgumentError("clock", "The guide needs the game clock.");
+  if (database == nullptr) throw Engine::ArgumentError("database", "The guide needs the game data.");
+  if (buildings == nullptr) throw Engine::ArgumentError("buildings", "The guide needs the building manager.");
+  if (prologue == nullptr) throw Engine::ArgumentError("prologue", "The guide needs the route's support.");
+  if (clock == nullptr) throw Engine::ArgumentError("clock", "The guide needs the game clock.");
 }
 
 std::span<const PrologueGuide::Step> PrologueGuide::Steps() { return Route(); }

@@ -47,7 +47,7 @@ class PrologueGuide {
     std::function<bool(BuildingInstance&)> TryAddSubUnit;
   };
 
-  // Throws Core::ArgumentError naming the first null one of database, buildings, prologue and
+  // Throws Engine::ArgumentError naming the first null one of database, buildings, prologue and
   // clock. None is owned; all must outlive the guide.
   PrologueGuide(const Core::GameDatabase* database, BuildingManager* buildings, const IConstructionPrologue* prologue,
                 const Core::GameClock* clock, SessionHooks hooks = {});

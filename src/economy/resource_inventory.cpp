@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "engine/text/number_format.h"
 
@@ -36,8 +36,8 @@ bool RefuseNonFinite(double amount, const char* operation, const std::string& re
 
 ResourceInventory::ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock)
     : clock(clock) {
-  if (database == nullptr) throw std::invalid_argument("database must not be null");
-  if (clock == nullptr) throw std::invalid_argument("clock must not be null");
+  if (database == nullptr) throw Engine::ArgumentNullError("database");
+  if (clock == nullptr) throw Engine::ArgumentNullError("clock");
   const auto& resources = database->Resources();
   trackedResources = resources;
   slots.reserve(resources.size());

@@ -31,7 +31,7 @@ class ResourceInventory {
   // Resource id -> an amount; an empty function answers 0.
   using AmountHook = std::function<double(const std::string& resourceId)>;
 
-  // One slot per resource of database.Resources(), in that order. Throws std::invalid_argument
+  // One slot per resource of database.Resources(), in that order. Throws Engine::ArgumentNullError
   // naming "database" or "clock" when either is null. The clock must outlive the inventory.
   ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock);
   ResourceInventory(const ResourceInventory&) = delete;

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "core/building_definition.h"
 #include "core/countdown.h"
 #include "core/game_database.h"
@@ -109,7 +109,7 @@ TEST_F(PrologueGuideTest, ConstructorNamesTheMissingCollaborator) {
   auto paramOf = [](auto make) -> std::string {
     try {
       make();
-    } catch (const Core::ArgumentError& error) {
+    } catch (const Engine::ArgumentError& error) {
       return error.ParamName();
     }
     return "<nothing thrown>";

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
 #include "engine/json/json_record.h"
@@ -88,7 +88,7 @@ std::unique_ptr<WorldMap> WorldLoading::WorldAtVersionOf(const Core::WorldMapSav
   }
   try {
     return std::make_unique<WorldMap>(World::LegacyWorldV1::BuildWorld(saved->Seed));
-  } catch (const Core::InvalidOperationError& error) {
+  } catch (const Engine::InvalidOperationError& error) {
     Engine::Log::Error(std::string("[GameSession] ") + error.what());
     return nullptr;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "core/march_capacity_rules.h"
 #include "engine/text/rounding.h"
 
@@ -33,7 +33,7 @@ double NormalHunt(const double (&table)[LastResourceLevel], int32_t level, doubl
 
 void CreatureScaling::RequireValidLevel(int32_t level) {
   if (!IsValidLevel(level)) {
-    throw Core::ArgumentOutOfRangeError("level", "Creature level must be " + std::to_string(MinLevel) +
+    throw Engine::ArgumentOutOfRangeError("level", "Creature level must be " + std::to_string(MinLevel) +
                                                      ".." + std::to_string(MaxLevel) + ".");
   }
 }

@@ -16,7 +16,7 @@ struct CreatureScaling {
   static constexpr int32_t TierUnlockCommandCenter[] = {1, 5, 9, 13, 17, 21, 24, 26, 28, 30};
 
   static bool IsValidLevel(int32_t level) { return level >= MinLevel && level <= MaxLevel; }
-  // Throws Core::ArgumentOutOfRangeError ("level", "Creature level must be 1..30.").
+  // Throws Engine::ArgumentOutOfRangeError ("level", "Creature level must be 1..30.").
   static void RequireValidLevel(int32_t level);
   static double Ratio(int32_t level);
   static int32_t TierFor(int32_t level);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::World {
 namespace {
@@ -28,18 +28,18 @@ TEST(CreatureScalingTest, InvalidLevelsFailWithTheirRule) {
   try {
     CreatureScaling::TonnageFor(0);
     FAIL();
-  } catch (const Core::ArgumentOutOfRangeError& error) {
+  } catch (const Engine::ArgumentOutOfRangeError& error) {
     EXPECT_EQ(error.ParamName(), "commandCenterLevel");
   }
   try {
     CreatureScaling::TonnageFor(31);
     FAIL();
-  } catch (const Core::ArgumentOutOfRangeError& error) {
+  } catch (const Engine::ArgumentOutOfRangeError& error) {
     EXPECT_EQ(error.ParamName(), "level");
     EXPECT_EQ(error.Message(), "Creature level must be 1..30.");
   }
-  EXPECT_THROW(CreatureScaling::TierFor(0), Core::ArgumentOutOfRangeError);
-  EXPECT_THROW(CreatureScaling::Ratio(std::numeric_limits<int32_t>::min()), Core::ArgumentOutOfRangeError);
+  EXPECT_THROW(CreatureScaling::TierFor(0), Engine::ArgumentOutOfRangeError);
+  EXPECT_THROW(CreatureScaling::Ratio(std::numeric_limits<int32_t>::min()), Engine::ArgumentOutOfRangeError);
 }
 
 TEST(CreatureScalingTest, VisibilityAndFrontierVariants) {

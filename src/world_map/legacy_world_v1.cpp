@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_plan.h"
 #include "world_map/world_placement.h"
@@ -14,7 +14,7 @@ namespace QuarnHalvane::World {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
-  throw Core::InvalidOperationError("The v1 world could not be rebuilt: " + what);
+  throw Engine::InvalidOperationError("The v1 world could not be rebuilt: " + what);
 }
 
 // The version-1 steps in their order of draws. The sink receives every placed object and slot

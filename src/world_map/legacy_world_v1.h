@@ -33,7 +33,7 @@ struct LegacyWorldV1 {
   static constexpr int32_t MaxAttemptsPerPlacement = 4000;
 
   // The id table of the seed, built on first use and cached for the life of the process.
-  // Throws Core::InvalidOperationError when the seed's world cannot be placed.
+  // Throws Engine::InvalidOperationError when the seed's world cannot be placed.
   static std::shared_ptr<const LegacyWorldTable> Build(int32_t seed);
   // The whole version-1 map of the seed, built anew on every call; the same draws as Build.
   static WorldMap BuildWorld(int32_t seed);

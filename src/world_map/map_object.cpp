@@ -1,6 +1,6 @@
 #include "world_map/map_object.h"
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/text/saturating_math.h"
 #include "world_map/creature_rules.h"
 
@@ -18,13 +18,13 @@ std::optional<std::string> NonEmpty(std::optional<std::string> owner) {
 MapObject::MapObject(int32_t objectId, MapObjectKind kind, WorldCoordinate coordinate,
                      std::optional<std::string> ownerId)
     : objectId(objectId), kind(kind), coordinate(coordinate) {
-  if (objectId < 0) throw Core::ArgumentOutOfRangeError("objectId", "Object ids start at zero.");
+  if (objectId < 0) throw Engine::ArgumentOutOfRangeError("objectId", "Object ids start at zero.");
   if (kind == MapObjectKind::CentreStructure) {
-    throw Core::ArgumentError("kind", "The centre structure is a point, not a cell. Use CentrePoint.");
+    throw Engine::ArgumentError("kind", "The centre structure is a point, not a cell. Use CentrePoint.");
   }
-  if (kind == MapObjectKind::None) throw Core::ArgumentError("kind", "An object must have a kind.");
+  if (kind == MapObjectKind::None) throw Engine::ArgumentError("kind", "An object must have a kind.");
   if (!coordinate.IsValid()) {
-    throw Core::ArgumentError("coordinate", "An object must stand on a real square.");
+    throw Engine::ArgumentError("coordinate", "An object must stand on a real square.");
   }
   this->ownerId = NonEmpty(std::move(ownerId));
 }
@@ -39,10 +39,10 @@ std::string MapObject::ToString() const {
 
 CreatureSlot::CreatureSlot(int32_t objectId, WorldCoordinate coordinate, int32_t level, CreatureVariant variant)
     : objectId(objectId), coordinate(coordinate), level(level), tier(0), tonnage(0), variant(variant) {
-  if (objectId < 0) throw Core::ArgumentOutOfRangeError("objectId", "Object ids start at zero.");
-  if (!coordinate.IsValid()) throw Core::ArgumentError("coordinate", "A slot must sit on a real square.");
+  if (objectId < 0) throw Engine::ArgumentOutOfRangeError("objectId", "Object ids start at zero.");
+  if (!coordinate.IsValid()) throw Engine::ArgumentError("coordinate", "A slot must sit on a real square.");
   CreatureScaling::RequireValidLevel(level);
-  if (variant == CreatureVariant::None) throw Core::ArgumentError("variant", "A slot must have a composition.");
+  if (variant == CreatureVariant::None) throw Engine::ArgumentError("variant", "A slot must have a composition.");
   tier = CreatureScaling::TierFor(level);
   tonnage = CreatureScaling::TonnageFor(level);
 }

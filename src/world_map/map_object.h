@@ -23,8 +23,8 @@ inline constexpr const char* LocalOwnerId = "player:local";
 // fortress or a temple. Owned by its WorldMap; saves refer to it by id.
 class MapObject {
  public:
-  // Throws Core::ArgumentOutOfRangeError ("objectId") for a negative id and
-  // Core::ArgumentError ("kind", "coordinate") for the centre structure, None or no cell.
+  // Throws Engine::ArgumentOutOfRangeError ("objectId") for a negative id and
+  // Engine::ArgumentError ("kind", "coordinate") for the centre structure, None or no cell.
   MapObject(int32_t objectId, MapObjectKind kind, WorldCoordinate coordinate,
             std::optional<std::string> ownerId = std::nullopt);
 
@@ -63,7 +63,7 @@ class CreatureSlot {
   static constexpr int32_t RespawnMinutes = 45;
   static constexpr int64_t RespawnSeconds = 2700;
 
-  // Throws Core::ArgumentOutOfRangeError ("objectId", "level") and Core::ArgumentError
+  // Throws Engine::ArgumentOutOfRangeError ("objectId", "level") and Engine::ArgumentError
   // ("coordinate", "variant") for a negative id, level outside 1..30, no cell or variant None.
   CreatureSlot(int32_t objectId, WorldCoordinate coordinate, int32_t level, CreatureVariant variant);
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "world_map/world_map.h"
@@ -28,7 +28,7 @@ int32_t TruncatedCell(double value) {
 
 CreatureVariant ParseVariant(const std::string& text) {
   if (const auto variant = Core::ParseCreatureVariant(text)) return *variant;
-  throw Core::ArgumentError("variant", "'" + text + "' is not a creature variant.");
+  throw Engine::ArgumentError("variant", "'" + text + "' is not a creature variant.");
 }
 
 std::optional<MapObjectKind> StructureKind(const std::string& kind) {
@@ -116,7 +116,7 @@ std::vector<AtlasEntry> WorldAtlas::ResourcesFor(const WorldMap* world) const {
     const Core::WorldCoordinate cell = node.Coordinate();
     if (world != nullptr && (world->IsOccupied(cell) || used.contains(cell.PackedIndex()))) {
       const auto free = FreeResourceCell(TruncatedCell(node.X), TruncatedCell(node.Y), *world, used);
-      if (!free) throw Core::InvalidOperationError("No free resource cell in sector: " + node.Id);
+      if (!free) throw Engine::InvalidOperationError("No free resource cell in sector: " + node.Id);
       node.X = free->X() + 0.5;
       node.Y = free->Y() + 0.5;
     }

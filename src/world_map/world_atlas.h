@@ -62,12 +62,12 @@ struct WorldAtlas {
   // The map of the atlas: the structures of Objects in order, then the settlement sites, then
   // the colony sites; the npc entries as creature slots. Ids are the atlas's RuntimeIds.
   // Entries off the map, bad levels and bad variants fail with the object rules' argument
-  // errors (Core::ArgumentError and its out-of-range kind).
+  // errors (Engine::ArgumentError and its out-of-range kind).
   WorldMap Build(int32_t seed) const;
 
   // Copies of the resource nodes. With a world, a node whose cell is taken (on the world or by
   // an earlier node) moves to the nearest free cell of its own sector, at that cell's centre;
-  // throws Core::InvalidOperationError when its sector has none. Without one nothing moves.
+  // throws Engine::InvalidOperationError when its sector has none. Without one nothing moves.
   std::vector<AtlasEntry> ResourcesFor(const WorldMap* world) const;
 };
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 #include "testing/temp_dir.h"
@@ -169,8 +169,8 @@ TEST(WorldAtlasTest, BuildFailsWithTheObjectRulesErrors) {
     try {
       (void)atlas.Build(1);
       ADD_FAILURE() << "the build did not fail";
-    } catch (const Core::ArgumentError& error) {
-      EXPECT_EQ(dynamic_cast<const Core::ArgumentOutOfRangeError*>(&error) != nullptr, c.outOfRange);
+    } catch (const Engine::ArgumentError& error) {
+      EXPECT_EQ(dynamic_cast<const Engine::ArgumentOutOfRangeError*>(&error) != nullptr, c.outOfRange);
       EXPECT_EQ(error.ParamName(), c.param);
       EXPECT_EQ(error.Message(), c.message);
     }
@@ -262,7 +262,7 @@ TEST(WorldAtlasTest, ANodeWithoutAFreeCellInItsSectorFails) {
   try {
     (void)atlas.ResourcesFor(&world);
     ADD_FAILURE() << "no failure";
-  } catch (const Core::InvalidOperationError& error) {
+  } catch (const Engine::InvalidOperationError& error) {
     EXPECT_STREQ(error.what(), "No free resource cell in sector: crystal-north");
   }
 
@@ -274,7 +274,7 @@ TEST(WorldAtlasTest, ANodeWithoutAFreeCellInItsSectorFails) {
   try {
     (void)atlas.ResourcesFor(&empty);
     ADD_FAILURE() << "no failure";
-  } catch (const Core::InvalidOperationError& error) {
+  } catch (const Engine::InvalidOperationError& error) {
     EXPECT_STREQ(error.what(), "No free resource cell in sector: far-away");
   }
 }

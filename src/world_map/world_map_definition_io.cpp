@@ -1,6 +1,6 @@
 #include "world_map/world_map_definition_io.h"
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "world_map/creature_rules.h"
 #include "world_map/world_map.h"
 
@@ -28,7 +28,7 @@ WorldMap ToWorldMap(const Core::WorldMapDefinition& definition) {
 }
 
 void Write(Core::WorldMapDefinition& definition, const WorldMap* map) {
-  if (map == nullptr) throw Core::ArgumentError("map", "Value cannot be null.");
+  if (map == nullptr) throw Engine::ArgumentError("map", "Value cannot be null.");
   definition.seed = map->Seed();
   definition.algorithmVersion = map->AlgorithmVersion();
   definition.objects.clear();

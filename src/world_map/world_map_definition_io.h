@@ -13,7 +13,7 @@ class WorldMap;
 WorldMap ToWorldMap(const Core::WorldMapDefinition& definition);
 
 // Replaces the definition's content with the map's, in the map's order. Throws
-// Core::ArgumentError ("map") for a null map.
+// Engine::ArgumentError ("map") for a null map.
 void Write(Core::WorldMapDefinition& definition, const WorldMap* map);
 
 }  // namespace QuarnHalvane::World

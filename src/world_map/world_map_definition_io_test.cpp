@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/json/json_record.h"
 #include "world_map/world_map.h"
 
@@ -93,7 +93,7 @@ TEST(WorldMapDefinitionIoTest, WriteRefusesANullMap) {
   try {
     Write(definition, nullptr);
     FAIL() << "expected an argument error";
-  } catch (const Core::ArgumentError& error) {
+  } catch (const Engine::ArgumentError& error) {
     EXPECT_EQ(error.ParamName(), "map");
   }
   EXPECT_EQ(definition.seed, 5);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_plan.h"
 #include "world_map/world_placement.h"
@@ -13,7 +13,7 @@ static_assert(WorldMapGenerator::MaxAttemptsPerPlacement == WorldPlacement::MaxA
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { throw Core::InvalidOperationError(message); }
+[[noreturn]] void Fail(const std::string& message) { throw Engine::InvalidOperationError(message); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ class WorldMap;
 struct WorldMapGenerator {
   static constexpr int32_t MaxAttemptsPerPlacement = 4000;
 
-  // Throws Core::InvalidOperationError when a placement cannot be made.
+  // Throws Engine::InvalidOperationError when a placement cannot be made.
   static WorldMap Generate(int32_t seed);
   // (x ÷ spacing) + (y ÷ spacing) × 1000: the colony bucket of a cell.
   static int32_t BucketKey(int32_t x, int32_t y, int32_t spacing);

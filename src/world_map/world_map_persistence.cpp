@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "engine/text/saturating_math.h"
 #include "world_map/world_map.h"
@@ -37,7 +37,7 @@ bool IsPlaceableKind(MapObjectKind kind) {
 MapObject* TryAddObject(WorldMap& map, MapObjectKind kind, const WorldCoordinate& square, const std::string& owner) {
   try {
     return map.AddObject(kind, square, owner);
-  } catch (const Core::ArgumentError& error) {
+  } catch (const Engine::ArgumentError& error) {
     Engine::Log::Warning(std::string("[WorldMapPersistence] A claim could not be re-created: ") + error.what());
     return nullptr;
   }
@@ -47,7 +47,7 @@ std::shared_ptr<const LegacyWorldTable> LegacyTableFor(const WorldMapSaveData& d
   if (data.AlgorithmVersion != LegacyWorldV1::AlgorithmVersion) return nullptr;
   try {
     return LegacyWorldV1::Build(data.Seed);
-  } catch (const Core::InvalidOperationError& error) {
+  } catch (const Engine::InvalidOperationError& error) {
     // Without the table, rows that do not record their square are ignored and the session
     // treats the save as unreadable rules (it blocks saving), which keeps the file intact.
     Engine::Log::Warning(std::string("[WorldMapPersistence] ") + error.what());

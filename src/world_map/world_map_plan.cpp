@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::World {
 
@@ -14,7 +14,7 @@ WorldRegion WorldMapPlan::RegionAt(int32_t index) {
     case 1: return WorldRegion::Middle;
     case 2: return WorldRegion::Inner;
     case 3: return WorldRegion::Core;
-    default: throw Core::ArgumentOutOfRangeError("index", "Band index is 0..3.");
+    default: throw Engine::ArgumentOutOfRangeError("index", "Band index is 0..3.");
   }
 }
 
@@ -24,7 +24,7 @@ int32_t WorldMapPlan::RegionIndex(WorldRegion region) {
     case WorldRegion::Middle: return 1;
     case WorldRegion::Inner: return 2;
     case WorldRegion::Core: return 3;
-    default: throw Core::ArgumentOutOfRangeError("region", "Not a band.");
+    default: throw Engine::ArgumentOutOfRangeError("region", "Not a band.");
   }
 }
 

@@ -42,9 +42,9 @@ struct WorldMapPlan {
                                                      {4, 1}, {4, 6}, {6, 3}, {6, 4}};
   static constexpr SectorAt CornerStationSectors[4] = {{1, 1}, {1, 6}, {6, 1}, {6, 6}};
 
-  // Throws Core::ArgumentOutOfRangeError ("index", "Band index is 0..3.").
+  // Throws Engine::ArgumentOutOfRangeError ("index", "Band index is 0..3.").
   static WorldRegion RegionAt(int32_t index);
-  // Throws Core::ArgumentOutOfRangeError ("region", "Not a band.") for Invalid and non-bands.
+  // Throws Engine::ArgumentOutOfRangeError ("region", "Not a band.") for Invalid and non-bands.
   static int32_t RegionIndex(WorldRegion region);
   // The sectors whose centre lies in the band, row by row; none for Invalid.
   static std::vector<WorldSector> SectorsIn(WorldRegion region);

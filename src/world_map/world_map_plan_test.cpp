@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "world_map/world_placement.h"
 
 namespace QuarnHalvane::World {
@@ -88,7 +88,7 @@ TEST(WorldMapPlanTest, BandConversionsRefuseNonBands) {
     try {
       WorldMapPlan::RegionAt(index);
       ADD_FAILURE() << index;
-    } catch (const Core::ArgumentOutOfRangeError& error) {
+    } catch (const Engine::ArgumentOutOfRangeError& error) {
       EXPECT_EQ(error.ParamName(), "index");
       EXPECT_EQ(error.Message(), "Band index is 0..3.");
     }
@@ -97,7 +97,7 @@ TEST(WorldMapPlanTest, BandConversionsRefuseNonBands) {
     try {
       WorldMapPlan::RegionIndex(region);
       ADD_FAILURE() << static_cast<int32_t>(region);
-    } catch (const Core::ArgumentOutOfRangeError& error) {
+    } catch (const Engine::ArgumentOutOfRangeError& error) {
       EXPECT_EQ(error.ParamName(), "region");
       EXPECT_EQ(error.Message(), "Not a band.");
     }

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "core/argument_error.h"
+#include "engine/core/argument_error.h"
 #include "world_map/creature_rules.h"
 
 namespace QuarnHalvane::World {
@@ -24,8 +24,8 @@ void ExpectArgumentError(F&& make, const std::string& param, const std::string& 
 }
 
 TEST(MapObjectTest, ConstructorRefusesInOrder) {
-  using Core::ArgumentError;
-  using Core::ArgumentOutOfRangeError;
+  using Engine::ArgumentError;
+  using Engine::ArgumentOutOfRangeError;
   ExpectArgumentError<ArgumentOutOfRangeError>(
       [] { MapObject(-1, MapObjectKind::None, WorldCoordinate::Invalid()); }, "objectId",
       "Object ids start at zero.");
@@ -57,8 +57,8 @@ TEST(CreatureSlotTest, ConstructionDerivesTierAndTonnageAndRefusesBadInput) {
   EXPECT_EQ(slot.ReadyAtTimestamp(), 0);
   EXPECT_EQ(slot.ToString(), "#3600 Slot Lv5 Raider (120, 845) ton1239");
 
-  using Core::ArgumentError;
-  using Core::ArgumentOutOfRangeError;
+  using Engine::ArgumentError;
+  using Engine::ArgumentOutOfRangeError;
   ExpectArgumentError<ArgumentOutOfRangeError>([] { CreatureSlot(-2, At(1, 1), 1, CreatureVariant::Raider); },
                                                "objectId", "Object ids start at zero.");
   ExpectArgumentError<ArgumentError>([] { CreatureSlot(1, WorldCoordinate(), 1, CreatureVariant::Raider); },
@@ -236,7 +236,7 @@ TEST(WorldMapConstructionTest, EmptyMapAndBrokenInput) {
 
   // The id space is exhausted: the next id wraps and the object is refused at construction.
   WorldMap full(0, 2, {MapObject(std::numeric_limits<int32_t>::max(), MapObjectKind::Colony, At(1, 1))});
-  EXPECT_THROW(full.AddObject(MapObjectKind::Colony, At(2, 2)), Core::ArgumentOutOfRangeError);
+  EXPECT_THROW(full.AddObject(MapObjectKind::Colony, At(2, 2)), Engine::ArgumentOutOfRangeError);
   EXPECT_EQ(full.Objects().size(), 1u);
 }
 

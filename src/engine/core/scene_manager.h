@@ -46,10 +46,10 @@ class SceneLoad {
   std::shared_ptr<Detail::SceneLoadState> state;
 };
 
-// Whether a load could be started; on refusal (unknown scene) the reason says why.
+// Whether a load could be started; on refusal (unknown scene) the error says why.
 struct SceneLoadResult {
   bool ok = false;
-  std::string reason;
+  std::string error;
   SceneLoad operation;
 };
 

@@ -109,9 +109,9 @@ TEST_F(SceneManagerTest, AnUnknownSceneIsRefusedWithAReason) {
   for (SceneLoadResult result : {Scenes().LoadSceneAsync("Nowhere"), Scenes().LoadSceneAsync(7)}) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.operation.IsValid());
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_FALSE(result.error.empty());
   }
-  EXPECT_NE(Scenes().LoadSceneAsync("Nowhere").reason.find("'Nowhere'"), std::string::npos);
+  EXPECT_NE(Scenes().LoadSceneAsync("Nowhere").error.find("'Nowhere'"), std::string::npos);
   EXPECT_FALSE(Scenes().IsLoading());
   SceneLoadResult reload = Scenes().ReloadActiveScene();
   EXPECT_FALSE(reload.ok) << "the start-up scene has no builder";

@@ -284,8 +284,8 @@ DecimalResult Decimal::Divide(const Decimal& a, const Decimal& b) {
 
 namespace {
 Decimal Unwrap(const DecimalResult& result) {
-  if (result.success) return result.value;
-  if (result.reason == "division by zero") throw std::domain_error("Decimal division by zero");
+  if (result.ok) return result.value;
+  if (result.error == "division by zero") throw std::domain_error("Decimal division by zero");
   throw std::overflow_error("Decimal overflow");
 }
 }  // namespace

@@ -146,10 +146,10 @@ class Decimal {
 };
 
 struct DecimalResult {
-  bool success = false;
+  bool ok = false;
   Decimal value;
   // "overflow", "division by zero" or "invalid number text" when refused.
-  std::string reason;
+  std::string error;
 };
 
 }  // namespace Engine

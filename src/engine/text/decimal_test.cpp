@@ -13,7 +13,7 @@ namespace {
 
 Decimal D(std::string_view text) {
   DecimalResult parsed = Decimal::Parse(text);
-  EXPECT_TRUE(parsed.success) << text;
+  EXPECT_TRUE(parsed.ok) << text;
   return parsed.value;
 }
 
@@ -81,15 +81,15 @@ TEST(DecimalTest, ParseKeepsTheLiteralsDecimals) {
   for (const ParseCase& c : cases) {
     DecimalResult result = Decimal::Parse(c.text);
     if (c.printed == nullptr) {
-      EXPECT_FALSE(result.success) << c.text;
-      EXPECT_FALSE(result.reason.empty()) << c.text;
+      EXPECT_FALSE(result.ok) << c.text;
+      EXPECT_FALSE(result.error.empty()) << c.text;
     } else {
-      ASSERT_TRUE(result.success) << c.text << ": " << result.reason;
+      ASSERT_TRUE(result.ok) << c.text << ": " << result.error;
       EXPECT_EQ(result.value.ToString(), c.printed) << c.text;
     }
   }
-  EXPECT_EQ(Decimal::Parse("1e29").reason, "overflow");
-  EXPECT_EQ(Decimal::Parse("1,5").reason, "invalid number text");
+  EXPECT_EQ(Decimal::Parse("1e29").error, "overflow");
+  EXPECT_EQ(Decimal::Parse("1,5").error, "invalid number text");
 }
 
 struct ArithmeticCase {
@@ -160,14 +160,14 @@ TEST(DecimalTest, ArithmeticRoundsLikeTheServer) {
       default: result = Decimal::Divide(a, b); break;
     }
     if (c.expected == nullptr) {
-      EXPECT_FALSE(result.success) << c.a << c.op << c.b;
+      EXPECT_FALSE(result.ok) << c.a << c.op << c.b;
     } else {
-      ASSERT_TRUE(result.success) << c.a << c.op << c.b << ": " << result.reason;
+      ASSERT_TRUE(result.ok) << c.a << c.op << c.b << ": " << result.error;
       EXPECT_EQ(result.value.ToString(), c.expected) << c.a << c.op << c.b;
     }
   }
-  EXPECT_EQ(Decimal::Divide(1, 0).reason, "division by zero");
-  EXPECT_EQ(Decimal::Multiply(Decimal::MaxValue(), 2).reason, "overflow");
+  EXPECT_EQ(Decimal::Divide(1, 0).error, "division by zero");
+  EXPECT_EQ(Decimal::Multiply(Decimal::MaxValue(), 2).error, "overflow");
 }
 
 TEST(DecimalTest, OperatorsThrowOnlyOnBugs) {
