@@ -67,7 +67,7 @@ void BM_ParseSave(benchmark::State& state) {
   const std::string& text = SaveText();
   for (auto _ : state) {
     ParseResult result = Parse(text);
-    benchmark::DoNotOptimize(result.Ok);
+    benchmark::DoNotOptimize(result.ok);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
   state.counters["document_bytes"] = static_cast<double>(text.size());

@@ -82,7 +82,7 @@ void BM_SaveParseOurs(benchmark::State& state) {
   const std::string& text = SaveText();
   for (auto _ : state) {
     Engine::Json::ParseResult result = Engine::Json::Parse(text);
-    if (!result.Ok) return state.SkipWithError(result.Error.Message.c_str());
+    if (!result.ok) return state.SkipWithError(result.error.Message.c_str());
     benchmark::DoNotOptimize(result);
   }
   SetBytes(state, text.size());
@@ -115,7 +115,7 @@ void BM_SaveParseRatio(benchmark::State& state) {
     const auto start = Clock::now();
     {
       Engine::Json::ParseResult result = Engine::Json::Parse(text);
-      if (!result.Ok) return state.SkipWithError(result.Error.Message.c_str());
+      if (!result.ok) return state.SkipWithError(result.error.Message.c_str());
       benchmark::DoNotOptimize(result);
     }
     const auto middle = Clock::now();

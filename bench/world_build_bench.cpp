@@ -29,7 +29,7 @@ BENCHMARK(BM_LoadAndBuildShippedAtlas)->Unit(benchmark::kMillisecond);
 // Every session builds the definition's map first.
 void BM_DefinitionToWorldMap(benchmark::State& state) {
   const Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root());
-  if (!loaded.Success || loaded.Database->WorldMap() == nullptr) {
+  if (!loaded.ok || loaded.Database->WorldMap() == nullptr) {
     state.SkipWithError("no shipped world map definition");
     return;
   }

@@ -147,7 +147,7 @@ TEST(CombatReportJsonTest, RoundTripsUnderTheRecordNames) {
   EXPECT_NE(text.find("\"RulesetName\": \"Standard\""), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("\"Outcome\": \"Victory\""), std::string::npos);
   CombatReport back;
-  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).ok);
   EXPECT_EQ(Engine::Json::ToJsonText(back, Engine::Json::Profile::Server),
             Engine::Json::ToJsonText(report, Engine::Json::Profile::Server));
   EXPECT_EQ(back.Events, report.Events);

@@ -28,7 +28,7 @@ struct CombatRules {
   // Damage factor of a side that began retreating the given number of turns ago.
   double RetreatFactorAt(int turnsSinceRetreat) const;
 
-  // Throws a CombatArgumentError on the first rule broken.
+  // Throws an Engine::ArgumentError on the first rule broken.
   void Validate() const;
 };
 

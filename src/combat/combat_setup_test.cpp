@@ -136,7 +136,7 @@ TEST_P(CombatSetupValidationTest, RaisesTheStatedErrorBeforeAnyBattle) {
   try {
     CombatSimulator::Run(setup);
     FAIL() << "no error raised";
-  } catch (const CombatArgumentError& error) {
+  } catch (const Engine::ArgumentError& error) {
     switch (c.kind) {
       case Kind::Missing: EXPECT_NE(dynamic_cast<const MissingArgumentError*>(&error), nullptr); break;
       case Kind::OutOfRange: EXPECT_NE(dynamic_cast<const ArgumentOutOfRangeError*>(&error), nullptr); break;
@@ -145,7 +145,7 @@ TEST_P(CombatSetupValidationTest, RaisesTheStatedErrorBeforeAnyBattle) {
         EXPECT_EQ(error.Message(), c.message);
         break;
     }
-    EXPECT_EQ(error.Member(), c.member);
+    EXPECT_EQ(error.ParamName(), c.member);
   }
 }
 

@@ -103,7 +103,7 @@ TEST_F(ExclusiveWeaponRaiseTest, SaveRoundTripsAsJson) {
   const std::string text = Engine::Json::ToJsonText(save, Engine::Json::Profile::Save);
   EXPECT_NE(text.find("\"raise:r1\": \"CAP_O01:False\""), std::string::npos) << text;
   ExclusiveWeaponSave back;
-  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, back).ok);
   EXPECT_EQ(back.Owned, save.Owned);
   EXPECT_EQ(back.Seals, save.Seals);
   EXPECT_EQ(back.Receipts, save.Receipts);

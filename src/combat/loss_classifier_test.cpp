@@ -82,7 +82,7 @@ TEST(ProportionalLossesTest, Allocate) {
     ProportionalLosses::Allocate({1, -1}, 1, 0);
     FAIL();
   } catch (const ArgumentOutOfRangeError& error) {
-    EXPECT_EQ(error.Member(), "counts");
+    EXPECT_EQ(error.ParamName(), "counts");
   }
 }
 

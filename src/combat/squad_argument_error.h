@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Combat::Squads {
 
@@ -14,18 +15,14 @@ enum class SquadArgumentErrorKind : int {
 
 // Thrown only for invalid battle inputs: these are the caller's programming errors, never a
 // refusal the player could cause.
-class SquadArgumentError : public std::invalid_argument {
+class SquadArgumentError : public Engine::ArgumentError {
  public:
-  SquadArgumentError(SquadArgumentErrorKind kind, std::string paramName, const std::string& message)
-      : std::invalid_argument(message), kind(kind), paramName(std::move(paramName)) {}
+  SquadArgumentError(SquadArgumentErrorKind kind, const std::string& paramName, const std::string& message)
+      : Engine::ArgumentError(paramName, message, Engine::ParamNameNote::None), kind(kind) {}
 
   SquadArgumentErrorKind Kind() const { return kind; }
-  // The member or argument at fault, for example "Health" or "squads".
-  const std::string& ParamName() const { return paramName; }
-
  private:
   SquadArgumentErrorKind kind;
-  std::string paramName;
 };
 
 }  // namespace QuarnHalvane::Combat::Squads

@@ -121,14 +121,14 @@ bool Loading::Fail(const std::string& file, std::string reason) {
 std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const std::string& file,
                                      std::string& reason) {
   // Never a file that a link leads to outside the data folder, nor one that could hang or run away.
-  const Engine::ReadResult text = Engine::Assets::ReadInside(folder, file);
+  const Engine::FileReadResult text = Engine::Assets::ReadInside(folder, file);
   if (!text.ok) {
     reason = text.NotFound() ? "the file is missing" : text.error;
     return std::nullopt;
   }
   Json::ParseResult parsed = Json::Parse(text.bytes);
-  if (!parsed.Ok) {
-    reason = "not valid JSON: " + parsed.Error.Message;
+  if (!parsed.ok) {
+    reason = "not valid JSON: " + parsed.error.Message;
     return std::nullopt;
   }
   return std::move(parsed.Value);
@@ -299,7 +299,7 @@ GameDatabaseLoadResult Loading::Run() {
   if (!ok) {
     Engine::Log::Error(fmt::format("[GameDatabaseLoader] Could not load the game data: {}: {}", failedFile, failure));
     result.File = failedFile;
-    result.Reason = failure;
+    result.error = failure;
     return result;
   }
 
@@ -314,7 +314,7 @@ GameDatabaseLoadResult Loading::Run() {
 
   LoadStaticData(root);
 
-  result.Success = true;
+  result.ok = true;
   result.Database = std::move(database);
   return result;
 }

@@ -11,10 +11,10 @@ namespace QuarnHalvane::Core {
 
 // The outcome of loading the data set: the database, or the file that failed and why.
 struct GameDatabaseLoadResult {
-  bool Success = false;
+  bool ok = false;
   // Path of the failing file relative to the data folder, e.g. "buildings/MetalMine.json".
   std::string File;
-  std::string Reason;
+  std::string error;
   std::unique_ptr<GameDatabase> Database;
 };
 

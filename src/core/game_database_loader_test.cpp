@@ -107,7 +107,7 @@ class GameDatabaseLoaderTest : public ::testing::Test {
 
 TEST_F(GameDatabaseLoaderTest, ReadsEveryFieldAndResolvesReferencesToTheLoadedDefinitions) {
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.File << ": " << result.Reason;
+  ASSERT_TRUE(result.ok) << result.File << ": " << result.error;
   ASSERT_NE(result.Database, nullptr);
   const GameDatabase& database = *result.Database;
   EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
@@ -190,7 +190,7 @@ TEST_F(GameDatabaseLoaderTest, UnknownIdsAreReportedAndLeftUnset) {
     "units": ["Unit_Warship"]
   })");
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.Reason;
+  ASSERT_TRUE(result.ok) << result.error;
   const GameDatabase& database = *result.Database;
   EXPECT_EQ(database.PopulationResource(), nullptr);
   EXPECT_EQ(database.CommandCenter(), nullptr);
@@ -220,7 +220,7 @@ TEST_F(GameDatabaseLoaderTest, UnknownIdsAreReportedAndLeftUnset) {
 TEST_F(GameDatabaseLoaderTest, NullEntriesAreKeptForTheDatabaseToReport) {
   Write("game_database.json", R"({"resources": [null, {"id": "Metal"}], "buildings": [], "units": []})");
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.Reason;
+  ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.Database->Resources().size(), 1u);
   EXPECT_EQ(log.Count(LogLevel::Warning, "[GameDatabase] Null resource entry at index 0."), 1);
 }
@@ -270,10 +270,10 @@ TEST_F(GameDatabaseLoaderTest, MalformedFilesFailTheLoadWithFileAndReason) {
     }
     log.Clear();
     const GameDatabaseLoadResult result = GameDatabaseLoader::Load(caseFolder.Path());
-    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.Database, nullptr);
     EXPECT_EQ(result.File, c.failing);
-    EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
     EXPECT_EQ(log.Count(LogLevel::Error, std::string("[GameDatabaseLoader] Could not load the game data: ") + c.failing),
               1);
   }
@@ -315,9 +315,9 @@ TEST_F(GameDatabaseLoaderTest, DataFilesThatLeadOutOfTheFolderOrAreNoPlainFileFa
     std::filesystem::remove(data / c.file);
     c.make(data / c.file, outside);
     const GameDatabaseLoadResult result = GameDatabaseLoader::Load(data);
-    EXPECT_FALSE(result.Success);
+    EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.File, c.file);
-    EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
   }
   ::alarm(0);
 }
@@ -407,7 +407,7 @@ class GameDatabaseStaticDataTest : public GameDatabaseLoaderTest {
 
 TEST_F(GameDatabaseStaticDataTest, ReadsCaptainsCataloguesThemesAndDecorationSets) {
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.File << ": " << result.Reason;
+  ASSERT_TRUE(result.ok) << result.File << ": " << result.error;
   const GameDatabase& database = *result.Database;
   for (const auto& entry : log.Entries())
     if (entry.level != LogLevel::Info) ADD_FAILURE() << entry.message;
@@ -513,7 +513,7 @@ TEST_F(GameDatabaseStaticDataTest, ReadsCaptainsCataloguesThemesAndDecorationSet
 TEST_F(GameDatabaseStaticDataTest, WithoutNamesInTheRootNothingIsReadAndNothingIsReported) {
   Write("game_database.json", R"({"resources": [], "buildings": [], "units": []})");
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.Reason;
+  ASSERT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(result.Database->Captains().empty());
   EXPECT_EQ(result.Database->CaptainPresentation(), nullptr);
   EXPECT_EQ(result.Database->EquipmentVisuals(), nullptr);
@@ -602,7 +602,7 @@ TEST_F(GameDatabaseStaticDataTest, BadFilesAndEntriesAreSkippedWithAWarningAndTh
     }
     log.Clear();
     const GameDatabaseLoadResult result = GameDatabaseLoader::Load(caseFolder.Path());
-    ASSERT_TRUE(result.Success) << result.File << ": " << result.Reason;
+    ASSERT_TRUE(result.ok) << result.File << ": " << result.error;
     EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.warning;
     EXPECT_EQ(log.Count(LogLevel::Warning, "; the entry is skipped.") + log.Count(LogLevel::Warning, "; it is skipped."),
               c.warnings);
@@ -615,7 +615,7 @@ TEST_F(GameDatabaseStaticDataTest, BadFilesAndEntriesAreSkippedWithAWarningAndTh
 TEST_F(GameDatabaseStaticDataTest, AnUnknownResourceFilterIsReportedAndLeftUnset) {
   Write("captains/CAP_P01.json", R"({"uniquePassive": {"id": "U", "resourceFilter": "Gold", "maxValue": 1}})");
   const GameDatabaseLoadResult result = Load();
-  ASSERT_TRUE(result.Success) << result.Reason;
+  ASSERT_TRUE(result.ok) << result.error;
   const CaptainDefinition* captain = result.Database->GetCaptain("CAP_P01");
   ASSERT_NE(captain, nullptr);
   ASSERT_TRUE(captain->uniquePassive.has_value());

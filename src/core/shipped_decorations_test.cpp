@@ -27,7 +27,7 @@ TEST(ShippedDecorationTest, TheColonyGroundSetsPicturesAllLoad) {
   });
   const GameDatabaseLoadResult loaded = GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
   DataPictures::SetLoader(nullptr);
-  ASSERT_TRUE(loaded.Success) << loaded.Reason;
+  ASSERT_TRUE(loaded.ok) << loaded.error;
   ASSERT_EQ(loaded.Database->DecorationSets().size(), 1u);
   const DecorationSet& ground = *loaded.Database->DecorationSets()[0];
   EXPECT_EQ(ground.name, "ColonyGround");

@@ -42,7 +42,7 @@ class ShippedGameDataTest : public ::testing::Test {
     return *building;
   }
 
-  void SetUp() override { ASSERT_TRUE(result->Success) << result->File << ": " << result->Reason; }
+  void SetUp() override { ASSERT_TRUE(result->ok) << result->File << ": " << result->error; }
 
   static GameDatabaseLoadResult* result;
   static std::vector<Engine::LogEntry>* problems;

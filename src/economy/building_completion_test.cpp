@@ -307,7 +307,7 @@ TEST_F(BuildingCompletionTest, SnapshotRoundTripsThroughTheSaveFile) {
   const std::string text = Engine::Json::ToJsonText(manager.ToSnapshot(), Engine::Json::Profile::Save);
 
   std::vector<BuildingSaveData> rows;
-  ASSERT_TRUE(Engine::Json::FromJsonText(text, rows).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, rows).ok);
   BuildingManager restored(&data.Database(), &clock.Clock(), &inventory, &production, nullptr);
   restored.LoadFromSnapshot(rows);
   EXPECT_EQ(Engine::Json::ToJsonText(restored.ToSnapshot(), Engine::Json::Profile::Save), text);

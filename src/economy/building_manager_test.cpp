@@ -534,7 +534,7 @@ TEST_F(BuildingManagerTest, DestroyingTheManagerUnregistersItsBuildings) {
 TEST(BuildingManagerShippedDataTest, ANewColonyCanBuildItsFirstMine) {
   Engine::Log::SetEchoToStderr(false);
   const Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
-  ASSERT_TRUE(loaded.Success) << loaded.File << ": " << loaded.Reason;
+  ASSERT_TRUE(loaded.ok) << loaded.File << ": " << loaded.error;
   const Core::GameDatabase& database = *loaded.Database;
   Testing::FakeClock clock{Now};
   Testing::FakeBuildingProduction production{&clock.Clock()};

@@ -161,7 +161,7 @@ TEST(PrologueSupportTest, CaptureAndLoadRoundTripThroughTheSaveText) {
             R"("Used":[{"Key":"MetalMine:0:1","Count":1},{"Key":"VoidReactor:0:1","Count":1}]})");
 
   PrologueSupportSaveData read;
-  ASSERT_TRUE(Engine::Json::FromJsonText(written, read).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(written, read).ok);
   PrologueSupport restored;
   restored.LoadFrom(&read);
   EXPECT_TRUE(restored.IsActive());

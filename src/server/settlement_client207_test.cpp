@@ -28,7 +28,7 @@ TEST_P(ShipmentCheck, AcceptsOnlyProtocolOneWithFiniteNonNegativeFloors) {
     error = SettlementClient207::CapacityError(nullptr);
   } else {
     const Engine::Json::ParseResult parsed = Engine::Json::Parse(row.Section);
-    ASSERT_TRUE(parsed.Ok) << row.Section;
+    ASSERT_TRUE(parsed.ok) << row.Section;
     error = SettlementClient207::CapacityError(&parsed.Value);
   }
   if (row.Accepted) {

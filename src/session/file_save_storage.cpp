@@ -248,7 +248,7 @@ std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem
     Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), *problem), LogContext);
     return std::nullopt;
   }
-  Engine::ReadResult read = Engine::FileSystem::ReadFile(path, SaveFileRead);
+  Engine::FileReadResult read = Engine::FileSystem::ReadFile(path, SaveFileRead);
   if (read.ok) return std::move(read.bytes);
   if (read.NotFound()) return std::nullopt;
   Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), read.error), LogContext);
@@ -303,7 +303,7 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
   const Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
   std::optional<std::string> result;
   try {
-    if (parsed.Ok && parsed.Value.IsObject()) {
+    if (parsed.ok && parsed.Value.IsObject()) {
       Check(Engine::FileSystem::RenameFile(temp, current));
       Check(Engine::FileSystem::SyncFolder(root));
       Engine::Log::Warning(fmt::format("[FileSaveStorage] Recovered '{}' from the temporary file left by an "
@@ -321,7 +321,7 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
       Check(Engine::FileSystem::SyncFolder(root));
       Engine::Log::Warning(fmt::format("[FileSaveStorage] The temporary file '{}' left by an interrupted first "
                                        "write is not a save ({}); set it aside as '{}' and starting afresh.",
-                                       temp.native(), parsed.Ok ? "not a JSON object" : parsed.Error.Message,
+                                       temp.native(), parsed.ok ? "not a JSON object" : parsed.error.Message,
                                        aside.native()),
                            LogContext);
     }
@@ -410,7 +410,7 @@ void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
     if (!marked && KindOf(current) != Engine::FileKind::Missing) {
       // The previous text is only ever taken from a plain file, and the backup is replaced whole
       // like the current file, so a link in its place is replaced, not written through.
-      Engine::ReadResult previous = Engine::FileSystem::ReadFile(current, SaveFileRead);
+      Engine::FileReadResult previous = Engine::FileSystem::ReadFile(current, SaveFileRead);
       Check(previous);
       ReplaceFile(backup, PathFor(key, BackupTempExtension), previous.bytes);
     }
@@ -494,7 +494,7 @@ bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
   const std::filesystem::path marker = PathFor(key, DeleteExtension);
   const Engine::StatusResult status = Engine::FileSystem::Status(marker);
   if (!status.ok || status.kind != Engine::FileKind::File) return false;
-  const Engine::ReadResult read = Engine::FileSystem::ReadFile(marker, {Engine::LinkPolicy::Refuse, MaxMarkerBytes});
+  const Engine::FileReadResult read = Engine::FileSystem::ReadFile(marker, {Engine::LinkPolicy::Refuse, MaxMarkerBytes});
   if (!read.ok || read.bytes.size() > MaxMarkerBytes) return false;
   const std::vector<std::string_view> fields = Split(read.bytes, '|');
   if (fields.size() != MarkerFields || fields[0] != MarkerFormat) return false;

@@ -250,7 +250,7 @@ TEST_F(FileSaveStorageTest, KeysThatCouldLeaveTheFolderAreRefusedByEveryOperatio
         operations[op](storage, key);
         ADD_FAILURE() << "accepted";
       } catch (const SaveKeyArgumentError& error) {
-        EXPECT_STREQ(error.ParamName(), "key");
+        EXPECT_EQ(error.ParamName(), "key");
         if (key.empty()) {
           EXPECT_STREQ(error.what(), "A save key is required.");
         }

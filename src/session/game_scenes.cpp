@@ -28,11 +28,11 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
     data.attempted = true;
     const auto root = Engine::Assets::Root();
     auto result = GameDatabaseLoader::Load(root.string());
-    if (result.Success) {
+    if (result.ok) {
       data.database = std::move(result.Database);
     } else {
       Engine::Log::Error("[GameScenes] Could not load the game data from '" + root.string() + "': " + result.File +
-                         ": " + result.Reason);
+                         ": " + result.error);
     }
   }
   return data.database;

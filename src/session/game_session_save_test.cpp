@@ -54,7 +54,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 Value ParseText(const std::string& text) {
   auto parsed = Engine::Json::Parse(text);
-  EXPECT_TRUE(parsed.Ok) << parsed.Error.Message;
+  EXPECT_TRUE(parsed.ok) << parsed.error.Message;
   return parsed.Value;
 }
 

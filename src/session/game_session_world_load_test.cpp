@@ -48,7 +48,7 @@ class SessionWorldLoadTest : public ::testing::Test {
   // Rewrites the saved world section.
   void EditSavedWorld(void (*edit)(WorldMapSaveData&)) {
     GameSaveData save;
-    ASSERT_TRUE(Engine::Json::FromJsonText(SavedText(), save).Ok);
+    ASSERT_TRUE(Engine::Json::FromJsonText(SavedText(), save).ok);
     WorldMapSaveData section;
     ASSERT_TRUE(Engine::Json::FromJson(save.WorldMap, section));
     edit(section);

@@ -13,6 +13,7 @@
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
 #include "core/save/save_migration.h"
+#include "engine/core/argument_error.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
@@ -214,9 +215,9 @@ void WarnAboutQuietDefaults(const Object& root, const std::vector<std::string>& 
 SaveService::SaveService(ISaveStorage* storage, const GameDatabase* database, const GameClock* clock,
                          std::string_view saveKey)
     : storage(storage), database(database), clock(clock), saveKey(saveKey.empty() ? DefaultSaveKey : saveKey) {
-  if (storage == nullptr) throw std::invalid_argument("storage");
-  if (database == nullptr) throw std::invalid_argument("database");
-  if (clock == nullptr) throw std::invalid_argument("clock");
+  if (storage == nullptr) throw Engine::ArgumentNullError("storage", "storage", Engine::ParamNameNote::None);
+  if (database == nullptr) throw Engine::ArgumentNullError("database", "database", Engine::ParamNameNote::None);
+  if (clock == nullptr) throw Engine::ArgumentNullError("clock", "clock", Engine::ParamNameNote::None);
 }
 
 bool SaveService::HasSave() const { return storage->Exists(saveKey); }
@@ -287,8 +288,8 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
   Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
-  if (!parsed.Ok) {
-    Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.Error.Message);
+  if (!parsed.ok) {
+    Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.error.Message);
     return Outcome::Unreadable;
   }
   if (parsed.Value.IsNull()) return Outcome::Unreadable;

@@ -43,7 +43,7 @@ class SaveService {
       "Profil silme tamamlanamadı. Kalan dosyaları korumak için bu oturumun kaydetmesi durduruldu.";
 
   // The three collaborators are borrowed and must outlive the service; a null one throws
-  // std::invalid_argument naming it ("storage", "database", "clock", checked in that order).
+  // Engine::ArgumentNullError naming it ("storage", "database", "clock", checked in that order).
   // An empty key means DefaultSaveKey.
   SaveService(ISaveStorage* storage, const GameDatabase* database, const GameClock* clock,
               std::string_view saveKey = {});

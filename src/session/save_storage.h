@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/argument_error.h"
+
 namespace QuarnHalvane::Core {
 
 // An input/output failure of the save files, with the operating system's errno (0 when the
@@ -41,11 +43,11 @@ class SaveDeletionPendingException : public SaveConflictException {
 };
 
 // A save key that cannot name a save file: empty, or one that could leave the save folder.
-class SaveKeyArgumentError : public std::invalid_argument {
+// Its ParamName() is always "key".
+class SaveKeyArgumentError : public Engine::ArgumentError {
  public:
-  explicit SaveKeyArgumentError(const std::string& message) : std::invalid_argument(message) {}
-  // The argument at fault, always "key".
-  const char* ParamName() const { return "key"; }
+  explicit SaveKeyArgumentError(const std::string& message)
+      : Engine::ArgumentError("key", message, Engine::ParamNameNote::None) {}
 };
 
 // One JSON text per save key. Implementations move whole texts and know nothing of their

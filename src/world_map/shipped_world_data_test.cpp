@@ -33,7 +33,7 @@ TEST(ShippedWorldDataTest, MapDefinitionIsTheValidVersionTwoMapOfItsSeed) {
   ASSERT_FALSE(text.empty());
   Core::WorldMapDefinition definition;
   const auto read = Engine::Json::FromJsonText(text, definition);
-  ASSERT_TRUE(read.Ok) << read.Error;
+  ASSERT_TRUE(read.ok) << read.error;
   EXPECT_TRUE(read.Issues.empty());
   EXPECT_EQ(definition.AlgorithmVersion(), 2);
   EXPECT_EQ(definition.ObjectCount(), 3568);
@@ -55,7 +55,7 @@ class ShippedAtlasTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     const Engine::Json::ParseResult parsed = Engine::Json::Parse(ReadDataFile("World/AtlasR06.json"));
-    ASSERT_TRUE(parsed.Ok) << parsed.Error.Message;
+    ASSERT_TRUE(parsed.ok) << parsed.error.Message;
     atlas = new Engine::Json::Value(parsed.Value);
   }
   static void TearDownTestSuite() {

@@ -80,8 +80,8 @@ std::optional<WorldAtlas> WorldAtlas::Load() {
 
 WorldAtlas WorldAtlas::FromJsonText(std::string_view text) {
   WorldAtlas atlas;
-  const Engine::Json::ReadResult read = Engine::Json::FromJsonText(text, atlas);
-  if (!read.Ok) throw WorldAtlasFormatError(read.Error);
+  const Engine::Json::RecordReadResult read = Engine::Json::FromJsonText(text, atlas);
+  if (!read.ok) throw WorldAtlasFormatError(read.error);
   // A member that does not fit would keep its default (an id of 0, a position of 0) and
   // quietly put a wrong object on the map; the atlas is refused instead.
   if (!read.Issues.empty()) {

@@ -343,7 +343,7 @@ TEST_F(WorldAtlasLoadTest, MalformedAtlasFailsWithTheReadersError) {
   };
   const std::string broken = R"({"Objects": [{"RuntimeId": 1,}]})";
   const std::vector<Case> cases{
-      {"text that does not parse", broken, Engine::Json::Parse(broken).Error.Message},
+      {"text that does not parse", broken, Engine::Json::Parse(broken).error.Message},
       {"a root that is not an object", "[1, 2]", "expected an object, found an array"},
       {"a member of the wrong type", R"({"Objects": [{"RuntimeId": "12"}]})",
        "Objects[0].RuntimeId: expected an integer, found a string"},

@@ -80,7 +80,7 @@ TEST(WorldMapDefinitionIoTest, WriteReplacesTheContentInMapOrder) {
   WorldMapDefinition read;
   const auto result = Engine::Json::FromJsonText(
       Engine::Json::ToJsonText(definition, Engine::Json::Profile::Save), read);
-  ASSERT_TRUE(result.Ok) << result.Error;
+  ASSERT_TRUE(result.ok) << result.error;
   const WorldMap again = ToWorldMap(read);
   EXPECT_EQ(again.Seed(), -3);
   EXPECT_EQ(again.FindObject(1)->ToString(), "#1 Colony (5, 6) @rival");

@@ -399,7 +399,7 @@ TEST(WorldMapPersistenceTest, ACaptureRestoresOntoTheFreshlyBuiltMap) {
   ASSERT_TRUE(Engine::Json::FromJsonText(
                   Engine::Json::ToJsonText(WorldMapPersistence::Capture(&played, At(10, 10)), Engine::Json::Profile::Save),
                   read)
-                  .Ok);
+                  .ok);
 
   WorldMap rebuilt = SmallMap();
   ExpectCounts(WorldMapPersistence::Restore(&rebuilt, &read, Now),

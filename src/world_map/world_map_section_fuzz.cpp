@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   Core::WorldMapSaveData section;
-  if (Engine::Json::FromJsonText(text, section).Ok) {
+  if (Engine::Json::FromJsonText(text, section).ok) {
     for (int32_t version : {2, 3}) {
       World::WorldMap map = SmallWorld(version);
       World::WorldMapPersistence::Restore(&map, &section, Now);

@@ -46,7 +46,7 @@ TEST(BuildingSaveDataTest, ReadsBackAndTreatsAMissingSubUnitListAsAbsent) {
       R"({"uniqueid": "b1", "DefinitionId": "Depot", "Level": 2, "SlotPosition": {"x": -1, "y": -1},
           "State": "Idle", "Extra": true})",
       row);
-  ASSERT_TRUE(result.Ok) << result.Error;
+  ASSERT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(result.Issues.empty());
   EXPECT_EQ(row.UniqueId, "b1");
   EXPECT_EQ(row.Level, 2);
@@ -60,7 +60,7 @@ TEST(BuildingSaveDataTest, ReadsBackAndTreatsAMissingSubUnitListAsAbsent) {
   EXPECT_EQ(row.SlotPosition, (GridCell{15, 17}));
 
   BuildingSaveData copy;
-  ASSERT_TRUE(Engine::Json::FromJsonText(Engine::Json::ToJsonText(row, Engine::Json::Profile::Save), copy).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(Engine::Json::ToJsonText(row, Engine::Json::Profile::Save), copy).ok);
   ASSERT_TRUE(copy.SubUnits.has_value());
   EXPECT_TRUE(copy.SubUnits->empty());
   EXPECT_EQ(copy.SlotPosition, (GridCell{15, 17}));
@@ -69,7 +69,7 @@ TEST(BuildingSaveDataTest, ReadsBackAndTreatsAMissingSubUnitListAsAbsent) {
 TEST(BuildingSaveDataTest, AnUnknownStateNameIsReportedAndKeepsTheDefault) {
   BuildingSaveData row;
   const auto result = Engine::Json::FromJsonText(R"({"State": "Demolished", "Level": 4})", row);
-  ASSERT_TRUE(result.Ok);
+  ASSERT_TRUE(result.ok);
   EXPECT_EQ(row.State, ConstructionState::Idle);
   EXPECT_EQ(row.Level, 4);
   ASSERT_EQ(result.Issues.size(), 1u);

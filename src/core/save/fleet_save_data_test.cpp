@@ -80,7 +80,7 @@ TEST(FleetSaveDataTest, EveryRecordRoundTripsWithItsKeysAndDefaults) {
 
 TEST(FleetSaveDataTest, NullsKeepDefaultsAndComputedMembersAreNotRead) {
   FleetUnitEntry unit;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Tier":null,"HealthyCount":2,"DamagedCount":3,"TotalCount":99,"Count":null})", unit).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Tier":null,"HealthyCount":2,"DamagedCount":3,"TotalCount":99,"Count":null})", unit).ok);
   EXPECT_EQ(unit.Tier, 1);
   EXPECT_EQ(unit.TotalCount(), 5);
   EXPECT_FALSE(unit.LegacyCount.has_value());
@@ -91,14 +91,14 @@ TEST(FleetSaveDataTest, NullsKeepDefaultsAndComputedMembersAreNotRead) {
   EXPECT_EQ(SaveText(cargo).find("Total"), std::string::npos);
 
   ActiveFleetSaveData active;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"IsEmpty":false})", active).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"IsEmpty":false})", active).ok);
   EXPECT_EQ(SaveText(active), R"({"Entries":[],"IsEmpty":true})");
 
   FleetTravelSaveData leg;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"TargetKind":null,"Disposition":1})", leg).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"TargetKind":null,"Disposition":1})", leg).ok);
   EXPECT_FALSE(leg.Kind.has_value());
   EXPECT_EQ(leg.Disposition, ReturnDisposition::DepositMissionOutcome);
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"TargetKind":4})", leg).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"TargetKind":4})", leg).ok);
   EXPECT_EQ(leg.Kind, TargetKind::Colony);
   EXPECT_NE(SaveText(leg).find(R"("TargetKind":"Colony")"), std::string::npos);
 }
@@ -106,7 +106,7 @@ TEST(FleetSaveDataTest, NullsKeepDefaultsAndComputedMembersAreNotRead) {
 TEST(FleetSaveDataTest, APresentArrayReplacesTheOneHeld) {
   FleetSaveData fleet;
   fleet.Inventory.push_back(Line("Old", 1, 1));
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Inventory":[{"UnitId":"New"}]})", fleet).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Inventory":[{"UnitId":"New"}]})", fleet).ok);
   ASSERT_EQ(fleet.Inventory.size(), 1u);
   EXPECT_EQ(fleet.Inventory[0].UnitId, "New");
 }

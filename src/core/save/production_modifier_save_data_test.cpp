@@ -119,7 +119,7 @@ TEST_F(ProductionModifierSaveDataTest, ReadingKeepsDefaultsForMissingMembers) {
   ProductionModifierSaveData data;
   const auto read =
       Engine::Json::FromJsonText(R"({"sourceid":"vip:ladder","Target":"unitdefense","Operation":1,"ResourceId":null})", data);
-  ASSERT_TRUE(read.Ok);
+  ASSERT_TRUE(read.ok);
   EXPECT_TRUE(read.Issues.empty());
   EXPECT_EQ(data.SourceId, "vip:ladder");
   EXPECT_EQ(data.Target, ModifierTarget::UnitDefense);

@@ -14,13 +14,13 @@ TEST(ResourceInventorySnapshotTest, JsonKeepsAmountsAndNeverReadsANullMap) {
   EXPECT_EQ(Engine::Json::ToJsonText(snapshot, Engine::Json::Profile::Server), R"({"Amounts":{"Metal":12.5,"Water":3.0}})");
 
   ResourceInventorySnapshot read;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"amounts":{"Ionex":4,"Metal":1.25}})", read).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"amounts":{"Ionex":4,"Metal":1.25}})", read).ok);
   EXPECT_EQ(read.Amounts, (ResourceAmountsById{{"Ionex", 4.0}, {"Metal", 1.25}}));
 
   ResourceInventorySnapshot fromNull;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Amounts":null})", fromNull).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Amounts":null})", fromNull).ok);
   EXPECT_TRUE(fromNull.Amounts.empty());
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({})", fromNull).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({})", fromNull).ok);
   EXPECT_TRUE(fromNull.Amounts.empty());
 }
 
@@ -34,7 +34,7 @@ TEST(ResourceInventorySnapshotTest, AmountsKeepTheOrderTheyWerePutIn) {
 
   // Reading keeps the document's order; a repeated id keeps its place and takes the later amount.
   ResourceInventorySnapshot read;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Amounts":{"Water":1,"Ionex":2,"Water":3}})", read).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Amounts":{"Water":1,"Ionex":2,"Water":3}})", read).ok);
   EXPECT_EQ(read.Amounts, (ResourceAmountsById{{"Water", 3.0}, {"Ionex", 2.0}}));
   EXPECT_NE(read.Amounts, (ResourceAmountsById{{"Ionex", 2.0}, {"Water", 3.0}}));
   EXPECT_EQ(read.Amounts.at("Ionex"), 2.0);

@@ -22,7 +22,7 @@ template <typename T>
 std::string Reread(std::string_view text) {
   T record;
   const auto result = Engine::Json::FromJsonText(text, record);
-  if (!result.Ok || !result.Issues.empty()) return "<unread>";
+  if (!result.ok || !result.Issues.empty()) return "<unread>";
   return SaveText(record);
 }
 

@@ -46,7 +46,7 @@ TEST(WorldMapSaveDataTest, RowsWrittenBeforeSquareAndKindReadAsUnset) {
       R"({"Seed":7,"AlgorithmVersion":1,"Ownership":[{"ObjectId":1502,"OwnerId":"settlement:4"},)"
       R"({"ObjectId":3,"OwnerId":"player:local","Coordinate":null,"Kind":null}]})",
       data);
-  ASSERT_TRUE(read.Ok);
+  ASSERT_TRUE(read.ok);
   EXPECT_TRUE(read.Issues.empty());
   EXPECT_EQ(data.PlayerColonyPacked, -1);
   ASSERT_EQ(data.Ownership.size(), 2u);
@@ -66,7 +66,7 @@ TEST(WorldMapSaveDataTest, NullRowsStayMissing) {
   const std::string text =
       R"({"Seed":1,"AlgorithmVersion":2,"PlayerColonyPacked":-1,"CreatureSlots":[null,{"ObjectId":5,"ReadyAtTimestamp":9}],)"
       R"("Ownership":[null]})";
-  ASSERT_TRUE(Engine::Json::FromJsonText(text, data).Ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(text, data).ok);
   ASSERT_EQ(data.CreatureSlots.size(), 2u);
   EXPECT_FALSE(data.CreatureSlots[0].has_value());
   EXPECT_EQ(data.CreatureSlots[1]->ObjectId, 5);

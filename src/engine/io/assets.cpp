@@ -96,8 +96,8 @@ std::string Assets::CheckPath(std::string_view relativePath) {
   return {};
 }
 
-ReadResult Assets::ReadInside(const std::filesystem::path& folder, std::string_view relativePath) {
-  ReadResult result;
+FileReadResult Assets::ReadInside(const std::filesystem::path& folder, std::string_view relativePath) {
+  FileReadResult result;
   auto refuse = [&](std::string reason) {
     result.osError = EACCES;
     result.error = std::move(reason);
@@ -151,7 +151,7 @@ AssetResult Assets::LoadText(std::string_view relativePath) {
     }
     std::filesystem::file_status status = std::filesystem::status(resolved, error);
     if (error || !std::filesystem::is_regular_file(status)) continue;
-    ReadResult read = FileSystem::ReadFile(resolved);
+    FileReadResult read = FileSystem::ReadFile(resolved);
     if (!read.ok) {
       result.error = fmt::format("asset '{}' cannot be loaded: {}", relativePath, read.error);
       return result;

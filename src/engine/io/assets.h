@@ -43,7 +43,7 @@ class Assets {
   // root, or the root itself), with the same refusals: an unsafe path, or one that leads out of
   // the folder through a symlink, fails with EACCES before anything is opened; a missing file
   // fails as NotFound. Read as FileSystem::ReadFile reads (plain files within the size limit).
-  static ReadResult ReadInside(const std::filesystem::path& folder, std::string_view relativePath);
+  static FileReadResult ReadInside(const std::filesystem::path& folder, std::string_view relativePath);
 };
 
 }  // namespace Engine

@@ -181,7 +181,7 @@ TEST_F(AssetsTest, ReadInsideRefusesWhatLeadsOutOrIsNoPlainFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const ReadResult read = Assets::ReadInside(Root(), c.path);
+    const FileReadResult read = Assets::ReadInside(Root(), c.path);
     if (c.osError == 0) {
       ASSERT_TRUE(read.ok) << read.error;
       EXPECT_EQ(read.bytes, c.text);

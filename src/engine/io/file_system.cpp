@@ -232,8 +232,8 @@ IoResult FileSystem::ReadEach(const std::filesystem::path& path, const ReadOptio
   return Success();
 }
 
-ReadResult FileSystem::ReadFile(const std::filesystem::path& path, const ReadOptions& options) {
-  auto result = Success<ReadResult>();
+FileReadResult FileSystem::ReadFile(const std::filesystem::path& path, const ReadOptions& options) {
+  auto result = Success<FileReadResult>();
   struct stat info;
   const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
@@ -241,7 +241,7 @@ ReadResult FileSystem::ReadFile(const std::filesystem::path& path, const ReadOpt
     result.bytes.reserve(static_cast<size_t>(info.st_size));
   IoResult read = ReadEach(path, options, [&](std::string_view piece) { result.bytes.append(piece); });
   if (!read.ok) {
-    ReadResult failed;
+    FileReadResult failed;
     static_cast<IoResult&>(failed) = std::move(read);
     return failed;
   }
@@ -294,7 +294,7 @@ IoResult FileSystem::SyncFolder(const std::filesystem::path& folder) {
 }
 
 IoResult FileSystem::CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  ReadResult read = ReadFile(from);
+  FileReadResult read = ReadFile(from);
   if (!read.ok) return static_cast<const IoResult&>(read);
   return WriteFileAtomic(to, read.bytes);
 }

@@ -22,7 +22,7 @@ struct IoResult {
   bool NotFound() const;
 };
 
-struct ReadResult : IoResult {
+struct FileReadResult : IoResult {
   std::string bytes;
 };
 
@@ -86,7 +86,7 @@ class FileSystem {
   static LengthResult FileLength(const std::filesystem::path& path);
 
   // The whole file, byte for byte.
-  static ReadResult ReadFile(const std::filesystem::path& path, const ReadOptions& options = {});
+  static FileReadResult ReadFile(const std::filesystem::path& path, const ReadOptions& options = {});
   // The file in pieces, in order, as ReadFile reads it; nothing is kept in memory, so the size
   // limit applies only when `options` sets one.
   static IoResult ReadEach(const std::filesystem::path& path, const ReadOptions& options,

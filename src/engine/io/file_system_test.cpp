@@ -21,7 +21,7 @@ class FileSystemTest : public ::testing::Test {
   fs::path File(const std::string& name) const { return temp.Path() / name; }
 
   std::string Contents(const fs::path& path) const {
-    ReadResult read = FileSystem::ReadFile(path);
+    FileReadResult read = FileSystem::ReadFile(path);
     EXPECT_TRUE(read.ok) << read.error;
     return read.bytes;
   }
@@ -48,7 +48,7 @@ TEST_F(FileSystemTest, ReadsAndWritesBytesExactly) {
 }
 
 TEST_F(FileSystemTest, ReportsMissingFilesWithPathAndSystemText) {
-  ReadResult read = FileSystem::ReadFile(File("missing.json"));
+  FileReadResult read = FileSystem::ReadFile(File("missing.json"));
   EXPECT_FALSE(read.ok);
   EXPECT_TRUE(read.NotFound());
   EXPECT_NE(read.error.find(File("missing.json").native()), std::string::npos) << read.error;
@@ -61,7 +61,7 @@ TEST_F(FileSystemTest, ReportsMissingFilesWithPathAndSystemText) {
   EXPECT_FALSE(FileSystem::Exists(File("other")));
 
   // A folder is not a file to read.
-  ReadResult folder = FileSystem::ReadFile(temp.Path());
+  FileReadResult folder = FileSystem::ReadFile(temp.Path());
   EXPECT_FALSE(folder.ok);
   EXPECT_FALSE(folder.NotFound());
   EXPECT_FALSE(FileSystem::FileLength(temp.Path()).ok);
@@ -208,7 +208,7 @@ TEST_F(FileSystemTest, ReadsTakeOnlyRegularFilesWithinTheLimitAndNeverWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.links == LinkPolicy::Refuse ? ", links refused" : ""));
     const int exit = ExitOfGuardedChild([&] {
-      const ReadResult read = FileSystem::ReadFile(File(c.name), {c.links, 0});
+      const FileReadResult read = FileSystem::ReadFile(File(c.name), {c.links, 0});
       if (c.osError == 0) return read.ok && read.bytes == "plain" ? 0 : 1;
       if (read.ok || read.osError != c.osError || !read.bytes.empty()) return 2;
       if (read.error.find(File(c.name).native()) == std::string::npos) return 3;

@@ -564,11 +564,11 @@ ParseResult Parse(std::string_view text, const ParseOptions& options) {
   ParseResult result;
   Parser parser(text, std::clamp(options.MaxDepth, 0, ParseOptions::MaxDepthLimit));
   if (parser.ParseDocument(result.Value)) {
-    result.Ok = true;
+    result.ok = true;
     result.RepeatedNames = std::move(parser.repeated);
   } else {
     result.Value = Value();
-    result.Error = parser.TakeError();
+    result.error = parser.TakeError();
   }
   return result;
 }

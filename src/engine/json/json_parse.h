@@ -28,9 +28,9 @@ struct ParseError {
 
 struct ParseResult {
   static constexpr std::size_t MaxRepeatedNames = 64;
-  bool Ok = false;
-  Json::Value Value;  // null unless Ok
-  ParseError Error;   // set unless Ok
+  bool ok = false;
+  Json::Value Value;  // null unless ok
+  ParseError error;   // set unless ok
   // Member names that appeared more than once in one object, one entry per repeat in text
   // order (at most MaxRepeatedNames), so that a reader can say what it dropped.
   std::vector<std::string> RepeatedNames;

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace Engine::Json;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ParseResult first = Parse(text);
-  if (!first.Ok) {
-    if (first.Error.Message.empty() || first.Error.Line < 1 || first.Error.Column < 1 || first.Error.Offset > size) {
+  if (!first.ok) {
+    if (first.error.Message.empty() || first.error.Line < 1 || first.error.Column < 1 || first.error.Offset > size) {
       std::abort();
     }
     return 0;
@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(copy == first.Value)) std::abort();
   const std::string compact = WriteCompact(first.Value);
   const ParseResult second = Parse(compact);
-  if (!second.Ok || !(second.Value == first.Value)) std::abort();
+  if (!second.ok || !(second.Value == first.Value)) std::abort();
   // A document holds each name once, so its text repeats none.
   if (!second.RepeatedNames.empty() || first.RepeatedNames.size() > ParseResult::MaxRepeatedNames) std::abort();
   if (WriteCompact(second.Value) != compact) std::abort();
   // The indented form must read back to the same value too.
   const ParseResult indented = Parse(WriteIndented(first.Value));
-  if (!indented.Ok || !(indented.Value == first.Value)) std::abort();
+  if (!indented.ok || !(indented.Value == first.Value)) std::abort();
   return 0;
 }

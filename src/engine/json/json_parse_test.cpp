@@ -57,35 +57,35 @@ TEST(JsonParseTest, MalformedTextGivesAClearErrorWithItsPlace) {
   };
   for (const Case& c : cases) {
     const ParseResult result = Parse(c.text);
-    ASSERT_FALSE(result.Ok) << c.text;
+    ASSERT_FALSE(result.ok) << c.text;
     EXPECT_TRUE(result.Value.IsNull());
-    EXPECT_NE(result.Error.Message.find(c.message), std::string::npos) << c.text << " -> " << result.Error.Message;
-    EXPECT_EQ(result.Error.Line, c.line) << c.text << " -> " << result.Error.Message;
-    EXPECT_EQ(result.Error.Column, c.column) << c.text << " -> " << result.Error.Message;
+    EXPECT_NE(result.error.Message.find(c.message), std::string::npos) << c.text << " -> " << result.error.Message;
+    EXPECT_EQ(result.error.Line, c.line) << c.text << " -> " << result.error.Message;
+    EXPECT_EQ(result.error.Column, c.column) << c.text << " -> " << result.error.Message;
     const std::string place = " at line " + std::to_string(c.line) + ", column " + std::to_string(c.column);
-    EXPECT_NE(result.Error.Message.find(place), std::string::npos) << result.Error.Message;
+    EXPECT_NE(result.error.Message.find(place), std::string::npos) << result.error.Message;
   }
 }
 
 TEST(JsonParseTest, NestingBeyondTheLimitIsRefused) {
   auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
-  EXPECT_TRUE(Parse(nested(256)).Ok);
+  EXPECT_TRUE(Parse(nested(256)).ok);
   const ParseResult tooDeep = Parse(nested(257));
-  ASSERT_FALSE(tooDeep.Ok);
-  EXPECT_NE(tooDeep.Error.Message.find("Nesting deeper than 256 levels"), std::string::npos);
-  EXPECT_EQ(tooDeep.Error.Column, 257);
+  ASSERT_FALSE(tooDeep.ok);
+  EXPECT_NE(tooDeep.error.Message.find("Nesting deeper than 256 levels"), std::string::npos);
+  EXPECT_EQ(tooDeep.error.Column, 257);
 
   ParseOptions shallow;
   shallow.MaxDepth = 2;
-  EXPECT_TRUE(Parse(R"({"a":[1]})", shallow).Ok);
-  EXPECT_FALSE(Parse(R"({"a":[{}]})", shallow).Ok);
+  EXPECT_TRUE(Parse(R"({"a":[1]})", shallow).ok);
+  EXPECT_FALSE(Parse(R"({"a":[{}]})", shallow).ok);
 
   // Far deeper text, even with an absurd limit, is refused rather than overflowing the stack.
   ParseOptions unlimited;
   unlimited.MaxDepth = 1 << 30;
   const ParseResult huge = Parse(std::string(1000000, '['), unlimited);
-  ASSERT_FALSE(huge.Ok);
-  EXPECT_NE(huge.Error.Message.find("Nesting deeper than 4096 levels"), std::string::npos);
+  ASSERT_FALSE(huge.ok);
+  EXPECT_NE(huge.error.Message.find("Nesting deeper than 4096 levels"), std::string::npos);
 }
 
 TEST(JsonParseTest, InvalidUtf8IsRefused) {
@@ -103,18 +103,18 @@ TEST(JsonParseTest, InvalidUtf8IsRefused) {
   };
   for (const char* text : invalid) {
     const ParseResult result = Parse(text);
-    ASSERT_FALSE(result.Ok) << text;
-    EXPECT_NE(result.Error.Message.find("Invalid UTF-8"), std::string::npos) << result.Error.Message;
+    ASSERT_FALSE(result.ok) << text;
+    EXPECT_NE(result.error.Message.find("Invalid UTF-8"), std::string::npos) << result.error.Message;
   }
   // Every length of valid sequence, up to the last code point.
   const ParseResult valid = Parse("\"a\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"");
-  ASSERT_TRUE(valid.Ok) << valid.Error.Message;
+  ASSERT_TRUE(valid.ok) << valid.error.Message;
   EXPECT_EQ(valid.Value.AsString(), "a\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
 }
 
 TEST(JsonParseTest, EscapesDecodeToTheirCharacters) {
   const ParseResult result = Parse(R"("\" \\ \/ \b \f \n \r \t \u0041 \u00e7 \u20AC \ud83d\ude00 \u0000")");
-  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  ASSERT_TRUE(result.ok) << result.error.Message;
   static constexpr char Expected[] = "\" \\ / \b \f \n \r \t A \xC3\xA7 \xE2\x82\xAC \xF0\x9F\x98\x80 \0";
   EXPECT_EQ(result.Value.AsString(), std::string(Expected, sizeof Expected - 1));
 }
@@ -132,15 +132,15 @@ TEST(JsonParseTest, LoneSurrogatesBecomeReplacementCharacters) {
   };
   for (const Case& c : cases) {
     const ParseResult result = Parse(c.text);
-    ASSERT_TRUE(result.Ok) << c.text;
+    ASSERT_TRUE(result.ok) << c.text;
     EXPECT_EQ(result.Value.AsString(), c.decoded) << c.text;
   }
-  EXPECT_FALSE(Parse(R"("\ud800\u12")").Ok);
+  EXPECT_FALSE(Parse(R"("\ud800\u12")").ok);
 }
 
 TEST(JsonParseTest, ObjectsKeepOrderAndRepeatedNamesKeepTheirFirstPlace) {
   const ParseResult result = Parse(R"({"z":1,"a":2,"z":3})");
-  ASSERT_TRUE(result.Ok);
+  ASSERT_TRUE(result.ok);
   EXPECT_EQ(WriteCompact(result.Value), R"({"z":3,"a":2})");
   // Each repeat is reported, so that a reader can say what was dropped; only so many.
   EXPECT_EQ(result.RepeatedNames, std::vector<std::string>{"z"});
@@ -163,14 +163,14 @@ TEST(JsonParseTest, ObjectsKeepOrderAndRepeatedNamesKeepTheirFirstPlace) {
     text += "\"k1x\":\"last\"}";
     expected.back() = '}';
     const ParseResult repeated = Parse(text);
-    ASSERT_TRUE(repeated.Ok) << size;
+    ASSERT_TRUE(repeated.ok) << size;
     EXPECT_EQ(WriteCompact(repeated.Value), expected) << size;
     EXPECT_EQ(repeated.Value.AsObject().Find("k1x")->AsString(), "last");
     EXPECT_EQ(repeated.RepeatedNames, std::vector<std::string>{"k1x"}) << size;
     EXPECT_EQ(repeated.Value.AsObject().Find(std::string("k") + std::to_string(size - 1) + "x")->AsInt64(), size - 1);
   }
   const ParseResult alike = Parse(R"({"ab":1,"ab ":2,"aab":3,"a b":4,"":5,"b":6,"":7})");
-  ASSERT_TRUE(alike.Ok);
+  ASSERT_TRUE(alike.ok);
   EXPECT_EQ(WriteCompact(alike.Value), R"({"ab":1,"ab ":2,"aab":3,"a b":4,"":7,"b":6})");
 }
 
@@ -190,7 +190,7 @@ TEST(JsonParseTest, LargeContainersAreSizedExactly) {
   for (int i = 0; i < 300; ++i) text += (i > 0 ? ",{}" : "{}");
   text += "]}";
   const ParseResult result = Parse(text);
-  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  ASSERT_TRUE(result.ok) << result.error.Message;
   const Array& numbers = result.Value.Find("numbers")->AsArray();
   ASSERT_EQ(numbers.size(), 10000u);
   EXPECT_EQ(numbers.capacity(), numbers.size());
@@ -226,20 +226,20 @@ TEST(JsonParseTest, BadTextAfterALargeArrayIsStillRefused) {
   };
   for (const auto& c : cases) {
     const ParseResult result = Parse(numbers + "1" + (c.tail[0] == ']' || c.tail[0] == ',' || c.tail[0] == '}' ? "" : ",") + c.tail);
-    ASSERT_FALSE(result.Ok) << c.tail;
-    EXPECT_NE(result.Error.Message.find(c.message), std::string::npos) << c.tail << " -> " << result.Error.Message;
+    ASSERT_FALSE(result.ok) << c.tail;
+    EXPECT_NE(result.error.Message.find(c.message), std::string::npos) << c.tail << " -> " << result.error.Message;
   }
   ParseOptions shallow;
   shallow.MaxDepth = 3;
   const ParseResult deep = Parse(numbers + std::string(100000, '['), shallow);
-  ASSERT_FALSE(deep.Ok);
-  EXPECT_NE(deep.Error.Message.find("Nesting deeper than 3 levels"), std::string::npos) << deep.Error.Message;
+  ASSERT_FALSE(deep.ok);
+  EXPECT_NE(deep.error.Message.find("Nesting deeper than 3 levels"), std::string::npos) << deep.error.Message;
 }
 
 TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
   // Escaped strings are decoded in a buffer that the next one reuses.
   const ParseResult result = Parse(R"(["a\nb","plain","\u00e7 and more text past sixteen bytes\t","","x\"",{"k\u0041":"v"}])");
-  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  ASSERT_TRUE(result.ok) << result.error.Message;
   const Array& items = result.Value.AsArray();
   EXPECT_EQ(items[0].AsString(), "a\nb");
   EXPECT_EQ(items[1].AsString(), "plain");
@@ -251,22 +251,22 @@ TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
   const ParseResult result = Parse("\xEF\xBB\xBF \t\r\n{ \"a\" : [ true , false , null , -1.5e+1 , \"s\" , { } , [ ] ] }\n");
-  ASSERT_TRUE(result.Ok) << result.Error.Message;
+  ASSERT_TRUE(result.ok) << result.error.Message;
   EXPECT_EQ(WriteCompact(result.Value), R"({"a":[true,false,null,-15.0,"s",{},[]]})");
-  EXPECT_TRUE(Parse("7").Ok);
-  EXPECT_FALSE(Parse("\xEF\xBB\xBF").Ok);
+  EXPECT_TRUE(Parse("7").ok);
+  EXPECT_FALSE(Parse("\xEF\xBB\xBF").ok);
 
   // Long runs of whitespace are skipped in blocks: tabs and carriage returns anywhere in them,
   // and a character that is no JSON whitespace still stops them.
   std::string run;
   for (int i = 0; i < 12; ++i) run += i % 3 == 0 ? "\t \r\n" : "    ";
   const ParseResult spaced = Parse("[1," + run + "2" + run + "," + run + "\"x\"" + run + "]" + run);
-  ASSERT_TRUE(spaced.Ok) << spaced.Error.Message;
+  ASSERT_TRUE(spaced.ok) << spaced.error.Message;
   EXPECT_EQ(WriteCompact(spaced.Value), R"([1,2,"x"])");
   const ParseResult stopped = Parse("[1," + run + "\v" + run + "2]");
-  ASSERT_FALSE(stopped.Ok);
-  EXPECT_NE(stopped.Error.Message.find("Unexpected byte 0x0B where a value was expected"), std::string::npos)
-      << stopped.Error.Message;
+  ASSERT_FALSE(stopped.ok);
+  EXPECT_NE(stopped.error.Message.find("Unexpected byte 0x0B where a value was expected"), std::string::npos)
+      << stopped.error.Message;
 }
 
 }  // namespace

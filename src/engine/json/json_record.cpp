@@ -586,17 +586,17 @@ std::string TextOf(const Value& json, Profile profile) {
   return profile == Profile::Save ? WriteIndented(json) : WriteCompact(json);
 }
 
-ReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options) {
-  ReadResult result;
+RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options) {
+  RecordReadResult result;
   const ParseResult parsed = Parse(text, options);
-  if (!parsed.Ok) {
-    result.Error = parsed.Error.Message;
+  if (!parsed.ok) {
+    result.error = parsed.error.Message;
     return result;
   }
   ReadContext context;
-  result.Ok = ReadTopLevel(parsed.Value, codec, value, context);
+  result.ok = ReadTopLevel(parsed.Value, codec, value, context);
   result.Issues = context.Issues();
-  if (!result.Ok && !result.Issues.empty()) result.Error = result.Issues.front().Message;
+  if (!result.ok && !result.Issues.empty()) result.error = result.Issues.front().Message;
   return result;
 }
 

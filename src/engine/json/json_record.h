@@ -113,9 +113,9 @@ class ReadContext {
   std::vector<ReadIssue> issues;
 };
 
-struct ReadResult {
-  bool Ok = false;               // the text parsed and its value fits
-  std::string Error;             // why not, when not Ok
+struct RecordReadResult {
+  bool ok = false;               // the text parsed and its value fits
+  std::string error;             // why not, when not ok
   std::vector<ReadIssue> Issues; // members that kept their values or were left out
 };
 
@@ -301,7 +301,7 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
 bool ReadItem(const Value& json, const Codec& codec, void* item, ReadContext& context);
 bool ReadTopLevel(const Value& json, const Codec& codec, void* value, ReadContext& context);
 std::string TextOf(const Value& json, Profile profile);
-ReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options);
+RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value, const ParseOptions& options);
 std::string IntegerKeyText(std::int64_t key);
 std::string IntegerKeyText(std::uint64_t key);
 
@@ -626,7 +626,7 @@ bool FromJson(const Value& json, T& value) {
 }
 
 template <typename T>
-ReadResult FromJsonText(std::string_view text, T& value, const ParseOptions& options = {}) {
+RecordReadResult FromJsonText(std::string_view text, T& value, const ParseOptions& options = {}) {
   return Detail::ReadText(text, Detail::CodecOf<T>, &value, options);
 }
 

@@ -215,8 +215,8 @@ TEST(JsonRecordTest, BothProfilesReadBackToTheSameRecord) {
   original.LastState = SlotState::Allocated;
   for (Profile profile : {Profile::Save, Profile::Server}) {
     ColonyData copy;
-    const ReadResult result = FromJsonText(ToJsonText(original, profile), copy);
-    ASSERT_TRUE(result.Ok) << result.Error;
+    const RecordReadResult result = FromJsonText(ToJsonText(original, profile), copy);
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_TRUE(result.Issues.empty());
     EXPECT_EQ(ToJson(copy, Profile::Server), ToJson(original, Profile::Server));
     EXPECT_EQ(copy.Scale, 0.1f);
@@ -228,14 +228,14 @@ TEST(JsonRecordTest, BothProfilesReadBackToTheSameRecord) {
 
 TEST(JsonRecordTest, ReadsMatchNamesIgnoringCaseAndKeepDefaults) {
   ColonyData colony;
-  const ReadResult result = FromJsonText(R"({
+  const RecordReadResult result = FromJsonText(R"({
     "schemaversion": 25, "NAME": "Koloni", "unknown": {"x": [1]},
     "Tutorial": null, "Rate": null, "Ark207": null, "Level": null,
     "slots": [{"slotIndex": 3, "state": "outBOUND", "target": {"X": 5}}],
     "States": ["allocated", 1, "EMPTY"], "size": "high", "Stock": {"Ore": 2},
     "SlotCount": 99, "History": {"7": ["a", "b"]}
   })", colony);
-  ASSERT_TRUE(result.Ok) << result.Error;
+  ASSERT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(result.Issues.empty());
   EXPECT_EQ(colony.SchemaVersion, 25);
   EXPECT_EQ(colony.Name, "Koloni");
@@ -344,9 +344,9 @@ const RecordFields<ReplyData>& JsonFields(Tag<ReplyData>) {
 
 TEST(JsonRecordTest, ClearNullRuleEmptiesMembers) {
   ReplyData reply;
-  const ReadResult result = FromJsonText(
+  const RecordReadResult result = FromJsonText(
       R"({"Error":null,"PendingUses":null,"Offers":null,"Cargo":null,"Origin":null,"ServerTime":null})", reply);
-  ASSERT_TRUE(result.Ok);
+  ASSERT_TRUE(result.ok);
   EXPECT_EQ(reply.Error, "");
   EXPECT_FALSE(reply.PendingUses.has_value());
   EXPECT_TRUE(reply.Offers.empty());
@@ -357,7 +357,7 @@ TEST(JsonRecordTest, ClearNullRuleEmptiesMembers) {
   EXPECT_EQ(result.Issues[0].Path, "ServerTime");
 
   ReplyData untouched;
-  ASSERT_TRUE(FromJsonText(R"({"pendinguses":["a"]})", untouched).Ok);
+  ASSERT_TRUE(FromJsonText(R"({"pendinguses":["a"]})", untouched).ok);
   EXPECT_EQ(untouched.PendingUses, (std::vector<std::string>{"a"}));
   EXPECT_EQ(untouched.Offers, (std::vector<std::int32_t>{1, 2}));
 }
@@ -401,18 +401,18 @@ TEST(JsonRecordTest, NumbersReadWithCorrectRounding) {
 
 TEST(JsonRecordTest, TextReadsReportParseErrorsAndWrongDocuments) {
   ColonyData colony;
-  const ReadResult broken = FromJsonText("{\"Level\": 4,\n}", colony);
-  EXPECT_FALSE(broken.Ok);
-  EXPECT_EQ(broken.Error, "Trailing comma before '}' at line 2, column 1");
+  const RecordReadResult broken = FromJsonText("{\"Level\": 4,\n}", colony);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_EQ(broken.error, "Trailing comma before '}' at line 2, column 1");
   EXPECT_EQ(colony.Level, 3);
 
-  const ReadResult nullDocument = FromJsonText("null", colony);
-  EXPECT_FALSE(nullDocument.Ok);
-  EXPECT_EQ(nullDocument.Error, "the value is null");
+  const RecordReadResult nullDocument = FromJsonText("null", colony);
+  EXPECT_FALSE(nullDocument.ok);
+  EXPECT_EQ(nullDocument.error, "the value is null");
 
-  const ReadResult array = FromJsonText("[]", colony);
-  EXPECT_FALSE(array.Ok);
-  EXPECT_EQ(array.Error, "expected an object, found an array");
+  const RecordReadResult array = FromJsonText("[]", colony);
+  EXPECT_FALSE(array.ok);
+  EXPECT_EQ(array.error, "expected an object, found an array");
 }
 
 TEST(JsonRecordTest, RepeatedFieldNamesAreAWiringError) {

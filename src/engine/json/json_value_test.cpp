@@ -15,7 +15,7 @@ namespace {
 
 Value ParseOk(std::string_view text) {
   ParseResult result = Parse(text);
-  EXPECT_TRUE(result.Ok) << text << ": " << result.Error.Message;
+  EXPECT_TRUE(result.ok) << text << ": " << result.error.Message;
   return std::move(result.Value);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 Value ParseOk(std::string_view text) {
   ParseResult result = Parse(text);
-  EXPECT_TRUE(result.Ok) << text << ": " << result.Error.Message;
+  EXPECT_TRUE(result.ok) << text << ": " << result.error.Message;
   return std::move(result.Value);
 }
 
@@ -48,7 +48,7 @@ TEST(JsonWriteTest, StringsEscapeExactlyTheHashSet) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WriteCompact(Value(c.text)), c.written) << c.text;
-    EXPECT_TRUE(Parse(WriteCompact(Value(c.text))).Ok) << c.text;
+    EXPECT_TRUE(Parse(WriteCompact(Value(c.text))).ok) << c.text;
   }
   // Runs of plain text are copied sixteen bytes at a time: every character that needs a look
   // is found at every place around those blocks.
@@ -125,7 +125,7 @@ TEST(JsonWriteTest, AppendingFormsAddToTheGivenText) {
     write(value, appended);
     EXPECT_EQ(appended, "prefix " + whole);
     const ParseResult back = Parse(whole);
-    ASSERT_TRUE(back.Ok) << back.Error.Message;
+    ASSERT_TRUE(back.ok) << back.error.Message;
     EXPECT_EQ(back.Value.Find("doubles")->AsArray()[2].TryGetDouble(), 5e-324);
     EXPECT_TRUE(back.Value.Find("doubles")->AsArray()[5].IsNull());
     EXPECT_EQ(back.Value.Find("na\tme")->AsString().size(), 141u);

@@ -12,7 +12,7 @@ namespace Engine {
 PngReadResult ReadPng(const std::string& path) {
   // Through the file primitives, so that a FIFO or a device in a picture's place is refused
   // rather than waited on or read without end.
-  const ReadResult bytes = FileSystem::ReadFile(path);
+  const FileReadResult bytes = FileSystem::ReadFile(path);
   if (!bytes.ok) {
     PngReadResult result;
     result.error = "could not read " + path + " (" + bytes.error + ")";

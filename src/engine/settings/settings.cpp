@@ -141,16 +141,16 @@ void Settings::State::EnsureLoaded() {
   }
   if (file.empty()) return;
 
-  ReadResult read = FileSystem::ReadFile(file);
+  FileReadResult read = FileSystem::ReadFile(file);
   if (!read.ok) {
     if (read.NotFound()) return;  // first run
     SetAside(true, fmt::format("Could not read the settings ({}); starting with no settings", read.error));
     return;
   }
   Json::ParseResult parsed = Json::Parse(read.bytes);
-  const Json::Object* entries = parsed.Ok ? parsed.Value.TryGetObject() : nullptr;
+  const Json::Object* entries = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
   if (entries == nullptr) {
-    std::string reason = parsed.Ok ? std::string("it is not a JSON object") : parsed.Error.Message;
+    std::string reason = parsed.ok ? std::string("it is not a JSON object") : parsed.error.Message;
     SetAside(true, fmt::format("'{}' is not a settings file ({}); starting with no settings", file.native(), reason));
     return;
   }

@@ -29,7 +29,7 @@ class SettingsTest : public ::testing::Test {
     ASSERT_TRUE(FileSystem::WriteFile(path, text).ok) << path;
   }
   std::string ReadFile(const fs::path& path) const {
-    ReadResult read = FileSystem::ReadFile(path);
+    FileReadResult read = FileSystem::ReadFile(path);
     EXPECT_TRUE(read.ok) << read.error;
     return read.bytes;
   }
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, FileNamesEachValuesType) {
   settings.SetInt64("c", 5);
   ASSERT_TRUE(settings.Save().ok);
   Json::ParseResult parsed = Json::Parse(ReadFile(File()));
-  ASSERT_TRUE(parsed.Ok) << parsed.Error.Message;
+  ASSERT_TRUE(parsed.ok) << parsed.error.Message;
   ASSERT_NE(parsed.Value.Find("a"), nullptr);
   EXPECT_EQ(*parsed.Value.Find("a")->Find("int"), Json::Value(5));
   EXPECT_EQ(parsed.Value.Find("b")->Find("float")->NumberText(), "5.0");

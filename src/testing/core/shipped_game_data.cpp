@@ -19,7 +19,7 @@ std::shared_ptr<const Core::GameDatabase> ShippedDatabase() {
   static const Loaded loaded = [] {
     Engine::Log::SetEchoToStderr(false);
     Core::GameDatabaseLoadResult result = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
-    if (!result.Success) return Loaded{nullptr, result.File + ": " + result.Reason};
+    if (!result.ok) return Loaded{nullptr, result.File + ": " + result.error};
     result.Database->EnsureBuilt();
     return Loaded{std::shared_ptr<const Core::GameDatabase>(std::move(result.Database)), {}};
   }();

@@ -31,7 +31,7 @@ std::shared_ptr<const Engine::Sprite> Decode(const std::string& path) {
     return nullptr;
   }
   // Refused like any asset when a link leads it out of the folder, or it is no plain file.
-  const Engine::ReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
+  const Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
   if (bytes.NotFound()) return nullptr;
   if (!bytes.ok) {
     Engine::Log::Warning("[AssetPictures] " + bytes.error);
