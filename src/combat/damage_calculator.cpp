@@ -22,11 +22,6 @@ double DamageCalculator::RpsMultiplier(ShipClass attacker, ShipClass defender, c
                                                       : rules.UnfavourableRpsMultiplier();
 }
 
-double DamageCalculator::SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction) {
-  if (attack <= 0 || attack + defense <= 0) return 0.0;
-  return attack * rpsMultiplier * attack / (attack + defense) * std::max(0.0, 1.0 - damageReduction);
-}
-
 // ---- targets
 
 ShipClass TargetSelector::PreyOf(ShipClass hunter) {
@@ -145,10 +140,6 @@ void FormationRules::ValidateBonus(double value) {
 }
 
 // ---- composition
-
-bool CompositionRps::IsOrdinaryWarship(ShipClass shipClass) {
-  return shipClass == ShipClass::Raider || shipClass == ShipClass::Guardian || shipClass == ShipClass::Warship;
-}
 
 std::array<double, 3> CompositionRps::SharesOf(const SideState* side) {
   std::array<double, 3> shares{0.0, 0.0, 0.0};

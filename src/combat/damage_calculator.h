@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "combat/ship_class.h"
@@ -20,7 +21,10 @@ class SideState;
 struct DamageCalculator {
   static double RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules);
   // attack × rps × attack / (attack + defense) × max(0, 1 − damageReduction); 0 when nothing gets through.
-  static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction);
+  static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction) {
+    if (attack <= 0 || attack + defense <= 0) return 0.0;
+    return attack * rpsMultiplier * attack / (attack + defense) * std::max(0.0, 1.0 - damageReduction);
+  }
 };
 
 // The standard choice of target.
@@ -52,7 +56,9 @@ struct FormationRules {
 struct CompositionRps {
   static constexpr std::array<ShipClass, 3> Triangle{ShipClass::Raider, ShipClass::Guardian, ShipClass::Warship};
 
-  static bool IsOrdinaryWarship(ShipClass shipClass);
+  static bool IsOrdinaryWarship(ShipClass shipClass) {
+    return shipClass == ShipClass::Raider || shipClass == ShipClass::Guardian || shipClass == ShipClass::Warship;
+  }
   static std::array<double, 3> SharesOf(const SideState* side);
   static double Between(const SideState& shooter, const SideState& target, const CombatRules& rules);
 };
