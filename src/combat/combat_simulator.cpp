@@ -35,7 +35,7 @@ struct Scratch {
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after.
 void RefreshHealth(CombatState& state, Scratch& scratch) {
   for (auto& side : state.Sides) {
-    const SideState::HealthTotals totals = side.Totals();
+    const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
     scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
   }

@@ -151,10 +151,26 @@ double SideState::TakeDamage(GroupState& target, double amount) {
   } else if (amount > 0) {
     // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
     const double absorbed = Robots.Absorb(amount);
+    if (absorbed > 0) MarkChanged(0);
     dealt = absorbed + target.TakeDamage(amount - absorbed);
   }
+  if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
   RecordHealthLost(dealt);
   return dealt;
+}
+
+SideState::HealthTotals SideState::LoopTotals() {
+  runningTotals_.resize(Groups.size() + 1);
+  if (firstChangedTerm_ == 0) runningTotals_[0] = {Robots.Health, Robots.Health};
+  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
+    const GroupState& group = Groups[term - 1];
+    HealthTotals totals = runningTotals_[term - 1];
+    totals.Health += group.Health;
+    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    runningTotals_[term] = totals;
+  }
+  firstChangedTerm_ = Groups.size() + 1;
+  return runningTotals_.back();
 }
 
 const GroupState* SideState::RobotAnchorGroup() const {
@@ -189,6 +205,14 @@ CombatState::CombatState(const CombatSetup& setup)
   Sides.reserve(2);
   Sides.emplace_back(*setup.Attacker, 0);
   Sides.emplace_back(*setup.Defender, 1);
+  // Rallies lend their bonuses to the attacker only.
+  const RallyDamageBonuses* rally = setup.RallyAttack ? &*setup.RallyAttack : nullptr;
+  for (auto& side : Sides) {
+    for (auto& group : side.Groups) {
+      group.DamageBonus =
+          FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
+    }
+  }
 }
 
 int CombatState::Turn() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,9 @@ struct GroupState {
   double RpsMultiplierSum = 0.0;
   // The snapshot's interval, held at a floor so that a tiny interval cannot stall the loop.
   double AttackInterval;
+  // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
+  // when the battle is set up.
+  double DamageBonus = 0.0;
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }
@@ -169,17 +173,26 @@ class SideState {
 
   // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
   GroupState* LoopRobotAnchor();
+  // Totals() for the battle loop, which reads them after every instant. The running totals up
+  // to each group are kept, and TakeDamage marks the first term it changed, so that only the
+  // terms from there on are added up again, in the same order.
+  HealthTotals LoopTotals();
   // The side's health ratio, worked out by the battle loop once after each instant's salvos have
   // landed, the only time health changes in a battle; empty outside the loop.
   std::optional<double> LoopHealthRatio;
 
  private:
   GroupState* FindTargetFor(ShipClass hunter);
+  void MarkChanged(size_t term) { firstChangedTerm_ = std::min(firstChangedTerm_, term); }
 
   std::array<GroupState*, 6> targets_{};
   GroupState* robotAnchor_ = nullptr;
   std::array<std::vector<WindowState*>, 5> windowsByKind_;
   std::vector<WindowState*> noWindows_;
+  // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
+  std::vector<HealthTotals> runningTotals_;
+  // Term 0 is the robots, term i + 1 group i.
+  size_t firstChangedTerm_ = 0;
 };
 
 // The whole running battle. It refers to the setup it was built from, which must outlive it.
