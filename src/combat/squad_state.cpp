@@ -101,6 +101,7 @@ bool SquadState::Holds(const SquadEffect* effect) const {
 }
 
 double SquadState::ConsumeShield() {
+  if (!Has(SquadEffectKind::OneHitShield)) return 0;
   for (auto it = effects.begin(); it != effects.end(); ++it) {
     if ((*it)->Kind() == SquadEffectKind::OneHitShield) {
       const double value = (*it)->Value();

@@ -86,15 +86,6 @@ SquadState* SquadTeam::ByCaptain(const std::string& captainId) const {
   return nullptr;
 }
 
-SquadList SquadTeam::LivingSquads() const {
-  SquadList living;
-  for (SquadSlot slot : AllSlots) {
-    SquadState* squad = At(slot);
-    if (squad && squad->IsAlive()) living.push_back(squad);
-  }
-  return living;
-}
-
 SquadState* SquadTeam::LivingIn(std::span<const SquadSlot> order) const {
   SquadState* best = nullptr;
   for (SquadSlot slot : order) {
@@ -115,22 +106,6 @@ SquadState* SquadTeam::LowestHealthRatio() const {
   return best;
 }
 
-SquadList SquadTeam::Reachable() const {
-  SquadList targets;
-  const bool front = HasLivingFront();
-  auto collect = [&](std::span<const SquadSlot> order) {
-    for (SquadSlot slot : order) {
-      SquadState* squad = At(slot);
-      if (squad && squad->IsAlive()) targets.push_back(squad);
-    }
-  };
-  if (front) {
-    collect(FrontOrder);
-  } else {
-    collect(BackOrder);
-  }
-  return targets;
-}
 
 SquadState* SquadTeam::SelectTarget() const {
   const std::span<const SquadSlot> row =

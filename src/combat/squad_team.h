@@ -68,13 +68,29 @@ class SquadTeam {
   SquadState* ByCaptain(const std::string& captainId) const;
   // Living squads in slot order.
   std::vector<SquadState*> Living() const { return LivingSquads().ToVector(); }
-  SquadList LivingSquads() const;
+  SquadList LivingSquads() const {
+    SquadList living;
+    for (SquadSlot slot : AllSlots) {
+      SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) living.push_back(squad);
+    }
+    return living;
+  }
   // The living squad with the lowest absolute health among the slots; earlier slot on ties.
   SquadState* LivingIn(std::span<const SquadSlot> order) const;
   SquadState* LowestHealthRatio() const;
   // The living front row, or the living back row once the whole front has fallen.
   std::vector<SquadState*> ReachableTargets() const { return Reachable().ToVector(); }
-  SquadList Reachable() const;
+  SquadList Reachable() const {
+    SquadList targets;
+    const std::span<const SquadSlot> row =
+        HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
+    for (SquadSlot slot : row) {
+      SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) targets.push_back(squad);
+    }
+    return targets;
+  }
   // Target of a shot at this team in ordinary battles: first marked of the row, else weakest.
   SquadState* SelectTarget() const;
   // The slot's lane: -1 left, 0 centre, +1 right; 0 for a slot outside the five.
