@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "combat/combat_report_builder.h"
 #include "combat/combat_ruleset.h"

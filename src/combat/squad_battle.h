@@ -101,8 +101,19 @@ class SquadBattle {
     SquadState* target;
     SquadEffectPtr effect;
   };
-  // Work lists of the phases, kept across instants so that a battle stops allocating.
+  // Work lists of the phases, kept across instants so that a battle stops allocating. A copied
+  // battle starts with lists of its own.
   struct Scratch {
+    Scratch() = default;
+    Scratch(const Scratch&) {}
+    Scratch& operator=(const Scratch&) {
+      playerTrial.reset();
+      enemyTrial.reset();
+      return *this;
+    }
+    Scratch(Scratch&&) = default;
+    Scratch& operator=(Scratch&&) = default;
+
     std::vector<Shot> shots;
     std::vector<Change> changes;
     std::vector<NewEffect> newEffects;
