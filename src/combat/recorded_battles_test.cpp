@@ -23,9 +23,11 @@
 #include "combat/combat_report_builder.h"
 #include "combat/combat_setup.h"
 #include "combat/combat_simulator.h"
+#include "combat/combat_test_support.h"
 #include "combat/pvp_combat_ruleset.h"
 #include "combat/squad_battle.h"
 #include "combat/squad_skill.h"
+#include "combat/squad_test_support.h"
 #include "engine/crypto/sha256.h"
 #include "engine/json/json_record.h"
 
@@ -307,24 +309,10 @@ std::string EffectText(const SquadEffect& e) {
                      e.ExpiresAt(), e.RequiresLivingSource());
 }
 
-std::string SquadRecord(const SquadCase& c) {
-  Dice dice(c.seed);
-  auto player = std::make_shared<SquadTeam>("p", RandomSquads(dice, c.playerSquads));
-  auto enemy = c.facesItself ? player : std::make_shared<SquadTeam>("e", RandomSquads(dice, c.enemySquads));
-  if (c.auras) {
-    for (const auto& squad : player->Squads()) {
-      const auto& source = player->Squads()[static_cast<size_t>(dice.Int(0, c.playerSquads - 1))];
-      squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, source->CaptainId(), 0.07,
-                                                       SquadEffect::NoEnd, true));
-      squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "CAP_NOBODY", 0.05, 30.0,
-                                                       true));
-    }
-  }
-  SquadBattleRules rules;
-  rules.Arena = c.arena;
-  rules.MirrorArenaTieOrder = c.mirror;
-  rules.MaxDurationSeconds = c.maxDuration;
-  SquadBattle battle(player, enemy, rules, c.isAuto);
+// Every step of the battle: the shots landed, manual casts, and the whole state of every squad.
+std::string SquadLog(const std::shared_ptr<SquadTeam>& player, const std::shared_ptr<SquadTeam>& enemy,
+                     const SquadBattleRules& rules, bool isAuto, int manualEvery) {
+  SquadBattle battle(player, enemy, rules, isAuto);
   const auto where = [&](const SquadState* squad) {
     const bool own = battle.Player().At(squad->Slot()) == squad;
     return fmt::format("{}{}", own ? 'p' : 'e', static_cast<int>(squad->Slot()));
@@ -350,7 +338,7 @@ std::string SquadRecord(const SquadCase& c) {
     for (const auto& a : battle.RecordedAttacks()) {
       log += fmt::format(" {}>{} {:a} {}\n", where(a.Source), where(a.Target), a.Damage, a.Shield);
     }
-    if (going && c.manualEvery > 0 && step % c.manualEvery == 0) {
+    if (going && manualEvery > 0 && step % manualEvery == 0) {
       for (const auto& s : battle.Player().Squads()) {
         if (!s->Skill) continue;
         const std::string& captain = s->CaptainId();
@@ -370,6 +358,35 @@ std::string SquadRecord(const SquadCase& c) {
   log += fmt::format("end {} {:a} {}\n", static_cast<int>(result.Outcome), result.ElapsedSeconds,
                      result.StoppedOnTime);
   return log;
+}
+
+std::string SquadRecord(const SquadCase& c) {
+  Dice dice(c.seed);
+  auto player = std::make_shared<SquadTeam>("p", RandomSquads(dice, c.playerSquads));
+  auto enemy = c.facesItself ? player : std::make_shared<SquadTeam>("e", RandomSquads(dice, c.enemySquads));
+  if (c.auras) {
+    for (const auto& squad : player->Squads()) {
+      const auto& source = player->Squads()[static_cast<size_t>(dice.Int(0, c.playerSquads - 1))];
+      squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, source->CaptainId(), 0.07,
+                                                       SquadEffect::NoEnd, true));
+      squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "CAP_NOBODY", 0.05, 30.0,
+                                                       true));
+    }
+  }
+  SquadBattleRules rules;
+  rules.Arena = c.arena;
+  rules.MirrorArenaTieOrder = c.mirror;
+  rules.MaxDurationSeconds = c.maxDuration;
+  return SquadLog(player, enemy, rules, c.isAuto, c.manualEvery);
+}
+
+// The benchmark's arena match.
+std::string BenchmarkSquadRecord() {
+  SquadBattleRules rules;
+  rules.Arena = true;
+  rules.MaxDurationSeconds = 90;
+  return SquadLog(Testing::Team("p", Testing::FiveArenaSquads(Testing::ArenaPlayerCaptains, 40)),
+                  Testing::Team("e", Testing::FiveArenaSquads(Testing::ArenaEnemyCaptains, 42)), rules, true, 0);
 }
 
 const std::vector<SquadCase>& SquadCases() {
@@ -410,10 +427,17 @@ struct Record {
   std::string text;
 };
 
+// The benchmarks' fleet battle.
+CombatSetup BenchmarkFleetBattle() {
+  return Testing::Battle(Testing::TenGroupFleet("a"), Testing::TenGroupFleet("d"));
+}
+
 std::vector<Record> AllRecords() {
   std::vector<Record> records;
   for (const FleetCase& c : FleetCases()) records.push_back({c.name, FleetRecord(FleetBattle(c))});
   for (const Squads::SquadCase& c : Squads::SquadCases()) records.push_back({c.name, Squads::SquadRecord(c)});
+  records.push_back({"fleet-benchmark", FleetRecord(BenchmarkFleetBattle())});
+  records.push_back({"squad-benchmark-arena", Squads::BenchmarkSquadRecord()});
   return records;
 }
 
