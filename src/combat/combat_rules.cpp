@@ -7,18 +7,6 @@
 
 namespace QuarnHalvane::Combat {
 
-double CombatRules::ClampedAdvantage() const {
-  return RpsAdvantage < 0 ? 0.0 : std::min(RpsAdvantage, RpsAdvantageCap);
-}
-
-double CombatRules::FavourableRpsMultiplier() const {
-  return RpsAdvantage < 0 ? 1.0 : 1.0 + std::min(RpsAdvantage, RpsAdvantageCap);
-}
-
-double CombatRules::UnfavourableRpsMultiplier() const {
-  return RpsAdvantage < 0 ? 1.0 : 1.0 - std::min(RpsAdvantage, RpsAdvantageCap);
-}
-
 double CombatRules::RetreatFactorAt(int turnsSinceRetreat) const {
   if (RetreatDamageFactors.empty()) return 0.0;
   const int last = static_cast<int>(RetreatDamageFactors.size()) - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace QuarnHalvane::Combat {
@@ -22,9 +23,13 @@ struct CombatRules {
   static CombatRules Default() { return CombatRules{}; }
 
   int RetreatDurationTurns() const { return static_cast<int>(RetreatDamageFactors.size()); }
-  double ClampedAdvantage() const;
-  double FavourableRpsMultiplier() const;
-  double UnfavourableRpsMultiplier() const;
+  double ClampedAdvantage() const { return RpsAdvantage < 0 ? 0.0 : std::min(RpsAdvantage, RpsAdvantageCap); }
+  double FavourableRpsMultiplier() const {
+    return RpsAdvantage < 0 ? 1.0 : 1.0 + std::min(RpsAdvantage, RpsAdvantageCap);
+  }
+  double UnfavourableRpsMultiplier() const {
+    return RpsAdvantage < 0 ? 1.0 : 1.0 - std::min(RpsAdvantage, RpsAdvantageCap);
+  }
   // Damage factor of a side that began retreating the given number of turns ago.
   double RetreatFactorAt(int turnsSinceRetreat) const;
 

@@ -8,7 +8,7 @@ namespace QuarnHalvane::Combat {
 class CombatState;
 class SideState;
 struct GroupState;
-struct PendingSalvo;
+class PendingSalvos;
 
 // How a side's ordinary warships fire and which defence protects a target. A ruleset holds no
 // state; one shared instance serves any number of battles, on any thread.
@@ -21,7 +21,7 @@ class ICombatRuleset {
   virtual void Begin(CombatState& state) const = 0;
   // due: the side's ordinary warship groups due now, in group order, never empty from the loop.
   virtual void PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due, int turn,
-                                 double time, std::vector<PendingSalvo>& into) const = 0;
+                                 double time, PendingSalvos& into) const = 0;
   virtual double DefenceAgainst(const CombatState& state, const SideState& enemy, const GroupState* target) const = 0;
 };
 

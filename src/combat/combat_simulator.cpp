@@ -1,6 +1,7 @@
 #include "combat/combat_simulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "combat/combat_report_builder.h"
@@ -14,13 +15,30 @@ namespace {
 
 constexpr double kNever = std::numeric_limits<double>::max();
 
-// Work lists reused across the instants of one battle.
+// Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
-  std::vector<PendingSalvo> salvos;
+  PendingSalvos salvos;
   std::vector<GroupState*> due;
   std::vector<GroupState*> battery;
   bool firstSalvoSeen = false;
+  // Groups of each side whose destruction is not recorded yet. A group falls only when a salvo
+  // lands, and its fall is recorded right after, so a side is annihilated exactly when this is 0.
+  std::array<size_t, 2> standing{};
+  // Some group may have fallen since the last record; true for the first instant, which records
+  // the empty groups.
+  bool fallen = true;
+  // Each side's morale damage factor, read by every salvo of the next instant.
+  std::array<double, 2> moraleFactor{};
 };
+
+// Nothing but landing salvos changes health, so the loop works out what depends on it once after.
+void RefreshHealth(CombatState& state, Scratch& scratch) {
+  for (auto& side : state.Sides) {
+    const SideState::HealthTotals totals = side.LoopTotals();
+    side.LoopHealthRatio = side.HealthRatio(totals);
+    scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
+  }
+}
 
 double EarliestSalvoTime(const CombatState& state) {
   double earliest = kNever;
@@ -36,8 +54,8 @@ double EarliestSalvoTime(const CombatState& state) {
 bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
   RobotPoolState& pool = side.Robots;
   SideState& enemy = state.Opponent(side.SideIndex);
-  const GroupState* anchor = side.RobotAnchorGroup();
-  GroupState* target = anchor ? TargetSelector::SelectTarget(anchor->Snapshot->ShipClass, enemy) : nullptr;
+  const GroupState* anchor = side.LoopRobotAnchor();
+  GroupState* target = anchor ? enemy.TargetFor(anchor->Snapshot->ShipClass) : nullptr;
   if (!target) {
     pool.NextSalvoTime = kNever;
     return false;
@@ -62,7 +80,7 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
 
 void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   auto& salvos = scratch.salvos;
-  salvos.clear();
+  salvos.Clear();
   for (auto& side : state.Sides) {
     scratch.due.clear();
     scratch.battery.clear();
@@ -76,43 +94,43 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         scratch.battery.push_back(&group);
       } else if (CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.due.push_back(&group);
-      } else {
-        PendingSalvo salvo;
-        if (CombatSimulator::PrepareGroupSalvo(state, side, group, turn, time, nullptr, salvo)) {
-          salvos.push_back(std::move(salvo));
-        }
+      } else if (!CombatSimulator::PrepareGroupSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
+        salvos.DropLast();
       }
     }
     if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
-    if (!scratch.battery.empty()) {
-      PendingSalvo salvo;
-      if (CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery,
-                                             salvo)) {
-        salvos.push_back(std::move(salvo));
-      }
+    if (!scratch.battery.empty() && !CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn,
+                                                                         time, &scratch.battery, salvos.Add())) {
+      salvos.DropLast();
     }
-    if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon) {
-      PendingSalvo salvo;
-      if (PrepareRobotSalvo(state, side, turn, salvo)) salvos.push_back(std::move(salvo));
+    if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon &&
+        !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
+      salvos.DropLast();
     }
   }
   // Bonuses and morale read the state before any salvo of the instant lands.
   for (auto& salvo : salvos) {
     FleetDamageBonuses::Apply(state, salvo);
     if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
-      salvo.Damage *= state.Sides[static_cast<size_t>(salvo.ShooterSide())].MoraleDamageFactor();
+      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(salvo.ShooterSide())];
     }
   }
+  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
+  const auto strike = [&](SideState& struck, GroupState& target, double amount) {
+    const double dealt = struck.TakeDamage(target, amount);
+    if (target.IsDestroyed()) scratch.fallen = true;
+    return dealt;
+  };
   for (auto& salvo : salvos) {
     SideState& struck = state.Opponent(salvo.ShooterSide());
     double dealt = 0.0;
     if (!salvo.Spread.empty()) {
       for (size_t i = 0; i < salvo.Spread.size(); ++i) {
         const double amount = salvo.Damage * salvo.SpreadShares[i] * salvo.SpreadScale[i];
-        if (amount > 0) dealt += struck.TakeDamage(*salvo.Spread[i], amount);
+        if (amount > 0) dealt += strike(struck, *salvo.Spread[i], amount);
       }
     } else {
-      dealt = struck.TakeDamage(*salvo.Target, salvo.Damage);
+      dealt = strike(struck, *salvo.Target, salvo.Damage);
     }
     if (salvo.RobotShooter) {
       RobotPoolState& pool = *salvo.RobotShooter;
@@ -135,13 +153,17 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       shooter.NextSalvoTime += shooter.AttackInterval;
     }
   }
+  RefreshHealth(state, scratch);
 }
 
-void RecordDestroyedGroups(CombatState& state, int turn) {
+void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
+  if (!scratch.fallen) return;
+  scratch.fallen = false;
   for (auto& side : state.Sides) {
     for (auto& group : side.Groups) {
       if (group.Health <= 0 && group.NextSalvoTime != CombatSimulator::AlreadyReported) {
         group.NextSalvoTime = CombatSimulator::AlreadyReported;
+        --scratch.standing[static_cast<size_t>(side.SideIndex)];
         state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
       }
     }
@@ -188,19 +210,19 @@ void EvaluateTriggers(CombatState& state, int turn) {
   }
 }
 
-void CheckRetreatThresholds(CombatState& state, int turn) {
+void CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
   for (auto& side : state.Sides) {
-    if (side.IsRetreating() || side.IsAnnihilated()) continue;
-    if (side.HealthRatio() <= state.Rules.RetreatHealthRatio) {
+    if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)] == 0) continue;
+    if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
       side.BeginRetreat(turn);
       state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
     }
   }
 }
 
-bool DecideByAnnihilation(const CombatState& state, CombatOutcome& outcome) {
-  const bool attackerGone = state.Attacker().IsAnnihilated();
-  const bool defenderGone = state.Defender().IsAnnihilated();
+bool DecideByAnnihilation(const Scratch& scratch, CombatOutcome& outcome) {
+  const bool attackerGone = scratch.standing[0] == 0;
+  const bool defenderGone = scratch.standing[1] == 0;
   if (attackerGone && defenderGone) {
     outcome = CombatOutcome::Draw;
   } else if (defenderGone) {
@@ -246,6 +268,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   const CombatRules& rules = state.Rules;
   const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
   Scratch scratch;
+  for (const auto& side : state.Sides) scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
+  RefreshHealth(state, scratch);
   for (;;) {
     const double t = EarliestSalvoTime(state);
     double limit = capTime;
@@ -273,23 +297,25 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       // The end turn lies at or below the turn cap, so it fits an int.
       state.FinalTurn = static_cast<int>(limitTurn);
       state.Outcome = RetreatOutcome(fromRetreat ? retreatingSide : -1);
-      return state;
+      break;
     }
     state.Time = t;
     const int turn = state.Turn();
     for (auto& side : state.Sides) side.RpsAdvantageApplied = false;
     FireSalvosAt(state, t, turn, scratch);
     ++state.ResolvedSalvos;
-    RecordDestroyedGroups(state, turn);
+    RecordDestroyedGroups(state, turn, scratch);
     EvaluateTriggers(state, turn);
-    CheckRetreatThresholds(state, turn);
+    CheckRetreatThresholds(state, turn, scratch);
     CombatOutcome decision;
-    if (DecideByAnnihilation(state, decision)) {
+    if (DecideByAnnihilation(scratch, decision)) {
       state.FinalTurn = turn;
       state.Outcome = decision;
-      return state;
+      break;
     }
   }
+  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
+  return state;
 }
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
@@ -298,7 +324,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = TargetSelector::SelectTarget(lead.Snapshot->ShipClass, enemy);
+  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
   if (!target) {
     for (size_t i = 0; i < contributorCount; ++i) Park(*contributors[i]);
     return false;

@@ -27,14 +27,6 @@ GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int gro
   NextSalvoTime = AttackInterval;
 }
 
-double GroupState::CurrentShipAttack() const {
-  return StartHealth <= 0 ? 0.0 : Snapshot->Attack * Snapshot->Count * HealthRatio();
-}
-
-double GroupState::CurrentDefense() const {
-  return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
-}
-
 int GroupState::CurrentCount() const {
   return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(HealthRatio() * Snapshot->Count));
 }
@@ -57,16 +49,6 @@ RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
   if (snapshot && snapshot->Count >= 1) NextSalvoTime = AttackInterval;
 }
 
-double RobotPoolState::CurrentAttack() const {
-  if (!Snapshot || Snapshot->Count <= 0) return 0.0;
-  return Snapshot->Attack * Snapshot->Count * HealthRatio();
-}
-
-double RobotPoolState::CurrentDefense() const {
-  if (!Snapshot || Snapshot->Count <= 0) return 0.0;
-  return Snapshot->Defense * Snapshot->Count * HealthRatio();
-}
-
 double RobotPoolState::Absorb(double amount) {
   if (!(amount > 0) || !HoldsTheLine()) return 0.0;
   const double taken = std::min(amount, Health);
@@ -86,15 +68,29 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   StartHealth = fleet.StartHealth() + Robots.StartHealth;
   Windows.reserve(fleet.AllWindows().size());
   for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
+  for (auto& window : Windows) {
+    const auto kind = static_cast<size_t>(window.Window().Kind);
+    if (kind < windowsByKind_.size()) windowsByKind_[kind].push_back(&window);
+  }
 }
 
-double SideState::Health() const {
-  double sum = Robots.Health;
-  for (const auto& group : Groups) sum += group.Health;
-  return sum;
+
+SideState::HealthTotals SideState::Totals() const {
+  HealthTotals totals{Robots.Health, Robots.Health};
+  for (const auto& group : Groups) {
+    totals.Health += group.Health;
+    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+  }
+  return totals;
 }
 
-double SideState::HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health() / StartHealth; }
+double SideState::Health() const { return Totals().Health; }
+
+double SideState::HealthRatio() const { return HealthRatio(Totals()); }
+
+double SideState::HealthRatio(const HealthTotals& totals) const {
+  return StartHealth <= 0 ? 0.0 : totals.Health / StartHealth;
+}
 
 bool SideState::IsAnnihilated() const {
   return std::all_of(Groups.begin(), Groups.end(), [](const GroupState& g) { return g.Health <= 0; });
@@ -140,20 +136,13 @@ bool SideState::HasStandingFrontline() const {
                      [](const GroupState& g) { return !g.IsDestroyed() && g.Snapshot->IsFrontline; });
 }
 
-double SideState::Morale() const {
-  double health = Robots.Health;
-  for (const auto& group : Groups) {
-    if (group.Snapshot->ShipClass != ShipClass::Structure) health += group.Health;
-  }
-  return MoraleRules::Score(health, MoraleStartHealth, Fleet->MoraleLossSaving);
+double SideState::Morale() const { return Morale(Totals()); }
+
+double SideState::Morale(const HealthTotals& totals) const {
+  return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
 }
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
-
-double SideState::DefenseBehind(const GroupState* target) const {
-  // Robots shield with their defence also a frontline target.
-  return (target ? target->CurrentDefense() : 0.0) + Robots.CurrentDefense();
-}
 
 double SideState::TakeDamage(GroupState& target, double amount) {
   double dealt = 0.0;
@@ -162,10 +151,26 @@ double SideState::TakeDamage(GroupState& target, double amount) {
   } else if (amount > 0) {
     // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
     const double absorbed = Robots.Absorb(amount);
+    if (absorbed > 0) MarkChanged(0);
     dealt = absorbed + target.TakeDamage(amount - absorbed);
   }
+  if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
   RecordHealthLost(dealt);
   return dealt;
+}
+
+SideState::HealthTotals SideState::LoopTotals() {
+  runningTotals_.resize(Groups.size() + 1);
+  if (firstChangedTerm_ == 0) runningTotals_[0] = {Robots.Health, Robots.Health};
+  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
+    const GroupState& group = Groups[term - 1];
+    HealthTotals totals = runningTotals_[term - 1];
+    totals.Health += group.Health;
+    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    runningTotals_[term] = totals;
+  }
+  firstChangedTerm_ = Groups.size() + 1;
+  return runningTotals_.back();
 }
 
 const GroupState* SideState::RobotAnchorGroup() const {
@@ -183,11 +188,31 @@ GroupState* SideState::RobotAnchorGroup() {
   return const_cast<GroupState*>(std::as_const(*this).RobotAnchorGroup());
 }
 
+GroupState* SideState::LoopRobotAnchor() {
+  if (!robotAnchor_ || robotAnchor_->IsDestroyed()) robotAnchor_ = RobotAnchorGroup();
+  return robotAnchor_;
+}
+
+GroupState* SideState::FindTargetFor(ShipClass hunter) {
+  GroupState* target = TargetSelector::SelectTarget(hunter, *this);
+  const auto index = static_cast<size_t>(hunter);
+  if (index < targets_.size()) targets_[index] = target;
+  return target;
+}
+
 CombatState::CombatState(const CombatSetup& setup)
     : Setup(&setup), Rules(setup.EffectiveRules()), Ruleset(&setup.EffectiveRuleset()) {
   Sides.reserve(2);
   Sides.emplace_back(*setup.Attacker, 0);
   Sides.emplace_back(*setup.Defender, 1);
+  // Rallies lend their bonuses to the attacker only.
+  const RallyDamageBonuses* rally = setup.RallyAttack ? &*setup.RallyAttack : nullptr;
+  for (auto& side : Sides) {
+    for (auto& group : side.Groups) {
+      group.DamageBonus =
+          FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
+    }
+  }
 }
 
 int CombatState::Turn() const {

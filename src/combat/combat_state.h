@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,11 +57,18 @@ struct GroupState {
   double RpsMultiplierSum = 0.0;
   // The snapshot's interval, held at a floor so that a tiny interval cannot stall the loop.
   double AttackInterval;
+  // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
+  // when the battle is set up.
+  double DamageBonus = 0.0;
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }
-  double CurrentShipAttack() const;
-  double CurrentDefense() const;
+  double CurrentShipAttack() const {
+    return StartHealth <= 0 ? 0.0 : Snapshot->Attack * Snapshot->Count * HealthRatio();
+  }
+  double CurrentDefense() const {
+    return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
+  }
   int CurrentCount() const;
   double TakeDamage(double amount);
 };
@@ -83,8 +92,12 @@ struct RobotPoolState {
   bool IsDestroyed() const { return StartHealth > 0 && Health <= 0; }
   bool HoldsTheLine() const { return StartHealth > 0 && Health > 0; }
   bool IsActive() const { return Snapshot && Snapshot->Count > 0 && !IsDestroyed(); }
-  double CurrentAttack() const;
-  double CurrentDefense() const;
+  double CurrentAttack() const {
+    return !Snapshot || Snapshot->Count <= 0 ? 0.0 : Snapshot->Attack * Snapshot->Count * HealthRatio();
+  }
+  double CurrentDefense() const {
+    return !Snapshot || Snapshot->Count <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
+  }
   // Takes a hit up to its health and returns what it took.
   double Absorb(double amount);
 };
@@ -111,8 +124,16 @@ class SideState {
   double HealthLostSinceTrigger = 0.0;
   bool RpsAdvantageApplied = false;
 
+  // The health of the whole side, and the part of it that morale counts (structures left out),
+  // each summed in a fixed order: robots, then the groups in group order.
+  struct HealthTotals {
+    double Health;
+    double MoraleHealth;
+  };
+  HealthTotals Totals() const;
   double Health() const;
   double HealthRatio() const;
+  double HealthRatio(const HealthTotals& totals) const;
   bool IsAnnihilated() const;
   bool IsRetreating() const { return RetreatStartTurn > 0; }
   void BeginRetreat(int turn);
@@ -123,14 +144,55 @@ class SideState {
   void LivingOrdinaryWarships(std::vector<GroupState*>& into);
   bool HasStandingFrontline() const;
   double Morale() const;
+  double Morale(const HealthTotals& totals) const;
   double MoraleDamageFactor() const;
-  // The defence that protects a target of this side under the standard rules.
-  double DefenseBehind(const GroupState* target) const;
+  // The defence that protects a target of this side under the standard rules. Robots shield
+  // with their defence also a frontline target.
+  double DefenseBehind(const GroupState* target) const {
+    return (target ? target->CurrentDefense() : 0.0) + Robots.CurrentDefense();
+  }
   // Damage actually dealt to this side; robots absorb hits on groups that are not frontline.
   double TakeDamage(GroupState& target, double amount);
   // The living ordinary warship group whose aim the robot pool follows, or none.
   GroupState* RobotAnchorGroup();
   const GroupState* RobotAnchorGroup() const;
+
+  // The standard target of a hunter class among this side's groups, kept for the battle loop,
+  // which asks on every salvo. Groups only ever die in a battle, so a choice stays right as long
+  // as its group lives.
+  GroupState* TargetFor(ShipClass hunter) {
+    const auto index = static_cast<size_t>(hunter);
+    if (index < targets_.size() && targets_[index] && !targets_[index]->IsDestroyed()) return targets_[index];
+    return FindTargetFor(hunter);
+  }
+  // The side's windows of one effect, in window order: each salvo asks for several effects.
+  const std::vector<WindowState*>& WindowsOf(WindowEffect kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index < windowsByKind_.size() ? windowsByKind_[index] : noWindows_;
+  }
+
+  // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
+  GroupState* LoopRobotAnchor();
+  // Totals() for the battle loop, which reads them after every instant. The running totals up
+  // to each group are kept, and TakeDamage marks the first term it changed, so that only the
+  // terms from there on are added up again, in the same order.
+  HealthTotals LoopTotals();
+  // The side's health ratio, worked out by the battle loop once after each instant's salvos have
+  // landed, the only time health changes in a battle; empty outside the loop.
+  std::optional<double> LoopHealthRatio;
+
+ private:
+  GroupState* FindTargetFor(ShipClass hunter);
+  void MarkChanged(size_t term) { firstChangedTerm_ = std::min(firstChangedTerm_, term); }
+
+  std::array<GroupState*, 6> targets_{};
+  GroupState* robotAnchor_ = nullptr;
+  std::array<std::vector<WindowState*>, 5> windowsByKind_;
+  std::vector<WindowState*> noWindows_;
+  // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
+  std::vector<HealthTotals> runningTotals_;
+  // Term 0 is the robots, term i + 1 group i.
+  size_t firstChangedTerm_ = 0;
 };
 
 // The whole running battle. It refers to the setup it was built from, which must outlive it.
@@ -167,6 +229,77 @@ class CombatState {
   std::array<double, 2> compositionRps_{1.0, 1.0};
 };
 
+// How salvos ask for the product of the open windows of one kind for one group.
+struct CombatWindows {
+  static double WatchedHealth(const SideState& side, int conditionGroup);
+  static double Walk(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,
+                     TouchedWindows* touched, bool spend);
+  static double Factor(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time) {
+    return Walk(state, side, groupIndex, kind, time, nullptr, true);
+  }
+  static double Read(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,
+                     TouchedWindows& touched) {
+    return Walk(state, side, groupIndex, kind, time, &touched, false);
+  }
+  static double WalkArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows* touched, bool disarm);
+  static double Armed(SideState& side, int groupIndex, WindowEffect kind) {
+    return WalkArmed(side, groupIndex, kind, nullptr, true);
+  }
+  static double ReadArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows& touched) {
+    return WalkArmed(side, groupIndex, kind, &touched, false);
+  }
+  static void Settle(const TouchedWindows& touched);
+  // Adds the window to the set once.
+  static void Touch(TouchedWindows& touched, WindowState& window);
+  // Caps attackFactor × amplify at the rules' MaxWindowAmplification.
+  static void Clip(const CombatRules& rules, double& attackFactor, double& amplify) {
+    const double cap = rules.MaxWindowAmplification;
+    if (cap <= 0 || attackFactor * amplify <= cap) return;
+    if (attackFactor >= cap) {
+      attackFactor = cap;
+      amplify = 1.0;
+    } else {
+      amplify = cap / attackFactor;
+    }
+  }
+};
+
+// The walks run for every salvo, several times each, so they are written out here where the
+// battle loop can inline them.
+inline double CombatWindows::Walk(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind,
+                                  double time, TouchedWindows* touched, bool spend) {
+  double result = 1.0;
+  for (WindowState* window : side.WindowsOf(kind)) {
+    const CombatWindow& w = window->Window();
+    // Only the health triggers read the watched health, which may cost a walk over the groups.
+    const double watched = w.WatchesHealth() ? WatchedHealth(side, w.ConditionGroup) : 0.0;
+    if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
+    result *= w.Value;
+    if (spend) {
+      window->Spend();
+    } else if (touched) {
+      Touch(*touched, *window);
+    }
+  }
+  return result;
+}
+
+inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows* touched,
+                                       bool disarm) {
+  double result = 1.0;
+  for (WindowState* window : side.WindowsOf(kind)) {
+    const CombatWindow& w = window->Window();
+    if (!w.IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
+    result *= w.Value;
+    if (disarm) {
+      window->Disarm();
+    } else if (touched) {
+      Touch(*touched, *window);
+    }
+  }
+  return result;
+}
+
 // A prepared salvo, landed after every salvo of the instant has been prepared.
 struct PendingSalvo {
   GroupState* Shooter = nullptr;
@@ -181,6 +314,42 @@ struct PendingSalvo {
   std::vector<double> SpreadScale;
 
   int ShooterSide() const { return RobotShooter ? RobotShooter->SideIndex : Shooter->SideIndex; }
+};
+
+// The salvos prepared in one instant. Slots are reused from instant to instant with the room
+// their lists have grown, so that a battle stops allocating once its salvos have been seen.
+class PendingSalvos {
+ public:
+  // A fresh salvo at the end of the list.
+  PendingSalvo& Add() {
+    if (size_ == slots_.size()) {
+      ++size_;
+      return slots_.emplace_back();
+    }
+    PendingSalvo& salvo = slots_[size_++];
+    salvo.Shooter = nullptr;
+    salvo.RobotShooter = nullptr;
+    salvo.Target = nullptr;
+    salvo.Damage = 0.0;
+    salvo.RpsMultiplier = 1.0;
+    salvo.Battery.clear();
+    salvo.BatteryShares.clear();
+    salvo.Spread.clear();
+    salvo.SpreadShares.clear();
+    salvo.SpreadScale.clear();
+    return salvo;
+  }
+  // Takes back the salvo last added, which came to nothing.
+  void DropLast() { --size_; }
+  void Clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  PendingSalvo* begin() { return slots_.data(); }
+  PendingSalvo* end() { return slots_.data() + size_; }
+
+ private:
+  std::vector<PendingSalvo> slots_;
+  size_t size_ = 0;
 };
 
 }  // namespace QuarnHalvane::Combat

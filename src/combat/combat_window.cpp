@@ -1,7 +1,5 @@
 #include "combat/combat_window.h"
 
-#include <algorithm>
-
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Combat {
@@ -41,19 +39,6 @@ const Engine::Json::EnumNames<WindowEffect>& JsonEnumNames(Engine::Json::Tag<Win
       {WindowEffect::NegateNextSalvoDamage, "NegateNextSalvoDamage"},
   };
   return names;
-}
-
-bool CombatWindow::IsEdgeTriggered() const {
-  return When == WindowTrigger::PowerRatioAtLeast || When == WindowTrigger::RpsAdvantageApplied ||
-         When == WindowTrigger::HealthLostSinceTrigger || Kind == WindowEffect::AmplifyNextSalvoDamage ||
-         Kind == WindowEffect::NegateNextSalvoDamage;
-}
-
-bool CombatWindow::Covers(int groupIndex) const {
-  if (SubjectGroups) {
-    return std::find(SubjectGroups->begin(), SubjectGroups->end(), groupIndex) != SubjectGroups->end();
-  }
-  return SubjectGroup < 0 || SubjectGroup == groupIndex;
 }
 
 }  // namespace QuarnHalvane::Combat

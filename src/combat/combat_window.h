@@ -51,8 +51,24 @@ struct CombatWindow {
 
   // Triggered windows arm on a rising condition and act while armed; the others are open
   // whenever their condition holds.
-  bool IsEdgeTriggered() const;
-  bool Covers(int groupIndex) const;
+  bool IsEdgeTriggered() const {
+    return When == WindowTrigger::PowerRatioAtLeast || When == WindowTrigger::RpsAdvantageApplied ||
+           When == WindowTrigger::HealthLostSinceTrigger || Kind == WindowEffect::AmplifyNextSalvoDamage ||
+           Kind == WindowEffect::NegateNextSalvoDamage;
+  }
+  bool Covers(int groupIndex) const {
+    if (SubjectGroups) {
+      for (int subject : *SubjectGroups) {
+        if (subject == groupIndex) return true;
+      }
+      return false;
+    }
+    return SubjectGroup < 0 || SubjectGroup == groupIndex;
+  }
+  // The health triggers, the only ones that read the watched health ratio.
+  bool WatchesHealth() const {
+    return When == WindowTrigger::OwnHealthBelow || When == WindowTrigger::OwnHealthAtLeast;
+  }
 };
 
 }  // namespace QuarnHalvane::Combat

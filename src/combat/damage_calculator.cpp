@@ -10,33 +10,7 @@
 
 namespace QuarnHalvane::Combat {
 
-// ---- class triangle and salvo formula
-
-double DamageCalculator::RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules) {
-  if (!CompositionRps::IsOrdinaryWarship(attacker) || !CompositionRps::IsOrdinaryWarship(defender) ||
-      attacker == defender) {
-    return 1.0;
-  }
-  if (rules.RpsAdvantage < 0) return 1.0;
-  return TargetSelector::PreyOf(attacker) == defender ? rules.FavourableRpsMultiplier()
-                                                      : rules.UnfavourableRpsMultiplier();
-}
-
-double DamageCalculator::SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction) {
-  if (attack <= 0 || attack + defense <= 0) return 0.0;
-  return attack * rpsMultiplier * attack / (attack + defense) * std::max(0.0, 1.0 - damageReduction);
-}
-
 // ---- targets
-
-ShipClass TargetSelector::PreyOf(ShipClass hunter) {
-  switch (hunter) {
-    case ShipClass::Raider: return ShipClass::Guardian;
-    case ShipClass::Guardian: return ShipClass::Warship;
-    case ShipClass::Warship: return ShipClass::Raider;
-    default: return ShipClass::Any;
-  }
-}
 
 bool TargetSelector::Precedes(const GroupState& a, const GroupState& b) {
   const int byId = a.Snapshot->UnitId.compare(b.Snapshot->UnitId);
@@ -76,8 +50,7 @@ GroupState* TargetSelector::SelectTarget(ShipClass hunter, SideState& enemy) {
 
 // ---- rally and formation bonuses
 
-namespace {
-double GroupBonus(const GroupState& group, const RallyDamageBonuses* rally, double formation) {
+double FleetDamageBonuses::GroupBonus(const GroupState& group, const RallyDamageBonuses* rally, double formation) {
   const size_t index = static_cast<size_t>(group.GroupIndex);
   const ShipClass shipClass = group.Snapshot->ShipClass;
   double rallyPart = 0.0;
@@ -92,7 +65,6 @@ double GroupBonus(const GroupState& group, const RallyDamageBonuses* rally, doub
   }
   return rallyPart + formationPart;
 }
-}  // namespace
 
 void FleetDamageBonuses::Apply(const CombatState& state, PendingSalvo& salvo) {
   const int sideIndex = salvo.ShooterSide();
@@ -106,7 +78,7 @@ void FleetDamageBonuses::Apply(const CombatState& state, PendingSalvo& salvo) {
   }
   if (!salvo.Battery.empty()) {
     std::vector<double>& shares = salvo.BatteryShares;
-    const auto weight = [&](size_t i) { return shares[i] * (1.0 + GroupBonus(*salvo.Battery[i], rally, formation)); };
+    const auto weight = [&](size_t i) { return shares[i] * (1.0 + salvo.Battery[i]->DamageBonus); };
     double sum = 0.0;
     for (size_t i = 0; i < salvo.Battery.size(); ++i) sum += weight(i);
     if (sum <= 0) return;
@@ -114,7 +86,7 @@ void FleetDamageBonuses::Apply(const CombatState& state, PendingSalvo& salvo) {
     salvo.Damage *= sum;
     return;
   }
-  salvo.Damage *= 1.0 + GroupBonus(*salvo.Shooter, rally, formation);
+  salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
 }
 
 // ---- formation
@@ -145,10 +117,6 @@ void FormationRules::ValidateBonus(double value) {
 }
 
 // ---- composition
-
-bool CompositionRps::IsOrdinaryWarship(ShipClass shipClass) {
-  return shipClass == ShipClass::Raider || shipClass == ShipClass::Guardian || shipClass == ShipClass::Warship;
-}
 
 std::array<double, 3> CompositionRps::SharesOf(const SideState* side) {
   std::array<double, 3> shares{0.0, 0.0, 0.0};

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
+#include "combat/combat_rules.h"
 #include "combat/ship_class.h"
 
 namespace QuarnHalvane::Combat {
 
-struct CombatRules;
 struct FleetSnapshot;
+struct RallyDamageBonuses;
 struct GroupState;
 struct PendingSalvo;
 class CombatState;
@@ -20,12 +22,22 @@ class SideState;
 struct DamageCalculator {
   static double RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules);
   // attack × rps × attack / (attack + defense) × max(0, 1 − damageReduction); 0 when nothing gets through.
-  static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction);
+  static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction) {
+    if (attack <= 0 || attack + defense <= 0) return 0.0;
+    return attack * rpsMultiplier * attack / (attack + defense) * std::max(0.0, 1.0 - damageReduction);
+  }
 };
 
 // The standard choice of target.
 struct TargetSelector {
-  static ShipClass PreyOf(ShipClass hunter);
+  static ShipClass PreyOf(ShipClass hunter) {
+    switch (hunter) {
+      case ShipClass::Raider: return ShipClass::Guardian;
+      case ShipClass::Guardian: return ShipClass::Warship;
+      case ShipClass::Warship: return ShipClass::Raider;
+      default: return ShipClass::Any;
+    }
+  }
   static ShipClass SecondChoiceOf(ShipClass hunter) { return hunter; }
   static GroupState* SelectTarget(ShipClass hunter, SideState& enemy);
   static const GroupState* SelectTarget(ShipClass hunter, const SideState& enemy);
@@ -36,6 +48,9 @@ struct TargetSelector {
 // Rally and formation bonuses of a prepared salvo; applied before morale.
 struct FleetDamageBonuses {
   static void Apply(const CombatState& state, PendingSalvo& salvo);
+  // The bonus of one group's salvos; fixed for a battle, so worked out when it is set up
+  // (GroupState::DamageBonus).
+  static double GroupBonus(const GroupState& group, const RallyDamageBonuses* rally, double formation);
 };
 
 // The formation bonus a fleet earns with a mixed class line-up.
@@ -52,10 +67,22 @@ struct FormationRules {
 struct CompositionRps {
   static constexpr std::array<ShipClass, 3> Triangle{ShipClass::Raider, ShipClass::Guardian, ShipClass::Warship};
 
-  static bool IsOrdinaryWarship(ShipClass shipClass);
+  static bool IsOrdinaryWarship(ShipClass shipClass) {
+    return shipClass == ShipClass::Raider || shipClass == ShipClass::Guardian || shipClass == ShipClass::Warship;
+  }
   static std::array<double, 3> SharesOf(const SideState* side);
   static double Between(const SideState& shooter, const SideState& target, const CombatRules& rules);
 };
+
+inline double DamageCalculator::RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules) {
+  if (!CompositionRps::IsOrdinaryWarship(attacker) || !CompositionRps::IsOrdinaryWarship(defender) ||
+      attacker == defender) {
+    return 1.0;
+  }
+  if (rules.RpsAdvantage < 0) return 1.0;
+  return TargetSelector::PreyOf(attacker) == defender ? rules.FavourableRpsMultiplier()
+                                                      : rules.UnfavourableRpsMultiplier();
+}
 
 struct MoraleRules {
   static constexpr double MaxLossSaving = 0.2;

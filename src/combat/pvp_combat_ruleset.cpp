@@ -16,7 +16,6 @@ struct Volley {
   SideState& side;
   SideState& enemy;
   const std::vector<GroupState*>& shooters;
-  std::vector<double> shares;
   double attack = 0.0;
   double amplify = 1.0;
   int turn = 0;
@@ -33,14 +32,14 @@ void AimEvery(const std::vector<GroupState*>& shooters, ShipClass targetClass) {
   for (GroupState* shooter : shooters) CombatSimulator::AimAt(*shooter, targetClass);
 }
 
+// The shooters' shares are in the salvo already.
 void FillShooters(const Volley& v, PendingSalvo& salvo) {
   salvo.Shooter = v.shooters.front();
   salvo.Battery = v.shooters;
-  salvo.BatteryShares = v.shares;
 }
 
 bool AimAtFrontline(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
-  GroupState* target = TargetSelector::SelectTarget(v.shooters.front()->Snapshot->ShipClass, v.enemy);
+  GroupState* target = v.enemy.TargetFor(v.shooters.front()->Snapshot->ShipClass);
   if (!target) {
     for (GroupState* shooter : v.shooters) CombatSimulator::Park(*shooter);
     return false;
@@ -60,7 +59,7 @@ bool AimAtFrontline(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salv
 }
 
 bool Engage(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
-  std::vector<GroupState*> targets;
+  std::vector<GroupState*>& targets = salvo.Spread;
   v.enemy.LivingOrdinaryWarships(targets);
   if (targets.empty()) return AimAtFrontline(v, ruleset, salvo);
   const double defence = v.enemy.OrdinaryWarshipDefense() + v.enemy.Robots.CurrentDefense();
@@ -87,7 +86,6 @@ bool Engage(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
   salvo.Target = targets.front();
   salvo.Damage = damage;
   salvo.RpsMultiplier = rps;
-  salvo.Spread = std::move(targets);
   return true;
 }
 
@@ -116,29 +114,26 @@ double PvpCombatRuleset::DefenceAgainst(const CombatState&, const SideState& ene
 }
 
 void PvpCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due,
-                                         int turn, double time, std::vector<PendingSalvo>& into) const {
+                                         int turn, double time, PendingSalvos& into) const {
   if (due.empty()) return;
-  Volley v{state, side, state.Opponent(side.SideIndex), due, {}, 0.0, 1.0, turn, time, {}};
-  std::vector<double> contributions;
-  contributions.reserve(due.size());
+  Volley v{state, side, state.Opponent(side.SideIndex), due, 0.0, 1.0, turn, time, {}};
+  PendingSalvo& salvo = into.Add();
+  // The shares start as the contributions and are divided by the whole once it is known.
+  std::vector<double>& shares = salvo.BatteryShares;
   for (GroupState* group : due) {
     double factor = CombatWindows::Read(state, side, group->GroupIndex, WindowEffect::AttackFactor, time, v.touched);
     double armed = CombatWindows::ReadArmed(side, group->GroupIndex, WindowEffect::AmplifyNextSalvoDamage, v.touched);
     CombatWindows::Clip(state.Rules, factor, armed);
-    contributions.push_back(factor * group->CurrentShipAttack());
-    v.attack += contributions.back();
+    shares.push_back(factor * group->CurrentShipAttack());
+    v.attack += shares.back();
     v.amplify = std::max(v.amplify, armed);
   }
-  v.shares.reserve(due.size());
-  for (double contribution : contributions) {
-    v.shares.push_back(v.attack <= 0 ? 1.0 / static_cast<double>(due.size()) : contribution / v.attack);
-  }
-  PendingSalvo salvo;
+  for (double& share : shares) share = v.attack <= 0 ? 1.0 / static_cast<double>(due.size()) : share / v.attack;
   const bool prepared = v.enemy.HasStandingFrontline() || v.enemy.Robots.HoldsTheLine() ? AimAtFrontline(v, *this, salvo)
                                                                                         : Engage(v, *this, salvo);
   // Every window the volley read is used once, whether or not a salvo came out.
   CombatWindows::Settle(v.touched);
-  if (prepared) into.push_back(std::move(salvo));
+  if (!prepared) into.DropLast();
 }
 
 }  // namespace QuarnHalvane::Combat

@@ -13,7 +13,7 @@ class PvpCombatRuleset final : public ICombatRuleset {
   const std::string& Name() const override;
   void Begin(CombatState& state) const override;
   void PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due, int turn,
-                         double time, std::vector<PendingSalvo>& into) const override;
+                         double time, PendingSalvos& into) const override;
   double DefenceAgainst(const CombatState& state, const SideState& enemy, const GroupState* target) const override;
 };
 

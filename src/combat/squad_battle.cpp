@@ -114,13 +114,9 @@ void SquadBattle::Reschedule(double at) {
 }
 
 void SquadBattle::AttackPhase(double at) {
-  struct Shot {
-    SquadState* shooter;
-    SquadState* target;
-    double damage;
-  };
   // Every shot of the instant is aimed and computed before any lands.
-  std::vector<Shot> shots;
+  std::vector<Shot>& shots = scratch.shots;
+  shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
     for (const auto& squad : shooters.Squads()) {
       if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
@@ -145,7 +141,7 @@ void SquadBattle::AttackPhase(double at) {
 
 bool SquadBattle::CastTeam(SquadTeam& allies, SquadTeam& enemies, double at) {
   bool cast = false;
-  for (SquadState* squad : allies.Living()) {
+  for (SquadState* squad : allies.LivingSquads()) {
     if (!squad->Skill) continue;
     if (SquadSkillResolver::TryCast(squad->Skill, squad, squad->SkillRank(), allies, enemies, at, nullptr)) {
       cast = true;
@@ -168,34 +164,34 @@ void SquadBattle::CastPhase(double at) {
 void SquadBattle::CastArenaPhase(double at) {
   // Every cast of the instant is tried on copies of the teams as they were before the
   // instant; the recorded changes then land together.
-  struct Change {
-    SquadState* caster;
-    SquadState* target;  // null for a cooldown update
-    double value;        // new ready time, or health change
-  };
-  struct NewEffect {
-    SquadState* target;
-    SquadEffectPtr effect;
-  };
-  std::vector<Change> changes;
-  std::vector<NewEffect> newEffects;
+  std::vector<Change>& changes = scratch.changes;
+  std::vector<NewEffect>& newEffects = scratch.newEffects;
+  changes.clear();
+  newEffects.clear();
 
   player->RemoveDeadSourceAuras();
   enemy->RemoveDeadSourceAuras();
 
-  auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
-    for (SquadState* squad : allies.Living()) {
+  // One pair of trial teams serves every cast of the battle: each cast takes them over from the
+  // battle teams first, which makes them what fresh copies would be.
+  if (!scratch.playerTrial) {
+    scratch.playerTrial = std::make_unique<SquadTeam>(player->CopyRuntime());
+    scratch.enemyTrial = std::make_unique<SquadTeam>(enemy->CopyRuntime());
+  }
+  auto castSide = [&](SquadTeam& allies, SquadTeam& enemies, SquadTeam& copiedAllies, SquadTeam& copiedEnemies) {
+    for (SquadState* squad : allies.LivingSquads()) {
       if (!squad->Skill || !squad->IsAlive() || squad->SkillReadyTime > at) continue;
-      // The copies start equal to the battle teams, so a cast they would refuse is refused here
-      // without building them.
-      if (!SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies)) continue;
-      SquadTeam copiedAllies = allies.CopyRuntime();
-      SquadTeam copiedEnemies = enemies.CopyRuntime();
+      // The copies start equal to the battle teams, so the cast on them takes the target found
+      // here, and a cast refused here would be refused on them.
+      const SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
+      if (!target) continue;
+      copiedAllies.CopyRuntimeFrom(allies);
+      copiedEnemies.CopyRuntimeFrom(enemies);
       SquadState* copy = copiedAllies.At(squad->Slot());
-      if (!SquadSkillResolver::TryCast(copy->Skill, copy, copy->SkillRank(), copiedAllies, copiedEnemies, at,
-                                       nullptr)) {
-        continue;
-      }
+      SquadTeam& targetTeam =
+          squad->Skill->Target() == SquadSkillTarget::ReachableEnemy ? copiedEnemies : copiedAllies;
+      SquadSkillResolver::Cast(*copy->Skill, *copy, copy->SkillRank(), copiedAllies, *targetTeam.At(target->Slot()),
+                               at);
       changes.push_back({squad, nullptr, copy->SkillReadyTime});
       const std::pair<SquadTeam*, SquadTeam*> pairs[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
       for (const auto& [battleTeam, copiedTeam] : pairs) {
@@ -225,10 +221,11 @@ void SquadBattle::CastArenaPhase(double at) {
       }
     }
   };
-  castSide(*player, *enemy);
-  castSide(*enemy, *player);
+  castSide(*player, *enemy, *scratch.playerTrial, *scratch.enemyTrial);
+  castSide(*enemy, *player, *scratch.enemyTrial, *scratch.playerTrial);
 
-  std::vector<std::pair<SquadState*, double>> pending;
+  std::vector<std::pair<SquadState*, double>>& pending = scratch.pending;
+  pending.clear();
   for (const Change& change : changes) {
     if (!change.target) {
       change.caster->SkillReadyTime = change.value;
@@ -258,6 +255,7 @@ void SquadBattle::CastArenaPhase(double at) {
   for (NewEffect& added : newEffects) {
     if (added.target->IsAlive()) added.target->Apply(std::move(added.effect));
   }
+  newEffects.clear();
 
   player->RemoveDeadSourceAuras();
   enemy->RemoveDeadSourceAuras();

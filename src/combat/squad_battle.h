@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/squad_battle_rules.h"
@@ -85,7 +86,45 @@ class SquadBattle {
   void Finish(bool stoppedOnTime);
   SquadBattleOutcome ArenaOutcome() const;
 
+  struct Shot {
+    SquadState* shooter;
+    SquadState* target;
+    double damage;
+  };
+  // What an arena cast on the trial teams did to a battle squad.
+  struct Change {
+    SquadState* caster;
+    SquadState* target;  // null for a cooldown update
+    double value;        // new ready time, or health change
+  };
+  struct NewEffect {
+    SquadState* target;
+    SquadEffectPtr effect;
+  };
+  // Work lists of the phases, kept across instants so that a battle stops allocating. A copied
+  // battle starts with lists of its own.
+  struct Scratch {
+    Scratch() = default;
+    Scratch(const Scratch&) {}
+    Scratch& operator=(const Scratch&) {
+      playerTrial.reset();
+      enemyTrial.reset();
+      return *this;
+    }
+    Scratch(Scratch&&) = default;
+    Scratch& operator=(Scratch&&) = default;
+
+    std::vector<Shot> shots;
+    std::vector<Change> changes;
+    std::vector<NewEffect> newEffects;
+    std::vector<std::pair<SquadState*, double>> pending;
+    // The teams arena casts are tried on.
+    std::unique_ptr<SquadTeam> playerTrial;
+    std::unique_ptr<SquadTeam> enemyTrial;
+  };
+
   SquadBattleRules rules;
+  Scratch scratch;
   bool started = false;
   std::vector<RecordedAttack> recordedAttacks;
   std::shared_ptr<SquadTeam> player;

@@ -58,46 +58,43 @@ bool SquadSkillResolver::IsReady(const SquadState* caster, double time) {
   return caster && caster->IsAlive() && time >= caster->SkillReadyTime;
 }
 
-std::vector<SquadState*> SquadSkillResolver::ValidTargets(const SquadSkill* skill, SquadState* caster,
-                                                          const SquadTeam& allies, const SquadTeam& enemies) {
-  if (!skill || !caster || !caster->IsAlive()) return {};
+SquadList SquadSkillResolver::Targets(const SquadSkill* skill, SquadState* caster, const SquadTeam& allies,
+                                      const SquadTeam& enemies) {
+  SquadList targets;
+  if (!skill || !caster || !caster->IsAlive()) return targets;
   if (skill->Kind() == SquadSkillKind::KesinDarbe &&
       SquadPower::PowerRatio(allies, enemies) < SquadSkill::KesinDarbePowerRatio) {
-    return {};
+    return targets;
   }
   switch (skill->Target()) {
     case SquadSkillTarget::AllAllies:
-    case SquadSkillTarget::Ally: return allies.Living();
-    case SquadSkillTarget::Self: return {caster};
+    case SquadSkillTarget::Ally: return allies.LivingSquads();
+    case SquadSkillTarget::Self: targets.push_back(caster); break;
     case SquadSkillTarget::LowestAlly: {
       SquadState* lowest = allies.LowestHealthRatio();
-      if (lowest && lowest->HealthRatio() < 1) return {lowest};
-      return {};
+      if (lowest && lowest->HealthRatio() < 1) targets.push_back(lowest);
+      break;
     }
     case SquadSkillTarget::ReachableEnemy: {
-      std::vector<SquadState*> targets = enemies.ReachableTargets();
-      if (skill->Kind() == SquadSkillKind::SonVurus) {
-        std::erase_if(targets, [](const SquadState* target) {
-          return !(target->Health < SquadSkill::SonVurusHealthRatio * target->StartHealth);
-        });
+      for (SquadState* target : enemies.Reachable()) {
+        const bool finishable = target->Health < SquadSkill::SonVurusHealthRatio * target->StartHealth;
+        if (skill->Kind() != SquadSkillKind::SonVurus || finishable) targets.push_back(target);
       }
-      return targets;
+      break;
     }
   }
-  return {};
+  return targets;
 }
 
-SquadState* SquadSkillResolver::AutoTarget(const SquadSkill* skill, SquadState* caster,
-                                           const SquadTeam& allies, const SquadTeam& enemies) {
-  const std::vector<SquadState*> valid = ValidTargets(skill, caster, allies, enemies);
+SquadState* SquadSkillResolver::PickTarget(const SquadSkill& skill, const SquadList& valid, const SquadTeam& enemies) {
   if (valid.empty()) return nullptr;
-  switch (skill->Target()) {
+  switch (skill.Target()) {
     case SquadSkillTarget::AllAllies:
     case SquadSkillTarget::Self:
     case SquadSkillTarget::LowestAlly: return valid.front();
     case SquadSkillTarget::Ally: return LowestRatio(valid);
     case SquadSkillTarget::ReachableEnemy: {
-      if (skill->Kind() != SquadSkillKind::SonVurus) {
+      if (skill.Kind() != SquadSkillKind::SonVurus) {
         SquadState* basic = enemies.SelectTarget();
         if (basic && Contains(valid, basic)) return basic;
       }
@@ -107,22 +104,29 @@ SquadState* SquadSkillResolver::AutoTarget(const SquadSkill* skill, SquadState* 
   return nullptr;
 }
 
+SquadState* SquadSkillResolver::AutoTarget(const SquadSkill* skill, SquadState* caster,
+                                           const SquadTeam& allies, const SquadTeam& enemies) {
+  const SquadList valid = Targets(skill, caster, allies, enemies);
+  return valid.empty() ? nullptr : PickTarget(*skill, valid, enemies);
+}
+
 bool SquadSkillResolver::TryCast(const SquadSkill* skill, SquadState* caster, int rank, SquadTeam& allies,
                                  SquadTeam& enemies, double time, SquadState* chosenTarget) {
   if (!skill || !caster || !caster->IsAlive() || time < caster->SkillReadyTime) return false;
-  const std::vector<SquadState*> valid = ValidTargets(skill, caster, allies, enemies);
+  const SquadList valid = Targets(skill, caster, allies, enemies);
   if (valid.empty()) return false;
-  SquadState* target = chosenTarget;
-  if (!target) {
-    target = AutoTarget(skill, caster, allies, enemies);
-    if (!target) return false;
-  } else if (!Contains(valid, target)) {
-    return false;
-  }
-  Apply(*skill, *caster, rank, allies, *target, time);
-  caster->SkillCastCount += 1;
-  caster->SkillReadyTime = time + skill->CooldownSeconds();
+  // The automatic target is picked among the same valid targets: nothing changed in between.
+  SquadState* target = chosenTarget ? chosenTarget : PickTarget(*skill, valid, enemies);
+  if (!target || !Contains(valid, target)) return false;
+  Cast(*skill, *caster, rank, allies, *target, time);
   return true;
+}
+
+void SquadSkillResolver::Cast(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies,
+                              SquadState& target, double time) {
+  Apply(skill, caster, rank, allies, target, time);
+  caster.SkillCastCount += 1;
+  caster.SkillReadyTime = time + skill.CooldownSeconds();
 }
 
 void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies,
@@ -134,7 +138,7 @@ void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int 
   };
   auto onEveryAlly = [&](SquadEffectKind kind) {
     const SquadEffectPtr effect = make(kind, v, end);
-    for (SquadState* squad : allies.Living()) squad->Apply(effect);
+    for (SquadState* squad : allies.LivingSquads()) squad->Apply(effect);
   };
   switch (skill.Kind()) {
     case SquadSkillKind::AtesEmri:
@@ -164,7 +168,7 @@ void SquadSkillResolver::Strike(SquadState& caster, SquadState& target, double r
   caster.DamageDealt += target.TakeDamage(multiplier * (1 - reduction) * raw * (1 - shield));
 }
 
-SquadState* SquadSkillResolver::LowestRatio(const std::vector<SquadState*>& candidates) {
+SquadState* SquadSkillResolver::LowestRatio(std::span<SquadState* const> candidates) {
   SquadState* best = candidates.front();
   for (SquadState* candidate : candidates) {
     if (candidate->HealthRatio() < best->HealthRatio()) best = candidate;
@@ -172,7 +176,7 @@ SquadState* SquadSkillResolver::LowestRatio(const std::vector<SquadState*>& cand
   return best;
 }
 
-SquadState* SquadSkillResolver::LowestHealth(const std::vector<SquadState*>& candidates) {
+SquadState* SquadSkillResolver::LowestHealth(std::span<SquadState* const> candidates) {
   SquadState* best = candidates.front();
   for (SquadState* candidate : candidates) {
     if (candidate->Health < best->Health) best = candidate;
@@ -180,7 +184,7 @@ SquadState* SquadSkillResolver::LowestHealth(const std::vector<SquadState*>& can
   return best;
 }
 
-bool SquadSkillResolver::Contains(const std::vector<SquadState*>& list, const SquadState* item) {
+bool SquadSkillResolver::Contains(std::span<SquadState* const> list, const SquadState* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 

@@ -2,14 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace QuarnHalvane::Combat::Squads {
+#include "combat/squad_team.h"
 
-class SquadState;
-class SquadTeam;
+namespace QuarnHalvane::Combat::Squads {
 
 enum class SquadSkillKind : int32_t {
   AtesEmri = 0,
@@ -73,21 +73,33 @@ class SquadSkill {
 struct SquadSkillResolver {
   static bool IsReady(const SquadState* caster, double time);
   static std::vector<SquadState*> ValidTargets(const SquadSkill* skill, SquadState* caster,
-                                               const SquadTeam& allies, const SquadTeam& enemies);
+                                               const SquadTeam& allies, const SquadTeam& enemies) {
+    return Targets(skill, caster, allies, enemies).ToVector();
+  }
+  // ValidTargets without building a vector, for the casts a battle tries at every instant.
+  static SquadList Targets(const SquadSkill* skill, SquadState* caster, const SquadTeam& allies,
+                           const SquadTeam& enemies);
   static SquadState* AutoTarget(const SquadSkill* skill, SquadState* caster, const SquadTeam& allies,
                                 const SquadTeam& enemies);
   // chosenTarget null: pick automatically.
   static bool TryCast(const SquadSkill* skill, SquadState* caster, int rank, SquadTeam& allies, SquadTeam& enemies,
                       double time, SquadState* chosenTarget);
+  // The cast itself, once the target is known to be valid: the effect, the count and the cooldown.
+  static void Cast(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies, SquadState& target,
+                   double time);
   static void Apply(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies, SquadState& target,
                     double time);
   // A skill's direct damage: reduced by the target's reduction and shield, but not a shot.
   static void Strike(SquadState& caster, SquadState& target, double raw);
 
   // Pickers over a non-empty list; the first wins ties.
-  static SquadState* LowestRatio(const std::vector<SquadState*>& candidates);
-  static SquadState* LowestHealth(const std::vector<SquadState*>& candidates);
-  static bool Contains(const std::vector<SquadState*>& list, const SquadState* item);
+  static SquadState* LowestRatio(std::span<SquadState* const> candidates);
+  static SquadState* LowestHealth(std::span<SquadState* const> candidates);
+  static bool Contains(std::span<SquadState* const> list, const SquadState* item);
+
+ private:
+  // AutoTarget among targets already found valid.
+  static SquadState* PickTarget(const SquadSkill& skill, const SquadList& valid, const SquadTeam& enemies);
 };
 
 // Damage per second each side could still deal; gates the decisive strike.

@@ -7,11 +7,6 @@
 
 namespace QuarnHalvane::Combat::Squads {
 
-double SquadBaseDamage(double attack, double defense, double reduction) {
-  if (attack <= 0 || attack + defense <= 0) return 0;
-  return attack * attack / (attack + defense) * std::max(0.0, 1 - reduction);
-}
-
 SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
     : Snapshot(std::move(snapshot)),
       StartHealth(Snapshot->Health),
@@ -20,49 +15,7 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
       livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {}
 
-double SquadState::HealthRatio() const { return StartHealth <= 0 ? 0 : Health / StartHealth; }
-
-int SquadState::LivingUnits() const {
-  if (!IsAlive()) return 0;
-  if (Snapshot->SimulationUnits < 1) return 1;
-  return livingUnits;
-}
-
-double SquadState::UnitHealth() const {
-  if (Snapshot->SimulationUnits < 1) return StartHealth;
-  return StartHealth / Snapshot->SimulationUnits;
-}
-
-double SquadState::UnitShare() const {
-  if (Snapshot->SimulationUnits < 1) return 1;
-  const int living = IsAlive() ? livingUnits : 0;
-  return static_cast<double>(living) / Snapshot->SimulationUnits;
-}
-
-double SquadState::EffectiveAttack() const {
-  const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
-  return bonus * Snapshot->Attack * UnitShare();
-}
-
-double SquadState::EffectiveDefense() const { return Snapshot->Defense * UnitShare(); }
-
-double SquadState::EffectiveDamageReduction() const {
-  const double total = Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction);
-  return std::clamp(total, 0.0, 0.3);
-}
-
-double SquadState::EffectiveInterval() const {
-  const double reduction = SumOf(SquadEffectKind::IntervalReduction);
-  const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
-  return std::max(SquadBattleRules::MinAttackInterval, Snapshot->AttackIntervalSeconds * factor);
-}
-
-double SquadState::IncomingDamageMultiplier() const {
-  return (1 + SumOf(SquadEffectKind::DamageTaken)) * WindowFactor();
-}
-
-double SquadState::WindowFactor() const {
-  if (Snapshot->SimulationUnits < 1 || !IsAlive()) return 1;
+double SquadState::WorkOutWindowFactor() const {
   double factor = 1;
   const double ratio = HealthRatio();
   for (const SquadHealthWindow& window : Snapshot->ArenaHealthWindows) {
@@ -86,7 +39,7 @@ double SquadState::TakeDamage(double amount) {
     if (standing < livingUnits) livingUnits = static_cast<int>(standing);
   }
   DamageTaken += taken;
-  if (Health <= 0) effects.clear();
+  if (Health <= 0) ClearEffects();
   return taken;
 }
 
@@ -102,20 +55,40 @@ double SquadState::Heal(double amount) {
 }
 
 void SquadState::Apply(SquadEffectPtr effect) {
+  bool replaced = false;
   for (SquadEffectPtr& held : effects) {
     if (held->Kind() == effect->Kind() && held->SourceCaptainId() == effect->SourceCaptainId()) {
       held = std::move(effect);
-      return;
+      replaced = true;
+      break;
     }
   }
-  effects.push_back(std::move(effect));
+  if (!replaced) effects.push_back(std::move(effect));
+  Retally();
 }
 
-bool SquadState::Has(SquadEffectKind kind) const {
-  return std::any_of(effects.begin(), effects.end(), [kind](const SquadEffectPtr& e) { return e->Kind() == kind; });
+void SquadState::Retally() {
+  effectSums.fill(0);
+  effectCounts.fill(0);
+  earliestExpiry = SquadEffect::NoEnd;
+  sourceBoundEffects = 0;
+  for (const SquadEffectPtr& effect : effects) {
+    const auto kind = static_cast<std::size_t>(effect->Kind());
+    if (kind < TalliedKinds) {
+      effectSums[kind] += effect->Value();
+      ++effectCounts[kind];
+    }
+    earliestExpiry = std::min(earliestExpiry, effect->ExpiresAt());
+    if (effect->RequiresLivingSource()) ++sourceBoundEffects;
+  }
 }
 
-double SquadState::SumOf(SquadEffectKind kind) const {
+int SquadState::CountOf(SquadEffectKind kind) const {
+  return static_cast<int>(
+      std::count_if(effects.begin(), effects.end(), [kind](const SquadEffectPtr& e) { return e->Kind() == kind; }));
+}
+
+double SquadState::SumOfUntallied(SquadEffectKind kind) const {
   double sum = 0;
   for (const SquadEffectPtr& effect : effects) {
     if (effect->Kind() == kind) sum += effect->Value();
@@ -128,10 +101,12 @@ bool SquadState::Holds(const SquadEffect* effect) const {
 }
 
 double SquadState::ConsumeShield() {
+  if (!Has(SquadEffectKind::OneHitShield)) return 0;
   for (auto it = effects.begin(); it != effects.end(); ++it) {
     if ((*it)->Kind() == SquadEffectKind::OneHitShield) {
       const double value = (*it)->Value();
       effects.erase(it);
+      Retally();
       return value;
     }
   }
@@ -139,12 +114,21 @@ double SquadState::ConsumeShield() {
 }
 
 void SquadState::ExpireEffects(double time) {
-  std::erase_if(effects, [time](const SquadEffectPtr& e) { return e->IsExpiredAt(time); });
+  // Nothing ends before the earliest end.
+  if (time < earliestExpiry) return;
+  if (std::erase_if(effects, [time](const SquadEffectPtr& e) { return e->IsExpiredAt(time); }) > 0) Retally();
+}
+
+void SquadState::ClearEffects() {
+  effects.clear();
+  Retally();
 }
 
 void SquadState::RemoveEffect(const SquadEffect* effect) {
   auto it = std::find_if(effects.begin(), effects.end(), [effect](const SquadEffectPtr& e) { return e.get() == effect; });
-  if (it != effects.end()) effects.erase(it);
+  if (it == effects.end()) return;
+  effects.erase(it);
+  Retally();
 }
 
 void SquadState::RescheduleAttack(double time) { NextAttackTime = std::max(time, LastAttackTime + EffectiveInterval()); }
@@ -160,6 +144,10 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   DamageDealt = source.DamageDealt;
   DamageTaken = source.DamageTaken;
   effects = source.effects;
+  effectSums = source.effectSums;
+  effectCounts = source.effectCounts;
+  earliestExpiry = source.earliestExpiry;
+  sourceBoundEffects = source.sourceBoundEffects;
 }
 
 }  // namespace QuarnHalvane::Combat::Squads

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "combat/squad_battle_rules.h"
 #include "combat/squad_effect.h"
 #include "combat/squad_snapshot.h"
 
@@ -12,7 +17,10 @@ namespace QuarnHalvane::Combat::Squads {
 class SquadSkill;
 
 // A plain shot's damage before the target's multipliers: defence equal to attack halves it.
-double SquadBaseDamage(double attack, double defense, double reduction);
+inline double SquadBaseDamage(double attack, double defense, double reduction) {
+  if (attack <= 0 || attack + defense <= 0) return 0;
+  return attack * attack / (attack + defense) * std::max(0.0, 1 - reduction);
+}
 
 // The run-time state of one squad during one battle.
 class SquadState {
@@ -34,20 +42,41 @@ class SquadState {
   double DamageDealt = 0;
   double DamageTaken = 0;
 
-  // Derived values, computed on demand.
+  // Derived values, computed on demand; every shot and cast reads several of them.
   bool IsAlive() const { return Health > 0; }
-  double HealthRatio() const;
+  double HealthRatio() const { return StartHealth <= 0 ? 0 : Health / StartHealth; }
   SquadSlot Slot() const { return Snapshot->Slot; }
   const std::string& CaptainId() const { return Snapshot->CaptainId; }
   int SkillRank() const { return Snapshot->SkillRank; }
-  int LivingUnits() const;
-  double UnitHealth() const;
-  double UnitShare() const;
-  double EffectiveAttack() const;
-  double EffectiveDefense() const;
-  double EffectiveDamageReduction() const;
-  double EffectiveInterval() const;
-  double IncomingDamageMultiplier() const;
+  int LivingUnits() const {
+    if (!IsAlive()) return 0;
+    if (Snapshot->SimulationUnits < 1) return 1;
+    return livingUnits;
+  }
+  double UnitHealth() const {
+    if (Snapshot->SimulationUnits < 1) return StartHealth;
+    return StartHealth / Snapshot->SimulationUnits;
+  }
+  double UnitShare() const {
+    if (Snapshot->SimulationUnits < 1) return 1;
+    const int living = IsAlive() ? livingUnits : 0;
+    return static_cast<double>(living) / Snapshot->SimulationUnits;
+  }
+  double EffectiveAttack() const {
+    const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
+    return bonus * Snapshot->Attack * UnitShare();
+  }
+  double EffectiveDefense() const { return Snapshot->Defense * UnitShare(); }
+  double EffectiveDamageReduction() const {
+    const double total = Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction);
+    return std::clamp(total, 0.0, 0.3);
+  }
+  double EffectiveInterval() const {
+    const double reduction = SumOf(SquadEffectKind::IntervalReduction);
+    const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
+    return std::max(SquadBattleRules::MinAttackInterval, Snapshot->AttackIntervalSeconds * factor);
+  }
+  double IncomingDamageMultiplier() const { return (1 + SumOf(SquadEffectKind::DamageTaken)) * WindowFactor(); }
   bool IsMarked() const { return Has(SquadEffectKind::Mark); }
   const std::vector<SquadEffectPtr>& Effects() const { return effects; }
 
@@ -57,12 +86,20 @@ class SquadState {
 
   // Effects: a recast by the same captain replaces its effect of that kind; others stack.
   void Apply(SquadEffectPtr effect);
-  bool Has(SquadEffectKind kind) const;
-  double SumOf(SquadEffectKind kind) const;
+  bool Has(SquadEffectKind kind) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < TalliedKinds ? effectCounts[index] > 0 : CountOf(kind) > 0;
+  }
+  double SumOf(SquadEffectKind kind) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < TalliedKinds ? effectSums[index] : SumOfUntallied(kind);
+  }
+  // Holds an effect that ends with its source's squad (RemoveDeadSourceAuras).
+  bool HasSourceBoundEffects() const { return sourceBoundEffects > 0; }
   bool Holds(const SquadEffect* effect) const;
   double ConsumeShield();
   void ExpireEffects(double time);
-  void ClearEffects() { effects.clear(); }
+  void ClearEffects();
   void RemoveEffect(const SquadEffect* effect);
 
   void RescheduleAttack(double time);
@@ -70,10 +107,34 @@ class SquadState {
   void CopyRuntimeFrom(const SquadState& source);
 
  private:
-  double WindowFactor() const;
+  double WindowFactor() const {
+    if (Snapshot->SimulationUnits < 1 || !IsAlive()) return 1;
+    if (Health != windowFactorHealth) {
+      windowFactor = WorkOutWindowFactor();
+      windowFactorHealth = Health;
+    }
+    return windowFactor;
+  }
+  double WorkOutWindowFactor() const;
+  // Works the tallies out again from the list; called by everything that changes it.
+  void Retally();
+  // For a kind outside the tallied ones.
+  int CountOf(SquadEffectKind kind) const;
+  double SumOfUntallied(SquadEffectKind kind) const;
 
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
+  // What the effect list adds up to, read for every shot and every cast: per kind the sum of
+  // the values in list order and the number of effects, and the earliest end.
+  static constexpr std::size_t TalliedKinds = 6;
+  std::array<double, TalliedKinds> effectSums{};
+  std::array<int, TalliedKinds> effectCounts{};
+  double earliestExpiry = SquadEffect::NoEnd;
+  int sourceBoundEffects = 0;
+  // The health windows' factor depends on nothing but the health, so it is kept for the health
+  // it was worked out at.
+  mutable double windowFactorHealth = std::numeric_limits<double>::quiet_NaN();
+  mutable double windowFactor = 1;
 };
 
 }  // namespace QuarnHalvane::Combat::Squads

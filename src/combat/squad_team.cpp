@@ -1,5 +1,6 @@
 #include "combat/squad_team.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -70,16 +71,8 @@ bool SquadTeam::IsWiped() const {
   return true;
 }
 
-bool SquadTeam::HasLivingFront() const {
-  for (SquadSlot slot : FrontOrder) {
-    const SquadState* squad = At(slot);
-    if (squad && squad->IsAlive()) return true;
-  }
-  return false;
-}
 
-SquadState* SquadTeam::At(SquadSlot slot) const {
-  if (IsKnownSlot(slot)) return bySlot[Index(slot)];
+SquadState* SquadTeam::AtOtherSlot(SquadSlot slot) const {
   for (SquadState* squad : otherSlots) {
     if (squad->Slot() == slot) return squad;
   }
@@ -91,16 +84,6 @@ SquadState* SquadTeam::ByCaptain(const std::string& captainId) const {
     if (squad->CaptainId() == captainId) return squad.get();
   }
   return nullptr;
-}
-
-std::vector<SquadState*> SquadTeam::Living() const {
-  std::vector<SquadState*> living;
-  living.reserve(SquadSlotCount);
-  for (SquadSlot slot : AllSlots) {
-    SquadState* squad = At(slot);
-    if (squad && squad->IsAlive()) living.push_back(squad);
-  }
-  return living;
 }
 
 SquadState* SquadTeam::LivingIn(std::span<const SquadSlot> order) const {
@@ -123,31 +106,19 @@ SquadState* SquadTeam::LowestHealthRatio() const {
   return best;
 }
 
-std::vector<SquadState*> SquadTeam::ReachableTargets() const {
-  std::vector<SquadState*> targets;
-  const bool front = HasLivingFront();
-  auto collect = [&](std::span<const SquadSlot> order) {
-    for (SquadSlot slot : order) {
-      SquadState* squad = At(slot);
-      if (squad && squad->IsAlive()) targets.push_back(squad);
-    }
-  };
-  if (front) {
-    collect(FrontOrder);
-  } else {
-    collect(BackOrder);
-  }
-  return targets;
-}
 
 SquadState* SquadTeam::SelectTarget() const {
   const std::span<const SquadSlot> row =
       HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
+  // One walk: the first marked squad wins, else the weakest (LivingIn).
+  SquadState* weakest = nullptr;
   for (SquadSlot slot : row) {
     SquadState* squad = At(slot);
-    if (squad && squad->IsAlive() && squad->IsMarked()) return squad;
+    if (!squad || !squad->IsAlive()) continue;
+    if (squad->IsMarked()) return squad;
+    if (!weakest || squad->Health < weakest->Health) weakest = squad;
   }
-  return LivingIn(row);
+  return weakest;
 }
 
 int SquadTeam::Horizontal(SquadSlot slot) {
@@ -165,7 +136,7 @@ SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder
   SquadState* best = nullptr;
   int bestDistance = 0;
   const int lane = Horizontal(attacker);
-  for (SquadState* candidate : ReachableTargets()) {
+  for (SquadState* candidate : Reachable()) {
     const int distance = std::abs(Horizontal(candidate->Slot()) - lane);
     if (!best) {
       best = candidate;
@@ -196,8 +167,12 @@ SquadTeam SquadTeam::CopyRuntime() const {
   snapshots.reserve(squads.size());
   for (const auto& squad : squads) snapshots.push_back(squad->Snapshot);
   SquadTeam copy(ownerId, std::span<const std::shared_ptr<const SquadSnapshot>>(snapshots));
-  for (const auto& squad : squads) copy.At(squad->Slot())->CopyRuntimeFrom(*squad);
+  copy.CopyRuntimeFrom(*this);
   return copy;
+}
+
+void SquadTeam::CopyRuntimeFrom(const SquadTeam& source) {
+  for (const auto& squad : source.squads) At(squad->Slot())->CopyRuntimeFrom(*squad);
 }
 
 void SquadTeam::ExpireEffects(double time) {
@@ -210,6 +185,8 @@ void SquadTeam::ClearAllEffects() {
 
 void SquadTeam::RemoveDeadSourceAuras() {
   for (const auto& squad : squads) {
+    // No skill makes such an aura, so most squads have none to look at.
+    if (!squad->HasSourceBoundEffects()) continue;
     const std::vector<SquadEffectPtr> effects = squad->Effects();
     for (const SquadEffectPtr& effect : effects) {
       if (!effect->RequiresLivingSource()) continue;

@@ -10,6 +10,24 @@
 
 namespace QuarnHalvane::Combat::Squads {
 
+// Squads of a team picked in slot order, held in place: the battle picks lists like this for
+// every shot and every cast, and a team stands at most five squads in its rows.
+class SquadList {
+ public:
+  void push_back(SquadState* squad) { items[count++] = squad; }
+  SquadState* const* begin() const { return items.data(); }
+  SquadState* const* end() const { return items.data() + count; }
+  SquadState* const* data() const { return items.data(); }
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  SquadState* front() const { return items[0]; }
+  std::vector<SquadState*> ToVector() const { return {begin(), end()}; }
+
+ private:
+  std::array<SquadState*, SquadSlotCount> items{};
+  std::size_t count = 0;
+};
+
 // One side of a squad battle: squads in the five slots, at most one per slot. A slot outside
 // the five is accepted; its squad stands in neither row.
 class SquadTeam {
@@ -36,16 +54,43 @@ class SquadTeam {
   const std::vector<std::unique_ptr<SquadState>>& Squads() const { return squads; }
 
   bool IsWiped() const;
-  bool HasLivingFront() const;
-  SquadState* At(SquadSlot slot) const;
+  bool HasLivingFront() const {
+    for (SquadSlot slot : FrontOrder) {
+      const SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) return true;
+    }
+    return false;
+  }
+  SquadState* At(SquadSlot slot) const {
+    const auto index = static_cast<std::size_t>(slot);
+    return index < bySlot.size() ? bySlot[index] : AtOtherSlot(slot);
+  }
   SquadState* ByCaptain(const std::string& captainId) const;
   // Living squads in slot order.
-  std::vector<SquadState*> Living() const;
+  std::vector<SquadState*> Living() const { return LivingSquads().ToVector(); }
+  SquadList LivingSquads() const {
+    SquadList living;
+    for (SquadSlot slot : AllSlots) {
+      SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) living.push_back(squad);
+    }
+    return living;
+  }
   // The living squad with the lowest absolute health among the slots; earlier slot on ties.
   SquadState* LivingIn(std::span<const SquadSlot> order) const;
   SquadState* LowestHealthRatio() const;
   // The living front row, or the living back row once the whole front has fallen.
-  std::vector<SquadState*> ReachableTargets() const;
+  std::vector<SquadState*> ReachableTargets() const { return Reachable().ToVector(); }
+  SquadList Reachable() const {
+    SquadList targets;
+    const std::span<const SquadSlot> row =
+        HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
+    for (SquadSlot slot : row) {
+      SquadState* squad = At(slot);
+      if (squad && squad->IsAlive()) targets.push_back(squad);
+    }
+    return targets;
+  }
   // Target of a shot at this team in ordinary battles: first marked of the row, else weakest.
   SquadState* SelectTarget() const;
   // The slot's lane: -1 left, 0 centre, +1 right; 0 for a slot outside the five.
@@ -55,12 +100,16 @@ class SquadTeam {
 
   // A new team from the same snapshots carrying this team's run-time state, to try a skill on.
   SquadTeam CopyRuntime() const;
+  // Takes over the run-time state of a team built from the same snapshots (a CopyRuntime of it,
+  // or the team itself), squad by squad of the same slot.
+  void CopyRuntimeFrom(const SquadTeam& source);
   void ExpireEffects(double time);
   void ClearAllEffects();
   void RemoveDeadSourceAuras();
 
  private:
   SquadTeam(std::string ownerId, std::span<const std::shared_ptr<const SquadSnapshot>> squads);
+  SquadState* AtOtherSlot(SquadSlot slot) const;
 
   std::string ownerId;
   std::vector<std::unique_ptr<SquadState>> squads;

@@ -1,8 +1,6 @@
 #include "combat/standard_combat_ruleset.h"
 
 #include "combat/combat_simulator.h"
-#include <utility>
-
 #include "combat/combat_state.h"
 
 namespace QuarnHalvane::Combat {
@@ -20,12 +18,9 @@ const std::string& StandardCombatRuleset::Name() const {
 void StandardCombatRuleset::Begin(CombatState&) const {}
 
 void StandardCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due,
-                                              int turn, double time, std::vector<PendingSalvo>& into) const {
+                                              int turn, double time, PendingSalvos& into) const {
   for (GroupState* group : due) {
-    PendingSalvo salvo;
-    if (CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, salvo)) {
-      into.push_back(std::move(salvo));
-    }
+    if (!CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, into.Add())) into.DropLast();
   }
 }
 

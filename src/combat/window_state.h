@@ -6,10 +6,6 @@
 
 namespace QuarnHalvane::Combat {
 
-class CombatState;
-class SideState;
-struct CombatRules;
-
 // The running state of one captain window during a battle.
 class WindowState {
  public:
@@ -26,7 +22,17 @@ class WindowState {
   // Whether the window acts on the group now. enemyDestroyedRatio is carried for the squad
   // battles and takes no part in the decision.
   bool IsOpen(int groupIndex, double time, double cycleLength, double watchedHealthRatio,
-              double enemyDestroyedRatio) const;
+              double /*enemyDestroyedRatio*/) const {
+    if (Exhausted() || !window_->Covers(groupIndex)) return false;
+    if (window_->IsEdgeTriggered()) return armed_;
+    switch (window_->When) {
+      case WindowTrigger::BattleStart: return true;
+      case WindowTrigger::FirstCycles: return time <= window_->Cycles * cycleLength + Epsilon;
+      case WindowTrigger::OwnHealthBelow: return watchedHealthRatio < window_->Threshold - Epsilon;
+      case WindowTrigger::OwnHealthAtLeast: return watchedHealthRatio >= window_->Threshold - Epsilon;
+      default: return false;
+    }
+  }
   // Edge detection of a triggered window: true when it fires now (arms and counts a use).
   bool Evaluate(bool holds, bool allowedYet);
   void Spend() { ++uses_; }
@@ -42,20 +48,5 @@ class WindowState {
 // Windows that a combined salvo has read; each is used up once when the salvo settles.
 using TouchedWindows = std::vector<WindowState*>;
 
-// How salvos ask for the product of the open windows of one kind for one group.
-struct CombatWindows {
-  static double WatchedHealth(const SideState& side, int conditionGroup);
-  static double Walk(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,
-                     TouchedWindows* touched, bool spend);
-  static double Factor(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time);
-  static double Read(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,
-                     TouchedWindows& touched);
-  static double WalkArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows* touched, bool disarm);
-  static double Armed(SideState& side, int groupIndex, WindowEffect kind);
-  static double ReadArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows& touched);
-  static void Settle(const TouchedWindows& touched);
-  // Caps attackFactor × amplify at the rules' MaxWindowAmplification.
-  static void Clip(const CombatRules& rules, double& attackFactor, double& amplify);
-};
 
 }  // namespace QuarnHalvane::Combat
