@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -360,55 +364,47 @@ bool SaveService::IsUnknownUnit(const std::optional<std::string>& unitId) const 
 
 void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
   using Engine::Log;
-  std::vector<UnitInventoryEntry> inventory;
-  for (UnitInventoryEntry& line : fleet.Inventory) {
-    if (IsEmptyId(line.UnitId)) continue;
-    if (IsUnknownUnit(line.UnitId)) {
-      Log::Warning("[SaveService] Dropping inventory line for unknown unit '" + *line.UnitId + "'.");
-      continue;
-    }
-    if (line.ReadyCount < 0 || line.DamagedCount < 0) {
-      Log::Warning("[SaveService] Dropping inventory line for '" + *line.UnitId + "' with a " +
-                   fmt::format("negative count ({0} ready, {1} damaged).", line.ReadyCount, line.DamagedCount));
-      continue;
-    }
-    line.Tier = ClampTier(line.Tier);
-    inventory.push_back(std::move(line));
-  }
-  fleet.Inventory = std::move(inventory);
-
-  auto cleanLines = [this](std::vector<FleetInventoryEntry>& lines, const std::string& label) {
-    std::vector<FleetInventoryEntry> kept;
-    for (FleetInventoryEntry& line : lines) {
+  // Every list of units keeps, in order, the lines of known units whose counts make sense,
+  // with the tier clamped; `negativeCounts` says what is wrong with a line's counts, if anything.
+  auto keepKnownLines = [this](auto& lines, std::string_view what, auto negativeCounts, auto clampTier) {
+    using Line = typename std::decay_t<decltype(lines)>::value_type;
+    std::vector<Line> kept;
+    for (Line& line : lines) {
       if (IsEmptyId(line.UnitId)) continue;
       if (IsUnknownUnit(line.UnitId)) {
-        Log::Warning("[SaveService] Dropping " + label + " line for unknown unit '" + *line.UnitId + "'.");
+        Log::Warning(fmt::format("[SaveService] Dropping {0} for unknown unit '{1}'.", what, *line.UnitId));
         continue;
       }
-      if (line.Count < 0) {
-        Log::Warning("[SaveService] Dropping " + label + " line for '" + *line.UnitId + "' with a " +
-                     fmt::format("negative count ({0}).", line.Count));
+      if (const std::optional<std::string> counts = negativeCounts(line)) {
+        Log::Warning(
+            fmt::format("[SaveService] Dropping {0} for '{1}' with a negative count ({2}).", what, *line.UnitId, *counts));
         continue;
       }
-      line.Tier = ClampTier(line.Tier);
+      clampTier(line);
       kept.push_back(std::move(line));
     }
     lines = std::move(kept);
   };
-  cleanLines(fleet.ActiveFleet.Entries, "active fleet");
-  for (FleetTemplateSaveData& fleetTemplate : fleet.Templates) cleanLines(fleetTemplate.Entries, "template");
+  auto fleetCounts = [](const FleetInventoryEntry& line) -> std::optional<std::string> {
+    if (line.Count < 0) return fmt::format("{0}", line.Count);
+    return std::nullopt;
+  };
+  auto clampLineTier = [](auto& line) { line.Tier = ClampTier(line.Tier); };
 
-  std::vector<TierUnlockEntry> unlocks;
-  for (TierUnlockEntry& line : fleet.UnlockedTiers) {
-    if (IsEmptyId(line.UnitId)) continue;
-    if (IsUnknownUnit(line.UnitId)) {
-      Log::Warning("[SaveService] Dropping tier unlock for unknown unit '" + *line.UnitId + "'.");
-      continue;
-    }
-    line.HighestTier = ClampTier(line.HighestTier);
-    unlocks.push_back(std::move(line));
-  }
-  fleet.UnlockedTiers = std::move(unlocks);
+  keepKnownLines(
+      fleet.Inventory, "inventory line",
+      [](const UnitInventoryEntry& line) -> std::optional<std::string> {
+        if (line.ReadyCount < 0 || line.DamagedCount < 0)
+          return fmt::format("{0} ready, {1} damaged", line.ReadyCount, line.DamagedCount);
+        return std::nullopt;
+      },
+      clampLineTier);
+  keepKnownLines(fleet.ActiveFleet.Entries, "active fleet line", fleetCounts, clampLineTier);
+  for (FleetTemplateSaveData& fleetTemplate : fleet.Templates)
+    keepKnownLines(fleetTemplate.Entries, "template line", fleetCounts, clampLineTier);
+  keepKnownLines(
+      fleet.UnlockedTiers, "tier unlock", [](const TierUnlockEntry&) { return std::optional<std::string>(); },
+      [](TierUnlockEntry& line) { line.HighestTier = ClampTier(line.HighestTier); });
 
   std::array<std::optional<FleetSlotSaveData>, FleetSaveData::SlotCount> placed;
   std::set<std::string> seenCaptains;
