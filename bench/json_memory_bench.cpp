@@ -92,7 +92,7 @@ void BM_ParseNumbersMemory(benchmark::State& state) {
     const auto start = Clock::now();
     auto* result = new Engine::Json::ParseResult(Engine::Json::Parse(text));
     const auto parsed = Clock::now();
-    if (!result->Ok) return state.SkipWithError(result->Error.Message.c_str());
+    if (!result->ok) return state.SkipWithError(result->error.Message.c_str());
     kept = heapInUse.load() - before;
     peak = heapPeak.load() - before;
     const auto destroyStart = Clock::now();
