@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unordered_set>
 
-#include "engine/io/assets.h"
 #include "core/map_object_kind.h"
+#include "engine/io/assets.h"
 #include "core/world_map_definition.h"
 #include "engine/json/json_record.h"
 #include "world_map/creature_rules.h"
@@ -79,12 +80,18 @@ class ShippedAtlasTest : public testing::Test {
   }
   // The entry's cell as the atlas reads it: X and Y truncated toward zero.
   static WorldCoordinate Cell(const Engine::Json::Value& entry) {
-    const auto x = entry.Find("X") ? entry.Find("X")->TryGetDouble() : std::nullopt;
-    const auto y = entry.Find("Y") ? entry.Find("Y")->TryGetDouble() : std::nullopt;
-    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y) || std::abs(*x) > 1e6 || std::abs(*y) > 1e6) {
+    // A missing or non-numeric coordinate reads as NaN, which the range check refuses.
+    auto coordinate = [&entry](const char* name) {
+      const Engine::Json::Value* member = entry.Find(name);
+      const std::optional<double> value = member ? member->TryGetDouble() : std::nullopt;
+      return value.value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    const double x = coordinate("X");
+    const double y = coordinate("Y");
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) {
       return WorldCoordinate::Invalid();
     }
-    return WorldCoordinate::At(static_cast<int32_t>(std::trunc(*x)), static_cast<int32_t>(std::trunc(*y)));
+    return WorldCoordinate::At(static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y)));
   }
 
   static inline Engine::Json::Value* atlas = nullptr;
