@@ -1,5 +1,6 @@
 #include "session/file_save_storage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
 #include <memory>
@@ -49,17 +50,21 @@ void Check(const Engine::IoResult& result) {
 // Save files are plain files in the save folder: never a link, a FIFO or a device.
 constexpr Engine::ReadOptions SaveFileRead{Engine::LinkPolicy::Refuse, 0};
 
-// Hashed in pieces: a file too large to load still has a fingerprint, so a change to it is seen.
-std::string FilePart(const std::filesystem::path& path) {
-  Engine::Sha256Hasher hasher;
-  const Engine::IoResult read =
-      Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
-                                   [&](std::string_view piece) { hasher.Update(piece); });
-  if (read.ok) {
-    const Engine::Sha256Digest digest = hasher.Finish();
-    return Engine::Base64Encode(std::span<const uint8_t>(digest.data(), digest.size()));
-  }
-  return std::string(read.NotFound() ? MissingPart : UnreadablePart);
+// A file changed again within one tick of the file system's clock may keep its stamp, so a part is
+// kept only for a stamp clearly older than the moment the stamp was taken: 10 ms is more than the
+// tick of any kernel's clock, and stamps in whole seconds come from file systems that keep only
+// (even) seconds.
+bool Settled(const Engine::FileStamp& stamp, int64_t takenAtNs) {
+  constexpr int64_t NsPerSecond = 1'000'000'000;
+  const bool wholeSeconds = stamp.modifiedNs % NsPerSecond == 0 && stamp.changedNs % NsPerSecond == 0;
+  const int64_t margin = wholeSeconds ? 2 * NsPerSecond + 10'000'000 : 10'000'000;
+  return std::max(stamp.modifiedNs, stamp.changedNs) < takenAtNs - margin;
+}
+
+// On the clock the file system stamps files with.
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // A failure of the system's that leaves a write's temporary file behind; EEXIST means the
@@ -146,6 +151,54 @@ std::string FileSaveStorage::Fingerprint(std::string_view key) const {
                      FilePart(PathFor(key, TempExtension)));
 }
 
+// Hashed in pieces: a file too large to load still has a fingerprint, so a change to it is seen.
+std::string FileSaveStorage::FilePart(const std::filesystem::path& path) const {
+  const int64_t takenAtNs = NowNs();
+  const Engine::StatusResult status = Engine::FileSystem::Status(path);
+  if (std::optional<std::string> known = KnownPartOf(path, status)) return std::move(*known);
+  Engine::Sha256Hasher hasher;
+  const Engine::IoResult read =
+      Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
+                                   [&](std::string_view piece) { hasher.Update(piece); });
+  std::string part(read.NotFound() ? MissingPart : UnreadablePart);
+  if (read.ok) {
+    const Engine::Sha256Digest digest = hasher.Finish();
+    part = Engine::Base64Encode(std::span<const uint8_t>(digest.data(), digest.size()));
+  }
+  KeepPart(path, read.ok ? status : Engine::StatusResult{}, takenAtNs, part);
+  return part;
+}
+
+std::optional<std::string> FileSaveStorage::KnownPartOf(const std::filesystem::path& path,
+                                                        const Engine::StatusResult& status) const {
+  if (!status.ok || status.kind != Engine::FileKind::File) return std::nullopt;
+  std::lock_guard<std::mutex> hold(knownPartsLock);
+  auto found = knownParts.find(path.string());
+  if (found == knownParts.end() || found->second.stamp != status.stamp) return std::nullopt;
+  return found->second.part;
+}
+
+std::string FileSaveStorage::WrittenPart(const std::filesystem::path& path, std::string_view bytes,
+                                         std::optional<std::string> known) const {
+  const int64_t takenAtNs = NowNs();
+  const Engine::StatusResult status = Engine::FileSystem::Status(path);
+  // Something else in its place already: that is what counts.
+  if (!status.ok || status.kind != Engine::FileKind::File || status.stamp.size != bytes.size()) return FilePart(path);
+  std::string part = known ? std::move(*known) : Digest(bytes);
+  KeepPart(path, status, takenAtNs, part);
+  return part;
+}
+
+void FileSaveStorage::KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status,
+                               int64_t takenAtNs, const std::string& part) const {
+  std::lock_guard<std::mutex> hold(knownPartsLock);
+  if (status.ok && status.kind == Engine::FileKind::File && Settled(status.stamp, takenAtNs)) {
+    knownParts[path.string()] = KnownPart{status.stamp, part};
+  } else {
+    knownParts.erase(path.string());
+  }
+}
+
 std::optional<std::string> FileSaveStorage::FolderProblem() const {
   const Engine::StatusResult status = Engine::FileSystem::Status(root);
   if (!status.ok) return status.error;
@@ -201,11 +254,11 @@ void FileSaveStorage::Observe(std::string_view key, const Scope& scope, bool wri
   observed[path] = Observation{files, scope.Gate().Epoch};
 }
 
-void FileSaveStorage::RecordOwnMutation(std::string_view key, const Scope& scope) {
+void FileSaveStorage::RecordOwnMutation(std::string_view key, const Scope& scope, std::optional<std::string> files) {
   scope.Gate().Epoch += 1;
-  const std::string files = Fingerprint(key);
+  if (!files) files = Fingerprint(key);
   std::lock_guard<std::mutex> hold(observationLock);
-  observed[PathFor(key, MainExtension).string()] = Observation{files, scope.Gate().Epoch};
+  observed[PathFor(key, MainExtension).string()] = Observation{std::move(*files), scope.Gate().Epoch};
 }
 
 // Whatever stands at a file's place counts, a link or a FIFO too; so does a place that cannot be
@@ -366,13 +419,14 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
   ThrowIfDeletionPending(key);
   Observe(key, scope, true);
+  std::string files;
   try {
-    WriteFiles(key, json);
+    files = WriteFiles(key, json);
   } catch (...) {
     RecordOwnMutation(key, scope);
     throw;
   }
-  RecordOwnMutation(key, scope);
+  RecordOwnMutation(key, scope, std::move(files));
 }
 
 // A file replaced whole: the bytes go to `temp` (created new, never through a link), are flushed,
@@ -391,7 +445,7 @@ void FileSaveStorage::ReplaceFile(const std::filesystem::path& path, const std::
   Check(Engine::FileSystem::SyncFolder(root));
 }
 
-void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
+std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
@@ -401,6 +455,8 @@ void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
   const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew);
   RemoveUnlessForeign(written, temp);
   Check(written);
+  std::optional<std::string> previous;
+  std::optional<std::string> previousPart;
   try {
     bool marked;
     {
@@ -410,9 +466,16 @@ void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
     if (!marked && KindOf(current) != Engine::FileKind::Missing) {
       // The previous text is only ever taken from a plain file, and the backup is replaced whole
       // like the current file, so a link in its place is replaced, not written through.
-      Engine::FileReadResult previous = Engine::FileSystem::ReadFile(current, SaveFileRead);
-      Check(previous);
-      ReplaceFile(backup, PathFor(key, BackupTempExtension), previous.bytes);
+      // The part known of the current file names the bytes read when the file kept its stamp
+      // throughout the read.
+      const Engine::StatusResult before = Engine::FileSystem::Status(current);
+      Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
+      Check(read);
+      previous = std::move(read.bytes);
+      previousPart = KnownPartOf(current, before);
+      const Engine::StatusResult after = Engine::FileSystem::Status(current);
+      if (!after.ok || after.stamp != before.stamp) previousPart.reset();
+      ReplaceFile(backup, PathFor(key, BackupTempExtension), *previous);
     }
     // The rename replaces the current file in one step, so there is never a moment without one.
     Check(Engine::FileSystem::RenameFile(temp, current));
@@ -421,8 +484,13 @@ void FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
     throw;
   }
   Check(Engine::FileSystem::SyncFolder(root));
-  std::lock_guard<std::mutex> hold(recoveredKeysLock);
-  recoveredKeys.erase(current.string());
+  {
+    std::lock_guard<std::mutex> hold(recoveredKeysLock);
+    recoveredKeys.erase(current.string());
+  }
+  // The files just written are known from their bytes; only a backup left as it was is looked at.
+  return fmt::format("{}|{}|{}", WrittenPart(current, json), previous ? WrittenPart(backup, *previous, std::move(previousPart)) : FilePart(backup),
+                     FilePart(temp));
 }
 
 void FileSaveStorage::MoveCurrentAside(std::string_view key, std::string_view asideKey) {

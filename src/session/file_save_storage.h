@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/file_system.h"
 #include "session/save_storage.h"
 
 namespace QuarnHalvane::Core {
@@ -69,7 +70,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // is required.") and for one with "/", "\", "..", a NUL or a leading ".".
   std::filesystem::path PathFor(std::string_view key, std::string_view extension) const;
   // "-|-|-" style: Base64 SHA-256 of the current, backup and temporary file, "-" for a missing
-  // file and "?" for one that exists but cannot be read.
+  // file and "?" for one that exists but cannot be read. A file is hashed again only when its
+  // stamp differs from the one it had when this instance last hashed or wrote it.
   std::string Fingerprint(std::string_view key) const;
   // Base64 SHA-256 of the text's bytes.
   static std::string Digest(std::string_view text);
@@ -84,15 +86,31 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
     std::string Files;
     int64_t Epoch = 0;
   };
+  // A file's fingerprint part, and the file's stamp when the part was taken.
+  struct KnownPart {
+    Engine::FileStamp stamp;
+    std::string part;
+  };
   class Scope;
 
   Scope EnterGate(std::string_view key) const;
   void Observe(std::string_view key, const Scope& scope, bool writing);
-  void RecordOwnMutation(std::string_view key, const Scope& scope);
+  // `files` is the fingerprint the mutation left when it is known from the bytes it wrote.
+  void RecordOwnMutation(std::string_view key, const Scope& scope, std::optional<std::string> files = std::nullopt);
+  std::string FilePart(const std::filesystem::path& path) const;
+  // The part kept for the file while it has the stamp of `status`.
+  std::optional<std::string> KnownPartOf(const std::filesystem::path& path, const Engine::StatusResult& status) const;
+  // The part of a file this instance has just written with `bytes`, without reading it back;
+  // `known` is the part of those bytes when it is known already.
+  std::string WrittenPart(const std::filesystem::path& path, std::string_view bytes,
+                          std::optional<std::string> known = std::nullopt) const;
+  void KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status, int64_t takenAtNs,
+                const std::string& part) const;
   void ThrowIfDeletionPending(std::string_view key) const;
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
-  void WriteFiles(std::string_view key, std::string_view json);
+  // Returns the fingerprint the write left.
+  std::string WriteFiles(std::string_view key, std::string_view json);
   void ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp, std::string_view bytes) const;
   // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
   std::optional<std::string> FolderProblem() const;
@@ -109,6 +127,10 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::set<std::string> recoveredKeys;
   mutable std::mutex observationLock;
   std::map<std::string, Observation> observed;
+  // By file path. An entry is used only while the file's stamp is the one it records; it is
+  // never held together with the other locks.
+  mutable std::mutex knownPartsLock;
+  mutable std::map<std::string, KnownPart> knownParts;
 };
 
 }  // namespace QuarnHalvane::Core

@@ -1,6 +1,9 @@
 #include "session/file_save_storage.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -211,6 +214,77 @@ TEST_F(FileSaveStorageTest, WritersThatHaveNotSeenTheFilesConflict) {
       EXPECT_STREQ(error.what(), SaveConflictException::DefaultMessage);
     }
     EXPECT_EQ(Files(), before);
+  }
+}
+
+// Files are hashed again only when their stamp changed, so every outside change that keeps the
+// size must still change the stamp as seen here: one made at once after the write (within one
+// tick of the file system's clock), one that puts the old modification time back, and a file
+// renamed into place with the old time. The same bytes written again are no conflict.
+TEST_F(FileSaveStorageTest, OutsideRewritesThatKeepTheSizeAreSeen) {
+  using Rewrite = std::function<void(const fs::path& path, const std::string& bytes)>;
+  const Rewrite inPlace = [](const fs::path& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+  };
+  const Rewrite inPlaceKeepingTime = [&](const fs::path& path, const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    inPlace(path, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const Rewrite renamedOverKeepingTime = [](const fs::path& path, const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const fs::path outside = path.string() + ".outside";
+    ASSERT_TRUE(FileSystem::WriteFile(outside, bytes).ok);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, outside.c_str(), times, 0), 0);
+    fs::rename(outside, path);
+  };
+  struct Case {
+    const char* name;
+    const char* extension;
+    const Rewrite& rewrite;
+    bool sameBytes;
+  };
+  const Case cases[] = {
+      {"current in place", ".json", inPlace, false},
+      {"current in place, old time put back", ".json", inPlaceKeepingTime, false},
+      {"current renamed over with the old time", ".json", renamedOverKeepingTime, false},
+      {"backup in place", ".json.bak", inPlace, false},
+      {"backup in place, old time put back", ".json.bak", inPlaceKeepingTime, false},
+      {"backup renamed over with the old time", ".json.bak", renamedOverKeepingTime, false},
+      {"current rewritten with its own bytes", ".json", inPlace, true},
+      {"backup renamed over with its own bytes", ".json.bak", renamedOverKeepingTime, true},
+  };
+  for (const Case& c : cases) {
+    // At once after the write, and after this instance has looked at files that have settled.
+    for (const bool settled : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, {}", c.name, settled ? "settled" : "at once"));
+      fs::remove_all(Folder());
+      FileSaveStorage storage("saves");
+      storage.Write(Key, "{\"n\":0}");
+      storage.Write(Key, "{\"n\":1}");
+      if (settled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(storage.Read(Key), "{\"n\":1}");
+      }
+      const std::string old = FileSystem::ReadFile(File(c.extension)).bytes;
+      c.rewrite(File(c.extension), c.sameBytes ? old : "{\"n\":9}");
+      const auto before = Files();
+      if (c.sameBytes) {
+        EXPECT_EQ(storage.Read(Key), "{\"n\":1}");
+        EXPECT_NO_THROW(storage.Write(Key, "{\"n\":2}"));
+        continue;
+      }
+      EXPECT_THROW(storage.Read(Key), SaveConflictException);
+      EXPECT_THROW(storage.Write(Key, "{\"n\":2}"), SaveConflictException);
+      EXPECT_EQ(Files(), before);
+    }
   }
 }
 

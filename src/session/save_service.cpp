@@ -470,12 +470,15 @@ void SaveService::Save(GameSaveData& data) {
   Value json = data.ToJson(Engine::Json::Profile::Save);
   // The server's view of PvP economy is rebuilt from each world; it never belongs on the device.
   json.AsObject().Remove("ColonyPvpEconomy");
-  const std::string text = Engine::Json::WriteIndented(json);
+  saveText.clear();
+  Engine::Json::WriteIndented(json, saveText);
+  const std::string& text = saveText;
   // A text that the next load would refuse as too large must never replace one it can read.
   if (text.size() > Engine::FileSystem::MaxReadBytes()) {
     Engine::Log::Error(fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes a save may hold; "
                                    "nothing was written.",
                                    text.size(), Engine::FileSystem::MaxReadBytes()));
+    std::string().swap(saveText);
     throw SaveRefusedException(TooLargeReason);
   }
   try {

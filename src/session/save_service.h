@@ -91,6 +91,9 @@ class SaveService {
   std::optional<std::string> loadBlockedReason;
   std::optional<std::string> loadedJson;
   bool loadedFromBackup = false;
+  // The buffer every save's text is written into: a late-game save is over a megabyte, and a
+  // fresh one each time is paged in and given back to the system again on every save.
+  std::string saveText;
 };
 
 }  // namespace QuarnHalvane::Core

@@ -165,6 +165,11 @@ StatusResult FileSystem::Status(const std::filesystem::path& path) {
     return Failure<StatusResult>(errno, "inspect", path);
   }
   auto result = Success<StatusResult>();
+  constexpr int64_t NsPerSecond = 1'000'000'000;
+  result.stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                           static_cast<uint64_t>(info.st_size),
+                           int64_t{info.st_mtim.tv_sec} * NsPerSecond + info.st_mtim.tv_nsec,
+                           int64_t{info.st_ctim.tv_sec} * NsPerSecond + info.st_ctim.tv_nsec};
   if (S_ISREG(info.st_mode)) {
     result.kind = FileKind::File;
   } else if (S_ISDIR(info.st_mode)) {

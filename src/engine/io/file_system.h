@@ -32,8 +32,21 @@ struct LengthResult : IoResult {
 
 enum class FileKind { Missing, File, Folder, Symlink, Other };
 
+// What changes when a file's bytes change, unless within one tick of the file system's clock:
+// the same file (device, inode), its size, and when its bytes and its entry last changed.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct StatusResult : IoResult {
   FileKind kind = FileKind::Missing;
+  // Of whatever is at the path; all zero when it is missing.
+  FileStamp stamp;
 };
 
 enum class CreateMode {
