@@ -26,25 +26,6 @@ namespace {
 
 using namespace QuarnHalvane::Core;
 
-// The colony of the save service benchmark: a full grid of buildings, a stocked fleet, and
-// long mail and world-map sections.
-GameSaveData LateGameColony() {
-  GameSaveData data;
-  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
-  for (const char* id : {"Metal", "Water", "Ionex", "EnergyCrystal"}) data.Resources.Amounts[id] = 1'234'567.25;
-  for (int i = 0; i < 400; ++i) {
-    BuildingSaveData building;
-    building.UniqueId = "b-" + std::to_string(i);
-    building.DefinitionId = i % 3 == 0 ? "MetalMine" : "Depot";
-    building.Level = i % 30;
-    building.SlotPosition = GridCell{i % 20, i / 20};
-    building.ConstructionEndTimestamp = 1'767'000'000 + i;
-    data.Buildings.push_back(building);
-  }
-  QuarnBench::AddLateGameSections(data);
-  return data;
-}
-
 // The save file exactly as the save service writes it.
 std::string MakeSaveText() {
   Engine::Log::SetEchoToStderr(false);
@@ -58,7 +39,7 @@ std::string MakeSaveText() {
     GameDatabase database;
     GameClock clock{std::make_shared<FakeTimeProvider>(1'767'000'000), 0};
     SaveService service(&storage, &database, &clock);
-    GameSaveData data = LateGameColony();
+    GameSaveData data = QuarnBench::LateGameColony();
     service.Save(data);
     text = storage.Read("profile").value_or(std::string());
   }

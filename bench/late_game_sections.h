@@ -36,4 +36,23 @@ inline void AddLateGameSections(QuarnHalvane::Core::GameSaveData& data) {
   data.WorldMap = Engine::Json::Parse(map).Value;
 }
 
+// The late-game colony of the save benchmarks: a full grid of buildings and the sections above.
+inline QuarnHalvane::Core::GameSaveData LateGameColony() {
+  using namespace QuarnHalvane::Core;
+  GameSaveData data;
+  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
+  for (const char* id : {"Metal", "Water", "Ionex", "EnergyCrystal"}) data.Resources.Amounts[id] = 1'234'567.25;
+  for (int i = 0; i < 400; ++i) {
+    BuildingSaveData building;
+    building.UniqueId = "b-" + std::to_string(i);
+    building.DefinitionId = i % 3 == 0 ? "MetalMine" : "Depot";
+    building.Level = i % 30;
+    building.SlotPosition = GridCell{i % 20, i / 20};
+    building.ConstructionEndTimestamp = 1'767'000'000 + i;
+    data.Buildings.push_back(building);
+  }
+  AddLateGameSections(data);
+  return data;
+}
+
 }  // namespace QuarnBench

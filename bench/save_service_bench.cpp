@@ -22,25 +22,6 @@ namespace {
 
 using namespace QuarnHalvane::Core;
 
-// A colony late in the game: a full grid of buildings, a stocked fleet, and long mail and
-// world-map sections carried as raw JSON.
-GameSaveData LateGameColony() {
-  GameSaveData data;
-  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
-  for (const char* id : {"Metal", "Water", "Ionex", "EnergyCrystal"}) data.Resources.Amounts[id] = 1'234'567.25;
-  for (int i = 0; i < 400; ++i) {
-    BuildingSaveData building;
-    building.UniqueId = "b-" + std::to_string(i);
-    building.DefinitionId = i % 3 == 0 ? "MetalMine" : "Depot";
-    building.Level = i % 30;
-    building.SlotPosition = GridCell{i % 20, i / 20};
-    building.ConstructionEndTimestamp = 1'767'000'000 + i;
-    data.Buildings.push_back(building);
-  }
-  QuarnBench::AddLateGameSections(data);
-  return data;
-}
-
 struct Fixture {
   Fixture() : folder(std::filesystem::temp_directory_path() / ("quarn-save-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder);
@@ -62,7 +43,7 @@ void BM_SaveServiceWrite(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);
   Fixture fixture;
   SaveService service(fixture.storage.get(), &fixture.database, &fixture.clock);
-  GameSaveData data = LateGameColony();
+  GameSaveData data = QuarnBench::LateGameColony();
   for (auto _ : state) service.Save(data);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json"))));
@@ -73,7 +54,7 @@ void BM_SaveServiceLoad(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);
   Fixture fixture;
   SaveService service(fixture.storage.get(), &fixture.database, &fixture.clock);
-  GameSaveData data = LateGameColony();
+  GameSaveData data = QuarnBench::LateGameColony();
   service.Save(data);
   const auto bytes = static_cast<int64_t>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json")));
   std::optional<GameSaveData> loaded;
