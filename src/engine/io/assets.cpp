@@ -45,6 +45,17 @@ bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& o
   return true;
 }
 
+enum class Resolution { Inside, Unresolvable, Outside };
+
+// Where `candidate` really leads, links followed, and whether that stays in the folder; both
+// the asset lookup and the data-file reads refuse alike what leaves it.
+Resolution ResolveInside(const std::filesystem::path& canonicalFolder, const std::filesystem::path& candidate,
+                         std::filesystem::path& resolved, std::error_code& error) {
+  resolved = std::filesystem::weakly_canonical(candidate, error);
+  if (error) return Resolution::Unresolvable;
+  return IsInside(resolved, canonicalFolder) ? Resolution::Inside : Resolution::Outside;
+}
+
 }  // namespace
 
 void Assets::SetRoot(const std::filesystem::path& folder) {
@@ -109,11 +120,16 @@ FileReadResult Assets::ReadInside(const std::filesystem::path& folder, std::stri
   if (error)
     return refuse(fmt::format("the data folder '{}' cannot be resolved: {}", folder.native(), error.message()));
   const std::filesystem::path candidate = folder / std::string(relativePath);
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(candidate, error);
-  if (error) return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
-  if (!IsInside(resolved, canonicalFolder))
-    return refuse(fmt::format("'{}' is refused: it leads outside the data folder '{}'", candidate.native(),
-                              folder.native()));
+  std::filesystem::path resolved;
+  switch (ResolveInside(canonicalFolder, candidate, resolved, error)) {
+    case Resolution::Unresolvable:
+      return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
+    case Resolution::Outside:
+      return refuse(fmt::format("'{}' is refused: it leads outside the data folder '{}'", candidate.native(),
+                                folder.native()));
+    case Resolution::Inside:
+      break;
+  }
   return FileSystem::ReadFile(resolved);
 }
 
@@ -138,16 +154,18 @@ AssetResult Assets::LoadText(std::string_view relativePath) {
   for (const char* extension : Extensions) {
     std::filesystem::path candidate = root / std::string(relativePath);
     candidate += extension;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(candidate, error);
-    if (error) {
-      result.error = fmt::format("asset '{}' cannot be loaded: '{}' cannot be resolved: {}", relativePath,
-                                 candidate.native(), error.message());
-      return result;
-    }
-    if (!IsInside(resolved, canonicalRoot)) {
-      result.error = fmt::format("asset path '{}' is refused: '{}' leads outside the assets folder", relativePath,
-                                 candidate.native());
-      return result;
+    std::filesystem::path resolved;
+    switch (ResolveInside(canonicalRoot, candidate, resolved, error)) {
+      case Resolution::Unresolvable:
+        result.error = fmt::format("asset '{}' cannot be loaded: '{}' cannot be resolved: {}", relativePath,
+                                   candidate.native(), error.message());
+        return result;
+      case Resolution::Outside:
+        result.error = fmt::format("asset path '{}' is refused: '{}' leads outside the assets folder", relativePath,
+                                   candidate.native());
+        return result;
+      case Resolution::Inside:
+        break;
     }
     std::filesystem::file_status status = std::filesystem::status(resolved, error);
     if (error || !std::filesystem::is_regular_file(status)) continue;
