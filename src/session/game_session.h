@@ -13,6 +13,10 @@
 #include "engine/json/json_value.h"
 #include "session/session_services.h"
 
+namespace QuarnHalvane::Testing {
+struct ServerColonyEconomySeam;
+}  // namespace QuarnHalvane::Testing
+
 namespace QuarnHalvane::Core {
 class FileSaveStorage;
 class ITimeProvider;
@@ -175,6 +179,7 @@ class GameSession final : public Engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  friend struct Testing::ServerColonyEconomySeam;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.

@@ -30,6 +30,10 @@ class PrologueSupport;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
+namespace QuarnHalvane::Testing {
+struct ServerColonyEconomySeam;
+}  // namespace QuarnHalvane::Testing
+
 namespace QuarnHalvane::Core {
 
 // What the session composes: the colony's services, the live records they share and the world.
@@ -49,9 +53,9 @@ struct SessionServices {
   // The owner's save latch, which a restore across world rules this build cannot read sets.
   std::optional<std::string>* saveBlockedReason = nullptr;
 
-  // Whether the server owns the colony economy. There is no server client yet, so the colony
-  // economy is always the phone's own.
-  bool ServerColonyEconomy() const { return false; }
+  // Whether the server owns the colony economy. The desktop game has no server client, so the
+  // colony economy is always its own; only tests turn this on, through their seam.
+  bool ServerColonyEconomy() const { return serverColonyEconomy; }
 
   // The save's sections that no service of this build owns, as loaded (or new); the save writes
   // them back as they are.
@@ -73,6 +77,10 @@ struct SessionServices {
   std::unique_ptr<WorldMapSaveData> savedWorld;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
+
+ private:
+  friend struct Testing::ServerColonyEconomySeam;
+  bool serverColonyEconomy = false;
 };
 
 }  // namespace QuarnHalvane::Core
