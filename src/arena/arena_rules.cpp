@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "core/game_reset_calendar.h"
+#include "core/save/arena_match.h"
 #include "engine/core/argument_error.h"
 #include "engine/text/rounding.h"
 
 namespace QuarnHalvane::Arena {
+
+// The records stamp the same version on what they start with.
+static_assert(std::string_view(ArenaRules::Version) == Core::ArenaRuleVersion);
 
 int64_t ArenaRules::Day(int64_t utc) { return Core::GameResetCalendar::Day(utc); }
 

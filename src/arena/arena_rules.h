@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/save/arena_match.h"
-
 namespace QuarnHalvane::Arena {
 
 // The arena's fixed numbers, its calendar and its two scoring formulas. Arena days are the
@@ -12,7 +10,7 @@ namespace QuarnHalvane::Arena {
 // from Monday 00:00 UTC to the next Monday.
 class ArenaRules {
  public:
-  static constexpr const char* Version = Core::ArenaRuleVersion;
+  static constexpr const char* Version = "arena-1.1";
   static constexpr int32_t DailyRights = 5;
   static constexpr int32_t DailyPractice = 10;
   static constexpr int32_t Robots = 12;
