@@ -184,6 +184,27 @@ TEST(ArenaCombatTest, BothTeamsStandingAtNinetySecondsIsATimeOut) {
             Engine::Json::ToJsonText(match, Engine::Json::Profile::Server));
 }
 
+// A captain whose skill shields the weakest ally: the frames show the shield while it is held,
+// and the hit it takes carries the flag.
+TEST(ArenaCombatTest, FramesShowOneHitShieldsAndTheHitsTheyTake) {
+  ArenaTeam attack = ArenaTeamOf("a", 300, 80, 3000);
+  attack.Groups[3].CaptainId = "CAP_B02";
+  ArenaMatch match = MatchOf(attack, ArenaCombat::Holograms());
+  ArenaCombat::Resolve(match);
+  bool held = false;
+  bool hit = false;
+  for (std::size_t f = 1; f < match.Frames.size(); ++f) {
+    for (std::size_t i = 0; i < 10; ++i) held = held || match.Frames[f].Shields[i];
+    for (const auto& a : match.Frames[f].Attacks) {
+      if (!a.Shield) continue;
+      hit = true;
+      EXPECT_LT(a.Target, 5) << "only the attacker's squads hold shields";
+    }
+  }
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(hit);
+}
+
 TEST(ArenaCombatTest, ResolveOnlyWritesOutcomeReasonAndFrames) {
   ArenaMatch match = MatchOf(ArenaCombat::Holograms(), ArenaTeamOf("d", 3000, 100, 5000, 1));
   match.Id = "m1";
