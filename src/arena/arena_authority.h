@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 
 namespace QuarnHalvane::Arena {
@@ -20,14 +19,6 @@ class ArenaAuthority {
   template <typename T>
   static std::optional<T> Copy(const std::optional<T>& value) {
     return value;
-  }
-  template <typename T>
-  static std::shared_ptr<T> Copy(const std::shared_ptr<T>& value) {
-    return value ? std::make_shared<T>(*value) : nullptr;
-  }
-  template <typename T>
-  static std::shared_ptr<T> Copy(const std::shared_ptr<const T>& value) {
-    return value ? std::make_shared<T>(*value) : nullptr;
   }
 };
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,12 +114,8 @@ TEST(ArenaAuthorityTest, ACopiedSyntheticOfferCarriesTheSyntheticNotice) {
 
 TEST(ArenaAuthorityTest, NullGivesNull) {
   EXPECT_FALSE(ArenaAuthority::Copy(std::optional<ArenaMatch>()).has_value());
-  EXPECT_EQ(ArenaAuthority::Copy(std::shared_ptr<const ArenaMatch>()), nullptr);
-  const auto shared = std::make_shared<const ArenaMatch>(StateWithAMatch().Matches.begin()->second);
-  const std::shared_ptr<ArenaMatch> copy = ArenaAuthority::Copy(shared);
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy.get(), shared.get());
-  EXPECT_EQ(Text(*copy), Text(*shared));
+  const Core::ArenaReply refused{Core::ArenaRefusal::NoRights, std::nullopt};
+  EXPECT_FALSE(ArenaAuthority::Copy(refused).Match.has_value());
 }
 
 }  // namespace

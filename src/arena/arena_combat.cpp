@@ -84,8 +84,8 @@ Core::ArenaFrame Capture(const SquadBattle& battle, const FrameOrder& order, boo
     const auto& attacks = battle.RecordedAttacks();
     frame.Attacks.reserve(attacks.size());
     for (const SquadBattle::RecordedAttack& attack : attacks) {
-      frame.Attacks.push_back(Core::ArenaAttack{order.IndexOf(attack.Source), order.IndexOf(attack.Target), attack.Damage,
-                                                attack.Shield});
+      frame.Attacks.push_back(
+          Core::ArenaAttack{order.IndexOf(attack.Source), order.IndexOf(attack.Target), attack.Damage, attack.Shield});
     }
   }
   return frame;

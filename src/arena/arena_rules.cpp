@@ -27,7 +27,8 @@ int64_t ArenaRules::Week(int64_t utc) {
 int64_t ArenaRules::WeekEnd(int64_t week) {
   // Exact in 128 bits, then held to the 64-bit range: a week whose start lies below the range
   // may still end inside it.
-  const __int128 end = static_cast<__int128>(week) * WeekSeconds + (FirstMonday + 7) * Core::GameResetCalendar::DaySeconds;
+  constexpr int64_t firstEnd = (FirstMonday + 7) * Core::GameResetCalendar::DaySeconds;
+  const __int128 end = static_cast<__int128>(week) * WeekSeconds + firstEnd;
   if (end > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
   if (end < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(end);

@@ -6,41 +6,34 @@
 namespace QuarnHalvane::Core {
 
 std::string ArenaRequestKey(std::string_view actor, std::string_view requestId) {
-  return Engine::Json::WriteCompact(Engine::Json::Value(Engine::Json::Array{Engine::Json::Value(actor), Engine::Json::Value(requestId)}));
+  using Engine::Json::Value;
+  return Engine::Json::WriteCompact(Value(Engine::Json::Array{Value(actor), Value(requestId)}));
 }
 
 namespace {
+
+void ReportUnnamed(int64_t number, std::string_view member, Engine::Json::ReadContext& context) {
+  context.Enter(member);
+  context.Report(std::to_string(number) + " is not a value of this enumeration; it keeps its default");
+  context.Leave();
+}
 
 bool Named(Combat::Squads::SquadBattleOutcome outcome) {
   using O = Combat::Squads::SquadBattleOutcome;
   return outcome == O::Victory || outcome == O::Defeat || outcome == O::Draw;
 }
 
-void CheckMatches(std::map<std::string, ArenaMatch>& matches, std::string_view name, Engine::Json::ReadContext& context) {
-  context.Enter(name);
-  for (auto& [key, match] : matches) {
-    context.Enter(key);
-    CheckArenaNames(match, context);
-    context.Leave();
-  }
-  context.Leave();
-}
-
 }  // namespace
 
 void CheckArenaNames(ArenaMatch& match, Engine::Json::ReadContext& context) {
   if (Named(match.Outcome)) return;
-  context.Enter("Outcome");
-  context.Report(std::to_string(static_cast<int64_t>(match.Outcome)) + " is not a value of this enumeration; it keeps its default");
-  context.Leave();
+  ReportUnnamed(static_cast<int64_t>(match.Outcome), "Outcome", context);
   match.Outcome = ArenaMatch{}.Outcome;
 }
 
 void CheckArenaNames(ArenaReply& reply, Engine::Json::ReadContext& context) {
   if (ArenaRefusalName(reply.Refusal) == nullptr) {
-    context.Enter("Refusal");
-    context.Report(std::to_string(static_cast<int64_t>(reply.Refusal)) + " is not a value of this enumeration; it keeps its default");
-    context.Leave();
+    ReportUnnamed(static_cast<int64_t>(reply.Refusal), "Refusal", context);
     reply.Refusal = ArenaReply{}.Refusal;
   }
   if (reply.Match) {
@@ -51,8 +44,12 @@ void CheckArenaNames(ArenaReply& reply, Engine::Json::ReadContext& context) {
 }
 
 void CheckArenaNames(ArenaState& state, Engine::Json::ReadContext& context) {
-  CheckMatches(state.Receipts, "Receipts", context);
-  CheckMatches(state.Matches, "Matches", context);
+  context.Enter("Receipts");
+  CheckArenaNames(state.Receipts, context);
+  context.Leave();
+  context.Enter("Matches");
+  CheckArenaNames(state.Matches, context);
+  context.Leave();
 }
 
 const Engine::Json::RecordFields<ArenaDelivery>& JsonFields(Engine::Json::Tag<ArenaDelivery>) {

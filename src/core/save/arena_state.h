@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/save/arena_account.h"
@@ -82,6 +84,28 @@ void CheckArenaNames(ArenaReply& reply, Engine::Json::ReadContext& context);
 void CheckArenaNames(ArenaState& state, Engine::Json::ReadContext& context);
 template <typename T>
 void CheckArenaNames(T&, Engine::Json::ReadContext&) {}
+template <typename T>
+void CheckArenaNames(std::vector<T>& items, Engine::Json::ReadContext& context) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    context.Enter(i);
+    CheckArenaNames(items[i], context);
+    context.Leave();
+  }
+}
+template <typename K, typename T>
+void CheckArenaNames(std::map<K, T>& items, Engine::Json::ReadContext& context) {
+  for (auto& [key, item] : items) {
+    if constexpr (std::is_same_v<K, std::string>) {
+      context.Enter(key);
+      CheckArenaNames(item, context);
+    } else {
+      const std::string name = std::to_string(key);
+      context.Enter(name);
+      CheckArenaNames(item, context);
+    }
+    context.Leave();
+  }
+}
 
 // Reads an arena record from a save section or a server reply: the field table's reading
 // (names or numbers for enumerations, missing members keep their defaults, a member that

@@ -138,7 +138,8 @@ ArenaState FilledState() {
   ledger.Day = -3;
   ledger.Opponents = {"rival"};
   state.Days["player:local:-3"] = ledger;
-  state.Deliveries.push_back(ArenaDelivery{"player:local:weekly:2900:FluxTube10", "player:local", "FluxTube10", 2, true, 0});
+  state.Deliveries.push_back(
+      ArenaDelivery{"player:local:weekly:2900:FluxTube10", "player:local", "FluxTube10", 2, true, 0});
   state.History[Min].push_back(ArenaStanding{"a", 1, 1200, 9, 600});
   state.History[-1].push_back(ArenaStanding{"b", 2, 900, 1, 0});
   state.History[2900] = {};
@@ -197,7 +198,8 @@ TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
        },
        {"Match.Reason", "Match.Outcome"}},
       {R"({"Match":{"Outcome":"Won"}})",
-       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Victory; }, {"Match.Outcome"}},
+       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Victory; },
+       {"Match.Outcome"}},
       // Missing members keep the defaults of a new match.
       {R"({"Match":{"Id":"m"}})",
        [](const ArenaReply& r) {
@@ -246,6 +248,18 @@ TEST(ArenaStateTest, UnnamedOutcomesInsideAStateAreReportedWhereTheyStand) {
   std::vector<std::string> paths;
   for (const auto& issue : context.Issues()) paths.push_back(issue.Path);
   EXPECT_EQ(paths, (std::vector<std::string>{"Week", "Receipts.k2.Outcome", "Matches.k2.Outcome"}));
+
+  // A list of matches, as a match history arrives.
+  const auto list = Engine::Json::Parse(R"([{"Outcome":1},{"Outcome":8},null])");
+  ASSERT_TRUE(list.ok);
+  std::vector<ArenaMatch> matches;
+  Engine::Json::ReadContext listContext;
+  ASSERT_TRUE(ReadArenaRecord(list.Value, matches, listContext));
+  ASSERT_EQ(matches.size(), 3u);
+  EXPECT_EQ(matches[0].Outcome, Combat::Squads::SquadBattleOutcome::Defeat);
+  EXPECT_EQ(matches[1].Outcome, Combat::Squads::SquadBattleOutcome::Victory);
+  ASSERT_EQ(listContext.Issues().size(), 1u);
+  EXPECT_EQ(listContext.Issues()[0].Path, "[1].Outcome");
 
   // Not an object at all: nothing is read, nothing throws.
   ArenaState untouched;
