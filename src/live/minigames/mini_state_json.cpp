@@ -103,8 +103,9 @@ std::string CheckBody(const MiniBody& body, const std::string& where) {
     const Engine::Decimal& value = body.*field.member;
     if (!Within(value, MiniStateJson::MaxMagnitude)) return DecimalOutOfRange(where + field.name, value, MiniStateJson::MaxMagnitude);
   }
-  if (body.Kind == MiniBodyKind::Obstacle && body.MaxHp <= Engine::Decimal(0)) {
-    return where + "MaxHp " + body.MaxHp.ToString() + " of an obstacle is not above 0";
+  // Contact divides by it: the smallest an obstacle has in play is 7.5.
+  if (body.Kind == MiniBodyKind::Obstacle && body.MaxHp < Engine::Decimal(1)) {
+    return where + "MaxHp " + body.MaxHp.ToString() + " of an obstacle is below 1";
   }
   return {};
 }

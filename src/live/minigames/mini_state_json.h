@@ -40,8 +40,8 @@ class MiniStateJson {
   // Empty when the state may be played, else the first reason it may not: counters and ticks
   // negative (below -1 where -1 is their default) or above MaxCount, Tier outside 1..10,
   // Meter outside 0..100, Robots outside 0..1000000, buffs not above 0 or above 1000000,
-  // kinds and end without a name, decimals beyond their limits, an obstacle without health
-  // to divide by.
+  // kinds and end without a name, decimals beyond their limits, an obstacle whose MaxHp (which
+  // contact divides by) is below 1.
   static std::string Check(const MiniState& state);
 };
 
