@@ -193,6 +193,27 @@ bool ReadFloat(const Value& json, float& out, ReadContext& context) {
   return false;
 }
 
+// From the literal digits: "2.50" keeps its scale, an integer of any size reads exactly, and
+// nothing passes through a double that could change the last digit.
+bool ReadDecimal(const Value& json, Engine::Decimal& out, ReadContext& context) {
+  if (!json.IsNumber()) {
+    ReportExpected(context, "a number", json);
+    return false;
+  }
+  if (json.IsInteger() && !json.IsBigInteger()) {
+    out = Engine::Decimal(json.AsInt64());
+    return true;
+  }
+  const std::string text = json.NumberText();
+  const Engine::DecimalResult parsed = Engine::Decimal::Parse(text);
+  if (!parsed.ok) {
+    context.Report(Describe(json) + " is not a decimal (" + parsed.error + ")");
+    return false;
+  }
+  out = parsed.value;
+  return true;
+}
+
 bool ReadCellComponent(const Object& object, std::string_view name, std::int32_t& out, ReadContext& context) {
   const Value* component = object.FindIgnoreCase(name);
   if (component == nullptr || component->IsNull()) {
@@ -435,6 +456,9 @@ Value WriteAny(const Codec& codec, const void* value, Profile profile) {
       return Value(*static_cast<const float*>(value));
     case CodecKind::Double:
       return Value(*static_cast<const double*>(value));
+    case CodecKind::Decimal:
+      // The decimal's own text is always one JSON number: plain digits, no exponent.
+      return *Value::FromNumberText(static_cast<const Engine::Decimal*>(value)->ToString());
     case CodecKind::String:
       return Value(*static_cast<const std::string*>(value));
     case CodecKind::Enum:
@@ -506,6 +530,8 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       return ReadFloat(json, *static_cast<float*>(value), context);
     case CodecKind::Double:
       return ReadDouble(json, *static_cast<double*>(value), context);
+    case CodecKind::Decimal:
+      return ReadDecimal(json, *static_cast<Engine::Decimal*>(value), context);
     case CodecKind::String:
       if (const std::string* text = json.TryGetString()) {
         *static_cast<std::string*>(value) = *text;

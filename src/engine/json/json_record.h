@@ -28,7 +28,9 @@
 // empty); std::vector<T> and other sequences (JSON arrays); std::map<std::string or integer, T>
 // and other ordered maps (JSON objects); nested records; Json::Value (kept verbatim); cell
 // vectors, i.e. classes with int32 members x and y and no field table ({"x":..,"y":..}; a null
-// cell reads as (0, 0) where nulls are read, and a missing or null component as 0).
+// cell reads as (0, 0) where nulls are read, and a missing or null component as 0);
+// Engine::Decimal (a plain number with every digit of its scale, "2.50", never an exponent;
+// read from the number's literal digits, never through a double).
 //
 // Writing: members in declaration order. Save profile: enums by name (a value without a name as
 // its number), null members left out. Server profile: enums as numbers, null members written
@@ -65,6 +67,7 @@
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
+#include "engine/text/decimal.h"
 
 namespace Engine::Json {
 
@@ -234,6 +237,7 @@ enum class CodecKind : std::uint8_t {
   Cell,
   Sequence,
   Map,
+  Decimal,  // Engine::Decimal
 };
 
 struct Codec {
@@ -466,6 +470,8 @@ consteval Codec MakeCodec() {
     return {CodecKind::Double};
   } else if constexpr (std::is_same_v<M, float>) {
     return {CodecKind::Float};
+  } else if constexpr (std::is_same_v<M, Engine::Decimal>) {
+    return {CodecKind::Decimal};
   } else if constexpr (std::is_same_v<M, std::string>) {
     return {CodecKind::String};
   } else if constexpr (IsOptional<M>::value) {

@@ -441,5 +441,85 @@ TEST(JsonRecordTest, ListsAndMapsConvertOnTheirOwn) {
   EXPECT_EQ(WriteCompact(ToJson(states, Profile::Save)), R"({"a":"Outbound","b":"Allocated"})");
 }
 
+struct Exact {
+  Engine::Decimal Amount;
+  std::vector<Engine::Decimal> Steps;
+  std::optional<Engine::Decimal> Bonus;
+};
+
+const RecordFields<Exact>& JsonFields(Tag<Exact>) {
+  static const auto fields = RecordFields<Exact>()
+                                 .Field("Amount", &Exact::Amount)
+                                 .Field("Steps", &Exact::Steps)
+                                 .Field("Bonus", &Exact::Bonus);
+  return fields;
+}
+
+Engine::Decimal D(std::string_view text) { return Engine::Decimal::Parse(text).value; }
+
+TEST(JsonRecordTest, DecimalsAreWrittenWithEveryDigitOfTheirScale) {
+  const Engine::Decimal seventh = Engine::Decimal(600) / Engine::Decimal(7);
+  Exact exact{Engine::Decimal(2) / Engine::Decimal(3) * Engine::Decimal(3),
+              {D("1.05") * D("1.05"), seventh, D("2.50"), D("-0.001"), D("100"), -D("0.00"), Engine::Decimal::MaxValue()},
+              D("1E-28")};
+  const std::string text = ToJsonText(exact, Profile::Server);
+  EXPECT_EQ(text,
+            R"({"Amount":2.0000000000000000000000000001,"Steps":[1.1025,85.71428571428571428571428571,2.50,-0.001,100,)"
+            R"(0.00,79228162514264337593543950335],"Bonus":0.0000000000000000000000000001})");
+
+  Exact back;
+  const RecordReadResult read = FromJsonText(text, back);
+  ASSERT_TRUE(read.ok);
+  EXPECT_TRUE(read.Issues.empty());
+  EXPECT_TRUE(back.Amount.IdenticalTo(exact.Amount));
+  ASSERT_EQ(back.Steps.size(), exact.Steps.size());
+  for (std::size_t i = 0; i < exact.Steps.size(); ++i) {
+    EXPECT_TRUE(back.Steps[i].IdenticalTo(exact.Steps[i])) << back.Steps[i].ToString();
+  }
+  EXPECT_TRUE(back.Bonus->IdenticalTo(*exact.Bonus));
+  EXPECT_EQ(ToJsonText(back, Profile::Server), text);
+}
+
+TEST(JsonRecordTest, DecimalsReadFromTheLiteralDigits) {
+  struct Case {
+    const char* json;
+    const char* expected;  // the decimal's text; nullptr when refused
+  };
+  const Case cases[] = {
+      {"7", "7"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"79228162514264337593543950335", "79228162514264337593543950335"},  // beyond 64 bits, exact
+      {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231"},  // not the double's digits
+      {"0.30000000000000004", "0.30000000000000004"},
+      {"1.0e2", "100.0"},
+      {"79228162514264337593543950336", nullptr},  // 2^96
+      {"1e40", nullptr},
+      {"\"2.5\"", nullptr},
+      {"true", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Exact exact;
+    exact.Amount = D("4.25");
+    const RecordReadResult read = FromJsonText(std::string(R"({"Amount":)") + c.json + "}", exact);
+    ASSERT_TRUE(read.ok);
+    if (c.expected != nullptr) {
+      EXPECT_TRUE(read.Issues.empty());
+      EXPECT_EQ(exact.Amount.ToString(), c.expected);
+    } else {
+      ASSERT_EQ(read.Issues.size(), 1u);
+      EXPECT_EQ(read.Issues[0].Path, "Amount");
+      EXPECT_EQ(exact.Amount.ToString(), "4.25");
+    }
+  }
+  Exact exact;
+  const RecordReadResult read = FromJsonText(R"({"Steps":[1.5,1e99,2]})", exact);
+  ASSERT_EQ(read.Issues.size(), 1u);
+  EXPECT_EQ(read.Issues[0].Path, "Steps[1]");
+  EXPECT_EQ(read.Issues[0].Message, "1" + std::string(99, '0').substr(0, 36) + "... is not a decimal (overflow)");
+  ASSERT_EQ(exact.Steps.size(), 2u);
+  EXPECT_EQ(exact.Steps[1].ToString(), "2");
+}
+
 }  // namespace
 }  // namespace Engine::Json

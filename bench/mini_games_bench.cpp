@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "live/minigames/mini_playback.h"
+#include "live/minigames/mini_simulation.h"
+
+namespace {
+
+using namespace QuarnHalvane::Live;
+
+// The player sweeps the field and asks for the skill now and then, as the recorded runs do.
+MiniInput Sweep(std::int64_t n) {
+  const std::int64_t phase = n % 100;
+  return MiniInput{static_cast<std::int32_t>(1000 + (phase <= 50 ? phase : 100 - phase) * 160), n % 7 == 6};
+}
+
+// A late Seal Protocol run that cannot be lost: tier 10, past tick 7200 with hazards, periodic
+// gates and the endless growth running.
+MiniState LateRun() {
+  MiniState s = MiniSimulation::Create(MiniKind::SealProtocol, 1, 10);
+  s.Hp = Engine::Decimal(900000000);
+  for (std::int64_t n = 0; s.Tick < 7500; ++n) MiniSimulation::Input(s, Sweep(n));
+  return s;
+}
+
+// One tick at a time from tick 7500, starting over from the same state every minute of play
+// so that every measurement sees the same stretch of the run.
+void BM_SealProtocolLateTicks(benchmark::State& state) {
+  const MiniState start = LateRun();
+  MiniState s = start;
+  std::int64_t n = 0;
+  std::int64_t bodies = 0;
+  for (auto _ : state) {
+    if (s.Tick >= start.Tick + 3600) s = start;
+    const MiniInput input = Sweep(n++ / 3);
+    MiniSimulation::Step(s, Engine::Decimal(input.X) / Engine::Decimal(100), false);
+    bodies += static_cast<std::int64_t>(s.Bodies.size());
+  }
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["bodies"] = static_cast<double>(bodies) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SealProtocolLateTicks)->Unit(benchmark::kMicrosecond);
+
+// A ten-minute run (36000 ticks) replayed input by input, as the server replays it.
+void BM_SealProtocolTenMinuteReplay(benchmark::State& state) {
+  for (auto _ : state) {
+    MiniState s = MiniSimulation::Create(MiniKind::SealProtocol, 1, 10);
+    s.Hp = Engine::Decimal(900000000);
+    for (std::int64_t n = 0; n < 12000; ++n) MiniSimulation::Input(s, Sweep(n));
+    benchmark::DoNotOptimize(s.Tick);
+  }
+}
+BENCHMARK(BM_SealProtocolTenMinuteReplay)->Unit(benchmark::kMillisecond);
+
+// One 60 Hz frame of the real-time driver late in a run.
+void BM_MiniPlaybackFrame(benchmark::State& state) {
+  const MiniState start = LateRun();
+  MiniPlayback playback(start);
+  std::int64_t n = 0;
+  std::int64_t completed = 0;
+  for (auto _ : state) {
+    if (playback.State().Tick >= start.Tick + 3600) {
+      state.PauseTiming();
+      playback = MiniPlayback(start);
+      state.ResumeTiming();
+    }
+    playback.Advance(1.0 / 60, [&] { return Sweep(n++); }, [&](const MiniInput&) { ++completed; });
+  }
+  benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_MiniPlaybackFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
