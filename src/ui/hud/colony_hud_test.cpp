@@ -14,6 +14,7 @@
 #include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/font.h"
 #include "engine/settings/settings.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "testing/artifacts.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
@@ -34,7 +36,9 @@
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
 #include "ui/hud/network_hourglass.h"
+#include "ui/kit/asset_pictures.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -44,6 +48,9 @@ class ColonyHudTest : public ::testing::Test {
   ColonyHudTest() {
     Engine::Log::SetEchoToStderr(false);
     Engine::UI::Canvas::SetScreenSize({390, 844});
+    // The kit's pictures, as the app installs them.
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    AssetPictures::Install();
   }
 
   // A ready session of the shipped game data and, a frame later, the HUD's first run over it.
@@ -590,6 +597,58 @@ TEST_F(ColonyHudTest, TheFontSwapGivesTextsOnTheBuiltInFontTheThemesRegularFont)
   EXPECT_EQ(text->GetFont(), regular);
   EXPECT_EQ(text->GetFontStyle(), Engine::FontStyle::Normal);  // no semibold: the style goes
   EXPECT_EQ(hud->Chrome().Identity()->GetFont(), regular);
+}
+
+// The pictures people review: the top bar over the colony, and an open sheet, in both languages.
+TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
+    Testing::FrameDriver runtime;
+    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    ColonyHud* built = ColonyHud::Create(state);
+    built->SetRemote(&client);
+    client.view.emplace();
+    client.view->Profile.emplace();
+    client.view->Profile->DisplayName = "Ayşe Yıldız";
+    client.view->Progress.emplace();
+    client.view->Progress->Vip = 3;
+    runtime.StepFrames(2, 0.3);
+    Testing::UiDriver ui{runtime};
+    const std::string suffix = english ? "en" : "tr";
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("hud_shell_" + suffix + ".png").string()).ok);
+    const Engine::Image bar = ui.RenderPixels();
+    ASSERT_EQ(bar.width, 390);
+    ASSERT_EQ(bar.height, 844);
+    EXPECT_EQ(built->Chrome().Identity()->GetText(), "Ayşe Yıldız");
+    EXPECT_EQ(built->Chrome().VipBadge()->GetText(), "[VIP 3]");
+    // The bar's ink on its panel; the middle of the screen is left to the colony.
+    auto count = [](const Engine::Image& image, int left, int top, int right, int bottom) {
+      int bright = 0;
+      for (int row = top; row < bottom; ++row)
+        for (int x = left; x < right; ++x) {
+          const Engine::Color32 p = image.At(x, row);
+          bright += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+        }
+      return bright;
+    };
+    EXPECT_GT(count(bar, 150, 0, 390, 50), 40);   // the balances
+    EXPECT_GT(count(bar, 50, 0, 150, 30), 20);    // the name
+    EXPECT_EQ(count(bar, 0, 300, 390, 600), 0);
+
+    HudSheetHost& sheets = built->Sheets();
+    const std::string title = english ? "Colony status" : "Koloni durumu";
+    sheets.OpenSheet(title, [] {});
+    HudWidgets::Label(*sheets.Content(), "Paragraph",
+                      english ? "Production runs in every facility. Storage fills in about two hours."
+                              : "Üretim tüm tesislerde sürüyor. Depolar yaklaşık iki saatte doluyor.",
+                      15);
+    runtime.StepFrames(2, 0.3);
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("hud_shell_sheet_" + suffix + ".png").string()).ok);
+    EXPECT_NE(ui.FindByText(title), nullptr);
+    const Engine::Image sheet = ui.RenderPixels();
+    EXPECT_GT(count(sheet, 0, 100, 390, 200), 100);  // the paragraph's lines under the header
+  }
 }
 
 }  // namespace
