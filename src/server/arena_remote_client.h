@@ -12,23 +12,28 @@
 
 namespace QuarnHalvane::Server {
 
+// The player's progress as the server keeps it.
+struct ArenaRemoteProgress {
+  int32_t Vip = 0;
+};
+
+// The player's public profile.
+struct ArenaRemoteProfile {
+  std::string DisplayName;
+};
+
+// The player's part in the weekly committee event.
+struct ArenaRemoteCommittee {
+  // The last committee chest's rewards as the server sent them; null when absent.
+  Engine::Json::Value LastChest;
+};
+
 // The parts of the server's view of the player that the colony's screens read.
 struct ArenaRemoteView {
-  struct ProgressView {
-    int32_t Vip = 0;
-  };
-  struct ProfileView {
-    std::string DisplayName;
-  };
-  struct CommitteeView {
-    // The last committee chest's rewards as the server sent them; null when absent.
-    Engine::Json::Value LastChest;
-  };
-
   int64_t WorldRevision = 0;
-  std::optional<ProgressView> Progress;
-  std::optional<ProfileView> Profile;
-  std::optional<CommitteeView> Committee;
+  std::optional<ArenaRemoteProgress> Progress;
+  std::optional<ArenaRemoteProfile> Profile;
+  std::optional<ArenaRemoteCommittee> Committee;
   int32_t ColonyPvpProtocol = 0;
 };
 
