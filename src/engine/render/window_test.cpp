@@ -1,9 +1,12 @@
 #include "engine/render/window.h"
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/render/input_event.h"
 
 namespace Engine {
 namespace {
@@ -50,6 +53,33 @@ TEST(WindowSizeTest, TheOpenedWindowsScreenIsItsPicture) {
   ASSERT_TRUE(opened.ok) << opened.error;
   EXPECT_EQ(opened.window->Width(), 39);
   EXPECT_EQ(opened.window->Height(), 84);
+}
+
+TEST(WindowSizeTest, AResizedWindowDrawsAtItsAspectAndTakesPointersInThePicturesPixels) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 39, 84);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SDL_Window* native = nullptr;
+  for (Uint32 id = 1; id < 1000 && !native; ++id) native = SDL_GetWindowFromID(id);
+  ASSERT_NE(native, nullptr);
+  SDL_SetWindowSize(native, 139, 84);  // wider: the picture keeps 39 x 84, centred
+  std::vector<UI::InputEvent> input;
+  opened.window->PollEvents(&input);
+  EXPECT_EQ(opened.window->Width(), 39);
+  EXPECT_EQ(opened.window->Height(), 84);
+
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 60;  // 10 into the picture, which starts 50 from the left
+  press.button.y = 4;   // 4 below the top
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  input.clear();
+  opened.window->PollEvents(&input);
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(input[0].kind, UI::InputEvent::Kind::PointerDown);
+  EXPECT_FLOAT_EQ(input[0].position.x, 10);
+  EXPECT_FLOAT_EQ(input[0].position.y, 80);
 }
 
 }  // namespace
