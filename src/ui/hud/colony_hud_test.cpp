@@ -21,6 +21,8 @@
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
@@ -116,6 +118,15 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
 TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
   StartHud();
   ASSERT_TRUE(hud->Built());
+  // Its own canvas under the sheets and overlays, laid out at the phone's width.
+  auto* canvas = hud->GetComponent<Engine::UI::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->SortingOrder(), ColonyHud::SortingOrder);
+  auto* scaler = hud->GetComponent<Engine::UI::CanvasScaler>();
+  ASSERT_NE(scaler, nullptr);
+  EXPECT_EQ(scaler->ReferenceResolution(), Engine::Vector2(390, 844));
+  EXPECT_EQ(scaler->MatchWidthOrHeight(), 0);
+  EXPECT_NE(Engine::UI::EventSystem::Current(), nullptr);
   Testing::UiDriver ui{frames};
   for (const char* name : {"ColonyTop", "ProfileVip", "ColonyBottom", "ChatChannel", "NetworkActivity", "Connection"})
     EXPECT_NE(ui.FindByName(name), nullptr) << name;

@@ -9,6 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "testing/frame_driver.h"
 #include "testing/ui_driver.h"
@@ -54,6 +56,18 @@ TEST_F(HudSheetHostTest, ASheetIsBuiltUnderTheSafeAreaAndReplacesTheOneBefore) {
   ASSERT_NE(Sheets().Content(), nullptr);
   EXPECT_EQ(Sheets().Content()->GetGameObject().Name(), "Content");
   for (const char* child : {"Header", "HeaderRule", "Viewport"}) EXPECT_NE(first->FindChild(child), nullptr) << child;
+  // Over everything of the HUD but its overlays, 4 in from the safe area's edges.
+  auto* canvas = first->GetComponent<Engine::UI::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->OverrideSorting());
+  EXPECT_EQ(canvas->SortingOrder(), 135);
+  Engine::UI::RectTransform* rect = first->GetComponent<Engine::UI::RectTransform>();
+  EXPECT_EQ(rect->OffsetMin(), Engine::Vector2(4, 4));
+  EXPECT_EQ(rect->OffsetMax(), Engine::Vector2(-4, -4));
+  auto* rows = Sheets().Content()->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->Spacing(), 12);
+  EXPECT_EQ(rows->Padding(), (Engine::UI::RectOffset{2, 2, 0, 16}));
   Testing::UiDriver ui{frames};
   EXPECT_NE(ui.FindByText("A"), nullptr);
   Engine::Handle<Engine::GameObject> old(first);
