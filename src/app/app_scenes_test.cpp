@@ -88,5 +88,14 @@ TEST_F(ColonySceneTest, AReloadedColonyHandsTheReopenFlagsToTheNewHud) {
   EXPECT_FALSE(HudState().reopenDssaClaim);
 }
 
+TEST_F(ColonySceneTest, TheResetPutsTheHudStateBack) {
+  HudState().reopenPvpWorld = true;
+  HudState().SetCommitteeReturn("chest");
+  Testing::ResetProcessState();
+  EXPECT_FALSE(HudState().reopenPvpWorld);
+  EXPECT_FALSE(HudState().reopenCommitteeChest);
+  EXPECT_EQ(HudState().hallChest, UI::CaptainChestKind::Diamond);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::App
