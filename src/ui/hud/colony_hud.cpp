@@ -75,7 +75,11 @@ ColonyHud::ColonyHud()
       context(std::make_unique<HudContext>(*ownState)),
       widgets(std::make_unique<HudWidgets>(*context)),
       chrome(std::make_unique<CommandChrome>(*context, *widgets, [this] { ToggleChat(); })) {
-  context->SetHostCalls([this] { RefreshNow(); }, [this] { TickNetworkActivity(); });
+  context->SetHostCalls([this] { RefreshNow(); }, [this] { TickNetworkActivity(); },
+                        [this](Engine::Routine routine) {
+                          return GetGameObject().ActiveInHierarchy() ? StartRoutine(std::move(routine))
+                                                                     : Engine::RoutineHandle();
+                        });
 }
 
 ColonyHud::~ColonyHud() = default;

@@ -541,7 +541,9 @@ TEST_F(ColonyHudTest, ABusyFlagClearsOnEveryWayOutOfItsRoutine) {
   for (const char* way : {"ends", "is stopped", "goes with the HUD"}) {
     SCOPED_TRACE(way);
     bool release = false;
-    Engine::RoutineHandle routine = hud->StartRoutine(HoldBusy(flag, release));
+    // Features start their routines through the context; the HUD owns them.
+    Engine::RoutineHandle routine = hud->Context().StartRoutine(HoldBusy(flag, release));
+    ASSERT_TRUE(routine.IsRunning());
     frames.Step(0.05);
     EXPECT_TRUE(flag);
     if (way == std::string("ends")) {
@@ -552,7 +554,7 @@ TEST_F(ColonyHudTest, ABusyFlagClearsOnEveryWayOutOfItsRoutine) {
     } else {
       bool orphan = true;
       bool* watched = &orphan;
-      hud->StartRoutine(HoldBusy(*watched, release));
+      hud->Context().StartRoutine(HoldBusy(*watched, release));
       EXPECT_TRUE(orphan);
       Engine::Object::Destroy(&hud->GetGameObject());
       frames.Step(0.05);

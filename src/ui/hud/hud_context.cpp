@@ -82,9 +82,15 @@ void HudContext::TickNetworkActivity() const {
   if (tickNetworkActivity) tickNetworkActivity();
 }
 
-void HudContext::SetHostCalls(std::function<void()> refresh, std::function<void()> tick) {
+Engine::RoutineHandle HudContext::StartRoutine(Engine::Routine routine) const {
+  return startRoutine ? startRoutine(std::move(routine)) : Engine::RoutineHandle();
+}
+
+void HudContext::SetHostCalls(std::function<void()> refresh, std::function<void()> tick,
+                              std::function<Engine::RoutineHandle(Engine::Routine)> start) {
   refreshNow = std::move(refresh);
   tickNetworkActivity = std::move(tick);
+  startRoutine = std::move(start);
 }
 
 }  // namespace QuarnHalvane::UI

@@ -9,6 +9,7 @@
 
 #include "engine/core/guarded_call.h"
 #include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "ui/hud/hud_busy_flags.h"
 #include "ui/hud/hud_hooks.h"
 
@@ -106,7 +107,11 @@ class HudContext {
   // sign's tick.
   void RefreshNow() const;
   void TickNetworkActivity() const;
-  void SetHostCalls(std::function<void()> refreshNow, std::function<void()> tickNetworkActivity);
+  // Starts a routine owned by the HUD, so that it stops when the HUD goes; refused (an empty
+  // handle) while the HUD is not there to own it.
+  Engine::RoutineHandle StartRoutine(Engine::Routine routine) const;
+  void SetHostCalls(std::function<void()> refreshNow, std::function<void()> tickNetworkActivity,
+                    std::function<Engine::RoutineHandle(Engine::Routine)> startRoutine = {});
 
   // Runs a hook; an empty one gives the result's default. A hook that throws is logged
   // ("[ColonyHud] <name> threw: ...") and gives the default as well.
@@ -137,6 +142,7 @@ class HudContext {
   HudHooks hooks;
   std::function<void()> refreshNow;
   std::function<void()> tickNetworkActivity;
+  std::function<Engine::RoutineHandle(Engine::Routine)> startRoutine;
 };
 
 }  // namespace QuarnHalvane::UI
