@@ -2,17 +2,32 @@
 
 #include "core/data_pictures.h"
 #include "session/game_scenes.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_process_state.h"
 #include "ui/hud/launch_loading_screen.h"
 #include "ui/kit/asset_pictures.h"
 
 namespace QuarnHalvane::App {
+
+UI::HudProcessState& HudState() {
+  static UI::HudProcessState state;
+  return state;
+}
+
+void BuildGroundView(Engine::Scene&) {}
+
+void BuildColonyScene(Engine::Scene& scene) {
+  Core::GameScenes::BuildColony(scene);
+  BuildGroundView(scene);
+  UI::ColonyHud::Create(HudState());
+}
 
 void RegisterScenes(Engine::SceneManager& scenes) {
   // The kit's pictures come from the authored data folder of this build.
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene);
+  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, &BuildColonyScene);
 }
 
 }  // namespace QuarnHalvane::App

@@ -120,8 +120,13 @@ int DesktopApp::Run() {
   std::vector<Engine::UI::InputEvent> input;
   for (;;) {
     input.clear();
-    if (window)
+    if (window) {
       for (Engine::WindowEvent event : window->PollEvents(&input)) router.Handle(event);
+      // A resized window shows a picture of another size: the canvases are laid out for it.
+      const Engine::Vector2 picture(static_cast<float>(window->Width()), static_cast<float>(window->Height()));
+      if (picture.x > 0 && picture.y > 0 && !(picture == Engine::UI::Canvas::ScreenSize()))
+        Engine::UI::Canvas::SetScreenSize(picture);
+    }
     if (router.CloseRequested() || stopSignal) break;
     // The scene's event system takes the frame's input; without one it has no taker.
     if (Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current())
@@ -157,8 +162,11 @@ int DesktopApp::Run() {
       DrawFrame(surface->GetRenderer(), pass);
       written = surface->SavePng(options.screenshot);
     } else {
-      // The last frame again, on the software renderer, so that screenshots need no display.
+      // The last frame again, on the software renderer, so that screenshots need no display; at
+      // the screenshot's own size, whatever size the window had.
       Engine::SurfaceCreateResult created = Engine::Surface::Create(ScreenWidth, ScreenHeight);
+      Engine::UI::Canvas::SetScreenSize(
+          Engine::Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)));
       if (created.ok) {
         Engine::UI::CanvasRenderPass shotPass(created.surface->GetRenderer());
         DrawFrame(created.surface->GetRenderer(), shotPass);

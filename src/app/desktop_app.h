@@ -20,7 +20,8 @@ class DesktopApp {
   // Stored setting (int): the size limit of saves, settings and game data files, in MB.
   static constexpr const char* MaxFileMegabytesSetting = "quarn.files.maxMegabytes";
 
-  // The window and screenshot size: the phone's 390 x 844 portrait reference at 1.2 times.
+  // The screenshot size and the largest window: the phone's 390 x 844 portrait reference at 1.2
+  // times. A smaller display gets the largest window of that aspect that fits.
   static constexpr int ScreenWidth = 468;
   static constexpr int ScreenHeight = 1013;
 

@@ -40,14 +40,16 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 
 void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
-void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch) {
+void GameScenes::BuildColony(Engine::Scene&) {
+  auto* object = Engine::GameObject::Create("GameBootstrap");
+  object->SetActive(false);
+  object->AddComponent<GameBootstrap>()->SetDatabase(Database());
+  object->SetActive(true);
+}
+
+void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch, Engine::SceneBuilder colony) {
   scenes.RegisterScene(LaunchScene, std::move(launch));
-  scenes.RegisterScene(ColonyScene, [](Engine::Scene&) {
-    auto* object = Engine::GameObject::Create("GameBootstrap");
-    object->SetActive(false);
-    object->AddComponent<GameBootstrap>()->SetDatabase(Database());
-    object->SetActive(true);
-  });
+  scenes.RegisterScene(ColonyScene, colony ? std::move(colony) : Engine::SceneBuilder(&BuildColony));
 }
 
 }  // namespace QuarnHalvane::Core

@@ -17,8 +17,12 @@ class GameScenes {
   static constexpr const char* ColonyScene = "Colony";
 
   // The first scene's builder comes from the layer that owns the launch screen, so that the
-  // session does not reach up into the interface.
-  static void Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch);
+  // session does not reach up into the interface; so may the colony's, which then builds the
+  // bootstrap first (BuildColony) and what stands on the session after it. Without one the
+  // colony scene holds the bootstrap alone.
+  static void Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch, Engine::SceneBuilder colony = {});
+  // The colony scene's own part: the bootstrap object, which finds or makes the session.
+  static void BuildColony(Engine::Scene& scene);
 
   // The game data of the process, loaded from the assets folder on first use and kept across
   // scene reloads; null (logged once) when the data cannot be loaded.

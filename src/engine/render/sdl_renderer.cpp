@@ -150,6 +150,11 @@ struct SdlRenderer::Parts {
   // A renderer whose screen keeps its picture between frames records each frame's drawing on
   // the screen and sends it to SDL at its end only when it differs from the last frame's.
   bool keepsPicture = false;
+  // The screen's part of the output (SDL's viewport, from the top), when it does not fill it.
+  std::optional<SDL_Rect> area;
+  void ApplyArea() {
+    if (target == NoTexture) SDL_RenderSetViewport(renderer, area ? &*area : nullptr);
+  }
   bool recording = false;
   Frame frame;
   Frame last;
@@ -226,12 +231,14 @@ struct SdlRenderer::Parts {
 
   int TargetWidth() const {
     if (target != NoTexture) return textures.at(target).width;
+    if (area) return area->w;
     int width = 0;
     SDL_GetRendererOutputSize(renderer, &width, nullptr);
     return width;
   }
   int TargetHeight() const {
     if (target != NoTexture) return textures.at(target).height;
+    if (area) return area->h;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, nullptr, &height);
     return height;
@@ -283,6 +290,8 @@ SDL_Renderer* SdlRenderer::Native() const { return parts->renderer; }
 
 void SdlRenderer::BeginFrame(Color32 clearColor) {
   SetTarget(NoTexture);
+  // SDL puts the viewport back over the whole output when the window changes size.
+  parts->ApplyArea();
   if (parts->keepsPicture) {
     parts->recording = true;
     parts->frame.Clear();
@@ -311,15 +320,37 @@ void SdlRenderer::Flush() {
 }
 
 int SdlRenderer::ScreenWidth() const {
+  if (parts->area) return parts->area->w;
   int width = 0;
   SDL_GetRendererOutputSize(parts->renderer, &width, nullptr);
   return width;
 }
 
 int SdlRenderer::ScreenHeight() const {
+  if (parts->area) return parts->area->h;
   int height = 0;
   SDL_GetRendererOutputSize(parts->renderer, nullptr, &height);
   return height;
+}
+
+void SdlRenderer::SetScreenArea(std::optional<Rect> area) {
+  parts->StopRecording();
+  std::optional<SDL_Rect> next;
+  if (area) {
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(parts->renderer, nullptr, &outputHeight);
+    const int x = static_cast<int>(std::lround(area->x));
+    const int width = static_cast<int>(std::lround(area->width));
+    const int height = static_cast<int>(std::lround(area->height));
+    const int top = outputHeight - static_cast<int>(std::lround(area->y)) - height;
+    next = SDL_Rect{x, top, width, height};
+  }
+  const bool changed = next.has_value() != parts->area.has_value() ||
+                       (next && (next->x != parts->area->x || next->y != parts->area->y || next->w != parts->area->w ||
+                                 next->h != parts->area->h));
+  parts->area = next;
+  if (changed) parts->screenShowsLast = false;
+  parts->ApplyArea();
 }
 
 TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/render/renderer.h"
 
@@ -42,6 +43,10 @@ class SdlRenderer final : public Renderer {
 
   Image ReadPixels() override;
   PngWriteResult WritePng(const std::string& path) override;
+
+  // Where frames go in the output when they should not fill it: a rectangle of output pixels
+  // (origin at the lower left); the screen is then that rectangle's size. None fills the output.
+  void SetScreenArea(std::optional<Rect> area);
 
   SDL_Renderer* Native() const;
   // Sends the drawing so far to SDL, for reading its surface directly.

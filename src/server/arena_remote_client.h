@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/routine.h"
+#include "engine/json/json_value.h"
+#include "server/client_request_cancellation207.h"
+
+namespace QuarnHalvane::Server {
+
+// The player's progress as the server keeps it.
+struct ArenaRemoteProgress {
+  int32_t Vip = 0;
+};
+
+// The player's public profile.
+struct ArenaRemoteProfile {
+  std::string DisplayName;
+};
+
+// The player's part in the weekly committee event.
+struct ArenaRemoteCommittee {
+  // The last committee chest's rewards as the server sent them; null when absent.
+  Engine::Json::Value LastChest;
+};
+
+// The parts of the server's view of the player that the colony's screens read.
+struct ArenaRemoteView {
+  int64_t WorldRevision = 0;
+  std::optional<ArenaRemoteProgress> Progress;
+  std::optional<ArenaRemoteProfile> Profile;
+  std::optional<ArenaRemoteCommittee> Committee;
+  int32_t ColonyPvpProtocol = 0;
+};
+
+// The game's one connection to the game server, as the screens see it: its state flags, its
+// latest view and the request routine. The desktop game has none; screens treat a missing
+// client as an unconfigured one.
+class ArenaRemoteClient {
+ public:
+  virtual ~ArenaRemoteClient() = default;
+
+  // A server address and a bearer token are stored.
+  virtual bool Configured() const = 0;
+  // A request is in flight (transport, or a colony, captain, alliance or upload command).
+  virtual bool Busy() const = 0;
+  // The request in flight is a background refresh.
+  virtual bool BackgroundRefresh() const = 0;
+  virtual bool ColonyCommandBusy() const = 0;
+  virtual bool CaptainCommandBusy() const = 0;
+  // No command and no background refresh in flight.
+  virtual bool CanStartBackground() const = 0;
+  virtual bool HasPendingPvp() const = 0;
+  // The failure of the last request; none after a success.
+  virtual const std::optional<std::string>& Error() const = 0;
+  // The latest view; null until one was loaded.
+  virtual const ArenaRemoteView* View() const = 0;
+
+  // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
+  // A request whose owner is already cancelled is not sent; one whose owner is cancelled while
+  // it is in flight is no longer current, so `finished` does not run.
+  Engine::Routine Send(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
+                       std::shared_ptr<const ClientRequestCancellation207> owner = nullptr);
+
+ protected:
+  // The transport of one request; ends when the reply has been applied (or failed).
+  virtual Engine::Routine Post(std::string operation, Engine::Json::Value payload) = 0;
+};
+
+}  // namespace QuarnHalvane::Server

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace Engine::UI {
+class RectTransform;
+}
+namespace QuarnHalvane::Core {
+class GameSession;
+}
+namespace QuarnHalvane::Server {
+class ArenaRemoteClient;
+}
+
+namespace QuarnHalvane::UI {
+
+class CommandChrome;
+class HudContext;
+class HudSheetHost;
+class HudWidgets;
+class NetworkHourglass;
+class ScreenRequestLifetime207;
+struct HudProcessState;
+
+// The colony scene's one heads-up display, built in code over the ready session. The host of the
+// HUD: its life (it builds once the session is ready, and stays off for good when the session
+// was not ready when it first ran), the frame loop (network sign every frame; the entry gate
+// holds the rest; live values redrawn every 0.25 s; the 30 s background server refresh), the
+// sheet host, the request lifetime of its screens and the language switch, which rebuilds it
+// all. Features share its HudContext and fill its hooks.
+class ColonyHud final : public Engine::Behaviour {
+ public:
+  static constexpr const char* ObjectName = "ColonyHud";
+  static constexpr const char* EnglishSetting = "quarn.ui.english";
+  static constexpr const char* AllianceChatSetting = "quarn.ui.chat.alliance";
+  static constexpr int SortingOrder = 95;
+  static constexpr double RefreshSeconds = 0.25;
+  static constexpr double PollSeconds = 30;
+
+  ColonyHud();
+  ~ColonyHud() override;
+
+  // An object "ColonyHud" carrying the HUD, built with the process state the app keeps across
+  // scene reloads.
+  static ColonyHud* Create(HudProcessState& state);
+
+  // Before the HUD first runs: the state that outlives a scene reload (the HUD keeps its own
+  // otherwise) and the server client (none in the desktop game).
+  void SetProcessState(HudProcessState& state);
+  void SetRemote(Server::ArenaRemoteClient* client);
+
+  // Builds the canvas, the safe-area root and everything under it.
+  void Build();
+  // Redraws every live value of the HUD and of the open sheet.
+  void RefreshNow();
+  // Stores the language and, when it changed, rebuilds the HUD in it with no sheet open.
+  void SetEnglish(bool value);
+  // Switches the bottom bar's chat between the world and the alliance channel.
+  void ToggleChat();
+  // Hides the launch buttons of older panels that the HUD replaces.
+  void HideLegacyLaunchers();
+  void BuildNetworkActivity();
+  void TickNetworkActivity();
+
+  // The HUD owns the touch input: the chat overlay, an active sheet or an active drawer shows.
+  bool HasOverlay() const;
+  // "Could not save. Please reopen the game." while saving is blocked; "Could not complete the
+  // action. Try again." after a failed request; else empty.
+  std::string ConnectionProblem() const;
+  // What the connection line shows now; empty without the line.
+  std::string ConnectionStatus() const;
+  Core::GameSession* Session() const;
+
+  HudContext& Context() const { return *context; }
+  HudSheetHost& Sheets() const;
+  const CommandChrome& Chrome() const { return *chrome; }
+  Engine::UI::RectTransform* Safe() const;
+  NetworkHourglass* Hourglass() const;
+  bool IsEnglish() const;
+  // Whether the start sequence built the HUD.
+  bool Built() const { return built; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void RefreshLiveValues();
+  void ReopenAfterReload();
+  void SwapDefaultFonts();
+  void PollServer(double now);
+  void ForgetBuild();
+
+  std::unique_ptr<HudProcessState> ownState;
+  std::unique_ptr<HudContext> context;
+  std::unique_ptr<HudWidgets> widgets;
+  std::unique_ptr<CommandChrome> chrome;
+  Engine::Handle<ScreenRequestLifetime207> lifetime;
+  Engine::Handle<NetworkHourglass> networkHourglass;
+  double refreshAt = 0;
+  double pollAt = 0;
+  bool built = false;
+};
+
+}  // namespace QuarnHalvane::UI

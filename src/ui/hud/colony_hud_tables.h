@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/math/math_types.h"
+
+namespace QuarnHalvane::UI {
+
+// The HUD's fixed palette and id lists, shared by every HUD feature.
+struct ColonyHudTables {
+  // Sheet background, unselected tabs, command chrome bars.
+  static constexpr Engine::Color Surface{0.035f, 0.085f, 0.115f, 1};
+  // Buttons, footer bars, raised cards.
+  static constexpr Engine::Color Raised{0.055f, 0.13f, 0.17f, 1};
+  static constexpr Engine::Color Ink{0.92f, 0.94f, 0.94f, 1};
+  static constexpr Engine::Color Muted{0.72f, 0.8f, 0.86f, 1};
+  static constexpr Engine::Color Gold{0.88f, 0.72f, 0.4f, 1};
+  static constexpr Engine::Color Cyan{0.43f, 0.82f, 0.95f, 1};
+  static constexpr Engine::Color MapSurface{0.025f, 0.065f, 0.1f, 1};
+  static constexpr Engine::Color ResourceGood{0.45f, 0.9f, 0.71f, 1};
+  static constexpr Engine::Color ResourceWarning{1, 0.66f, 0.38f, 1};
+
+  // The top bar's resources in display order; "diamond" is the premium currency's balance.
+  static constexpr std::array<std::string_view, 5> ResourceIds{"Metal", "Ionex", "Water", "EnergyCrystal",
+                                                               "diamond"};
+  // The three warship classes, in this order.
+  static constexpr std::array<std::string_view, 3> WarshipIds{"Unit_Raider", "Unit_Guardian", "Unit_Warship"};
+};
+
+}  // namespace QuarnHalvane::UI

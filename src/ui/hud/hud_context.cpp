@@ -1,0 +1,96 @@
+#include "ui/hud/hud_context.h"
+
+#include <cmath>
+
+#include "core/colony_hud_theme.h"
+#include "core/game_database.h"
+#include "economy/resource_inventory.h"
+#include "engine/core/game_object.h"
+#include "engine/text/culture.h"
+#include "engine/text/number_format.h"
+#include "engine/text/rounding.h"
+#include "engine/ui/rect_transform.h"
+#include "session/game_session.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/screen_request_lifetime207.h"
+
+namespace QuarnHalvane::UI {
+
+HudContext::HudContext(HudProcessState& state) : state(&state), sheets(std::make_unique<HudSheetHost>(*this)) {}
+
+HudContext::~HudContext() = default;
+
+void HudContext::SetEnglishFlag(bool value) {
+  english = value;
+  Engine::SetCurrentCulture(value ? Engine::Culture::EnUS : Engine::Culture::TrTR);
+}
+
+std::string HudContext::Compact(double number) {
+  if (number >= 1'000'000)
+    return Engine::FormatNumber(Engine::RoundHalfAwayFromZero(number / 1'000'000, 1), "0.#") + "M";
+  if (number >= 10'000) return Engine::FormatNumber(Engine::RoundHalfAwayFromZero(number / 1'000, 1), "0.#") + "K";
+  return Engine::FormatNumber(std::floor(number), "N0");
+}
+
+double HudContext::ResourceAmount(std::string_view id) const {
+  if (!session) return 0;
+  // The premium-currency wallet is not part of this build's session yet; its balance reads 0.
+  if (id == "diamond") return 0;
+  const Core::GameDatabase* database = session->Database();
+  const Economy::ResourceInventory* inventory = session->Inventory();
+  if (!database || !inventory) return 0;
+  const Core::ResourceDefinition* resource = database->GetResource(id);
+  return resource ? inventory->Get(resource) : 0;
+}
+
+std::string HudContext::BuildingName(std::string_view id) const {
+  const Core::GameDatabase* database = session ? session->Database() : nullptr;
+  if (database) {
+    if (const Core::ColonyHudTheme* theme = database->ColonyHudTheme())
+      if (std::optional<std::string> title = theme->BuildingName(id, english)) return *title;
+    if (const Core::BuildingDefinition* building = database->GetBuilding(id)) return building->DisplayName();
+  }
+  return std::string(id);
+}
+
+// The energy grid and the population service join the session later; until then the top bar
+// leaves their captions empty.
+std::optional<HudContext::EnergyReading> HudContext::Energy() const { return std::nullopt; }
+
+std::optional<HudContext::PopulationReading> HudContext::Population() const { return std::nullopt; }
+
+Engine::UI::RectTransform* HudContext::Safe() const { return safe.Get(); }
+
+void HudContext::SetSafe(Engine::UI::RectTransform* value) { safe = value; }
+
+Engine::GameObject* HudContext::Drawer() const { return drawer.Get(); }
+
+void HudContext::SetDrawer(Engine::GameObject* value) { drawer = value; }
+
+std::shared_ptr<const Server::ClientRequestCancellation207> HudContext::RequestOwner() const {
+  ScreenRequestLifetime207* live = lifetime.Get();
+  return live ? live->Current() : nullptr;
+}
+
+void HudContext::SetLifetime(ScreenRequestLifetime207* value) { lifetime = value; }
+
+void HudContext::RefreshNow() const {
+  if (refreshNow) refreshNow();
+}
+
+void HudContext::TickNetworkActivity() const {
+  if (tickNetworkActivity) tickNetworkActivity();
+}
+
+Engine::RoutineHandle HudContext::StartRoutine(Engine::Routine routine) const {
+  return startRoutine ? startRoutine(std::move(routine)) : Engine::RoutineHandle();
+}
+
+void HudContext::SetHostCalls(std::function<void()> refresh, std::function<void()> tick,
+                              std::function<Engine::RoutineHandle(Engine::Routine)> start) {
+  refreshNow = std::move(refresh);
+  tickNetworkActivity = std::move(tick);
+  startRoutine = std::move(start);
+}
+
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/routine.h"
+#include "engine/json/json_value.h"
+#include "engine/math/math_types.h"
+
+namespace QuarnHalvane::UI {
+
+// Where the world map looks: its centre and zoom.
+struct WorldMapFocus {
+  Engine::Vector2 centre;
+  float zoom = 0;
+};
+
+// The calls the HUD's shell makes into features that are built elsewhere (guidance, chat, the
+// world screens, the drawer, mini-games, the committee screens). Each is a named slot that the
+// feature fills when it joins the HUD; an empty slot does nothing (a query answers false, none or
+// empty). The shell runs every one through HudContext::Call, so one that throws is logged and
+// the frame goes on.
+struct HudHooks {
+  // Every frame, unless the entry gate blocks.
+  std::function<void()> TickReferral171;
+  std::function<void()> TickTutorialTarget;
+  std::function<void()> TickSelvinLessons;
+
+  // Build, after the command chrome.
+  std::function<void()> BuildTutorialCard;
+  std::function<void()> BuildSelvinLessons;
+
+  // RefreshNow, in its order.
+  std::function<void()> TickChat;
+  std::function<void()> TickColonyLink;
+  std::function<std::string()> ChatPreview;
+  std::function<void()> RenderChat;
+  std::function<void()> RefreshTutorialCard;
+  std::function<void()> RefreshFrontierChrome;
+  std::function<void()> RefreshPvpStatus;
+  std::function<void()> RefreshDrawer;
+
+  // The sheet host and the language switch.
+  std::function<void()> ClearTutorialAction;
+  std::function<void()> CloseChat;
+  // The chat overlay exists (the HUD then owns the touch input).
+  std::function<bool()> ChatOverlayOpen;
+  // The open sheet is the full-screen world map.
+  std::function<bool()> FrontierFullscreen;
+  std::function<void()> OpenMenu;
+  std::function<void()> OpenWorld;
+  // The world map view's centre and zoom now; none without a view.
+  std::function<std::optional<WorldMapFocus>()> AtlasView;
+  // Ends the map's initial focus and focuses its view there (when the view exists).
+  std::function<void(WorldMapFocus)> FocusWorldMap;
+
+  // Reopening a screen after the scene was reloaded.
+  std::function<void()> ShowWorldMap;
+  std::function<void(const Engine::Json::Value& rewards)> OpenChestResults;
+  std::function<void()> OpenSharedDssaResult;
+  std::function<void()> OpenDssa;
+
+  // The background server refresh.
+  std::function<bool()> MiniGameRunning;
+  std::function<bool()> HomeAdminEnabled;
+  // The colony attacks' synchronisation; calls `done` when it ends.
+  std::function<Engine::Routine(std::function<void()> done)> SyncPvp;
+  // The colony's link to the shared world has a request in flight.
+  std::function<bool()> ColonyLinkNetworkBusy;
+
+  // Older panels' own launch buttons, which the HUD replaces.
+  std::function<void(bool visible)> SetBuildMenuLauncherVisible;
+  std::function<void(bool visible)> SetMailLauncherVisible;
+};
+
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/handle.h"
+
+namespace Engine {
+class GameObject;
+}
+namespace Engine::UI {
+class RectTransform;
+}
+
+namespace QuarnHalvane::UI {
+
+class HudContext;
+
+// The HUD's one modal sheet at a time: opening a sheet destroys the one before and builds the
+// new one from scratch; what its back button does is remembered by the sheet's title, not on a
+// stack. Screens open a sheet with their title and then add their rows to Content.
+class HudSheetHost {
+ public:
+  explicit HudSheetHost(HudContext& context) : context(context) {}
+
+  // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column.
+  void OpenSheet(const std::string& title, std::function<void()> back = {});
+  // Resolves the back action of the title and destroys the open sheet.
+  void PrepareSheet(const std::string& title, std::function<void()> back);
+  // Destroys the open sheet and its live callbacks; the remembered back actions stay.
+  void DestroySheet();
+  // The header's back: the sheet's back action, or closing when it has none.
+  void BackSheet();
+  // The header's close, and how the rest of the HUD leaves every sheet: forgets every
+  // remembered back action.
+  void CloseSheet();
+  // Runs `open` so that the sheet it opens goes back to `back`.
+  void Navigate(const std::function<void()>& open, std::function<void()> back);
+  // Navigate back to the main menu.
+  void FromMenu(const std::function<void()>& open);
+  // Navigate back to the world map, at the centre and zoom it shows now.
+  void FromWorld(const std::function<void()>& open);
+
+  // The open sheet, its rows' column and its back action; null or empty without a sheet.
+  Engine::GameObject* Modal() const { return modal.Get(); }
+  Engine::UI::RectTransform* Content() const { return content.Get(); }
+  const std::function<void()>& SheetBack() const { return sheetBack; }
+  bool HasSheetReturn(const std::string& title) const { return sheetReturns.count(title) > 0; }
+  bool HasCallerReturn(const std::string& title) const { return callerReturns.count(title) > 0; }
+
+  // The open sheet's live update, run at the end of every redraw: Set replaces it, Add runs the
+  // new function after those already there. Destroying the sheet drops them.
+  void SetRefreshDetails(std::function<void()> value) { refreshDetails = std::move(value); }
+  void AddRefreshDetails(std::function<void()> value);
+  const std::function<void()>& RefreshDetails() const { return refreshDetails; }
+
+ private:
+  HudContext& context;
+  Engine::Handle<Engine::GameObject> modal;
+  Engine::Handle<Engine::UI::RectTransform> content;
+  std::function<void()> sheetBack;
+  std::function<void()> pendingSheetBack;
+  std::map<std::string, std::function<void()>> sheetReturns;
+  std::map<std::string, std::function<void()>> callerReturns;
+  std::function<void()> refreshDetails;
+};
+
+}  // namespace QuarnHalvane::UI
