@@ -79,24 +79,29 @@ int32_t PopulationService::Capacity() const {
   const float capacity = static_cast<float>(Sums().capacity) * ValueNow(ModifierTarget::PopulationCapacity, capacityValue);
   if (!(capacity > 0.0f)) return 0;
   if (capacity >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::floor(capacity));
+  // Positive, so truncation rounds down.
+  return static_cast<int32_t>(capacity);
 }
 
 bool PopulationService::IsWaterStarved() const {
   return growthResource != nullptr && inventory->Get(growthResource) <= 0.0;
 }
 
-double PopulationService::GrowthPerHour() const {
-  if (IsAtCapacity() || IsWaterStarved()) return 0.0;
+double PopulationService::GrowthPerHour() const { return GrowthPerHourWithin(Capacity()); }
+
+double PopulationService::GrowthPerHourWithin(int32_t capacity) const {
+  if (currentPopulation >= capacity || IsWaterStarved()) return 0.0;
   return Sums().growthPerHour * ValueNow(ModifierTarget::PopulationGrowth, growthValue);
 }
 
 void PopulationService::Grow(int64_t seconds) {
-  const double perHour = GrowthPerHour();
+  // The tick runs every second: the capacity is asked once.
+  const int32_t capacity = Capacity();
+  const double perHour = GrowthPerHourWithin(capacity);
   if (!(perHour > 0.0)) return;
   const double before = currentPopulation;
   currentPopulation = std::min(currentPopulation + static_cast<double>(seconds) / SecondsPerHour * perHour,
-                               static_cast<double>(Capacity()));
+                               static_cast<double>(capacity));
   if (currentPopulation != before) populationChanged.Raise();
 }
 

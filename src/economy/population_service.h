@@ -95,6 +95,7 @@ class PopulationService final : public ISettleParticipant {
   };
 
   void Grow(int64_t seconds);
+  double GrowthPerHourWithin(int32_t capacity) const;
   float ValueNow(Core::ModifierTarget target, CachedValue& cache) const;
   const BuildingSums& Sums() const;
   void Invalidate();
