@@ -101,7 +101,8 @@ GameSaveData LateGameColony(const GameDatabase& database, bool roleSplit) {
 }
 
 struct Fixture {
-  explicit Fixture(bool roleSplit = false) : folder(std::filesystem::temp_directory_path() / ("quarn-session-bench-" + std::to_string(::getpid()))) {
+  explicit Fixture(bool roleSplit = false)
+      : folder(std::filesystem::temp_directory_path() / ("quarn-session-bench-" + std::to_string(::getpid()))) {
     Engine::Log::SetEchoToStderr(false);
     std::filesystem::create_directories(folder);
     Engine::DataFolder::Set(folder);

@@ -183,8 +183,9 @@ TEST_F(PopulationAllocationTest, TheSharesOfTheLevelTwentyTwoExample) {
   EXPECT_EQ(research.calls[0].timestamp, Now);
   EXPECT_DOUBLE_EQ(research.calls[0].previous, 1.0);
   EXPECT_DOUBLE_EQ(research.calls[0].next, researchSpeed);
-  for (const auto& [level, pool] : std::vector<std::pair<int32_t, double>>{
-           {0, 0.0}, {9, 0.0}, {10, 0.02}, {14, 0.02}, {15, 0.04}, {20, 0.06}, {25, 0.08}, {29, 0.08}, {30, 0.10}, {99, 0.10}})
+  const std::pair<int32_t, double> pools[] = {{0, 0.0},   {9, 0.0},   {10, 0.02}, {14, 0.02}, {15, 0.04},
+                                              {20, 0.06}, {25, 0.08}, {29, 0.08}, {30, 0.10}, {99, 0.10}};
+  for (const auto& [level, pool] : pools)
     EXPECT_DOUBLE_EQ(PopulationAllocation::PoolAt(level), pool) << level;
 }
 

@@ -76,7 +76,8 @@ const PopulationService::BuildingSums& PopulationService::Sums() const {
 }
 
 int32_t PopulationService::Capacity() const {
-  const float capacity = static_cast<float>(Sums().capacity) * ValueNow(ModifierTarget::PopulationCapacity, capacityValue);
+  const float multiplier = ValueNow(ModifierTarget::PopulationCapacity, capacityValue);
+  const float capacity = static_cast<float>(Sums().capacity) * multiplier;
   if (!(capacity > 0.0f)) return 0;
   if (capacity >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   // Positive, so truncation rounds down.

@@ -49,7 +49,8 @@ class PopulationServiceTest : public ::testing::Test {
   }
 
   BuildingInstance& House(int32_t level) { return manager.Create(house, {0, 0}, level, ConstructionState::Idle); }
-  void AddModifier(ModifierTarget target, float multiplier, int64_t start = 0, int64_t end = ProductionModifier::Never) {
+  void AddModifier(ModifierTarget target, float multiplier, int64_t start = 0,
+                   int64_t end = ProductionModifier::Never) {
     production.ModifierService().Add(
         ProductionModifier("test", multiplier, end, target, "", Core::ModifierOperation::Additive, {}, start));
   }

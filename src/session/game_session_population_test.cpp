@@ -85,8 +85,8 @@ TEST_F(SessionPopulationTest, ThePopulationCaptionReadsTheService) {
   EXPECT_EQ(population->CurrentPopulation(), 0.0);
   Fake(session).Advance(720);
   session->SimulationTick();
-  EXPECT_NEAR(population->CurrentPopulation(), 720.0 / 3600 * database->CommandCenter()->GetLevel(1)->populationGrowthPerHour,
-              1e-9);
+  const double growthPerHour = database->CommandCenter()->GetLevel(1)->populationGrowthPerHour;
+  EXPECT_NEAR(population->CurrentPopulation(), 720.0 / 3600 * growthPerHour, 1e-9);
   // The record the save writes follows the service.
   const GameSaveData data = session->BuildSaveData();
   EXPECT_EQ(data.Population.Population, population->CurrentPopulation());

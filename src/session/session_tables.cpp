@@ -84,7 +84,8 @@ constexpr BuildStep ConstructionSteps[] = {
            s.progression->FirstReachedCommandCentreFiveTimestamp = at;
        });
      }},
-    {"MightCalculator", [](S& s, const Data*) { s.might = std::make_unique<Economy::MightCalculator>(s.buildings.get()); }},
+    {"MightCalculator",
+     [](S& s, const Data*) { s.might = std::make_unique<Economy::MightCalculator>(s.buildings.get()); }},
     {"colony cell map",
      [](S& s, const Data*) { s.cells = std::make_unique<ColonyCellMap>(s.grid.get(), s.buildings.get()); }},
     // The second BuildingChanged handler gives the captains the Command Centre's level; it joins
@@ -103,7 +104,8 @@ constexpr BuildStep ConstructionSteps[] = {
     {"FluxService", [](S& s, const Data*) { s.flux = std::make_unique<Economy::FluxService>(s.clock); }},
     {"mailbox"},
     // Without a convoy record nothing of the balance is reserved.
-    {"DiamondWallet: ReservedAmount", [](S& s, const Data*) { s.wallet = std::make_unique<Economy::DiamondWallet>(0); }},
+    {"DiamondWallet: ReservedAmount",
+     [](S& s, const Data*) { s.wallet = std::make_unique<Economy::DiamondWallet>(0); }},
     {"exploration manager"},
     {"captain allocation service"},
     {"fleet allocation: research tonnage bonus"},
@@ -221,7 +223,8 @@ constexpr RestoreStep RestoreSteps[] = {
      }},
     {"raw server sections ResourceRewards208, Ark207, Shipment207"},
     {"restored-stock floor", UnderSavedStockFloor},
-    {"PopulationAllocation.Load", [](S& s, const Data&) { s.populationAllocation->Load(&s.population->RoleAllocation); }},
+    {"PopulationAllocation.Load",
+     [](S& s, const Data&) { s.populationAllocation->Load(&s.population->RoleAllocation); }},
     {"production buffer",
      [](S& s, const Data& data) {
        s.productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
