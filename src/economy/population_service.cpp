@@ -34,11 +34,15 @@ PopulationService::PopulationService(Core::GameClock* clock, BuildingManager* bu
   }
   this->lastSettledTimestamp = lastSettledTimestamp < 1 ? now : lastSettledTimestamp;
   buildingsToken = buildings->BuildingChanged().Subscribe([this](BuildingInstance&) { sums.valid = false; });
+  // A completion pass raises BuildingChanged only at its end, but settles up to each later
+  // completion with the levels reached by then.
+  boundaryToken = buildings->CompletionBoundaryReached().Subscribe([this](int64_t) { sums.valid = false; });
   if (modifierService != nullptr) modifiersToken = modifierService->Changed().Subscribe([this] { Invalidate(); });
 }
 
 PopulationService::~PopulationService() {
   buildings->BuildingChanged().Unsubscribe(buildingsToken);
+  buildings->CompletionBoundaryReached().Unsubscribe(boundaryToken);
   if (modifierService != nullptr) modifierService->Changed().Unsubscribe(modifiersToken);
 }
 

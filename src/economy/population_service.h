@@ -117,6 +117,7 @@ class PopulationService final : public ISettleParticipant {
   mutable CachedValue growthValue;
   mutable BuildingSums sums;
   uint64_t buildingsToken = 0;
+  uint64_t boundaryToken = 0;
   uint64_t modifiersToken = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/countdown.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_amount.h"
 #include "economy/building_instance.h"
@@ -124,6 +125,19 @@ TEST_F(PopulationServiceTest, CapacityAndGrowthFollowTheirModifiersAsTheyStartAn
   House(1);
   EXPECT_EQ(service->Capacity(), 150);
   EXPECT_DOUBLE_EQ(service->GrowthPerHour(), 15.0);
+}
+
+// Settled as a participant up to each completion of one pass, the people grow at the rate of the
+// levels reached by then: 10 an hour up to the first, 15 an hour from it to the second.
+TEST_F(PopulationServiceTest, InOneCompletionPassEachSpanGrowsAtTheLevelsReachedByThen) {
+  House(1).StartUpgrade(Core::Countdown(Now, Now + 3600));
+  House(1).StartUpgrade(Core::Countdown(Now, Now + 7200));
+  manager.AddSettleParticipant(service.get());
+  clock.Advance(7200);
+  manager.CompleteFinishedConstructions();
+  EXPECT_NEAR(service->CurrentPopulation(), 10.0 + 15.0, 1e-9);
+  EXPECT_EQ(service->LastSettledTimestamp(), Now + 7200);
+  EXPECT_DOUBLE_EQ(service->GrowthPerHour(), 20.0);
 }
 
 TEST_F(PopulationServiceTest, ALoweredCapacityCutsThePopulationAndSaysSo) {
