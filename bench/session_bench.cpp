@@ -13,6 +13,9 @@
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
+#include "core/game_reset_calendar.h"
+#include "core/save/population_save_data.h"
+#include "core/save/wallet_save_data.h"
 #include "core/save/world_map_save_data.h"
 #include "core/world_map_definition.h"
 #include "world_map/world_map.h"
@@ -20,6 +23,7 @@
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
 #include "economy/building_manager.h"
+#include "economy/population_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
@@ -37,8 +41,10 @@ using namespace QuarnHalvane::Core;
 constexpr int64_t SavedAt = 1'767'000'000;
 
 // Every authored slot of every kind built far up, every sub-unit slot filled, a stocked
-// inventory, a handful of timed boosts and the bulky raw sections of a long game.
-GameSaveData LateGameColony(const GameDatabase& database) {
+// inventory, a handful of timed boosts and the bulky raw sections of a long game; people still
+// growing, flux regenerating and a Velix balance. With `roleSplit` the population's split is in
+// force and publishes its three bonuses, which production then reads in every window.
+GameSaveData LateGameColony(const GameDatabase& database, bool roleSplit) {
   GameSaveData data;
   data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
   data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
@@ -71,6 +77,16 @@ GameSaveData LateGameColony(const GameDatabase& database) {
     data.Modifiers.push_back(boost);
   }
   QuarnBench::AddLateGameSections(data);
+  data.Population.Population = 1'500;
+  data.Population.LastSettledTimestamp = SavedAt;
+  data.Population.RoleAllocation.Draft = PopulationShares{40, 30, 30, 0, 0};
+  if (roleSplit) {
+    data.Population.RoleAllocation.Active = data.Population.RoleAllocation.Draft;
+    data.Population.RoleAllocation.Confirmed = true;
+    data.Population.RoleAllocation.ReadyAt = SavedAt;
+  }
+  data.Flux = FluxSaveData{300, SavedAt - 100, 1, GameResetCalendar::Day(SavedAt)};
+  data.Diamond = DiamondSaveData{12'345};
   // A colony of the atlas world with a few hundred claims and creatures still respawning, so the
   // cold start builds the atlas map and restores onto it.
   WorldMapSaveData world;
@@ -85,7 +101,8 @@ GameSaveData LateGameColony(const GameDatabase& database) {
 }
 
 struct Fixture {
-  Fixture() : folder(std::filesystem::temp_directory_path() / ("quarn-session-bench-" + std::to_string(::getpid()))) {
+  explicit Fixture(bool roleSplit = false)
+      : folder(std::filesystem::temp_directory_path() / ("quarn-session-bench-" + std::to_string(::getpid()))) {
     Engine::Log::SetEchoToStderr(false);
     std::filesystem::create_directories(folder);
     Engine::DataFolder::Set(folder);
@@ -93,7 +110,7 @@ struct Fixture {
     database = std::move(loaded.Database);
     if (!database) return;
     FileSaveStorage(GameSession::SavesFolder)
-        .Write("profile", LateGameColony(*database).ToJsonText(Engine::Json::Profile::Save));
+        .Write("profile", LateGameColony(*database, roleSplit).ToJsonText(Engine::Json::Profile::Save));
   }
   ~Fixture() {
     Engine::DataFolder::Clear();
@@ -120,6 +137,7 @@ void BM_SessionColdStartToReady(benchmark::State& state) {
     state.counters["buildings"] = session->Buildings()->Count();
     state.counters["worldRules"] = session->World() ? session->World()->AlgorithmVersion() : 0;
     state.counters["claims"] = session->WorldRestore() ? session->WorldRestore()->OwnersRestored : 0;
+    state.counters["population"] = session->PopulationService()->CurrentPopulation();
     fixture.End(session);
     state.ResumeTiming();
   }
@@ -127,9 +145,9 @@ void BM_SessionColdStartToReady(benchmark::State& state) {
 BENCHMARK(BM_SessionColdStartToReady)->Unit(benchmark::kMillisecond);
 
 // One second of the colony's life, then `step` of the running session.
-template <void (GameSession::*step)()>
+template <void (GameSession::*step)(), bool roleSplit = false>
 void BM_SessionEverySecond(benchmark::State& state) {
-  Fixture fixture;
+  Fixture fixture(roleSplit);
   if (!fixture.database) return state.SkipWithError("the game data did not load");
   GameSession* session = fixture.Start();
   auto* time = dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
@@ -141,6 +159,9 @@ void BM_SessionEverySecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionEverySecond<&GameSession::SimulationTick>)
     ->Name("BM_SessionSimulationTick")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionEverySecond<&GameSession::SimulationTick, true>)
+    ->Name("BM_SessionSimulationTickUnderRoleSplit")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SessionEverySecond<&GameSession::SaveNow>)->Name("BM_SessionSaveNow")->Unit(benchmark::kMillisecond);
 

@@ -529,6 +529,39 @@ bool BuildingManager::HasAnythingDue(const BuildingInstance* building) const {
                      [this](const SubUnitInstance& subUnit) { return subUnit.IsConstructionComplete(*clock); });
 }
 
+void BuildingManager::RescaleRemainingConstruction(int64_t timestamp, double previous, double next) {
+  if (previous == next || !(previous > 0) || !(next > 0)) return;
+  const double ratio = previous / next;
+  // The end of the remaining time at the new speed, or nothing when the job ends by then.
+  auto rescaled = [timestamp, ratio](const Countdown& countdown) -> std::optional<Countdown> {
+    if (timestamp >= countdown.EndTimestamp()) return std::nullopt;
+    const double remaining = std::ceil(static_cast<double>(countdown.EndTimestamp() - timestamp) * ratio);
+    const double end = static_cast<double>(timestamp) + remaining;
+    const int64_t newEnd = end >= static_cast<double>(std::numeric_limits<int64_t>::max())
+                               ? std::numeric_limits<int64_t>::max()
+                               : static_cast<int64_t>(end);
+    return Countdown(countdown.StartTimestamp(), newEnd);
+  };
+  bool any = false;
+  for (BuildingInstance* building : buildings) {
+    if (building->IsBusy()) {
+      if (const std::optional<Countdown> countdown = rescaled(building->ConstructionCountdown())) {
+        building->RestoreState(building->State(), *countdown);
+        any = true;
+      }
+    }
+    for (int32_t index = 0; SubUnitInstance* subUnit = building->GetSubUnit(index); ++index) {
+      if (!subUnit->IsBusy()) continue;
+      if (const std::optional<Countdown> countdown = rescaled(subUnit->Countdown())) {
+        subUnit->RestoreState(subUnit->State(), *countdown);
+        any = true;
+      }
+    }
+  }
+  // Due times collected before, as by a completion pass that is running now, are stale.
+  if (any) ++buildingChanges;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saved form and the server's copy
 

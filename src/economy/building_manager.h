@@ -115,6 +115,13 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // The building's own job or one of its sub-unit jobs has a complete countdown.
   bool HasAnythingDue(const BuildingInstance* building) const;
 
+  // Moves the end of every running job, the buildings' own and the sub-units', to the new
+  // construction speed at timestamp: what remains after it takes previous / next as long,
+  // rounded up to whole seconds. Jobs ending by then, equal speeds and speeds of 0 or below
+  // change nothing. Only a change of the population's roles does this; other speed bonuses
+  // count for jobs started afterwards.
+  void RescaleRemainingConstruction(int64_t timestamp, double previous, double next);
+
   // Saved form: one row per building in list order.
   std::vector<Core::BuildingSaveData> ToSnapshot() const;
   // Replaces every building (the previous ones are destroyed); rows that cannot be restored are
@@ -166,7 +173,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // The ends of the running jobs whose countdown is complete now and whose end is at or before the
   // limit, earliest on top; collected once per pass. Completing the earliest time only takes it
   // off, unless a handler changed buildings through the manager meanwhile (BuildingChanged was
-  // raised: a job may have started or gone), which collects them again.
+  // raised: a job may have started or gone; or running jobs were rescaled), which collects them
+  // again.
   struct DueTimes {
     std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> times;
     uint64_t changesSeen = 0;
@@ -206,7 +214,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   Engine::Event<const std::string&, int64_t> constructionCompleted;
   uint64_t modifiersChangedToken = 0;
   uint64_t boundaryToken = 0;
-  // How often BuildingChanged was raised; due times collected before a change are stale.
+  // How often BuildingChanged was raised or jobs were rescaled; due times collected before a
+  // change are stale.
   uint64_t buildingChanges = 0;
 };
 

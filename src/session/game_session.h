@@ -85,6 +85,13 @@ class GameSession final : public Engine::Behaviour {
   Economy::ProductionSystem* ProductionSystem() const { return services->productionSystem.get(); }
   ColonyGrid* Grid() const { return services->grid.get(); }
   Economy::BuildingManager* Buildings() const { return services->buildings.get(); }
+  Economy::MightCalculator* Might() const { return services->might.get(); }
+  // The HUD's population caption reads the current population and the capacity here.
+  Economy::PopulationService* PopulationService() const { return services->populationService.get(); }
+  Economy::PopulationAllocation* PopulationAllocation() const { return services->populationAllocation.get(); }
+  Economy::FluxService* Flux() const { return services->flux.get(); }
+  // The premium currency; the HUD's balance of "diamond" is this wallet's.
+  Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
   ColonyCellMap* Cells() const { return services->cells.get(); }
   Economy::PrologueSupport* Prologue() const { return services->prologue.get(); }
   // The kept save service; null until the session is built.

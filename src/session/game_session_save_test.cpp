@@ -19,6 +19,7 @@
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
+#include "economy/population_service.h"
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
 #include "economy/sub_unit_instance.h"
@@ -201,16 +202,19 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   root.Set("Research", ParseText(research));
   root.Set("Arena", ParseText(R"({"Connection":{"Url":"https://example.test","PlayerId":"p-1"}})"));
   root.Set("FutureSection", ParseText(future));
-  // The population stands above its base capacity: bonuses the save does not hold raise it.
+  // The population stands above the buildings' capacity: a saved bonus raises it, and it is
+  // restored before the population, so that nobody is cut.
   root.FindIgnoreCase("Population")->AsObject().Set("Population", ParseText("1234.5"));
-  root.FindIgnoreCase("Population")->AsObject().Set("Capacity", ParseText("1000.0"));
+  root.FindIgnoreCase("Population")->AsObject().Set("Capacity", ParseText("2000.0"));
+  root.Set("Modifiers", ParseText(R"([{"SourceId":"event:census","Multiplier":20.0,"EndTimestamp":)"
+                                  R"(9223372036854775807,"Target":"PopulationCapacity","Operation":"Additive"}])"));
   const std::string edited = Engine::Json::WriteIndented(document);
   WriteText(SaveFile(), edited);
 
   auto* second = NewSession();
   EXPECT_EQ(second->Buildings()->Count(), buildingCount);
   EXPECT_DOUBLE_EQ(second->Inventory()->Get(Metal()), metal);
-  EXPECT_DOUBLE_EQ(second->Population()->Population, 1234.5);
+  EXPECT_DOUBLE_EQ(second->PopulationService()->CurrentPopulation(), 1234.5);
   second->SaveNow();
 
   const Value saved = ParseText(ReadText(SaveFile()));

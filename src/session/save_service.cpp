@@ -123,7 +123,7 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 13> sections{{
+  const std::array<std::pair<const char*, const Value*>, 12> sections{{
       {"Research", &data.Research},
       {"Captains", &data.Captains},
       {"Exploration", &data.Exploration},
@@ -136,7 +136,6 @@ std::optional<std::string> NonObjectSection(const GameSaveData& data) {
       {"Shield", &data.Shield},
       {"Recovery", &data.Recovery},
       {"PlunderLedger", &data.PlunderLedger},
-      {"Population.RoleAllocation", &data.Population.RoleAllocation},
   }};
   for (const auto& [name, section] : sections) {
     if (!section->IsNull() && !section->IsObject()) return std::string(name);
@@ -343,7 +342,6 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
 void SaveService::FillMissingSections(GameSaveData& data) const {
   // Typed sections always hold a record; the optional and raw ones get a new one here.
   if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
-  if (data.Population.RoleAllocation.IsNull()) data.Population.RoleAllocation = Object();
   for (Value* section : {&data.Research, &data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }

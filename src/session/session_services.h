@@ -25,6 +25,11 @@ struct WorldMapRestoreResult;
 
 namespace QuarnHalvane::Economy {
 class BuildingManager;
+class DiamondWallet;
+class FluxService;
+class MightCalculator;
+class PopulationAllocation;
+class PopulationService;
 class ProductionSystem;
 class PrologueSupport;
 class ResourceInventory;
@@ -70,7 +75,12 @@ struct SessionServices {
   std::unique_ptr<Economy::ProductionSystem> productionSystem;
   std::unique_ptr<ColonyGrid> grid;
   std::unique_ptr<Economy::BuildingManager> buildings;
+  std::unique_ptr<Economy::MightCalculator> might;
   std::unique_ptr<ColonyCellMap> cells;
+  std::unique_ptr<Economy::PopulationService> populationService;
+  std::unique_ptr<Economy::FluxService> flux;
+  std::unique_ptr<Economy::DiamondWallet> wallet;
+  std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;
   // What the world load did with the save's world state, and the section it read.
   std::unique_ptr<World::WorldMapRestoreResult> worldRestore;

@@ -18,6 +18,11 @@
 #include "core/save/game_save_data.h"
 #include "core/save/world_map_save_data.h"
 #include "economy/building_manager.h"
+#include "economy/diamond_wallet.h"
+#include "economy/flux_service.h"
+#include "economy/might_calculator.h"
+#include "economy/population_allocation.h"
+#include "economy/population_service.h"
 #include "economy/production_system.h"
 #include "economy/prologue_support.h"
 #include "economy/resource_inventory.h"
@@ -79,14 +84,28 @@ constexpr BuildStep ConstructionSteps[] = {
            s.progression->FirstReachedCommandCentreFiveTimestamp = at;
        });
      }},
-    {"MightCalculator"},
+    {"MightCalculator",
+     [](S& s, const Data*) { s.might = std::make_unique<Economy::MightCalculator>(s.buildings.get()); }},
     {"colony cell map",
      [](S& s, const Data*) { s.cells = std::make_unique<ColonyCellMap>(s.grid.get(), s.buildings.get()); }},
-    {"PopulationService: settle participant 1, two BuildingChanged handlers"},
+    // The second BuildingChanged handler gives the captains the Command Centre's level; it joins
+    // with the captains.
+    {"PopulationService: settle participant 1, two BuildingChanged handlers",
+     [](S& s, const Data* save) {
+       s.populationService = std::make_unique<Economy::PopulationService>(
+           s.clock, s.buildings.get(), s.inventory.get(), s.database->PopulationResource(),
+           save ? save->Population.LastSettledTimestamp : 0, &s.productionSystem->ModifierService());
+       s.populationService->SetRemoteAuthority([&s] { return s.ServerColonyEconomy(); });
+       s.buildings->AddSettleParticipant(s.populationService.get());
+       s.buildings->BuildingChanged().Subscribe(
+           [&s](Economy::BuildingInstance&) { s.populationService->RefreshCapacity(); });
+     }},
     {"UnitProductionService: energy commitment source and job provider 1, settle participant 2"},
-    {"FluxService"},
+    {"FluxService", [](S& s, const Data*) { s.flux = std::make_unique<Economy::FluxService>(s.clock); }},
     {"mailbox"},
-    {"DiamondWallet: ReservedAmount"},
+    // Without a convoy record nothing of the balance is reserved.
+    {"DiamondWallet: ReservedAmount",
+     [](S& s, const Data*) { s.wallet = std::make_unique<Economy::DiamondWallet>(0); }},
     {"exploration manager"},
     {"captain allocation service"},
     {"fleet allocation: research tonnage bonus"},
@@ -101,7 +120,9 @@ constexpr BuildStep ConstructionSteps[] = {
     {"creature hunts: settle participant 6"},
     {"debris field store"},
     {"creature battles: settle participant 7"},
-    {"salvage: settle participants 8 flux, 9 debris store, 10 salvage"},
+    // Flux settles here, among the services whose missions it pays for.
+    {"salvage: settle participants 8 flux, 9 debris store, 10 salvage",
+     [](S& s, const Data*) { s.buildings->AddSettleParticipant(s.flux.get()); }},
     {"colony combat registry with the local colony combat source"},
     {"colony attacks"},
     {"plunder"},
@@ -109,7 +130,13 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colony battles: settle participants 11 colony battles, 12 colony attacks"},
     {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider 4, "
      "settle participant 13"},
-    {"PopulationAllocation: the simulation tick as its settle action"},
+    // Research joins as the allocation's research port when it is built.
+    {"PopulationAllocation: the simulation tick as its settle action",
+     [](S& s, const Data*) {
+       s.populationAllocation = std::make_unique<Economy::PopulationAllocation>(
+           s.clock, s.buildings.get(), s.productionSystem.get(), nullptr,
+           [&s] { SessionTables::RunTick(s, s.clock->Now()); });
+     }},
     {"world map: LoadWorld, then ReportWorld",
      [](S& s, const Data* save) {
        LoadedWorld loaded = WorldLoading::LoadWorld(s.database, save, s.clock->Now(), true);
@@ -196,7 +223,8 @@ constexpr RestoreStep RestoreSteps[] = {
      }},
     {"raw server sections ResourceRewards208, Ark207, Shipment207"},
     {"restored-stock floor", UnderSavedStockFloor},
-    {"PopulationAllocation.Load"},
+    {"PopulationAllocation.Load",
+     [](S& s, const Data&) { s.populationAllocation->Load(&s.population->RoleAllocation); }},
     {"production buffer",
      [](S& s, const Data& data) {
        s.productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
@@ -223,9 +251,10 @@ constexpr RestoreStep RestoreSteps[] = {
     {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home"},
     {"exploration"},
     {"debris"},
-    {"flux, with now"},
+    {"flux, with now",
+     [](S& s, const Data& data) { s.flux->LoadFrom(data.Flux ? &*data.Flux : nullptr, s.clock->Now()); }},
     {"mailbox"},
-    {"wallet"},
+    {"wallet", [](S& s, const Data& data) { s.wallet->LoadFrom(data.Diamond ? &*data.Diamond : nullptr); }},
     {"garrison, with the save's Captains"},
     {"colony defence"},
     {"shield"},
@@ -262,7 +291,12 @@ constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
     // restore clamped before them would cut population that the bonuses re-add, so a save and
     // reload would lose it.
     {"ResearchManager.LoadFromSnapshot, then ReapplyAllModifiers"},
-    {"PopulationService.Restore"},
+    {"PopulationService.Restore",
+     [](S& s, const Data&) {
+       const PopulationSaveData& saved = *s.population;
+       s.populationService->Restore(saved.Population, saved.Workers, saved.Engineers, saved.Scientists,
+                                    saved.Military);
+     }},
     // The capacity is recomputed while the floor still stands, so that the restore cuts nothing.
     {"BuildingManager.RefreshStorageCapacity", [](S& s, const Data&) { s.buildings->RefreshStorageCapacity(); }},
 };
@@ -284,9 +318,9 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"arena session without saved state"},
     {"quest service without progress or catalogue"},
     {"UnitProductionService.LoadFrom a new record; the fleet allocation loads"},
-    {"flux starts new, with now"},
+    {"flux starts new, with now", [](S& s) { s.flux->StartNew(s.clock->Now()); }},
     {"mailbox starts new"},
-    {"wallet starts new"},
+    {"wallet starts new", [](S& s) { s.wallet->StartNew(); }},
     {"garrison starts new, with the captains"},
     {"colony defence starts new"},
     {"resource energy allocations start new"},
@@ -308,7 +342,7 @@ constexpr NewColonyStep NewColonySteps[] = {
 constexpr SettleStep CompleteConstructions{"BuildingManager.CompleteFinishedConstructions",
                                            [](S& s, Run&) { s.buildings->CompleteFinishedConstructions(); }};
 constexpr SettleStep ProductionTick{"ProductionSystem.Tick", [](S& s, Run&) { s.productionSystem->Tick(); }};
-constexpr SettleStep PopulationTick{"PopulationService.Tick"};
+constexpr SettleStep PopulationTick{"PopulationService.Tick", [](S& s, Run&) { s.populationService->Tick(); }};
 constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then CompleteFinished"};
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle"};
@@ -321,7 +355,7 @@ constexpr SettleStep HuntsSettle{"creature hunts settle"};
 constexpr SettleStep WorldGatheringSettles{"world gathering settles"};
 constexpr SettleStep WorldLinkUnloads{"the colony's world link pours unloaded cargo into the inventory"};
 constexpr SettleStep CreatureBattlesSettle{"creature battles settle"};
-constexpr SettleStep FluxSettles{"FluxService.Settle"};
+constexpr SettleStep FluxSettles{"FluxService.Settle", [](S& s, Run&) { s.flux->Settle(); }};
 constexpr SettleStep DebrisSettles{"debris fields settle"};
 constexpr SettleStep SalvageSettles{"salvage settles"};
 constexpr SettleStep ColonyBattlesSettle{"colony battles settle"};
@@ -370,7 +404,19 @@ constexpr SaveStep SaveSectionSteps[] = {
        s.progression->CommandCenterLevel = s.buildings->CommandCenterLevel();
        s.progression->SecondBuilderOwned = s.buildings->SecondBuilderOwned();
      }},
-    {"population record from the population service"},
+    {"population record from the population service",
+     [](S& s, Data&) {
+       PopulationSaveData& record = *s.population;
+       const Economy::PopulationService& population = *s.populationService;
+       record.Population = population.CurrentPopulation();
+       record.Capacity = population.Capacity();
+       record.LastSettledTimestamp = population.LastSettledTimestamp();
+       record.Workers = population.Workers();
+       record.Engineers = population.Engineers();
+       record.Scientists = population.Scientists();
+       record.Military = population.Military();
+       record.RoleAllocation = s.populationAllocation->Capture();
+     }},
     {"ResourceModelVersion and SchemaVersion",
      [](S&, Data& data) {
        data.ResourceModelVersion = Data::CurrentResourceModelVersion;
@@ -411,9 +457,9 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Convoy"},
     {"ColonyLink"},
     {"Debris"},
-    {"Flux"},
+    {"Flux", [](S& s, Data& data) { data.Flux = s.flux->Capture(); }},
     {"Mail"},
-    {"Diamond"},
+    {"Diamond", [](S& s, Data& data) { data.Diamond = s.wallet->Capture(); }},
     {"Garrison, Defense, Shield, Recovery"},
     {"PlunderLedger"},
     {"DefenseRepair"},

@@ -32,10 +32,13 @@ std::vector<Testing::RoundTripCase> EconomyCases() {
           R"("FirstReachedCommandCentreFiveTimestamp":0,"DeepestRegionReached":0})", Testing::KeysAreData),
       RoundTripOf<PopulationSaveData>(
           "PopulationSaveData",
-          R"({"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":1700000100,"RoleAllocation":{"Draft":{"Workers":3}},)"
-          R"("Workers":10,"Engineers":5,"Scientists":4,"Military":2})",
-          R"({"Population":0.0,"Capacity":0.0,"LastSettledTimestamp":0,"RoleAllocation":{},"Workers":0,"Engineers":0,)"
-          R"("Scientists":0,"Military":0})", Testing::KeysAreData),
+          R"({"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":1700000100,"RoleAllocation":{"Active":{"Workers":50,)"
+          R"("Engineers":0,"Scientists":30,"Nurses":0,"Military":20},"Draft":{"Workers":40,"Engineers":10,"Scientists":30,)"
+          R"("Nurses":0,"Military":20},"Confirmed":true,"ReadyAt":1700001900},"Workers":10,"Engineers":5,"Scientists":4,)"
+          R"("Military":2})",
+          R"({"Population":0.0,"Capacity":0.0,"LastSettledTimestamp":0,"RoleAllocation":{"Active":{"Workers":0,"Engineers":0,)"
+          R"("Scientists":0,"Nurses":0,"Military":0},"Draft":{"Workers":100,"Engineers":0,"Scientists":0,"Nurses":0,)"
+          R"("Military":0},"Confirmed":false,"ReadyAt":0},"Workers":0,"Engineers":0,"Scientists":0,"Military":0})"),
       RoundTripOf<ProductionModifierSaveData>(
           "ProductionModifierSaveData",
           R"({"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":2000,"StartTimestamp":1000,"Target":"UnitAttack",)"
@@ -153,7 +156,7 @@ TEST(GameSaveDataTest, ADocumentWithOnlyTheSchemaReadsAsDefaults) {
     EXPECT_FALSE(context.HasIssues());
     EXPECT_EQ(save.SchemaVersion, 26);
     EXPECT_EQ(save.Progression.VipLastLoginDay, -1);
-    EXPECT_EQ(save.Population.RoleAllocation, Value(Engine::Json::Object()));
+    EXPECT_EQ(save.Population.RoleAllocation, PopulationAllocationSave());
     EXPECT_TRUE(save.Settlements.IsArray());
     EXPECT_TRUE(save.Alliance.IsObject());
     EXPECT_TRUE(save.Ark207.IsNull());

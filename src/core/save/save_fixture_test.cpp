@@ -168,9 +168,22 @@ const char* const WrittenSave = R"save({
     "Capacity": 60.0,
     "LastSettledTimestamp": 1766999990,
     "RoleAllocation": {
+      "Active": {
+        "Workers": 50,
+        "Engineers": 0,
+        "Scientists": 30,
+        "Nurses": 0,
+        "Military": 20
+      },
       "Draft": {
-        "Workers": 3
-      }
+        "Workers": 3,
+        "Engineers": 0,
+        "Scientists": 0,
+        "Nurses": 0,
+        "Military": 0
+      },
+      "Confirmed": true,
+      "ReadyAt": 1767001800
     },
     "Workers": 10,
     "Engineers": 5,
@@ -411,7 +424,9 @@ const char* const WrittenForServer =
     R"save(ipLastLoginDay":20450,"VipLadderVersion":5,"VipDailyRewardDay":20449,"VipActivityDay":20448,"VipPacks":[3,1],")save"
     R"save(SecondBuilderOwned":true,"AccountCreatedTimestamp":1700000000,"FirstReachedCommandCentreFiveTimestamp":1700050)save"
     R"save(000,"DeepestRegionReached":4},"Population":{"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":17669999)save"
-    R"save(90,"RoleAllocation":{"Draft":{"Workers":3}},"Workers":10,"Engineers":5,"Scientists":4,"Military":2},"Modifiers)save"
+    R"save(90,"RoleAllocation":{"Active":{"Workers":50,"Engineers":0,"Scientists":30,"Nurses":0,"Military":20},"Draft)save"
+    R"save(":{"Workers":3,"Engineers":0,"Scientists":0,"Nurses":0,"Military":0},"Confirmed":true,"ReadyAt":1767001800})save"
+    R"save(,"Workers":10,"Engineers":5,"Scientists":4,"Military":2},"Modifiers)save"
     R"save(":[{"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":1767086400,"StartTimestamp":1767000000,"Target":7,)save"
     R"save("ResourceId":null,"Operation":1},{"SourceId":"boost:metal","Multiplier":0.05,"EndTimestamp":1767003600,"StartT)save"
     R"save(imestamp":1766999400,"Target":0,"ResourceId":"Metal","Operation":0}],"Research":{"Levels":{"Mining":4}},"Capta)save"
