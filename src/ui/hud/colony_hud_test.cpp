@@ -11,6 +11,8 @@
 #include "account/account_entry_gate.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
+#include "economy/diamond_wallet.h"
+#include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -139,10 +141,13 @@ TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
     const double stock = session->Inventory()->Get(database.GetResource(ColonyHudTables::ResourceIds[i]));
     EXPECT_EQ(amounts[i]->GetText(), HudContext::Compact(stock)) << ColonyHudTables::ResourceIds[i];
   }
-  EXPECT_EQ(amounts[4]->GetText(), "0");  // no wallet yet
-  // Energy and population wait for their services.
+  // "diamond" is the wallet's Velix balance; a new colony starts with 100.
+  EXPECT_EQ(amounts[4]->GetText(), "100");
+  // The energy caption waits for the energy grid; the population caption reads the service.
   EXPECT_EQ(hud->Chrome().Energy()->GetText(), "");
-  EXPECT_EQ(hud->Chrome().Population()->GetText(), "");
+  const Economy::PopulationService& population = *session->PopulationService();
+  EXPECT_EQ(hud->Chrome().Population()->GetText(),
+            HudContext::Compact(population.CurrentPopulation()) + "/" + HudContext::Compact(population.Capacity()));
   EXPECT_EQ(hud->ConnectionStatus(), "");
 
   // Live values follow the colony within a quarter of a second.
@@ -152,6 +157,9 @@ TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
   frames.Step(0.3);
   EXPECT_NE(amounts[0]->GetText(), before);
   EXPECT_EQ(amounts[0]->GetText(), HudContext::Compact(session->Inventory()->Get(metal)));
+  session->Diamond()->Grant(12'400);
+  frames.Step(0.3);
+  EXPECT_EQ(amounts[4]->GetText(), HudContext::Compact(12'500));
 }
 
 TEST_F(ColonyHudTest, OnlyAStoredOneMeansEnglishOrTheAllianceChannel) {

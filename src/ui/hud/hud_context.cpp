@@ -4,6 +4,8 @@
 
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
+#include "economy/diamond_wallet.h"
+#include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/text/culture.h"
@@ -34,8 +36,10 @@ std::string HudContext::Compact(double number) {
 
 double HudContext::ResourceAmount(std::string_view id) const {
   if (!session) return 0;
-  // The premium-currency wallet is not part of this build's session yet; its balance reads 0.
-  if (id == "diamond") return 0;
+  if (id == "diamond") {
+    const Economy::DiamondWallet* wallet = session->Diamond();
+    return wallet ? static_cast<double>(wallet->Balance()) : 0;
+  }
   const Core::GameDatabase* database = session->Database();
   const Economy::ResourceInventory* inventory = session->Inventory();
   if (!database || !inventory) return 0;
@@ -53,11 +57,14 @@ std::string HudContext::BuildingName(std::string_view id) const {
   return std::string(id);
 }
 
-// The energy grid and the population service join the session later; until then the top bar
-// leaves their captions empty.
+// The energy grid joins the session later; until then the top bar leaves its caption empty.
 std::optional<HudContext::EnergyReading> HudContext::Energy() const { return std::nullopt; }
 
-std::optional<HudContext::PopulationReading> HudContext::Population() const { return std::nullopt; }
+std::optional<HudContext::PopulationReading> HudContext::Population() const {
+  const Economy::PopulationService* population = session ? session->PopulationService() : nullptr;
+  if (!population) return std::nullopt;
+  return PopulationReading{population->CurrentPopulation(), static_cast<double>(population->Capacity())};
+}
 
 Engine::UI::RectTransform* HudContext::Safe() const { return safe.Get(); }
 
