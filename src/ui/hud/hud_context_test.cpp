@@ -8,6 +8,8 @@
 #include "core/building_definition.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
+#include "economy/diamond_wallet.h"
+#include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
 #include "engine/text/culture.h"
@@ -85,13 +87,18 @@ TEST(HudContextTest, BalancesAndBuildingNamesFallBackAsTheyMust) {
   context.SetSession(session);
   EXPECT_EQ(context.ResourceAmount("Metal"), session->Inventory()->Get(metalDefinition));
   EXPECT_EQ(context.ResourceAmount("Nope"), 0);
-  EXPECT_EQ(context.ResourceAmount("diamond"), 0);
+  EXPECT_EQ(context.ResourceAmount("diamond"), session->Diamond()->Balance());
+  EXPECT_GT(context.ResourceAmount("diamond"), 0);
   EXPECT_EQ(context.BuildingName("MetalMine"), "Maden");
   context.SetEnglishFlag(true);
   EXPECT_EQ(context.BuildingName("MetalMine"), "Mine");
   EXPECT_EQ(context.BuildingName("Shipyard"), "Tersane");  // no title: the game data's name
   EXPECT_EQ(context.BuildingName("Unknown"), "Unknown");
   EXPECT_FALSE(context.Energy().has_value());
+  ASSERT_TRUE(context.Population().has_value());
+  EXPECT_EQ(context.Population()->capacity, session->PopulationService()->Capacity());
+  context.SetSession(nullptr);
+  EXPECT_EQ(context.ResourceAmount("diamond"), 0);
   EXPECT_FALSE(context.Population().has_value());
 }
 
