@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "colony_scene/colony_ground_view.h"
 #include "core/data_pictures.h"
 #include "session/game_scenes.h"
 #include "ui/hud/launch_loading_screen.h"
@@ -12,7 +13,10 @@ void RegisterScenes(Engine::SceneManager& scenes) {
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene);
+  // The colony scene: the bootstrap (and with it the session), then the ground view.
+  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, [](Engine::Scene&) {
+    ColonyScene::ColonyGroundView::Build(Core::GameScenes::Database().get());
+  });
 }
 
 }  // namespace QuarnHalvane::App

@@ -64,10 +64,10 @@ void BuildFoundation(Engine::GameObject* building, Engine::Vector2 footprint) {
   const float hx = footprint.x * 0.46f;
   const float hz = footprint.y * 0.46f;
   const float y = 0.02f;
-  mesh->AddQuad({-hx, y, -hz}, {hx, y, -hz}, {hx, y, hz}, {-hx, y, hz}, {0.36f, 0.37f, 0.4f, 1});
+  mesh->AddQuad({-hx, y, -hz}, {hx, y, -hz}, {hx, y, hz}, {-hx, y, hz}, {0.5f, 0.48f, 0.46f, 1});
   const float ix = hx * 0.8f;
   const float iz = hz * 0.8f;
-  mesh->AddQuad({-ix, y, -iz}, {ix, y, -iz}, {ix, y, iz}, {-ix, y, iz}, {0.29f, 0.3f, 0.33f, 1});
+  mesh->AddQuad({-ix, y, -iz}, {ix, y, -iz}, {ix, y, iz}, {-ix, y, iz}, {0.43f, 0.41f, 0.4f, 1});
   auto* renderer = object->AddComponent<Engine::MeshRenderer>();
   renderer->SetMesh(std::move(mesh));
   renderer->SetSortingOrder(FoundationOrder);

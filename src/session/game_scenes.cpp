@@ -40,13 +40,14 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 
 void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
-void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch) {
+void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch, Engine::SceneBuilder colony) {
   scenes.RegisterScene(LaunchScene, std::move(launch));
-  scenes.RegisterScene(ColonyScene, [](Engine::Scene&) {
+  scenes.RegisterScene(ColonyScene, [colony = std::move(colony)](Engine::Scene& scene) {
     auto* object = Engine::GameObject::Create("GameBootstrap");
     object->SetActive(false);
     object->AddComponent<GameBootstrap>()->SetDatabase(Database());
     object->SetActive(true);
+    if (colony) colony(scene);
   });
 }
 

@@ -18,7 +18,8 @@ class GameScenes {
 
   // The first scene's builder comes from the layer that owns the launch screen, so that the
   // session does not reach up into the interface.
-  static void Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch);
+  // `colony` adds what the layers above put into the colony scene, after the bootstrap.
+  static void Register(Engine::SceneManager& scenes, Engine::SceneBuilder launch, Engine::SceneBuilder colony = {});
 
   // The game data of the process, loaded from the assets folder on first use and kept across
   // scene reloads; null (logged once) when the data cannot be loaded.
