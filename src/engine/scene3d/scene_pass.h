@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/scene3d/scene_raster.h"
 
 namespace Engine {
 
@@ -12,11 +13,14 @@ class SceneRenderer;
 
 // Draws the scene's visible renderers through the main camera (Camera::Main), back to front:
 // by sorting order, then the farthest sort point first. The window and the headless surface
-// run it before the UI's canvases, so the UI stays on top. Pixel textures are created on the
-// renderer the first time they are drawn; the pass must not outlive the renderer.
+// run it before the UI's canvases, so the UI stays on top. The scene is composed on the CPU
+// (SceneRaster) and reaches the renderer as one picture over the camera's pixel rectangle, so
+// both targets show the same pixels; renderers draw with pixel textures only (others plain).
+// The pass must not outlive the renderer.
 class ScenePass {
  public:
   explicit ScenePass(Renderer& renderer) : renderer(renderer) {}
+  ~ScenePass();
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
@@ -30,10 +34,11 @@ class ScenePass {
   const Stats& LastStats() const { return stats; }
 
  private:
-  TextureId RendererTexture(TextureId texture);
-
   Renderer& renderer;
-  std::unordered_map<TextureId, TextureId> uploaded;
+  SceneRaster raster;
+  TextureId picture = NoTexture;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
   struct Entry {
     const SceneRenderer* renderer;
     float depth;

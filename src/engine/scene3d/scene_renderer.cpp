@@ -59,10 +59,25 @@ void SpriteRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   const Color tint = GetColor();
   const int first = static_cast<int>(into.vertices.size());
   const GameObject& object = GetGameObject();
-  into.vertices.push_back({ToScreen(camera, object, min), tint, {uv.XMin(), uv.YMin()}});
-  into.vertices.push_back({ToScreen(camera, object, {min.x + size.x, min.y, 0}), tint, {uv.XMax(), uv.YMin()}});
-  into.vertices.push_back({ToScreen(camera, object, {min.x + size.x, min.y + size.y, 0}), tint, {uv.XMax(), uv.YMax()}});
-  into.vertices.push_back({ToScreen(camera, object, {min.x, min.y + size.y, 0}), tint, {uv.XMin(), uv.YMax()}});
+  Vector2 corners[4] = {ToScreen(camera, object, min), ToScreen(camera, object, {min.x + size.x, min.y, 0}),
+                        ToScreen(camera, object, {min.x + size.x, min.y + size.y, 0}),
+                        ToScreen(camera, object, {min.x, min.y + size.y, 0})};
+  // A picture facing the camera lands on an upright rectangle; made exact, the renderer copies
+  // it as a rectangle instead of filling two triangles pixel by pixel.
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  if (near(corners[0].y, corners[1].y) && near(corners[2].y, corners[3].y) && near(corners[0].x, corners[3].x) &&
+      near(corners[1].x, corners[2].x)) {
+    const Rect box = Rect::MinMaxRect(std::round(corners[0].x), std::round(corners[0].y), std::round(corners[2].x),
+                                      std::round(corners[2].y));
+    corners[0] = {box.XMin(), box.YMin()};
+    corners[1] = {box.XMax(), box.YMin()};
+    corners[2] = {box.XMax(), box.YMax()};
+    corners[3] = {box.XMin(), box.YMax()};
+  }
+  into.vertices.push_back({corners[0], tint, {uv.XMin(), uv.YMin()}});
+  into.vertices.push_back({corners[1], tint, {uv.XMax(), uv.YMin()}});
+  into.vertices.push_back({corners[2], tint, {uv.XMax(), uv.YMax()}});
+  into.vertices.push_back({corners[3], tint, {uv.XMin(), uv.YMax()}});
   AppendQuadIndices(into, first);
 }
 
