@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
+#include "app/desktop_app.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/colony_overlay.h"
 #include "colony_scene/ground_pilot_building.h"
@@ -15,6 +16,7 @@
 #include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
+#include "engine/render/png_reader.h"
 #include "engine/render/surface.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_pass.h"
@@ -26,6 +28,7 @@
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/temp_dir.h"
 
 namespace QuarnHalvane::App {
 namespace {
@@ -176,6 +179,31 @@ TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {
     SavePicture(name);
     selections.clear();
   }
+}
+
+TEST(ColonyGroundViewScreenshotTest, TheHeadlessScreenshotAfterTheLaunchShowsTheColony) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::ScopedDataFolder data;
+  Testing::TempDir dir;
+  Core::GameScenes::ForgetDatabase();
+  AppOptions options;
+  options.headless = true;
+  options.frames = 300;  // five seconds: the launch screen is gone well before
+  options.screenshot = (dir.Path() / "colony.png").string();
+  ASSERT_EQ(DesktopApp(options).Run(), 0);
+  const Engine::PngReadResult shot = Engine::ReadPng(options.screenshot);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  // The ground covers the frame: hardly a pixel is left at the background colour or dark.
+  int dark = 0;
+  int gold = 0;
+  const int pixels = shot.image.width * shot.image.height;
+  for (int i = 0; i < pixels; ++i) {
+    const uint8_t* p = shot.image.rgba.data() + static_cast<size_t>(i) * 4;
+    if (p[0] + p[1] + p[2] < 3 * 50) ++dark;
+    if (p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110) ++gold;  // the Command Centre's dome
+  }
+  EXPECT_LT(dark, pixels / 20);
+  EXPECT_GT(gold, 200);
 }
 
 }  // namespace
