@@ -1,6 +1,7 @@
 #include "engine/scene3d/scene_raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -13,7 +14,7 @@ namespace {
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Source-over of straight-alpha colours, in bytes.
-inline void Blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+[[gnu::always_inline]] inline void Blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   if (a == 0) return;
   if (a == 255 || dst[3] == 0) {
     dst[0] = static_cast<uint8_t>(r);
@@ -139,14 +140,14 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const uint8_t* texels = textured ? texture->rgba.data() : nullptr;
   const Level* level = nullptr;
   if (textured) {
-    // Texels per pixel along the picture's rows and columns: each halving that keeps a texel
-    // no smaller than a pixel is taken.
+    // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
+    // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
     const float uvArea = std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
                          static_cast<float>(tw) * static_cast<float>(th);
     const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
     const std::vector<Level>& chain = LevelsOf(*texture);
     size_t index = 0;
-    for (float reach = texelsPerPixel; reach >= 2 && index + 1 < chain.size(); reach /= 2) ++index;
+    for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
     level = &chain[index];
     tw = level->width;
     th = level->height;
@@ -190,7 +191,12 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
     if (first > last) continue;
     uint8_t* out = rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + first) * 4;
     if (!textured) {
-      for (int x = first; x <= last; ++x, out += 4) Blend(out, tr, tg, tb, ta);
+      if (ta == 255) {
+        const uint8_t solid[4] = {static_cast<uint8_t>(tr), static_cast<uint8_t>(tg), static_cast<uint8_t>(tb), 255};
+        for (int x = first; x <= last; ++x, out += 4) std::memcpy(out, solid, 4);
+      } else {
+        for (int x = first; x <= last; ++x, out += 4) Blend(out, tr, tg, tb, ta);
+      }
       continue;
     }
     const float x0 = static_cast<float>(first) + 0.5f;
@@ -223,6 +229,35 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
         if (begin > end) continue;
         out += static_cast<size_t>(begin - first) * 4;
         fu += fdu * (begin - first);
+      }
+      if (fdv == 0) {
+        // One texel row for the whole span.
+        const uint8_t* texelRow =
+            texels + static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV)) * static_cast<size_t>(tw) * 4;
+        for (int x = begin; x <= end; ++x, out += 4, fu += fdu) {
+          const uint8_t* t = texelRow + static_cast<size_t>(std::clamp<int64_t>(fu >> 16, 0, maxU)) * 4;
+          if (t[3] == 255)
+            std::memcpy(out, t, 4);
+          else if (t[3] != 0)
+            Blend(out, t[0], t[1], t[2], t[3]);
+        }
+        continue;
+      }
+      if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0 && fu >= 0 && fv >= 0 && fu + fdu * (end - begin) >= 0 &&
+          fv + fdv * (end - begin) >= 0) {
+        // Power-of-two sides, as the ground's: the coordinates stay in range by masking.
+        const int64_t maskU = tw - 1, maskV = th - 1;
+        const int shift = std::countr_zero(static_cast<unsigned>(tw));
+        for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+          const int64_t tx = std::min<int64_t>(fu >> 16, maxU) & maskU;
+          const int64_t ty = std::min<int64_t>(fv >> 16, maxV) & maskV;
+          const uint8_t* t = texels + static_cast<size_t>((ty << shift) | tx) * 4;
+          if (t[3] == 255)
+            std::memcpy(out, t, 4);
+          else if (t[3] != 0)
+            Blend(out, t[0], t[1], t[2], t[3]);
+        }
+        continue;
       }
       for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
         const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, maxU);
