@@ -341,7 +341,10 @@ void GroundPilotController::LateUpdate() {
     ResetZoomTarget();
     return;
   }
-  if (view && std::fabs(view->Aspect() - lastAspect) > 0.0001f) ApplyView();
+  if (view) {
+    const float aspect = view->Aspect() > 0.01f ? view->Aspect() : DefaultAspect;
+    if (std::fabs(aspect - lastAspect) > 0.0001f) ApplyView();
+  }
   AdvanceZoom(GetRuntime().Time().UnscaledDeltaTime());
 }
 

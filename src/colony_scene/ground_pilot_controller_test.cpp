@@ -76,6 +76,15 @@ TEST_F(GroundPilotControllerTest, TheViewSizeAndDistanceFollowTheZoom) {
   EXPECT_NEAR(review->Distance(), 2 * (half * 0.8660254f + 8), 1e-3f);
 }
 
+TEST_F(GroundPilotControllerTest, AResizedScreenRefitsTheViewToItsWidth) {
+  const float portrait = controller.HalfHeight();
+  Engine::UI::Canvas::SetScreenSize({844, 390});
+  view.Frame();
+  // The same cells across a screen twice as wide as high: a much lower view.
+  EXPECT_NEAR(controller.HalfHeight(), portrait * (390.0f / 844.0f) * (390.0f / 844.0f), 1e-3f);
+  EXPECT_NEAR(controller.View()->OrthographicSize(), controller.HalfHeight(), 1e-4f);
+}
+
 TEST_F(GroundPilotControllerTest, AWheelNotchZoomsInByAFixedFactorAndBigStepsAreCapped) {
   struct Case {
     float units;
