@@ -435,8 +435,10 @@ def under_construction(shapes, seed):
             out += box(x, z, 0.18, 0.18, 0.0, 3.6, YELLOW)
     for y in (1.2, 2.4, 3.6):
         out += box(0, -3.4, 6.9, 0.14, y - 0.07, y + 0.07, YELLOW) + box(-3.4, 0, 0.14, 6.9, y - 0.07, y + 0.07, YELLOW)
-    out += box(3.0, 3.0, 0.4, 0.4, 0.0, 7.5, ORANGE) + box(1.0, 1.0, 5.8, 0.35, 7.3, 7.7, ORANGE)
-    out += box(-1.2, -1.2, 0.05, 0.05, 4.6, 7.3, DARK) + box(-1.2, -1.2, 0.8, 0.8, 4.0, 4.6, (0.5, 0.5, 0.55))
+    # A tower crane on the right-hand corner, its jib reaching over the site.
+    out += box(3.0, -3.0, 0.4, 0.4, 0.0, 7.5, ORANGE) + box(0.9, -3.0, 4.6, 0.35, 7.3, 7.7, ORANGE)
+    out += box(3.9, -3.0, 1.4, 0.5, 7.15, 7.85, DARK) + box(3.0, -3.0, 0.7, 0.7, 7.7, 8.3, ORANGE)
+    out += box(-1.0, -3.0, 0.05, 0.05, 4.6, 7.3, DARK) + box(-1.0, -3.0, 0.8, 0.8, 4.0, 4.6, (0.5, 0.5, 0.55))
     out += box(rng.uniform(-2, 2), -3.9, 1.2, 0.4, 0.0, 0.4, (0.6, 0.35, 0.2))
     return out
 
