@@ -1,5 +1,7 @@
 #include "app/app_scenes.h"
 
+#include "app/colony_hud_overlay.h"
+#include "colony_scene/colony_ground_view.h"
 #include "core/data_pictures.h"
 #include "session/game_scenes.h"
 #include "ui/hud/colony_hud.h"
@@ -14,12 +16,13 @@ UI::HudProcessState& HudState() {
   return state;
 }
 
-void BuildGroundView(Engine::Scene&) {}
+void BuildGroundView(Engine::Scene&) { ColonyScene::ColonyGroundView::Build(Core::GameScenes::Database().get()); }
 
 void BuildColonyScene(Engine::Scene& scene) {
   Core::GameScenes::BuildColony(scene);
   BuildGroundView(scene);
-  UI::ColonyHud::Create(HudState());
+  UI::ColonyHud* hud = UI::ColonyHud::Create(HudState());
+  hud->GetGameObject().AddComponent<ColonyHudOverlay>()->Bind(hud);
 }
 
 void RegisterScenes(Engine::SceneManager& scenes) {

@@ -18,7 +18,7 @@ void RegisterScenes(Engine::SceneManager& scenes);
 // The colony scene, in the order its parts stand on each other: the session's bootstrap, the
 // colony's ground view, then the HUD over both (which finds the session ready when it first runs).
 void BuildColonyScene(Engine::Scene& scene);
-// The colony's ground view under the HUD; empty until the ground view joins the game.
+// The colony's ground view under the HUD.
 void BuildGroundView(Engine::Scene& scene);
 
 // What the HUD carries across reloads of the colony scene: one per process, kept here.

@@ -12,12 +12,14 @@
 #include "app/app_scenes.h"
 #include "app/window_event_router.h"
 #include "engine/core/runtime.h"
+#include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "engine/render/surface.h"
 #include "engine/render/window.h"
+#include "engine/scene3d/scene_pass.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
@@ -38,9 +40,10 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
 
-// One frame of the UI: every canvas over the background.
-void DrawFrame(Engine::Renderer& renderer, Engine::UI::CanvasRenderPass& pass) {
+// One frame: the scene through its camera, then every canvas over it.
+void DrawFrame(Engine::Renderer& renderer, Engine::ScenePass& scene, Engine::UI::CanvasRenderPass& pass) {
   renderer.BeginFrame(kClearColor);
+  scene.Draw();
   pass.Draw();
   renderer.EndFrame();
 }
@@ -100,8 +103,10 @@ int DesktopApp::Run() {
       Engine::Vector2(static_cast<float>(target.Width()), static_cast<float>(target.Height())));
 
   Engine::Runtime runtime;
+  Engine::PointerInput::Current().Reset();
   // After the runtime, so it goes first: its glyph atlases live on the target's renderer.
   Engine::UI::CanvasRenderPass pass(target.GetRenderer());
+  Engine::ScenePass scene(target.GetRenderer());
   registerScenes(runtime.Scenes());
   if (runtime.Scenes().SceneCount() == 0) {
     Engine::Log::Error("[DesktopApp] No scene is registered, so there is nothing to run.");
@@ -128,13 +133,18 @@ int DesktopApp::Run() {
         Engine::UI::Canvas::SetScreenSize(picture);
     }
     if (router.CloseRequested() || stopSignal) break;
+    // The scene's pointer state sees every pointer event; the UI only the left button's.
+    Engine::PointerInput& pointers = Engine::PointerInput::Current();
+    for (const Engine::UI::InputEvent& event : input) pointers.Feed(event);
+    pointers.NextFrame();
     // The scene's event system takes the frame's input; without one it has no taker.
     if (Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current())
-      for (Engine::UI::InputEvent& event : input) events->Input().Push(std::move(event));
+      for (Engine::UI::InputEvent& event : input)
+        if (event.button == 0) events->Input().Push(std::move(event));
 
     runtime.Tick();
     ++frames;
-    DrawFrame(target.GetRenderer(), pass);
+    DrawFrame(target.GetRenderer(), scene, pass);
     if (window) window->Present();
 
     if (options.frames && frames >= *options.frames) break;
@@ -159,7 +169,7 @@ int DesktopApp::Run() {
   if (!options.screenshot.empty()) {
     Engine::PngWriteResult written;
     if (surface) {
-      DrawFrame(surface->GetRenderer(), pass);
+      DrawFrame(surface->GetRenderer(), scene, pass);
       written = surface->SavePng(options.screenshot);
     } else {
       // The last frame again, on the software renderer, so that screenshots need no display; at
@@ -169,7 +179,8 @@ int DesktopApp::Run() {
           Engine::Vector2(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight)));
       if (created.ok) {
         Engine::UI::CanvasRenderPass shotPass(created.surface->GetRenderer());
-        DrawFrame(created.surface->GetRenderer(), shotPass);
+        Engine::ScenePass shotScene(created.surface->GetRenderer());
+        DrawFrame(created.surface->GetRenderer(), shotScene, shotPass);
         written = created.surface->SavePng(options.screenshot);
       } else {
         written.error = created.error;

@@ -94,6 +94,16 @@ class SceneManager {
     });
     return found;
   }
+  // Every component of that type on objects of the active and the kept scene, depth first.
+  template <class T>
+  std::vector<T*> FindObjectsByType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    VisitObjects(includeInactive, [&](const GameObject& object) {
+      for (T* component : object.GetComponents<T>()) found.push_back(component);
+      return false;
+    });
+    return found;
+  }
 
  private:
   friend class Runtime;

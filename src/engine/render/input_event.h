@@ -25,6 +25,7 @@ struct InputEvent {
   float notches = 0;  // wheel: positive away from the user (scrolls toward the top)
   std::string text;   // UTF-8
   KeyCode key = KeyCode::None;
+  int button = 0;  // mouse button of a press or release: 0 left, 1 right, 2 middle
 };
 
 }  // namespace Engine::UI

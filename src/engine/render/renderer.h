@@ -97,6 +97,10 @@ class Renderer {
   virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                              TextureId texture) = 0;
   void DrawMesh(const Mesh& mesh) { DrawTriangles(mesh.vertices, mesh.indices, mesh.texture); }
+  // Copies a whole texture texel for pixel, its lower-left corner at `at` (whole target pixels,
+  // y up), source-over and cut to the clip: for pictures composed elsewhere, such as the
+  // scene's, which triangles would fill far more slowly. An unknown texture draws nothing.
+  virtual void DrawTexture(TextureId texture, Vector2 at) = 0;
 
   // Rectangular clipping, in target pixels (y up); each pushed rectangle is intersected with
   // the one below it, so nested masks only ever narrow.

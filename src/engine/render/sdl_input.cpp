@@ -41,10 +41,19 @@ std::optional<UI::InputEvent> TranslateSdlInput(const SDL_Event& event, Vector2 
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-      return Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
-                     UI::MousePointerId,
-                     fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+    {
+      if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                    : -1;
+      if (button < 0) return std::nullopt;
+      InputEvent input =
+          Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                  UI::MousePointerId, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      input.button = button;
+      return input;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       return Pointer(InputEvent::Kind::PointerMove, UI::MousePointerId,

@@ -29,7 +29,12 @@ TEST(SdlInputTest, MouseButtonsAndMovesBecomeMousePointerEventsWithYUp) {
 
   event.type = SDL_MOUSEBUTTONUP;
   EXPECT_EQ(Translate(event)->kind, InputEvent::Kind::PointerUp);
+  EXPECT_EQ(Translate(event)->button, 0);
   event.button.button = SDL_BUTTON_RIGHT;
+  EXPECT_EQ(Translate(event)->button, 1);
+  event.button.button = SDL_BUTTON_MIDDLE;
+  EXPECT_EQ(Translate(event)->button, 2);
+  event.button.button = SDL_BUTTON_X1;
   EXPECT_FALSE(Translate(event));
   event.button.button = SDL_BUTTON_LEFT;
   event.button.which = SDL_TOUCH_MOUSEID;  // made up from a touch, which comes itself

@@ -107,10 +107,10 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
 
 // One drawing call as SDL gets it, kept so that a frame can be compared with the last one.
 struct Command {
-  enum class Kind { Clip, NoClip, Clear, Fill, Geometry } kind;
-  SDL_Rect rect{};  // Clip, Fill
+  enum class Kind { Clip, NoClip, Clear, Fill, Geometry, Copy } kind;
+  SDL_Rect rect{};  // Clip, Fill, Copy
   SDL_Color color{};  // Clear, Fill
-  SDL_Texture* texture = nullptr;  // Geometry
+  SDL_Texture* texture = nullptr;  // Geometry, Copy
   size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
 
   bool operator==(const Command& other) const {
@@ -176,6 +176,7 @@ struct SdlRenderer::Parts {
         SDL_RenderFillRect(renderer, &command.rect);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
         break;
+      case Command::Kind::Copy: SDL_RenderCopy(renderer, command.texture, nullptr, &command.rect); break;
       case Command::Kind::Geometry:
         SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
                            static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
@@ -441,6 +442,19 @@ TextureId SdlRenderer::Target() const { return parts->target; }
 void SdlRenderer::Clear(Color32 color) {
   Command command{Command::Kind::Clear};
   command.color = SDL_Color{color.r, color.g, color.b, color.a};
+  parts->Run(command);
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
+  auto found = parts->textures.find(texture);
+  if (found == parts->textures.end() || texture == parts->target) return;
+  const TextureEntry& entry = found->second;
+  Command command{Command::Kind::Copy};
+  command.texture = entry.texture;
+  // SDL's rectangle is measured from the top.
+  command.rect = SDL_Rect{static_cast<int>(std::lround(at.x)),
+                          parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width,
+                          entry.height};
   parts->Run(command);
 }
 

@@ -36,6 +36,7 @@ class SdlRenderer final : public Renderer {
   void Clear(Color32 color) override;
 
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) override;
+  void DrawTexture(TextureId texture, Vector2 at) override;
 
   void PushClip(Rect rect) override;
   void PopClip() override;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
 #include "engine/settings/settings.h"
@@ -30,6 +31,7 @@ ProcessStateReset::ProcessStateReset(int layer, void (*reset)()) {
 
 void ResetEngineProcessState() {
   Engine::UI::Canvas::SetScreenSize({});
+  Engine::PointerInput::Current().Reset();
   Engine::UI::Screen::ResetSafeArea();
   Engine::DataFolder::Clear();
   Engine::Settings::Shared().Unload();

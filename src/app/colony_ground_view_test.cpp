@@ -1,0 +1,213 @@
+// The colony scene as the app composes it, headless: the ground view after the session.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_scenes.h"
+#include "app/desktop_app.h"
+#include "colony_scene/colony_illustrated_building_187.h"
+#include "colony_scene/ground_pilot_building.h"
+#include "colony_scene/ground_pilot_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/pointer_input.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "engine/render/png_reader.h"
+#include "engine/render/surface.h"
+#include "engine/scene3d/camera.h"
+#include "engine/scene3d/scene_pass.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_render_pass.h"
+#include "session/game_scenes.h"
+#include "session/game_session.h"
+#include "testing/artifacts.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/temp_dir.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_sheet_host.h"
+
+namespace QuarnHalvane::App {
+namespace {
+
+using ColonyScene::ColonyIllustratedBuilding187;
+using ColonyScene::GroundPilotBuilding;
+using ColonyScene::GroundPilotController;
+using Engine::Vector2;
+
+class ColonyGroundViewScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    Core::GameScenes::ForgetDatabase();
+  }
+  // Loads the colony scene as the launch screen does and waits for the session.
+  void LoadColony() {
+    Engine::SceneManager& scenes = frames.GetRuntime().Scenes();
+    RegisterScenes(scenes);
+    ASSERT_TRUE(scenes.LoadSceneAsync(Core::GameScenes::ColonyScene).ok);
+    for (int i = 0; i < 40; ++i) {
+      Frame();
+      auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+      if (session && session->IsReady()) break;
+    }
+    auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+    ASSERT_TRUE(session && session->IsReady());
+    Frames(2);  // the pictures look at the colony four times a second
+    controller = Engine::FindFirstObjectByType<GroundPilotController>();
+    ASSERT_NE(controller, nullptr);
+    controller->BuildingSelected.Subscribe([this](std::optional<std::string> id) { selections.push_back(id); });
+  }
+  void Frame() {
+    Engine::PointerInput::Current().NextFrame();
+    frames.Step(0.2);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  void Send(Engine::UI::InputEvent::Kind kind, Vector2 at) {
+    Engine::UI::InputEvent event;
+    event.kind = kind;
+    event.pointerId = 0;
+    event.position = at;
+    Engine::PointerInput::Current().Feed(event);
+  }
+  void Drag(Vector2 from, Vector2 to) {
+    Send(Engine::UI::InputEvent::Kind::PointerDown, from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+      Send(Engine::UI::InputEvent::Kind::PointerMove, from + (to - from) * (static_cast<float>(i) / 4));
+      Frame();
+    }
+    Send(Engine::UI::InputEvent::Kind::PointerUp, to);
+    Frame();
+  }
+  ColonyIllustratedBuilding187* Picture(const std::string& id) {
+    for (auto* building : frames.GetRuntime().Scenes().FindObjectsByType<GroundPilotBuilding>())
+      if (building->TechnicalId() == id) return building->GetComponent<ColonyIllustratedBuilding187>();
+    return nullptr;
+  }
+  // The screen point of the middle of a picture's painted area.
+  Vector2 OnPicture(const ColonyIllustratedBuilding187& picture) {
+    const Engine::Rect painted = picture.OpaqueRect();
+    const Engine::Vector3 point = picture.PicturePoint(painted.Center().x, painted.y + painted.height * 0.35f);
+    const Engine::Vector3 screen = controller->View()->WorldToScreenPoint(point);
+    return {screen.x, screen.y};
+  }
+  void SavePicture(const std::string& name) {
+    Engine::SurfaceCreateResult surface = Engine::Surface::Create(390, 844);
+    ASSERT_TRUE(surface.ok);
+    Engine::Renderer& renderer = surface.surface->GetRenderer();
+    Engine::ScenePass scene(renderer);
+    Engine::UI::CanvasRenderPass ui(renderer);
+    renderer.BeginFrame({18, 23, 33, 255});
+    scene.Draw();
+    ui.Draw();
+    renderer.EndFrame();
+    EXPECT_GT(scene.LastStats().renderers, 20);
+    ASSERT_TRUE(surface.surface->SavePng(Testing::ArtifactPath(name).string()).ok);
+  }
+
+  Testing::ScopedDataFolder data;
+  Testing::FrameDriver frames;
+  GroundPilotController* controller = nullptr;
+  std::vector<std::optional<std::string>> selections;
+};
+
+TEST_F(ColonyGroundViewScenarioTest, ANewColonyShowsItsCommandCentreWhichATapSelects) {
+  LoadColony();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->Gameplay());
+  ColonyIllustratedBuilding187* commandCentre = Picture("CommandCenter");
+  ASSERT_NE(commandCentre, nullptr);
+  EXPECT_TRUE(commandCentre->IsIllustrationVisible());
+  // Not built yet: its plot shows, not its picture. Service sites always stand.
+  ASSERT_NE(Picture("OreProcessing"), nullptr);
+  EXPECT_FALSE(Picture("OreProcessing")->IsIllustrationVisible());
+  EXPECT_TRUE(Picture("Warehouse")->IsIllustrationVisible());
+
+  const Vector2 at = OnPicture(*commandCentre);
+  Drag(at, at);
+  ASSERT_EQ(selections.size(), 1u);
+  EXPECT_EQ(selections[0], std::optional<std::string>("CommandCenter"));
+
+  // A drag pans, and only as far as the limits.
+  const Engine::Vector3 focus = controller->Focus();
+  Drag({100, 300}, {300, 600});
+  EXPECT_NE(controller->Focus().x, focus.x);
+  // Between the HUD's top and bottom bars, which keep their own touches.
+  for (int i = 0; i < 10; ++i) Drag({30, 200}, {360, 680});
+  EXPECT_FLOAT_EQ(controller->Focus().x, controller->PanXLimits().x);
+  EXPECT_FLOAT_EQ(controller->Focus().z, controller->PanZLimits().x);
+  EXPECT_EQ(selections.size(), 1u);
+}
+
+TEST_F(ColonyGroundViewScenarioTest, AnOpenHudSheetBlocksTapsAndDrags) {
+  LoadColony();
+  ASSERT_NE(controller, nullptr);
+  // The real HUD of the scene, bound to the view by the app.
+  auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+  ASSERT_NE(hud, nullptr);
+  hud->Sheets().OpenSheet("Bina");
+  ASSERT_TRUE(hud->HasOverlay());
+  const Engine::Vector3 focus = controller->Focus();
+  const Vector2 at = OnPicture(*Picture("CommandCenter"));
+  Drag(at, at);
+  Drag({100, 300}, {300, 600});
+  EXPECT_TRUE(selections.empty());
+  EXPECT_FLOAT_EQ(controller->Focus().x, focus.x);
+  EXPECT_FLOAT_EQ(controller->Focus().z, focus.z);
+  hud->Sheets().CloseSheet();
+  ASSERT_FALSE(hud->HasOverlay());
+  Frame();  // the finger that closed the sheet is lifted
+  Drag(at, at);
+  EXPECT_EQ(selections.size(), 1u);
+}
+
+TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {
+  for (auto [english, name] : {std::pair{0, "colony_ground_tr.png"}, {1, "colony_ground_en.png"}}) {
+    Engine::Settings::Shared().SetInt("quarn.ui.english", english);
+    LoadColony();
+    ASSERT_NE(controller, nullptr);
+    SavePicture(name);
+    selections.clear();
+  }
+}
+
+TEST(ColonyGroundViewScreenshotTest, TheHeadlessScreenshotAfterTheLaunchShowsTheColony) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::ScopedDataFolder data;
+  Testing::TempDir dir;
+  Core::GameScenes::ForgetDatabase();
+  AppOptions options;
+  options.headless = true;
+  options.frames = 300;  // five seconds: the launch screen is gone well before
+  options.screenshot = (dir.Path() / "colony.png").string();
+  ASSERT_EQ(DesktopApp(options).Run(), 0);
+  const Engine::PngReadResult shot = Engine::ReadPng(options.screenshot);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  // Between the HUD's bars the ground covers the frame: hardly a pixel there is left at the
+  // background colour or dark.
+  int dark = 0;
+  int gold = 0;
+  const int top = shot.image.height / 5;
+  const int bottom = shot.image.height * 3 / 4;
+  const int pixels = shot.image.width * (bottom - top);
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < shot.image.width; ++x) {
+      const uint8_t* p = shot.image.rgba.data() + (static_cast<size_t>(y) * shot.image.width + x) * 4;
+      if (p[0] + p[1] + p[2] < 3 * 50) ++dark;
+      if (p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110) ++gold;  // the Command Centre's dome
+    }
+  EXPECT_LT(dark, pixels / 20);
+  EXPECT_GT(gold, 200);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::App

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+namespace Engine {
+class GameObject;
+class Scene;
+}  // namespace Engine
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+}
+
+namespace QuarnHalvane::ColonyScene {
+
+struct ColonySceneLayout;
+class GroundPilotController;
+
+// Puts the colony's ground view into a scene: the camera with its controller (in gameplay
+// mode), the ground, and one scene building per entry of the layout, each with its collider,
+// its foundation, its selection outline and, when its picture loads, its illustration.
+class ColonyGroundView {
+ public:
+  static constexpr const char* RootName = "Ground view";
+  static constexpr const char* CameraName = "Ground view camera";
+  static constexpr const char* GroundName = "Colony ground";
+  static constexpr const char* BuildingsName = "Colony buildings";
+  static constexpr const char* FoundationName = "Unbuilt foundation";
+  static constexpr const char* OutlineName = "Selection outline";
+
+  // Reads data/colony_scene.json; without a layout (logged) the view is built empty.
+  static GroundPilotController* Build(const Core::GameDatabase* database);
+  static GroundPilotController* Build(const ColonySceneLayout& layout);
+};
+
+}  // namespace QuarnHalvane::ColonyScene

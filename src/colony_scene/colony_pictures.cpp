@@ -1,0 +1,129 @@
+#include "colony_scene/colony_pictures.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "engine/render/png_reader.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/ui/pixel_texture.h"
+
+namespace QuarnHalvane::ColonyScene {
+
+namespace {
+
+constexpr uint8_t PaintedAlpha = 128;
+
+std::map<std::string, std::shared_ptr<const ColonyPicture>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const ColonyPicture>, std::less<>> cache;
+  return cache;
+}
+
+std::shared_ptr<const ColonyPicture> Decode(const std::string& path) {
+  const Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
+  if (bytes.NotFound()) return nullptr;
+  if (!bytes.ok) {
+    Engine::Log::Warning("[ColonyPictures] " + bytes.error);
+    return nullptr;
+  }
+  Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
+  if (!read.ok) {
+    Engine::Log::Warning("[ColonyPictures] " + read.error);
+    return nullptr;
+  }
+  auto picture = std::make_shared<ColonyPicture>();
+  const int width = read.image.width;
+  const int height = read.image.height;
+  picture->paintedRect = ColonyPictures::PaintedRect(width, height, read.image.rgba);
+  picture->mask = ColonyPictures::Mask(width, height, read.image.rgba, ColonyPictures::MaskSize);
+  picture->maskSize = ColonyPictures::MaskSize;
+  Engine::UI::PixelTexture texture;
+  texture.name = path;
+  texture.width = width;
+  texture.height = height;
+  texture.rgba = std::move(read.image.rgba);
+  texture.readable = false;
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->texture = Engine::UI::PixelTextures::Add(std::move(texture));
+  sprite->textureSize = {static_cast<float>(width), static_cast<float>(height)};
+  sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  picture->sprite = std::move(sprite);
+  return picture;
+}
+
+}  // namespace
+
+bool ColonyPictures::IsSafeId(std::string_view id) {
+  if (id.empty()) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+bool ColonyPictures::IsSafePath(std::string_view path) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = path.find('/', start);
+    if (!IsSafeId(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)))
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::shared_ptr<const ColonyPicture> ColonyPictures::Load(std::string_view path) {
+  if (!IsSafePath(path)) {
+    Engine::Log::Warning("[ColonyPictures] Refusing the picture path '" + std::string(path) +
+                         "': only letters, digits, '_' and '-' between '/' are allowed.");
+    return nullptr;
+  }
+  const std::string key = Engine::Assets::Root().string() + '\n' + std::string(path);
+  auto& cache = Cache();
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  auto picture = Decode(std::string(path));
+  cache.emplace(key, picture);
+  return picture;
+}
+
+Engine::Rect ColonyPictures::PaintedRect(int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return {0, 0, 1, 1};
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x)
+      if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] >=
+          PaintedAlpha) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+      }
+  if (right < 0) return {0, 0, 1, 1};
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  // Rows count from the top in the pixels and from the bottom in the rectangle.
+  return Engine::Rect::MinMaxRect(static_cast<float>(left) / w, static_cast<float>(height - 1 - bottom) / h,
+                                  static_cast<float>(right + 1) / w, static_cast<float>(height - top) / h);
+}
+
+std::vector<uint8_t> ColonyPictures::Mask(int width, int height, const std::vector<uint8_t>& rgba, int size) {
+  std::vector<uint8_t> mask;
+  if (size <= 0 || width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return mask;
+  mask.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+  for (int row = 0; row < height; ++row) {
+    const int r = std::min(size - 1, (height - 1 - row) * size / height);
+    for (int x = 0; x < width; ++x) {
+      if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] < PaintedAlpha)
+        continue;
+      const int c = std::min(size - 1, x * size / width);
+      mask[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(size)] = 1;
+    }
+  }
+  return mask;
+}
+
+}  // namespace QuarnHalvane::ColonyScene

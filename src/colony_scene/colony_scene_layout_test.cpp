@@ -1,0 +1,183 @@
+#include "colony_scene/colony_scene_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "colony_scene/colony_models.h"
+#include "colony_scene/colony_pictures.h"
+#include "colony_scene/colony_ruin_visual.h"
+#include "core/building_definition.h"
+#include "core/colony_grid.h"
+#include "core/colony_service_site.h"
+#include "core/game_database.h"
+#include "engine/log/log.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::ColonyScene {
+namespace {
+
+class ShippedLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Log::SetEchoToStderr(false);
+    database = Testing::ShippedDatabase();
+    ASSERT_NE(database, nullptr);
+    ColonySceneLayoutResult loaded = ColonySceneLayoutLoader::Load(database.get());
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    layout = std::move(loaded.layout);
+  }
+  std::shared_ptr<const Core::GameDatabase> database;
+  ColonySceneLayout layout;
+};
+
+TEST_F(ShippedLayoutTest, EveryKindStandsAtItsFirstSlotAsTheBuildingRulesPlaceIt) {
+  {
+    Engine::LogCapture log;
+    ASSERT_TRUE(ColonySceneLayoutLoader::Load(database.get()).ok);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+  }
+  const Core::ColonyGrid grid(Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize);
+  std::set<std::string> kinds;
+  for (const ColonySceneLayout::Building& entry : layout.buildings) {
+    if (entry.serviceSite) continue;
+    kinds.insert(entry.technicalId);
+    const Core::BuildingDefinition* definition = database->GetBuilding(entry.technicalId);
+    ASSERT_NE(definition, nullptr) << entry.technicalId;
+    ASSERT_TRUE(definition->HasFixedSlots()) << entry.technicalId;
+    const Core::GridCell slot = definition->GetFixedSlot(0);
+    EXPECT_EQ(entry.slot.x, slot.x) << entry.technicalId;
+    EXPECT_EQ(entry.slot.y, slot.y) << entry.technicalId;
+    const Engine::Vector3 centre = grid.FootprintCenterToWorld(slot, definition->footprint);
+    EXPECT_FLOAT_EQ(entry.position.x, centre.x) << entry.technicalId;
+    EXPECT_FLOAT_EQ(entry.position.z, centre.z) << entry.technicalId;
+    EXPECT_FLOAT_EQ(entry.footprint.x, static_cast<float>(definition->footprint.x) * grid.CellSize());
+    EXPECT_FLOAT_EQ(entry.footprint.z, static_cast<float>(definition->footprint.y) * grid.CellSize());
+  }
+  std::set<std::string> expected;
+  for (const Core::BuildingDefinition* definition : database->Buildings()) expected.insert(definition->id);
+  EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(ShippedLayoutTest, ServiceSitesStandOnFreeBuildableCellsAndNoFootprintsOverlap) {
+  const Core::ColonyGrid grid(Core::ColonyGrid::DefaultSize, Core::ColonyGrid::DefaultCellSize);
+  // Every slot a kind may stand on is taken, not only the first.
+  std::set<std::pair<int, int>> taken;
+  for (const Core::BuildingDefinition* definition : database->Buildings())
+    for (const Core::GridCell& slot : definition->FixedSlots()) {
+      std::vector<Core::GridCell> cells;
+      Core::BuildingDefinition::CollectCells(slot, definition->footprint, &cells);
+      for (const Core::GridCell& cell : cells)
+        EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << definition->id << " overlaps at " << cell.x << "," << cell.y;
+    }
+  std::set<std::string> sites;
+  for (const ColonySceneLayout::Building& entry : layout.buildings) {
+    if (!entry.serviceSite) continue;
+    sites.insert(entry.technicalId);
+    const Core::GridCell slot{entry.slot.x, entry.slot.y};
+    const Core::GridCell size{static_cast<int32_t>(entry.footprint.x / grid.CellSize()),
+                              static_cast<int32_t>(entry.footprint.z / grid.CellSize())};
+    EXPECT_TRUE(grid.IsAreaBuildable(slot, size)) << entry.technicalId;
+    std::vector<Core::GridCell> cells;
+    Core::BuildingDefinition::CollectCells(slot, size, &cells);
+    for (const Core::GridCell& cell : cells)
+      EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << entry.technicalId << " overlaps at " << cell.x << "," << cell.y;
+    const Engine::Vector3 centre = grid.FootprintCenterToWorld(slot, size);
+    EXPECT_FLOAT_EQ(entry.position.x, centre.x) << entry.technicalId;
+    EXPECT_FLOAT_EQ(entry.position.z, centre.z) << entry.technicalId;
+  }
+  EXPECT_EQ(sites, std::set<std::string>(Core::ColonyServiceSite::Ids.begin(), Core::ColonyServiceSite::Ids.end()));
+}
+
+TEST_F(ShippedLayoutTest, EveryPictureAndModelShipsWithAPaintedMask) {
+  std::set<const void*> textures;
+  for (const ColonySceneLayout::Building& entry : layout.buildings) {
+    const auto picture = ColonyPictures::Load(entry.picture);
+    ASSERT_NE(picture, nullptr) << entry.picture;
+    ASSERT_EQ(picture->maskSize, 64);
+    ASSERT_EQ(picture->mask.size(), 64u * 64u);
+    // Painted across the middle, transparent in the corners above the building.
+    EXPECT_NE(picture->mask[32 + 20 * 64], 0) << entry.picture;
+    EXPECT_EQ(picture->mask[0 + 63 * 64], 0) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.width, picture->paintedRect.width, 0.01f) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.y, picture->paintedRect.y, 0.01f) << entry.picture;
+    EXPECT_TRUE(textures.insert(picture.get()).second);
+    if (entry.serviceSite) continue;
+    EXPECT_NE(ColonyModels::Load(ColonyRuinVisual::CurrentFolder, entry.technicalId), nullptr) << entry.technicalId;
+    EXPECT_NE(ColonyModels::Load(ColonyConstructionVisual196::Folder, entry.technicalId), nullptr)
+        << entry.technicalId;
+  }
+  ASSERT_NE(ColonyPictures::Load(layout.ground.picture), nullptr);
+  EXPECT_FLOAT_EQ(layout.camera.cellsAcross, 4);
+  EXPECT_FLOAT_EQ(layout.camera.maximumCells, 8);
+  EXPECT_FLOAT_EQ(layout.camera.panX.min, -30);
+  EXPECT_FLOAT_EQ(layout.camera.panZ.min, -22);
+}
+
+TEST(ColonySceneLayoutTest, BadEntriesAreSkippedWithTheFileAndEntryNamedAndTheRestLoads) {
+  Engine::Log::SetEchoToStderr(false);
+  const auto database = Testing::ShippedDatabase();
+  ASSERT_NE(database, nullptr);
+  const std::string good =
+      R"({"technicalId": "MetalMine", "footprint": {"x": 8, "z": 8}, "picture": "ColonyIllustrations187/MetalMine"})";
+  struct Case {
+    const char* entry;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"technicalId": "GoldMine", "footprint": {"x": 8, "z": 8}, "picture": "P/a"})", "'GoldMine' is no known"},
+      {R"({"technicalId": "Arena", "footprint": {"x": 8, "z": 8}, "picture": "P/a"})", "'Arena' is no known building"},
+      {R"({"technicalId": "MetalMine", "serviceSite": true, "footprint": {"x": 8, "z": 8}, "picture": "P/a"})",
+       "no known service site"},
+      {R"({"technicalId": "MetalMine", "footprint": {"x": 8, "z": 8}})", "no picture"},
+      {R"({"technicalId": "MetalMine", "footprint": {"x": 0, "z": 8}, "picture": "P/a"})", "0 or less"},
+      {R"({"technicalId": "MetalMine", "footprint": {"x": 8, "z": -2}, "picture": "P/a"})", "0 or less"},
+      {R"({"technicalId": "MetalMine", "footprint": {"x": 8, "z": 8}, "picture": "P/a", "fill": 1e300})",
+       "fill"},  // beyond a float: refused by the reader before the finiteness check
+      {R"({"technicalId": "MetalMine", "footprint": {"x": 8, "z": 8}, "picture": "../a"})", "picture path"},
+      {R"({"technicalId": "Metal/Mine", "footprint": {"x": 8, "z": 8}, "picture": "P/a"})", "technicalId may"},
+      {R"({"technicalId": "MetalMine", "footprint": "wide", "picture": "P/a"})", "footprint"},
+      {R"("MetalMine")", "does not hold an object"},
+  };
+  for (const Case& c : cases) {
+    Engine::LogCapture log;
+    const ColonySceneLayoutResult result = ColonySceneLayoutLoader::Parse(
+        fmt::format(R"({{"buildings": [{}, {}]}})", c.entry, good), "colony_scene.json", database.get());
+    ASSERT_TRUE(result.ok) << c.entry << result.error;
+    ASSERT_EQ(result.layout.buildings.size(), 1u) << c.entry;
+    EXPECT_EQ(result.layout.buildings[0].technicalId, "MetalMine");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "colony_scene.json: buildings[0]"), 1) << c.entry;
+    EXPECT_TRUE(log.Contains(c.reason)) << c.entry;
+  }
+  EXPECT_FALSE(ColonySceneLayoutLoader::Parse("[1, 2]", "colony_scene.json", database.get()).ok);
+  EXPECT_FALSE(ColonySceneLayoutLoader::Parse("{", "colony_scene.json", database.get()).ok);
+}
+
+TEST(ColonyPicturesTest, TheMaskAndPaintedRectangleComeFromTheAlpha) {
+  // 4 × 2 pixels, rows from the top: only the top row's two right pixels are painted.
+  std::vector<uint8_t> rgba(4 * 2 * 4, 0);
+  rgba[2 * 4 + 3] = 255;
+  rgba[3 * 4 + 3] = 128;
+  rgba[4 * 4 + 3] = 127;  // the bottom row's first pixel stays under half opaque
+  const Engine::Rect rect = ColonyPictures::PaintedRect(4, 2, rgba);
+  EXPECT_EQ(rect, Engine::Rect(0.5f, 0.5f, 0.5f, 0.5f));
+  // Two mask cells a side: the upper right one (row 1 from the bottom) is painted.
+  EXPECT_EQ(ColonyPictures::Mask(4, 2, rgba, 2), (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(ColonyPictures::PaintedRect(4, 2, std::vector<uint8_t>(32, 0)), Engine::Rect(0, 0, 1, 1));
+  EXPECT_TRUE(ColonyPictures::Mask(4, 2, {}, 2).empty());
+
+  for (auto [path, safe] : {std::pair{"ColonyIllustrations187/Arena", true}, {"A/b-c_d/E1", true}, {"../x", false},
+                            {"a//b", false}, {"/a", false}, {"a/", false}, {"a b", false}, {"a\\b", false},
+                            {"", false}})
+    EXPECT_EQ(ColonyPictures::IsSafePath(path), safe) << path;
+  Engine::LogCapture log;
+  EXPECT_EQ(ColonyPictures::Load("../data/colony_scene"), nullptr);
+  EXPECT_TRUE(log.Contains("Refusing the picture path '../data/colony_scene'"));
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::ColonyScene

@@ -1,0 +1,57 @@
+#include "engine/scene3d/camera.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/scene3d/scene_transform.h"
+#include "engine/ui/canvas.h"
+
+namespace Engine {
+
+Rect Camera::PixelRect() const {
+  if (pixelRect) return *pixelRect;
+  const Vector2 screen = UI::Canvas::ScreenSize();
+  return {0, 0, screen.x, screen.y};
+}
+
+float Camera::Aspect() const {
+  const Rect rect = PixelRect();
+  return rect.height > 0 ? rect.width / rect.height : 0.0f;
+}
+
+Vector3 Camera::Position() const { return SceneTransform::TransformPoint(&GetGameObject(), {}); }
+
+Quaternion Camera::Rotation() const { return SceneTransform::RotationOf(&GetGameObject()); }
+
+Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
+  const Rect rect = PixelRect();
+  const float aspect = Aspect();
+  const float u = rect.width > 0 ? (screenPoint.x - rect.x) / rect.width * 2 - 1 : 0;
+  const float v = rect.height > 0 ? (screenPoint.y - rect.y) / rect.height * 2 - 1 : 0;
+  const Quaternion rotation = Rotation();
+  const Vector3 origin = Position() + rotation.Right() * (u * orthographicSize * aspect) +
+                         rotation.Up() * (v * orthographicSize) + rotation.Forward() * nearClip;
+  return {origin, rotation.Forward()};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Rect rect = PixelRect();
+  const float halfWidth = orthographicSize * Aspect();
+  const Vector3 local = Rotation().Inverse().Rotate(world - Position());
+  const float x = halfWidth > 0 ? rect.x + (local.x / halfWidth + 1) * 0.5f * rect.width : rect.x;
+  const float y = orthographicSize > 0 ? rect.y + (local.y / orthographicSize + 1) * 0.5f * rect.height : rect.y;
+  return {x, y, local.z};
+}
+
+Camera* Camera::Main() {
+  if (!Runtime::HasCurrent()) return nullptr;
+  // Depth first over the scenes; a disabled camera is passed over for the next one.
+  Camera* found = nullptr;
+  for (Camera* camera : Runtime::Current().Scenes().FindObjectsByType<Camera>())
+    if (camera->Enabled()) {
+      found = camera;
+      break;
+    }
+  return found;
+}
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/math/math_types.h"
+#include "engine/scene3d/space_math.h"
+
+namespace Engine {
+
+// An orthographic camera. It looks along its object's forward direction from its object's
+// position (SceneTransform); the view is 2 × OrthographicSize high and Aspect times that wide,
+// drawn into the pixel rectangle of the screen (origin lower-left, y up). Without a pixel
+// rectangle of its own it fills the screen (UI::Canvas::ScreenSize).
+class Camera final : public Component {
+ public:
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value) { enabled = value; }
+  bool Orthographic() const { return true; }
+  float OrthographicSize() const { return orthographicSize; }
+  void SetOrthographicSize(float value) { orthographicSize = value; }
+  float NearClip() const { return nearClip; }
+  float FarClip() const { return farClip; }
+  void SetClipPlanes(float nearPlane, float farPlane) {
+    nearClip = nearPlane;
+    farClip = farPlane;
+  }
+
+  Rect PixelRect() const;
+  void SetPixelRect(Rect value) { pixelRect = value; }
+  void UseFullScreen() { pixelRect.reset(); }
+  // Width over height of the pixel rectangle; 0 when it has no height.
+  float Aspect() const;
+
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 Forward() const { return Rotation().Forward(); }
+
+  // The ray through a screen point, from the near plane along the view.
+  Ray ScreenPointToRay(Vector2 screenPoint) const;
+  // Screen pixels (x, y) of a scene point, and its depth along the view (z).
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+
+  // The first enabled camera on an active object, or null.
+  static Camera* Main();
+
+ private:
+  bool enabled = true;
+  float orthographicSize = 5;
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  std::optional<Rect> pixelRect;
+};
+
+}  // namespace Engine

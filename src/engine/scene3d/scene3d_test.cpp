@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/render/surface.h"
+#include "engine/scene3d/box_collider.h"
+#include "engine/scene3d/camera.h"
+#include "engine/scene3d/scene_pass.h"
+#include "engine/scene3d/scene_renderer.h"
+#include "engine/scene3d/scene_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pixel_texture.h"
+#include "testing/frame_driver.h"
+
+namespace Engine {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(SpaceMathTest, EulerPitchesDownThenTurnsAboutTheVertical) {
+  const Quaternion q = Quaternion::Euler(30, 45, 0);
+  // Looking down at 30° towards +x +z.
+  ExpectNear(q.Forward(), {0.6123724f, -0.5f, 0.6123724f});
+  ExpectNear(q.Right(), {0.7071068f, 0, -0.7071068f});
+  ExpectNear(q.Inverse().Rotate(q.Rotate({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(SpaceMathTest, PlaneRaycastRefusesParallelRaysAndPlanesBehind) {
+  const Ray down{{0, 10, 0}, {0, -1, 0}};
+  ASSERT_TRUE(RaycastPlane(down, {0, 1, 0}, {5, 2, 5}));
+  EXPECT_FLOAT_EQ(*RaycastPlane(down, {0, 1, 0}, {5, 2, 5}), 8);
+  EXPECT_FALSE(RaycastPlane(down, {0, 1, 0}, {0, 12, 0}));                 // behind
+  EXPECT_FALSE(RaycastPlane({{0, 10, 0}, {1, 0, 0}}, {0, 1, 0}, {0, 0, 0}));  // parallel
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UI::Canvas::SetScreenSize({200, 100}); }
+  GameObject* Object(const char* name, Vector3 position, GameObject* parent = nullptr) {
+    GameObject* object = GameObject::Create(name, parent);
+    SceneTransform::Ensure(*object).SetLocalPosition(position);
+    return object;
+  }
+  // A camera looking along +z from z = -10, showing 20 × 10 units.
+  Camera* MakeCamera() {
+    GameObject* object = Object("Camera", {0, 0, -10});
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetOrthographicSize(5);
+    return camera;
+  }
+  QuarnHalvane::Testing::FrameDriver driver;
+};
+
+TEST_F(SceneTest, TransformsNestAndInvert) {
+  GameObject* parent = Object("Parent", {10, 0, 0});
+  auto& parentTransform = *parent->GetComponent<SceneTransform>();
+  parentTransform.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  parentTransform.SetLocalScale({2, 2, 2});
+  GameObject* plain = GameObject::Create("Group", parent);  // no transform: stands with its parent
+  GameObject* child = Object("Child", {1, 0, 0}, plain);
+  auto& transform = *child->GetComponent<SceneTransform>();
+  // (1, 0, 0) scaled 2 and turned 90° about y is (0, 0, -2).
+  ExpectNear(transform.Position(), {10, 0, -2});
+  ExpectNear(transform.InverseTransformPoint(transform.TransformPoint({0.5f, 1, -3})), {0.5f, 1, -3});
+  transform.SetPosition({0, 0, 0});
+  ExpectNear(transform.Position(), {0, 0, 0});
+  transform.SetRotation(Quaternion::Identity());
+  ExpectNear(transform.Rotation().Forward(), {0, 0, 1});
+}
+
+TEST_F(SceneTest, CameraRaysAndScreenPointsAgree) {
+  Camera* camera = MakeCamera();
+  EXPECT_FLOAT_EQ(camera->Aspect(), 2);
+  ExpectNear(camera->WorldToScreenPoint({0, 0, 0}), {100, 50, 10});
+  ExpectNear(camera->WorldToScreenPoint({10, 5, 3}), {200, 100, 13});
+  const Ray ray = camera->ScreenPointToRay({150, 25});
+  ExpectNear(ray.direction, {0, 0, 1});
+  ExpectNear(ray.origin, {5, -2.5f, -10 + camera->NearClip()});
+  // A turned camera with its own pixel rectangle.
+  camera->GetGameObject().GetComponent<SceneTransform>()->SetLocalRotation(Quaternion::Euler(30, 45, 0));
+  camera->SetPixelRect({20, 10, 100, 50});
+  const Vector3 screen = camera->WorldToScreenPoint({3, -1, 2});
+  const Ray back = camera->ScreenPointToRay({screen.x, screen.y});
+  const Vector3 onRay = back.At(screen.z - camera->NearClip());
+  ExpectNear(onRay, {3, -1, 2}, 1e-3f);
+}
+
+TEST_F(SceneTest, RaycastAllHitsEveryLiveBoxAndSkipsTriggersOnRequest) {
+  auto box = [&](const char* name, float z) {
+    auto* collider = Object(name, {0, 0, z})->AddComponent<BoxCollider>();
+    collider->SetSize({2, 2, 2});
+    return collider;
+  };
+  BoxCollider* near = box("Near", 0);
+  BoxCollider* far = box("Far", 10);
+  BoxCollider* trigger = box("Trigger", 5);
+  trigger->SetTrigger(true);
+  box("Disabled", 7)->SetEnabled(false);
+  box("Aside", 0)->GetGameObject().GetComponent<SceneTransform>()->SetLocalPosition({5, 0, 0});
+  const Ray ray{{0, 0, -10}, {0, 0, 1}};
+  auto collect = [&](Physics::Triggers triggers, float distance) {
+    std::vector<BoxCollider*> hit;
+    for (const RaycastHit& h : Physics::RaycastAll(ray, distance, triggers)) hit.push_back(h.collider);
+    return hit;
+  };
+  EXPECT_EQ(collect(Physics::Triggers::Skip, 100), (std::vector<BoxCollider*>{near, far}));
+  EXPECT_EQ(collect(Physics::Triggers::Hit, 100), (std::vector<BoxCollider*>{near, far, trigger}));
+  EXPECT_EQ(collect(Physics::Triggers::Skip, 9.5f), (std::vector<BoxCollider*>{near}));
+  const std::vector<RaycastHit> hits = Physics::RaycastAll(ray, 100);
+  EXPECT_FLOAT_EQ(hits.front().distance, 9);
+  ExpectNear(hits.front().point, {0, 0, -1});
+  // A scaled, turned box: a unit box scaled 4 wide along x is hit 1.5 units off centre.
+  BoxCollider* wide = box("Wide", 30);
+  auto* transform = wide->GetGameObject().GetComponent<SceneTransform>();
+  transform->SetLocalScale({2, 1, 1});
+  transform->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // the wide side now lies along z
+  const std::vector<RaycastHit> side = Physics::RaycastAll({{0, 0, 20}, {0, 0, 1}}, 100);
+  ASSERT_EQ(side.size(), 1u);
+  EXPECT_NEAR(side.front().distance, 8, 1e-4f);
+}
+
+// A 2 × 2 opaque picture.
+std::shared_ptr<Sprite> SolidSprite(Color32 colour) {
+  UI::PixelTexture texture;
+  texture.width = 2;
+  texture.height = 2;
+  for (int i = 0; i < 4; ++i) texture.rgba.insert(texture.rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = UI::PixelTextures::Add(std::move(texture));
+  sprite->textureSize = {2, 2};
+  sprite->rect = {0, 0, 2, 2};
+  sprite->pixelsPerUnit = 0.5f;  // 4 × 4 units
+  return sprite;
+}
+
+TEST_F(SceneTest, PassDrawsVisibleRenderersBackToFrontThroughTheMainCamera) {
+  MakeCamera();
+  auto picture = [&](const char* name, Vector3 at, Color32 colour) {
+    auto* renderer = Object(name, at)->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(SolidSprite(colour));
+    return renderer;
+  };
+  // Created near first, so only the depth order can put it on top.
+  picture("Near", {0, 0, 0}, {255, 0, 0, 255});
+  picture("Far", {1, 0, 5}, {0, 0, 255, 255});
+  SpriteRenderer* hidden = picture("Hidden", {0, 0, -5}, {0, 255, 0, 255});
+  hidden->SetForceHidden(true);
+  SpriteRenderer* disabled = picture("Disabled", {0, 0, -6}, {255, 255, 0, 255});
+  disabled->SetEnabled(false);
+  auto* ground = Object("Ground", {0, 0, 20})->AddComponent<MeshRenderer>();
+  auto mesh = std::make_shared<SimpleMesh>();
+  mesh->AddQuad({-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0}, {1, 1, 1, 1});
+  ground->SetMesh(mesh);
+  ground->SetSortingOrder(-1);
+  ground->SetColor({0.5f, 0.5f, 0.5f, 1});
+
+  SurfaceCreateResult surface = Surface::Create(200, 100);
+  ASSERT_TRUE(surface.ok);
+  ScenePass pass(surface.surface->GetRenderer());
+  surface.surface->GetRenderer().BeginFrame({0, 0, 0, 255});
+  pass.Draw();
+  surface.surface->GetRenderer().EndFrame();
+  EXPECT_EQ(pass.LastStats().renderers, 3);
+  // Screen y counts from the top here: the centre (100, 50) is the near picture's.
+  EXPECT_EQ(surface.surface->PixelAt(100, 50), (Color32{255, 0, 0, 255}));
+  // Right of the near picture the far one shows; outside both the ground.
+  EXPECT_EQ(surface.surface->PixelAt(125, 50), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(surface.surface->PixelAt(5, 5), (Color32{128, 128, 128, 255}));
+}
+
+}  // namespace
+}  // namespace Engine

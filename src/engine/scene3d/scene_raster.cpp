@@ -1,0 +1,284 @@
+#include "engine/scene3d/scene_raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "engine/ui/pixel_texture.h"
+
+namespace Engine {
+
+namespace {
+
+uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Source-over of straight-alpha colours, in bytes.
+[[gnu::always_inline]] inline void Blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255 || dst[3] == 0) {
+    dst[0] = static_cast<uint8_t>(r);
+    dst[1] = static_cast<uint8_t>(g);
+    dst[2] = static_cast<uint8_t>(b);
+    dst[3] = static_cast<uint8_t>(a);
+    return;
+  }
+  const uint32_t keep = 255 - a;
+  if (dst[3] == 255) {
+    // Over an opaque pixel, as nearly everything is over the ground.
+    dst[0] = static_cast<uint8_t>((r * a + dst[0] * keep + 127) / 255);
+    dst[1] = static_cast<uint8_t>((g * a + dst[1] * keep + 127) / 255);
+    dst[2] = static_cast<uint8_t>((b * a + dst[2] * keep + 127) / 255);
+    return;
+  }
+  const uint32_t da = dst[3];
+  const uint32_t outA = a + (da * keep + 127) / 255;
+  // Colours weighted by their alpha, then back to straight alpha.
+  const auto mix = [&](uint32_t s, uint32_t d) {
+    return static_cast<uint8_t>(std::min<uint32_t>(255, (s * a * 255 + d * da * keep + outA * 127) / (outA * 255)));
+  };
+  dst[0] = mix(r, dst[0]);
+  dst[1] = mix(g, dst[1]);
+  dst[2] = mix(b, dst[2]);
+  dst[3] = static_cast<uint8_t>(outA);
+}
+
+}  // namespace
+
+void SceneRaster::Begin(int pictureWidth, int pictureHeight) {
+  width = std::max(0, pictureWidth);
+  height = std::max(0, pictureHeight);
+  rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+}
+
+void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                const UI::PixelTexture* texture) {
+  const size_t count = vertices.size();
+  for (size_t i = 0; i + 3 <= indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
+        static_cast<size_t>(c) >= count)
+      return;  // a broken mesh draws no further
+    Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
+             texture);
+  }
+}
+
+const std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
+  auto found = levels.find(&texture);
+  if (found != levels.end()) return found->second;
+  std::vector<Level>& chain = levels[&texture];
+  const auto measure = [](Level& level) {
+    level.first.assign(static_cast<size_t>(level.height), level.width);
+    level.last.assign(static_cast<size_t>(level.height), -1);
+    const uint8_t* data = level.Data();
+    for (int y = 0; y < level.height; ++y)
+      for (int x = 0; x < level.width; ++x)
+        if (data[(static_cast<size_t>(y) * static_cast<size_t>(level.width) + x) * 4 + 3] != 0) {
+          level.first[static_cast<size_t>(y)] = std::min(level.first[static_cast<size_t>(y)], x);
+          level.last[static_cast<size_t>(y)] = x;
+        }
+  };
+  Level base;
+  base.width = texture.width;
+  base.height = texture.height;
+  base.external = texture.rgba.data();
+  measure(base);
+  chain.push_back(std::move(base));
+  while (chain.back().width >= 8 && chain.back().height >= 8) {
+    const Level& from = chain.back();
+    const int w = from.width;
+    const uint8_t* source = from.Data();
+    Level next;
+    next.width = from.width / 2;
+    next.height = from.height / 2;
+    next.rgba.resize(static_cast<size_t>(next.width) * static_cast<size_t>(next.height) * 4);
+    for (int y = 0; y < next.height; ++y)
+      for (int x = 0; x < next.width; ++x) {
+        // The average of four texels, weighted by their alpha so that clear texels add no colour.
+        uint32_t sum[3] = {0, 0, 0};
+        uint32_t alpha = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const uint8_t* t = source + (static_cast<size_t>(y * 2 + dy) * static_cast<size_t>(w) + (x * 2 + dx)) * 4;
+            for (int k = 0; k < 3; ++k) sum[k] += t[k] * t[3];
+            alpha += t[3];
+          }
+        uint8_t* out = next.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(next.width) + x) * 4;
+        for (int k = 0; k < 3; ++k) out[k] = alpha ? static_cast<uint8_t>((sum[k] + alpha / 2) / alpha) : 0;
+        out[3] = static_cast<uint8_t>((alpha + 2) / 4);
+      }
+    measure(next);
+    chain.push_back(std::move(next));
+  }
+  return chain;
+}
+
+void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {
+  if (width == 0 || height == 0) return;
+  // Picture rows run from the top: y' = height - y.
+  const float h = static_cast<float>(height);
+  const float ax = va.position.x, ay = h - va.position.y;
+  const float bx = vb.position.x, by = h - vb.position.y;
+  const float cx = vc.position.x, cy = h - vc.position.y;
+  const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
+  const float inverse = 1.0f / area;
+
+  const int top = std::max(0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
+  const int bottom = std::min(height - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
+  const float left = std::max(0.0f, std::min({ax, bx, cx}));
+  const float right = std::min(static_cast<float>(width), std::max({ax, bx, cx}));
+  if (top > bottom || !(left < right)) return;
+
+  const Color tint = va.color;
+  const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
+  const bool textured = texture && texture->width > 0 && texture->height > 0 &&
+                        texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
+  int tw = textured ? texture->width : 0;
+  int th = textured ? texture->height : 0;
+  const uint8_t* texels = textured ? texture->rgba.data() : nullptr;
+  const Level* level = nullptr;
+  if (textured) {
+    // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
+    // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
+    const float uvArea = std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
+                         static_cast<float>(tw) * static_cast<float>(th);
+    const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
+    const std::vector<Level>& chain = LevelsOf(*texture);
+    size_t index = 0;
+    for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
+    level = &chain[index];
+    tw = level->width;
+    th = level->height;
+    texels = level->Data();
+  }
+  // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
+  const float ua = va.uv.x * static_cast<float>(tw), ub = vb.uv.x * static_cast<float>(tw),
+              uc = vc.uv.x * static_cast<float>(tw);
+  const float wa = (1 - va.uv.y) * static_cast<float>(th), wb = (1 - vb.uv.y) * static_cast<float>(th),
+              wc = (1 - vc.uv.y) * static_cast<float>(th);
+  // Barycentric weights of b and c as functions of the pixel.
+  const auto weightB = [&](float x, float y) { return ((x - ax) * (cy - ay) - (y - ay) * (cx - ax)) * inverse; };
+  const auto weightC = [&](float x, float y) { return ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) * inverse; };
+
+  const float edges[3][4] = {{ax, ay, bx, by}, {bx, by, cx, cy}, {cx, cy, ax, ay}};
+  for (int row = top; row <= bottom; ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    // The span of the row inside all three edges.
+    float spanLeft = left, spanRight = right;
+    bool empty = false;
+    for (const auto& e : edges) {
+      const float x0 = e[0], y0 = e[1], x1 = e[2], y1 = e[3];
+      // Inside when (x1 - x0)(y - y0) - (y1 - y0)(x - x0) has the sign of the area.
+      const float k = -(y1 - y0);  // coefficient of x
+      const float m = (x1 - x0) * (y - y0) + (y1 - y0) * x0;
+      const float sign = area > 0 ? 1.0f : -1.0f;
+      const float kk = k * sign, mm = m * sign;  // inside: kk x + mm >= 0
+      if (std::fabs(kk) < 1e-12f) {
+        if (mm < 0) empty = true;
+        continue;
+      }
+      const float bound = -mm / kk;
+      if (kk > 0)
+        spanLeft = std::max(spanLeft, bound);
+      else
+        spanRight = std::min(spanRight, bound);
+    }
+    if (empty) continue;
+    const int first = std::max(0, static_cast<int>(std::ceil(spanLeft - 0.5f)));
+    const int last = std::min(width - 1, static_cast<int>(std::ceil(spanRight - 0.5f)) - 1);
+    if (first > last) continue;
+    uint8_t* out = rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + first) * 4;
+    if (!textured) {
+      if (ta == 255) {
+        const uint8_t solid[4] = {static_cast<uint8_t>(tr), static_cast<uint8_t>(tg), static_cast<uint8_t>(tb), 255};
+        for (int x = first; x <= last; ++x, out += 4) std::memcpy(out, solid, 4);
+      } else {
+        for (int x = first; x <= last; ++x, out += 4) Blend(out, tr, tg, tb, ta);
+      }
+      continue;
+    }
+    const float x0 = static_cast<float>(first) + 0.5f;
+    const float b0 = weightB(x0, y), c0 = weightC(x0, y);
+    const float b1 = weightB(x0 + 1, y), c1 = weightC(x0 + 1, y);
+    float u = ua + (ub - ua) * b0 + (uc - ua) * c0;
+    float v = wa + (wb - wa) * b0 + (wc - wa) * c0;
+    const float du = (ub - ua) * (b1 - b0) + (uc - ua) * (c1 - c0);
+    const float dv = (wb - wa) * (b1 - b0) + (wc - wa) * (c1 - c0);
+    if (tr == 255 && tg == 255 && tb == 255 && ta == 255) {
+      // Untinted, as pictures and the ground are: texels go straight in where opaque. Texel
+      // coordinates step in 16.16 fixed point, which is exact enough for textures this small.
+      const auto fixed = [](float value) {
+        return static_cast<int64_t>(std::clamp(value, -32767.0f, 32767.0f) * 65536.0f);
+      };
+      int64_t fu = fixed(u), fv = fixed(v);
+      const int64_t fdu = fixed(du), fdv = fixed(dv);
+      const int64_t maxU = tw - 1, maxV = th - 1;
+      int begin = first, end = last;
+      if (fdv == 0 && level) {
+        // An upright picture reads one texel row: only its painted columns need a look.
+        const size_t texelRow = static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV));
+        const int64_t lo = level->first[texelRow], hi = level->last[texelRow];
+        if (lo > hi) continue;
+        if (fdu > 0) {
+          // x - first in [(lo << 16) - fu, ((hi + 1) << 16) - fu) / fdu.
+          begin = first + static_cast<int>(std::max<int64_t>(0, ((lo << 16) - fu + fdu - 1) / fdu));
+          end = first + static_cast<int>(std::min<int64_t>(last - first, (((hi + 1) << 16) - fu - 1) / fdu));
+        }
+        if (begin > end) continue;
+        out += static_cast<size_t>(begin - first) * 4;
+        fu += fdu * (begin - first);
+      }
+      if (fdv == 0) {
+        // One texel row for the whole span.
+        const uint8_t* texelRow =
+            texels + static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV)) * static_cast<size_t>(tw) * 4;
+        for (int x = begin; x <= end; ++x, out += 4, fu += fdu) {
+          const uint8_t* t = texelRow + static_cast<size_t>(std::clamp<int64_t>(fu >> 16, 0, maxU)) * 4;
+          if (t[3] == 255)
+            std::memcpy(out, t, 4);
+          else if (t[3] != 0)
+            Blend(out, t[0], t[1], t[2], t[3]);
+        }
+        continue;
+      }
+      if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0 && fu >= 0 && fv >= 0 && fu + fdu * (end - begin) >= 0 &&
+          fv + fdv * (end - begin) >= 0) {
+        // Power-of-two sides, as the ground's: the coordinates stay in range by masking.
+        const int64_t maskU = tw - 1, maskV = th - 1;
+        const int shift = std::countr_zero(static_cast<unsigned>(tw));
+        for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+          const int64_t tx = std::min<int64_t>(fu >> 16, maxU) & maskU;
+          const int64_t ty = std::min<int64_t>(fv >> 16, maxV) & maskV;
+          const uint8_t* t = texels + static_cast<size_t>((ty << shift) | tx) * 4;
+          if (t[3] == 255)
+            std::memcpy(out, t, 4);
+          else if (t[3] != 0)
+            Blend(out, t[0], t[1], t[2], t[3]);
+        }
+        continue;
+      }
+      for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+        const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, maxU);
+        const int64_t ty = std::clamp<int64_t>(fv >> 16, 0, maxV);
+        const uint8_t* t = texels + static_cast<size_t>(ty * tw + tx) * 4;
+        if (t[3] == 255)
+          std::memcpy(out, t, 4);
+        else if (t[3] != 0)
+          Blend(out, t[0], t[1], t[2], t[3]);
+      }
+      continue;
+    }
+    for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
+      const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
+      const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
+      const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(tw) + tx) * 4;
+      const uint32_t alpha = (t[3] * ta + 127) / 255;
+      if (alpha == 0) continue;
+      Blend(out, (t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, alpha);
+    }
+  }
+}
+
+}  // namespace Engine

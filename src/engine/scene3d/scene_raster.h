@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace Engine::UI {
+struct PixelTexture;
+}
+
+namespace Engine {
+
+// The scene's own triangle filler: composes a frame of the scene on the CPU, so that one
+// picture reaches the renderer instead of many large textured triangles, which the software
+// renderer fills slowly. Positions are pixels of the picture with y up, as the renderer's;
+// a triangle takes its first vertex's colour; textures are sampled at the nearest texel of the
+// halved copy (kept per texture) whose texels are nearest to the pixels in size, so that shrunk
+// pictures stay smooth and cheap; the result is source-over, straight alpha, rows from the top.
+class SceneRaster {
+ public:
+  // Starts a transparent picture of that size.
+  void Begin(int width, int height);
+  void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, const UI::PixelTexture* texture);
+
+  int Width() const { return width; }
+  int Height() const { return height; }
+  const std::vector<uint8_t>& Pixels() const { return rgba; }
+
+ private:
+  struct Level {
+    int width = 0;
+    int height = 0;
+    const uint8_t* external = nullptr;  // the texture's own pixels, for the first level
+    std::vector<uint8_t> rgba;
+    // Per texel row, the first and last column that is not fully clear (first > last: none).
+    std::vector<int> first, last;
+    const uint8_t* Data() const { return external ? external : rgba.data(); }
+  };
+  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
+  // The texture itself, then its halved copies; made on first use.
+  const std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
+
+  std::unordered_map<const UI::PixelTexture*, std::vector<Level>> levels;
+
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+}  // namespace Engine

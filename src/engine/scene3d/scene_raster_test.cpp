@@ -1,0 +1,94 @@
+#include "engine/scene3d/scene_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/surface.h"
+#include "engine/ui/pixel_texture.h"
+
+namespace Engine {
+namespace {
+
+Color32 At(const SceneRaster& raster, int x, int row) {
+  const uint8_t* p = raster.Pixels().data() + (static_cast<size_t>(row) * raster.Width() + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Mesh Quad(Rect rect, Color color = Color::White()) {
+  Mesh mesh;
+  mesh.AddQuad(rect, Rect(0, 0, 1, 1), color);
+  return mesh;
+}
+
+UI::PixelTexture Checker(int size, Color32 a, Color32 b) {
+  UI::PixelTexture texture;
+  texture.width = texture.height = size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const Color32 c = (x + y) % 2 ? b : a;
+      texture.rgba.insert(texture.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  return texture;
+}
+
+TEST(SceneRasterTest, FillsTrianglesSourceOverWithRowsFromTheTop) {
+  SceneRaster raster;
+  raster.Begin(8, 4);
+  const Mesh lower = Quad({0, 0, 8, 2}, {1, 0, 0, 1});       // the bottom half, y up
+  const Mesh half = Quad({4, 0, 4, 4}, {0, 0, 1, 0.5f});    // the right half, half clear
+  raster.DrawTriangles(lower.vertices, lower.indices, nullptr);
+  raster.DrawTriangles(half.vertices, half.indices, nullptr);
+  EXPECT_EQ(At(raster, 1, 3), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(At(raster, 1, 0), (Color32{0, 0, 0, 0}));
+  EXPECT_EQ(At(raster, 6, 3), (Color32{127, 0, 128, 255}));  // blue over red, half and half
+  EXPECT_EQ(At(raster, 6, 0), (Color32{0, 0, 255, 128}));    // over nothing it keeps its alpha
+  // A broken mesh draws nothing past its first bad triangle.
+  raster.Begin(2, 2);
+  Mesh broken = Quad({0, 0, 2, 2});
+  broken.indices[0] = 9;
+  raster.DrawTriangles(broken.vertices, broken.indices, nullptr);
+  EXPECT_EQ(At(raster, 0, 0).a, 0);
+}
+
+TEST(SceneRasterTest, ShrunkPicturesSampleTheirHalvedCopiesAndClearTexelsLeaveThePixel) {
+  // Red and blue in a fine checker: shrunk four times it reads as their mix, not as one of them.
+  const UI::PixelTexture checker = Checker(16, {255, 0, 0, 255}, {0, 0, 255, 255});
+  SceneRaster raster;
+  raster.Begin(4, 4);
+  const Mesh small = Quad({0, 0, 4, 4});
+  raster.DrawTriangles(small.vertices, small.indices, &checker);
+  const Color32 mixed = At(raster, 1, 1);
+  EXPECT_NEAR(mixed.r, 128, 2);
+  EXPECT_NEAR(mixed.b, 128, 2);
+  // At full size the texels come through as they are, clear ones leaving what was under them.
+  const UI::PixelTexture holes = Checker(4, {0, 255, 0, 255}, {0, 0, 0, 0});
+  raster.Begin(4, 4);
+  const Mesh under = Quad({0, 0, 4, 4}, {1, 1, 1, 1});
+  raster.DrawTriangles(under.vertices, under.indices, nullptr);
+  raster.DrawTriangles(small.vertices, small.indices, &holes);
+  EXPECT_EQ(At(raster, 0, 0), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(At(raster, 1, 0), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(At(raster, 3, 3), (Color32{0, 255, 0, 255}));
+}
+
+TEST(SceneRasterTest, TheRendererCopiesATextureTexelForPixelFromItsLowerLeftCorner) {
+  SurfaceCreateResult surface = Surface::Create(6, 4);
+  ASSERT_TRUE(surface.ok);
+  Renderer& renderer = surface.surface->GetRenderer();
+  // 2 × 1 texels: opaque green, then clear.
+  const std::vector<uint8_t> rgba{0, 255, 0, 255, 0, 0, 0, 0};
+  const TextureResult texture = renderer.CreateTexture(2, 1, rgba, TextureFilter::Nearest);
+  ASSERT_TRUE(texture.ok);
+  renderer.BeginFrame({10, 10, 10, 255});
+  renderer.DrawTexture(texture.texture, {1, 0});
+  renderer.DrawTexture(NoTexture, {0, 0});
+  renderer.EndFrame();
+  EXPECT_EQ(surface.surface->PixelAt(1, 3), (Color32{0, 255, 0, 255}));  // y from the top here
+  EXPECT_EQ(surface.surface->PixelAt(2, 3), (Color32{10, 10, 10, 255}));
+  EXPECT_EQ(surface.surface->PixelAt(0, 3), (Color32{10, 10, 10, 255}));
+  EXPECT_EQ(surface.surface->PixelAt(1, 2), (Color32{10, 10, 10, 255}));
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,134 @@
+#include "engine/scene3d/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/scene3d/camera.h"
+#include "engine/scene3d/scene_transform.h"
+
+namespace Engine {
+
+namespace {
+
+std::vector<SceneRenderer*>& LiveList() {
+  static std::vector<SceneRenderer*> live;
+  return live;
+}
+
+Vector2 ToScreen(const Camera& camera, const GameObject& object, Vector3 local) {
+  const Vector3 screen = camera.WorldToScreenPoint(SceneTransform::TransformPoint(&object, local));
+  return {screen.x, screen.y};
+}
+
+void AppendQuadIndices(Mesh& into, int first) {
+  for (int offset : {0, 1, 2, 0, 2, 3}) into.indices.push_back(first + offset);
+}
+
+}  // namespace
+
+const std::vector<SceneRenderer*>& SceneRenderer::Live() { return LiveList(); }
+
+void SceneRenderer::OnEnable() { LiveList().push_back(this); }
+
+void SceneRenderer::OnDisable() { std::erase(LiveList(), this); }
+
+Vector3 SceneRenderer::SortPoint() const { return SceneTransform::TransformPoint(&GetGameObject(), {}); }
+
+Vector3 SpriteRenderer::BoundsMin() const {
+  const Vector3 size = BoundsSize();
+  return {-pivot.x * size.x, -pivot.y * size.y, 0};
+}
+
+Vector3 SpriteRenderer::BoundsSize() const {
+  if (!sprite || !(sprite->pixelsPerUnit > 0)) return {};
+  return {sprite->rect.width / sprite->pixelsPerUnit, sprite->rect.height / sprite->pixelsPerUnit, 0};
+}
+
+Vector3 SpriteRenderer::SortPoint() const {
+  // The foot of the picture, where it meets the ground, orders it among its neighbours.
+  const Vector3 min = BoundsMin();
+  return SceneTransform::TransformPoint(&GetGameObject(), {min.x + BoundsSize().x * 0.5f, min.y, 0});
+}
+
+void SpriteRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
+  if (!sprite) return;
+  const Vector3 min = BoundsMin();
+  const Vector3 size = BoundsSize();
+  const Rect uv = sprite->OuterUv();
+  const Color tint = GetColor();
+  const int first = static_cast<int>(into.vertices.size());
+  const GameObject& object = GetGameObject();
+  Vector2 corners[4] = {ToScreen(camera, object, min), ToScreen(camera, object, {min.x + size.x, min.y, 0}),
+                        ToScreen(camera, object, {min.x + size.x, min.y + size.y, 0}),
+                        ToScreen(camera, object, {min.x, min.y + size.y, 0})};
+  // A picture facing the camera lands on an upright rectangle; made exact, the renderer copies
+  // it as a rectangle instead of filling two triangles pixel by pixel.
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  if (near(corners[0].y, corners[1].y) && near(corners[2].y, corners[3].y) && near(corners[0].x, corners[3].x) &&
+      near(corners[1].x, corners[2].x)) {
+    const Rect box = Rect::MinMaxRect(std::round(corners[0].x), std::round(corners[0].y), std::round(corners[2].x),
+                                      std::round(corners[2].y));
+    corners[0] = {box.XMin(), box.YMin()};
+    corners[1] = {box.XMax(), box.YMin()};
+    corners[2] = {box.XMax(), box.YMax()};
+    corners[3] = {box.XMin(), box.YMax()};
+  }
+  into.vertices.push_back({corners[0], tint, {uv.XMin(), uv.YMin()}});
+  into.vertices.push_back({corners[1], tint, {uv.XMax(), uv.YMin()}});
+  into.vertices.push_back({corners[2], tint, {uv.XMax(), uv.YMax()}});
+  into.vertices.push_back({corners[3], tint, {uv.XMin(), uv.YMax()}});
+  AppendQuadIndices(into, first);
+}
+
+TextureId SpriteRenderer::Texture() const { return sprite ? sprite->texture : NoTexture; }
+
+void SimpleMesh::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
+  const int first = static_cast<int>(vertices.size());
+  vertices.push_back({a, color, {0, 0}});
+  vertices.push_back({b, color, {1, 0}});
+  vertices.push_back({c, color, {1, 1}});
+  vertices.push_back({d, color, {0, 1}});
+  for (int offset : {0, 1, 2, 0, 2, 3}) indices.push_back(first + offset);
+}
+
+void MeshRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
+  if (!mesh) return;
+  const int first = static_cast<int>(into.vertices.size());
+  const Color tint = GetColor();
+  const GameObject& object = GetGameObject();
+  for (const SimpleMesh::Vertex& vertex : mesh->vertices)
+    into.vertices.push_back({ToScreen(camera, object, vertex.position), vertex.color * tint, vertex.uv});
+  const int count = static_cast<int>(mesh->vertices.size());
+  for (int index : mesh->indices)
+    if (index >= 0 && index < count) into.indices.push_back(first + index);
+  // A stray index would misalign every later triangle: keep whole triangles only.
+  into.indices.resize(into.indices.size() - (into.indices.size() % 3));
+}
+
+TextureId MeshRenderer::Texture() const { return mesh ? mesh->texture : NoTexture; }
+
+void LineRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
+  const size_t count = points.size();
+  if (count < 2) return;
+  const GameObject& object = GetGameObject();
+  const Color tint = GetColor();
+  const float half = widthPixels * 0.5f;
+  const size_t segments = loop ? count : count - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const Vector2 a = ToScreen(camera, object, points[i]);
+    const Vector2 b = ToScreen(camera, object, points[(i + 1) % count]);
+    const Vector2 along = b - a;
+    const float length = std::sqrt(along.x * along.x + along.y * along.y);
+    if (!(length > 0)) continue;
+    const Vector2 side = Vector2(-along.y, along.x) * (half / length);
+    const int first = static_cast<int>(into.vertices.size());
+    into.vertices.push_back({a - side, tint, {}});
+    into.vertices.push_back({b - side, tint, {}});
+    into.vertices.push_back({b + side, tint, {}});
+    into.vertices.push_back({a + side, tint, {}});
+    AppendQuadIndices(into, first);
+  }
+}
+
+}  // namespace Engine
