@@ -253,6 +253,11 @@ void ArenaAuthority::SettleWeek(int64_t week, int64_t now) {
   const std::string reward = "weekly:" + std::to_string(week);
   // The end of the week after the settled one.
   const int64_t frameExpiry = ArenaRules::WeekEnd(week == Max64 ? week : week + 1);
+  // A server's settlement queues two or three rewards a ranked player: look ids up in a set.
+  std::unordered_set<std::string> queued;
+  for (const ArenaDelivery& delivery : state.Deliveries) {
+    if (delivery.Id) queued.insert(*delivery.Id);
+  }
   std::vector<ArenaStanding> settled;
   for (const std::string& server : servers) {
     std::vector<ArenaStanding> list = Rank(server);
@@ -262,9 +267,9 @@ void ArenaAuthority::SettleWeek(int64_t week, int64_t now) {
       standing.Tokens = ArenaRules::WeeklyTokens(standing.Rank, count);
       ArenaAccount& account = state.Accounts.at(player);
       account.Tokens = SaturatingAdd(account.Tokens, standing.Tokens);
-      Deliver(player, reward, "GeneralSpeedup10Minutes", 6, 0);
-      Deliver(player, reward, "FluxTube10", 2, 0);
-      if (count >= 100 && standing.Rank <= 3) Deliver(player, reward, "CosmeticFrame", 1, frameExpiry);
+      Deliver(player, reward, "GeneralSpeedup10Minutes", 6, 0, &queued);
+      Deliver(player, reward, "FluxTube10", 2, 0, &queued);
+      if (count >= 100 && standing.Rank <= 3) Deliver(player, reward, "CosmeticFrame", 1, frameExpiry, &queued);
     }
     settled.insert(settled.end(), list.begin(), list.end());
   }
@@ -305,12 +310,16 @@ std::vector<ArenaStanding> ArenaAuthority::Rank(std::string_view server) const {
 }
 
 void ArenaAuthority::Deliver(const std::string& actor, const std::string& id, const std::string& item,
-                             int32_t count, int64_t expires) {
-  const std::string deliveryId = actor + ":" + id + ":" + item;
-  for (const ArenaDelivery& delivery : state.Deliveries) {
-    if (delivery.Id == deliveryId) return;
+                             int32_t count, int64_t expires, std::unordered_set<std::string>* queued) {
+  std::string deliveryId = actor + ":" + id + ":" + item;
+  if (queued != nullptr) {
+    if (!queued->insert(deliveryId).second) return;
+  } else {
+    for (const ArenaDelivery& delivery : state.Deliveries) {
+      if (delivery.Id == deliveryId) return;
+    }
   }
-  state.Deliveries.push_back({deliveryId, actor, item, count, false, expires});
+  state.Deliveries.push_back({std::move(deliveryId), actor, item, count, false, expires});
 }
 
 void ArenaAuthority::ArchiveDay(const std::string& player, const ArenaAccount& account) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "arena/arena_store.h"
@@ -97,8 +98,9 @@ class ArenaAuthority {
   int64_t Advance();
   void SettleWeek(int64_t week, int64_t now);
   std::vector<Core::ArenaStanding> Rank(std::string_view server) const;
+  // Nothing when a delivery of that id exists; `queued`, when given, holds every id queued.
   void Deliver(const std::string& actor, const std::string& id, const std::string& item, int32_t count,
-               int64_t expires);
+               int64_t expires, std::unordered_set<std::string>* queued = nullptr);
   void ArchiveDay(const std::string& player, const Core::ArenaAccount& account);
   void Remember(const std::string& key, Core::ArenaMatch& match);
   static void RestoreMatchMetadata(Core::ArenaMatch& match);
