@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,31 @@ TEST(ArenaClockTest, ARefusedDeliveryIsOfferedAgainAndATakenOneNever) {
   } catch (const Engine::ArgumentNullError& error) {
     EXPECT_EQ(error.ParamName(), "sink");
   }
+}
+
+// A sink's error ends the flush where it stands: what it took stays taken, the rest waits.
+TEST(ArenaClockTest, ASinkThatFailsMidwayKeepsWhatItTook) {
+  ArenaState saved = InWeekW();
+  for (const char* id : {"a:1:FluxTube10", "a:2:FluxTube10", "a:3:FluxTube10"}) {
+    saved.Deliveries.push_back({id, "a", "FluxTube10", 1, false, 0});
+  }
+  FakeClock clock;
+  ArenaAuthority engine(clock.Clock(), &saved);
+  RecordingSink sink;
+  sink.accept = [](const std::string& id) {
+    if (id == "a:2:FluxTube10") throw std::runtime_error("inventory unavailable");
+    return true;
+  };
+  EXPECT_THROW(engine.FlushDeliveries(&sink), std::runtime_error);
+  const ArenaState state = engine.Capture();
+  EXPECT_TRUE(state.Deliveries[0].Delivered);
+  EXPECT_FALSE(state.Deliveries[1].Delivered);
+  EXPECT_FALSE(state.Deliveries[2].Delivered);
+
+  sink.accept = [](const std::string&) { return true; };
+  sink.offered.clear();
+  engine.FlushDeliveries(&sink);
+  EXPECT_EQ(sink.offered, (std::vector<std::string>{"a:2:FluxTube10", "a:3:FluxTube10"}));
 }
 
 TEST(ArenaClockTest, TheFirstOperationOfADayArchivesTheDayBeforeOnce) {
