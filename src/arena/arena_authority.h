@@ -36,7 +36,7 @@ class ArenaAuthority {
   using Clock = std::function<int64_t()>;
   using Resolver = std::function<void(Core::ArenaMatch&)>;
 
-  // How long each part of the state is kept, in seconds of the engine's clock.
+  // What the state keeps of each list: seconds of the engine's clock, days, or a count.
   static constexpr int64_t FramesKept = 7 * 86'400;
   static constexpr int64_t MatchesKept = 30 * 86'400;
   static constexpr int64_t ReceiptsKept = 90 * 86'400;
