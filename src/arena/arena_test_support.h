@@ -55,12 +55,15 @@ inline Core::ArenaProfile ArenaProfileOf(const std::string& player, const std::s
 // frames and their receipts, a day ledger, three delivered rewards and one store receipt a day.
 inline Core::ArenaState ArenaStateOfDays(int days, int64_t now) {
   constexpr int64_t day = 86'400;
-  Core::ArenaMatch resolved;
-  resolved.AttackerId = "player:local";
-  resolved.DefenderId = "rival";
-  resolved.Attack = ArenaTeamOf("a", 300, 80, 1000);
-  resolved.Defense = ArenaTeamOf("d", 280, 80, 1000);
-  ArenaCombat::Resolve(resolved);
+  const Core::ArenaMatch resolved = [] {
+    Core::ArenaMatch match;
+    match.AttackerId = std::string("player:local");
+    match.DefenderId = std::string("rival");
+    match.Attack = ArenaTeamOf("a", 300, 80, 1000);
+    match.Defense = ArenaTeamOf("d", 280, 80, 1000);
+    ArenaCombat::Resolve(match);
+    return match;
+  }();
 
   Core::ArenaState state;
   state.LastClock = now - day;
