@@ -1,12 +1,83 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "arena/arena_store.h"
+#include "core/save/arena_state.h"
 
 namespace QuarnHalvane::Arena {
 
-// The arena's rules engine. It hands out copies of its records, never its own.
+// Where rewards leave the engine: the player's reward inventory.
+class IArenaRewardSink {
+ public:
+  virtual ~IArenaRewardSink() = default;
+  // True when the delivery is now, or already was, in the player's inventory; false when the
+  // sink does not take it (another player's, an unknown item, no room): it is offered again.
+  virtual bool TryGrantOnce(const std::string& deliveryId, const std::string& playerId, const std::string& itemId,
+                            int32_t count, int64_t expiresAt) = 0;
+};
+
+// The arena's rules engine. Its state sits behind one lock; every public operation takes it for
+// its whole run, first brings the state up to the clock (all but Capture and Profile) and hands
+// out copies, never its own records. Days and weeks turn lazily, at the first operation after.
+// The clock and the reward sink run under the lock: one that calls back into the engine raises
+// Engine::InvalidOperationError rather than deadlocking. Refusals raise ArenaRefusalError.
 class ArenaAuthority {
  public:
+  using Clock = std::function<int64_t()>;
+  using Resolver = std::function<void(Core::ArenaMatch&)>;
+
+  // What the state keeps of each list: seconds of the engine's clock, days, or a count.
+  static constexpr int64_t FramesKept = 7 * 86'400;
+  static constexpr int64_t MatchesKept = 30 * 86'400;
+  static constexpr int64_t ReceiptsKept = 90 * 86'400;
+  static constexpr int64_t DaysKept = 35;
+  static constexpr std::size_t DeliveredKept = 256;
+
+  static constexpr const char* IdentityRequired = "Trusted player identity required";
+  static constexpr const char* NoAccount = "Arena hesabı bulunamadı.";
+  static constexpr const char* LocalPlayer = "player:local";
+
+  // utc (required) gives the current UTC Unix seconds; saved (copied) is the state to continue
+  // from, null for a new one; solve resolves matches, ArenaCombat::Resolve when empty. The
+  // clock is not read here.
+  ArenaAuthority(Clock utc, const Core::ArenaState* saved = nullptr, Resolver solve = {});
+  ArenaAuthority(const ArenaAuthority&) = delete;
+  ArenaAuthority& operator=(const ArenaAuthority&) = delete;
+
+  // The whole state, as it stands: the clock is not advanced.
+  Core::ArenaState Capture() const;
+  // The server's current ranking, with no tokens yet.
+  std::vector<Core::ArenaStanding> Standings(std::string_view server);
+  // Offers every pending delivery, in order; what the sink takes is never offered again.
+  void FlushDeliveries(IArenaRewardSink* sink);
+
+  // Stores a copy as the player's profile; the first one opens the player's account.
+  void Publish(const Core::ArenaProfile* profile);
+  std::optional<Core::ArenaAccount> Account(std::string_view id);
+  // Does not advance the clock.
+  std::optional<Core::ArenaProfile> Profile(std::string_view id) const;
+  // The latest full matches the actor attacked or defended in, newest first.
+  std::vector<Core::ArenaMatch> Records(std::string_view actor);
+  static constexpr std::size_t RecordsListed = 50;
+  // Full matches older than MatchesKept give way to their slim receipts. Every operation
+  // already does this as it advances.
+  void PruneMatchDetails();
+  // One purchase from the weekly token store for the actor, with the Command Centre level of
+  // the actor's profile; the arguments are ArenaStore::Purchase's.
+  Core::ArenaStoreReceipt BuyStore(std::string_view actor, std::string_view product, std::string_view id,
+                                   int32_t catalog, int64_t week, int64_t price, int32_t set, int32_t slot,
+                                   const ArenaStore::Delivery& deliver, const ArenaStore::Draw& random);
+
   // A deep copy of an arena record (or of a list or map of them): the records hold their
   // members by value, so a value copy duplicates every nested record and collection and
   // shares nothing, and it keeps what the JSON form cannot carry (a NaN stays a NaN, which a
@@ -20,6 +91,27 @@ class ArenaAuthority {
   static std::optional<T> Copy(const std::optional<T>& value) {
     return value;
   }
+
+ private:
+  class Hold;
+
+  int64_t Advance();
+  void SettleWeek(int64_t week, int64_t now);
+  std::vector<Core::ArenaStanding> Rank(std::string_view server) const;
+  // Nothing when a delivery of that id exists; `queued`, when given, holds every id queued.
+  void Deliver(const std::string& actor, const std::string& id, const std::string& item, int32_t count,
+               int64_t expires, std::unordered_set<std::string>* queued = nullptr);
+  void ArchiveDay(const std::string& player, const Core::ArenaAccount& account);
+  void Remember(const std::string& key, Core::ArenaMatch& match);
+  static void RestoreMatchMetadata(Core::ArenaMatch& match);
+  void Bound(int64_t now);
+
+  mutable std::mutex gate;
+  // The thread inside an operation, so that a call back from the clock or the sink is caught.
+  mutable std::atomic<std::thread::id> holder{};
+  Clock utc;
+  Resolver solve;
+  Core::ArenaState state;
 };
 
 }  // namespace QuarnHalvane::Arena

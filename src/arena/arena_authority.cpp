@@ -1,0 +1,404 @@
+#include "arena/arena_authority.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+#include "arena/arena_combat.h"
+#include "arena/arena_refusal_error.h"
+#include "arena/arena_rules.h"
+#include "engine/core/argument_error.h"
+#include "engine/json/json_record.h"
+
+namespace QuarnHalvane::Arena {
+
+using Core::ArenaAccount;
+using Core::ArenaDelivery;
+using Core::ArenaMatch;
+using Core::ArenaProfile;
+using Core::ArenaStanding;
+using Core::ArenaState;
+
+namespace {
+
+constexpr int64_t Min64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t Max64 = std::numeric_limits<int64_t>::max();
+
+// The moment `seconds` before now, held to the 64-bit range: nothing lies before the minimum.
+int64_t Ago(int64_t now, int64_t seconds) { return now < Min64 + seconds ? Min64 : now - seconds; }
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? Max64 : Min64;
+  return sum;
+}
+
+std::string TeamText(const std::optional<Core::ArenaTeam>& team) {
+  return Engine::Json::ToJsonText(team, Engine::Json::Profile::Server);
+}
+
+}  // namespace
+
+// The lock of one operation. A thread that already holds it is inside an operation and came
+// back through the clock or the sink: locking again would never return.
+class ArenaAuthority::Hold {
+ public:
+  explicit Hold(const ArenaAuthority& engine) : engine(engine) {
+    if (engine.holder.load() == std::this_thread::get_id()) {
+      throw Engine::InvalidOperationError(
+          "The arena engine was called from inside one of its own operations (by its clock or reward sink)");
+    }
+    engine.gate.lock();
+    engine.holder.store(std::this_thread::get_id());
+  }
+  ~Hold() {
+    engine.holder.store(std::thread::id{});
+    engine.gate.unlock();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  const ArenaAuthority& engine;
+};
+
+ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solve)
+    : utc(std::move(utc)), solve(std::move(solve)) {
+  if (!this->utc) throw Engine::ArgumentNullError("utc");
+  if (saved != nullptr) state = Copy(*saved);
+  if (!this->solve) this->solve = &ArenaCombat::Resolve;
+  for (auto& [key, match] : state.Matches) {
+    RestoreMatchMetadata(match);
+    if (!state.Receipts.contains(key)) Remember(key, match);
+  }
+  for (auto& [key, receipt] : state.Receipts) RestoreMatchMetadata(receipt);
+  for (auto& [player, profile] : state.Profiles) {
+    if (profile.PublishedWeek != ArenaRules::NoWeek) profile.HasEnteredPool = true;
+  }
+}
+
+ArenaState ArenaAuthority::Capture() const {
+  const Hold hold(*this);
+  return Copy(state);
+}
+
+std::vector<ArenaStanding> ArenaAuthority::Standings(std::string_view server) {
+  const Hold hold(*this);
+  Advance();
+  return Rank(server);
+}
+
+void ArenaAuthority::FlushDeliveries(IArenaRewardSink* sink) {
+  if (sink == nullptr) throw Engine::ArgumentNullError("sink");
+  const Hold hold(*this);
+  Advance();
+  static const std::string none;
+  for (std::size_t i = 0; i < state.Deliveries.size(); ++i) {
+    const ArenaDelivery& delivery = state.Deliveries[i];
+    if (delivery.Delivered) continue;
+    const bool taken = sink->TryGrantOnce(delivery.Id ? *delivery.Id : none,
+                                          delivery.PlayerId ? *delivery.PlayerId : none,
+                                          delivery.Item ? *delivery.Item : none, delivery.Count, delivery.ExpiresAt);
+    if (taken) state.Deliveries[i].Delivered = true;
+  }
+}
+
+void ArenaAuthority::Publish(const ArenaProfile* profile) {
+  const Hold hold(*this);
+  const int64_t now = Advance();
+  if (profile == nullptr || profile->PlayerId.value_or("").empty() || profile->ServerId.value_or("").empty()) {
+    throw ArenaRefusalError(IdentityRequired);
+  }
+
+  ArenaProfile published = Copy(*profile);
+  const std::string& player = *published.PlayerId;
+  published.RuleVersion = ArenaRules::Version;
+
+  const auto stored = state.Profiles.find(player);
+  const ArenaProfile* old = stored == state.Profiles.end() ? nullptr : &stored->second;
+  bool entered = false;
+  if (old != nullptr) {
+    const bool changed = TeamText(published.Attack) != TeamText(old->Attack) ||
+                         TeamText(published.Defense) != TeamText(old->Defense) ||
+                         published.AllianceId != old->AllianceId || published.CommandCentre != old->CommandCentre ||
+                         published.SourceRevision != old->SourceRevision || old->RuleVersion != ArenaRules::Version;
+    published.Version = changed && old->Version < Max64 ? old->Version + 1 : old->Version;
+    published.LastParticipation = old->LastParticipation;
+    entered = old->HasEnteredPool;
+  } else {
+    published.LastParticipation = 0;
+    published.Version = 1;
+  }
+  // A saved account outlives a lost profile with its tokens and store; only a player with no
+  // account at all gets a new one.
+  if (!state.Accounts.contains(player)) {
+    ArenaAccount account;
+    account.PointsReachedAt = now;
+    account.Day = ArenaRules::Day(now);
+    state.Accounts.emplace(player, std::move(account));
+  }
+
+  if (entered) {
+    published.HasEnteredPool = true;
+    published.PublishedWeek = old->PublishedWeek;
+  } else {
+    published.HasEnteredPool = ArenaCombat::Ranked(published.Defense);
+    if (published.HasEnteredPool) {
+      published.PublishedWeek = state.Week;
+    } else {
+      published.PublishedWeek = old != nullptr ? old->PublishedWeek : ArenaRules::NoWeek;
+    }
+  }
+
+  ArenaAccount& account = state.Accounts.at(player);
+  // An infinite power could not be written to the save.
+  if (std::isfinite(published.StrongestPower)) {
+    account.WeeklyStrongestPower = std::max(account.WeeklyStrongestPower, published.StrongestPower);
+  }
+  state.Profiles[player] = std::move(published);
+}
+
+std::optional<ArenaAccount> ArenaAuthority::Account(std::string_view id) {
+  const Hold hold(*this);
+  Advance();
+  const auto found = state.Accounts.find(std::string(id));
+  if (found == state.Accounts.end()) return std::nullopt;
+  return Copy(found->second);
+}
+
+std::optional<ArenaProfile> ArenaAuthority::Profile(std::string_view id) const {
+  const Hold hold(*this);
+  const auto found = state.Profiles.find(std::string(id));
+  if (found == state.Profiles.end()) return std::nullopt;
+  return Copy(found->second);
+}
+
+std::vector<ArenaMatch> ArenaAuthority::Records(std::string_view actor) {
+  const Hold hold(*this);
+  Advance();
+  std::vector<const ArenaMatch*> mine;
+  for (const auto& [key, match] : state.Matches) {
+    if (match.AttackerId == actor || match.DefenderId == actor) mine.push_back(&match);
+  }
+  std::stable_sort(mine.begin(), mine.end(),
+                   [](const ArenaMatch* a, const ArenaMatch* b) { return a->Sequence > b->Sequence; });
+  if (mine.size() > RecordsListed) mine.resize(RecordsListed);
+  std::vector<ArenaMatch> records;
+  records.reserve(mine.size());
+  for (const ArenaMatch* match : mine) records.push_back(Copy(*match));
+  return records;
+}
+
+void ArenaAuthority::PruneMatchDetails() {
+  const Hold hold(*this);
+  Advance();
+}
+
+Core::ArenaStoreReceipt ArenaAuthority::BuyStore(std::string_view actor, std::string_view product,
+                                                 std::string_view id, int32_t catalog, int64_t week, int64_t price,
+                                                 int32_t set, int32_t slot, const ArenaStore::Delivery& deliver,
+                                                 const ArenaStore::Draw& random) {
+  const Hold hold(*this);
+  const int64_t now = Advance();
+  const std::string player(actor);
+  const auto account = state.Accounts.find(player);
+  const auto profile = state.Profiles.find(player);
+  if (account == state.Accounts.end() || profile == state.Profiles.end()) throw ArenaRefusalError(NoAccount);
+  return ArenaStore::Purchase(&account->second, profile->second.CommandCentre, now, product, id, catalog, week,
+                              price, set, slot, deliver, random);
+}
+
+int64_t ArenaAuthority::Advance() {
+  const int64_t now = std::max(state.LastClock, utc());
+  state.LastClock = now;
+
+  const int64_t week = ArenaRules::Week(now);
+  if (week != state.Week) {
+    if (state.Week != ArenaRules::NoWeek) SettleWeek(state.Week, now);
+    state.Week = week;
+    state.Offers.clear();
+  }
+
+  const int64_t today = ArenaRules::Day(now);
+  for (auto& [player, account] : state.Accounts) {
+    if (account.Day == today) continue;
+    ArchiveDay(player, account);
+    account.Used = 0;
+    account.PracticeUsed = 0;
+    account.DefenseLost = 0;
+    account.CompletedToday = 0;
+    account.Milestones = 0;
+    account.Opponents.clear();
+    account.Day = today;
+  }
+
+  const int64_t framesBefore = Ago(now, FramesKept);
+  for (auto& [key, match] : state.Matches) {
+    if (match.AcceptedAt < framesBefore) match.Frames = {};
+  }
+
+  Bound(now);
+  return now;
+}
+
+void ArenaAuthority::SettleWeek(int64_t week, int64_t now) {
+  std::vector<std::string> servers;
+  for (const auto& [player, profile] : state.Profiles) {
+    const std::string server = profile.ServerId.value_or("");
+    if (std::find(servers.begin(), servers.end(), server) == servers.end()) servers.push_back(server);
+  }
+
+  const std::string reward = "weekly:" + std::to_string(week);
+  // The end of the week after the settled one.
+  const int64_t frameExpiry = ArenaRules::WeekEnd(week == Max64 ? week : week + 1);
+  // A server's settlement queues two or three rewards a ranked player: look ids up in a set.
+  std::unordered_set<std::string> queued;
+  for (const ArenaDelivery& delivery : state.Deliveries) {
+    if (delivery.Id) queued.insert(*delivery.Id);
+  }
+  std::vector<ArenaStanding> settled;
+  for (const std::string& server : servers) {
+    std::vector<ArenaStanding> list = Rank(server);
+    const auto count = static_cast<int32_t>(list.size());
+    for (ArenaStanding& standing : list) {
+      const std::string& player = *standing.PlayerId;
+      standing.Tokens = ArenaRules::WeeklyTokens(standing.Rank, count);
+      ArenaAccount& account = state.Accounts.at(player);
+      account.Tokens = SaturatingAdd(account.Tokens, standing.Tokens);
+      Deliver(player, reward, "GeneralSpeedup10Minutes", 6, 0, &queued);
+      Deliver(player, reward, "FluxTube10", 2, 0, &queued);
+      if (count >= 100 && standing.Rank <= 3) Deliver(player, reward, "CosmeticFrame", 1, frameExpiry, &queued);
+    }
+    settled.insert(settled.end(), list.begin(), list.end());
+  }
+  state.History[week] = std::move(settled);
+
+  for (auto& [player, account] : state.Accounts) {
+    account.Points = 1000;
+    account.Wins = 0;
+    account.RealMatches = 0;
+    account.PointsReachedAt = now;
+    account.WeeklyStrongestPower = 0;
+  }
+}
+
+std::vector<ArenaStanding> ArenaAuthority::Rank(std::string_view server) const {
+  std::vector<std::pair<const std::string*, const ArenaAccount*>> ranked;
+  for (const auto& [player, account] : state.Accounts) {
+    if (account.RealMatches < 5) continue;
+    const auto profile = state.Profiles.find(player);
+    if (profile == state.Profiles.end() || profile->second.ServerId != server) continue;
+    ranked.emplace_back(&player, &account);
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    const ArenaAccount& x = *a.second;
+    const ArenaAccount& y = *b.second;
+    if (x.Points != y.Points) return x.Points > y.Points;
+    if (x.Wins != y.Wins) return x.Wins > y.Wins;
+    if (x.PointsReachedAt != y.PointsReachedAt) return x.PointsReachedAt < y.PointsReachedAt;
+    return *a.first < *b.first;
+  });
+  std::vector<ArenaStanding> standings;
+  standings.reserve(ranked.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    const ArenaAccount& account = *ranked[i].second;
+    standings.push_back({*ranked[i].first, static_cast<int32_t>(i + 1), account.Points, account.Wins, 0});
+  }
+  return standings;
+}
+
+void ArenaAuthority::Deliver(const std::string& actor, const std::string& id, const std::string& item,
+                             int32_t count, int64_t expires, std::unordered_set<std::string>* queued) {
+  std::string deliveryId = actor + ":" + id + ":" + item;
+  if (queued != nullptr) {
+    if (!queued->insert(deliveryId).second) return;
+  } else {
+    for (const ArenaDelivery& delivery : state.Deliveries) {
+      if (delivery.Id == deliveryId) return;
+    }
+  }
+  state.Deliveries.push_back({std::move(deliveryId), actor, item, count, false, expires});
+}
+
+void ArenaAuthority::ArchiveDay(const std::string& player, const ArenaAccount& account) {
+  Core::ArenaDayLedger ledger;
+  ledger.Day = account.Day;
+  ledger.Used = account.Used;
+  ledger.PracticeUsed = account.PracticeUsed;
+  ledger.DefenseLost = account.DefenseLost;
+  ledger.Completed = account.CompletedToday;
+  ledger.Milestones = account.Milestones;
+  ledger.Opponents = account.Opponents;
+  state.Days[player + ":" + std::to_string(account.Day)] = std::move(ledger);
+}
+
+void ArenaAuthority::Remember(const std::string& key, ArenaMatch& match) {
+  // The heavy members step aside so that only the slim rest is copied.
+  std::vector<Core::ArenaFrame> frames = std::exchange(match.Frames, {});
+  std::optional<Core::ArenaTeam> attack = std::exchange(match.Attack, std::nullopt);
+  std::optional<Core::ArenaTeam> defense = std::exchange(match.Defense, std::nullopt);
+  state.Receipts[key] = Copy(match);
+  match.Frames = std::move(frames);
+  match.Attack = std::move(attack);
+  match.Defense = std::move(defense);
+}
+
+void ArenaAuthority::RestoreMatchMetadata(ArenaMatch& match) {
+  match.AcceptedDay = ArenaRules::Day(match.AcceptedAt);
+  if (match.EventCode.value_or("").empty()) {
+    match.EventCode = match.Practice    ? "ArenaPracticeCompleted"
+                      : match.Synthetic ? "ArenaFallbackCompleted"
+                                        : "ArenaRankedCompleted";
+  }
+}
+
+void ArenaAuthority::Bound(int64_t now) {
+  const int64_t matchesBefore = Ago(now, MatchesKept);
+  for (auto it = state.Matches.begin(); it != state.Matches.end();) {
+    if (it->second.AcceptedAt < matchesBefore) {
+      Remember(it->first, it->second);
+      it = state.Matches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // A receipt answers a client that repeats a request it still holds; after 90 days none does.
+  // One whose full match is still kept stays with it.
+  const int64_t receiptsBefore = Ago(now, ReceiptsKept);
+  std::erase_if(state.Receipts, [&](const auto& entry) {
+    return entry.second.AcceptedAt < receiptsBefore && !state.Matches.contains(entry.first);
+  });
+
+  // Only the day archive reads the ledgers; today is at least INT64_MIN / 86400.
+  const int64_t oldestDay = ArenaRules::Day(now) - DaysKept;
+  std::erase_if(state.Days, [&](const auto& entry) { return entry.second.Day < oldestDay; });
+
+  // A pending delivery is never dropped: nothing would create it again.
+  std::size_t delivered = 0;
+  for (const ArenaDelivery& delivery : state.Deliveries) delivered += delivery.Delivered ? 1 : 0;
+  if (delivered > DeliveredKept) {
+    std::size_t dropping = delivered - DeliveredKept;
+    std::vector<ArenaDelivery> kept;
+    kept.reserve(state.Deliveries.size() - dropping);
+    for (ArenaDelivery& delivery : state.Deliveries) {
+      if (delivery.Delivered && dropping > 0) {
+        --dropping;
+      } else {
+        kept.push_back(std::move(delivery));
+      }
+    }
+    state.Deliveries = std::move(kept);
+  }
+
+  // A repeated purchase of an older week is refused for its week before any charge, so its
+  // receipt has nothing left to answer.
+  const int64_t oldestWeek = ArenaRules::Week(now) - 1;
+  for (auto& [player, account] : state.Accounts) {
+    std::erase_if(account.Store.Receipts, [&](const auto& entry) { return entry.second.Week < oldestWeek; });
+  }
+}
+
+}  // namespace QuarnHalvane::Arena
