@@ -39,6 +39,18 @@ class EvaluateNowOnExit {
   IProductionEnergy& grid;
 };
 
+// Production's questions for the rates of one moment, answered as one batch by the grid.
+class QueryBatch {
+ public:
+  explicit QueryBatch(IProductionEnergy& grid) : grid(grid) { grid.BeginQueries(); }
+  ~QueryBatch() { grid.EndQueries(); }
+  QueryBatch(const QueryBatch&) = delete;
+  QueryBatch& operator=(const QueryBatch&) = delete;
+
+ private:
+  IProductionEnergy& grid;
+};
+
 // A rate that is infinite or not a number (a broken definition or server row) would flood or
 // poison the stock; it counts as no rate at all.
 bool UsableRate(double rate, const Core::ResourceDefinition& resource) {
@@ -142,6 +154,7 @@ void ProductionSystem::FinishAt(int64_t timestamp) {
 
 ResourceTotals ProductionSystem::NetRates() const {
   ResourceTotals rates;
+  QueryBatch batch(*energyGrid);
   for (IProductionSource* source : sources) {
     const double efficiency = static_cast<double>(energyGrid->EfficiencyFor(*source));
     for (const Core::ResourceAmount& entry : source->GetProductionPerHour()) {
