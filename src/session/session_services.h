@@ -25,8 +25,11 @@ struct WorldMapRestoreResult;
 
 namespace QuarnHalvane::Economy {
 class BuildingManager;
+class EnergyAutomation;
+class EnergyGrid;
 class ProductionSystem;
 class PrologueSupport;
+class ResourceEnergyAllocations;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
@@ -66,8 +69,11 @@ struct SessionServices {
   std::unique_ptr<FleetSaveData> fleet;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<Economy::EnergyGrid> energyGrid;
+  std::unique_ptr<Economy::ResourceEnergyAllocations> energyAllocations;
   std::unique_ptr<Economy::PrologueSupport> prologue;
   std::unique_ptr<Economy::ProductionSystem> productionSystem;
+  std::unique_ptr<Economy::EnergyAutomation> energyAutomation;
   std::unique_ptr<ColonyGrid> grid;
   std::unique_ptr<Economy::BuildingManager> buildings;
   std::unique_ptr<ColonyCellMap> cells;
