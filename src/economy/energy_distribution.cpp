@@ -58,87 +58,105 @@ double EnergyDistribution::TakeFromMines(std::span<double> allocation, double de
   return 0.0;
 }
 
-int EnergyDistribution::CompareStopOrder(const EnergyConsumer& left, const EnergyConsumer& right) {
-  const auto leftCut = static_cast<int32_t>(left.Cut());
-  const auto rightCut = static_cast<int32_t>(right.Cut());
-  if (leftCut != rightCut) return leftCut < rightCut ? -1 : 1;
-  if (left.StartedAt() != right.StartedAt()) return left.StartedAt() > right.StartedAt() ? -1 : 1;
-  const int byId = left.Id().compare(right.Id());
+namespace {
+
+int CompareStop(std::string_view leftId, EnergyCutOrder leftCut, int64_t leftStart, std::string_view rightId,
+                EnergyCutOrder rightCut, int64_t rightStart) {
+  const auto left = static_cast<int32_t>(leftCut);
+  const auto right = static_cast<int32_t>(rightCut);
+  if (left != right) return left < right ? -1 : 1;
+  // The newest job is stopped first.
+  if (leftStart != rightStart) return leftStart > rightStart ? -1 : 1;
+  const int byId = leftId.compare(rightId);
   return byId < 0 ? -1 : (byId > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int EnergyDistribution::CompareStopOrder(const EnergyConsumer& left, const EnergyConsumer& right) {
+  return CompareStop(left.Id(), left.Cut(), left.StartedAt(), right.Id(), right.Cut(), right.StartedAt());
 }
 
 EnergyDistributionResult EnergyDistribution::Solve(double supply, std::span<const EnergyConsumer> consumers,
                                                    double commitmentMultiplier) {
-  if (consumers.empty()) {
-    return EnergyDistributionResult(supply, 0.0, commitmentMultiplier, {}, {}, 0.0);
-  }
+  if (consumers.empty()) return EnergyDistributionResult(supply, 0.0, commitmentMultiplier, {}, {}, 0.0);
+  std::vector<EnergyClaim> claims;
+  claims.reserve(consumers.size());
   double requested = 0.0;
-  double critical = 0.0;
   for (const EnergyConsumer& consumer : consumers) {
+    claims.push_back({consumer.Id(), consumer.Cut(), consumer.Request(), consumer.StartedAt()});
     requested += consumer.Request();
-    if (consumer.Cut() == EnergyCutOrder::CriticalPassive) critical += consumer.Request();
   }
-
-  // Granted per consumer, in consumer order; keyed by id only at the end, so that a later
-  // consumer with the same id replaces an earlier one.
-  std::vector<double> granted(consumers.size(), 0.0);
+  std::vector<double> granted;
+  std::vector<size_t> stoppedAt;
+  const double criticalShortfall = SolveClaims(supply, claims, granted, stoppedAt);
+  // Keyed by id only now, so that a later consumer with the same id replaces an earlier one.
+  EnergyDistributionResult::AllocationMap allocations;
+  for (size_t i = 0; i < consumers.size(); ++i) allocations.insert_or_assign(consumers[i].Id(), granted[i]);
   std::vector<std::string> stopped;
-  double criticalShortfall = 0.0;
+  stopped.reserve(stoppedAt.size());
+  for (size_t i : stoppedAt) stopped.push_back(consumers[i].Id());
+  return EnergyDistributionResult(supply, requested, commitmentMultiplier, std::move(allocations), std::move(stopped),
+                                  criticalShortfall);
+}
+
+double EnergyDistribution::SolveClaims(double supply, std::span<const EnergyClaim> claims,
+                                       std::vector<double>& granted, std::vector<size_t>& stopped) {
+  granted.assign(claims.size(), 0.0);
+  stopped.clear();
+  double critical = 0.0;
+  for (const EnergyClaim& claim : claims)
+    if (claim.cut == EnergyCutOrder::CriticalPassive) critical += claim.request;
 
   if (supply < critical) {
     const double ratio = supply / critical;
-    for (size_t i = 0; i < consumers.size(); ++i) {
-      const EnergyConsumer& consumer = consumers[i];
-      if (consumer.Cut() == EnergyCutOrder::CriticalPassive) {
-        granted[i] = consumer.Request() * ratio;
-      } else if (!consumer.IsFlexible() && consumer.Request() > 0.0) {
-        stopped.push_back(consumer.Id());
+    for (size_t i = 0; i < claims.size(); ++i) {
+      const EnergyClaim& claim = claims[i];
+      if (claim.cut == EnergyCutOrder::CriticalPassive) {
+        granted[i] = claim.request * ratio;
+      } else if (claim.cut != EnergyCutOrder::FlexibleResource && claim.request > 0.0) {
+        stopped.push_back(i);
       }
     }
-    criticalShortfall = critical - supply;
-  } else {
-    std::vector<size_t> mines;
-    std::vector<size_t> jobs;
-    double others = 0.0;
-    for (size_t i = 0; i < consumers.size(); ++i) {
-      const EnergyConsumer& consumer = consumers[i];
-      if (consumer.Cut() == EnergyCutOrder::CriticalPassive) {
-        granted[i] = consumer.Request();
-        continue;
-      }
-      others += consumer.Request();
-      (consumer.IsFlexible() ? mines : jobs).push_back(i);
-    }
-    double deficit = others - (supply - critical);
-    if (deficit <= 0.0) {
-      for (size_t i : mines) granted[i] = consumers[i].Request();
-      for (size_t i : jobs) granted[i] = consumers[i].Request();
-    } else {
-      std::vector<double> mineShares;
-      mineShares.reserve(mines.size());
-      for (size_t i : mines) mineShares.push_back(consumers[i].Request());
-      deficit = TakeFromMines(mineShares, deficit);
-      for (size_t k = 0; k < mines.size(); ++k) granted[mines[k]] = mineShares[k];
-
-      std::stable_sort(jobs.begin(), jobs.end(), [&](size_t a, size_t b) {
-        return CompareStopOrder(consumers[a], consumers[b]) < 0;
-      });
-      for (size_t i : jobs) granted[i] = consumers[i].Request();
-      for (size_t i : jobs) {
-        if (!(deficit > 0.0)) break;
-        if (!(consumers[i].Request() > 0.0)) continue;
-        // A stopped job loses its whole request, even when less would have done.
-        granted[i] = 0.0;
-        stopped.push_back(consumers[i].Id());
-        deficit -= consumers[i].Request();
-      }
-    }
+    return critical - supply;
   }
 
-  EnergyDistributionResult::AllocationMap allocations;
-  for (size_t i = 0; i < consumers.size(); ++i) allocations.insert_or_assign(consumers[i].Id(), granted[i]);
-  return EnergyDistributionResult(supply, requested, commitmentMultiplier, std::move(allocations), std::move(stopped),
-                                  criticalShortfall);
+  // Mines and jobs keep their order; the jobs are then walked in stop order.
+  std::vector<size_t> mines;
+  std::vector<size_t> jobs;
+  double others = 0.0;
+  for (size_t i = 0; i < claims.size(); ++i) {
+    const EnergyClaim& claim = claims[i];
+    if (claim.cut == EnergyCutOrder::CriticalPassive) {
+      granted[i] = claim.request;
+      continue;
+    }
+    others += claim.request;
+    granted[i] = claim.request;
+    (claim.cut == EnergyCutOrder::FlexibleResource ? mines : jobs).push_back(i);
+  }
+  double deficit = others - (supply - critical);
+  if (deficit <= 0.0) return 0.0;
+
+  std::vector<double> mineShares;
+  mineShares.reserve(mines.size());
+  for (size_t i : mines) mineShares.push_back(claims[i].request);
+  deficit = TakeFromMines(mineShares, deficit);
+  for (size_t k = 0; k < mines.size(); ++k) granted[mines[k]] = mineShares[k];
+
+  std::stable_sort(jobs.begin(), jobs.end(), [&](size_t a, size_t b) {
+    return CompareStop(claims[a].id, claims[a].cut, claims[a].startedAt, claims[b].id, claims[b].cut,
+                       claims[b].startedAt) < 0;
+  });
+  for (size_t i : jobs) {
+    if (!(deficit > 0.0)) break;
+    if (!(claims[i].request > 0.0)) continue;
+    // A stopped job loses its whole request, even when less would have done.
+    granted[i] = 0.0;
+    stopped.push_back(i);
+    deficit -= claims[i].request;
+  }
+  return 0.0;
 }
 
 }  // namespace QuarnHalvane::Economy

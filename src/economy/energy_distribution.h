@@ -72,6 +72,14 @@ class EnergyDistributionResult {
   double criticalShortfall = 0;
 };
 
+// A consumer as the solve reads it, naming the id it was given.
+struct EnergyClaim {
+  std::string_view id;
+  EnergyCutOrder cut = EnergyCutOrder::CriticalPassive;
+  double request = 0;
+  int64_t startedAt = 0;
+};
+
 // The stateless solve: critical consumers first, then the flexible mines give up energy evenly,
 // then whole jobs stop in cut order.
 class EnergyDistribution {
@@ -87,6 +95,12 @@ class EnergyDistribution {
   // Stop order of jobs: lower cut first, then the newest start, then the id in ordinal order.
   // Negative when left stops before right.
   static int CompareStopOrder(const EnergyConsumer& left, const EnergyConsumer& right);
+
+  // The solve itself, for callers that key the result themselves: what each claim is granted, in
+  // claim order, and the positions of the stopped claims in the order they were stopped. Returns
+  // the critical shortfall. Requests are taken as they are (not below 0).
+  static double SolveClaims(double supply, std::span<const EnergyClaim> claims, std::vector<double>& granted,
+                            std::vector<size_t>& stopped);
 };
 
 }  // namespace QuarnHalvane::Economy

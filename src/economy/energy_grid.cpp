@@ -53,8 +53,8 @@ void EnergyGrid::Register(IProductionSource* source) {
   if (source == nullptr) throw Engine::ArgumentNullError("source");
   if (std::find(sources.begin(), sources.end(), source) != sources.end()) return;
   sources.push_back(source);
-  entries.push_back({source, IsKind(source, VoidReactorId), IsKind(source, FusionReactorId)});
-  Forget();
+  entries.push_back({source, source->EnergyConsumerId(), IsKind(source, VoidReactorId), IsKind(source, FusionReactorId)});
+  OnSourcesChanged();
 }
 
 bool EnergyGrid::Unregister(IProductionSource* source) {
@@ -62,8 +62,31 @@ bool EnergyGrid::Unregister(IProductionSource* source) {
   if (source == nullptr || found == sources.end()) return false;
   entries.erase(entries.begin() + (found - sources.begin()));
   sources.erase(found);
-  Forget();
+  OnSourcesChanged();
   return true;
+}
+
+void EnergyGrid::OnSourcesChanged() {
+  std::vector<std::string_view> ids;
+  ids.reserve(entries.size());
+  for (const SourceEntry& entry : entries) ids.emplace_back(entry.id);
+  std::sort(ids.begin(), ids.end());
+  sharedSourceIds = std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+  Forget();
+}
+
+const EnergyGrid::SourceEntry* EnergyGrid::Find(const IProductionSource* source) const {
+  for (const size_t hint : {lookupHint + 1, lookupHint}) {
+    if (hint >= entries.size() || entries[hint].source != source) continue;
+    lookupHint = hint;
+    return &entries[hint];
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].source != source) continue;
+    lookupHint = i;
+    return &entries[i];
+  }
+  return nullptr;
 }
 
 void EnergyGrid::Clear() {
@@ -71,12 +94,13 @@ void EnergyGrid::Clear() {
   entries.clear();
   commitments.clear();
   jobProviders.clear();
-  Forget();
+  OnSourcesChanged();
 }
 
 void EnergyGrid::AttachModifiers(const ModifierService* service, const Core::GameClock* gameClock) {
   modifierService = service;
   clock = gameClock;
+  bonusCache = BonusCache();
   Forget();
 }
 
@@ -142,9 +166,13 @@ double EnergyGrid::Bonus(ModifierTarget target, int64_t at) const {
 double EnergyGrid::ResearchBonus(ModifierTarget target) const { return Bonus(target, EvaluationTime()); }
 
 EnergyGrid::Bonuses EnergyGrid::ReadBonuses() const {
-  Bonuses bonuses;
-  if (modifierService == nullptr || clock == nullptr) return bonuses;
+  if (modifierService == nullptr || clock == nullptr) return Bonuses();
   const int64_t at = EvaluationTime();
+  if (bonusCache.valid && bonusCache.revision == modifierService->Revision() && bonusCache.from <= at &&
+      at < bonusCache.until)
+    return bonusCache.bonuses;
+
+  Bonuses bonuses;
   bonuses.wasteHeat = Rounded(Bonus(ModifierTarget::WasteHeatSaving, at), 0.05);
   bonuses.loadBalance = Rounded(Bonus(ModifierTarget::LoadBalance, at), 0.05);
   bonuses.stabilization = Rounded(Bonus(ModifierTarget::GridStabilization, at), 0.10);
@@ -154,18 +182,38 @@ EnergyGrid::Bonuses EnergyGrid::ReadBonuses() const {
   bonuses.attached = true;
   bonuses.consumptionMultiplier = modifierService->GetMultiplier(ModifierTarget::EnergyConsumption, at);
   bonuses.outputMultiplier = modifierService->GetMultiplier(ModifierTarget::EnergyOutput, at);
+
+  // Only the entries of these targets decide the values; between their starts and ends they hold.
+  BonusCache cache{true, modifierService->Revision(), std::numeric_limits<int64_t>::min(),
+                   std::numeric_limits<int64_t>::max(), bonuses};
+  for (const Core::ProductionModifier& modifier : modifierService->All()) {
+    switch (modifier.Target()) {
+      case ModifierTarget::WasteHeatSaving:
+      case ModifierTarget::LoadBalance:
+      case ModifierTarget::GridStabilization:
+      case ModifierTarget::ProductionEnergySaving:
+      case ModifierTarget::FusionFuelSaving:
+      case ModifierTarget::ReactorSync:
+      case ModifierTarget::EnergyConsumption:
+      case ModifierTarget::EnergyOutput:
+        for (const int64_t change : {modifier.StartTimestamp(), modifier.EndTimestamp()}) {
+          if (change <= at)
+            cache.from = std::max(cache.from, change);
+          else
+            cache.until = std::min(cache.until, change);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  bonusCache = cache;
   return bonuses;
 }
 
-EnergyGrid::Bonuses EnergyGrid::CurrentBonuses() const {
-  if (queryDepth == 0 || !memoEnabled) return ReadBonuses();
-  if (!memo.bonuses) memo.bonuses = ReadBonuses();
-  return *memo.bonuses;
-}
-
-double EnergyGrid::WasteHeatSaving() const { return CurrentBonuses().wasteHeat; }
-double EnergyGrid::LoadBalanceRecovery() const { return CurrentBonuses().loadBalance; }
-double EnergyGrid::StabilizationCapacity() const { return CurrentBonuses().stabilization; }
+double EnergyGrid::WasteHeatSaving() const { return ReadBonuses().wasteHeat; }
+double EnergyGrid::LoadBalanceRecovery() const { return ReadBonuses().loadBalance; }
+double EnergyGrid::StabilizationCapacity() const { return ReadBonuses().stabilization; }
 
 double EnergyGrid::EffectiveCommitment(double nominal) const { return (1.0 - WasteHeatSaving()) * nominal; }
 
@@ -202,7 +250,7 @@ float EnergyGrid::DrawWith(const IProductionSource& source, const Bonuses& bonus
 
 float EnergyGrid::EffectiveDraw(const IProductionSource* source) const {
   if (source == nullptr) return 0.0f;
-  return DrawWith(*source, CurrentBonuses());
+  return DrawWith(*source, ReadBonuses());
 }
 
 bool EnergyGrid::IsBeingRefilled(const Core::ResourceDefinition* resource) const {
@@ -217,9 +265,8 @@ bool EnergyGrid::IsBeingRefilled(const Core::ResourceDefinition* resource) const
 
 bool EnergyGrid::IsFuelled(const IProductionSource* source) const {
   if (source == nullptr) return false;
-  const auto found = std::find(sources.begin(), sources.end(), source);
-  if (found != sources.end()) return IsFuelled(entries[static_cast<size_t>(found - sources.begin())]);
-  return IsFuelled(SourceEntry{const_cast<IProductionSource*>(source), false, false});
+  if (const SourceEntry* entry = Find(source)) return IsFuelled(*entry);
+  return IsFuelled(SourceEntry{const_cast<IProductionSource*>(source), {}, false, false});
 }
 
 bool EnergyGrid::IsFuelled(const SourceEntry& entry) const {
@@ -250,14 +297,13 @@ bool EnergyGrid::MixedReactorsActive() const { return MixedReactorsActiveNow(); 
 
 double EnergyGrid::ConsumptionFor(const IProductionSource& source, const Core::ResourceDefinition* resource,
                                   double amountPerHour) {
-  const auto found = std::find(sources.begin(), sources.end(), &source);
-  const bool fusion = found != sources.end() ? entries[static_cast<size_t>(found - sources.begin())].fusionReactor
-                                             : IsKind(&source, FusionReactorId);
+  const SourceEntry* entry = Find(&source);
+  const bool fusion = entry != nullptr ? entry->fusionReactor : IsKind(&source, FusionReactorId);
   if (!fusion) return amountPerHour;
   double fuelPerHour = 0.0;
   for (const Core::ResourceAmount& fuel : source.EnergyFuelPerHour())
     if (fuel.resource == resource) fuelPerHour += fuel.amount;
-  return std::max(0.0, amountPerHour - fuelPerHour * CurrentBonuses().fusionSaving);
+  return std::max(0.0, amountPerHour - fuelPerHour * ReadBonuses().fusionSaving);
 }
 
 int64_t EnergyGrid::SecondsUntilFuelRunsOut(const NetPerHour& rateOf) {
@@ -289,19 +335,34 @@ double EnergyGrid::CommittedWith(const Bonuses& bonuses) const {
   return sum * (1.0 - bonuses.wasteHeat);
 }
 
-EnergyGrid::Measurement EnergyGrid::MeasureWith(const Bonuses& bonuses, std::vector<EnergyConsumer>* consumers) const {
-  float raw = 0.0f;
+float EnergyGrid::MeasurePassive(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
+                                 std::vector<SourceDraw>* draws) const {
   float passive = 0.0f;
   for (const SourceEntry& entry : entries) {
     const IProductionSource& source = *entry.source;
-    // A source that outputs nothing adds nothing, fuelled or not.
-    const float output = source.GetEnergyOutput();
-    if (output != 0.0f && IsFuelled(entry)) raw += output;
     const float draw = DrawWith(source, bonuses);
     const double share = TargetShareFor(&source);
     const double request = static_cast<double>(draw) * share;
     passive += static_cast<float>(request);
-    if (consumers != nullptr && request > 0.0) consumers->emplace_back(source.EnergyConsumerId(), source.EnergyCut(), request, 0);
+    if (claims == nullptr) continue;
+    const bool claiming = request > 0.0;
+    if (draws != nullptr) draws->push_back({draw, share, claiming ? static_cast<int32_t>(claims->size()) : -1});
+    if (claiming) claims->push_back({entry.id, source.EnergyCut(), request, 0});
+  }
+  return passive;
+}
+
+float EnergyGrid::RawSupply(const Bonuses& bonuses, const std::vector<std::pair<size_t, float>>* outputs) const {
+  float raw = 0.0f;
+  if (outputs != nullptr) {
+    for (const auto& [index, output] : *outputs)
+      if (IsFuelled(entries[index])) raw += output;
+  } else {
+    for (const SourceEntry& entry : entries) {
+      // A source that outputs nothing adds nothing, fuelled or not.
+      const float output = entry.source->GetEnergyOutput();
+      if (output != 0.0f && IsFuelled(entry)) raw += output;
+    }
   }
   if (bonuses.attached) {
     raw *= bonuses.outputMultiplier;
@@ -309,13 +370,23 @@ EnergyGrid::Measurement EnergyGrid::MeasureWith(const Bonuses& bonuses, std::vec
     if (bonuses.reactorSync != 0.0 && MixedReactorsActiveNow())
       raw = static_cast<float>(static_cast<double>(raw) * (1.0 + bonuses.reactorSync));
   }
+  return raw;
+}
+
+EnergyGrid::Measurement EnergyGrid::Combine(float raw, float passive, float committed, const Bonuses& bonuses) {
   Measurement measurement;
-  const float committed = static_cast<float>(CommittedWith(bonuses));
   measurement.passive = passive;
   measurement.stabilization =
       std::min(std::max(0.0f, passive + committed - raw), static_cast<float>(bonuses.stabilization) * raw);
   measurement.supply = raw + measurement.stabilization;
   return measurement;
+}
+
+EnergyGrid::Measurement EnergyGrid::MeasureWith(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
+                                                std::vector<SourceDraw>* draws) const {
+  const float raw = RawSupply(bonuses);
+  const float passive = MeasurePassive(bonuses, claims, draws);
+  return Combine(raw, passive, static_cast<float>(CommittedWith(bonuses)), bonuses);
 }
 
 void EnergyGrid::Measure(float& supply, float& passive) const {
@@ -324,7 +395,7 @@ void EnergyGrid::Measure(float& supply, float& passive) const {
 }
 
 void EnergyGrid::Measure(float& supply, float& passive, float& stabilization) const {
-  const Measurement measurement = MeasureWith(CurrentBonuses(), nullptr);
+  const Measurement measurement = MeasureWith(ReadBonuses(), nullptr, nullptr);
   supply = measurement.supply;
   passive = measurement.passive;
   stabilization = measurement.stabilization;
@@ -340,32 +411,67 @@ void EnergyGrid::AppendJobs(const Bonuses& bonuses, std::vector<EnergyConsumer>&
 }
 
 EnergyDistributionResult EnergyGrid::DistributeWith(const Bonuses& bonuses) const {
+  std::vector<EnergyClaim> claims;
+  claims.reserve(entries.size());
+  const Measurement measurement = MeasureWith(bonuses, &claims, nullptr);
   std::vector<EnergyConsumer> consumers;
-  consumers.reserve(entries.size() + 8);
-  const Measurement measurement = MeasureWith(bonuses, &consumers);
+  consumers.reserve(claims.size() + 8);
+  for (const EnergyClaim& claim : claims) consumers.emplace_back(std::string(claim.id), claim.cut, claim.request, 0);
   AppendJobs(bonuses, consumers);
   return EnergyDistribution::Solve(static_cast<double>(measurement.supply), consumers, 1.0 - bonuses.wasteHeat);
 }
 
 EnergyDistributionResult EnergyGrid::Distribute() const {
-  if (queryDepth > 0 && memoEnabled) return MemoDistribution();
-  return DistributeWith(ReadBonuses());
+  if (queryDepth == 0 || !memoEnabled) return DistributeWith(ReadBonuses());
+  Solved& memo = MemoSolved();
+  if (!memo.full) memo.full = DistributeWith(ReadBonuses());
+  return *memo.full;
 }
 
-const EnergyDistributionResult& EnergyGrid::MemoDistribution() const {
+EnergyGrid::Solved& EnergyGrid::MemoSolved() const {
   // The guard changes what an empty fuel means, so each of its states has its own answer.
-  std::optional<EnergyDistributionResult>& slot = memo.distribution[assumingEmptyMeansDark ? 1 : 0];
-  if (!slot) {
-    EnergyDistributionResult result = DistributeWith(CurrentBonuses());
-    // The inner refill questions may have filled the slot meanwhile; both answers are the same.
-    slot = std::move(result);
+  Solved& memo = solved[assumingEmptyMeansDark ? 1 : 0];
+  if (memo.valid) return memo;
+  const Bonuses bonuses = ReadBonuses();
+  if (!demand.valid) {
+    demand.claims.clear();
+    demand.draws.clear();
+    demand.jobs.clear();
+    demand.outputs.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const float output = entries[i].source->GetEnergyOutput();
+      if (output != 0.0f) demand.outputs.emplace_back(i, output);
+    }
+    demand.passive = MeasurePassive(bonuses, &demand.claims, &demand.draws);
+    demand.committed = static_cast<float>(CommittedWith(bonuses));
+    AppendJobs(bonuses, demand.jobs);
+    bool sharedIds = sharedSourceIds;
+    for (size_t i = 0; i < demand.jobs.size() && !sharedIds; ++i) {
+      const std::string& id = demand.jobs[i].Id();
+      for (const EnergyClaim& claim : demand.claims)
+        if (claim.id == id) sharedIds = true;
+      for (size_t k = i + 1; k < demand.jobs.size(); ++k)
+        if (demand.jobs[k].Id() == id) sharedIds = true;
+    }
+    for (const EnergyConsumer& job : demand.jobs)
+      demand.claims.push_back({job.Id(), job.Cut(), job.Request(), job.StartedAt()});
+    demand.sharedIds = sharedIds;
+    demand.valid = true;
   }
-  return *slot;
+  // The refill question may fill the other state's memo meanwhile; the demand stays as it is.
+  const float raw = RawSupply(bonuses, &demand.outputs);
+  const Measurement measurement = Combine(raw, demand.passive, demand.committed, bonuses);
+  std::vector<size_t> stopped;
+  EnergyDistribution::SolveClaims(static_cast<double>(measurement.supply), demand.claims, memo.granted, stopped);
+  memo.valid = true;
+  memo.sharedIds = demand.sharedIds;
+  memo.efficiency.assign(entries.size(), std::numeric_limits<float>::quiet_NaN());
+  return memo;
 }
 
 std::vector<EnergyConsumer> EnergyGrid::ActiveJobs() const {
   std::vector<EnergyConsumer> jobs;
-  AppendJobs(CurrentBonuses(), jobs);
+  AppendJobs(ReadBonuses(), jobs);
   return jobs;
 }
 
@@ -375,20 +481,45 @@ std::vector<std::string> EnergyGrid::ActiveJobIds() const {
   return ids;
 }
 
+float EnergyGrid::EfficiencyOf(const IProductionSource& source, float draw, double share, double allocation,
+                               const Bonuses& bonuses) {
+  if (!(draw > 0.0f)) return 1.0f;
+  double efficiency = static_cast<double>(static_cast<float>(allocation / static_cast<double>(draw)));
+  // A mine cut short recovers some of its loss, never above its own share.
+  if (allocation > 0.0 && source.EnergyCut() == EnergyCutOrder::FlexibleResource && efficiency < share)
+    efficiency = std::min(share, efficiency + bonuses.loadBalance);
+  return static_cast<float>(std::clamp(efficiency, 0.0, 1.0));
+}
+
 float EnergyGrid::EfficiencyFor(const IProductionSource& source) {
-  const Bonuses bonuses = CurrentBonuses();
+  const SourceEntry* entry = Find(&source);
+  const bool memoised = queryDepth > 0 && memoEnabled;
+  if (memoised && entry != nullptr) {
+    Solved& memo = MemoSolved();
+    if (!memo.sharedIds) {
+      const size_t index = static_cast<size_t>(entry - entries.data());
+      float& efficiency = memo.efficiency[index];
+      if (std::isnan(efficiency)) {
+        const SourceDraw& draw = demand.draws[index];
+        const double allocation = draw.claim >= 0 ? memo.granted[static_cast<size_t>(draw.claim)] : 0.0;
+        efficiency = EfficiencyOf(source, draw.draw, draw.share, allocation, ReadBonuses());
+      }
+      return efficiency;
+    }
+  }
+  const Bonuses bonuses = ReadBonuses();
   const float draw = DrawWith(source, bonuses);
   if (!(draw > 0.0f)) return 1.0f;
-  const bool memoised = queryDepth > 0 && memoEnabled;
-  const EnergyDistributionResult fresh = memoised ? EnergyDistributionResult() : DistributeWith(bonuses);
-  const EnergyDistributionResult& result = memoised ? MemoDistribution() : fresh;
-  const double allocation = result.For(source.EnergyConsumerId());
-  double efficiency = static_cast<double>(static_cast<float>(allocation / static_cast<double>(draw)));
-  if (source.EnergyCut() == EnergyCutOrder::FlexibleResource && allocation > 0.0) {
-    const double target = TargetShareFor(&source);
-    if (efficiency < target) efficiency = std::min(target, efficiency + bonuses.loadBalance);
+  const std::string id = entry != nullptr ? entry->id : source.EnergyConsumerId();
+  double allocation = 0.0;
+  if (memoised) {
+    Solved& memo = MemoSolved();
+    if (!memo.full) memo.full = DistributeWith(bonuses);
+    allocation = memo.full->For(id);
+  } else {
+    allocation = DistributeWith(bonuses).For(id);
   }
-  return static_cast<float>(std::clamp(efficiency, 0.0, 1.0));
+  return EfficiencyOf(source, draw, TargetShareFor(&source), allocation, bonuses);
 }
 
 void EnergyGrid::BeginQueries() { ++queryDepth; }
@@ -402,7 +533,14 @@ void EnergyGrid::SetMemoEnabled(bool enabled) {
   Forget();
 }
 
-void EnergyGrid::Forget() const { memo = Memo(); }
+void EnergyGrid::Forget() const {
+  // The buffers keep their room for the next batch.
+  for (Solved& memo : solved) {
+    memo.valid = false;
+    memo.full.reset();
+  }
+  demand.valid = false;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Totals.
@@ -429,7 +567,7 @@ float EnergyGrid::StabilizationOutput() const {
   return stabilization;
 }
 
-float EnergyGrid::CommittedEnergy() const { return static_cast<float>(CommittedWith(CurrentBonuses())); }
+float EnergyGrid::CommittedEnergy() const { return static_cast<float>(CommittedWith(ReadBonuses())); }
 
 float EnergyGrid::Requested() const { return PassiveLoad() + CommittedEnergy(); }
 
@@ -459,8 +597,8 @@ float EnergyGrid::Efficiency01() const {
 bool EnergyGrid::HasDeficit() const { return Shortfall() > 0.0f; }
 
 EnergyCaption EnergyGrid::Caption() const {
-  const Bonuses bonuses = CurrentBonuses();
-  const Measurement measurement = MeasureWith(bonuses, nullptr);
+  const Bonuses bonuses = ReadBonuses();
+  const Measurement measurement = MeasureWith(bonuses, nullptr, nullptr);
   EnergyCaption caption;
   caption.Supply = measurement.supply;
   caption.Requested = measurement.passive + static_cast<float>(CommittedWith(bonuses));

@@ -139,6 +139,15 @@ class EnergyGrid final : public IProductionEnergy {
     float consumptionMultiplier = 1;
     float outputMultiplier = 1;
   };
+  // The bonuses stay what they are while the modifier list is the same and no entry of an energy
+  // target starts or ends: from `from` up to, not including, `until`.
+  struct BonusCache {
+    bool valid = false;
+    uint64_t revision = 0;
+    int64_t from = 0;
+    int64_t until = 0;
+    Bonuses bonuses;
+  };
   struct Measurement {
     float supply = 0;
     float passive = 0;
@@ -146,32 +155,74 @@ class EnergyGrid final : public IProductionEnergy {
   };
   struct SourceEntry {
     IProductionSource* source;
-    // Fixed for the source's life.
+    // A building's unique id never changes: read once, when it registers.
+    std::string id;
     bool voidReactor;
     bool fusionReactor;
   };
-  struct Memo {
-    std::optional<Bonuses> bonuses;
-    // Indexed by whether the refill guard was set.
-    std::optional<EnergyDistributionResult> distribution[2];
+  // One distribution, kept while a batch of queries runs: what each claim was granted and which
+  // claim is each registered source's. The full result is built only when asked for.
+  struct Solved {
+    bool valid = false;
+    // Some id is shared by two consumers: answers come from the full result.
+    bool sharedIds = false;
+    // What each claim was granted; the sources' efficiencies, worked out when first asked
+    // (NaN until then).
+    std::vector<double> granted;
+    std::vector<float> efficiency;
+    std::optional<EnergyDistributionResult> full;
+  };
+  // What measuring learnt of one source.
+  struct SourceDraw {
+    float draw;
+    double share;
+    int32_t claim;
   };
 
   Bonuses ReadBonuses() const;
-  Bonuses CurrentBonuses() const;
   double Bonus(Core::ModifierTarget target, int64_t at) const;
   float DrawWith(const IProductionSource& source, const Bonuses& bonuses) const;
   double CommittedWith(const Bonuses& bonuses) const;
   bool IsFuelled(const SourceEntry& entry) const;
   bool MixedReactorsActiveNow() const;
-  // Fills the consumers of the sources when asked.
-  Measurement MeasureWith(const Bonuses& bonuses, std::vector<EnergyConsumer>* consumers) const;
+  // The registered entry of the source; null for a source not registered.
+  const SourceEntry* Find(const IProductionSource* source) const;
+  void OnSourcesChanged();
+  // What a batch's distributions share whatever the refill guard says: the draws and claims of
+  // the sources, the jobs, the committed energy.
+  struct Demand {
+    bool valid = false;
+    float passive = 0;
+    float committed = 0;
+    std::vector<EnergyClaim> claims;
+    std::vector<SourceDraw> draws;
+    std::vector<EnergyConsumer> jobs;
+    // The sources that output energy: their position and output.
+    std::vector<std::pair<size_t, float>> outputs;
+    // Some id is shared by two consumers.
+    bool sharedIds = false;
+  };
+
+  // The passive load; the sources' claims, and what each source draws, when asked.
+  float MeasurePassive(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
+                       std::vector<SourceDraw>* draws) const;
+  // The fuelled sources' output with the output bonuses; of the outputs given, when given.
+  float RawSupply(const Bonuses& bonuses, const std::vector<std::pair<size_t, float>>* outputs = nullptr) const;
+  static Measurement Combine(float raw, float passive, float committed, const Bonuses& bonuses);
+  Measurement MeasureWith(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
+                          std::vector<SourceDraw>* draws) const;
+  static float EfficiencyOf(const IProductionSource& source, float draw, double share, double allocation,
+                            const Bonuses& bonuses);
   void AppendJobs(const Bonuses& bonuses, std::vector<EnergyConsumer>& consumers) const;
   EnergyDistributionResult DistributeWith(const Bonuses& bonuses) const;
-  const EnergyDistributionResult& MemoDistribution() const;
+  // The batch's distribution for the refill guard's current state.
+  Solved& MemoSolved() const;
   void Forget() const;
 
   std::vector<SourceEntry> entries;
   std::vector<IProductionSource*> sources;
+  // Whether two registered sources share a consumer id.
+  bool sharedSourceIds = false;
   std::vector<std::pair<std::string, CommitmentSource>> commitments;
   std::vector<std::pair<std::string, JobProvider>> jobProviders;
   const ModifierService* modifierService = nullptr;
@@ -184,7 +235,12 @@ class EnergyGrid final : public IProductionEnergy {
   mutable bool assumingEmptyMeansDark = false;
   bool memoEnabled = true;
   int32_t queryDepth = 0;
-  mutable Memo memo;
+  mutable BonusCache bonusCache;
+  // Indexed by whether the refill guard was set.
+  mutable Solved solved[2];
+  mutable Demand demand;
+  // Production asks for the sources in registration order.
+  mutable size_t lookupHint = 0;
 };
 
 }  // namespace QuarnHalvane::Economy
