@@ -53,7 +53,8 @@ void EnergyGrid::Register(IProductionSource* source) {
   if (source == nullptr) throw Engine::ArgumentNullError("source");
   if (std::find(sources.begin(), sources.end(), source) != sources.end()) return;
   sources.push_back(source);
-  entries.push_back({source, source->EnergyConsumerId(), IsKind(source, VoidReactorId), IsKind(source, FusionReactorId)});
+  entries.push_back({source, dynamic_cast<const BuildingInstance*>(source), source->EnergyConsumerId(),
+                     IsKind(source, VoidReactorId), IsKind(source, FusionReactorId)});
   OnSourcesChanged();
 }
 
@@ -72,6 +73,11 @@ void EnergyGrid::OnSourcesChanged() {
   for (const SourceEntry& entry : entries) ids.emplace_back(entry.id);
   std::sort(ids.begin(), ids.end());
   sharedSourceIds = std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+  Changed();
+}
+
+void EnergyGrid::Changed() {
+  ++structure;
   Forget();
 }
 
@@ -101,27 +107,27 @@ void EnergyGrid::AttachModifiers(const ModifierService* service, const Core::Gam
   modifierService = service;
   clock = gameClock;
   bonusCache = BonusCache();
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::AttachFuelStore(FuelBalanceHook balanceOf) {
   fuelBalance = std::move(balanceOf);
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::AttachFuelInflow(NetPerHour ratePerHour) {
   netPerHour = std::move(ratePerHour);
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::AttachAllocations(const ResourceEnergyAllocations* preferences) {
   allocations = preferences;
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::AttachAutomation(const EnergyAutomation* manager) {
   automation = manager;
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::RegisterCommitmentSource(std::string_view name, CommitmentSource committedEnergy) {
@@ -129,7 +135,7 @@ void EnergyGrid::RegisterCommitmentSource(std::string_view name, CommitmentSourc
   for (const auto& [known, source] : commitments)
     if (known == name) return;
   commitments.emplace_back(std::string(name), std::move(committedEnergy));
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::RegisterJobProvider(std::string_view name, JobProvider energyJobs) {
@@ -137,7 +143,7 @@ void EnergyGrid::RegisterJobProvider(std::string_view name, JobProvider energyJo
   for (const auto& [known, provider] : jobProviders)
     if (known == name) return;
   jobProviders.emplace_back(std::string(name), std::move(energyJobs));
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::EvaluateAsOf(int64_t timestamp) {
@@ -266,7 +272,7 @@ bool EnergyGrid::IsBeingRefilled(const Core::ResourceDefinition* resource) const
 bool EnergyGrid::IsFuelled(const IProductionSource* source) const {
   if (source == nullptr) return false;
   if (const SourceEntry* entry = Find(source)) return IsFuelled(*entry);
-  return IsFuelled(SourceEntry{const_cast<IProductionSource*>(source), {}, false, false});
+  return IsFuelled(SourceEntry{const_cast<IProductionSource*>(source), nullptr, {}, false, false});
 }
 
 bool EnergyGrid::IsFuelled(const SourceEntry& entry) const {
@@ -346,8 +352,9 @@ float EnergyGrid::MeasurePassive(const Bonuses& bonuses, std::vector<EnergyClaim
     passive += static_cast<float>(request);
     if (claims == nullptr) continue;
     const bool claiming = request > 0.0;
-    if (draws != nullptr) draws->push_back({draw, share, claiming ? static_cast<int32_t>(claims->size()) : -1});
-    if (claiming) claims->push_back({entry.id, source.EnergyCut(), request, 0});
+    const EnergyCutOrder cut = source.EnergyCut();
+    if (draws != nullptr) draws->push_back({draw, share, claiming ? static_cast<int32_t>(claims->size()) : -1, cut});
+    if (claiming) claims->push_back({entry.id, cut, request, 0});
   }
   return passive;
 }
@@ -433,31 +440,7 @@ EnergyGrid::Solved& EnergyGrid::MemoSolved() const {
   Solved& memo = solved[assumingEmptyMeansDark ? 1 : 0];
   if (memo.valid) return memo;
   const Bonuses bonuses = ReadBonuses();
-  if (!demand.valid) {
-    demand.claims.clear();
-    demand.draws.clear();
-    demand.jobs.clear();
-    demand.outputs.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const float output = entries[i].source->GetEnergyOutput();
-      if (output != 0.0f) demand.outputs.emplace_back(i, output);
-    }
-    demand.passive = MeasurePassive(bonuses, &demand.claims, &demand.draws);
-    demand.committed = static_cast<float>(CommittedWith(bonuses));
-    AppendJobs(bonuses, demand.jobs);
-    bool sharedIds = sharedSourceIds;
-    for (size_t i = 0; i < demand.jobs.size() && !sharedIds; ++i) {
-      const std::string& id = demand.jobs[i].Id();
-      for (const EnergyClaim& claim : demand.claims)
-        if (claim.id == id) sharedIds = true;
-      for (size_t k = i + 1; k < demand.jobs.size(); ++k)
-        if (demand.jobs[k].Id() == id) sharedIds = true;
-    }
-    for (const EnergyConsumer& job : demand.jobs)
-      demand.claims.push_back({job.Id(), job.Cut(), job.Request(), job.StartedAt()});
-    demand.sharedIds = sharedIds;
-    demand.valid = true;
-  }
+  if (!demand.valid) CheckDemand(bonuses);
   // The refill question may fill the other state's memo meanwhile; the demand stays as it is.
   const float raw = RawSupply(bonuses, &demand.outputs);
   const Measurement measurement = Combine(raw, demand.passive, demand.committed, bonuses);
@@ -481,12 +464,86 @@ std::vector<std::string> EnergyGrid::ActiveJobIds() const {
   return ids;
 }
 
-float EnergyGrid::EfficiencyOf(const IProductionSource& source, float draw, double share, double allocation,
+std::array<double, 8> EnergyGrid::SharesAndCeilings() const {
+  std::array<double, 8> values{};
+  for (size_t i = 0; i < ResourceEnergyAllocations::Ids.size(); ++i) {
+    const std::string_view id = ResourceEnergyAllocations::Ids[i];
+    const ResourceEnergyAllocationState* state = allocations != nullptr ? allocations->Get(id) : nullptr;
+    values[i] = state != nullptr ? state->Allocation01() : 1.0;
+    values[i + 4] = automation != nullptr ? automation->CeilingFor(id) : 1.0;
+  }
+  return values;
+}
+
+void EnergyGrid::CheckDemand(const Bonuses& bonuses) const {
+  const auto sameBonuses = [](const Bonuses& a, const Bonuses& b) {
+    return a.wasteHeat == b.wasteHeat && a.loadBalance == b.loadBalance && a.stabilization == b.stabilization &&
+           a.mineSaving == b.mineSaving && a.fusionSaving == b.fusionSaving && a.reactorSync == b.reactorSync &&
+           a.attached == b.attached && a.consumptionMultiplier == b.consumptionMultiplier &&
+           a.outputMultiplier == b.outputMultiplier;
+  };
+  const auto sameJobs = [](const std::vector<EnergyConsumer>& a, const std::vector<EnergyConsumer>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].Id() != b[i].Id() || a[i].Cut() != b[i].Cut() || a[i].Request() != b[i].Request() ||
+          a[i].StartedAt() != b[i].StartedAt())
+        return false;
+    }
+    return true;
+  };
+  bool holds = demand.built && demand.structure == structure && sameBonuses(demand.bonuses, bonuses) &&
+               demand.revisions.size() == entries.size();
+  for (size_t i = 0; holds && i < entries.size(); ++i)
+    holds = entries[i].building != nullptr && entries[i].building->Revision() == demand.revisions[i];
+  holds = holds && SharesAndCeilings() == demand.sharesAndCeilings;
+  std::vector<EnergyConsumer> jobs;
+  if (holds) {
+    AppendJobs(bonuses, jobs);
+    holds = sameJobs(jobs, demand.jobs) && static_cast<float>(CommittedWith(bonuses)) == demand.committed;
+  }
+  if (holds) {
+    demand.valid = true;
+    return;
+  }
+
+  demand.claims.clear();
+  demand.draws.clear();
+  demand.jobs.clear();
+  demand.outputs.clear();
+  demand.revisions.clear();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const SourceEntry& entry = entries[i];
+    demand.revisions.push_back(entry.building != nullptr ? entry.building->Revision() : 0);
+    const float output = entry.source->GetEnergyOutput();
+    if (output != 0.0f) demand.outputs.emplace_back(i, output);
+  }
+  demand.passive = MeasurePassive(bonuses, &demand.claims, &demand.draws);
+  demand.committed = static_cast<float>(CommittedWith(bonuses));
+  AppendJobs(bonuses, demand.jobs);
+  bool sharedIds = sharedSourceIds;
+  for (size_t i = 0; i < demand.jobs.size() && !sharedIds; ++i) {
+    const std::string& id = demand.jobs[i].Id();
+    for (const EnergyClaim& claim : demand.claims)
+      if (claim.id == id) sharedIds = true;
+    for (size_t k = i + 1; k < demand.jobs.size(); ++k)
+      if (demand.jobs[k].Id() == id) sharedIds = true;
+  }
+  for (const EnergyConsumer& job : demand.jobs)
+    demand.claims.push_back({job.Id(), job.Cut(), job.Request(), job.StartedAt()});
+  demand.sharedIds = sharedIds;
+  demand.structure = structure;
+  demand.bonuses = bonuses;
+  demand.sharesAndCeilings = SharesAndCeilings();
+  demand.built = true;
+  demand.valid = true;
+}
+
+float EnergyGrid::EfficiencyOf(EnergyCutOrder cut, float draw, double share, double allocation,
                                const Bonuses& bonuses) {
   if (!(draw > 0.0f)) return 1.0f;
   double efficiency = static_cast<double>(static_cast<float>(allocation / static_cast<double>(draw)));
   // A mine cut short recovers some of its loss, never above its own share.
-  if (allocation > 0.0 && source.EnergyCut() == EnergyCutOrder::FlexibleResource && efficiency < share)
+  if (allocation > 0.0 && cut == EnergyCutOrder::FlexibleResource && efficiency < share)
     efficiency = std::min(share, efficiency + bonuses.loadBalance);
   return static_cast<float>(std::clamp(efficiency, 0.0, 1.0));
 }
@@ -502,7 +559,7 @@ float EnergyGrid::EfficiencyFor(const IProductionSource& source) {
       if (std::isnan(efficiency)) {
         const SourceDraw& draw = demand.draws[index];
         const double allocation = draw.claim >= 0 ? memo.granted[static_cast<size_t>(draw.claim)] : 0.0;
-        efficiency = EfficiencyOf(source, draw.draw, draw.share, allocation, ReadBonuses());
+        efficiency = EfficiencyOf(draw.cut, draw.draw, draw.share, allocation, ReadBonuses());
       }
       return efficiency;
     }
@@ -519,7 +576,7 @@ float EnergyGrid::EfficiencyFor(const IProductionSource& source) {
   } else {
     allocation = DistributeWith(bonuses).For(id);
   }
-  return EfficiencyOf(source, draw, TargetShareFor(&source), allocation, bonuses);
+  return EfficiencyOf(source.EnergyCut(), draw, TargetShareFor(&source), allocation, bonuses);
 }
 
 void EnergyGrid::BeginQueries() { ++queryDepth; }
@@ -530,7 +587,7 @@ void EnergyGrid::EndQueries() {
 
 void EnergyGrid::SetMemoEnabled(bool enabled) {
   memoEnabled = enabled;
-  Forget();
+  Changed();
 }
 
 void EnergyGrid::Forget() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@ struct ResourceDefinition;
 
 namespace QuarnHalvane::Economy {
 
+class BuildingInstance;
 class EnergyAutomation;
 class IProductionSource;
 class ModifierService;
@@ -37,6 +39,9 @@ struct EnergyCaption {
 //
 // Production asks many questions in a row while nothing changes (the rates of one window);
 // between BeginQueries and the matching EndQueries the grid answers them from one distribution.
+// What the sources ask of it is kept from one such batch to the next while every source is a
+// building whose revision has not moved and the bonuses, shares, ceilings, jobs and commitments
+// read the same; the supply, which follows the fuel in store, is measured anew in every batch.
 class EnergyGrid final : public IProductionEnergy {
  public:
   static constexpr const char* VoidReactorId = "VoidReactor";
@@ -155,6 +160,8 @@ class EnergyGrid final : public IProductionEnergy {
   };
   struct SourceEntry {
     IProductionSource* source;
+    // Null for a source that is not a building.
+    const BuildingInstance* building;
     // A building's unique id never changes: read once, when it registers.
     std::string id;
     bool voidReactor;
@@ -177,6 +184,7 @@ class EnergyGrid final : public IProductionEnergy {
     float draw;
     double share;
     int32_t claim;
+    EnergyCutOrder cut;
   };
 
   Bonuses ReadBonuses() const;
@@ -191,7 +199,14 @@ class EnergyGrid final : public IProductionEnergy {
   // What a batch's distributions share whatever the refill guard says: the draws and claims of
   // the sources, the jobs, the committed energy.
   struct Demand {
+    // Built, and checked in the running batch.
+    bool built = false;
     bool valid = false;
+    // What it was built from.
+    uint64_t structure = 0;
+    Bonuses bonuses;
+    std::vector<uint64_t> revisions;
+    std::array<double, 8> sharesAndCeilings{};
     float passive = 0;
     float committed = 0;
     std::vector<EnergyClaim> claims;
@@ -211,8 +226,11 @@ class EnergyGrid final : public IProductionEnergy {
   static Measurement Combine(float raw, float passive, float committed, const Bonuses& bonuses);
   Measurement MeasureWith(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
                           std::vector<SourceDraw>* draws) const;
-  static float EfficiencyOf(const IProductionSource& source, float draw, double share, double allocation,
-                            const Bonuses& bonuses);
+  static float EfficiencyOf(EnergyCutOrder cut, float draw, double share, double allocation, const Bonuses& bonuses);
+  std::array<double, 8> SharesAndCeilings() const;
+  // Whether the kept demand still reads as it did; else builds it anew.
+  void CheckDemand(const Bonuses& bonuses) const;
+  void Changed();
   void AppendJobs(const Bonuses& bonuses, std::vector<EnergyConsumer>& consumers) const;
   EnergyDistributionResult DistributeWith(const Bonuses& bonuses) const;
   // The batch's distribution for the refill guard's current state.
@@ -234,6 +252,8 @@ class EnergyGrid final : public IProductionEnergy {
   const EnergyAutomation* automation = nullptr;
   mutable bool assumingEmptyMeansDark = false;
   bool memoEnabled = true;
+  // Moves with every change of sources, hooks and registrations.
+  uint64_t structure = 0;
   int32_t queryDepth = 0;
   mutable BonusCache bonusCache;
   // Indexed by whether the refill guard was set.

@@ -9,7 +9,9 @@
 #include "core/building_definition.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_definition.h"
+#include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
+#include "economy/building_manager.h"
 #include "economy/energy_grid.h"
 #include "economy/energy_test_support.h"
 #include "economy/production_system.h"
@@ -114,6 +116,83 @@ TEST(EnergyGridProductionTest, TheMemoChangesNoStockOfACatchUp) {
   EXPECT_EQ(memo.inventory.Get(memo.data.Metal()), fresh.inventory.Get(fresh.data.Metal()));
   EXPECT_EQ(memo.inventory.Get(memo.data.Water()), fresh.inventory.Get(fresh.data.Water()));
   EXPECT_EQ(memo.production->NetPerHourFor(memo.data.Metal()), fresh.production->NetPerHourFor(fresh.data.Metal()));
+}
+
+// The same with real buildings, which the grid's batches keep what they read of between windows:
+// upgrades completing during the time away, a handler that lowers a mine's share and starts a
+// job at a boundary. Every such change reaches the next window as when nothing is kept.
+struct ManagedColony {
+  explicit ManagedColony(bool memo) : inventory(&data.Database(), &clock.Clock()) {
+    Engine::Log::SetEchoToStderr(false);
+    grid.SetMemoEnabled(memo);
+    const auto levels = [&](Core::BuildingDefinition& kind, float draw0, float draw1, float output, double metal) {
+      for (size_t i = 0; i < kind.levels.size(); ++i) {
+        kind.levels[i].energyConsumption = i == 0 ? draw0 : draw1;
+        kind.levels[i].energyOutput = output;
+        if (metal > 0) kind.levels[i].productionPerHour = {{data.Metal(), metal * static_cast<double>(i + 1)}};
+      }
+    };
+    levels(data.AddKind("VoidReactor", 2, 10), 0, 0, 100, 0);
+    levels(data.AddKind("MetalMine", 2, 10), 60, 90, 0, 100);
+    levels(data.AddKind("Works", 2, 10), 30, 50, 0, 7);
+    production = std::make_unique<ProductionSystem>(&inventory, &grid, &clock.Clock(), Start);
+    grid.AttachModifiers(&production->ModifierService(), &clock.Clock());
+    grid.AttachAllocations(&shares);
+    grid.AttachFuelStore([this](const Core::ResourceDefinition* resource) { return inventory.Available(resource); });
+    grid.AttachFuelInflow(
+        [this](const Core::ResourceDefinition* resource) { return production->NetPerHourFor(resource); });
+    grid.RegisterJobProvider("research", [this](std::vector<EnergyConsumer>& jobs) {
+      if (jobRunning) jobs.emplace_back("research", EnergyCutOrder::Research, 40, Start);
+    });
+    manager = std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
+    manager->SetFlexibleResourceKind([](const std::string& kind) { return ResourceEnergyAllocations::IsFlexible(kind); });
+    const auto row = [](const char* id, const char* kind, int64_t end) {
+      Core::BuildingSaveData saved;
+      saved.UniqueId = id;
+      saved.DefinitionId = kind;
+      saved.Level = 1;
+      saved.State = end > 0 ? Core::ConstructionState::Upgrading : Core::ConstructionState::Idle;
+      saved.ConstructionStartTimestamp = end > 0 ? Start - 60 : 0;
+      saved.ConstructionEndTimestamp = end;
+      return saved;
+    };
+    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{
+        row("reactor", "VoidReactor", 0), row("mine", "MetalMine", Start + 2 * Hour), row("works", "Works", Start + 5 * Hour)});
+    for (int64_t hour : {1, 3, 4, 6, 8}) {
+      production->AddModifier(ProductionModifier("boost:" + std::to_string(hour), 1.1f, Start + hour * Hour + 900,
+                                                 ModifierTarget::ResourceProduction, "", ModifierOperation::Additive,
+                                                 Core::ModifierScope::None(), Start + hour * Hour));
+    }
+    production->EconomyBoundaryReached().Subscribe([this](int64_t at) {
+      // Between two windows in which no building changes.
+      if (at >= Start + 3 * Hour + 900) shares.Get("MetalMine")->SetAllocation01(0.5);
+      if (at >= Start + 4 * Hour + 900) jobRunning = true;
+    });
+  }
+
+  Testing::BuildingTestData data;
+  Testing::FakeClock clock{Start};
+  ResourceInventory inventory;
+  ResourceEnergyAllocations shares;
+  EnergyGrid grid;
+  std::unique_ptr<ProductionSystem> production;
+  std::unique_ptr<BuildingManager> manager;
+  bool jobRunning = false;
+};
+
+TEST(EnergyGridProductionTest, WhatTheBatchesKeepFollowsEveryChange) {
+  ManagedColony memo(true);
+  ManagedColony fresh(false);
+  for (ManagedColony* colony : {&memo, &fresh}) {
+    colony->clock.Advance(10 * Hour);
+    colony->manager->ReconcileOfflineProgress();
+  }
+  EXPECT_EQ(memo.manager->Find("mine")->Level(), 2);
+  EXPECT_EQ(memo.manager->Find("works")->Level(), 2);
+  EXPECT_TRUE(memo.jobRunning);
+  EXPECT_GT(memo.inventory.Get(memo.data.Metal()), 0);
+  EXPECT_EQ(memo.inventory.Get(memo.data.Metal()), fresh.inventory.Get(fresh.data.Metal()));
+  EXPECT_EQ(memo.inventory.Get(memo.data.Water()), fresh.inventory.Get(fresh.data.Water()));
 }
 
 // When the fusion reactor's Water runs out, the window ends at that second and the mines work
