@@ -121,9 +121,14 @@ double EnergyDistribution::SolveClaims(double supply, std::span<const EnergyClai
     return critical - supply;
   }
 
-  // Mines and jobs keep their order; the jobs are then walked in stop order.
-  std::vector<size_t> mines;
-  std::vector<size_t> jobs;
+  // Mines and jobs keep their order; the jobs are then walked in stop order. The solve calls
+  // nothing back, so one set of buffers per thread serves every solve.
+  thread_local std::vector<size_t> mines;
+  thread_local std::vector<size_t> jobs;
+  thread_local std::vector<double> mineShares;
+  mines.clear();
+  jobs.clear();
+  mineShares.clear();
   double others = 0.0;
   for (size_t i = 0; i < claims.size(); ++i) {
     const EnergyClaim& claim = claims[i];
@@ -138,8 +143,6 @@ double EnergyDistribution::SolveClaims(double supply, std::span<const EnergyClai
   double deficit = others - (supply - critical);
   if (deficit <= 0.0) return 0.0;
 
-  std::vector<double> mineShares;
-  mineShares.reserve(mines.size());
   for (size_t i : mines) mineShares.push_back(claims[i].request);
   deficit = TakeFromMines(mineShares, deficit);
   for (size_t k = 0; k < mines.size(); ++k) granted[mines[k]] = mineShares[k];
