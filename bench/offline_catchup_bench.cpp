@@ -1,7 +1,9 @@
 // The offline catch-up over a long absence cut by many rate changes (timed bonuses starting and
 // ending). Its cost follows the number of windows, that is the boundaries, and not the number
 // of seconds: compare the sizes over boundary count at 30 days with those over span length at
-// 200 boundaries. Then the catch-up with many constructions completing during the absence.
+// 200 boundaries. Then the same catch-up of a colony of 40 buildings on the neutral grid and on
+// the real one (which should cost at most three times as much), and the catch-up with many
+// constructions completing during the absence.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
 #include "fixed_rate_source.h"
+#include "powered_colony.h"
 
 namespace {
 
@@ -84,6 +87,59 @@ BENCHMARK(BM_OfflineCatchUpBoundaries)
     ->Args({1600, 30})
     ->Args({200, 1})
     ->Args({200, 7})
+    ->Unit(benchmark::kMicrosecond);
+
+// Arguments: 0 on the neutral grid, 1 on the real one; and whether the fusion reactor's crystal
+// runs out on the tenth day (from then on the void reactor alone cannot power everything, the
+// mines are cut and every window asks whether the crystal is being refilled). 40 buildings and
+// 200 boundaries from timed bonuses over 30 days.
+void BM_OfflineCatchUpEnergy(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool withGrid = state.range(0) != 0;
+  const bool runsOut = state.range(1) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  double metal = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), withGrid, Start);
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    const auto* crystal = data.resources[3];
+    // The fusion reactor burns 500 an hour, the crystal mine yields 430: ten days of stock.
+    if (runsOut) colony->inventory.TrySpend(std::vector<Core::ResourceAmount>{{crystal, 1e6 - 70.0 * 24 * 10}});
+    colony->production.AddModifier(Core::ProductionModifier::Permanent(
+        "research:heat", 1.02f, Core::ModifierTarget::WasteHeatSaving, "", Core::ModifierOperation::Additive));
+    colony->production.AddModifier(Core::ProductionModifier::Permanent(
+        "research:balance", 1.03f, Core::ModifierTarget::LoadBalance, "", Core::ModifierOperation::Additive));
+    for (int64_t i = 0; i < boundaries / 2; ++i) {
+      const int64_t start = Start + (2 * i + 1) * step;
+      colony->production.AddModifier(Core::ProductionModifier(
+          "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
+          data.resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
+    }
+    windows = 0;
+    colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    metal = colony->inventory.Get(data.resources[0]);
+    colony.reset();
+    state.ResumeTiming();
+  }
+  state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["metal"] = metal;
+}
+BENCHMARK(BM_OfflineCatchUpEnergy)
+    ->ArgNames({"grid", "runsOut"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.

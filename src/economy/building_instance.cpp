@@ -123,6 +123,7 @@ void BuildingInstance::ApplyServerState(const Core::BuildingSaveData& row) {
 }
 
 void BuildingInstance::MarkDirty() {
+  ++revision;
   productionCacheValid = false;
   consumptionCacheValid = false;
 }

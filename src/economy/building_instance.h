@@ -88,7 +88,13 @@ class BuildingInstance final : public IProductionSource, public IProductionBuffe
   // Whether the kind is one of the flexible resource buildings whose energy share the player
   // sets; the building manager tells each building when it attaches it.
   bool IsFlexibleResource() const { return flexibleResource; }
-  void SetFlexibleResource(bool value) { flexibleResource = value; }
+  void SetFlexibleResource(bool value) {
+    if (value != flexibleResource) ++revision;
+    flexibleResource = value;
+  }
+  // Changes with every MarkDirty and every change of the flexible flag: a reader that keeps what
+  // it read of the building (the energy grid) knows when to read again.
+  uint64_t Revision() const { return revision; }
 
   // "{definition id}#{unique id} L{level} {state}".
   std::string ToString() const;
@@ -119,6 +125,7 @@ class BuildingInstance final : public IProductionSource, public IProductionBuffe
   std::vector<SubUnitInstance> subUnits;
   Core::GridCell slotPosition;
   bool flexibleResource = false;
+  uint64_t revision = 0;
   // Rebuilt on demand after MarkDirty.
   mutable std::vector<Core::ResourceAmount> productionCache;
   mutable bool productionCacheValid = false;

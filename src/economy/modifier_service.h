@@ -60,6 +60,9 @@ class ModifierService {
   int64_t ScaleDuration(int64_t seconds, Core::ModifierTarget target, int64_t timestamp) const;
 
   const std::vector<Core::ProductionModifier>& All() const { return modifiers; }
+  // Changes with every change of the list, Clear included: readers that keep values know when
+  // to read again.
+  uint64_t Revision() const { return revision; }
   int32_t Count() const { return static_cast<int32_t>(modifiers.size()); }
 
   // Raised after the entries changed (not by Clear).

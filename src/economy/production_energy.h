@@ -35,6 +35,11 @@ class IProductionEnergy {
                                 double amountPerHour) = 0;
   // Seconds until the first fuel runs out at the given net rates; -1 when none does.
   virtual int64_t SecondsUntilFuelRunsOut(const NetPerHour& netPerHour) = 0;
+
+  // Production asks for every source's rates in a row while nothing changes; between these two
+  // calls (which nest) a grid may answer from what it measured first.
+  virtual void BeginQueries() {}
+  virtual void EndQueries() {}
 };
 
 // No grid: every source gets full power, burns nothing and consumes what it states.

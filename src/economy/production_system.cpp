@@ -39,6 +39,18 @@ class EvaluateNowOnExit {
   IProductionEnergy& grid;
 };
 
+// Production's questions for the rates of one moment, answered as one batch by the grid.
+class QueryBatch {
+ public:
+  explicit QueryBatch(IProductionEnergy& grid) : grid(grid) { grid.BeginQueries(); }
+  ~QueryBatch() { grid.EndQueries(); }
+  QueryBatch(const QueryBatch&) = delete;
+  QueryBatch& operator=(const QueryBatch&) = delete;
+
+ private:
+  IProductionEnergy& grid;
+};
+
 // A rate that is infinite or not a number (a broken definition or server row) would flood or
 // poison the stock; it counts as no rate at all.
 bool UsableRate(double rate, const Core::ResourceDefinition& resource) {
@@ -142,6 +154,7 @@ void ProductionSystem::FinishAt(int64_t timestamp) {
 
 ResourceTotals ProductionSystem::NetRates() const {
   ResourceTotals rates;
+  QueryBatch batch(*energyGrid);
   for (IProductionSource* source : sources) {
     const double efficiency = static_cast<double>(energyGrid->EfficiencyFor(*source));
     for (const Core::ResourceAmount& entry : source->GetProductionPerHour()) {
@@ -159,6 +172,34 @@ ResourceTotals ProductionSystem::NetRates() const {
   return rates;
 }
 
+double ProductionSystem::NetRateFor(const Core::ResourceDefinition* resource) const {
+  if (resource == nullptr) return 0.0;
+  QueryBatch batch(*energyGrid);
+  const auto names = [resource](const std::vector<Core::ResourceAmount>& entries) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [resource](const Core::ResourceAmount& entry) { return entry.resource == resource; });
+  };
+  // The same additions in the same order as NetRates, so the same sum.
+  double rate = 0.0;
+  for (IProductionSource* source : sources) {
+    const std::vector<Core::ResourceAmount>& production = source->GetProductionPerHour();
+    const std::vector<Core::ResourceAmount>& consumption = source->GetConsumptionPerHour();
+    if (!names(production) && !names(consumption)) continue;
+    const double efficiency = static_cast<double>(energyGrid->EfficiencyFor(*source));
+    for (const Core::ResourceAmount& entry : production) {
+      if (entry.resource != resource) continue;
+      const double contribution = efficiency * entry.amount;
+      if (contribution != 0.0 && UsableRate(contribution, *resource)) rate += contribution;
+    }
+    for (const Core::ResourceAmount& entry : consumption) {
+      if (entry.resource != resource) continue;
+      const double contribution = efficiency * energyGrid->ConsumptionFor(*source, resource, entry.amount);
+      if (contribution != 0.0 && UsableRate(contribution, *resource)) rate += -contribution;
+    }
+  }
+  return rate;
+}
+
 std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limit) {
   std::optional<int64_t> boundary;
   const auto consider = [&](int64_t candidate) {
@@ -166,11 +207,11 @@ std::optional<int64_t> ProductionSystem::NextBoundary(int64_t from, int64_t limi
   };
 
   if (energyGrid != &neutralEnergy) {
-    const ResourceTotals rates = NetRates();
+    // Only the fuels' rates are asked for, all of them at the same moment.
+    QueryBatch batch(*energyGrid);
     const int64_t seconds = energyGrid->SecondsUntilFuelRunsOut([&](const Core::ResourceDefinition* resource) {
       const std::string_view resourceId = resource != nullptr ? std::string_view(resource->id) : std::string_view();
-      return rates.Get(resource) *
-             timeline.GetMultiplier(Core::ModifierTarget::ResourceProduction, from, resourceId);
+      return NetRateFor(resource) * timeline.GetMultiplier(Core::ModifierTarget::ResourceProduction, from, resourceId);
     });
     if (seconds >= 0) consider(Engine::SaturatingAdd(from, seconds));
   }
@@ -260,7 +301,7 @@ ResourceTotals ProductionSystem::GetNetPerHour() const {
 
 double ProductionSystem::NetPerHourFor(const Core::ResourceDefinition* resource) const {
   if (resource == nullptr) return 0.0;
-  return NetRates().Get(resource) * static_cast<double>(MultiplierAt(clock->Now(), resource));
+  return NetRateFor(resource) * static_cast<double>(MultiplierAt(clock->Now(), resource));
 }
 
 float ProductionSystem::CurrentMultiplier() const { return MultiplierAt(clock->Now()); }

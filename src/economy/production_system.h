@@ -120,6 +120,8 @@ class ProductionSystem final : public IBuildingProduction {
   bool ServerOwnsEconomy() const;
   // Net rates per hour of the sources as the grid now evaluates, before the multiplier.
   ResourceTotals NetRates() const;
+  // NetRates' rate of one resource, to the bit, asking the grid only about the sources that name it.
+  double NetRateFor(const Core::ResourceDefinition* resource) const;
   // The earliest rate change strictly between from and limit.
   std::optional<int64_t> NextBoundary(int64_t from, int64_t limit);
   // Produces a span window by window, or as one window when called from inside a run.

@@ -53,9 +53,13 @@ class ColonyScenarioTest : public ::testing::Test {
 
   const Core::GameDatabase& Database() const { return *database; }
 
-  // Builds the Metal mine, adds its first production area, raises the Command Centre and starts
+  // Builds a void reactor and the Metal mine, adds its first production area, raises the Command Centre and starts
   // the mine's upgrade to level 2, which is still running when the colony is left alone.
   void Develop(Colony& colony) {
+    // The areas draw power, which a reactor supplies.
+    const Core::BuildingDefinition* reactor = Database().GetBuilding("VoidReactor");
+    ASSERT_NE(reactor, nullptr);
+    colony.manager.Create(reactor, colony.manager.NextFixedSlot(reactor).value(), 1, Core::ConstructionState::Idle);
     const Core::BuildingDefinition* mineKind = Database().GetBuilding("MetalMine");
     ASSERT_NE(mineKind, nullptr);
     ASSERT_TRUE(mineKind->usesSubUnits);

@@ -83,6 +83,9 @@ class GameSession final : public Engine::Behaviour {
   // The colony's services, built in their fixed order; null until the session is built.
   Economy::ResourceInventory* Inventory() const { return services->inventory.get(); }
   Economy::ProductionSystem* ProductionSystem() const { return services->productionSystem.get(); }
+  Economy::EnergyGrid* EnergyGrid() const { return services->energyGrid.get(); }
+  Economy::ResourceEnergyAllocations* EnergyAllocations() const { return services->energyAllocations.get(); }
+  Economy::EnergyAutomation* EnergyAutomation() const { return services->energyAutomation.get(); }
   ColonyGrid* Grid() const { return services->grid.get(); }
   Economy::BuildingManager* Buildings() const { return services->buildings.get(); }
   Economy::MightCalculator* Might() const { return services->might.get(); }

@@ -78,8 +78,14 @@ class SessionSaveTest : public ::testing::Test {
   const ResourceDefinition* Metal() const { return database->GetResource("Metal"); }
 
   // A colony with a finished mine, saved.
-  GameSession* SavedColonyWithMine() {
+  // Powered: with a void reactor, whose supply the mine's areas need to produce.
+  GameSession* SavedColonyWithMine(bool powered = false) {
     auto* session = NewSession();
+    if (powered) {
+      const BuildingDefinition* reactor = database->GetBuilding("VoidReactor");
+      session->Buildings()->Create(reactor, session->Buildings()->NextFixedSlot(reactor).value(), 1,
+                                   ConstructionState::Idle);
+    }
     auto* mine = session->Buildings()->TryStartConstruction(database->GetBuilding("MetalMine"));
     EXPECT_NE(mine, nullptr);
     Fake(session).Advance(mine->ConstructionCountdown().DurationSeconds());
@@ -130,7 +136,7 @@ TEST_F(SessionSaveTest, TheTickCompletesDueConstructionsSettlingParticipantsInOr
 }
 
 TEST_F(SessionSaveTest, AbsenceIsCappedAndARewoundClockCreditsNothing) {
-  auto* session = SavedColonyWithMine();
+  auto* session = SavedColonyWithMine(true);
   std::vector<Economy::OfflineReport> reports;
   session->OfflineProgressApplied.Subscribe([&](const Economy::OfflineReport& r) { reports.push_back(r); });
   const int64_t mark = session->Clock()->LastSeenTimestamp();
@@ -510,7 +516,7 @@ TEST_F(SessionSaveTest, ANewColonyIsDatedAndItsFirstSaveRestoresIt) {
 }
 
 TEST_F(SessionSaveTest, AColdStartCreditsTheTimeSinceTheSaveOnceThenTicksNormally) {
-  auto* saved = SavedColonyWithMine();
+  auto* saved = SavedColonyWithMine(true);
   const double metal = saved->Inventory()->Get(Metal());
   const int64_t savedAt = saved->Clock()->LastSeenTimestamp();
 

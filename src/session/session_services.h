@@ -30,8 +30,11 @@ class FluxService;
 class MightCalculator;
 class PopulationAllocation;
 class PopulationService;
+class EnergyAutomation;
+class EnergyGrid;
 class ProductionSystem;
 class PrologueSupport;
+class ResourceEnergyAllocations;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
@@ -71,8 +74,11 @@ struct SessionServices {
   std::unique_ptr<FleetSaveData> fleet;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
+  std::unique_ptr<Economy::EnergyGrid> energyGrid;
+  std::unique_ptr<Economy::ResourceEnergyAllocations> energyAllocations;
   std::unique_ptr<Economy::PrologueSupport> prologue;
   std::unique_ptr<Economy::ProductionSystem> productionSystem;
+  std::unique_ptr<Economy::EnergyAutomation> energyAutomation;
   std::unique_ptr<ColonyGrid> grid;
   std::unique_ptr<Economy::BuildingManager> buildings;
   std::unique_ptr<Economy::MightCalculator> might;

@@ -17,14 +17,18 @@
 #include "core/resource_definition.h"
 #include "core/save/game_save_data.h"
 #include "core/save/world_map_save_data.h"
+#include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/diamond_wallet.h"
 #include "economy/flux_service.h"
 #include "economy/might_calculator.h"
 #include "economy/population_allocation.h"
 #include "economy/population_service.h"
+#include "economy/energy_automation.h"
+#include "economy/energy_grid.h"
 #include "economy/production_system.h"
 #include "economy/prologue_support.h"
+#include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
@@ -59,18 +63,36 @@ constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory",
      [](S& s, const Data*) { s.inventory = std::make_unique<Economy::ResourceInventory>(s.database, s.clock); }},
     {"convoy record: the inventory's ReservedAmount, PreservedOverflowFloor and ResourceChanged"},
-    {"EnergyGrid"},
-    {"ResourceEnergyAllocations"},
+    {"EnergyGrid", [](S& s, const Data*) { s.energyGrid = std::make_unique<Economy::EnergyGrid>(); }},
+    {"ResourceEnergyAllocations",
+     [](S& s, const Data*) { s.energyAllocations = std::make_unique<Economy::ResourceEnergyAllocations>(); }},
     {"PrologueSupport", [](S& s, const Data*) { s.prologue = std::make_unique<Economy::PrologueSupport>(); }},
-    // Without an energy grid production runs at full power.
     {"ProductionSystem: RemoteAuthority",
      [](S& s, const Data* save) {
-       s.productionSystem = std::make_unique<Economy::ProductionSystem>(s.inventory.get(), nullptr, s.clock,
+       s.productionSystem = std::make_unique<Economy::ProductionSystem>(s.inventory.get(), s.energyGrid.get(), s.clock,
                                                                         save ? save->LastProductionTimestamp : 0);
        s.productionSystem->SetRemoteAuthority([&s] { return s.ServerColonyEconomy(); });
      }},
-    {"the energy grid's AttachModifiers and allocations"},
-    {"EnergyAutomation: ConsumerIdOf; the grid's automation, fuel balance and net rates"},
+    {"the energy grid's AttachModifiers and allocations",
+     [](S& s, const Data*) {
+       s.energyGrid->AttachModifiers(&s.productionSystem->ModifierService(), s.clock);
+       s.energyGrid->AttachAllocations(s.energyAllocations.get());
+     }},
+    {"EnergyAutomation: ConsumerIdOf; the grid's automation, fuel balance and net rates",
+     [](S& s, const Data*) {
+       s.energyAutomation = std::make_unique<Economy::EnergyAutomation>(
+           s.energyAllocations.get(), [&s] { return s.progression ? s.progression->VipLevel : 0; },
+           [&s] { return s.energyGrid->Distribute(); },
+           [&s](std::string_view kind) { return SessionTables::FullDrawOfFlexible(s, kind); },
+           [&s] { return static_cast<double>(s.energyGrid->Shortfall()); });
+       s.energyAutomation->SetConsumerIdOf([&s](std::string_view kind) {
+         return s.buildings ? s.buildings->FlexibleConsumerId(kind) : std::string(kind);
+       });
+       s.energyGrid->AttachAutomation(s.energyAutomation.get());
+       s.energyGrid->AttachFuelStore([&s](const ResourceDefinition* fuel) { return s.inventory->Available(fuel); });
+       s.energyGrid->AttachFuelInflow(
+           [&s](const ResourceDefinition* fuel) { return s.productionSystem->NetPerHourFor(fuel); });
+     }},
     {"colony grid",
      [](S& s, const Data*) { s.grid = std::make_unique<ColonyGrid>(ColonyGrid::DefaultSize, s.cellSize); }},
     {"BuildingManager: RemoteAuthority, Prologue, CommandCentreFiveReached",
@@ -79,6 +101,8 @@ constexpr BuildStep ConstructionSteps[] = {
                                                                 s.productionSystem.get(), s.grid.get());
        s.buildings->SetRemoteAuthority([&s] { return s.ServerColonyEconomy(); });
        s.buildings->SetPrologue(s.prologue.get());
+       s.buildings->SetFlexibleResourceKind(
+           [](const std::string& kind) { return Economy::ResourceEnergyAllocations::IsFlexible(kind); });
        s.buildings->SetCommandCentreFiveReached([&s](int64_t at) {
          if (s.progression && s.progression->FirstReachedCommandCentreFiveTimestamp < 1)
            s.progression->FirstReachedCommandCentreFiveTimestamp = at;
@@ -229,7 +253,8 @@ constexpr RestoreStep RestoreSteps[] = {
      [](S& s, const Data& data) {
        s.productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
      }},
-    {"EnergyAutomation.RetainOnly the grid's active job ids"},
+    {"EnergyAutomation.RetainOnly the grid's active job ids",
+     [](S& s, const Data&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }},
     {"might calculator: research might"},
     {"captain roster; CaptainAcquisition.ApplyCommandCentre"},
     {"fleet record", [](S& s, const Data& data) { s.fleet = std::make_unique<FleetSaveData>(data.Fleet); }},
@@ -268,8 +293,12 @@ constexpr RestoreStep RestoreSteps[] = {
     {"settlement logistics"},
     {"territory assaults"},
     {"SettlementRegistry.Reconcile against the world"},
-    {"ResourceEnergyAllocations.LoadFrom"},
-    {"EnergyAutomation.LoadFrom"},
+    {"ResourceEnergyAllocations.LoadFrom",
+     [](S& s, const Data& data) { s.energyAllocations->LoadFrom(&data.EnergyAllocation); }},
+    {"EnergyAutomation.LoadFrom",
+     [](S& s, const Data& data) {
+       if (data.EnergyAllocation.AutomationHolds) s.energyAutomation->LoadFrom(*data.EnergyAllocation.AutomationHolds);
+     }},
     {"building manager's SecondBuilderOwned",
      [](S& s, const Data&) { s.buildings->SetSecondBuilderOwned(s.progression->SecondBuilderOwned); }},
     {"PrologueSupport.LoadFrom",
@@ -323,8 +352,8 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"wallet starts new", [](S& s) { s.wallet->StartNew(); }},
     {"garrison starts new, with the captains"},
     {"colony defence starts new"},
-    {"resource energy allocations start new"},
-    {"energy automation starts new"},
+    {"resource energy allocations start new", [](S& s) { s.energyAllocations->StartNew(); }},
+    {"energy automation starts new", [](S& s) { s.energyAutomation->StartNew(); }},
     {"prologue support starts new", [](S& s) { s.prologue->StartNew(); }},
     {"AccountCreatedTimestamp is now", [](S& s) { s.progression->AccountCreatedTimestamp = s.clock->Now(); }},
     {"shield: the new-player shield from now"},
@@ -347,7 +376,9 @@ constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then Complet
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle"};
 constexpr SettleStep ArsenalSettles{"arsenal settles"};
-constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's active job ids"};
+constexpr SettleStep RetainActiveJobs{
+    "EnergyAutomation.RetainOnly the grid's active job ids",
+    [](S& s, Run&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }};
 constexpr SettleStep FleetTravelSettles{"fleet travel settles"};
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now",
                                       [](S& s, Run& run) { SessionTables::ColonyChain().Settle(s, run.now); }};
@@ -463,7 +494,8 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Garrison, Defense, Shield, Recovery"},
     {"PlunderLedger"},
     {"DefenseRepair"},
-    {"EnergyAllocation: CaptureEnergyAllocation"},
+    {"EnergyAllocation: CaptureEnergyAllocation",
+     [](S& s, Data& data) { data.EnergyAllocation = SessionTables::CaptureEnergyAllocation(s); }},
     {"Settlements, Alliance, Colonisation"},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
     {"Logistics, Assaults"},
@@ -542,6 +574,19 @@ int64_t SessionTables::ExternalNextBoundary(const SessionServices& services, int
   for (const BoundaryStep& source : ExternalBoundaries())
     if (source.nextAfter != nullptr) next = std::min(next, source.nextAfter(services, at));
   return next;
+}
+
+double SessionTables::FullDrawOfFlexible(const SessionServices& s, std::string_view definitionId) {
+  if (!s.buildings || !s.energyGrid) return 0.0;
+  for (const Economy::BuildingInstance* building : s.buildings->GetAll())
+    if (building->Definition().id == definitionId) return static_cast<double>(s.energyGrid->EffectiveDraw(building));
+  return 0.0;
+}
+
+EnergyAllocationSaveData SessionTables::CaptureEnergyAllocation(const SessionServices& s) {
+  EnergyAllocationSaveData data = s.energyAllocations->Capture();
+  data.AutomationHolds = s.energyAutomation->Capture();
+  return data;
 }
 
 void SessionTables::SeedCommandCentre(SessionServices& s) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "economy/offline_report.h"
 #include "session/session_services.h"
@@ -9,6 +10,7 @@
 
 namespace QuarnHalvane::Core {
 
+struct EnergyAllocationSaveData;
 struct GameSaveData;
 
 // The session's order of building, restoring, starting, settling and saving, as ordered tables
@@ -85,6 +87,11 @@ struct SessionTables {
   // the colony has no world position, and the log says so.
   static void ClaimWorldColony(SessionServices& services);
   static void GrantStartingResources(SessionServices& services);
+
+  // Energy. The effective draw of the colony's first building of the kind, 0 without one; the
+  // save's "EnergyAllocation": the player's shares with the automation's holds.
+  static double FullDrawOfFlexible(const SessionServices& services, std::string_view definitionId);
+  static EnergyAllocationSaveData CaptureEnergyAllocation(const SessionServices& services);
 };
 
 }  // namespace QuarnHalvane::Core

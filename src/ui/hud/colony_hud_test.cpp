@@ -12,6 +12,7 @@
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "economy/diamond_wallet.h"
+#include "economy/energy_grid.h"
 #include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
@@ -143,8 +144,13 @@ TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
   }
   // "diamond" is the wallet's Velix balance; a new colony starts with 100.
   EXPECT_EQ(amounts[4]->GetText(), "100");
-  // The energy caption waits for the energy grid; the population caption reads the service.
-  EXPECT_EQ(hud->Chrome().Energy()->GetText(), "");
+  // The energy caption is the grid's demand against its supply; the population caption reads
+  // the service.
+  const Economy::EnergyCaption power = session->EnergyGrid()->Caption();
+  ASSERT_FALSE(power.HasDeficit);
+  EXPECT_EQ(hud->Chrome().Energy()->GetText(),
+            HudContext::Compact(power.Requested) + " / " + HudContext::Compact(power.Supply));
+  EXPECT_EQ(hud->Chrome().Energy()->GetColor(), ColonyHudTables::Ink);
   const Economy::PopulationService& population = *session->PopulationService();
   EXPECT_EQ(hud->Chrome().Population()->GetText(),
             HudContext::Compact(population.CurrentPopulation()) + "/" + HudContext::Compact(population.Capacity()));
@@ -160,6 +166,15 @@ TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
   session->Diamond()->Grant(12'400);
   frames.Step(0.3);
   EXPECT_EQ(amounts[4]->GetText(), HudContext::Compact(12'500));
+
+  // A job committing more than the supply puts the grid in deficit: the caption turns red.
+  session->EnergyGrid()->RegisterCommitmentSource("test-job", [] { return 1'000'000.0; });
+  frames.Step(0.3);
+  const Economy::EnergyCaption shortPower = session->EnergyGrid()->Caption();
+  ASSERT_TRUE(shortPower.HasDeficit);
+  EXPECT_EQ(hud->Chrome().Energy()->GetText(),
+            HudContext::Compact(shortPower.Requested) + " / " + HudContext::Compact(shortPower.Supply));
+  EXPECT_EQ(hud->Chrome().Energy()->GetColor(), (Engine::Color{1, 0.48f, 0.35f, 1}));
 }
 
 TEST_F(ColonyHudTest, OnlyAStoredOneMeansEnglishOrTheAllianceChannel) {

@@ -5,6 +5,7 @@
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "economy/diamond_wallet.h"
+#include "economy/energy_grid.h"
 #include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
@@ -57,8 +58,12 @@ std::string HudContext::BuildingName(std::string_view id) const {
   return std::string(id);
 }
 
-// The energy grid joins the session later; until then the top bar leaves its caption empty.
-std::optional<HudContext::EnergyReading> HudContext::Energy() const { return std::nullopt; }
+std::optional<HudContext::EnergyReading> HudContext::Energy() const {
+  const Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
+  if (!grid) return std::nullopt;
+  const Economy::EnergyCaption caption = grid->Caption();
+  return EnergyReading{caption.Requested, caption.Supply, caption.HasDeficit};
+}
 
 std::optional<HudContext::PopulationReading> HudContext::Population() const {
   const Economy::PopulationService* population = session ? session->PopulationService() : nullptr;

@@ -9,6 +9,7 @@
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "economy/diamond_wallet.h"
+#include "economy/energy_grid.h"
 #include "economy/population_service.h"
 #include "economy/resource_inventory.h"
 #include "engine/log/log.h"
@@ -94,11 +95,13 @@ TEST(HudContextTest, BalancesAndBuildingNamesFallBackAsTheyMust) {
   EXPECT_EQ(context.BuildingName("MetalMine"), "Mine");
   EXPECT_EQ(context.BuildingName("Shipyard"), "Tersane");  // no title: the game data's name
   EXPECT_EQ(context.BuildingName("Unknown"), "Unknown");
-  EXPECT_FALSE(context.Energy().has_value());
+  ASSERT_TRUE(context.Energy().has_value());
+  EXPECT_EQ(context.Energy()->supply, session->EnergyGrid()->Caption().Supply);
   ASSERT_TRUE(context.Population().has_value());
   EXPECT_EQ(context.Population()->capacity, session->PopulationService()->Capacity());
   context.SetSession(nullptr);
   EXPECT_EQ(context.ResourceAmount("diamond"), 0);
+  EXPECT_FALSE(context.Energy().has_value());
   EXPECT_FALSE(context.Population().has_value());
 }
 

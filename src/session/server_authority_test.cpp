@@ -1,0 +1,163 @@
+// While the server owns the colony economy, some services stand still and wait for its documents;
+// others keep following the local state. One row per economy service says which: each probe sets
+// its service up, and the row says whether an hour of local ticks moves it while the server owns
+// the economy. Without the server every probe moves. A new service adds its probe and one row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/building_definition.h"
+#include "core/game_database.h"
+#include "core/modifiers/production_modifier.h"
+#include "core/resource_definition.h"
+#include "core/save/energy_allocation_save_data.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/energy_automation.h"
+#include "economy/energy_grid.h"
+#include "economy/flux_service.h"
+#include "economy/population_service.h"
+#include "economy/production_system.h"
+#include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "session/session_test_support.h"
+#include "testing/server_colony_economy_seam.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Colony = Testing::SessionColony;
+
+constexpr int64_t Start = 1'800'000'000;
+constexpr int64_t Hour = 3'600;
+
+// What a probe reads grows when its service advanced. The hour passes by local ticks unless the
+// probe names another way for it to pass.
+struct Probe {
+  void (*arrange)(Colony& colony, const GameDatabase& database);
+  double (*read)(Colony& colony, const GameDatabase& database);
+  void (*passHour)(Colony& colony) = nullptr;
+};
+
+enum class WhileServerOwns { Stops, Advances };
+
+Economy::BuildingInstance& Place(Colony& colony, const GameDatabase& database, const char* kind) {
+  const BuildingDefinition* definition = database.GetBuilding(kind);
+  return colony.Buildings().Create(definition, colony.Buildings().NextFixedSlot(definition).value(), 1,
+                                   ConstructionState::Idle);
+}
+
+// A powered Metal mine with one finished area; the Metal stock.
+constexpr Probe Production{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Economy::BuildingInstance& mine = Place(colony, database, "MetalMine");
+      mine.AddSubUnit().RestoreLevel(1);
+      mine.MarkDirty();
+    },
+    [](Colony& colony, const GameDatabase& database) { return colony.Inventory().Get(database.GetResource("Metal")); },
+};
+
+// A Metal mine under construction; the buildings' levels.
+constexpr Probe ConstructionCompletions{
+    [](Colony& colony, const GameDatabase& database) {
+      ASSERT_NE(colony.Buildings().TryStartConstruction(database.GetBuilding("MetalMine")), nullptr);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      double levels = 0;
+      for (const Economy::BuildingInstance* building : colony.Buildings().GetAll()) levels += building->Level();
+      return levels;
+    },
+};
+
+// A reactor and an output bonus that starts within the hour; the grid's supply at now.
+constexpr Probe EnergyGrid{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      colony.Production().AddModifier(ProductionModifier("test:output", 1.5f, ProductionModifier::Never,
+                                                         ModifierTarget::EnergyOutput, "",
+                                                         ModifierOperation::Multiplicative, ModifierScope::None(),
+                                                         Start + Hour / 2));
+    },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.energyGrid->TotalSupply()); },
+};
+
+// A hold of a job that does not run; how many holds the tick released.
+constexpr Probe EnergyAutomation{
+    [](Colony& colony, const GameDatabase&) {
+      colony.services.energyAutomation->LoadFrom(std::vector<EnergyAutomationHoldSaveData>{{"research", "MetalMine", 0.5}});
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return -static_cast<double>(colony.services.energyAutomation->HeldJobs().size());
+    },
+};
+
+// A new colony's people; they grow while water is left.
+constexpr Probe PopulationGrowth{
+    [](Colony&, const GameDatabase&) {},
+    [](Colony& colony, const GameDatabase&) { return colony.services.populationService->CurrentPopulation(); },
+};
+
+// The same people, settled only at the economy's boundaries, as a time away settles them.
+constexpr Probe PopulationSettling{
+    [](Colony&, const GameDatabase&) {},
+    [](Colony& colony, const GameDatabase&) { return colony.services.populationService->CurrentPopulation(); },
+    [](Colony& colony) {
+      colony.clock.Advance(Hour);
+      colony.Buildings().SettleParticipants(colony.clock.Clock().Now());
+      colony.services.populationService->SettleUpTo(colony.clock.Clock().Now());
+    },
+};
+
+// Flux spent below its cap; the balance.
+constexpr Probe FluxRegeneration{
+    [](Colony& colony, const GameDatabase&) { ASSERT_TRUE(colony.services.flux->TrySpend(100)); },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.flux->Balance()); },
+};
+
+struct Row {
+  const char* service;
+  WhileServerOwns whileServerOwns;
+  Probe probe;
+};
+
+constexpr Row Rows[] = {
+    {"production", WhileServerOwns::Stops, Production},
+    {"construction completions", WhileServerOwns::Stops, ConstructionCompletions},
+    {"energy grid", WhileServerOwns::Advances, EnergyGrid},
+    {"energy automation", WhileServerOwns::Advances, EnergyAutomation},
+    {"population: the tick", WhileServerOwns::Advances, PopulationGrowth},
+    {"population: settling at the economy's boundaries", WhileServerOwns::Stops, PopulationSettling},
+    {"flux regeneration", WhileServerOwns::Advances, FluxRegeneration},
+};
+
+TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {
+  Engine::Log::SetEchoToStderr(false);
+  const auto database = Testing::ShippedDatabase();
+  ASSERT_NE(database, nullptr);
+  for (const Row& row : Rows) {
+    for (const bool serverOwns : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << row.service << (serverOwns ? ", server owns the economy" : ", local"));
+      Colony colony(*database, Start);
+      row.probe.arrange(colony, *database);
+      Testing::ServerColonyEconomySeam::Set(colony.services, serverOwns);
+      const double before = row.probe.read(colony, *database);
+      if (row.probe.passHour) {
+        row.probe.passHour(colony);
+      } else {
+        for (int tick = 0; tick < 4; ++tick) {
+          colony.clock.Advance(Hour / 4);
+          colony.Tick();
+        }
+      }
+      const bool advanced = row.probe.read(colony, *database) > before;
+      EXPECT_EQ(advanced, !serverOwns || row.whileServerOwns == WhileServerOwns::Advances);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core
