@@ -1,5 +1,7 @@
 #include "account/chat/chat_text149.h"
 
+#include <algorithm>
+
 #include "account/chat/chat_word_patterns.h"
 #include "engine/text/text_case.h"
 #include "engine/text/unicode.h"
@@ -30,32 +32,28 @@ char32_t CodePointAt(std::u16string_view text, size_t pos, size_t& length) {
   return unit;
 }
 
-char32_t FirstCodePoint(const std::u16string& text) {
-  size_t length = 0;
-  return text.empty() ? 0 : CodePointAt(text, 0, length);
-}
+// What the joining rules need to know of the element being gathered.
+struct Accumulator {
+  bool empty = true;
+  char32_t last = 0;
+  bool singleRegional = false;  // exactly one regional indicator so far
 
-char32_t LastCodePoint(const std::u16string& text) {
-  if (text.empty()) return 0;
-  if (text.size() >= 2 && IsLow(text.back()) && IsHigh(text[text.size() - 2])) {
-    size_t length = 0;
-    return CodePointAt(text, text.size() - 2, length);
+  void Add(char32_t cp) {
+    singleRegional = empty && IsRegionalIndicator(cp);
+    empty = false;
+    last = cp;
   }
-  return text.back();
-}
+};
 
-bool Joins(const std::u16string& accumulator, char32_t cp) {
-  if (accumulator.empty()) return true;
-  if (IsMarkCategory(Engine::GetUnicodeCategory(cp))) return true;
+bool Joins(const Accumulator& accumulator, char32_t cp) {
+  if (accumulator.empty) return true;
+  // No mark, modifier or joiner lies below U+0300.
+  if (cp < 0x300) return false;
+  if (cp == 0x200D || accumulator.last == 0x200D) return true;
   if (cp >= 0xE0020 && cp <= 0xE007F) return true;
   if (cp >= 0x1F3FB && cp <= 0x1F3FF) return true;
-  if (cp == 0x200D || LastCodePoint(accumulator) == 0x200D) return true;
-  if (IsRegionalIndicator(cp)) {
-    const char32_t first = FirstCodePoint(accumulator);
-    const size_t firstLength = first >= 0x10000 ? 2 : 1;
-    if (accumulator.size() == firstLength && IsRegionalIndicator(first)) return true;
-  }
-  return false;
+  if (accumulator.singleRegional && IsRegionalIndicator(cp)) return true;
+  return IsMarkCategory(Engine::GetUnicodeCategory(cp));
 }
 
 bool IsWhiteSpace(char32_t cp) {
@@ -143,52 +141,68 @@ std::u16string ToUtf16(std::optional<std::string_view> text) {
 }  // namespace
 
 std::optional<std::u16string> ChatElementWalker::Next() {
-  std::u16string accumulator = std::move(pending);
-  pending.clear();
+  if (pos >= text.size()) return std::nullopt;
+  std::u16string element;
+  Accumulator accumulator;
   while (pos < text.size()) {
+    size_t length = 0;
+    char32_t cp = CodePointAt(text, pos, length);
+    if (length == 1 && IsSurrogate(static_cast<char16_t>(cp))) cp = 0xFFFD;
+    if (!Joins(accumulator, cp)) break;
+    pos += length;
+    accumulator.Add(cp);
+    AppendUtf16(element, cp);
+  }
+  return element;
+}
+
+size_t ChatElementWalker::Count(std::u16string_view text, size_t stopAfter) {
+  size_t count = 0;
+  Accumulator accumulator;
+  for (size_t pos = 0; pos < text.size();) {
     size_t length = 0;
     char32_t cp = CodePointAt(text, pos, length);
     pos += length;
     if (length == 1 && IsSurrogate(static_cast<char16_t>(cp))) cp = 0xFFFD;
-    if (Joins(accumulator, cp)) {
-      AppendUtf16(accumulator, cp);
-      continue;
+    if (!Joins(accumulator, cp)) {
+      if (++count >= stopAfter) return count;
+      accumulator = Accumulator();
     }
-    AppendUtf16(pending, cp);
-    return accumulator;
+    accumulator.Add(cp);
   }
-  if (accumulator.empty()) return std::nullopt;
-  return accumulator;
+  return accumulator.empty ? count : count + 1;
 }
 
 bool ChatText149::Valid(std::optional<std::string_view> text) {
+  // Every rule refuses on its own, so one pass over the bytes checks them all.
   if (!text || text->empty()) return false;
-  const std::u16string units = Engine::Utf8ToUtf16(*text);
+  const std::string_view bytes = *text;
   bool blank = true;
-  for (size_t pos = 0; pos < units.size() && blank;) {
-    size_t length = 0;
-    blank = IsWhiteSpace(CodePointAt(units, pos, length));
-    pos += length;
-  }
-  if (blank) return false;
-  if (units.size() > MaxUnits) return false;
-  // Bytes that are no UTF-8 would reach other phones as replacement characters.
-  if (!Engine::IsValidUtf8(*text)) return false;
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char16_t unit = units[i];
-    if (IsHigh(unit)) {
-      if (i + 1 >= units.size() || !IsLow(units[i + 1])) return false;
-      ++i;
+  std::u16string units;
+  units.reserve(std::min(bytes.size(), MaxUnits + 1));
+  for (size_t pos = 0; pos < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[pos]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) return false;  // control characters, line breaks and tabs
+      if (byte != ' ') blank = false;
+      ++pos;
+      units += static_cast<char16_t>(byte);
+      if (units.size() > MaxUnits) return false;
       continue;
     }
-    if (IsLow(unit)) return false;
-    if (Engine::GetUnicodeCategory(unit) == UnicodeCategory::Control) return false;
-    if (IsBidiFormatting(unit)) return false;
+    const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(bytes, pos);
+    // Bytes that are no UTF-8 (encoded lone surrogates among them) reach no one intact.
+    if (!decoded.valid) return false;
+    pos += decoded.length;
+    const char32_t cp = decoded.codePoint;
+    AppendUtf16(units, cp);
+    if (units.size() > MaxUnits) return false;
+    if (cp < 0x10000 && IsBidiFormatting(static_cast<char16_t>(cp))) return false;
+    if (cp < 0xA0) return false;  // U+0080..U+009F are control characters too
+    if (blank && !IsWhiteSpace(cp)) blank = false;
   }
-  ChatElementWalker walker(units);
-  for (int count = 0; walker.Next();)
-    if (++count > MaxElements) return false;
-  return true;
+  if (blank) return false;
+  return ChatElementWalker::Count(units, MaxElements + 1) <= static_cast<size_t>(MaxElements);
 }
 
 std::string ChatText149::Filter(std::optional<std::string_view> text) {

@@ -19,10 +19,12 @@ class ChatElementWalker {
   // The next element (lone surrogates as U+FFFD), or none at the end.
   std::optional<std::u16string> Next();
 
+  // How many elements the text has, counting no further than `stopAfter`.
+  static size_t Count(std::u16string_view text, size_t stopAfter);
+
  private:
   std::u16string_view text;
   size_t pos = 0;
-  std::u16string pending;  // the first code point of the next element, already read
 };
 
 // Chat text rules: whether a typed message may be sent, the insult mask applied whenever a
