@@ -74,6 +74,16 @@ TEST(ChatText149Test, ElementsJoinWhatAReaderSeesAsOneCharacter) {
   for (const auto& c : cases) EXPECT_EQ(ChatText149::Elements(c.text), c.elements) << c.name;
 }
 
+TEST(ChatText149Test, WalkerStandsLoneSurrogatesForReplacementCharacters) {
+  const std::u16string text = u"a\xD800\x0301\xDC00" u"bc";
+  ChatElementWalker walker(text);
+  std::vector<std::u16string> elements;
+  while (std::optional<std::u16string> element = walker.Next()) elements.push_back(*element);
+  EXPECT_EQ(elements, (std::vector<std::u16string>{u"a", u"\uFFFD\u0301", u"\uFFFD", u"b", u"c"}));
+  EXPECT_EQ(ChatElementWalker::Count(text, 100), 5u);
+  EXPECT_EQ(ChatElementWalker::Count(text, 3), 3u);
+}
+
 TEST(ChatText149Test, PreviewCutsByElements) {
   const struct {
     std::optional<std::string> text;
