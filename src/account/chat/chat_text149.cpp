@@ -132,6 +132,47 @@ void Fold(std::u16string_view input, std::u16string& search, std::vector<size_t>
   }
 }
 
+bool Continuation(std::string_view bytes, size_t pos) {
+  return pos < bytes.size() && (static_cast<unsigned char>(bytes[pos]) & 0xC0) == 0x80;
+}
+
+// The well-formed code point at `pos` (moving past it); false for anything else.
+bool DecodeWellFormed(std::string_view bytes, size_t& pos, char32_t& cp) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[pos]);
+  if (lead < 0x80) {
+    cp = lead;
+    ++pos;
+    return true;
+  }
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return false;
+  }
+  if (pos + length > bytes.size()) return false;
+  const unsigned char second = static_cast<unsigned char>(bytes[pos + 1]);
+  if (second < low || second > high) return false;
+  for (size_t i = 1; i < length; ++i) {
+    if (!Continuation(bytes, pos + i)) return false;
+    cp = (cp << 6) | (static_cast<unsigned char>(bytes[pos + i]) & 0x3F);
+  }
+  pos += length;
+  return true;
+}
+
 bool IsCedilla(char16_t unit) { return unit == 0x00E7 || unit == 0x00C7 || unit == 0x0327; }
 
 std::u16string ToUtf16(std::optional<std::string_view> text) {
@@ -174,35 +215,30 @@ size_t ChatElementWalker::Count(std::u16string_view text, size_t stopAfter) {
 }
 
 bool ChatText149::Valid(std::optional<std::string_view> text) {
-  // Every rule refuses on its own, so one pass over the bytes checks them all.
+  // Every rule refuses on its own, so one pass over the bytes checks them all and counts the
+  // elements on the way.
   if (!text || text->empty()) return false;
   const std::string_view bytes = *text;
   bool blank = true;
-  std::u16string units;
-  units.reserve(std::min(bytes.size(), MaxUnits + 1));
+  size_t units = 0;
+  size_t elements = 0;
+  Accumulator accumulator;
   for (size_t pos = 0; pos < bytes.size();) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[pos]);
-    if (byte < 0x80) {
-      if (byte < 0x20 || byte == 0x7F) return false;  // control characters, line breaks and tabs
-      if (byte != ' ') blank = false;
-      ++pos;
-      units += static_cast<char16_t>(byte);
-      if (units.size() > MaxUnits) return false;
-      continue;
-    }
-    const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(bytes, pos);
+    char32_t cp = 0;
     // Bytes that are no UTF-8 (encoded lone surrogates among them) reach no one intact.
-    if (!decoded.valid) return false;
-    pos += decoded.length;
-    const char32_t cp = decoded.codePoint;
-    AppendUtf16(units, cp);
-    if (units.size() > MaxUnits) return false;
+    if (!DecodeWellFormed(bytes, pos, cp)) return false;
+    units += cp >= 0x10000 ? 2 : 1;
+    if (units > MaxUnits) return false;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;  // control characters, breaks, tabs
     if (cp < 0x10000 && IsBidiFormatting(static_cast<char16_t>(cp))) return false;
-    if (cp < 0xA0) return false;  // U+0080..U+009F are control characters too
-    if (blank && !IsWhiteSpace(cp)) blank = false;
+    if (blank && cp != ' ' && (cp < 0x80 || !IsWhiteSpace(cp))) blank = false;
+    if (!Joins(accumulator, cp)) {
+      if (++elements >= static_cast<size_t>(MaxElements)) return false;  // a 241st begins
+      accumulator = Accumulator();
+    }
+    accumulator.Add(cp);
   }
-  if (blank) return false;
-  return ChatElementWalker::Count(units, MaxElements + 1) <= static_cast<size_t>(MaxElements);
+  return !blank;
 }
 
 std::string ChatText149::Filter(std::optional<std::string_view> text) {

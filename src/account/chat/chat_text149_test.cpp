@@ -50,6 +50,14 @@ TEST(ChatText149Test, ValidFollowsTheSendingRules) {
       {"lone high surrogate at the end", std::string("ab\xED\xA0\x80"), false},
       {"truncated sequence", std::string("ab\xC3"), false},
       {"stray continuation byte", std::string("a\x80" "b"), false},
+      {"overlong two bytes", std::string("a\xC0\xAF"), false},
+      {"overlong three bytes", std::string("a\xE0\x80\xAF"), false},
+      {"overlong four bytes", std::string("a\xF0\x80\x80\xAF"), false},
+      {"beyond U+10FFFF", std::string("a\xF4\x90\x80\x80"), false},
+      {"highest code point", std::string("a\xF4\x8F\xBF\xBF"), true},
+      {"next line control", std::string("a\u0085b"), false},
+      {"no-break spaces only", std::string("\u00A0\u3000"), false},
+      {"Turkish letters", std::string("\u015Fu \u00E7ok g\u00FCzel"), true},
   };
   for (const ValidCase& c : cases)
     EXPECT_EQ(ChatText149::Valid(c.text), c.valid) << c.name;
