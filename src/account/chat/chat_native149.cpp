@@ -27,6 +27,17 @@ uint32_t Channel(float value) {
 
 double RealNow() { return Engine::Runtime::Current().Time().RealtimeSinceStartup(); }
 
+// The phone's exceptions are caught outside the routines' frames: a call that raised is false.
+template <class F>
+bool Call(F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const ChatBridgeError&) {
+    return false;
+  }
+}
+
 // Runs when the routine ends however it ends, its frame destroyed by a stop included.
 template <class F>
 class OnExit {
@@ -86,23 +97,29 @@ std::optional<ChatPicture> ChatNative149::Render(const std::string& text, int wi
   return picture;
 }
 
-Engine::Routine ChatNative149::Compose(std::string draft, bool english, std::function<void(const std::string&)> done,
-                                       std::function<bool()> valid) {
-  const std::shared_ptr<ChatBridge> bridge = CurrentBridge();
+namespace {
+
+// The routines are member coroutines of a state each frame owns: Clang 14 fails to build free
+// coroutines under the fuzzing build's instrumentation.
+struct ComposeRun {
+  std::string draft;
+  bool english = false;
+  std::function<void(const std::string&)> done;
+  std::function<bool()> valid;
+
+  Engine::Routine Run(std::shared_ptr<ComposeRun> self);
+};
+
+Engine::Routine ComposeRun::Run(std::shared_ptr<ComposeRun>) {
+  const std::shared_ptr<ChatBridge> bridge = ChatNative149::CurrentBridge();
   if (!bridge->Supported()) co_return;
   auto callback = std::make_shared<ChatCallback>();
-  try {
+  const bool opened = Call([&] {
     bridge->Compose(draft, english ? "Message \u00B7 up to 240 characters" : "Mesaj \u00B7 en fazla 240 karakter",
                     english ? "Done" : "Tamam", english ? "Cancel" : "Vazge\u00E7", callback);
-  } catch (const ChatBridgeError&) {
-    co_return;
-  }
-  const auto closeDialog = [bridge] {
-    try {
-      bridge->CancelComposer();
-    } catch (const ChatBridgeError&) {
-    }
-  };
+  });
+  if (!opened) co_return;
+  const auto closeDialog = [bridge] { Call([&] { bridge->CancelComposer(); }); };
   OnExit<decltype(closeDialog)> close(closeDialog);
   while (valid()) {
     if (std::optional<ChatReply> reply = callback->TryTake()) {
@@ -113,30 +130,31 @@ Engine::Routine ChatNative149::Compose(std::string draft, bool english, std::fun
   }
 }
 
-Engine::Routine ChatNative149::Translate(std::string text, std::string target, bool mobile,
-                                         std::function<void(const std::string&, const std::string&)> done,
-                                         std::function<bool()> valid) {
-  const std::shared_ptr<ChatBridge> bridge = CurrentBridge();
+struct TranslateRun {
+  std::string text;
+  std::string target;
+  bool mobile = false;
+  std::function<void(const std::string&, const std::string&)> done;
+  std::function<bool()> valid;
+
+  Engine::Routine Run(std::shared_ptr<TranslateRun> self);
+};
+
+Engine::Routine TranslateRun::Run(std::shared_ptr<TranslateRun>) {
+  const std::shared_ptr<ChatBridge> bridge = ChatNative149::CurrentBridge();
   if (!bridge->Supported()) {
     done("unsupported", text);
     co_return;
   }
   const std::string id = Engine::Guid::NewGuid().ToString();
   auto callback = std::make_shared<ChatCallback>();
-  try {
-    bridge->Translate(id, text, target, mobile, callback);
-  } catch (const ChatBridgeError&) {
+  if (!Call([&] { bridge->Translate(id, text, target, mobile, callback); })) {
     done("error", "");
     co_return;
   }
-  const auto cancel = [bridge, id] {
-    try {
-      bridge->Cancel(id);
-    } catch (const ChatBridgeError&) {
-    }
-  };
+  const auto cancel = [bridge, id] { Call([&] { bridge->Cancel(id); }); };
   OnExit<decltype(cancel)> stop(cancel);
-  const double until = RealNow() + TranslateSeconds;
+  const double until = RealNow() + ChatNative149::TranslateSeconds;
   while (true) {
     if (!valid()) co_return;
     if (RealNow() >= until) {
@@ -149,6 +167,24 @@ Engine::Routine ChatNative149::Translate(std::string text, std::string target, b
     }
     co_await Engine::NextFrame();
   }
+}
+
+}  // namespace
+
+Engine::Routine ChatNative149::Compose(std::string draft, bool english, std::function<void(const std::string&)> done,
+                                       std::function<bool()> valid) {
+  auto run = std::make_shared<ComposeRun>(ComposeRun{std::move(draft), english, std::move(done), std::move(valid)});
+  ComposeRun& state = *run;
+  return state.Run(std::move(run));
+}
+
+Engine::Routine ChatNative149::Translate(std::string text, std::string target, bool mobile,
+                                         std::function<void(const std::string&, const std::string&)> done,
+                                         std::function<bool()> valid) {
+  auto run = std::make_shared<TranslateRun>(
+      TranslateRun{std::move(text), std::move(target), mobile, std::move(done), std::move(valid)});
+  TranslateRun& state = *run;
+  return state.Run(std::move(run));
 }
 
 float ChatNative149::KeyboardHeight(float screenHeight, float engineKeyboardHeight) {

@@ -26,6 +26,8 @@ class ChatNative149 {
  public:
   // The phone component's class, as the phone build names it.
   static constexpr const char* Bridge = "com.tolmane.quarnhalvane.chat.ChatBridge149";
+  // The listener of one dialog or translation.
+  using Callback = ChatCallback;
   // How long a translation may take, in real seconds.
   static constexpr double TranslateSeconds = 120;
 
