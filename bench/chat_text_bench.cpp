@@ -27,6 +27,15 @@ void BM_ChatFilter240(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatFilter240)->Unit(benchmark::kMicrosecond);
 
+// Every character decomposed: the filter's slowest folding.
+void BM_ChatFilterAccented240(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "\u015F\u00E7\u00F6\u011F";
+  ChatText149::Filter(text);
+  for (auto _ : state) benchmark::DoNotOptimize(ChatText149::Filter(text));
+}
+BENCHMARK(BM_ChatFilterAccented240)->Unit(benchmark::kMicrosecond);
+
 void BM_ChatValidLetters8192(benchmark::State& state) {
   const std::string text(8192, 'a');
   for (auto _ : state) benchmark::DoNotOptimize(ChatText149::Valid(text));

@@ -1,6 +1,7 @@
 #include "account/chat/chat_text149.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "account/chat/chat_word_patterns.h"
 #include "engine/text/text_case.h"
@@ -46,10 +47,10 @@ struct Accumulator {
 };
 
 bool Joins(const Accumulator& accumulator, char32_t cp) {
-  if (accumulator.empty) return true;
+  if (accumulator.empty || accumulator.last == 0x200D) return true;
   // No mark, modifier or joiner lies below U+0300.
   if (cp < 0x300) return false;
-  if (cp == 0x200D || accumulator.last == 0x200D) return true;
+  if (cp == 0x200D) return true;
   if (cp >= 0xE0020 && cp <= 0xE007F) return true;
   if (cp >= 0x1F3FB && cp <= 0x1F3FF) return true;
   if (accumulator.singleRegional && IsRegionalIndicator(cp)) return true;
@@ -101,6 +102,33 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
+std::u16string FoldUnit(char16_t unit) {
+  std::string one;
+  Engine::AppendUtf8(one, unit);
+  const std::string decomposed = Engine::Normalize(one, Engine::NormalizationForm::NFKD).value_or(one);
+  std::u16string folded;
+  for (size_t pos = 0; pos < decomposed.size();) {
+    const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(decomposed, pos);
+    pos += decoded.length;
+    const UnicodeCategory category = Engine::GetUnicodeCategory(decoded.codePoint);
+    if (IsMarkCategory(category) || category == UnicodeCategory::Format) continue;
+    AppendUtf16(folded, Substitute(LowerOne(decoded.codePoint)));
+  }
+  return folded;
+}
+
+// A unit folds the same way every time; chat keeps to a few hundred distinct ones, so each
+// thread remembers the first few thousand it met.
+const std::u16string& FoldedUnit(char16_t unit) {
+  constexpr size_t Remembered = 4096;
+  thread_local std::unordered_map<char16_t, std::u16string> folds;
+  thread_local std::u16string scratch;
+  if (auto found = folds.find(unit); found != folds.end()) return found->second;
+  if (folds.size() < Remembered) return folds.emplace(unit, FoldUnit(unit)).first->second;
+  scratch = FoldUnit(unit);
+  return scratch;
+}
+
 void Fold(std::u16string_view input, std::u16string& search, std::vector<size_t>& origin) {
   search.reserve(input.size());
   origin.reserve(input.size());
@@ -119,16 +147,9 @@ void Fold(std::u16string_view input, std::u16string& search, std::vector<size_t>
       append(Substitute(LowerOne(unit)), i);
       continue;
     }
-    std::string one;
-    Engine::AppendUtf8(one, unit);
-    const std::string decomposed = Engine::Normalize(one, Engine::NormalizationForm::NFKD).value_or(one);
-    for (size_t pos = 0; pos < decomposed.size();) {
-      const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(decomposed, pos);
-      pos += decoded.length;
-      const UnicodeCategory category = Engine::GetUnicodeCategory(decoded.codePoint);
-      if (IsMarkCategory(category) || category == UnicodeCategory::Format) continue;
-      append(Substitute(LowerOne(decoded.codePoint)), i);
-    }
+    const std::u16string& folded = FoldedUnit(unit);
+    search += folded;
+    origin.insert(origin.end(), folded.size(), i);
   }
 }
 

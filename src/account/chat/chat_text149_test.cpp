@@ -75,6 +75,7 @@ TEST(ChatText149Test, ElementsJoinWhatAReaderSeesAsOneCharacter) {
       {"two flags", Flag + Flag, {Flag, Flag}},
       {"family", Family + "a", {Family, "a"}},
       {"keycap", "1\uFE0F\u20E3!", {"1\uFE0F\u20E3", "!"}},
+      {"a joiner joins whatever follows", "a\u200Db c", {"a\u200Db", " ", "c"}},
       {"tag sequence", "\U0001F3F4\U000E0067\U000E0062\U000E007F", {"\U0001F3F4\U000E0067\U000E0062\U000E007F"}},
       {"ill-formed byte", "a\xFF", {"a", "\uFFFD"}},
       {"empty", "", {}},
