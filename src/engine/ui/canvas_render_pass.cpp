@@ -96,6 +96,18 @@ void CanvasRenderPass::CollectGroups(const GameObject& object, const Canvas& own
 
 void CanvasRenderPass::Draw() {
   LayoutRebuilder::RebuildPending();
+  // The upload of a removed pixel texture is never drawn again.
+  if (const uint64_t removals = PixelTextures::RemovalCount(); removals != removalsSeen) {
+    removalsSeen = removals;
+    for (auto it = uploaded.begin(); it != uploaded.end();) {
+      if (PixelTextures::Find(it->first)) {
+        ++it;
+        continue;
+      }
+      if (it->second != NoTexture) renderer.DestroyTexture(it->second);
+      it = uploaded.erase(it);
+    }
+  }
   stats = {};
   // Indexes of the live parts, so the walk does not search every object's components.
   canvasesByObject.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -65,6 +66,7 @@ class CanvasRenderPass {
   struct Atlas;
   std::vector<std::unique_ptr<Atlas>> atlases;
   std::unordered_map<TextureId, TextureId> uploaded;  // pixel texture id → renderer texture
+  uint64_t removalsSeen = 0;
   Stats stats;
   std::unordered_map<const GameObject*, const Canvas*> canvasesByObject;
   std::unordered_map<const GameObject*, std::vector<Graphic*>> graphicsByObject;

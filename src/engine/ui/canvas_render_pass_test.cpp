@@ -16,6 +16,7 @@
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -213,6 +214,31 @@ TEST_F(CanvasRenderPassTest, AScrollViewsMaskClipsItsRowsAndScrollingBringsThemI
   pixels = driver.RenderPixels();
   ExpectColour(PixelAt(pixels, 195, 340), Color32{255, 255, 0, 255}, "last row scrolled in");
   ExpectColour(PixelAt(pixels, 195, 530), Color32{0, 0, 0, 255}, "the scrolled content above is cut");
+}
+
+}  // namespace
+}  // namespace Engine::UI
+
+namespace Engine::UI {
+namespace {
+
+TEST_F(CanvasRenderPassTest, ARemovedPixelTextureIsNoLongerDrawn) {
+  PixelTexture red;
+  red.width = 2;
+  red.height = 2;
+  red.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  const TextureId texture = PixelTextures::Add(std::move(red));
+  RectTransform& rect = ui.AddSized("Picture", {100, 100});
+  auto* image = rect.GetGameObject().AddComponent<RawImage>();
+  image->SetTexture(texture, {2, 2});
+  const Vector2 centre{kWidth / 2.0f, kHeight / 2.0f};
+  ExpectColour(PixelAt(driver.RenderPixels(), int(centre.x), int(centre.y)), {255, 0, 0, 255}, "drawn");
+
+  EXPECT_TRUE(PixelTextures::Remove(texture));
+  EXPECT_EQ(PixelTextures::Find(texture), nullptr);
+  EXPECT_FALSE(PixelTextures::Remove(texture));
+  // Its upload is gone with it: the image draws its plain colour.
+  ExpectColour(PixelAt(driver.RenderPixels(), int(centre.x), int(centre.y)), {255, 255, 255, 255}, "removed");
 }
 
 }  // namespace

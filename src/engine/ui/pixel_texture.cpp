@@ -14,6 +14,7 @@ constexpr TextureId FirstPixelTextureId = 0xC0000000u;
 struct Registry {
   std::mutex mutex;
   TextureId next = FirstPixelTextureId;
+  uint64_t removals = 0;
   std::unordered_map<TextureId, std::unique_ptr<PixelTexture>> textures;
 };
 
@@ -43,6 +44,20 @@ const PixelTexture* PixelTextures::Find(TextureId texture) {
   std::lock_guard lock(registry.mutex);
   auto found = registry.textures.find(texture);
   return found == registry.textures.end() ? nullptr : found->second.get();
+}
+
+bool PixelTextures::Remove(TextureId texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  if (registry.textures.erase(texture) == 0) return false;
+  ++registry.removals;
+  return true;
+}
+
+uint64_t PixelTextures::RemovalCount() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return registry.removals;
 }
 
 }  // namespace Engine::UI

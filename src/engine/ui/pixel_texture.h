@@ -30,13 +30,18 @@ struct PixelTexture {
   float AlphaAt(int x, int y) const;
 };
 
-// The pixel textures that exist, by reference. They live for the rest of the run.
+// The pixel textures that exist, by reference. They live for the rest of the run unless removed.
 class PixelTextures {
  public:
   // Registers the texture and returns its id (never NoTexture).
   static TextureId Add(PixelTexture texture);
-  // The texture behind an id, or null when it was not made from pixels.
+  // The texture behind an id, or null when it was not made from pixels (or was removed).
   static const PixelTexture* Find(TextureId texture);
+  // Frees a texture the game no longer shows (pictures made again and again); its id is never
+  // handed out again. False when the id names no pixel texture.
+  static bool Remove(TextureId texture);
+  // Grows with every removal, so that drawing passes know when to drop their uploads.
+  static uint64_t RemovalCount();
 };
 
 }  // namespace Engine::UI

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "account/account_entry_gate.h"
+#include "account/chat/chat_native149.h"
 #include "core/game_database.h"
 #include "core/save/player_progression_data.h"
 #include "engine/core/game_object.h"
@@ -333,6 +334,10 @@ void ColonyHud::RefreshLiveValues() {
                                 : std::string());
   }
   if (Engine::UI::Text* connection = chrome->Connection()) connection->SetText(ConnectionProblem());
+}
+
+float ColonyHud::ChatKeyboardHeight() {
+  return World::ChatNative149::KeyboardHeight(Engine::UI::Screen::Size().y);
 }
 
 void ColonyHud::SetEnglish(bool value) {

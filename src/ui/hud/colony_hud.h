@@ -68,6 +68,9 @@ class ColonyHud final : public Engine::Behaviour {
 
   // The HUD owns the touch input: the chat overlay, an active sheet or an active drawer shows.
   bool HasOverlay() const;
+  // The on-screen keyboard's height in screen pixels, which the chat panel rides above; 0
+  // while none shows (always on the desktop).
+  static float ChatKeyboardHeight();
   // "Could not save. Please reopen the game." while saving is blocked; "Could not complete the
   // action. Try again." after a failed request; else empty.
   std::string ConnectionProblem() const;

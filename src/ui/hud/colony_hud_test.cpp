@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "account/account_entry_gate.h"
+#include "account/chat/chat_native149.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "economy/diamond_wallet.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
+#include "testing/fake_chat_bridge.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
@@ -685,6 +687,25 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     const Engine::Image sheet = ui.RenderPixels();
     EXPECT_GT(count(sheet, 0, 100, 390, 200), 100);  // the paragraph's lines under the header
   }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// The chat panel rides above the phone's keyboard: the HUD measures it through the chat bridge
+// against the screen's height; the desktop has no keyboard to measure.
+TEST(ColonyHudChatKeyboardTest, TheKeyboardHeightComesFromTheChatBridgeAndTheScreen) {
+  Engine::UI::Canvas::SetScreenSize({390, 844});
+  EXPECT_EQ(ColonyHud::ChatKeyboardHeight(), 0);
+  auto bridge = std::make_shared<Testing::FakeChatBridge>();
+  World::ChatNative149::SetBridge(bridge);
+  bridge->keyboard = {30, true, true, 612, 0};
+  EXPECT_EQ(ColonyHud::ChatKeyboardHeight(), 612);
+  bridge->keyboard = {29, false, false, 0, 500};  // an older phone: the gap under the visible frame
+  EXPECT_EQ(ColonyHud::ChatKeyboardHeight(), 344);
 }
 
 }  // namespace
