@@ -201,6 +201,22 @@ const std::set<std::string, std::less<>>& SectionsAlwaysWritten() {
   return names;
 }
 
+// A level below 0 is one no game writes; the colony reads it as not built, and says so. The
+// server's snapshots go through the building manager alone and keep its quiet reading.
+void ClampNegativeSubUnitLevels(std::vector<BuildingSaveData>& buildings) {
+  for (std::size_t i = 0; i < buildings.size(); ++i) {
+    BuildingSaveData& building = buildings[i];
+    if (!building.SubUnits) continue;
+    for (SubUnitSaveData& subUnit : *building.SubUnits) {
+      if (subUnit.Level >= 0) continue;
+      Engine::Log::Warning(fmt::format("[SaveService] Buildings entry {} (building '{}', id '{}') has sub-unit {} at "
+                                       "level {}; raised to 0.",
+                                       i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
+      subUnit.Level = 0;
+    }
+  }
+}
+
 void WarnAboutQuietDefaults(const Object& root, const std::vector<std::string>& repeated) {
   const auto& sections = SectionsAlwaysWritten();
   for (const Engine::Json::Member& member : root) {
@@ -337,6 +353,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   EnsureArray(data.Garrison, "AssignedCaptainIds");
   PrepareCaptains(data.Captains);
   SanitiseFleet(data.Fleet);
+  ClampNegativeSubUnitLevels(data.Buildings);
   return Outcome::Loaded;
 }
 

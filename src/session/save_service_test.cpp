@@ -306,6 +306,29 @@ TEST_F(SaveServiceTest, DefaultsTakenForDamageAreSaidOnce) {
   EXPECT_FALSE(log.Contains("Section 'Flux'"));
 }
 
+// A sub-unit level no game writes reads as not built, and the reader is told which one.
+TEST_F(SaveServiceTest, NegativeSubUnitLevelsAreRaisedToZeroWithAWarningEach) {
+  storage.current = SaveOf(26, R"(, "Buildings": [
+      {"UniqueId": "w", "DefinitionId": "WaterPump", "SubUnits": [{"Index": 0, "Level": 2}, {"Index": 1, "Level": -3}]},
+      {"UniqueId": "m", "DefinitionId": "MetalMine", "SubUnits": [{"Index": 4, "Level": -2147483648}]},
+      {"UniqueId": "d", "DefinitionId": "Depot"}])");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_EQ(data->Buildings.size(), 3u);
+  ASSERT_TRUE(data->Buildings[0].SubUnits && data->Buildings[1].SubUnits);
+  EXPECT_EQ((*data->Buildings[0].SubUnits)[0].Level, 2);
+  EXPECT_EQ((*data->Buildings[0].SubUnits)[1].Level, 0);
+  EXPECT_EQ((*data->Buildings[1].SubUnits)[0].Level, 0);
+  for (const char* line : {
+           "[SaveService] Buildings entry 0 (building 'WaterPump', id 'w') has sub-unit 1 at level -3; raised to 0.",
+           "[SaveService] Buildings entry 1 (building 'MetalMine', id 'm') has sub-unit 4 at level -2147483648; "
+           "raised to 0.",
+       })
+    EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "has sub-unit"), 2);
+}
+
 // A text that no load could take back is never written over one that can be.
 TEST_F(SaveServiceTest, ASaveAboveTheReadLimitIsRefusedAndNothingIsWritten) {
   SaveService service = Service();
