@@ -261,10 +261,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   loadedFromBackup = false;
 
   GameSaveData record;
-  const std::optional<std::string> current = storage->Read(saveKey);
+  // Handed on, not copied: a save may be tens of megabytes.
+  std::optional<std::string> current = storage->Read(saveKey);
   switch (Attempt(current, record)) {
     case Outcome::Loaded:
-      loadedJson = current;
+      loadedJson = std::move(current);
       data = std::move(record);
       return true;
     case Outcome::ShipmentRefused:
@@ -277,11 +278,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   }
 
   record = GameSaveData();
-  const std::optional<std::string> backup = storage->ReadBackup(saveKey);
+  std::optional<std::string> backup = storage->ReadBackup(saveKey);
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
       if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
-      loadedJson = backup;
+      loadedJson = std::move(backup);
       loadedFromBackup = true;
       data = std::move(record);
       Engine::Log::Warning("[SaveService] Recovered from the backup. Progress newer than that copy may be lost.");
@@ -307,7 +308,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
-  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, GameSaveData::ParseOptions());
   if (!parsed.ok) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.error.Message);
     return Outcome::Unreadable;
@@ -330,7 +331,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
   DropNullFleetSlots(document);
   Engine::Json::ReadContext context;
-  if (!data.ReadFrom(document, context) || context.HasIssues()) {
+  if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
     const Engine::Json::ReadIssue issue =
         context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "not a save document"};
