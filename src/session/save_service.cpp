@@ -485,11 +485,26 @@ void SaveService::Save(GameSaveData& data) {
   }
   data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
   data.LastSaveTimestamp = clock->Now();
-  Value json = data.ToJson(Engine::Json::Profile::Save);
-  // The server's view of PvP economy is rebuilt from each world; it never belongs on the device.
-  json.AsObject().Remove("ColonyPvpEconomy");
-  saveText.clear();
-  Engine::Json::WriteIndented(json, saveText);
+  {
+    // The raw sections are lent to the document for the write rather than copied, and go back
+    // to the record whatever happens. The server's view of PvP economy is rebuilt from each
+    // world and never belongs on the device: held aside, it is null and so not written.
+    Value pvpEconomy = std::move(data.ColonyPvpEconomy);
+    data.ColonyPvpEconomy = Value();
+    Value json;
+    struct Return {
+      GameSaveData& data;
+      Value& json;
+      Value& pvpEconomy;
+      ~Return() {
+        data.ReturnLentJson(json);
+        data.ColonyPvpEconomy = std::move(pvpEconomy);
+      }
+    } giveBack{data, json, pvpEconomy};
+    json = data.LendToJson(Engine::Json::Profile::Save);
+    saveText.clear();
+    Engine::Json::WriteIndented(json, saveText);
+  }
   const std::string& text = saveText;
   // A text that the next load would refuse as too large must never replace one it can read.
   if (text.size() > Engine::FileSystem::MaxReadBytes()) {

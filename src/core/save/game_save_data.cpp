@@ -29,8 +29,20 @@ std::string AsciiLower(std::string_view text) {
 
 Engine::Json::Value GameSaveData::ToJson(Engine::Json::Profile profile) const {
   Engine::Json::Value json = Engine::Json::ToJson(*this, profile);
-  Engine::Json::Object& object = json.AsObject();
-  if (ExtraMembers.Empty()) return json;
+  AddExtraMembers(json.AsObject());
+  return json;
+}
+
+Engine::Json::Value GameSaveData::LendToJson(Engine::Json::Profile profile) {
+  Engine::Json::Value json = Engine::Json::LendToJson(*this, profile);
+  AddExtraMembers(json.AsObject());
+  return json;
+}
+
+void GameSaveData::ReturnLentJson(Engine::Json::Value& json) { Engine::Json::ReturnLentJson(json, *this); }
+
+void GameSaveData::AddExtraMembers(Engine::Json::Object& object) const {
+  if (ExtraMembers.Empty()) return;
   // A known name cannot be an extra; never let one shadow a section, nor an extra another that
   // differs only in case. Names are looked up in a set: a save may carry many thousands.
   std::unordered_set<std::string> written;
@@ -39,7 +51,6 @@ Engine::Json::Value GameSaveData::ToJson(Engine::Json::Profile profile) const {
     if (!written.insert(AsciiLower(extra.Name)).second) continue;
     object.Set(extra.Name, extra.Value);
   }
-  return json;
 }
 
 std::string GameSaveData::ToJsonText(Engine::Json::Profile profile) const {

@@ -96,6 +96,11 @@ struct GameSaveData {
   // knows nothing of ExtraMembers.
   Engine::Json::Value ToJson(Engine::Json::Profile profile) const;
   std::string ToJsonText(Engine::Json::Profile profile) const;
+  // ToJson, with the verbatim sections moved into the document rather than copied (they are
+  // most of a late-game save) and left null here until ReturnLentJson moves them back from the
+  // unchanged document.
+  Engine::Json::Value LendToJson(Engine::Json::Profile profile);
+  void ReturnLentJson(Engine::Json::Value& json);
   // False when `json` is not an object (nothing read); member issues go to `context`.
   bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
   // The options under which a parse of a save never builds the unknown members that ReadFrom
@@ -106,6 +111,7 @@ struct GameSaveData {
  private:
   bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context,
                 const Engine::Json::ParseResult& parsed);
+  void AddExtraMembers(Engine::Json::Object& object) const;
 };
 
 const Engine::Json::RecordFields<GameSaveData>& JsonFields(Engine::Json::Tag<GameSaveData>);
