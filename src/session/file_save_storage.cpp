@@ -470,25 +470,11 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   RecordOwnMutation(key, scope, std::move(files));
 }
 
-// A file replaced whole: the bytes go to `temp` (created new, never through a link), are flushed,
-// and the rename puts them in place in one step, so the file is never torn. The caller flushes
-// the folder so that the rename survives a power cut. A failure leaves the file as it was and no
-// temporary file.
-void FileSaveStorage::ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp,
-                                  std::string_view bytes) const {
-  Check(Engine::FileSystem::DeleteFile(temp));
-  const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, bytes, Engine::CreateMode::CreateNew);
-  RemoveUnlessForeign(written, temp);
-  Check(written);
-  const Engine::IoResult renamed = Engine::FileSystem::RenameFile(temp, path);
-  RemoveUnlessForeign(renamed, temp);
-  Check(renamed);
-}
-
 std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
+  const std::filesystem::path backupTemp = PathFor(key, BackupTempExtension);
   // The fingerprint of the new text (its digest, and its bytes while its stamp is too fresh to
   // tell a later change apart) is taken while the device flushes the files.
   struct WrittenText {
@@ -498,35 +484,60 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
   std::future<WrittenText> written = std::async(std::launch::async | std::launch::deferred, [json] {
     return WrittenText{Digest(json), std::make_shared<const std::string>(json)};
   });
-  // A temporary file left by a crash may be read-only or a link: replace it rather than write
-  // through it. WriteFile flushes the new one to the device.
-  Check(Engine::FileSystem::DeleteFile(temp));
-  const Engine::IoResult wrote = Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew);
-  RemoveUnlessForeign(wrote, temp);
-  Check(wrote);
   std::shared_ptr<const std::string> previous;
   std::optional<std::string> previousPart;
+  bool marked;
+  {
+    std::lock_guard<std::mutex> hold(recoveredKeysLock);
+    marked = recoveredKeys.count(current.string()) > 0;
+  }
+  if (!marked && KindOf(current) != Engine::FileKind::Missing) {
+    // The previous text is only ever taken from a plain file, and the backup is replaced whole
+    // like the current file, so a link in its place is replaced, not written through.
+    // The part known of the current file names the bytes read when the file kept its stamp
+    // throughout the read.
+    const Engine::StatusResult before = Engine::FileSystem::Status(current);
+    Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
+    Check(read);
+    previous = std::make_shared<const std::string>(std::move(read.bytes));
+    previousPart = KnownPartOf(current, before, previous.get());
+    const Engine::StatusResult after = Engine::FileSystem::Status(current);
+    if (!after.ok || after.stamp != before.stamp) previousPart.reset();
+  }
+  // Each text goes to a temporary file created new (one left by a crash may be read-only or a
+  // link: it is replaced, never written through) and flushed; the two are written side by side
+  // so that the device flushes them at once. Only when both are whole do the renames put them
+  // in place, each in one step, so the files are never torn and there is never a moment without
+  // a current file; a failure leaves both files as they were and no temporary file.
+  auto writeNew = [](const std::filesystem::path& path, std::string_view bytes) {
+    const Engine::IoResult removed = Engine::FileSystem::DeleteFile(path);
+    return removed.ok ? Engine::FileSystem::WriteFile(path, bytes, Engine::CreateMode::CreateNew) : removed;
+  };
+  std::future<Engine::IoResult> backupWritten;
+  if (previous) {
+    backupWritten = std::async(std::launch::async | std::launch::deferred,
+                               [&] { return writeNew(backupTemp, *previous); });
+  }
+  const Engine::IoResult wrote = writeNew(temp, json);
+  if (previous) {
+    const Engine::IoResult backupWrote = backupWritten.get();
+    if (!backupWrote.ok) {
+      RemoveUnlessForeign(backupWrote, backupTemp);
+      if (wrote.ok) Engine::FileSystem::DeleteFile(temp);
+    } else if (!wrote.ok) {
+      Engine::FileSystem::DeleteFile(backupTemp);
+    }
+    // The new text's failure first, as it is the first file written.
+    if (wrote.ok) Check(backupWrote);
+  }
+  RemoveUnlessForeign(wrote, temp);
+  Check(wrote);
   try {
-    bool marked;
-    {
-      std::lock_guard<std::mutex> hold(recoveredKeysLock);
-      marked = recoveredKeys.count(current.string()) > 0;
+    if (previous) {
+      const Engine::IoResult renamed = Engine::FileSystem::RenameFile(backupTemp, backup);
+      RemoveUnlessForeign(renamed, backupTemp);
+      Check(renamed);
     }
-    if (!marked && KindOf(current) != Engine::FileKind::Missing) {
-      // The previous text is only ever taken from a plain file, and the backup is replaced whole
-      // like the current file, so a link in its place is replaced, not written through.
-      // The part known of the current file names the bytes read when the file kept its stamp
-      // throughout the read.
-      const Engine::StatusResult before = Engine::FileSystem::Status(current);
-      Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
-      Check(read);
-      previous = std::make_shared<const std::string>(std::move(read.bytes));
-      previousPart = KnownPartOf(current, before, previous.get());
-      const Engine::StatusResult after = Engine::FileSystem::Status(current);
-      if (!after.ok || after.stamp != before.stamp) previousPart.reset();
-      ReplaceFile(backup, PathFor(key, BackupTempExtension), *previous);
-    }
-    // The rename replaces the current file in one step, so there is never a moment without one.
     // One flush of the folder below makes both renames last: whichever of them a power cut
     // loses, the files hold the last or the previous text, each whole.
     Check(Engine::FileSystem::RenameFile(temp, current));

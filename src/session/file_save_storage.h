@@ -121,7 +121,6 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   // Returns the fingerprint the write left.
   std::string WriteFiles(std::string_view key, std::string_view json);
-  void ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp, std::string_view bytes) const;
   // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
   std::optional<std::string> FolderProblem() const;
   void ThrowIfFolderUnusable() const;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/json/json_parse.h"
@@ -53,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!second.RepeatedNames.empty() || first.RepeatedNames.size() > ParseResult::MaxRepeatedNames) std::abort();
   if (WriteCompact(second.Value) != compact) std::abort();
   // The indented form must read back to the same value too.
-  const ParseResult indented = Parse(WriteIndented(first.Value));
+  const std::string indentedText = WriteIndented(first.Value);
+  const ParseResult indented = Parse(indentedText);
   if (!indented.ok || !(indented.Value == first.Value)) std::abort();
+  // Appended in one pass, the same text.
+  std::string appended = "x";
+  WriteIndented(first.Value, appended);
+  if (appended.compare(1, std::string::npos, indentedText) != 0 || appended[0] != 'x') std::abort();
   return 0;
 }
