@@ -117,7 +117,11 @@ class Parser {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
     SkipWhitespace();
     if (p == end) return Fail(p, "The text is empty; a JSON value was expected");
-    if (!ParseValue(out, 0)) return false;
+    if (mayDrop != nullptr && *p == '{') {
+      if (!ParseObject<true>(out, 1)) return false;
+    } else if (!ParseValue(out, 0)) {
+      return false;
+    }
     SkipWhitespace();
     if (p != end) return Fail(p, "Unexpected " + Describe(p) + " after the JSON value");
     return true;
@@ -389,6 +393,9 @@ class Parser {
     }
   }
 
+  // `Dropping` only for a top-level object whose members may be dropped, so that the loop of
+  // every other object is left as it is.
+  template <bool Dropping = false>
   [[gnu::noinline]] bool ParseObject(Value& out, int depth) {
     const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
@@ -409,19 +416,23 @@ class Parser {
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
       // The count of a top-level object that may drop members takes in the dropped ones too.
       if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer &&
-          (depth != 1 || mayDrop == nullptr)) {
+          !Dropping) {
         ValueAccess::Reserve(members, CountAhead(open, ordinal));
       }
       // Names are settled once the object is complete: a repeated name keeps its first
       // position and the later value wins.
       std::string_view name;
       if (!ParseString(name)) return false;
-      if (depth == 1 && mayDrop != nullptr && (*mayDrop)(name)) {
+      if (Dropping && (*mayDrop)(name)) {
         if (!ParseMayDropMember(name, members, names, mayRepeat)) return false;
       } else {
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
-        if (!ParseColon()) return false;
+        SkipWhitespace();
+        if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        ++p;
+        SkipWhitespace();
+        if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
         if (!ParseValue(member.Value, depth)) return false;
       }
       SkipWhitespace();
@@ -442,6 +453,7 @@ class Parser {
     }
   }
 
+  // As ParseObject reads the colon after a name and the space around it.
   bool ParseColon() {
     SkipWhitespace();
     if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
@@ -674,9 +686,6 @@ class Parser {
 
  public:
   std::vector<std::string> repeated;
-  std::vector<DroppedMember> dropped;
-  std::size_t droppedCount = 0;
-  std::size_t droppedBytes = 0;
 
  private:
   const char* begin;
@@ -697,6 +706,11 @@ class Parser {
   const std::function<bool(std::string_view)>* mayDrop;
   std::size_t keptMembersBytes;
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
+
+ public:
+  std::vector<DroppedMember> dropped;
+  std::size_t droppedCount = 0;
+  std::size_t droppedBytes = 0;
 };
 
 }  // namespace
