@@ -1,6 +1,8 @@
 // Heap held by a parsed document of many numbers, the shape that costs the most per byte of
 // save: the peak during the parse and what the document keeps, per element, and the time to
-// parse and to destroy it. Every allocation of this program is counted.
+// parse and to destroy it. Then the largest save the size limit accepts, of several shapes, as
+// a load parses and reads it: its peak heap beside the text. Every allocation of this program
+// is counted.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -12,7 +14,11 @@
 #include <new>
 #include <string>
 
+#include "core/save/game_save_data.h"
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace {
 
@@ -119,5 +125,54 @@ BENCHMARK(BM_ParseNumbersMemory)
     ->Args({64, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
+
+// A save of the largest size the limit accepts whose bulk is one member this build does not know,
+// of one shape: `unit` repeated, comma-separated, inside an array.
+std::string LargestSave(const std::string& unit, bool members) {
+  const std::size_t limit = Engine::FileSystem::DefaultMaxReadBytes;
+  std::string text = R"({"SchemaVersion": 26, "ResourceModelVersion": 79, "LastSeenTimestamp": 1767000000)";
+  text.reserve(limit);
+  if (members) {
+    // Countless small unknown members instead of one large one.
+    for (std::size_t i = 0; text.size() + 40 < limit; ++i) text += ", \"F" + std::to_string(i) + "\": [1, 2, 3]";
+    return text + "}";
+  }
+  text += ", \"Future\": [";
+  const std::string repeated = unit + ",";
+  while (text.size() + repeated.size() + 8 < limit) text += repeated;
+  text.pop_back();
+  return text + "]}";
+}
+
+// Shape 0: compact one-digit numbers; 1: indented numbers; 2: nested one-element arrays;
+// 3: small objects; 4: chains of 200 nested objects; 5: 100 kB strings; 6: short strings;
+// 7: a million small unknown members.
+void BM_LargestSaveLoadMemory(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  std::string chain;
+  for (int i = 0; i < 200; ++i) chain += "{\"a\":";
+  chain += "1" + std::string(200, '}');
+  const std::string units[] = {"1", "\n    7", "[1]", "{\"a\":1}", chain, "\"" + std::string(100'000, 'x') + "\"", "\"a\""};
+  const auto shape = static_cast<std::size_t>(state.range(0));
+  const std::string text = LargestSave(shape < 7 ? units[shape] : std::string(), shape == 7);
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    const std::size_t before = heapInUse.load();
+    heapPeak.store(before);
+    {
+      const Engine::Json::ParseResult parsed = Engine::Json::Parse(text, QuarnHalvane::Core::GameSaveData::ParseOptions());
+      if (!parsed.ok) return state.SkipWithError(parsed.error.Message.c_str());
+      QuarnHalvane::Core::GameSaveData data;
+      Engine::Json::ReadContext context;
+      if (!data.ReadFrom(parsed, context)) return state.SkipWithError("the save did not read");
+      benchmark::DoNotOptimize(data);
+    }
+    peak = heapPeak.load() - before;
+  }
+  state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_with_text_MB"] = static_cast<double>(peak + text.size()) / 1e6;
+}
+BENCHMARK(BM_LargestSaveLoadMemory)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Writing and loading a late-game save (about 1 MB) through the save service and the file
-// storage, as the autosave and the start-up do.
+// Writing and loading a late-game save (about 1.4 MB) through the save service and the file
+// storage, as the autosave and the start-up do; then the parts of a write on their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +13,9 @@
 #include "core/game_database.h"
 #include "core/time_provider.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/file_system.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
@@ -49,6 +52,41 @@ void BM_SaveServiceWrite(benchmark::State& state) {
                           static_cast<int64_t>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json"))));
 }
 BENCHMARK(BM_SaveServiceWrite)->Unit(benchmark::kMillisecond);
+
+// The parts of a write on their own: the save's text, the storage's files, and one flushed file
+// of the same size (the device's part, which no code change can remove).
+void BM_SaveText(benchmark::State& state) {
+  GameSaveData data = QuarnBench::LateGameColony();
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    Engine::Json::Value json = data.LendToJson(Engine::Json::Profile::Save);
+    Engine::Json::WriteIndented(json, text);
+    data.ReturnLentJson(json);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStorageWrite(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  Fixture fixture;
+  const std::string text = QuarnBench::LateGameColony().ToJsonText(Engine::Json::Profile::Save);
+  for (auto _ : state) fixture.storage->Write("profile", text);
+}
+BENCHMARK(BM_SaveStorageWrite)->Unit(benchmark::kMillisecond);
+
+void BM_FlushedFileWrite(benchmark::State& state) {
+  Fixture fixture;
+  const std::string text = QuarnBench::LateGameColony().ToJsonText(Engine::Json::Profile::Save);
+  const std::filesystem::path path = fixture.folder / "flushed.json";
+  for (auto _ : state) {
+    Engine::FileSystem::DeleteFile(path);
+    if (!Engine::FileSystem::WriteFile(path, text, Engine::CreateMode::CreateNew).ok) state.SkipWithError("no write");
+  }
+}
+BENCHMARK(BM_FlushedFileWrite)->Unit(benchmark::kMillisecond);
 
 void BM_SaveServiceLoad(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);

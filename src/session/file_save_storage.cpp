@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
+#include <future>
 #include <memory>
 #include <span>
 #include <utility>
@@ -156,6 +157,7 @@ std::string FileSaveStorage::FilePart(const std::filesystem::path& path) const {
   const int64_t takenAtNs = NowNs();
   const Engine::StatusResult status = Engine::FileSystem::Status(path);
   if (std::optional<std::string> known = KnownPartOf(path, status)) return std::move(*known);
+  if (std::optional<std::string> unsettled = UnsettledPartOf(path, status)) return std::move(*unsettled);
   Engine::Sha256Hasher hasher;
   const Engine::IoResult read =
       Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
@@ -170,30 +172,69 @@ std::string FileSaveStorage::FilePart(const std::filesystem::path& path) const {
 }
 
 std::optional<std::string> FileSaveStorage::KnownPartOf(const std::filesystem::path& path,
-                                                        const Engine::StatusResult& status) const {
+                                                        const Engine::StatusResult& status,
+                                                        const std::string* content) const {
   if (!status.ok || status.kind != Engine::FileKind::File) return std::nullopt;
   std::lock_guard<std::mutex> hold(knownPartsLock);
   auto found = knownParts.find(path.string());
   if (found == knownParts.end() || found->second.stamp != status.stamp) return std::nullopt;
-  return found->second.part;
+  const KnownPart& known = found->second;
+  if (known.unsettledBytes && (content == nullptr || *content != *known.unsettledBytes)) return std::nullopt;
+  return known.part;
 }
 
-std::string FileSaveStorage::WrittenPart(const std::filesystem::path& path, std::string_view bytes,
+// Reading the file and comparing it with the bytes written costs a fraction of hashing it, and
+// tells the same: whether the file holds what the part names.
+std::optional<std::string> FileSaveStorage::UnsettledPartOf(const std::filesystem::path& path,
+                                                            const Engine::StatusResult& status) const {
+  if (!status.ok || status.kind != Engine::FileKind::File) return std::nullopt;
+  const int64_t takenAtNs = NowNs();
+  KnownPart known;
+  {
+    std::lock_guard<std::mutex> hold(knownPartsLock);
+    auto found = knownParts.find(path.string());
+    if (found == knownParts.end() || found->second.stamp != status.stamp || !found->second.unsettledBytes)
+      return std::nullopt;
+    known = found->second;
+  }
+  const std::string& expected = *known.unsettledBytes;
+  std::size_t at = 0;
+  bool same = true;
+  const Engine::IoResult read =
+      Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX}, [&](std::string_view piece) {
+        same = same && piece.size() <= expected.size() - at && expected.compare(at, piece.size(), piece) == 0;
+        at += piece.size();
+      });
+  if (!read.ok || !same || at != expected.size()) return std::nullopt;
+  // The stamp must have held throughout, as for a hash taken in pieces.
+  const Engine::StatusResult after = Engine::FileSystem::Status(path);
+  if (!after.ok || after.stamp != status.stamp) return std::nullopt;
+  KeepPart(path, status, takenAtNs, known.part, known.unsettledBytes);
+  return known.part;
+}
+
+std::string FileSaveStorage::WrittenPart(const std::filesystem::path& path, std::shared_ptr<const std::string> bytes,
                                          std::optional<std::string> known) const {
   const int64_t takenAtNs = NowNs();
   const Engine::StatusResult status = Engine::FileSystem::Status(path);
   // Something else in its place already: that is what counts.
-  if (!status.ok || status.kind != Engine::FileKind::File || status.stamp.size != bytes.size()) return FilePart(path);
-  std::string part = known ? std::move(*known) : Digest(bytes);
-  KeepPart(path, status, takenAtNs, part);
+  if (!status.ok || status.kind != Engine::FileKind::File || status.stamp.size != bytes->size()) return FilePart(path);
+  std::string part = known ? std::move(*known) : Digest(*bytes);
+  KeepPart(path, status, takenAtNs, part, std::move(bytes));
   return part;
 }
 
 void FileSaveStorage::KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status,
-                               int64_t takenAtNs, const std::string& part) const {
+                               int64_t takenAtNs, const std::string& part,
+                               std::shared_ptr<const std::string> bytes) const {
+  // Bytes are kept only for a file of a size that saves have; a larger one is hashed again.
+  constexpr std::size_t MaxUnsettledBytes = std::size_t{8} << 20;
   std::lock_guard<std::mutex> hold(knownPartsLock);
-  if (status.ok && status.kind == Engine::FileKind::File && Settled(status.stamp, takenAtNs)) {
-    knownParts[path.string()] = KnownPart{status.stamp, part};
+  const bool file = status.ok && status.kind == Engine::FileKind::File;
+  if (file && Settled(status.stamp, takenAtNs)) {
+    knownParts[path.string()] = KnownPart{status.stamp, part, nullptr};
+  } else if (file && bytes && bytes->size() == status.stamp.size && bytes->size() <= MaxUnsettledBytes) {
+    knownParts[path.string()] = KnownPart{status.stamp, part, std::move(bytes)};
   } else {
     knownParts.erase(path.string());
   }
@@ -429,55 +470,76 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   RecordOwnMutation(key, scope, std::move(files));
 }
 
-// A file replaced whole: the bytes go to `temp` (created new, never through a link), are flushed,
-// and the rename puts them in place in one step, so the file is never torn; then the folder is
-// flushed so that the rename survives a power cut. A failure leaves the file as it was and no
-// temporary file.
-void FileSaveStorage::ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp,
-                                  std::string_view bytes) const {
-  Check(Engine::FileSystem::DeleteFile(temp));
-  const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, bytes, Engine::CreateMode::CreateNew);
-  RemoveUnlessForeign(written, temp);
-  Check(written);
-  const Engine::IoResult renamed = Engine::FileSystem::RenameFile(temp, path);
-  RemoveUnlessForeign(renamed, temp);
-  Check(renamed);
-  Check(Engine::FileSystem::SyncFolder(root));
-}
-
 std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
-  // A temporary file left by a crash may be read-only or a link: replace it rather than write
-  // through it. WriteFile flushes the new one to the device.
-  Check(Engine::FileSystem::DeleteFile(temp));
-  const Engine::IoResult written = Engine::FileSystem::WriteFile(temp, json, Engine::CreateMode::CreateNew);
-  RemoveUnlessForeign(written, temp);
-  Check(written);
-  std::optional<std::string> previous;
+  const std::filesystem::path backupTemp = PathFor(key, BackupTempExtension);
+  // The fingerprint of the new text (its digest, and its bytes while its stamp is too fresh to
+  // tell a later change apart) is taken while the device flushes the files.
+  struct WrittenText {
+    std::string digest;
+    std::shared_ptr<const std::string> bytes;
+  };
+  std::future<WrittenText> written = std::async(std::launch::async | std::launch::deferred, [json] {
+    return WrittenText{Digest(json), std::make_shared<const std::string>(json)};
+  });
+  std::shared_ptr<const std::string> previous;
   std::optional<std::string> previousPart;
+  bool marked;
+  {
+    std::lock_guard<std::mutex> hold(recoveredKeysLock);
+    marked = recoveredKeys.count(current.string()) > 0;
+  }
+  if (!marked && KindOf(current) != Engine::FileKind::Missing) {
+    // The previous text is only ever taken from a plain file, and the backup is replaced whole
+    // like the current file, so a link in its place is replaced, not written through.
+    // The part known of the current file names the bytes read when the file kept its stamp
+    // throughout the read.
+    const Engine::StatusResult before = Engine::FileSystem::Status(current);
+    Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
+    Check(read);
+    previous = std::make_shared<const std::string>(std::move(read.bytes));
+    previousPart = KnownPartOf(current, before, previous.get());
+    const Engine::StatusResult after = Engine::FileSystem::Status(current);
+    if (!after.ok || after.stamp != before.stamp) previousPart.reset();
+  }
+  // Each text goes to a temporary file created new (one left by a crash may be read-only or a
+  // link: it is replaced, never written through) and flushed; the two are written side by side
+  // so that the device flushes them at once. Only when both are whole do the renames put them
+  // in place, each in one step, so the files are never torn and there is never a moment without
+  // a current file; a failure leaves both files as they were and no temporary file.
+  auto writeNew = [](const std::filesystem::path& path, std::string_view bytes) {
+    const Engine::IoResult removed = Engine::FileSystem::DeleteFile(path);
+    return removed.ok ? Engine::FileSystem::WriteFile(path, bytes, Engine::CreateMode::CreateNew) : removed;
+  };
+  std::future<Engine::IoResult> backupWritten;
+  if (previous) {
+    backupWritten = std::async(std::launch::async | std::launch::deferred,
+                               [&] { return writeNew(backupTemp, *previous); });
+  }
+  const Engine::IoResult wrote = writeNew(temp, json);
+  if (previous) {
+    const Engine::IoResult backupWrote = backupWritten.get();
+    if (!backupWrote.ok) {
+      RemoveUnlessForeign(backupWrote, backupTemp);
+      if (wrote.ok) Engine::FileSystem::DeleteFile(temp);
+    } else if (!wrote.ok) {
+      Engine::FileSystem::DeleteFile(backupTemp);
+    }
+    // The new text's failure first, as it is the first file written.
+    if (wrote.ok) Check(backupWrote);
+  }
+  RemoveUnlessForeign(wrote, temp);
+  Check(wrote);
   try {
-    bool marked;
-    {
-      std::lock_guard<std::mutex> hold(recoveredKeysLock);
-      marked = recoveredKeys.count(current.string()) > 0;
+    if (previous) {
+      const Engine::IoResult renamed = Engine::FileSystem::RenameFile(backupTemp, backup);
+      RemoveUnlessForeign(renamed, backupTemp);
+      Check(renamed);
     }
-    if (!marked && KindOf(current) != Engine::FileKind::Missing) {
-      // The previous text is only ever taken from a plain file, and the backup is replaced whole
-      // like the current file, so a link in its place is replaced, not written through.
-      // The part known of the current file names the bytes read when the file kept its stamp
-      // throughout the read.
-      const Engine::StatusResult before = Engine::FileSystem::Status(current);
-      Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
-      Check(read);
-      previous = std::move(read.bytes);
-      previousPart = KnownPartOf(current, before);
-      const Engine::StatusResult after = Engine::FileSystem::Status(current);
-      if (!after.ok || after.stamp != before.stamp) previousPart.reset();
-      ReplaceFile(backup, PathFor(key, BackupTempExtension), *previous);
-    }
-    // The rename replaces the current file in one step, so there is never a moment without one.
+    // One flush of the folder below makes both renames last: whichever of them a power cut
+    // loses, the files hold the last or the previous text, each whole.
     Check(Engine::FileSystem::RenameFile(temp, current));
   } catch (...) {
     Engine::FileSystem::DeleteFile(temp);
@@ -489,7 +551,9 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
     recoveredKeys.erase(current.string());
   }
   // The files just written are known from their bytes; only a backup left as it was is looked at.
-  return fmt::format("{}|{}|{}", WrittenPart(current, json), previous ? WrittenPart(backup, *previous, std::move(previousPart)) : FilePart(backup),
+  WrittenText text = written.get();
+  return fmt::format("{}|{}|{}", WrittenPart(current, std::move(text.bytes), std::move(text.digest)),
+                     previous ? WrittenPart(backup, std::move(previous), std::move(previousPart)) : FilePart(backup),
                      FilePart(temp));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -86,10 +87,13 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
     std::string Files;
     int64_t Epoch = 0;
   };
-  // A file's fingerprint part, and the file's stamp when the part was taken.
+  // A file's fingerprint part, and the file's stamp when the part was taken. A stamp taken
+  // too soon after the file changed may not change with a later write (see Settled): such a
+  // part holds the bytes it names, and counts only while the file still holds them.
   struct KnownPart {
     Engine::FileStamp stamp;
     std::string part;
+    std::shared_ptr<const std::string> unsettledBytes;
   };
   class Scope;
 
@@ -98,20 +102,25 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // `files` is the fingerprint the mutation left when it is known from the bytes it wrote.
   void RecordOwnMutation(std::string_view key, const Scope& scope, std::optional<std::string> files = std::nullopt);
   std::string FilePart(const std::filesystem::path& path) const;
-  // The part kept for the file while it has the stamp of `status`.
-  std::optional<std::string> KnownPartOf(const std::filesystem::path& path, const Engine::StatusResult& status) const;
+  // The part kept for the file while it has the stamp of `status`; an unsettled one only
+  // when `content`, the file's bytes as just read, are the bytes it names.
+  std::optional<std::string> KnownPartOf(const std::filesystem::path& path, const Engine::StatusResult& status,
+                                         const std::string* content = nullptr) const;
+  // The unsettled part kept for the file at the stamp of `status`, when the file still holds
+  // its bytes; read and compared instead of hashed.
+  std::optional<std::string> UnsettledPartOf(const std::filesystem::path& path,
+                                             const Engine::StatusResult& status) const;
   // The part of a file this instance has just written with `bytes`, without reading it back;
   // `known` is the part of those bytes when it is known already.
-  std::string WrittenPart(const std::filesystem::path& path, std::string_view bytes,
+  std::string WrittenPart(const std::filesystem::path& path, std::shared_ptr<const std::string> bytes,
                           std::optional<std::string> known = std::nullopt) const;
   void KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status, int64_t takenAtNs,
-                const std::string& part) const;
+                const std::string& part, std::shared_ptr<const std::string> bytes = nullptr) const;
   void ThrowIfDeletionPending(std::string_view key) const;
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   // Returns the fingerprint the write left.
   std::string WriteFiles(std::string_view key, std::string_view json);
-  void ReplaceFile(const std::filesystem::path& path, const std::filesystem::path& temp, std::string_view bytes) const;
   // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
   std::optional<std::string> FolderProblem() const;
   void ThrowIfFolderUnusable() const;

@@ -200,6 +200,22 @@ const std::set<std::string, std::less<>>& SectionsAlwaysWritten() {
   return names;
 }
 
+// A level below 0 is one no game writes; the colony reads it as not built, and says so. The
+// server's snapshots go through the building manager alone and keep its quiet reading.
+void ClampNegativeSubUnitLevels(std::vector<BuildingSaveData>& buildings) {
+  for (std::size_t i = 0; i < buildings.size(); ++i) {
+    BuildingSaveData& building = buildings[i];
+    if (!building.SubUnits) continue;
+    for (SubUnitSaveData& subUnit : *building.SubUnits) {
+      if (subUnit.Level >= 0) continue;
+      Engine::Log::Warning(fmt::format("[SaveService] Buildings entry {} (building '{}', id '{}') has sub-unit {} at "
+                                       "level {}; raised to 0.",
+                                       i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
+      subUnit.Level = 0;
+    }
+  }
+}
+
 void WarnAboutQuietDefaults(const Object& root, const std::vector<std::string>& repeated) {
   const auto& sections = SectionsAlwaysWritten();
   for (const Engine::Json::Member& member : root) {
@@ -244,10 +260,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   loadedFromBackup = false;
 
   GameSaveData record;
-  const std::optional<std::string> current = storage->Read(saveKey);
+  // Handed on, not copied: a save may be tens of megabytes.
+  std::optional<std::string> current = storage->Read(saveKey);
   switch (Attempt(current, record)) {
     case Outcome::Loaded:
-      loadedJson = current;
+      loadedJson = std::move(current);
       data = std::move(record);
       return true;
     case Outcome::ShipmentRefused:
@@ -260,11 +277,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   }
 
   record = GameSaveData();
-  const std::optional<std::string> backup = storage->ReadBackup(saveKey);
+  std::optional<std::string> backup = storage->ReadBackup(saveKey);
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
       if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
-      loadedJson = backup;
+      loadedJson = std::move(backup);
       loadedFromBackup = true;
       data = std::move(record);
       Engine::Log::Warning("[SaveService] Recovered from the backup. Progress newer than that copy may be lost.");
@@ -290,7 +307,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
-  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text);
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, GameSaveData::ParseOptions());
   if (!parsed.ok) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.error.Message);
     return Outcome::Unreadable;
@@ -313,7 +330,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
   DropNullFleetSlots(document);
   Engine::Json::ReadContext context;
-  if (!data.ReadFrom(document, context) || context.HasIssues()) {
+  if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
     const Engine::Json::ReadIssue issue =
         context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "not a save document"};
@@ -336,6 +353,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   EnsureArray(data.Garrison, "AssignedCaptainIds");
   PrepareCaptains(data.Captains);
   SanitiseFleet(data.Fleet);
+  ClampNegativeSubUnitLevels(data.Buildings);
   return Outcome::Loaded;
 }
 
@@ -465,11 +483,26 @@ void SaveService::Save(GameSaveData& data) {
   }
   data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
   data.LastSaveTimestamp = clock->Now();
-  Value json = data.ToJson(Engine::Json::Profile::Save);
-  // The server's view of PvP economy is rebuilt from each world; it never belongs on the device.
-  json.AsObject().Remove("ColonyPvpEconomy");
-  saveText.clear();
-  Engine::Json::WriteIndented(json, saveText);
+  {
+    // The raw sections are lent to the document for the write rather than copied, and go back
+    // to the record whatever happens. The server's view of PvP economy is rebuilt from each
+    // world and never belongs on the device: held aside, it is null and so not written.
+    Value pvpEconomy = std::move(data.ColonyPvpEconomy);
+    data.ColonyPvpEconomy = Value();
+    Value json;
+    struct Return {
+      GameSaveData& data;
+      Value& json;
+      Value& pvpEconomy;
+      ~Return() {
+        data.ReturnLentJson(json);
+        data.ColonyPvpEconomy = std::move(pvpEconomy);
+      }
+    } giveBack{data, json, pvpEconomy};
+    json = data.LendToJson(Engine::Json::Profile::Save);
+    saveText.clear();
+    Engine::Json::WriteIndented(json, saveText);
+  }
   const std::string& text = saveText;
   // A text that the next load would refuse as too large must never replace one it can read.
   if (text.size() > Engine::FileSystem::MaxReadBytes()) {

@@ -17,7 +17,9 @@
 #include "core/unit_definition.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_storage.h"
@@ -306,6 +308,29 @@ TEST_F(SaveServiceTest, DefaultsTakenForDamageAreSaidOnce) {
   EXPECT_FALSE(log.Contains("Section 'Flux'"));
 }
 
+// A sub-unit level no game writes reads as not built, and the reader is told which one.
+TEST_F(SaveServiceTest, NegativeSubUnitLevelsAreRaisedToZeroWithAWarningEach) {
+  storage.current = SaveOf(26, R"(, "Buildings": [
+      {"UniqueId": "w", "DefinitionId": "WaterPump", "SubUnits": [{"Index": 0, "Level": 2}, {"Index": 1, "Level": -3}]},
+      {"UniqueId": "m", "DefinitionId": "MetalMine", "SubUnits": [{"Index": 4, "Level": -2147483648}]},
+      {"UniqueId": "d", "DefinitionId": "Depot"}])");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_EQ(data->Buildings.size(), 3u);
+  ASSERT_TRUE(data->Buildings[0].SubUnits && data->Buildings[1].SubUnits);
+  EXPECT_EQ((*data->Buildings[0].SubUnits)[0].Level, 2);
+  EXPECT_EQ((*data->Buildings[0].SubUnits)[1].Level, 0);
+  EXPECT_EQ((*data->Buildings[1].SubUnits)[0].Level, 0);
+  for (const char* line : {
+           "[SaveService] Buildings entry 0 (building 'WaterPump', id 'w') has sub-unit 1 at level -3; raised to 0.",
+           "[SaveService] Buildings entry 1 (building 'MetalMine', id 'm') has sub-unit 4 at level -2147483648; "
+           "raised to 0.",
+       })
+    EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "has sub-unit"), 2);
+}
+
 // A text that no load could take back is never written over one that can be.
 TEST_F(SaveServiceTest, ASaveAboveTheReadLimitIsRefusedAndNothingIsWritten) {
   SaveService service = Service();
@@ -382,6 +407,42 @@ TEST_F(SaveServiceTest, SaveStampsTheVersionAndTimeAndLeavesOutThePvpEconomy) {
   EXPECT_EQ(written.Find("LastSaveTimestamp")->AsInt64(), Now);
   EXPECT_EQ(written.Find("ColonyPvpEconomy"), nullptr);
   EXPECT_NE(storage.written.find("\n  "), std::string::npos);  // indented
+}
+
+// The text is written from a document the raw sections are lent to: byte for byte what the
+// copied document gives, and the record keeps every section, the PvP economy left out of the
+// file included.
+TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
+  GameSaveData data;
+  data.ResourceModelVersion = 79;
+  data.Resources.Amounts["Metal"] = 12.5;
+  BuildingSaveData building;
+  building.UniqueId = "b-1";
+  building.DefinitionId = "MetalMine";
+  building.Level = 3;
+  building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
+  data.Buildings.push_back(building);
+  data.Mail = Engine::Json::Parse(R"({"Messages": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
+  data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
+  data.ColonyPvpEconomy = Engine::Json::Parse(R"({"Rank": 4})").Value;
+  data.Debris = Value();
+  data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"b": 1, "a": [null, 2.50]})").Value);
+  SaveService service = Service();
+  service.Save(data);
+
+  Value copied = data.ToJson(Engine::Json::Profile::Save);
+  copied.AsObject().Remove("ColonyPvpEconomy");
+  EXPECT_EQ(storage.written, Engine::Json::WriteIndented(copied));
+  EXPECT_EQ(storage.written.find("ColonyPvpEconomy"), std::string::npos);
+  EXPECT_EQ(Engine::Json::WriteCompact(data.ColonyPvpEconomy), R"({"Rank":4})");
+  EXPECT_EQ(Engine::Json::WriteCompact(data.Mail),
+            R"({"Messages":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
+  EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap), R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
+  EXPECT_TRUE(data.Debris.IsNull());
+  // A second save of the kept record writes the same text again.
+  const std::string first = storage.written;
+  service.Save(data);
+  EXPECT_EQ(storage.written, first);
 }
 
 TEST_F(SaveServiceTest, DeletionThatLeavesFilesBehindBlocksTheSession) {

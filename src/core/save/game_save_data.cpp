@@ -3,55 +3,54 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
+#include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-// About the length of the value's compact text, counted no further than just past `limit`.
-std::size_t ApproximateSize(const Engine::Json::Value& value, std::size_t limit) {
-  using Engine::Json::ValueKind;
-  switch (value.Kind()) {
-    case ValueKind::Null:
-      return 4;
-    case ValueKind::Bool:
-      return 5;
-    case ValueKind::String:
-      return value.AsString().size() + 2;
-    case ValueKind::Array: {
-      std::size_t size = 2;
-      for (const Engine::Json::Value& item : value.AsArray()) {
-        size += ApproximateSize(item, limit - std::min(limit, size)) + 1;
-        if (size > limit) return size;
-      }
-      return size;
-    }
-    case ValueKind::Object: {
-      std::size_t size = 2;
-      for (const Engine::Json::Member& member : value.AsObject()) {
-        size += member.Name.size() + 4 + ApproximateSize(member.Value, limit - std::min(limit, size));
-        if (size > limit) return size;
-      }
-      return size;
-    }
-    default:
-      return value.NumberText().size();
-  }
+// Unknown members dropped one by one are named up to this many times, then summed up once: a
+// file of millions of small ones would otherwise flood the log.
+constexpr std::size_t NamedDrops = 8;
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
 }  // namespace
 
 Engine::Json::Value GameSaveData::ToJson(Engine::Json::Profile profile) const {
   Engine::Json::Value json = Engine::Json::ToJson(*this, profile);
-  Engine::Json::Object& object = json.AsObject();
+  AddExtraMembers(json.AsObject());
+  return json;
+}
+
+Engine::Json::Value GameSaveData::LendToJson(Engine::Json::Profile profile) {
+  Engine::Json::Value json = Engine::Json::LendToJson(*this, profile);
+  AddExtraMembers(json.AsObject());
+  return json;
+}
+
+void GameSaveData::ReturnLentJson(Engine::Json::Value& json) { Engine::Json::ReturnLentJson(json, *this); }
+
+void GameSaveData::AddExtraMembers(Engine::Json::Object& object) const {
+  if (ExtraMembers.Empty()) return;
+  // A known name cannot be an extra; never let one shadow a section, nor an extra another that
+  // differs only in case. Names are looked up in a set: a save may carry many thousands.
+  std::unordered_set<std::string> written;
+  for (const Engine::Json::Member& member : object) written.insert(AsciiLower(member.Name));
   for (const Engine::Json::Member& extra : ExtraMembers) {
-    // A known name cannot be an extra; never let one shadow a section.
-    if (object.FindIgnoreCase(extra.Name) != nullptr) continue;
+    if (!written.insert(AsciiLower(extra.Name)).second) continue;
     object.Set(extra.Name, extra.Value);
   }
-  return json;
 }
 
 std::string GameSaveData::ToJsonText(Engine::Json::Profile profile) const {
@@ -59,7 +58,24 @@ std::string GameSaveData::ToJsonText(Engine::Json::Profile profile) const {
   return profile == Engine::Json::Profile::Save ? Engine::Json::WriteIndented(json) : Engine::Json::WriteCompact(json);
 }
 
+Engine::Json::ParseOptions GameSaveData::ParseOptions() {
+  Engine::Json::ParseOptions options;
+  options.MayDrop = [](std::string_view name) { return !JsonFields(Engine::Json::Tag<GameSaveData>{}).Has(name); };
+  options.KeptMembersBytes = MaxExtraMembersBytes;
+  return options;
+}
+
 bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context) {
+  static const Engine::Json::ParseResult nothingDropped;
+  return ReadFrom(json, context, nothingDropped);
+}
+
+bool GameSaveData::ReadFrom(const Engine::Json::ParseResult& parsed, Engine::Json::ReadContext& context) {
+  return ReadFrom(parsed.Value, context, parsed);
+}
+
+bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context,
+                            const Engine::Json::ParseResult& parsed) {
   const Engine::Json::Object* object = json.TryGetObject();
   if (object == nullptr) {
     context.Report("the save document is not an object");
@@ -68,20 +84,39 @@ bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadC
   if (!Engine::Json::FromJson(json, *this, context)) return false;
   const auto& fields = JsonFields(Engine::Json::Tag<GameSaveData>{});
   ExtraMembers.Clear();
+  std::size_t dropped = 0;
+  std::size_t droppedBytes = 0;
+  auto drop = [&](std::string_view name, std::size_t size) {
+    if (dropped++ < NamedDrops)
+      Engine::Log::Warning(fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
+                                       "members are carried up to {} bytes in all.",
+                                       name, size, MaxExtraMembersBytes));
+    else
+      droppedBytes += size;
+  };
+  // The parse measured these as the loop below does, and never built them.
+  for (const Engine::Json::DroppedMember& member : parsed.DroppedMembers) drop(member.Name, member.Bytes);
+  if (parsed.DroppedMemberCount > parsed.DroppedMembers.size()) {
+    std::size_t named = 0;
+    for (const Engine::Json::DroppedMember& member : parsed.DroppedMembers) named += member.Bytes;
+    dropped += parsed.DroppedMemberCount - parsed.DroppedMembers.size();
+    droppedBytes += parsed.DroppedMemberBytes - named;
+  }
   // Carried for a newer build, but never without bound: each round trip writes them back.
   std::size_t carried = 0;
   for (const Engine::Json::Member& member : *object) {
     if (fields.Has(member.Name)) continue;
-    const std::size_t size = ApproximateSize(member.Value, MaxExtraMembersBytes);
+    const std::size_t size = Engine::Json::ApproximateCompactSize(member.Value, MaxExtraMembersBytes);
     if (carried + size > MaxExtraMembersBytes) {
-      Engine::Log::Warning(fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
-                                       "members are carried up to {} bytes in all.",
-                                       member.Name, size, MaxExtraMembersBytes));
+      drop(member.Name, size);
       continue;
     }
     carried += size;
     ExtraMembers.Set(member.Name, member.Value);
   }
+  if (dropped > NamedDrops)
+    Engine::Log::Warning(fmt::format("[GameSaveData] Dropped {} more unknown members ({} bytes or more in all).",
+                                     dropped - NamedDrops, droppedBytes));
   return true;
 }
 

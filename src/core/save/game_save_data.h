@@ -22,6 +22,8 @@
 namespace Engine::Json {
 class ReadContext;
 enum class Profile;
+struct ParseOptions;
+struct ParseResult;
 }  // namespace Engine::Json
 
 namespace QuarnHalvane::Core {
@@ -94,8 +96,22 @@ struct GameSaveData {
   // knows nothing of ExtraMembers.
   Engine::Json::Value ToJson(Engine::Json::Profile profile) const;
   std::string ToJsonText(Engine::Json::Profile profile) const;
+  // ToJson, with the verbatim sections moved into the document rather than copied (they are
+  // most of a late-game save) and left null here until ReturnLentJson moves them back from the
+  // unchanged document.
+  Engine::Json::Value LendToJson(Engine::Json::Profile profile);
+  void ReturnLentJson(Engine::Json::Value& json);
   // False when `json` is not an object (nothing read); member issues go to `context`.
   bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
+  // The options under which a parse of a save never builds the unknown members that ReadFrom
+  // would drop; read such a parse with the second form, which names what the parse left out.
+  static Engine::Json::ParseOptions ParseOptions();
+  bool ReadFrom(const Engine::Json::ParseResult& parsed, Engine::Json::ReadContext& context);
+
+ private:
+  bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context,
+                const Engine::Json::ParseResult& parsed);
+  void AddExtraMembers(Engine::Json::Object& object) const;
 };
 
 const Engine::Json::RecordFields<GameSaveData>& JsonFields(Engine::Json::Tag<GameSaveData>);

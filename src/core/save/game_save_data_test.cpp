@@ -228,6 +228,53 @@ TEST(GameSaveDataTest, UnknownMembersAreCarriedOnlyUpToTheirBound) {
   Engine::Log::SetEchoToStderr(true);
 }
 
+// A save parsed under the save's options never builds the unknown members that reading drops,
+// and reads as the whole document does; a file of countless small ones is summed up, not
+// named one by one.
+TEST(GameSaveDataTest, TheSaveParseLeavesOutWhatReadingWouldDrop) {
+  Engine::LogCapture log;
+  Engine::Log::SetEchoToStderr(false);
+  constexpr std::size_t Budget = GameSaveData::MaxExtraMembersBytes;
+  // "Small" takes 6 bytes, "Half" Budget / 2 + 2 and "Other" 10 bytes less than the rest, so
+  // that Tiny0 and Tiny1 (4 bytes each) still fit and every later one is dropped.
+  std::string text = R"({"SchemaVersion": 26, "Small": "kept", "Huge": [)";
+  for (int i = 0; i < 200'000; ++i) text += (i > 0 ? ",1234567" : "1234567");
+  text += "], \"Half\": \"" + std::string(Budget / 2, 'h') + "\"";
+  text += ", \"Other\": \"" + std::string(Budget / 2 - 20, 'o') + "\"";
+  for (int i = 0; i < 30; ++i) text += ", \"Tiny" + std::to_string(i) + "\": [" + std::to_string(i) + "]";
+  text += "}";
+
+  const Engine::Json::ParseResult whole = Engine::Json::Parse(text);
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(text, GameSaveData::ParseOptions());
+  ASSERT_TRUE(whole.ok && parsed.ok);
+  EXPECT_EQ(parsed.Value.Find("Huge"), nullptr);
+  EXPECT_EQ(parsed.Value.Find("Tiny29"), nullptr);
+  EXPECT_EQ(parsed.DroppedMemberCount, 29u);
+  Engine::Json::ReadContext context;
+  GameSaveData fromWhole;
+  ASSERT_TRUE(fromWhole.ReadFrom(whole.Value, context));
+  const std::vector<Engine::LogEntry> wholeWarnings = log.Entries(Engine::LogLevel::Warning);
+  log.Clear();
+  GameSaveData fromParsed;
+  ASSERT_TRUE(fromParsed.ReadFrom(parsed, context));
+  EXPECT_FALSE(context.HasIssues());
+  const std::vector<Engine::LogEntry> parsedWarnings = log.Entries(Engine::LogLevel::Warning);
+
+  EXPECT_EQ(fromParsed.ExtraMembers, fromWhole.ExtraMembers);
+  std::vector<std::string> kept;
+  for (const Engine::Json::Member& member : fromParsed.ExtraMembers) kept.push_back(member.Name);
+  EXPECT_EQ(kept, (std::vector<std::string>{"Small", "Half", "Other", "Tiny0", "Tiny1"}));
+  // Huge and Tiny2 to Tiny8 are named; Tiny9 (4 bytes) and Tiny10 to Tiny29 (5 each) summed.
+  for (const auto* warnings : {&wholeWarnings, &parsedWarnings}) {
+    ASSERT_EQ(warnings->size(), 9u);
+    EXPECT_NE((*warnings)[0].message.find("Dropping the unknown member 'Huge' ("), std::string::npos);
+    EXPECT_NE((*warnings)[1].message.find("Dropping the unknown member 'Tiny2' (4 bytes or more)"), std::string::npos);
+    EXPECT_EQ((*warnings)[8].message, "[GameSaveData] Dropped 21 more unknown members (104 bytes or more in all).");
+  }
+  for (std::size_t i = 1; i < parsedWarnings.size(); ++i) EXPECT_EQ(parsedWarnings[i].message, wholeWarnings[i].message);
+  Engine::Log::SetEchoToStderr(true);
+}
+
 TEST(GameSaveDataTest, ADocumentThatIsNotAnObjectIsNotRead) {
   GameSaveData save;
   save.LastSaveTimestamp = 9;

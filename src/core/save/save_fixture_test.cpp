@@ -5,6 +5,7 @@
 #include "core/save/game_save_data.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
+#include "engine/json/json_write.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -462,6 +463,18 @@ GameSaveData Read(const std::string& text) {
 
 TEST(SaveFixtureTest, ASaveReadAndWrittenAgainKeepsItsBytes) {
   const GameSaveData save = Read(WrittenSave);
+  EXPECT_EQ(save.ToJsonText(Profile::Save), WrittenSave);
+  EXPECT_EQ(save.ToJsonText(Profile::Server), WrittenForServer);
+}
+
+// The save service writes from a document its raw sections are lent to: the same bytes, and
+// the record gets every section back.
+TEST(SaveFixtureTest, ADocumentLentTheRawSectionsWritesTheSameBytesAndGivesThemBack) {
+  GameSaveData save = Read(WrittenSave);
+  Engine::Json::Value lent = save.LendToJson(Profile::Save);
+  EXPECT_TRUE(save.Mail.IsNull());
+  EXPECT_EQ(Engine::Json::WriteIndented(lent), WrittenSave);
+  save.ReturnLentJson(lent);
   EXPECT_EQ(save.ToJsonText(Profile::Save), WrittenSave);
   EXPECT_EQ(save.ToJsonText(Profile::Server), WrittenForServer);
 }

@@ -281,6 +281,9 @@ const char* NumberScanMessage(NumberScan scan);
 NumberScan ScanNumber(const char*& p, const char* end, NumberLiteral& literal);
 Value MakeNumber(const NumberLiteral& literal);
 
+// The length of the text the writers give a parsed number (an Integer, BigInteger or Decimal).
+std::size_t ParsedNumberTextSize(const Value& number);
+
 bool EqualsIgnoreAsciiCase(std::string_view left, std::string_view right);
 char AsciiLower(char c);
 

@@ -104,14 +104,24 @@ constexpr int PredictedDepths = 64;
 
 class Parser {
  public:
-  Parser(std::string_view text, int maxDepth)
-      : begin(text.data()), p(text.data()), end(text.data() + text.size()), maxDepth(maxDepth), carver(text.size()) {}
+  Parser(std::string_view text, int maxDepth, const ParseOptions& options)
+      : begin(text.data()),
+        p(text.data()),
+        end(text.data() + text.size()),
+        maxDepth(maxDepth),
+        carver(text.size()),
+        mayDrop(options.MayDrop ? &options.MayDrop : nullptr),
+        keptMembersBytes(options.KeptMembersBytes) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
     SkipWhitespace();
     if (p == end) return Fail(p, "The text is empty; a JSON value was expected");
-    if (!ParseValue(out, 0)) return false;
+    if (mayDrop != nullptr && *p == '{') {
+      if (!ParseObject<true>(out, 1)) return false;
+    } else if (!ParseValue(out, 0)) {
+      return false;
+    }
     SkipWhitespace();
     if (p != end) return Fail(p, "Unexpected " + Describe(p) + " after the JSON value");
     return true;
@@ -383,6 +393,9 @@ class Parser {
     }
   }
 
+  // `Dropping` only for a top-level object whose members may be dropped, so that the loop of
+  // every other object is left as it is.
+  template <bool Dropping = false>
   [[gnu::noinline]] bool ParseObject(Value& out, int depth) {
     const std::uint32_t ordinal = nextOrdinal++;
     if (!CheckDepth(depth)) return false;
@@ -401,21 +414,27 @@ class Parser {
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
-      if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer) {
+      // The count of a top-level object that may drop members takes in the dropped ones too.
+      if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer &&
+          !Dropping) {
         ValueAccess::Reserve(members, CountAhead(open, ordinal));
       }
       // Names are settled once the object is complete: a repeated name keeps its first
       // position and the later value wins.
       std::string_view name;
       if (!ParseString(name)) return false;
-      mayRepeat = names.Add(name) || mayRepeat;
-      Member& member = ValueAccess::AppendMember(members, name);
-      SkipWhitespace();
-      if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
-      ++p;
-      SkipWhitespace();
-      if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
-      if (!ParseValue(member.Value, depth)) return false;
+      if (Dropping && (*mayDrop)(name)) {
+        if (!ParseMayDropMember(name, members, names, mayRepeat)) return false;
+      } else {
+        mayRepeat = names.Add(name) || mayRepeat;
+        Member& member = ValueAccess::AppendMember(members, name);
+        SkipWhitespace();
+        if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        ++p;
+        SkipWhitespace();
+        if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
+        if (!ParseValue(member.Value, depth)) return false;
+      }
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
       if (*p == ',') {
@@ -428,6 +447,134 @@ class Parser {
         ++p;
         ValueAccess::FinishParsedObject(members, mayRepeat, repeated, ParseResult::MaxRepeatedNames);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
+        return true;
+      }
+      return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
+    }
+  }
+
+  // As ParseObject reads the colon after a name and the space around it.
+  bool ParseColon() {
+    SkipWhitespace();
+    if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+    ++p;
+    SkipWhitespace();
+    if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
+    return true;
+  }
+
+  // A top-level member the reader may drop: measured first, then parsed while the kept ones
+  // fit their budget, else only checked.
+  [[gnu::noinline]] bool ParseMayDropMember(std::string_view name, Object& members, Detail::NameFilter& names,
+                                            bool& mayRepeat) {
+    std::string owned(name);  // measuring reuses the buffer an escaped name was decoded into
+    if (!ParseColon()) return false;
+    const char* valueAt = p;
+    const std::uint32_t ordinal = nextOrdinal;
+    std::size_t size = 0;
+    if (!MeasureValue(1, size)) return false;
+    if (size <= keptMembersBytes - std::min(keptMembersBytes, keptBytes)) {
+      keptBytes += size;
+      // Parsed again from its start, its containers numbered as the first time.
+      p = valueAt;
+      nextOrdinal = ordinal;
+      mayRepeat = names.Add(owned) || mayRepeat;
+      return ParseValue(ValueAccess::AppendMember(members, owned).Value, 1);
+    }
+    if (dropped.size() < ParseResult::MaxDroppedNames) dropped.push_back(DroppedMember{std::move(owned), size});
+    ++droppedCount;
+    droppedBytes += size;
+    return true;
+  }
+
+  // Checks the value at `p` as ParseValue reads it, with the same errors, building nothing;
+  // adds to `size` what ApproximateCompactSize counts for the value ParseValue would build
+  // (names repeated in an object are counted each time).
+  bool MeasureValue(int depth, std::size_t& size) {
+    switch (*p) {
+      case '{': return MeasureObject(depth + 1, size);
+      case '[': return MeasureArray(depth + 1, size);
+      case '"': {
+        std::string_view text;
+        if (!ParseString(text)) return false;
+        size += text.size() + 2;
+        return true;
+      }
+      case '-':
+      case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9': {
+        Value number;
+        if (!ParseNumber(number)) return false;
+        size += Detail::ParsedNumberTextSize(number);
+        return true;
+      }
+      default: {
+        Value other;
+        if (!ParseOtherValue(other)) return false;
+        size += other.IsNull() ? 4 : 5;
+        return true;
+      }
+    }
+  }
+
+  bool MeasureArray(int depth, std::size_t& size) {
+    ++nextOrdinal;
+    if (!CheckDepth(depth)) return false;
+    ++p;
+    size += 2;
+    SkipWhitespace();
+    if (p < end && *p == ']') {
+      ++p;
+      return true;
+    }
+    for (;;) {
+      if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
+      if (!MeasureValue(depth, size)) return false;
+      ++size;
+      SkipWhitespace();
+      if (p == end) return Fail(p, "Unexpected end of text in an array; ',' or ']' was expected");
+      if (*p == ',') {
+        ++p;
+        SkipWhitespace();
+        if (p < end && *p == ']') return Fail(p, "Trailing comma before ']'");
+        continue;
+      }
+      if (*p == ']') {
+        ++p;
+        return true;
+      }
+      return Fail(p, "Expected ',' or ']' after an array element, found " + Describe(p));
+    }
+  }
+
+  bool MeasureObject(int depth, std::size_t& size) {
+    ++nextOrdinal;
+    if (!CheckDepth(depth)) return false;
+    ++p;
+    size += 2;
+    SkipWhitespace();
+    if (p < end && *p == '}') {
+      ++p;
+      return true;
+    }
+    for (;;) {
+      if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
+      if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
+      std::string_view name;
+      if (!ParseString(name)) return false;
+      size += name.size() + 4;
+      if (!ParseColon()) return false;
+      if (!MeasureValue(depth, size)) return false;
+      SkipWhitespace();
+      if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
+      if (*p == ',') {
+        ++p;
+        SkipWhitespace();
+        if (p < end && *p == '}') return Fail(p, "Trailing comma before '}'");
+        continue;
+      }
+      if (*p == '}') {
+        ++p;
         return true;
       }
       return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
@@ -556,16 +703,27 @@ class Parser {
   bool counted = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;  // (ordinal, elements), by ordinal
   std::size_t nextCounted = 0;
+  const std::function<bool(std::string_view)>* mayDrop;
+  std::size_t keptMembersBytes;
+  std::size_t keptBytes = 0;  // measure of the droppable members kept so far
+
+ public:
+  std::vector<DroppedMember> dropped;
+  std::size_t droppedCount = 0;
+  std::size_t droppedBytes = 0;
 };
 
 }  // namespace
 
 ParseResult Parse(std::string_view text, const ParseOptions& options) {
   ParseResult result;
-  Parser parser(text, std::clamp(options.MaxDepth, 0, ParseOptions::MaxDepthLimit));
+  Parser parser(text, std::clamp(options.MaxDepth, 0, ParseOptions::MaxDepthLimit), options);
   if (parser.ParseDocument(result.Value)) {
     result.ok = true;
     result.RepeatedNames = std::move(parser.repeated);
+    result.DroppedMembers = std::move(parser.dropped);
+    result.DroppedMemberCount = parser.droppedCount;
+    result.DroppedMemberBytes = parser.droppedBytes;
   } else {
     result.Value = Value();
     result.error = parser.TakeError();

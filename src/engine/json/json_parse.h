@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,22 @@ struct ParseOptions {
   // recurse once per level.
   int MaxDepth = 256;
   static constexpr int MaxDepthLimit = 4096;
+
+  // Members of a top-level object that the reader keeps only up to a total size, so that the
+  // rest is never built. Each member whose name `MayDrop` accepts is measured, in text order,
+  // as ApproximateCompactSize counts its value; while the running total of the
+  // kept ones stays within `KeptMembersBytes` it is parsed as usual, otherwise its text is
+  // only checked and it is left out of the document (ParseResult::DroppedMembers names it).
+  // A reader that applies the same rule to the document keeps what it would have kept from
+  // the whole (a repeated name is judged at each of its places). Unset: every member is kept.
+  std::function<bool(std::string_view name)> MayDrop;
+  std::size_t KeptMembersBytes = 0;
+};
+
+// A top-level member left out under ParseOptions::MayDrop.
+struct DroppedMember {
+  std::string Name;
+  std::size_t Bytes = 0;  // its value's measure
 };
 
 struct ParseError {
@@ -34,6 +51,12 @@ struct ParseResult {
   // Member names that appeared more than once in one object, one entry per repeat in text
   // order (at most MaxRepeatedNames), so that a reader can say what it dropped.
   std::vector<std::string> RepeatedNames;
+  // The members left out under ParseOptions::MayDrop: the first MaxDroppedNames of them, in
+  // text order, and how many there were in all.
+  static constexpr std::size_t MaxDroppedNames = 64;
+  std::vector<DroppedMember> DroppedMembers;
+  std::size_t DroppedMemberCount = 0;
+  std::size_t DroppedMemberBytes = 0;
 };
 
 // Reads one JSON text (RFC 8259, strict): no comments, trailing commas, NaN or other extensions;

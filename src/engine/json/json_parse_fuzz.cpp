@@ -1,8 +1,11 @@
 // Any input: parsing never crashes, and a parsed value survives a copy, a compact write and
-// re-parse unchanged (the written text is the same again, so hashes are stable).
+// re-parse unchanged (the written text is the same again, so hashes are stable). A parse that
+// may drop top-level members refuses what the plain one refuses, at the same place, and
+// otherwise keeps its members, less the dropped ones, while they fit the budget.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/json/json_parse.h"
@@ -12,6 +15,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace Engine::Json;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ParseResult first = Parse(text);
+  ParseOptions dropping;
+  // Every name of an odd length may be dropped; the budget comes from the input's size.
+  dropping.MayDrop = [](std::string_view name) { return name.size() % 2 == 1; };
+  dropping.KeptMembersBytes = size % 64;
+  const ParseResult measured = Parse(text, dropping);
+  if (measured.ok != first.ok) std::abort();
+  if (!first.ok && (measured.error.Message != first.error.Message || measured.error.Offset != first.error.Offset)) {
+    std::abort();
+  }
+  if (first.ok) {
+    std::size_t kept = 0;
+    Value expected = first.Value;
+    Object* root = expected.TryGetObject();
+    if (root != nullptr && first.RepeatedNames.empty() &&
+        measured.DroppedMemberCount == measured.DroppedMembers.size()) {
+      for (const DroppedMember& member : measured.DroppedMembers) root->Remove(member.Name);
+      for (const Member& member : *root) {
+        if (dropping.MayDrop(member.Name)) kept += ApproximateCompactSize(member.Value, SIZE_MAX);
+      }
+      if (kept > dropping.KeptMembersBytes || !(expected == measured.Value)) std::abort();
+    }
+    if (!first.Value.IsObject() && measured.DroppedMemberCount != 0) std::abort();
+  }
   if (!first.ok) {
     if (first.error.Message.empty() || first.error.Line < 1 || first.error.Column < 1 || first.error.Offset > size) {
       std::abort();
@@ -28,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!second.RepeatedNames.empty() || first.RepeatedNames.size() > ParseResult::MaxRepeatedNames) std::abort();
   if (WriteCompact(second.Value) != compact) std::abort();
   // The indented form must read back to the same value too.
-  const ParseResult indented = Parse(WriteIndented(first.Value));
+  const std::string indentedText = WriteIndented(first.Value);
+  const ParseResult indented = Parse(indentedText);
   if (!indented.ok || !(indented.Value == first.Value)) std::abort();
+  // Appended in one pass, the same text.
+  std::string appended = "x";
+  WriteIndented(first.Value, appended);
+  if (appended.compare(1, std::string::npos, indentedText) != 0 || appended[0] != 'x') std::abort();
   return 0;
 }

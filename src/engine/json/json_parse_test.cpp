@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/json/json_write.h"
 
@@ -247,6 +248,115 @@ TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
   EXPECT_EQ(items[3].AsString(), "");
   EXPECT_EQ(items[4].AsString(), "x\"");
   EXPECT_EQ(items[5].Find("kA")->AsString(), "v");
+}
+
+// A droppable member is measured without being built; the measure must be the one readers
+// apply to a built value, or the parse would drop what a reader keeps.
+TEST(JsonParseTest, DroppableMembersAreMeasuredAsReadersMeasureTheirValues) {
+  const char* const values[] = {
+      "null", "true", "false", "0", "-0", "7", "-9223372036854775808", "123456789012345678901234",
+      "2.50", "-0.001", "1e2", "1.5E-3", "12345678901234.5678", "\"\"", "\"plain\"", "\"esc\\u00e7\\n\\\"\"",
+      "\"\xC3\xA7\xE2\x82\xAC\"", "[]", "{}", "[1,[2,[3]],{\"a\":null}]", "{\"\\u0041b\":[true,\"x\"],\"c\":{}}",
+  };
+  for (const char* value : values) {
+    const std::string text = std::string("{\"Known\": 1, \"Extra\": ") + value + "}";
+    const ParseResult whole = Parse(text);
+    ASSERT_TRUE(whole.ok) << value;
+    const std::size_t expected = ApproximateCompactSize(*whole.Value.Find("Extra"), SIZE_MAX);
+    for (const std::size_t budget : {expected, expected - 1}) {
+      ParseOptions options;
+      options.MayDrop = [](std::string_view name) { return name != "Known"; };
+      options.KeptMembersBytes = budget;
+      const ParseResult parsed = Parse(text, options);
+      ASSERT_TRUE(parsed.ok) << value;
+      EXPECT_EQ(parsed.Value.Find("Known")->AsInt64(), 1);
+      if (budget == expected) {
+        EXPECT_TRUE(parsed.DroppedMembers.empty()) << value;
+        EXPECT_EQ(parsed.Value, whole.Value) << value;
+      } else {
+        ASSERT_EQ(parsed.DroppedMembers.size(), 1u) << value;
+        EXPECT_EQ(parsed.DroppedMembers[0].Name, "Extra");
+        EXPECT_EQ(parsed.DroppedMembers[0].Bytes, expected) << value;
+        EXPECT_EQ(parsed.Value.Find("Extra"), nullptr) << value;
+      }
+    }
+  }
+}
+
+TEST(JsonParseTest, DroppableMembersAreKeptInOrderWhileTheyFitTheirBudget) {
+  // Values of 12, 3, 10 and 4 bytes against a budget of 20: the second member fits after the
+  // first, the third no longer does, the fourth still does; inner objects are never judged.
+  const std::string text =
+      R"({"a": "1234567890", "Known": {"x": [1, 2]}, "b": [1], "c": "12345678", "d": 1234, "e": [[], {}]})";
+  ParseOptions options;
+  options.MayDrop = [](std::string_view name) { return name != "Known"; };
+  options.KeptMembersBytes = 20;
+  const ParseResult parsed = Parse(text, options);
+  ASSERT_TRUE(parsed.ok);
+  std::vector<std::string> kept;
+  for (const Member& member : parsed.Value.AsObject()) kept.push_back(member.Name);
+  EXPECT_EQ(kept, (std::vector<std::string>{"a", "Known", "b", "d"}));
+  ASSERT_EQ(parsed.DroppedMembers.size(), 2u);
+  EXPECT_EQ(parsed.DroppedMembers[0].Name, "c");
+  EXPECT_EQ(parsed.DroppedMembers[0].Bytes, 10u);
+  EXPECT_EQ(parsed.DroppedMembers[1].Name, "e");
+  EXPECT_EQ(parsed.DroppedMemberCount, 2u);
+  EXPECT_EQ(parsed.DroppedMemberBytes, 10u + 8u);
+  EXPECT_EQ(WriteCompact(*parsed.Value.Find("Known")), R"({"x":[1,2]})");
+
+  // Only the first names are listed; the count and bytes take in every one.
+  std::string many = "{";
+  for (std::size_t i = 0; i < ParseResult::MaxDroppedNames + 10; ++i) many += "\"m" + std::to_string(i) + "\": [0],";
+  many += "\"Known\": 2}";
+  options.KeptMembersBytes = 0;
+  const ParseResult crowded = Parse(many, options);
+  ASSERT_TRUE(crowded.ok);
+  EXPECT_EQ(crowded.DroppedMembers.size(), ParseResult::MaxDroppedNames);
+  EXPECT_EQ(crowded.DroppedMemberCount, ParseResult::MaxDroppedNames + 10);
+  EXPECT_EQ(crowded.DroppedMemberBytes, 4 * (ParseResult::MaxDroppedNames + 10));
+  EXPECT_EQ(crowded.Value.AsObject().Size(), 1u);
+}
+
+// A member that is only checked is refused for exactly what a built one is refused for.
+TEST(JsonParseTest, DroppedMembersAreCheckedLikeBuiltOnes) {
+  const char* const bad[] = {
+      "[1,2,]", "[1 2]", "{\"a\" 1}", "{\"a\":1,}", "[01]", "[1.]", "[1e999]", "[\"a\nb\"]", "[\"\xC0\x80\"]",
+      "[\"\\x\"]", "[tru]", "[NaN]", "[[[[[[1]]]]]]", "[1", "{\"a\":1",
+  };
+  for (const char* value : bad) {
+    const std::string text = std::string("{\"x\": ") + value + "}";
+    ParseOptions plain;
+    plain.MaxDepth = 5;
+    ParseOptions dropping = plain;
+    dropping.MayDrop = [](std::string_view) { return true; };
+    const ParseResult built = Parse(text, plain);
+    const ParseResult checked = Parse(text, dropping);
+    ASSERT_FALSE(built.ok) << value;
+    ASSERT_FALSE(checked.ok) << value;
+    EXPECT_EQ(checked.error.Message, built.error.Message) << value;
+    EXPECT_EQ(checked.error.Offset, built.error.Offset) << value;
+  }
+}
+
+// A kept member is measured and then parsed again from its start, also after a container the
+// parse counted ahead (whose counts it matches to later containers by their place in the text).
+TEST(JsonParseTest, MembersMeasuredAfterALargeContainerAreParsedAsWithoutTheRule) {
+  std::string text = R"({"big": [)";
+  for (int i = 0; i < 20'000; ++i) text += (i == 0 ? "" : ",") + std::string("[") + std::to_string(i) + ",0]";
+  text += R"(], "extra": [[1, 2], {"a": [3]}], "dropped": [[4]], "after": [)";
+  for (int i = 0; i < 300; ++i) text += (i == 0 ? "{\"n\": " : ", {\"n\": ") + std::to_string(i) + "}";
+  text += "]}";
+  ParseOptions options;
+  options.MayDrop = [](std::string_view name) { return name == "extra" || name == "dropped"; };
+  options.KeptMembersBytes = 25;  // "extra" takes 21, "dropped" 7
+  const ParseResult parsed = Parse(text, options);
+  ASSERT_TRUE(parsed.ok);
+  ASSERT_EQ(parsed.DroppedMembers.size(), 1u);
+  EXPECT_EQ(parsed.DroppedMembers[0].Name, "dropped");
+  Value expected = Parse(text).Value;
+  expected.AsObject().Remove("dropped");
+  EXPECT_EQ(parsed.Value, expected);
+  EXPECT_EQ(parsed.Value.Find("after")->AsArray().size(), 300u);
 }
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {

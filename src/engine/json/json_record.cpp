@@ -653,6 +653,14 @@ void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shar
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
+  WriteEntries(record, nullptr, profile, out);
+}
+
+void RecordTable::LendRecord(void* record, Profile profile, Object& out) const {
+  WriteEntries(record, record, profile, out);
+}
+
+void RecordTable::WriteEntries(const void* record, void* lending, Profile profile, Object& out) const {
   out.Reserve(out.Size() + entries.size());
   for (const Entry& entry : entries) {
     const bool omitNull = profile == Profile::Save || entry.flags == FieldFlags::OmitNull;
@@ -663,11 +671,21 @@ void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) 
       continue;
     }
     const void* member = static_cast<const char*>(record) + entry.offset;
-    if (!IsNullAny(*entry.codec, member)) {
+    if (IsNullAny(*entry.codec, member)) {
+      if (!omitNull) out.Set(entry.name, Value());
+    } else if (lending != nullptr && entry.codec->kind == CodecKind::Verbatim) {
+      out.Set(entry.name, std::move(*static_cast<Value*>(static_cast<void*>(static_cast<char*>(lending) + entry.offset))));
+    } else {
       out.Set(entry.name, WriteAny(*entry.codec, member, profile));
-    } else if (!omitNull) {
-      out.Set(entry.name, Value());
     }
+  }
+}
+
+void RecordTable::ReturnLent(Object& json, void* record) const {
+  for (const Entry& entry : entries) {
+    if (entry.computed || entry.codec->kind != CodecKind::Verbatim) continue;
+    Value* lent = json.Find(entry.name);
+    if (lent != nullptr) *static_cast<Value*>(static_cast<void*>(static_cast<char*>(record) + entry.offset)) = std::move(*lent);
   }
 }
 

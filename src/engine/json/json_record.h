@@ -542,6 +542,10 @@ class RecordTable {
 
   void WriteRecord(const void* record, Profile profile, Object& out) const;
   void ReadRecord(const Object& object, void* record, ReadContext& context) const;
+  // WriteRecord, with the record's own verbatim members moved into `out` instead of copied;
+  // ReturnLent moves them back from it.
+  void LendRecord(void* record, Profile profile, Object& out) const;
+  void ReturnLent(Object& json, void* record) const;
 
  protected:
   RecordTable();
@@ -556,6 +560,9 @@ class RecordTable {
 
  private:
   struct Entry;
+  // `lending` is the record itself when its verbatim members are to be moved out, else nullptr.
+  void WriteEntries(const void* record, void* lending, Profile profile, Object& out) const;
+
   std::vector<Entry> entries;
   FieldNameIndex names;
   NullRule nullRule = NullRule::KeepDefault;
@@ -609,6 +616,22 @@ class RecordFields : public Detail::RecordTable {
 template <typename T>
 Value ToJson(const T& value, Profile profile) {
   return Detail::WriteAny(Detail::CodecOf<T>, &value, profile);
+}
+
+// As ToJson for a record, but its own verbatim members (Json::Value fields, the bulk of a large
+// record) are moved into the result instead of copied and left null in the record, until
+// ReturnLentJson moves them back from the unchanged result. For writing a large record out
+// without copying its raw sections; nested records are copied as ToJson copies them.
+template <Detail::Record T>
+Value LendToJson(T& record, Profile profile) {
+  Object object;
+  JsonFields(Tag<T>{}).LendRecord(&record, profile, object);
+  return Value(std::move(object));
+}
+
+template <Detail::Record T>
+void ReturnLentJson(Value& json, T& record) {
+  if (Object* object = json.TryGetObject()) JsonFields(Tag<T>{}).ReturnLent(*object, &record);
 }
 
 // Save profile: indented text; Server profile: compact text.

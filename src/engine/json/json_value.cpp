@@ -708,4 +708,40 @@ bool SlabCarver::NewSlab(std::size_t bytes) {
 
 }  // namespace Detail
 
+std::size_t Detail::ParsedNumberTextSize(const Value& number) {
+  if (!number.IsInteger() || number.IsBigInteger()) return ValueAccess::DigitsSize(number);
+  const std::int64_t integer = ValueAccess::Integer(number);
+  std::size_t size = integer < 0 ? 2 : 1;
+  for (std::uint64_t rest = integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+       rest >= 10; rest /= 10)
+    ++size;
+  return size;
+}
+
+std::size_t ApproximateCompactSize(const Value& value, std::size_t limit) {
+  switch (value.Kind()) {
+    case ValueKind::Null: return 4;
+    case ValueKind::Bool: return 5;
+    case ValueKind::String: return value.AsString().size() + 2;
+    case ValueKind::Array: {
+      std::size_t size = 2;
+      for (const Value& item : value.AsArray()) {
+        size += ApproximateCompactSize(item, limit - std::min(limit, size)) + 1;
+        if (size > limit) return size;
+      }
+      return size;
+    }
+    case ValueKind::Object: {
+      std::size_t size = 2;
+      for (const Member& member : value.AsObject()) {
+        size += member.Name.size() + 4 + ApproximateCompactSize(member.Value, limit - std::min(limit, size));
+        if (size > limit) return size;
+      }
+      return size;
+    }
+    case ValueKind::Double: return value.NumberText().size();
+    default: return Detail::ParsedNumberTextSize(value);
+  }
+}
+
 }  // namespace Engine::Json

@@ -263,6 +263,13 @@ struct Member {
   Json::Value Value;
 };
 
+// About the length of the value's compact text, counted no further than just past `limit`:
+// strings by their decoded bytes and quotes, numbers by the text the writers give them, a
+// boolean as 5, null as 4, and a comma after every element and member. Readers that carry
+// outside values up to a size measure them with this, and so does the parser's limit on the
+// members it keeps (ParseOptions::KeptMembersBytes).
+std::size_t ApproximateCompactSize(const Value& value, std::size_t limit);
+
 inline const Member* Object::begin() const { return Members(); }
 inline const Member* Object::end() const { return Members() + Size(); }
 inline Member* Object::Members() const {

@@ -1,5 +1,6 @@
 #include "engine/json/json_write.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <type_traits>
@@ -53,6 +54,36 @@ struct Writer {
   void PutDigits(const Value& value) { at += ValueAccess::CopyDigits(value, at); }
 };
 
+// Writes into a string grown as it goes: each piece first makes room for itself and Slack
+// bytes more, so a buffer kept at a document's size is filled in one pass without counting.
+struct GrowingWriter : Writer {
+  std::string* text;
+  char* limit;
+  explicit GrowingWriter(std::string& out) : Writer{nullptr}, text(&out) {
+    const std::size_t size = out.size();
+    out.resize(std::max(out.capacity(), size + 256));
+    at = out.data() + size;
+    limit = out.data() + out.size();
+  }
+  void Ensure(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) return;
+    const std::size_t used = static_cast<std::size_t>(at - text->data());
+    text->resize(std::max(text->size() * 2, used + bytes + Slack));
+    at = text->data() + used;
+    limit = text->data() + text->size();
+  }
+  void Finish() { text->resize(static_cast<std::size_t>(at - text->data())); }
+};
+
+template <typename Sink>
+void EnsureRoom(Sink& out, std::size_t bytes) {
+  if constexpr (std::is_same_v<Sink, GrowingWriter>) out.Ensure(bytes);
+}
+
+// The writers that store straight into their text.
+template <typename Sink>
+constexpr bool Stores = std::is_base_of_v<Writer, Sink>;
+
 template <typename Sink>
 void PutUnicodeEscape(Sink& out, unsigned code) {
   static constexpr char Hex[] = "0123456789abcdef";
@@ -69,7 +100,7 @@ void PutQuotedText(Sink& out, std::string_view text) {
   while (p < end) {
     // Printable ASCII other than '"' and '\\' goes out as it is, in runs.
 #if defined(__SSE2__)
-    if constexpr (std::is_same_v<Sink, Writer>) {
+    if constexpr (Stores<Sink>) {
       // Store sixteen bytes, then keep those before the first one that needs a look.
       while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -140,6 +171,8 @@ __m128i SpecialBytes(__m128i chunk) {
 
 template <typename Sink>
 void PutQuoted(Sink& out, const std::string& text) {
+  // Every byte may become a six-byte escape.
+  EnsureRoom(out, text.size() * 6 + 2);
 #if defined(__SSE2__)
   // Most names and many values are short: a string's storage holds at least sixteen bytes
   // (its capacity and terminator), so one block read settles a text of up to fifteen bytes
@@ -149,7 +182,7 @@ void PutQuoted(Sink& out, const std::string& text) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
     const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(SpecialBytes(chunk))) | (1u << size);
     if (static_cast<std::size_t>(__builtin_ctz(special)) == size) {
-      if constexpr (std::is_same_v<Sink, Writer>) {
+      if constexpr (Stores<Sink>) {
         *out.at = '"';
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at + 1), chunk);
         out.at[size + 1] = '"';
@@ -166,6 +199,10 @@ void PutQuoted(Sink& out, const std::string& text) {
 
 template <typename Sink>
 void PutScalar(Sink& out, const Value& value) {
+  if constexpr (std::is_same_v<Sink, GrowingWriter>) {
+    const bool digits = value.IsBigInteger() || value.IsDecimal();
+    if (!value.IsString()) out.Ensure(digits ? std::max(ValueAccess::DigitsSize(value), ValueAccess::ShortTextCapacity) : Detail::MaxDoubleText);
+  }
   switch (value.Kind()) {
     case ValueKind::Null: out.Put("null", 4); break;
     case ValueKind::Bool:
@@ -241,8 +278,9 @@ void PutCompact(Sink& out, const Value& value) {
 template <typename Sink>
 void PutNewLine(Sink& out, int level) {
   const std::size_t indent = static_cast<std::size_t>(level) * 2;
+  EnsureRoom(out, indent + 16);
 #if defined(__SSE2__)
-  if constexpr (std::is_same_v<Sink, Writer>) {
+  if constexpr (Stores<Sink>) {
     if (indent < 16) {
       // A line end and up to fifteen spaces in one store.
       static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
@@ -326,12 +364,14 @@ void WriteCompact(const Value& value, std::string& out) {
 
 std::string WriteIndented(const Value& value) {
   std::string out;
-  WriteIndented(value, out);
+  WriteReserved(out, [&value](auto& sink) { PutIndented(sink, value, 0); });
   return out;
 }
 
 void WriteIndented(const Value& value, std::string& out) {
-  WriteReserved(out, [&value](auto& sink) { PutIndented(sink, value, 0); });
+  GrowingWriter writer(out);
+  PutIndented(writer, value, 0);
+  writer.Finish();
 }
 
 }  // namespace Engine::Json

@@ -23,6 +23,8 @@ void WriteCompact(const Value& value, std::string& out);  // appends to out
 // per line, "{}" and "[]" for empty containers, "\n" line ends and no final newline. Numbers
 // and strings are written as in WriteCompact.
 std::string WriteIndented(const Value& value);
-void WriteIndented(const Value& value, std::string& out);  // appends to out
+// Appends to out, growing it as it goes: a buffer kept from one save to the next is written in
+// one pass, without counting the text first.
+void WriteIndented(const Value& value, std::string& out);
 
 }  // namespace Engine::Json

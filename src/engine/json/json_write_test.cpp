@@ -132,5 +132,35 @@ TEST(JsonWriteTest, AppendingFormsAddToTheGivenText) {
   }
 }
 
+// The appending indented form grows its text as it writes instead of counting it first: every
+// piece that can outgrow the room left (escaped strings, long digit texts, deep indents) must
+// make room, from an empty buffer and from one kept full.
+TEST(JsonWriteTest, IndentedTextGrownAsItIsWrittenIsTheCountedText) {
+  Value deep = Value(std::string(3, '\x01'));
+  for (int level = 0; level < 40; ++level) deep = Value(Array{Value(level), std::move(deep)});
+  Object document;
+  document.Set("escapes", std::string(5000, '\x1f') + std::string(300, '"'));
+  document.Set("long digits", *Value::FromNumberText("1e400"));
+  document.Set("big", *Value::FromNumberText("123456789012345678901234567890"));
+  document.Set("deep", std::move(deep));
+  Array many;
+  for (int i = 0; i < 3000; ++i) many.push_back(Value(i % 2 ? Value(-1.5e-300) : Value(std::string(i % 37, '\xc3'))));
+  document.Set("many", std::move(many));
+  const Value value(std::move(document));
+  const std::string counted = WriteIndented(value);
+  ASSERT_TRUE(Parse(counted).ok);
+  std::string empty;
+  WriteIndented(value, empty);
+  EXPECT_EQ(empty, counted);
+  std::string kept = counted;  // full, no room to spare
+  kept.shrink_to_fit();
+  WriteIndented(value, kept);
+  EXPECT_EQ(kept, counted + counted);
+  std::string reused;
+  reused.reserve(counted.size());
+  WriteIndented(value, reused);
+  EXPECT_EQ(reused, counted);
+}
+
 }  // namespace
 }  // namespace Engine::Json
