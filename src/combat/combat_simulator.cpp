@@ -8,6 +8,7 @@
 #include "combat/combat_ruleset.h"
 #include "combat/combat_setup.h"
 #include "combat/damage_calculator.h"
+#include "combat/standard_combat_ruleset.h"
 
 namespace QuarnHalvane::Combat {
 
@@ -40,13 +41,16 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   }
 }
 
-double EarliestSalvoTime(const CombatState& state) {
+[[gnu::noinline]] double EarliestSalvoTime(const CombatState& state) {
+  // Kept in a register: through std::min's reference the compiler left it in memory, and every
+  // group then waited for the store of the one before.
   double earliest = kNever;
   for (const auto& side : state.Sides) {
     for (const auto& group : side.Groups) {
-      if (!group.IsDestroyed()) earliest = std::min(earliest, group.NextSalvoTime);
+      const double next = group.NextSalvoTime;
+      if (!group.IsDestroyed() && next < earliest) earliest = next;
     }
-    if (side.Robots.IsActive()) earliest = std::min(earliest, side.Robots.NextSalvoTime);
+    if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
 }
@@ -98,7 +102,15 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         salvos.DropLast();
       }
     }
-    if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    if (state.StandardRuleset()) {
+      for (GroupState* group : scratch.due) {
+        if (!CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, salvos.Add())) {
+          salvos.DropLast();
+        }
+      }
+    } else if (!scratch.due.empty()) {
+      state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    }
     if (!scratch.battery.empty() && !CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn,
                                                                          time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
@@ -108,13 +120,6 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       salvos.DropLast();
     }
   }
-  // Bonuses and morale read the state before any salvo of the instant lands.
-  for (auto& salvo : salvos) {
-    FleetDamageBonuses::Apply(state, salvo);
-    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
-      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(salvo.ShooterSide())];
-    }
-  }
   for (auto& side : state.Sides) side.LoopHealthRatio.reset();
   const auto strike = [&](SideState& struck, GroupState& target, double amount) {
     const double dealt = struck.TakeDamage(target, amount);
@@ -122,7 +127,14 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     return dealt;
   };
   for (auto& salvo : salvos) {
-    SideState& struck = state.Opponent(salvo.ShooterSide());
+    // Bonuses and morale read only what is fixed for the battle or was worked out before the
+    // instant, so each salvo takes them just before it lands, as if all had taken them first.
+    const int shooterSide = salvo.ShooterSide();
+    if (state.Sides[static_cast<size_t>(shooterSide)].HasDamageBonuses) FleetDamageBonuses::Apply(state, salvo);
+    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
+      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(shooterSide)];
+    }
+    SideState& struck = state.Opponent(shooterSide);
     double dealt = 0.0;
     if (!salvo.Spread.empty()) {
       for (size_t i = 0; i < salvo.Spread.size(); ++i) {
@@ -176,7 +188,7 @@ void EvaluateTriggers(CombatState& state, int turn) {
     double power = 0.0;
     for (auto& window : side.Windows) {
       const CombatWindow& w = window.Window();
-      if (!w.IsEdgeTriggered()) continue;
+      if (!window.IsEdgeTriggered()) continue;
       bool holds = false;
       switch (w.When) {
         case WindowTrigger::BattleStart: holds = true; break;
@@ -346,20 +358,21 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
   double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
   CombatWindows::Clip(state.Rules, attackFactor, amplify);
 
-  double attack = lead.CurrentShipAttack();
+  double attack = side.LoopAttack(lead);
   if (battery) {
     attack = 0.0;
-    for (GroupState* member : *battery) attack += member->CurrentShipAttack();
+    for (GroupState* member : *battery) attack += side.LoopAttack(*member);
     salvo.BatteryShares.resize(battery->size());
     for (size_t i = 0; i < battery->size(); ++i) {
       salvo.BatteryShares[i] =
-          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : (*battery)[i]->CurrentShipAttack() / attack;
+          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*(*battery)[i]) / attack;
     }
     salvo.Battery = *battery;
   }
   const double rps = DamageCalculator::RpsMultiplier(lead.Snapshot->ShipClass, targetClass, state.Rules) *
                      CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
-  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
   const double a = attackFactor * attack;
   const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
   const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);

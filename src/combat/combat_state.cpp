@@ -161,13 +161,18 @@ double SideState::TakeDamage(GroupState& target, double amount) {
 
 SideState::HealthTotals SideState::LoopTotals() {
   runningTotals_.resize(Groups.size() + 1);
-  if (firstChangedTerm_ == 0) runningTotals_[0] = {Robots.Health, Robots.Health};
+  loopValues_.resize(Groups.size());
+  if (firstChangedTerm_ == 0) {
+    runningTotals_[0] = {Robots.Health, Robots.Health};
+    loopRobotDefense_ = Robots.CurrentDefense();
+  }
   for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
     const GroupState& group = Groups[term - 1];
     HealthTotals totals = runningTotals_[term - 1];
     totals.Health += group.Health;
     if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
     runningTotals_[term] = totals;
+    loopValues_[term - 1] = {group.CurrentShipAttack(), group.CurrentDefense()};
   }
   firstChangedTerm_ = Groups.size() + 1;
   return runningTotals_.back();
@@ -201,13 +206,17 @@ GroupState* SideState::FindTargetFor(ShipClass hunter) {
 }
 
 CombatState::CombatState(const CombatSetup& setup)
-    : Setup(&setup), Rules(setup.EffectiveRules()), Ruleset(&setup.EffectiveRuleset()) {
+    : Setup(&setup),
+      Rules(setup.EffectiveRules()),
+      Ruleset(&setup.EffectiveRuleset()),
+      standardRuleset_(dynamic_cast<const StandardCombatRuleset*>(Ruleset) != nullptr) {
   Sides.reserve(2);
   Sides.emplace_back(*setup.Attacker, 0);
   Sides.emplace_back(*setup.Defender, 1);
   // Rallies lend their bonuses to the attacker only.
   const RallyDamageBonuses* rally = setup.RallyAttack ? &*setup.RallyAttack : nullptr;
   for (auto& side : Sides) {
+    side.HasDamageBonuses = (side.SideIndex == 0 && rally) || side.FormationDamageBonus != 0;
     for (auto& group : side.Groups) {
       group.DamageBonus =
           FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);

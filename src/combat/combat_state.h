@@ -123,6 +123,9 @@ class SideState {
   std::vector<WindowState> Windows;
   double HealthLostSinceTrigger = 0.0;
   bool RpsAdvantageApplied = false;
+  // The side's salvos take rally or formation bonuses (FleetDamageBonuses::Apply changes them);
+  // fixed when the battle is set up.
+  bool HasDamageBonuses = false;
 
   // The health of the whole side, and the part of it that morale counts (structures left out),
   // each summed in a fixed order: robots, then the groups in group order.
@@ -175,8 +178,18 @@ class SideState {
   GroupState* LoopRobotAnchor();
   // Totals() for the battle loop, which reads them after every instant. The running totals up
   // to each group are kept, and TakeDamage marks the first term it changed, so that only the
-  // terms from there on are added up again, in the same order.
+  // terms from there on are added up again, in the same order. The same walk works out again
+  // the loop's attack and defence values of those terms (below).
   HealthTotals LoopTotals();
+  // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
+  // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
+  // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
+  double LoopAttack(const GroupState& group) const {
+    return loopValues_[static_cast<size_t>(group.GroupIndex)].Attack;
+  }
+  double LoopDefenseBehind(const GroupState& target) const {
+    return loopValues_[static_cast<size_t>(target.GroupIndex)].Defense + loopRobotDefense_;
+  }
   // The side's health ratio, worked out by the battle loop once after each instant's salvos have
   // landed, the only time health changes in a battle; empty outside the loop.
   std::optional<double> LoopHealthRatio;
@@ -191,6 +204,12 @@ class SideState {
   std::vector<WindowState*> noWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
+  struct LoopValues {
+    double Attack;
+    double Defense;
+  };
+  std::vector<LoopValues> loopValues_;
+  double loopRobotDefense_ = 0.0;
   // Term 0 is the robots, term i + 1 group i.
   size_t firstChangedTerm_ = 0;
 };
@@ -224,9 +243,13 @@ class CombatState {
   double CompositionRpsFor(int sideIndex) const;
   void SetCompositionRps(double attacker, double defender);
   void Record(int turn, CombatEventType type, int sideIndex, std::string data);
+  // The standard ruleset: the loop then prepares its salvos and their defence itself, without
+  // a call through the ruleset for every salvo.
+  bool StandardRuleset() const { return standardRuleset_; }
 
  private:
   std::array<double, 2> compositionRps_{1.0, 1.0};
+  bool standardRuleset_ = false;
 };
 
 // How salvos ask for the product of the open windows of one kind for one group.
@@ -289,7 +312,7 @@ inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEf
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    if (!w.IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
+    if (!window->IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
     result *= w.Value;
     if (disarm) {
       window->Disarm();
