@@ -21,6 +21,10 @@ struct Scratch {
   PendingSalvos salvos;
   std::vector<GroupState*> due;
   std::vector<GroupState*> battery;
+  // Per side, in group order, the living groups that may be due at the next instant: a superset
+  // of those due, found by the walk that finds the instant. The first candidateCount entries.
+  std::array<std::vector<GroupState*>, 2> candidates;
+  std::array<size_t, 2> candidateCount{};
   bool firstSalvoSeen = false;
   // Groups of each side whose destruction is not recorded yet. A group falls only when a salvo
   // lands, and its fall is recorded right after, so a side is annihilated exactly when this is 0.
@@ -41,15 +45,26 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   }
 }
 
-[[gnu::noinline]] double EarliestSalvoTime(const CombatState& state) {
-  // Kept in a register: through std::min's reference the compiler left it in memory, and every
-  // group then waited for the store of the one before.
+// Also notes the groups that may be due at it, so that the instant walks those alone: a group
+// due at the earliest time t lies within TimeEpsilon of t, so also within it of the earliest
+// time seen when its turn in the walk came, which is never below t.
+// Not inlined: inside the loop the compiler kept the running minimum in memory, and every group
+// then waited for the store of the one before.
+// Written without branches on the times, which follow no pattern a predictor could learn.
+[[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
-  for (const auto& side : state.Sides) {
-    for (const auto& group : side.Groups) {
-      const double next = group.NextSalvoTime;
-      if (!group.IsDestroyed() && next < earliest) earliest = next;
+  for (auto& side : state.Sides) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    std::vector<GroupState*>& candidates = scratch.candidates[sideIndex];
+    candidates.resize(side.Groups.size());
+    size_t count = 0;
+    for (auto& group : side.Groups) {
+      const double next = group.IsDestroyed() ? kNever : group.NextSalvoTime;
+      earliest = next < earliest ? next : earliest;
+      candidates[count] = &group;
+      count += next <= earliest + CombatSimulator::TimeEpsilon ? 1 : 0;
     }
+    scratch.candidateCount[sideIndex] = count;
     if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
@@ -88,7 +103,9 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   for (auto& side : state.Sides) {
     scratch.due.clear();
     scratch.battery.clear();
-    for (auto& group : side.Groups) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+      GroupState& group = *scratch.candidates[sideIndex][i];
       if (group.IsDestroyed() || group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
       if (!scratch.firstSalvoSeen) {
         scratch.firstSalvoSeen = true;
@@ -130,7 +147,14 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     // Bonuses and morale read only what is fixed for the battle or was worked out before the
     // instant, so each salvo takes them just before it lands, as if all had taken them first.
     const int shooterSide = salvo.ShooterSide();
-    if (state.Sides[static_cast<size_t>(shooterSide)].HasDamageBonuses) FleetDamageBonuses::Apply(state, salvo);
+    if (state.Sides[static_cast<size_t>(shooterSide)].HasDamageBonuses) {
+      // A single group's salvo, the common one, is Apply's last case.
+      if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
+        salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+      } else {
+        FleetDamageBonuses::Apply(state, salvo);
+      }
+    }
     if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
       salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(shooterSide)];
     }
@@ -283,7 +307,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   for (const auto& side : state.Sides) scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
   RefreshHealth(state, scratch);
   for (;;) {
-    const double t = EarliestSalvoTime(state);
+    const double t = EarliestSalvoTime(state, scratch);
     double limit = capTime;
     int64_t limitTurn = rules.MaxTurns;
     bool fromRetreat = false;

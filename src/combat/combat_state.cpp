@@ -31,14 +31,6 @@ int GroupState::CurrentCount() const {
   return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(HealthRatio() * Snapshot->Count));
 }
 
-double GroupState::TakeDamage(double amount) {
-  if (!(amount > 0)) return 0.0;
-  const double taken = std::min(amount, Health);
-  Health -= taken;
-  DamageTaken += taken;
-  return taken;
-}
-
 RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
     : Snapshot(snapshot),
       SideIndex(sideIndex),
@@ -47,13 +39,6 @@ RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
       Health(StartHealth),
       AttackInterval(snapshot ? CombatSimulator::ClampInterval(snapshot->AttackIntervalSeconds) : kNever) {
   if (snapshot && snapshot->Count >= 1) NextSalvoTime = AttackInterval;
-}
-
-double RobotPoolState::Absorb(double amount) {
-  if (!(amount > 0) || !HoldsTheLine()) return 0.0;
-  const double taken = std::min(amount, Health);
-  Health -= taken;
-  return taken;
 }
 
 SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
@@ -100,10 +85,6 @@ void SideState::BeginRetreat(int turn) {
   if (RetreatStartTurn == 0) RetreatStartTurn = turn;
 }
 
-void SideState::RecordHealthLost(double amount) {
-  if (amount > 0) HealthLostSinceTrigger += amount;
-}
-
 void SideState::DrawDownHealthLost(double amount) {
   HealthLostSinceTrigger = std::max(0.0, HealthLostSinceTrigger - amount);
 }
@@ -144,22 +125,8 @@ double SideState::Morale(const HealthTotals& totals) const {
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
 
-double SideState::TakeDamage(GroupState& target, double amount) {
-  double dealt = 0.0;
-  if (target.Snapshot->IsFrontline) {
-    dealt = target.TakeDamage(amount);
-  } else if (amount > 0) {
-    // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
-    const double absorbed = Robots.Absorb(amount);
-    if (absorbed > 0) MarkChanged(0);
-    dealt = absorbed + target.TakeDamage(amount - absorbed);
-  }
-  if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
-  RecordHealthLost(dealt);
-  return dealt;
-}
-
 SideState::HealthTotals SideState::LoopTotals() {
+  if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
   runningTotals_.resize(Groups.size() + 1);
   loopValues_.resize(Groups.size());
   if (firstChangedTerm_ == 0) {

@@ -70,7 +70,13 @@ struct GroupState {
     return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
   }
   int CurrentCount() const;
-  double TakeDamage(double amount);
+  double TakeDamage(double amount) {
+    if (!(amount > 0)) return 0.0;
+    const double taken = std::min(amount, Health);
+    Health -= taken;
+    DamageTaken += taken;
+    return taken;
+  }
 };
 
 // A side's robot pool; present also for a fleet without robots.
@@ -99,7 +105,12 @@ struct RobotPoolState {
     return !Snapshot || Snapshot->Count <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
   }
   // Takes a hit up to its health and returns what it took.
-  double Absorb(double amount);
+  double Absorb(double amount) {
+    if (!(amount > 0) || !HoldsTheLine()) return 0.0;
+    const double taken = std::min(amount, Health);
+    Health -= taken;
+    return taken;
+  }
 };
 
 // One side of the running battle.
@@ -140,7 +151,9 @@ class SideState {
   bool IsAnnihilated() const;
   bool IsRetreating() const { return RetreatStartTurn > 0; }
   void BeginRetreat(int turn);
-  void RecordHealthLost(double amount);
+  void RecordHealthLost(double amount) {
+    if (amount > 0) HealthLostSinceTrigger += amount;
+  }
   void DrawDownHealthLost(double amount);
   double CurrentShipAttack() const;
   double OrdinaryWarshipDefense() const;
@@ -155,7 +168,21 @@ class SideState {
     return (target ? target->CurrentDefense() : 0.0) + Robots.CurrentDefense();
   }
   // Damage actually dealt to this side; robots absorb hits on groups that are not frontline.
-  double TakeDamage(GroupState& target, double amount);
+  // Every salvo lands through it, so it is written out here.
+  double TakeDamage(GroupState& target, double amount) {
+    double dealt = 0.0;
+    if (target.Snapshot->IsFrontline) {
+      dealt = target.TakeDamage(amount);
+    } else if (amount > 0) {
+      // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
+      const double absorbed = Robots.Absorb(amount);
+      if (absorbed > 0) MarkChanged(0);
+      dealt = absorbed + target.TakeDamage(amount - absorbed);
+    }
+    if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
+    RecordHealthLost(dealt);
+    return dealt;
+  }
   // The living ordinary warship group whose aim the robot pool follows, or none.
   GroupState* RobotAnchorGroup();
   const GroupState* RobotAnchorGroup() const;
