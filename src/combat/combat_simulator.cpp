@@ -393,7 +393,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
     }
     salvo.Battery = *battery;
   }
-  const double rps = DamageCalculator::RpsMultiplier(lead.Snapshot->ShipClass, targetClass, state.Rules) *
+  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
                      CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
   const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
                                                  : state.Ruleset->DefenceAgainst(state, enemy, target);
@@ -401,7 +401,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
   const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
   const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
   const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  if (rps > 1) side.RpsAdvantageApplied = true;
+  side.RpsAdvantageApplied = side.RpsAdvantageApplied || rps > 1;
   salvo.Shooter = &lead;
   salvo.Target = target;
   salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);

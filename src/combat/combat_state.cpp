@@ -128,7 +128,7 @@ double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(
 SideState::HealthTotals SideState::LoopTotals() {
   if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
   runningTotals_.resize(Groups.size() + 1);
-  loopValues_.resize(Groups.size());
+  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
   if (firstChangedTerm_ == 0) {
     runningTotals_[0] = {Robots.Health, Robots.Health};
     loopRobotDefense_ = Robots.CurrentDefense();
@@ -139,7 +139,9 @@ SideState::HealthTotals SideState::LoopTotals() {
     totals.Health += group.Health;
     if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
     runningTotals_[term] = totals;
-    loopValues_[term - 1] = {group.CurrentShipAttack(), group.CurrentDefense()};
+    // The robots' absorbing marks every group after them, though most kept their health.
+    LoopValues& values = loopValues_[term - 1];
+    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
   }
   firstChangedTerm_ = Groups.size() + 1;
   return runningTotals_.back();
@@ -177,6 +179,12 @@ CombatState::CombatState(const CombatSetup& setup)
       Rules(setup.EffectiveRules()),
       Ruleset(&setup.EffectiveRuleset()),
       standardRuleset_(dynamic_cast<const StandardCombatRuleset*>(Ruleset) != nullptr) {
+  for (size_t a = 0; a < kClasses; ++a) {
+    for (size_t d = 0; d < kClasses; ++d) {
+      rpsTable_[a][d] =
+          DamageCalculator::RpsMultiplier(static_cast<ShipClass>(a), static_cast<ShipClass>(d), Rules);
+    }
+  }
   Sides.reserve(2);
   Sides.emplace_back(*setup.Attacker, 0);
   Sides.emplace_back(*setup.Defender, 1);
@@ -197,6 +205,10 @@ int CombatState::Turn() const {
   if (!(turns >= 1)) return 1;
   if (turns >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   return static_cast<int>(turns);
+}
+
+double CombatState::RpsOutsideTable(ShipClass attacker, ShipClass defender) const {
+  return DamageCalculator::RpsMultiplier(attacker, defender, Rules);
 }
 
 double CombatState::CompositionRpsFor(int sideIndex) const {

@@ -234,6 +234,8 @@ class SideState {
   struct LoopValues {
     double Attack;
     double Defense;
+    // The health they were worked out for.
+    double ForHealth;
   };
   std::vector<LoopValues> loopValues_;
   double loopRobotDefense_ = 0.0;
@@ -273,10 +275,22 @@ class CombatState {
   // The standard ruleset: the loop then prepares its salvos and their defence itself, without
   // a call through the ruleset for every salvo.
   bool StandardRuleset() const { return standardRuleset_; }
+  // DamageCalculator::RpsMultiplier under the battle's rules, asked for every salvo: a table of
+  // every pair of classes, filled when the battle is set up.
+  double RpsMultiplier(ShipClass attacker, ShipClass defender) const {
+    const auto a = static_cast<size_t>(attacker);
+    const auto d = static_cast<size_t>(defender);
+    return a < kClasses && d < kClasses ? rpsTable_[a][d] : RpsOutsideTable(attacker, defender);
+  }
 
  private:
+  double RpsOutsideTable(ShipClass attacker, ShipClass defender) const;
+
+  static constexpr size_t kClasses = 6;
+
   std::array<double, 2> compositionRps_{1.0, 1.0};
   bool standardRuleset_ = false;
+  std::array<std::array<double, kClasses>, kClasses> rpsTable_{};
 };
 
 // How salvos ask for the product of the open windows of one kind for one group.
