@@ -42,29 +42,36 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
     scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
+    for (auto& window : side.Windows) {
+      const CombatWindow& w = window.Window();
+      if (w.WatchesHealth()) window.SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, w.ConditionGroup));
+    }
   }
 }
 
 // Also notes the groups that may be due at it, so that the instant walks those alone: a group
-// due at the earliest time t lies within TimeEpsilon of t, so also within it of the earliest
-// time seen when its turn in the walk came, which is never below t.
+// due at the earliest time t lies within TimeEpsilon of t, so also within it of its side's
+// earliest time seen when its turn in the walk came, which is never below t. Each side keeps a
+// minimum of its own, so that the two walks need not wait for each other.
 // Not inlined: inside the loop the compiler kept the running minimum in memory, and every group
-// then waited for the store of the one before.
-// Written without branches on the times, which follow no pattern a predictor could learn.
+// then waited for the store of the one before. Written without branches on the times, which
+// follow no pattern a predictor could learn.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
     std::vector<GroupState*>& candidates = scratch.candidates[sideIndex];
     candidates.resize(side.Groups.size());
+    double sideEarliest = kNever;
     size_t count = 0;
     for (auto& group : side.Groups) {
       const double next = group.IsDestroyed() ? kNever : group.NextSalvoTime;
-      earliest = next < earliest ? next : earliest;
+      sideEarliest = next < sideEarliest ? next : sideEarliest;
       candidates[count] = &group;
-      count += next <= earliest + CombatSimulator::TimeEpsilon ? 1 : 0;
+      count += next <= sideEarliest + CombatSimulator::TimeEpsilon ? 1 : 0;
     }
     scratch.candidateCount[sideIndex] = count;
+    earliest = sideEarliest < earliest ? sideEarliest : earliest;
     if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
@@ -304,6 +311,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   const CombatRules& rules = state.Rules;
   const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
   Scratch scratch;
+  // At most one salvo per group and one per robot pool in an instant.
+  scratch.salvos.Reserve(state.Attacker().Groups.size() + state.Defender().Groups.size() + 2);
   for (const auto& side : state.Sides) scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
   RefreshHealth(state, scratch);
   for (;;) {

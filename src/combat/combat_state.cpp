@@ -73,10 +73,6 @@ double SideState::Health() const { return Totals().Health; }
 
 double SideState::HealthRatio() const { return HealthRatio(Totals()); }
 
-double SideState::HealthRatio(const HealthTotals& totals) const {
-  return StartHealth <= 0 ? 0.0 : totals.Health / StartHealth;
-}
-
 bool SideState::IsAnnihilated() const {
   return std::all_of(Groups.begin(), Groups.end(), [](const GroupState& g) { return g.Health <= 0; });
 }
@@ -119,9 +115,6 @@ bool SideState::HasStandingFrontline() const {
 
 double SideState::Morale() const { return Morale(Totals()); }
 
-double SideState::Morale(const HealthTotals& totals) const {
-  return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
-}
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
 

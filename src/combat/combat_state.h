@@ -9,6 +9,7 @@
 
 #include "combat/combat_outcome.h"
 #include "combat/combat_rules.h"
+#include "combat/damage_calculator.h"
 #include "combat/fleet_snapshot.h"
 #include "combat/window_state.h"
 
@@ -147,7 +148,7 @@ class SideState {
   HealthTotals Totals() const;
   double Health() const;
   double HealthRatio() const;
-  double HealthRatio(const HealthTotals& totals) const;
+  double HealthRatio(const HealthTotals& totals) const { return StartHealth <= 0 ? 0.0 : totals.Health / StartHealth; }
   bool IsAnnihilated() const;
   bool IsRetreating() const { return RetreatStartTurn > 0; }
   void BeginRetreat(int turn);
@@ -160,7 +161,9 @@ class SideState {
   void LivingOrdinaryWarships(std::vector<GroupState*>& into);
   bool HasStandingFrontline() const;
   double Morale() const;
-  double Morale(const HealthTotals& totals) const;
+  double Morale(const HealthTotals& totals) const {
+    return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
+  }
   double MoraleDamageFactor() const;
   // The defence that protects a target of this side under the standard rules. Robots shield
   // with their defence also a frontline target.
@@ -335,8 +338,8 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    // Only the health triggers read the watched health, which may cost a walk over the groups.
-    const double watched = w.WatchesHealth() ? WatchedHealth(side, w.ConditionGroup) : 0.0;
+    // Only the health triggers read the watched health.
+    const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
     if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
     result *= w.Value;
     if (spend) {
@@ -405,6 +408,8 @@ class PendingSalvos {
   }
   // Takes back the salvo last added, which came to nothing.
   void DropLast() { --size_; }
+  // Room for the most salvos an instant can hold, so that the slots are never moved.
+  void Reserve(size_t salvos) { slots_.reserve(salvos); }
   void Clear() { size_ = 0; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -40,6 +40,10 @@ class WindowState {
   bool Evaluate(bool holds, bool allowedYet);
   void Spend() { ++uses_; }
   void Disarm() { armed_ = false; }
+  // The health ratio a health trigger watches, for the salvos of the battle loop: the loop works
+  // it out after every instant, as health changes only when salvos land.
+  double LoopWatchedHealth() const { return loopWatchedHealth_; }
+  void SetLoopWatchedHealth(double ratio) { loopWatchedHealth_ = ratio; }
 
  private:
   const CombatWindow* window_;
@@ -47,6 +51,7 @@ class WindowState {
   int uses_ = 0;
   bool armed_ = false;
   bool heldLastEvaluation_ = false;
+  double loopWatchedHealth_ = 0.0;
 };
 
 // Windows that a combined salvo has read; each is used up once when the salvo settles.
