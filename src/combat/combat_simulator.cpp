@@ -22,7 +22,8 @@ struct Scratch {
   std::vector<GroupState*> due;
   std::vector<GroupState*> battery;
   // Per side, in group order, the living groups that may be due at the next instant: a superset
-  // of those due, found by the walk that finds the instant. The first candidateCount entries.
+  // of those due, found by the walk that finds the instant: the first candidateCount entries of
+  // a list sized for the side once.
   std::array<std::vector<GroupState*>, 2> candidates;
   std::array<size_t, 2> candidateCount{};
   bool firstSalvoSeen = false;
@@ -60,8 +61,7 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    std::vector<GroupState*>& candidates = scratch.candidates[sideIndex];
-    candidates.resize(side.Groups.size());
+    GroupState** candidates = scratch.candidates[sideIndex].data();
     double sideEarliest = kNever;
     size_t count = 0;
     for (auto& group : side.Groups) {
@@ -313,7 +313,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   Scratch scratch;
   // At most one salvo per group and one per robot pool in an instant.
   scratch.salvos.Reserve(state.Attacker().Groups.size() + state.Defender().Groups.size() + 2);
-  for (const auto& side : state.Sides) scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
+  for (const auto& side : state.Sides) {
+    scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
+    scratch.candidates[static_cast<size_t>(side.SideIndex)].resize(side.Groups.size());
+  }
   RefreshHealth(state, scratch);
   for (;;) {
     const double t = EarliestSalvoTime(state, scratch);
@@ -410,7 +413,7 @@ bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, Gro
   const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
   const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
   const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  side.RpsAdvantageApplied = side.RpsAdvantageApplied || rps > 1;
+  side.RpsAdvantageApplied |= rps > 1;
   salvo.Shooter = &lead;
   salvo.Target = target;
   salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
