@@ -311,8 +311,12 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   const CombatRules& rules = state.Rules;
   const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
   Scratch scratch;
-  // At most one salvo per group and one per robot pool in an instant.
-  scratch.salvos.Reserve(state.Attacker().Groups.size() + state.Defender().Groups.size() + 2);
+  // At most one salvo per group and one per robot pool in an instant; the lists get their room
+  // once rather than growing through the first instants.
+  const size_t groups = state.Attacker().Groups.size() + state.Defender().Groups.size();
+  scratch.salvos.Reserve(groups + 2);
+  scratch.due.reserve(groups);
+  scratch.battery.reserve(groups);
   for (const auto& side : state.Sides) {
     scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
     scratch.candidates[static_cast<size_t>(side.SideIndex)].resize(side.Groups.size());
