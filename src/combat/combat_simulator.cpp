@@ -77,6 +77,65 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   return earliest;
 }
 
+// PrepareGroupSalvo, written out also in the loop's walk over the due warships of the standard
+// ruleset, where most salvos are prepared: the call and its saved registers were about a tenth
+// of each salvo's work.
+[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, GroupState& lead, int turn,
+                                                double time, const std::vector<GroupState*>* battery,
+                                                PendingSalvo& salvo) {
+  SideState& enemy = state.Opponent(side.SideIndex);
+  GroupState* const single[] = {&lead};
+  GroupState* const* contributors = battery ? battery->data() : single;
+  const size_t contributorCount = battery ? battery->size() : 1;
+  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
+  if (!target) {
+    for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
+    return false;
+  }
+  const ShipClass targetClass = target->Snapshot->ShipClass;
+  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+    // The new aim takes time: the salvo fires later, at whatever is the target then.
+    for (size_t i = 0; i < contributorCount; ++i) {
+      GroupState& member = *contributors[i];
+      member.TargetClass = targetClass;
+      ++member.TargetSwitches;
+      // A negative delay of a battery member would send its next salvo back in time.
+      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+    }
+    return false;
+  }
+  for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
+  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
+  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
+  CombatWindows::Clip(state.Rules, attackFactor, amplify);
+
+  double attack = side.LoopAttack(lead);
+  if (battery) {
+    attack = 0.0;
+    for (GroupState* member : *battery) attack += side.LoopAttack(*member);
+    salvo.BatteryShares.resize(battery->size());
+    for (size_t i = 0; i < battery->size(); ++i) {
+      salvo.BatteryShares[i] =
+          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*(*battery)[i]) / attack;
+    }
+    salvo.Battery = *battery;
+  }
+  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
+                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
+  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double a = attackFactor * attack;
+  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
+  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
+  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
+  side.RpsAdvantageApplied |= rps > 1;
+  salvo.Shooter = &lead;
+  salvo.Target = target;
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
+  salvo.RpsMultiplier = rps;
+  return true;
+}
+
 bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
   RobotPoolState& pool = side.Robots;
   SideState& enemy = state.Opponent(side.SideIndex);
@@ -128,7 +187,7 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     }
     if (state.StandardRuleset()) {
       for (GroupState* group : scratch.due) {
-        if (!CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, salvos.Add())) {
+        if (!PrepareSalvo(state, side, *group, turn, time, nullptr, salvos.Add())) {
           salvos.DropLast();
         }
       }
@@ -372,57 +431,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
-  SideState& enemy = state.Opponent(side.SideIndex);
-  GroupState* const single[] = {&lead};
-  GroupState* const* contributors = battery ? battery->data() : single;
-  const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
-  if (!target) {
-    for (size_t i = 0; i < contributorCount; ++i) Park(*contributors[i]);
-    return false;
-  }
-  const ShipClass targetClass = target->Snapshot->ShipClass;
-  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
-    // The new aim takes time: the salvo fires later, at whatever is the target then.
-    for (size_t i = 0; i < contributorCount; ++i) {
-      GroupState& member = *contributors[i];
-      member.TargetClass = targetClass;
-      ++member.TargetSwitches;
-      // A negative delay of a battery member would send its next salvo back in time.
-      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
-    }
-    return false;
-  }
-  for (size_t i = 0; i < contributorCount; ++i) AimAt(*contributors[i], targetClass);
-  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
-  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
-  CombatWindows::Clip(state.Rules, attackFactor, amplify);
-
-  double attack = side.LoopAttack(lead);
-  if (battery) {
-    attack = 0.0;
-    for (GroupState* member : *battery) attack += side.LoopAttack(*member);
-    salvo.BatteryShares.resize(battery->size());
-    for (size_t i = 0; i < battery->size(); ++i) {
-      salvo.BatteryShares[i] =
-          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*(*battery)[i]) / attack;
-    }
-    salvo.Battery = *battery;
-  }
-  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
-                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
-  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
-                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
-  const double a = attackFactor * attack;
-  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
-  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
-  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  side.RpsAdvantageApplied |= rps > 1;
-  salvo.Shooter = &lead;
-  salvo.Target = target;
-  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
-  salvo.RpsMultiplier = rps;
-  return true;
+  return PrepareSalvo(state, side, lead, turn, time, battery, salvo);
 }
 
 }  // namespace QuarnHalvane::Combat
