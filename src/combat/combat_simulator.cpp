@@ -8,6 +8,7 @@
 #include "combat/combat_ruleset.h"
 #include "combat/combat_setup.h"
 #include "combat/damage_calculator.h"
+#include "combat/standard_combat_ruleset.h"
 
 namespace QuarnHalvane::Combat {
 
@@ -20,6 +21,11 @@ struct Scratch {
   PendingSalvos salvos;
   std::vector<GroupState*> due;
   std::vector<GroupState*> battery;
+  // Per side, in group order, the living groups that may be due at the next instant: a superset
+  // of those due, found by the walk that finds the instant: the first candidateCount entries of
+  // a list sized for the side once.
+  std::array<std::vector<GroupState*>, 2> candidates;
+  std::array<size_t, 2> candidateCount{};
   bool firstSalvoSeen = false;
   // Groups of each side whose destruction is not recorded yet. A group falls only when a salvo
   // lands, and its fall is recorded right after, so a side is annihilated exactly when this is 0.
@@ -37,18 +43,97 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
     scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
+    for (auto& window : side.Windows) {
+      const CombatWindow& w = window.Window();
+      if (w.WatchesHealth()) window.SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, w.ConditionGroup));
+    }
   }
 }
 
-double EarliestSalvoTime(const CombatState& state) {
+// Also notes the groups that may be due at it, so that the instant walks those alone: a group
+// due at the earliest time t lies within TimeEpsilon of t, so also within it of its side's
+// earliest time seen when its turn in the walk came, which is never below t. Each side keeps a
+// minimum of its own, so that the two walks need not wait for each other.
+// Not inlined: inside the loop the compiler kept the running minimum in memory, and every group
+// then waited for the store of the one before. Written without branches on the times, which
+// follow no pattern a predictor could learn.
+[[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
-  for (const auto& side : state.Sides) {
-    for (const auto& group : side.Groups) {
-      if (!group.IsDestroyed()) earliest = std::min(earliest, group.NextSalvoTime);
+  for (auto& side : state.Sides) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    GroupState** candidates = scratch.candidates[sideIndex].data();
+    double sideEarliest = kNever;
+    size_t count = 0;
+    for (auto& group : side.Groups) {
+      const double next = group.IsDestroyed() ? kNever : group.NextSalvoTime;
+      sideEarliest = next < sideEarliest ? next : sideEarliest;
+      candidates[count] = &group;
+      count += next <= sideEarliest + CombatSimulator::TimeEpsilon ? 1 : 0;
     }
-    if (side.Robots.IsActive()) earliest = std::min(earliest, side.Robots.NextSalvoTime);
+    scratch.candidateCount[sideIndex] = count;
+    earliest = sideEarliest < earliest ? sideEarliest : earliest;
+    if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
+}
+
+// PrepareGroupSalvo, written out also in the loop's walk over the due warships of the standard
+// ruleset, where most salvos are prepared: the call and its saved registers were about a tenth
+// of each salvo's work.
+[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, GroupState& lead, int turn,
+                                                double time, const std::vector<GroupState*>* battery,
+                                                PendingSalvo& salvo) {
+  SideState& enemy = state.Opponent(side.SideIndex);
+  GroupState* const single[] = {&lead};
+  GroupState* const* contributors = battery ? battery->data() : single;
+  const size_t contributorCount = battery ? battery->size() : 1;
+  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
+  if (!target) {
+    for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
+    return false;
+  }
+  const ShipClass targetClass = target->Snapshot->ShipClass;
+  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+    // The new aim takes time: the salvo fires later, at whatever is the target then.
+    for (size_t i = 0; i < contributorCount; ++i) {
+      GroupState& member = *contributors[i];
+      member.TargetClass = targetClass;
+      ++member.TargetSwitches;
+      // A negative delay of a battery member would send its next salvo back in time.
+      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+    }
+    return false;
+  }
+  for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
+  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
+  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
+  CombatWindows::Clip(state.Rules, attackFactor, amplify);
+
+  double attack = side.LoopAttack(lead);
+  if (battery) {
+    attack = 0.0;
+    for (GroupState* member : *battery) attack += side.LoopAttack(*member);
+    salvo.BatteryShares.resize(battery->size());
+    for (size_t i = 0; i < battery->size(); ++i) {
+      salvo.BatteryShares[i] =
+          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*(*battery)[i]) / attack;
+    }
+    salvo.Battery = *battery;
+  }
+  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
+                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
+  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double a = attackFactor * attack;
+  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
+  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
+  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
+  side.RpsAdvantageApplied |= rps > 1;
+  salvo.Shooter = &lead;
+  salvo.Target = target;
+  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
+  salvo.RpsMultiplier = rps;
+  return true;
 }
 
 bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
@@ -84,7 +169,9 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   for (auto& side : state.Sides) {
     scratch.due.clear();
     scratch.battery.clear();
-    for (auto& group : side.Groups) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+      GroupState& group = *scratch.candidates[sideIndex][i];
       if (group.IsDestroyed() || group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
       if (!scratch.firstSalvoSeen) {
         scratch.firstSalvoSeen = true;
@@ -98,7 +185,15 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         salvos.DropLast();
       }
     }
-    if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    if (state.StandardRuleset()) {
+      for (GroupState* group : scratch.due) {
+        if (!PrepareSalvo(state, side, *group, turn, time, nullptr, salvos.Add())) {
+          salvos.DropLast();
+        }
+      }
+    } else if (!scratch.due.empty()) {
+      state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    }
     if (!scratch.battery.empty() && !CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn,
                                                                          time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
@@ -108,13 +203,6 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       salvos.DropLast();
     }
   }
-  // Bonuses and morale read the state before any salvo of the instant lands.
-  for (auto& salvo : salvos) {
-    FleetDamageBonuses::Apply(state, salvo);
-    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
-      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(salvo.ShooterSide())];
-    }
-  }
   for (auto& side : state.Sides) side.LoopHealthRatio.reset();
   const auto strike = [&](SideState& struck, GroupState& target, double amount) {
     const double dealt = struck.TakeDamage(target, amount);
@@ -122,7 +210,21 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     return dealt;
   };
   for (auto& salvo : salvos) {
-    SideState& struck = state.Opponent(salvo.ShooterSide());
+    // Bonuses and morale read only what is fixed for the battle or was worked out before the
+    // instant, so each salvo takes them just before it lands, as if all had taken them first.
+    const int shooterSide = salvo.ShooterSide();
+    if (state.Sides[static_cast<size_t>(shooterSide)].HasDamageBonuses) {
+      // A single group's salvo, the common one, is Apply's last case.
+      if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
+        salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+      } else {
+        FleetDamageBonuses::Apply(state, salvo);
+      }
+    }
+    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
+      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(shooterSide)];
+    }
+    SideState& struck = state.Opponent(shooterSide);
     double dealt = 0.0;
     if (!salvo.Spread.empty()) {
       for (size_t i = 0; i < salvo.Spread.size(); ++i) {
@@ -176,7 +278,7 @@ void EvaluateTriggers(CombatState& state, int turn) {
     double power = 0.0;
     for (auto& window : side.Windows) {
       const CombatWindow& w = window.Window();
-      if (!w.IsEdgeTriggered()) continue;
+      if (!window.IsEdgeTriggered()) continue;
       bool holds = false;
       switch (w.When) {
         case WindowTrigger::BattleStart: holds = true; break;
@@ -268,10 +370,19 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   const CombatRules& rules = state.Rules;
   const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
   Scratch scratch;
-  for (const auto& side : state.Sides) scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
+  // At most one salvo per group and one per robot pool in an instant; the lists get their room
+  // once rather than growing through the first instants.
+  const size_t groups = state.Attacker().Groups.size() + state.Defender().Groups.size();
+  scratch.salvos.Reserve(groups + 2);
+  scratch.due.reserve(groups);
+  scratch.battery.reserve(groups);
+  for (const auto& side : state.Sides) {
+    scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
+    scratch.candidates[static_cast<size_t>(side.SideIndex)].resize(side.Groups.size());
+  }
   RefreshHealth(state, scratch);
   for (;;) {
-    const double t = EarliestSalvoTime(state);
+    const double t = EarliestSalvoTime(state, scratch);
     double limit = capTime;
     int64_t limitTurn = rules.MaxTurns;
     bool fromRetreat = false;
@@ -320,56 +431,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
-  SideState& enemy = state.Opponent(side.SideIndex);
-  GroupState* const single[] = {&lead};
-  GroupState* const* contributors = battery ? battery->data() : single;
-  const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
-  if (!target) {
-    for (size_t i = 0; i < contributorCount; ++i) Park(*contributors[i]);
-    return false;
-  }
-  const ShipClass targetClass = target->Snapshot->ShipClass;
-  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
-    // The new aim takes time: the salvo fires later, at whatever is the target then.
-    for (size_t i = 0; i < contributorCount; ++i) {
-      GroupState& member = *contributors[i];
-      member.TargetClass = targetClass;
-      ++member.TargetSwitches;
-      // A negative delay of a battery member would send its next salvo back in time.
-      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
-    }
-    return false;
-  }
-  for (size_t i = 0; i < contributorCount; ++i) AimAt(*contributors[i], targetClass);
-  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
-  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
-  CombatWindows::Clip(state.Rules, attackFactor, amplify);
-
-  double attack = lead.CurrentShipAttack();
-  if (battery) {
-    attack = 0.0;
-    for (GroupState* member : *battery) attack += member->CurrentShipAttack();
-    salvo.BatteryShares.resize(battery->size());
-    for (size_t i = 0; i < battery->size(); ++i) {
-      salvo.BatteryShares[i] =
-          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : (*battery)[i]->CurrentShipAttack() / attack;
-    }
-    salvo.Battery = *battery;
-  }
-  const double rps = DamageCalculator::RpsMultiplier(lead.Snapshot->ShipClass, targetClass, state.Rules) *
-                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
-  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
-  const double a = attackFactor * attack;
-  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
-  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
-  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  if (rps > 1) side.RpsAdvantageApplied = true;
-  salvo.Shooter = &lead;
-  salvo.Target = target;
-  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
-  salvo.RpsMultiplier = rps;
-  return true;
+  return PrepareSalvo(state, side, lead, turn, time, battery, salvo);
 }
 
 }  // namespace QuarnHalvane::Combat

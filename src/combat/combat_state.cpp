@@ -31,14 +31,6 @@ int GroupState::CurrentCount() const {
   return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(HealthRatio() * Snapshot->Count));
 }
 
-double GroupState::TakeDamage(double amount) {
-  if (!(amount > 0)) return 0.0;
-  const double taken = std::min(amount, Health);
-  Health -= taken;
-  DamageTaken += taken;
-  return taken;
-}
-
 RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
     : Snapshot(snapshot),
       SideIndex(sideIndex),
@@ -47,13 +39,6 @@ RobotPoolState::RobotPoolState(const RobotPoolSnapshot* snapshot, int sideIndex)
       Health(StartHealth),
       AttackInterval(snapshot ? CombatSimulator::ClampInterval(snapshot->AttackIntervalSeconds) : kNever) {
   if (snapshot && snapshot->Count >= 1) NextSalvoTime = AttackInterval;
-}
-
-double RobotPoolState::Absorb(double amount) {
-  if (!(amount > 0) || !HoldsTheLine()) return 0.0;
-  const double taken = std::min(amount, Health);
-  Health -= taken;
-  return taken;
 }
 
 SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
@@ -88,20 +73,12 @@ double SideState::Health() const { return Totals().Health; }
 
 double SideState::HealthRatio() const { return HealthRatio(Totals()); }
 
-double SideState::HealthRatio(const HealthTotals& totals) const {
-  return StartHealth <= 0 ? 0.0 : totals.Health / StartHealth;
-}
-
 bool SideState::IsAnnihilated() const {
   return std::all_of(Groups.begin(), Groups.end(), [](const GroupState& g) { return g.Health <= 0; });
 }
 
 void SideState::BeginRetreat(int turn) {
   if (RetreatStartTurn == 0) RetreatStartTurn = turn;
-}
-
-void SideState::RecordHealthLost(double amount) {
-  if (amount > 0) HealthLostSinceTrigger += amount;
 }
 
 void SideState::DrawDownHealthLost(double amount) {
@@ -138,36 +115,26 @@ bool SideState::HasStandingFrontline() const {
 
 double SideState::Morale() const { return Morale(Totals()); }
 
-double SideState::Morale(const HealthTotals& totals) const {
-  return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
-}
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
 
-double SideState::TakeDamage(GroupState& target, double amount) {
-  double dealt = 0.0;
-  if (target.Snapshot->IsFrontline) {
-    dealt = target.TakeDamage(amount);
-  } else if (amount > 0) {
-    // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
-    const double absorbed = Robots.Absorb(amount);
-    if (absorbed > 0) MarkChanged(0);
-    dealt = absorbed + target.TakeDamage(amount - absorbed);
-  }
-  if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
-  RecordHealthLost(dealt);
-  return dealt;
-}
-
 SideState::HealthTotals SideState::LoopTotals() {
+  if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
   runningTotals_.resize(Groups.size() + 1);
-  if (firstChangedTerm_ == 0) runningTotals_[0] = {Robots.Health, Robots.Health};
+  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
+  if (firstChangedTerm_ == 0) {
+    runningTotals_[0] = {Robots.Health, Robots.Health};
+    loopRobotDefense_ = Robots.CurrentDefense();
+  }
   for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
     const GroupState& group = Groups[term - 1];
     HealthTotals totals = runningTotals_[term - 1];
     totals.Health += group.Health;
     if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
     runningTotals_[term] = totals;
+    // The robots' absorbing marks every group after them, though most kept their health.
+    LoopValues& values = loopValues_[term - 1];
+    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
   }
   firstChangedTerm_ = Groups.size() + 1;
   return runningTotals_.back();
@@ -201,13 +168,23 @@ GroupState* SideState::FindTargetFor(ShipClass hunter) {
 }
 
 CombatState::CombatState(const CombatSetup& setup)
-    : Setup(&setup), Rules(setup.EffectiveRules()), Ruleset(&setup.EffectiveRuleset()) {
+    : Setup(&setup),
+      Rules(setup.EffectiveRules()),
+      Ruleset(&setup.EffectiveRuleset()),
+      standardRuleset_(dynamic_cast<const StandardCombatRuleset*>(Ruleset) != nullptr) {
+  for (size_t a = 0; a < kClasses; ++a) {
+    for (size_t d = 0; d < kClasses; ++d) {
+      rpsTable_[a][d] =
+          DamageCalculator::RpsMultiplier(static_cast<ShipClass>(a), static_cast<ShipClass>(d), Rules);
+    }
+  }
   Sides.reserve(2);
   Sides.emplace_back(*setup.Attacker, 0);
   Sides.emplace_back(*setup.Defender, 1);
   // Rallies lend their bonuses to the attacker only.
   const RallyDamageBonuses* rally = setup.RallyAttack ? &*setup.RallyAttack : nullptr;
   for (auto& side : Sides) {
+    side.HasDamageBonuses = (side.SideIndex == 0 && rally) || side.FormationDamageBonus != 0;
     for (auto& group : side.Groups) {
       group.DamageBonus =
           FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
@@ -221,6 +198,10 @@ int CombatState::Turn() const {
   if (!(turns >= 1)) return 1;
   if (turns >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   return static_cast<int>(turns);
+}
+
+double CombatState::RpsOutsideTable(ShipClass attacker, ShipClass defender) const {
+  return DamageCalculator::RpsMultiplier(attacker, defender, Rules);
 }
 
 double CombatState::CompositionRpsFor(int sideIndex) const {

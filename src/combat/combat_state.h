@@ -9,6 +9,7 @@
 
 #include "combat/combat_outcome.h"
 #include "combat/combat_rules.h"
+#include "combat/damage_calculator.h"
 #include "combat/fleet_snapshot.h"
 #include "combat/window_state.h"
 
@@ -70,7 +71,13 @@ struct GroupState {
     return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
   }
   int CurrentCount() const;
-  double TakeDamage(double amount);
+  double TakeDamage(double amount) {
+    if (!(amount > 0)) return 0.0;
+    const double taken = std::min(amount, Health);
+    Health -= taken;
+    DamageTaken += taken;
+    return taken;
+  }
 };
 
 // A side's robot pool; present also for a fleet without robots.
@@ -99,7 +106,12 @@ struct RobotPoolState {
     return !Snapshot || Snapshot->Count <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
   }
   // Takes a hit up to its health and returns what it took.
-  double Absorb(double amount);
+  double Absorb(double amount) {
+    if (!(amount > 0) || !HoldsTheLine()) return 0.0;
+    const double taken = std::min(amount, Health);
+    Health -= taken;
+    return taken;
+  }
 };
 
 // One side of the running battle.
@@ -123,6 +135,9 @@ class SideState {
   std::vector<WindowState> Windows;
   double HealthLostSinceTrigger = 0.0;
   bool RpsAdvantageApplied = false;
+  // The side's salvos take rally or formation bonuses (FleetDamageBonuses::Apply changes them);
+  // fixed when the battle is set up.
+  bool HasDamageBonuses = false;
 
   // The health of the whole side, and the part of it that morale counts (structures left out),
   // each summed in a fixed order: robots, then the groups in group order.
@@ -133,18 +148,22 @@ class SideState {
   HealthTotals Totals() const;
   double Health() const;
   double HealthRatio() const;
-  double HealthRatio(const HealthTotals& totals) const;
+  double HealthRatio(const HealthTotals& totals) const { return StartHealth <= 0 ? 0.0 : totals.Health / StartHealth; }
   bool IsAnnihilated() const;
   bool IsRetreating() const { return RetreatStartTurn > 0; }
   void BeginRetreat(int turn);
-  void RecordHealthLost(double amount);
+  void RecordHealthLost(double amount) {
+    if (amount > 0) HealthLostSinceTrigger += amount;
+  }
   void DrawDownHealthLost(double amount);
   double CurrentShipAttack() const;
   double OrdinaryWarshipDefense() const;
   void LivingOrdinaryWarships(std::vector<GroupState*>& into);
   bool HasStandingFrontline() const;
   double Morale() const;
-  double Morale(const HealthTotals& totals) const;
+  double Morale(const HealthTotals& totals) const {
+    return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
+  }
   double MoraleDamageFactor() const;
   // The defence that protects a target of this side under the standard rules. Robots shield
   // with their defence also a frontline target.
@@ -152,7 +171,21 @@ class SideState {
     return (target ? target->CurrentDefense() : 0.0) + Robots.CurrentDefense();
   }
   // Damage actually dealt to this side; robots absorb hits on groups that are not frontline.
-  double TakeDamage(GroupState& target, double amount);
+  // Every salvo lands through it, so it is written out here.
+  double TakeDamage(GroupState& target, double amount) {
+    double dealt = 0.0;
+    if (target.Snapshot->IsFrontline) {
+      dealt = target.TakeDamage(amount);
+    } else if (amount > 0) {
+      // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
+      const double absorbed = Robots.Absorb(amount);
+      if (absorbed > 0) MarkChanged(0);
+      dealt = absorbed + target.TakeDamage(amount - absorbed);
+    }
+    if (dealt > 0) MarkChanged(static_cast<size_t>(target.GroupIndex) + 1);
+    RecordHealthLost(dealt);
+    return dealt;
+  }
   // The living ordinary warship group whose aim the robot pool follows, or none.
   GroupState* RobotAnchorGroup();
   const GroupState* RobotAnchorGroup() const;
@@ -175,8 +208,18 @@ class SideState {
   GroupState* LoopRobotAnchor();
   // Totals() for the battle loop, which reads them after every instant. The running totals up
   // to each group are kept, and TakeDamage marks the first term it changed, so that only the
-  // terms from there on are added up again, in the same order.
+  // terms from there on are added up again, in the same order. The same walk works out again
+  // the loop's attack and defence values of those terms (below).
   HealthTotals LoopTotals();
+  // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
+  // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
+  // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
+  double LoopAttack(const GroupState& group) const {
+    return loopValues_[static_cast<size_t>(group.GroupIndex)].Attack;
+  }
+  double LoopDefenseBehind(const GroupState& target) const {
+    return loopValues_[static_cast<size_t>(target.GroupIndex)].Defense + loopRobotDefense_;
+  }
   // The side's health ratio, worked out by the battle loop once after each instant's salvos have
   // landed, the only time health changes in a battle; empty outside the loop.
   std::optional<double> LoopHealthRatio;
@@ -191,6 +234,14 @@ class SideState {
   std::vector<WindowState*> noWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
+  struct LoopValues {
+    double Attack;
+    double Defense;
+    // The health they were worked out for.
+    double ForHealth;
+  };
+  std::vector<LoopValues> loopValues_;
+  double loopRobotDefense_ = 0.0;
   // Term 0 is the robots, term i + 1 group i.
   size_t firstChangedTerm_ = 0;
 };
@@ -224,9 +275,25 @@ class CombatState {
   double CompositionRpsFor(int sideIndex) const;
   void SetCompositionRps(double attacker, double defender);
   void Record(int turn, CombatEventType type, int sideIndex, std::string data);
+  // The standard ruleset: the loop then prepares its salvos and their defence itself, without
+  // a call through the ruleset for every salvo.
+  bool StandardRuleset() const { return standardRuleset_; }
+  // DamageCalculator::RpsMultiplier under the battle's rules, asked for every salvo: a table of
+  // every pair of classes, filled when the battle is set up.
+  double RpsMultiplier(ShipClass attacker, ShipClass defender) const {
+    const auto a = static_cast<size_t>(attacker);
+    const auto d = static_cast<size_t>(defender);
+    return a < kClasses && d < kClasses ? rpsTable_[a][d] : RpsOutsideTable(attacker, defender);
+  }
 
  private:
+  double RpsOutsideTable(ShipClass attacker, ShipClass defender) const;
+
+  static constexpr size_t kClasses = 6;
+
   std::array<double, 2> compositionRps_{1.0, 1.0};
+  bool standardRuleset_ = false;
+  std::array<std::array<double, kClasses>, kClasses> rpsTable_{};
 };
 
 // How salvos ask for the product of the open windows of one kind for one group.
@@ -271,8 +338,8 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    // Only the health triggers read the watched health, which may cost a walk over the groups.
-    const double watched = w.WatchesHealth() ? WatchedHealth(side, w.ConditionGroup) : 0.0;
+    // Only the health triggers read the watched health.
+    const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
     if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
     result *= w.Value;
     if (spend) {
@@ -289,7 +356,7 @@ inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEf
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    if (!w.IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
+    if (!window->IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
     result *= w.Value;
     if (disarm) {
       window->Disarm();
@@ -341,6 +408,8 @@ class PendingSalvos {
   }
   // Takes back the salvo last added, which came to nothing.
   void DropLast() { --size_; }
+  // Room for the most salvos an instant can hold, so that the slots are never moved.
+  void Reserve(size_t salvos) { slots_.reserve(salvos); }
   void Clear() { size_ = 0; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -158,18 +158,6 @@ double MoraleRules::StartHealth(const FleetSnapshot& fleet) {
   return health;
 }
 
-double MoraleRules::Score(double health, double startHealth, double lossSaving) {
-  if (startHealth <= 0) return 100.0;
-  const double lost = std::clamp(1.0 - health / startHealth, 0.0, 1.0);
-  return 100.0 * (1.0 - lost * (1.0 - ClampSaving(lossSaving)));
-}
-
-double MoraleRules::DamageFactor(double morale) {
-  return 1.0 - MaxDamagePenalty * (1.0 - std::clamp(morale, 0.0, 100.0) / 100.0);
-}
-
-double MoraleRules::ClampSaving(double value) { return std::max(0.0, std::min(MaxLossSaving, value)); }
-
 // ---- power estimate
 
 double CombatMetrics::RemainingPower(const CombatState& state, const SideState& side) {

@@ -89,9 +89,16 @@ struct MoraleRules {
   static constexpr double MaxDamagePenalty = 0.1;
 
   static double StartHealth(const FleetSnapshot& fleet);
-  static double Score(double health, double startHealth, double lossSaving);
-  static double DamageFactor(double morale);
-  static double ClampSaving(double value);
+  // The battle loop works these out for both sides after every instant.
+  static double Score(double health, double startHealth, double lossSaving) {
+    if (startHealth <= 0) return 100.0;
+    const double lost = std::clamp(1.0 - health / startHealth, 0.0, 1.0);
+    return 100.0 * (1.0 - lost * (1.0 - ClampSaving(lossSaving)));
+  }
+  static double DamageFactor(double morale) {
+    return 1.0 - MaxDamagePenalty * (1.0 - std::clamp(morale, 0.0, 100.0) / 100.0);
+  }
+  static double ClampSaving(double value) { return std::max(0.0, std::min(MaxLossSaving, value)); }
 };
 
 // Damage-per-second estimates for the power-ratio trigger; they ignore rulesets, windows,

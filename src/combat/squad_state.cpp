@@ -13,7 +13,9 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Health(Snapshot->Health),
       NextAttackTime(Snapshot->AttackIntervalSeconds),
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
-      livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {}
+      livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {
+  SetLivingUnits(livingUnits);
+}
 
 double SquadState::WorkOutWindowFactor() const {
   double factor = 1;
@@ -36,7 +38,7 @@ double SquadState::TakeDamage(double amount) {
   if (units > 0) {
     // Units fall as health crosses each unit's share and never come back.
     const double standing = std::ceil(Health / (StartHealth / units));
-    if (standing < livingUnits) livingUnits = static_cast<int>(standing);
+    if (standing < livingUnits) SetLivingUnits(static_cast<int>(standing));
   }
   DamageTaken += taken;
   if (Health <= 0) ClearEffects();
@@ -131,14 +133,13 @@ void SquadState::RemoveEffect(const SquadEffect* effect) {
   Retally();
 }
 
-void SquadState::RescheduleAttack(double time) { NextAttackTime = std::max(time, LastAttackTime + EffectiveInterval()); }
-
 void SquadState::CopyRuntimeFrom(const SquadState& source) {
   Health = source.Health;
   NextAttackTime = source.NextAttackTime;
   LastAttackTime = source.LastAttackTime;
   SkillReadyTime = source.SkillReadyTime;
   livingUnits = source.livingUnits;
+  livingShare = source.livingShare;
   AttackCount = source.AttackCount;
   SkillCastCount = source.SkillCastCount;
   DamageDealt = source.DamageDealt;

@@ -59,8 +59,7 @@ class SquadState {
   }
   double UnitShare() const {
     if (Snapshot->SimulationUnits < 1) return 1;
-    const int living = IsAlive() ? livingUnits : 0;
-    return static_cast<double>(living) / Snapshot->SimulationUnits;
+    return IsAlive() ? livingShare : 0.0;
   }
   double EffectiveAttack() const {
     const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
@@ -102,7 +101,8 @@ class SquadState {
   void ClearEffects();
   void RemoveEffect(const SquadEffect* effect);
 
-  void RescheduleAttack(double time);
+  // Every squad is rescheduled twice an instant, so this is written out here.
+  void RescheduleAttack(double time) { NextAttackTime = std::max(time, LastAttackTime + EffectiveInterval()); }
   // Takes over the source's run-time values and its very effect records.
   void CopyRuntimeFrom(const SquadState& source);
 
@@ -122,8 +122,15 @@ class SquadState {
   int CountOf(SquadEffectKind kind) const;
   double SumOfUntallied(SquadEffectKind kind) const;
 
+  // The count and its share of all units; every attack and defence value reads the share.
+  void SetLivingUnits(int units) {
+    livingUnits = units;
+    livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
+  }
+
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
+  double livingShare = 0;
   // What the effect list adds up to, read for every shot and every cast: per kind the sum of
   // the values in list order and the number of effects, and the earliest end.
   static constexpr std::size_t TalliedKinds = 6;

@@ -183,16 +183,12 @@ void SquadTeam::ClearAllEffects() {
   for (const auto& squad : squads) squad->ClearEffects();
 }
 
-void SquadTeam::RemoveDeadSourceAuras() {
-  for (const auto& squad : squads) {
-    // No skill makes such an aura, so most squads have none to look at.
-    if (!squad->HasSourceBoundEffects()) continue;
-    const std::vector<SquadEffectPtr> effects = squad->Effects();
-    for (const SquadEffectPtr& effect : effects) {
-      if (!effect->RequiresLivingSource()) continue;
-      const SquadState* source = ByCaptain(effect->SourceCaptainId());
-      if (!source || !source->IsAlive()) squad->RemoveEffect(effect.get());
-    }
+void SquadTeam::RemoveDeadSourceAurasFrom(SquadState& squad) {
+  const std::vector<SquadEffectPtr> effects = squad.Effects();
+  for (const SquadEffectPtr& effect : effects) {
+    if (!effect->RequiresLivingSource()) continue;
+    const SquadState* source = ByCaptain(effect->SourceCaptainId());
+    if (!source || !source->IsAlive()) squad.RemoveEffect(effect.get());
   }
 }
 

@@ -105,9 +105,18 @@ class SquadTeam {
   void CopyRuntimeFrom(const SquadTeam& source);
   void ExpireEffects(double time);
   void ClearAllEffects();
-  void RemoveDeadSourceAuras();
+  // Runs four times an arena instant, and no skill makes such an aura: the look for one is
+  // written out here.
+  void RemoveDeadSourceAuras() {
+    for (const auto& squad : squads) {
+      if (squad->HasSourceBoundEffects()) {
+        RemoveDeadSourceAurasFrom(*squad);
+      }
+    }
+  }
 
  private:
+  void RemoveDeadSourceAurasFrom(SquadState& squad);
   SquadTeam(std::string ownerId, std::span<const std::shared_ptr<const SquadSnapshot>> squads);
   SquadState* AtOtherSlot(SquadSlot slot) const;
 

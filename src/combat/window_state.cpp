@@ -32,7 +32,7 @@ double CombatWindows::WatchedHealth(const SideState& side, int conditionGroup) {
 
 void CombatWindows::Settle(const TouchedWindows& touched) {
   for (WindowState* window : touched) {
-    if (window->Window().IsEdgeTriggered()) {
+    if (window->IsEdgeTriggered()) {
       window->Disarm();
     } else {
       window->Spend();

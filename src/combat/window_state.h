@@ -11,9 +11,12 @@ class WindowState {
  public:
   static constexpr double Epsilon = 1e-6;
 
-  explicit WindowState(const CombatWindow& window) : window_(&window) {}
+  explicit WindowState(const CombatWindow& window) : window_(&window), edgeTriggered_(window.IsEdgeTriggered()) {}
 
   const CombatWindow& Window() const { return *window_; }
+  // The window's IsEdgeTriggered, asked on every salvo, of a record that does not change during
+  // a battle.
+  bool IsEdgeTriggered() const { return edgeTriggered_; }
   int Uses() const { return uses_; }
   bool Armed() const { return armed_; }
   bool HeldLastEvaluation() const { return heldLastEvaluation_; }
@@ -24,7 +27,7 @@ class WindowState {
   bool IsOpen(int groupIndex, double time, double cycleLength, double watchedHealthRatio,
               double /*enemyDestroyedRatio*/) const {
     if (Exhausted() || !window_->Covers(groupIndex)) return false;
-    if (window_->IsEdgeTriggered()) return armed_;
+    if (edgeTriggered_) return armed_;
     switch (window_->When) {
       case WindowTrigger::BattleStart: return true;
       case WindowTrigger::FirstCycles: return time <= window_->Cycles * cycleLength + Epsilon;
@@ -37,12 +40,18 @@ class WindowState {
   bool Evaluate(bool holds, bool allowedYet);
   void Spend() { ++uses_; }
   void Disarm() { armed_ = false; }
+  // The health ratio a health trigger watches, for the salvos of the battle loop: the loop works
+  // it out after every instant, as health changes only when salvos land.
+  double LoopWatchedHealth() const { return loopWatchedHealth_; }
+  void SetLoopWatchedHealth(double ratio) { loopWatchedHealth_ = ratio; }
 
  private:
   const CombatWindow* window_;
+  bool edgeTriggered_;
   int uses_ = 0;
   bool armed_ = false;
   bool heldLastEvaluation_ = false;
+  double loopWatchedHealth_ = 0.0;
 };
 
 // Windows that a combined salvo has read; each is used up once when the salvo settles.
