@@ -164,7 +164,8 @@ Engine::UI::Image* SheetWidgets::InfoCard(std::string id, float height, RectTran
 
 void SheetWidgets::HeroCard(std::string id, const std::string& title, const std::string& subtitle,
                             Engine::TextureId texture, std::string symbol, float height) const {
-  Engine::UI::Image* card = InfoCard(std::move(id), height);
+  RectTransform* rows = RowsOr(nullptr, "HeroCard");
+  Engine::UI::Image* card = rows ? InfoCard(std::move(id), height, rows) : nullptr;
   if (!card) return;
   RectTransform& rect = *card->GetRectTransform();
   if (texture != Engine::NoTexture) {
