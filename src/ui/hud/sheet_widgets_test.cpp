@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/quarn_window_navigation.h"
@@ -416,6 +418,53 @@ TEST_F(SheetWidgetsTest, TheCostRowShowsFundedCostsAsZeroAndShortOnesInTheShortf
     EXPECT_EQ(hud->Costs().CostGrid(Rows(), {}, false), nullptr);
     session->Inventory()->ForceAdd(metal, stock);
   }
+}
+
+TEST_F(SheetWidgetsTest, AResourceWithoutArtGetsItsDrawnSymbolInItsAccent) {
+  Start();
+  Open();
+  struct Case {
+    const char* id;
+    bool water;
+    Engine::Color accent;
+  };
+  for (const Case& c : {Case{"Water", true, {0.35f, 0.73f, 1, 1}}, Case{"Ionex", false, {0.3f, 0.87f, 0.78f, 1}},
+                        Case{"Flux", false, {0.79f, 0.58f, 1, 1}}}) {
+    SCOPED_TRACE(c.id);
+    hud->Costs().ResourceIcon(Rows(), c.id, 4, 6, 32);
+    GameObject* icon = Rows().GetGameObject().FindChild(std::string("Icon:") + c.id);
+    ASSERT_NE(icon, nullptr);
+    RectTransform& rect = RectTransform::Require(*icon);
+    EXPECT_EQ(rect.AnchorMin(), Engine::Vector2(0, 0));
+    EXPECT_EQ(rect.OffsetMin(), Engine::Vector2(4, 6));
+    EXPECT_EQ(rect.OffsetMax(), Engine::Vector2(36, 38));
+    EXPECT_FALSE(icon->GetComponent<Engine::UI::Image>()->Enabled());
+    GameObject* drawn = icon->FindChild("ResourceSymbol");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetComponent<ResourceSymbol>()->Water(), c.water);
+    EXPECT_EQ(drawn->GetComponent<ResourceSymbol>()->GetColor(), c.accent);
+  }
+}
+
+TEST_F(SheetWidgetsTest, OnTheFullScreenMapAnActionButtonIsTheMapsOwnButton) {
+  Start();
+  Open();
+  hud->Context().Hooks().FrontierFullscreen = [] { return true; };
+  std::vector<float> iconSizes;
+  hud->Context().Hooks().MapButton = [&](RectTransform& parent, const std::string& id, const std::string& title,
+                                         const std::function<void()>& action,
+                                         float iconSize) -> Engine::UI::Button* {
+    iconSizes.push_back(iconSize);
+    return &hud->Widgets().MakeButton(parent, "Map:" + id, title, action);
+  };
+  Engine::UI::Button* button = W().ActionButton("Open", "AÇ", {});
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetGameObject().Name(), "Map:Open");
+  EXPECT_EQ(FixedHeight(button->GetGameObject()), 46);
+  EXPECT_EQ(iconSizes, std::vector<float>{20});
+  // Without the map's button the plain one stands in.
+  hud->Context().Hooks().MapButton = nullptr;
+  EXPECT_EQ(W().ActionButton("Plain", "AÇ", {})->GetGameObject().Name(), "Plain");
 }
 
 TEST_F(SheetWidgetsTest, CostsAreOrderedMetalIonexWaterCrystalThenTheRest) {
