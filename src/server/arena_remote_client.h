@@ -37,6 +37,18 @@ struct ArenaRemoteView {
   int32_t ColonyPvpProtocol = 0;
 };
 
+// The persisted connection record: the commands sent and not yet confirmed, and the server
+// world last applied to the local save.
+struct ArenaConnection {
+  std::string PlayerId;
+  // The pending colony command (its "action" and "job" are read); none when nothing waits.
+  std::optional<Engine::Json::Value> PendingColony;
+  std::optional<Engine::Json::Value> PendingProgress;
+  std::optional<Engine::Json::Value> PendingAlliance;
+  std::optional<Engine::Json::Value> PendingCommittee;
+  int64_t AppliedWorldRevision = 0;
+};
+
 // The game's one connection to the game server, as the screens see it: its state flags, its
 // latest view and the request routine. The desktop game has none; screens treat a missing
 // client as an unconfigured one.
@@ -59,6 +71,7 @@ class ArenaRemoteClient {
   virtual const std::optional<std::string>& Error() const = 0;
   // The latest view; null until one was loaded.
   virtual const ArenaRemoteView* View() const = 0;
+  virtual const ArenaConnection& Connection() const = 0;
 
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while

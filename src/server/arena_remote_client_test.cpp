@@ -24,6 +24,7 @@ class HeldClient final : public ArenaRemoteClient {
   bool HasPendingPvp() const override { return false; }
   const std::optional<std::string>& Error() const override { return error; }
   const ArenaRemoteView* View() const override { return nullptr; }
+  const ArenaConnection& Connection() const override { return connection; }
 
   std::vector<std::string> posted;
   bool answered = false;
@@ -36,6 +37,7 @@ class HeldClient final : public ArenaRemoteClient {
 
  private:
   std::optional<std::string> error;
+  ArenaConnection connection;
 };
 
 class Owner final : public Engine::Behaviour {};

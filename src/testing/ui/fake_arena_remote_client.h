@@ -22,6 +22,7 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   bool hasPendingPvp = false;
   std::optional<std::string> error;
   std::optional<Server::ArenaRemoteView> view;
+  Server::ArenaConnection connection;
 
   // The operations posted, in order.
   std::vector<std::string> posted;
@@ -35,6 +36,7 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   bool HasPendingPvp() const override { return hasPendingPvp; }
   const std::optional<std::string>& Error() const override { return error; }
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
+  const Server::ArenaConnection& Connection() const override { return connection; }
 
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }

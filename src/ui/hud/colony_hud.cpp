@@ -25,11 +25,15 @@
 #include "session/game_session.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
+#include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_edit_gates.h"
 #include "ui/hud/hud_process_state.h"
+#include "ui/hud/hud_research_texts.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/network_hourglass.h"
+#include "ui/hud/sheet_widgets.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/screen_request_lifetime207.h"
 #include "ui/kit/ui_builder.h"
@@ -75,7 +79,11 @@ ColonyHud::ColonyHud()
     : ownState(std::make_unique<HudProcessState>()),
       context(std::make_unique<HudContext>(*ownState)),
       widgets(std::make_unique<HudWidgets>(*context)),
-      chrome(std::make_unique<CommandChrome>(*context, *widgets, [this] { ToggleChat(); })) {
+      chrome(std::make_unique<CommandChrome>(*context, *widgets, [this] { ToggleChat(); })),
+      costWidgets(std::make_unique<CostWidgets>(*context)),
+      sheetWidgets(std::make_unique<SheetWidgets>(*context, *widgets, *costWidgets)),
+      editGates(std::make_unique<HudEditGates>(*context)),
+      researchTexts(std::make_unique<HudResearchTexts>(*context)) {
   context->SetHostCalls([this] { RefreshNow(); }, [this] { TickNetworkActivity(); },
                         [this](Engine::Routine routine) {
                           return GetGameObject().ActiveInHierarchy() ? StartRoutine(std::move(routine))

@@ -19,6 +19,10 @@ class ArenaRemoteClient;
 namespace QuarnHalvane::UI {
 
 class CommandChrome;
+class CostWidgets;
+class HudEditGates;
+class HudResearchTexts;
+class SheetWidgets;
 class HudContext;
 class HudSheetHost;
 class HudWidgets;
@@ -81,6 +85,11 @@ class ColonyHud final : public Engine::Behaviour {
   HudContext& Context() const { return *context; }
   HudSheetHost& Sheets() const;
   const CommandChrome& Chrome() const { return *chrome; }
+  HudWidgets& Widgets() const { return *widgets; }
+  CostWidgets& Costs() const { return *costWidgets; }
+  SheetWidgets& Sheet() const { return *sheetWidgets; }
+  const HudEditGates& EditGates() const { return *editGates; }
+  const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   Engine::UI::RectTransform* Safe() const;
   NetworkHourglass* Hourglass() const;
   bool IsEnglish() const;
@@ -103,6 +112,10 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudContext> context;
   std::unique_ptr<HudWidgets> widgets;
   std::unique_ptr<CommandChrome> chrome;
+  std::unique_ptr<CostWidgets> costWidgets;
+  std::unique_ptr<SheetWidgets> sheetWidgets;
+  std::unique_ptr<HudEditGates> editGates;
+  std::unique_ptr<HudResearchTexts> researchTexts;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;

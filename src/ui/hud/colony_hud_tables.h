@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/math/math_types.h"
@@ -26,6 +27,34 @@ struct ColonyHudTables {
                                                                "diamond"};
   // The three warship classes, in this order.
   static constexpr std::array<std::string_view, 3> WarshipIds{"Unit_Raider", "Unit_Guardian", "Unit_Warship"};
+
+  // The research branches, indexed by the game data's branch value: titles in both languages,
+  // their symbol names and colours.
+  static constexpr size_t ResearchBranchCount = 7;
+  static constexpr std::array<std::string_view, ResearchBranchCount> ResearchTitles{
+      "Ekonomi", "Mühendislik", "Askerî", "Lojistik", "Dünya Komitesi", "Sömürge",
+      "Derin Uzay"};
+  static constexpr std::array<std::string_view, ResearchBranchCount> ResearchEnglish{
+      "Economy", "Engineering", "Military", "Logistics", "World Committee", "Colonization", "Deep Space"};
+  static constexpr std::array<std::string_view, ResearchBranchCount> ResearchSymbols{
+      "\u2191", "R", "fleet", "fleet", "alliance", "world", "world"};
+  static constexpr std::array<Engine::Color, ResearchBranchCount> ResearchColours{{
+      {1, 0.69f, 0.24f, 1},
+      {0.23f, 0.82f, 1, 1},
+      {1, 0.36f, 0.28f, 1},
+      {0.3f, 0.91f, 0.64f, 1},
+      {0.86f, 0.43f, 1, 1},
+      {0.21f, 0.85f, 0.81f, 1},
+      {0.5f, 0.51f, 1, 1},
+  }};
+
+  // The accent of a resource's symbol and cards.
+  static constexpr Engine::Color ResourceAccent(std::string_view id) {
+    if (id == "Metal") return {1, 0.73f, 0.35f, 1};
+    if (id == "Ionex") return {0.3f, 0.87f, 0.78f, 1};
+    if (id == "Water") return {0.35f, 0.73f, 1, 1};
+    return {0.79f, 0.58f, 1, 1};
+  }
 };
 
 }  // namespace QuarnHalvane::UI

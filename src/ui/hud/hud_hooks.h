@@ -8,6 +8,14 @@
 #include "engine/json/json_value.h"
 #include "engine/math/math_types.h"
 
+namespace Engine {
+class GameObject;
+}
+namespace Engine::UI {
+class Button;
+class RectTransform;
+}  // namespace Engine::UI
+
 namespace QuarnHalvane::UI {
 
 // Where the world map looks: its centre and zoom.
@@ -48,6 +56,13 @@ struct HudHooks {
   std::function<bool()> ChatOverlayOpen;
   // The open sheet is the full-screen world map.
   std::function<bool()> FrontierFullscreen;
+  // The side card beside the full-screen world map; null without one.
+  std::function<Engine::GameObject*()> FrontierCard;
+  // The world map's own button, without a symbol, in the parent; null leaves the caller to
+  // build a plain one.
+  std::function<Engine::UI::Button*(Engine::UI::RectTransform& parent, const std::string& id,
+                                    const std::string& title, const std::function<void()>& action, float iconSize)>
+      MapButton;
   std::function<void()> OpenMenu;
   std::function<void()> OpenWorld;
   // The world map view's centre and zoom now; none without a view.
