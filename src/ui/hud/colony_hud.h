@@ -78,6 +78,7 @@ class ColonyHud final : public Engine::Behaviour {
   HudContext& Context() const { return *context; }
   HudSheetHost& Sheets() const;
   const CommandChrome& Chrome() const { return *chrome; }
+  CommandChrome& Chrome() { return *chrome; }
   Engine::UI::RectTransform* Safe() const;
   NetworkHourglass* Hourglass() const;
   bool IsEnglish() const;

@@ -539,27 +539,33 @@ void CommandChrome::RefreshCommandChrome() {
   RefreshCounts();
 }
 
+CommandChrome::EnergyLook CommandChrome::EnergyLookOf(const std::optional<HudContext::EnergyReading>& reading,
+                                                      bool english) {
+  const double supply = reading ? reading->supply : 0;
+  const double requested = reading ? reading->requested : 0;
+  EnergyLook look;
+  if (supply > 0) {
+    look.fill = static_cast<float>(std::clamp(requested / supply, 0.0, 1.0));
+  } else if (requested > 0) {
+    look.fill = 1;
+  }
+  look.colour = reading && reading->deficit ? EnergyDeficit : CommandGreen;
+  const char* head = supply < requested ? (english ? "Deficit " : "Açık ") : (english ? "Free " : "Boş ");
+  look.margin = head + HudContext::Compact(std::fabs(supply - requested));
+  return look;
+}
+
 void CommandChrome::RefreshEnergy() {
   std::optional<HudContext::EnergyReading> reading;
   Engine::GuardedCall("ColonyHud", "Energy", {}, [&] { reading = context.Energy(); });
-  const double supply = reading ? reading->supply : 0;
-  const double requested = reading ? reading->requested : 0;
-  float fraction = 0;
-  if (supply > 0) {
-    fraction = static_cast<float>(std::clamp(requested / supply, 0.0, 1.0));
-  } else if (requested > 0) {
-    fraction = 1;
-  }
-  const bool deficit = reading && reading->deficit;
-  const Engine::Color colour = deficit ? EnergyDeficit : CommandGreen;
+  const EnergyLook look = EnergyLookOf(reading, context.English());
   if (Engine::UI::Image* fill = commandEnergyFill.Get()) {
-    if (RectTransform* rect = fill->GetRectTransform()) rect->SetAnchorMax({fraction, 1});
-    fill->SetColor(colour);
+    if (RectTransform* rect = fill->GetRectTransform()) rect->SetAnchorMax({look.fill, 1});
+    fill->SetColor(look.colour);
   }
   if (Engine::UI::Text* margin = energyMargin.Get()) {
-    margin->SetColor(colour);
-    const std::string head = supply < requested ? context.L("Açık ", "Deficit ") : context.L("Boş ", "Free ");
-    margin->SetText(head + HudContext::Compact(std::fabs(supply - requested)));
+    margin->SetColor(look.colour);
+    margin->SetText(look.margin);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/save/fleet_save_data.h"
 #include "engine/core/handle.h"
 #include "engine/math/math_types.h"
+#include "ui/hud/hud_context.h"
 
 namespace Engine::UI {
 class Button;
@@ -63,6 +65,15 @@ class CommandChrome {
     std::function<void()> OpenAlliance;
     std::function<void()> OpenChat;
   };
+  // How the energy track shows a reading: the fill's right anchor, its colour (which the margin
+  // takes too) and the margin's text.
+  struct EnergyLook {
+    float fill = 0;
+    Engine::Color colour = CommandGreen;
+    std::string margin;
+  };
+  static EnergyLook EnergyLookOf(const std::optional<HudContext::EnergyReading>& reading, bool english);
+
   // One button of a shortcut grid.
   struct ShortcutEntry {
     std::string id;
