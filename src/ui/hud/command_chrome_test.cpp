@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/captain_presentation_catalog.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "economy/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
+#include "engine/render/sprite_mesh.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/text/culture.h"
@@ -329,6 +331,66 @@ TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   calls.clear();
   for (const Case& c : cases) Find(c.id)->GetComponent<Engine::UI::Button>()->Press();
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenMenu", "OpenWorld"}));
+}
+
+TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
+  Start();
+  Engine::GameObject* shipped = Find("AvatarProfile");
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_EQ(shipped->FindChild("Avatar"), nullptr);  // the shipped data has no portrait for it
+  EXPECT_NE(shipped->FindChild("Frame"), nullptr);
+
+  Testing::FrameDriver runtime;
+  auto database = std::make_shared<Core::GameDatabase>();
+  auto catalog = std::make_unique<Core::CaptainPresentationCatalog>();
+  Core::CaptainPresentationCatalog::Entry face;
+  face.id = "CAP_B01";
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->textureSize = {200, 400};
+  face.portrait = sprite;
+  catalog->entries.push_back(face);
+  database->SetCaptainPresentation(std::move(catalog));
+  Core::GameSession::Create(database, true, "debug");
+  ColonyHud* other = ColonyHud::Create(state);
+  runtime.Step(0.05);
+  Testing::UiDriver ui{runtime};
+  Engine::GameObject* avatar = ui.FindByName("Avatar");
+  ASSERT_NE(avatar, nullptr);
+  auto* image = avatar->GetComponent<Engine::UI::RawImage>();
+  ASSERT_NE(image, nullptr);
+  // w = 0.44 × 400 ÷ 200: as wide a cut as it is high on the picture.
+  EXPECT_FLOAT_EQ(image->UvRect().width, 0.88f);
+  EXPECT_FLOAT_EQ(image->UvRect().x, 0.49f - 0.44f);
+  EXPECT_FLOAT_EQ(image->UvRect().y, 0.46f);
+  EXPECT_FLOAT_EQ(image->UvRect().height, 0.44f);
+  EXPECT_FALSE(image->RaycastTarget());
+  EXPECT_TRUE(other->Built());
+}
+
+TEST_F(CommandChromeTest, AShortcutGridPutsTwoButtonsARowInTheOpenSheet) {
+  Start();
+  std::vector<std::string> tapped;
+  std::vector<CommandChrome::ShortcutEntry> entries;
+  for (const char* id : {"A", "B", "C"})
+    entries.push_back({id, std::string("Title ") + id, "mail", [&tapped, id] { tapped.push_back(id); }});
+  Chrome().ShortcutGrid(entries);  // no open sheet: nothing
+  EXPECT_EQ(Find("ShortcutRow"), nullptr);
+
+  hud->Sheets().OpenSheet("Grid", [] {});
+  Chrome().ShortcutGrid(entries);
+  Engine::UI::RectTransform* content = hud->Sheets().Content();
+  ASSERT_NE(content, nullptr);
+  std::vector<int> perRow;
+  for (size_t i = 0; i < content->GetGameObject().ChildCount(); ++i) {
+    const Engine::GameObject* child = content->GetGameObject().Child(i);
+    if (child->Name() == "ShortcutRow") perRow.push_back(static_cast<int>(child->ChildCount()));
+  }
+  EXPECT_EQ(perRow, (std::vector<int>{2, 1}));
+  Engine::GameObject* c = Find("C");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(c->FindChild("Icon"), nullptr);
+  c->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_EQ(tapped, std::vector<std::string>{"C"});
 }
 
 // The pictures people review: the chrome over the colony in both languages.
