@@ -12,6 +12,8 @@ AccountEntryGate::~AccountEntryGate() {
   if (openGate == this) openGate = nullptr;
 }
 
+AccountEntryGate* AccountEntryGate::Current() { return openGate; }
+
 bool AccountEntryGate::Blocking() { return openGate != nullptr && !openGate->Admitted(); }
 
 }  // namespace QuarnHalvane::Account

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace QuarnHalvane::Testing {
+struct AccountEntryGateSeam;
+}
+
 namespace QuarnHalvane::Account {
 
 // Holds play on the entry screen until the player is admitted. The account screens open one;
@@ -15,11 +19,23 @@ class AccountEntryGate {
   void Admit() { admitted = true; }
   bool Admitted() const { return admitted; }
 
+  // The open gate, or null. Main thread only.
+  static AccountEntryGate* Current();
   // An open gate that has not admitted the player. Main thread only.
   static bool Blocking();
 
+  // The gate is talking to the server to let the player in; the launch screen then says so.
+  bool Connecting() const { return connecting; }
+  // The gate's own screen exists, so the launch screen may fade to it.
+  bool PresentationReady() const { return presentationReady; }
+
  private:
+  friend struct Testing::AccountEntryGateSeam;
+
   bool admitted = false;
+  // Nothing drives these yet: the gate's sign-in flow will.
+  bool connecting = false;
+  bool presentationReady = false;
 };
 
 }  // namespace QuarnHalvane::Account

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/json/json_value.h"
@@ -29,11 +30,19 @@ struct ArenaRemoteCommittee {
 };
 
 // The parts of the server's view of the player that the colony's screens read.
+// A reward mail of the server's inbox; unclaimed while ClaimedAt is 0.
+struct ArenaRemoteRewardMail {
+  std::string Id;
+  int64_t ClaimedAt = 0;
+};
+
 struct ArenaRemoteView {
   int64_t WorldRevision = 0;
   std::optional<ArenaRemoteProgress> Progress;
   std::optional<ArenaRemoteProfile> Profile;
   std::optional<ArenaRemoteCommittee> Committee;
+  // None until the server sent its reward inbox.
+  std::optional<std::vector<ArenaRemoteRewardMail>> RewardInbox;
   int32_t ColonyPvpProtocol = 0;
 };
 

@@ -40,6 +40,10 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 
 void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
+void GameScenes::ForgetFailedLoad() {
+  if (!Data().database) Data() = LoadedData{};
+}
+
 void GameScenes::BuildColony(Engine::Scene&) {
   auto* object = Engine::GameObject::Create("GameBootstrap");
   object->SetActive(false);

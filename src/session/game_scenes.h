@@ -29,6 +29,9 @@ class GameScenes {
   static std::shared_ptr<const GameDatabase> Database();
   // Forgets the loaded data so that the next scene load reads the assets again (tests).
   static void ForgetDatabase();
+  // Forgets a load that failed, so that the next scene load tries the assets again; keeps data
+  // that loaded.
+  static void ForgetFailedLoad();
 };
 
 }  // namespace QuarnHalvane::Core

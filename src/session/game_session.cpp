@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "account/account_entry_gate.h"
 #include "core/game_clock.h"
@@ -55,11 +56,22 @@ void GameSession::EnsureBuilt() {
   if (ready) return;
   if (!database) {
     Engine::Log::Error("[GameSession] No GameDatabase assigned. The simulation cannot start.", ObjectName);
+    couldNotStart = "No GameDatabase assigned.";
     SetEnabled(false);
     return;
   }
-  // An error while building propagates and leaves the session not ready, Ready unraised.
-  BuildServices();
+  // An error while building propagates and leaves the session not ready, Ready unraised; the
+  // launch screen reads the reason to say the game could not open instead of waiting for it.
+  try {
+    BuildServices();
+  } catch (const std::exception& error) {
+    couldNotStart = error.what();
+    throw;
+  } catch (...) {
+    couldNotStart = "Building the services failed.";
+    throw;
+  }
+  couldNotStart.reset();
   ready = true;
   Ready.Raise();
 }

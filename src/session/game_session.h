@@ -74,6 +74,10 @@ class GameSession final : public Engine::Behaviour {
 
   // Readiness and identity.
   bool IsReady() const { return ready; }
+  // Why the session could not start (no game data, or building threw); none while it has not
+  // tried or it started. A session that could not start stays not ready.
+  const std::optional<std::string>& CouldNotStartReason() const { return couldNotStart; }
+  bool CouldNotStart() const { return couldNotStart.has_value(); }
   const GameDatabase* Database() const { return database.get(); }
   const std::shared_ptr<const GameDatabase>& SharedDatabase() const { return database; }
   ITimeProvider* TimeProvider() const { return timeProvider.get(); }
@@ -206,6 +210,7 @@ class GameSession final : public Engine::Behaviour {
   bool useFakeClock = false;
 
   bool ready = false;
+  std::optional<std::string> couldNotStart;
   std::optional<std::string> saveBlockedReason;
   std::unique_ptr<FileSaveStorage> storage;
   std::unique_ptr<SaveService> saveService;

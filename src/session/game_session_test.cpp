@@ -38,6 +38,7 @@ TEST_F(GameSessionTest, CreateBuildsOnceWithTheGivenFieldsAndRaisesReadyWhenRead
   for (const Case& c : {Case{nullptr, "profile"}, Case{"", "profile"}, Case{"acceptance_a", "acceptance_a"}}) {
     auto* session = GameSession::Create(database, false, c.key ? c.key : "");
     EXPECT_TRUE(session->IsReady());
+    EXPECT_FALSE(session->CouldNotStart());
     EXPECT_EQ(session->SaveProfileKey(), c.expected);
     EXPECT_EQ(session->GetGameObject().Name(), "GameSession");
     EXPECT_EQ(session->Database(), database.get());
@@ -69,6 +70,7 @@ TEST_F(GameSessionTest, WithoutDatabaseItLogsDisablesItselfAndNeverTicks) {
   auto* session = GameSession::Create(nullptr, false, "");
   EXPECT_FALSE(session->IsReady());
   EXPECT_FALSE(session->Enabled());
+  EXPECT_EQ(session->CouldNotStartReason(), std::optional<std::string>("No GameDatabase assigned."));
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] No GameDatabase assigned. The simulation cannot start."), 1);
   frames.StepFrames(20, 0.5);
   EXPECT_EQ(session->SimulationTicks(), 0);

@@ -90,6 +90,7 @@ class ColonyHud final : public Engine::Behaviour {
   SheetWidgets& Sheet() const { return *sheetWidgets; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
+  CommandChrome& Chrome() { return *chrome; }
   Engine::UI::RectTransform* Safe() const;
   NetworkHourglass* Hourglass() const;
   bool IsEnglish() const;

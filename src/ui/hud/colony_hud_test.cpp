@@ -660,7 +660,8 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     ASSERT_EQ(bar.height, 844);
     EXPECT_EQ(built->Chrome().Identity()->GetText(), "Ayşe Yıldız");
     EXPECT_EQ(built->Chrome().VipBadge()->GetText(), "[VIP 3]");
-    // The bar's ink on its panel; the middle of the screen is left to the colony.
+    // The bar's ink on its panel; the middle of the screen, between the shortcut columns, is left
+    // to the colony.
     auto count = [](const Engine::Image& image, int left, int top, int right, int bottom) {
       int bright = 0;
       for (int row = top; row < bottom; ++row)
@@ -672,7 +673,7 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     };
     EXPECT_GT(count(bar, 150, 0, 390, 50), 40);   // the balances
     EXPECT_GT(count(bar, 50, 0, 150, 30), 20);    // the name
-    EXPECT_EQ(count(bar, 0, 300, 390, 600), 0);
+    EXPECT_EQ(count(bar, 60, 300, 320, 600), 0);
 
     HudSheetHost& sheets = built->Sheets();
     const std::string title = english ? "Colony status" : "Koloni durumu";

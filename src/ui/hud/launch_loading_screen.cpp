@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "account/account_entry_gate.h"
+#include "account/entry_presentation_207.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "session/game_scenes.h"
 #include "session/game_session.h"
 #include "ui/hud/launch_presentation_195.h"
 #include "ui/hud/network_hourglass.h"
@@ -171,6 +174,8 @@ void LaunchLoadingScreen::Fail() {
     if (!screen) return;
     if (current == screen) current = nullptr;
     Engine::Object::Destroy(&screen->GetGameObject());
+    // Game data that failed to load is read again: the player may have put it back.
+    Core::GameScenes::ForgetFailedLoad();
     Engine::Runtime::Current().Scenes().LoadSceneAsync(0);
   });
 }
@@ -184,15 +189,36 @@ void LaunchLoadingScreen::Update() {
     ShowStatus195(W("Koloni hazırlanıyor…", "Preparing your colony…"));
     return;
   }
-  const auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
-  // Without a sign-in gate there is nothing to connect, and nothing to wait for.
-  const bool connecting = false;
-  const bool gateReady = true;
+  // A session kept inactive while its fields are set is still on its way.
+  const auto* session = Engine::FindFirstObjectByType<Core::GameSession>(true);
+  if (SessionCannotStart(session)) {
+    Engine::Log::Error(std::string("[LaunchLoadingScreen] The colony could not start: ") +
+                       (session && session->CouldNotStartReason() ? *session->CouldNotStartReason()
+                                                                  : std::string("no game session.")));
+    Fail();
+    return;
+  }
+  const Account::AccountEntryGate* gate = Account::AccountEntryGate::Current();
+  const bool connecting = gate && gate->Connecting();
   ShowStatus195(connecting ? W("Hesabın doğrulanıyor…", "Verifying your account…")
                            : W("Giriş hazırlanıyor…", "Preparing sign-in…"));
   const double elapsed = Engine::Runtime::Current().Time().RealtimeSinceStartup() - began;
-  if (CanReveal(true, session && session->IsReady(), gateReady, connecting, skipRequested || illustrated195, elapsed))
+  if (CanReveal(true, session->IsReady(), GateReady(), connecting, skipRequested || illustrated195, elapsed))
     StartRoutine(Reveal());
+}
+
+bool LaunchLoadingScreen::GateReady() const {
+  if (identity.editor) return true;
+  if (!Account::EntryPresentation207::Install(identity.packageId, identity.development, identity.editor)) return true;
+  const Account::AccountEntryGate* gate = Account::AccountEntryGate::Current();
+  return gate && gate->PresentationReady();
+}
+
+bool LaunchLoadingScreen::SessionCannotStart(const Core::GameSession* session) const {
+  // A session still being built is waited for; one that gave up, or none at all, never readies.
+  if (!session) return true;
+  if (session->IsReady()) return false;
+  return session->CouldNotStart() || !session->Enabled();
 }
 
 Engine::Routine LaunchLoadingScreen::Reveal() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/build_info.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_manager.h"
 
@@ -16,6 +17,10 @@ class RawImage;
 class Text;
 }  // namespace Engine::UI
 
+namespace QuarnHalvane::Core {
+class GameSession;
+}
+
 namespace QuarnHalvane::UI {
 
 class NetworkHourglass;
@@ -23,8 +28,9 @@ class NetworkHourglass;
 // The first scene's cover: it loads the colony scene in place of the launch scene, survives
 // that load, tells the player what is happening until the session is ready, then fades out
 // and destroys itself. This platform plays no launch film, so the screen always shows the
-// poster (or nothing, when no poster resource ships). There is no sign-in gate yet either: a
-// missing gate counts as ready and not connecting.
+// poster (or nothing, when no poster resource ships). A build that installs no entry gate has
+// nothing to wait for at the gate; one that installs it waits for the gate's screen. A colony
+// without a session, or whose session could not start, ends in the failed state with Retry.
 class LaunchLoadingScreen final : public Engine::Behaviour {
  public:
   static constexpr double RevealWaitSeconds = 12;
@@ -45,6 +51,11 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   void SetPoster(std::shared_ptr<const Engine::Sprite> value) { poster = std::move(value); }
   void SetEmblem(std::shared_ptr<const Engine::Sprite> value) { emblem = std::move(value); }
   void SetUseIllustration195(bool value) { useIllustration195 = value; }
+  // The build the entry rule is judged for; this build's own unless set before the first frame.
+  void SetBuildIdentity(Core::BuildIdentity value) { identity = std::move(value); }
+  // Whether the gate lets the screen reveal: in the editor, in a build that installs no gate, or
+  // once the gate exists and its screen is there.
+  bool GateReady() const;
 
   void SkipFilm();
   void UsePoster();
@@ -67,6 +78,8 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   void BuildSurface();
   bool StartColonyLoad();
   void Fail();
+  // The colony loaded without a session that can start.
+  bool SessionCannotStart(const Core::GameSession* session) const;
   Engine::Routine LoadColony();
   Engine::Routine Reveal();
 
@@ -75,6 +88,7 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   std::shared_ptr<const Engine::Sprite> poster;
   std::shared_ptr<const Engine::Sprite> emblem;
   bool useIllustration195 = true;
+  Core::BuildIdentity identity = Core::BuildInfo::Identity();
   Engine::SceneLoad pendingLoad;
   Engine::UI::RawImage* picture = nullptr;
   NetworkHourglass* hourglass = nullptr;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "account/account_entry_gate.h"
+#include "account/entry_presentation_207.h"
+#include "core/build_info.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
@@ -16,11 +20,15 @@
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
+#include "testing/account_entry_gate_seam.h"
 #include "testing/artifacts.h"
 #include "testing/reference_picture.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_process_state.h"
 #include "ui/hud/network_hourglass.h"
 
 namespace QuarnHalvane::UI {
@@ -62,12 +70,39 @@ class LaunchLoadingScreenTest : public ::testing::Test {
   }
 
   Engine::SceneManager& Scenes() { return frames.GetRuntime().Scenes(); }
-  // A launch scene holding only the screen, and a colony that builds nothing (no session).
+  // A launch scene holding only the screen, and a colony whose session is still being built
+  // (it stays inactive, so it never readies and never gives up).
   void RegisterBareScenes(bool withColony) {
     Scenes().RegisterScene("Launch", [](Engine::Scene&) {
       Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
     });
-    if (withColony) Scenes().RegisterScene("Colony", [](Engine::Scene&) {});
+    if (withColony) Scenes().RegisterScene("Colony", [](Engine::Scene&) {
+      auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
+      object->SetActive(false);
+      object->AddComponent<Core::GameSession>();
+    });
+  }
+  // The real scenes, with the launch screen judged for `identity` and a colony built by `colony`
+  // (the bootstrap alone without one). Scenes register once; later calls change what they build.
+  void RegisterRealScenes(Core::BuildIdentity identity, Engine::SceneBuilder colony = {}) {
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    Core::GameScenes::ForgetDatabase();
+    launchIdentity = std::move(identity);
+    colonyBuilder = std::move(colony);
+    if (registered) return;
+    registered = true;
+    Core::GameScenes::Register(
+        Scenes(),
+        [this](Engine::Scene&) {
+          Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>()->SetBuildIdentity(launchIdentity);
+        },
+        [this](Engine::Scene& scene) {
+          if (colonyBuilder) {
+            colonyBuilder(scene);
+          } else {
+            Core::GameScenes::BuildColony(scene);
+          }
+        });
   }
   std::string Status() {
     auto* screen = LaunchLoadingScreen::Current();
@@ -75,6 +110,9 @@ class LaunchLoadingScreenTest : public ::testing::Test {
   }
 
   Engine::Vector2 previousScreen;
+  Core::BuildIdentity launchIdentity = Core::BuildInfo::Identity();
+  Engine::SceneBuilder colonyBuilder;
+  bool registered = false;
   Testing::ScopedDataFolder dataFolder;
   Testing::FrameDriver frames;
   Engine::LogCapture log;
@@ -110,7 +148,7 @@ TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
     ASSERT_TRUE(LaunchLoadingScreen::Current()->SceneLoaded());
     EXPECT_EQ(Status(), c.texts[2]);
     EXPECT_NE(ui.FindByText(c.texts[2]), nullptr);
-    // No session in this colony: the screen stays.
+    // The colony's session is not ready yet: the screen stays.
     EXPECT_FALSE(LaunchLoadingScreen::Current()->Closing());
     // Switching the language while waiting rewrites the line on the next frame.
     Engine::Settings::Shared().SetInt("quarn.ui.english", 1 - c.english);
@@ -209,6 +247,153 @@ TEST_F(LaunchLoadingScreenTest, AFailedLoadOffersARetryThatStartsTheLaunchSceneA
     Engine::Object::Destroy(&next->GetGameObject());
     frames.Step(0.05);
   }
+}
+
+// The gate this build installs decides whether the screen waits for the gate's own screen.
+TEST_F(LaunchLoadingScreenTest, TheEntryRuleDecidesWhetherTheScreenWaitsForTheGate) {
+  enum class Gate { Absent, Present, Presented, PresentedConnecting };
+  struct Case {
+    const char* name;
+    Core::BuildIdentity identity;
+    Gate gate;
+    bool reveals;
+    const char* status;  // while it waits
+  };
+  const std::string production = Account::EntryPresentation207::ProductionPackageId;
+  const std::string integration = Account::EntryPresentation207::IntegrationPackageId;
+  const std::vector<Case> cases = {
+      {"editor", {production, true, true}, Gate::Absent, true, ""},
+      {"production release", {production, false, false}, Gate::Absent, false, "Preparing sign-in…"},
+      {"production debug", {production, true, false}, Gate::Absent, false, "Preparing sign-in…"},
+      {"integration debug", {integration, true, false}, Gate::Absent, false, "Preparing sign-in…"},
+      {"integration release", {integration, false, false}, Gate::Absent, true, ""},
+      {"this desktop build", Core::BuildInfo::Identity(), Gate::Absent, true, ""},
+      {"gate present", {production, false, false}, Gate::Present, false, "Preparing sign-in…"},
+      {"gate presented", {production, false, false}, Gate::Presented, true, ""},
+      {"gate presented, connecting", {production, false, false}, Gate::PresentedConnecting, false,
+       "Verifying your account…"},
+  };
+  Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisterRealScenes(c.identity);
+    std::optional<Account::AccountEntryGate> gate;
+    if (c.gate != Gate::Absent) {
+      gate.emplace();
+      Testing::AccountEntryGateSeam::SetPresentationReady(*gate, c.gate != Gate::Present);
+      Testing::AccountEntryGateSeam::SetConnecting(*gate, c.gate == Gate::PresentedConnecting);
+    }
+    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    frames.Step(0.05);
+    Engine::Handle<LaunchLoadingScreen> screen(LaunchLoadingScreen::Current());
+    ASSERT_NE(screen.Get(), nullptr);
+    frames.StepFrames(20, 0.05);  // well short of the 12 s a connecting gate may hold it
+    ASSERT_NE(Engine::FindFirstObjectByType<Core::GameSession>(), nullptr);
+    EXPECT_TRUE(Engine::FindFirstObjectByType<Core::GameSession>()->IsReady());
+    if (c.reveals) {
+      EXPECT_EQ(screen.Get(), nullptr);
+    } else {
+      ASSERT_NE(screen.Get(), nullptr);
+      EXPECT_FALSE(screen.Get()->Closing());
+      EXPECT_FALSE(screen.Get()->LoadFailed());
+      EXPECT_EQ(screen.Get()->ShownStatus(), c.status);
+      Engine::Object::Destroy(&screen.Get()->GetGameObject());
+      frames.Step(0.05);
+    }
+    gate.reset();
+  }
+  EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
+}
+
+TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRetryReachesTheHud) {
+  struct Case {
+    const char* name;
+    Engine::SceneBuilder colony;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"no session", [](Engine::Scene&) {}, "[LaunchLoadingScreen] The colony could not start: no game session."},
+      {"a session without game data",
+       [](Engine::Scene&) { Core::GameSession::Create(nullptr, false, ""); },
+       "[LaunchLoadingScreen] The colony could not start: No GameDatabase assigned."},
+  };
+  Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisterRealScenes(Core::BuildInfo::Identity(), c.colony);
+    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    frames.StepFrames(6, 0.05);
+    LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->LoadFailed());
+    EXPECT_EQ(screen->ShownStatus(), "Unable to open the game. Try again.");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, c.logged), 1);
+    frames.StepFrames(10, 0.05);
+    EXPECT_FALSE(screen->Hourglass()->Visible());
+    Testing::UiDriver ui{frames};
+    EXPECT_NE(ui.FindByText("Retry"), nullptr);
+    Engine::Object::Destroy(&screen->GetGameObject());
+    frames.Step(0.05);
+    log.Clear();
+  }
+
+  // The game data is missing at first: the bootstrap makes no session, and the screen fails.
+  Testing::TempDir empty;
+  HudProcessState hudState;
+  RegisterRealScenes(Core::BuildInfo::Identity(), [&hudState](Engine::Scene& scene) {
+    Core::GameScenes::BuildColony(scene);
+    ColonyHud::Create(hudState);
+  });
+  Engine::Assets::SetRoot(empty.Path());
+  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  frames.StepFrames(6, 0.05);
+  ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
+  ASSERT_TRUE(LaunchLoadingScreen::Current()->LoadFailed());
+
+  // The data is back: Retry reads it again, and the colony opens with its HUD.
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  Testing::UiDriver ui{frames};
+  ASSERT_TRUE(ui.ClickText("Retry"));
+  for (int i = 0; i < 60 && !Engine::FindFirstObjectByType<ColonyHud>(); ++i) frames.Step(0.05);
+  frames.StepFrames(20, 0.05);
+  EXPECT_EQ(LaunchLoadingScreen::Current(), nullptr);
+  auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+  ASSERT_NE(session, nullptr);
+  EXPECT_TRUE(session->IsReady());
+  auto* hud = Engine::FindFirstObjectByType<ColonyHud>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->Built());
+}
+
+// Pictures for review: the waiting screen in both languages and the failed one.
+TEST_F(LaunchLoadingScreenTest, PicturesOfTheWaitingAndFailedScreens) {
+  // A colony whose session is still on its way keeps the screen waiting.
+  RegisterRealScenes(Core::BuildInfo::Identity(), [](Engine::Scene&) {
+    auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
+    object->SetActive(false);
+    object->AddComponent<Core::GameSession>();
+  });
+  for (int english : {0, 1}) {
+    Engine::Settings::Shared().SetInt("quarn.ui.english", english);
+    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    frames.StepFrames(4, 0.05);
+    ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
+    ASSERT_FALSE(LaunchLoadingScreen::Current()->LoadFailed());
+    Testing::UiDriver ui{frames};
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(english ? "launch_en.png" : "launch_tr.png").string()).ok);
+    Engine::Object::Destroy(&LaunchLoadingScreen::Current()->GetGameObject());
+    frames.Step(0.05);
+  }
+  RegisterRealScenes(Core::BuildInfo::Identity(), [](Engine::Scene&) {});
+  Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  frames.StepFrames(16, 0.05);
+  ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
+  ASSERT_TRUE(LaunchLoadingScreen::Current()->LoadFailed());
+  Testing::UiDriver ui{frames};
+  ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("launch_failed_en.png").string()).ok);
+  Engine::Object::Destroy(&LaunchLoadingScreen::Current()->GetGameObject());
+  frames.Step(0.05);
 }
 
 TEST_F(LaunchLoadingScreenTest, ASecondScreenDestroysItselfAndLeavesTheFirst) {

@@ -1,0 +1,80 @@
+// The command chrome's own redraw over the late-game colony of the session benchmarks (the goal:
+// under 50 µs): might, level, the energy track, and the mail, quest, builder and fleet counts.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_database_loader.h"
+#include "economy/building_manager.h"
+#include "engine/io/assets.h"
+#include "engine/io/data_folder.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+#include "engine/ui/canvas.h"
+#include "late_game_colony.h"
+#include "session/file_save_storage.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_process_state.h"
+
+namespace {
+
+using namespace QuarnHalvane;
+
+struct Colony {
+  Colony() : folder(std::filesystem::temp_directory_path() / ("quarn-chrome-bench-" + std::to_string(::getpid()))) {
+    Engine::Log::SetEchoToStderr(false);
+    std::filesystem::create_directories(folder);
+    Engine::DataFolder::Set(folder);
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
+    database = std::move(loaded.Database);
+    if (!database) return;
+    Core::FileSaveStorage(Core::GameSession::SavesFolder)
+        .Write("profile", QuarnBench::LateGameColony(*database, true).ToJsonText(Engine::Json::Profile::Save));
+    session = Core::GameSession::Create(database, true, "profile");
+    hud = UI::ColonyHud::Create(state);
+    frames.Step(0.05);
+    UI::CommandChrome::Sources& sources = hud->Chrome().GetSources();
+    sources.MarchSlotStates = [] {
+      using Core::FleetSlotState;
+      return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated,
+                                         FleetSlotState::Returning, FleetSlotState::Empty, FleetSlotState::AtTarget};
+    };
+    sources.UnreadMailCount = [] { return int64_t{3}; };
+    sources.ReadyGrowthRows = [] { return int64_t{1}; };
+    sources.AvailableChests = [](int64_t) { return int64_t{2}; };
+  }
+  ~Colony() {
+    Engine::DataFolder::Clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::filesystem::path folder;
+  Testing::FrameDriver frames;
+  std::shared_ptr<const Core::GameDatabase> database;
+  Core::GameSession* session = nullptr;
+  UI::HudProcessState state;
+  UI::ColonyHud* hud = nullptr;
+};
+
+void BM_RefreshCommandChromeLateGame(benchmark::State& state) {
+  Colony colony;
+  if (!colony.session || !colony.session->IsReady() || !colony.hud->Built())
+    return state.SkipWithError("the late-game colony did not start");
+  UI::CommandChrome& chrome = colony.hud->Chrome();
+  for (auto _ : state) chrome.RefreshCommandChrome();
+  state.counters["buildings"] = static_cast<double>(colony.session->Buildings()->Count());
+}
+BENCHMARK(BM_RefreshCommandChromeLateGame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,444 @@
+#include "ui/hud/command_chrome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/captain_presentation_catalog.h"
+#include "core/colony_hud_theme.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "economy/building_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/io/assets.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings.h"
+#include "engine/text/culture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "testing/artifacts.h"
+#include "testing/fake_arena_remote_client.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/hud_process_state.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/asset_pictures.h"
+#include "ui/kit/hud_symbol.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Core::FleetSlotState;
+
+bool SameColour(Engine::Color a, Engine::Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST(CommandChromeEnergyTest, TheTrackAndTheMarginFollowSupplyAndDemand) {
+  using Reading = HudContext::EnergyReading;
+  struct Case {
+    const char* what;
+    std::optional<Reading> reading;
+    float fill;
+    bool red;
+    const char* tr;
+    const char* en;
+  };
+  const std::vector<Case> cases = {
+      {"no grid", std::nullopt, 0, false, "Boş 0", "Free 0"},
+      {"nothing asked, nothing supplied", Reading{0, 0, false}, 0, false, "Boş 0", "Free 0"},
+      {"demand without supply", Reading{40, 0, true}, 1, true, "Açık 40", "Deficit 40"},
+      {"deficit", Reading{150, 100, true}, 1, true, "Açık 50", "Deficit 50"},
+      {"equal", Reading{80, 80, false}, 1, false, "Boş 0", "Free 0"},
+      {"a quarter used", Reading{25, 100, false}, 0.25f, false, "Boş 75", "Free 75"},
+      {"large free margin", Reading{0, 12'345, false}, 0, false, "Boş 12,3K", "Free 12.3K"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool english : {false, true}) {
+      HudProcessState state;
+      HudContext context(state);
+      context.SetEnglishFlag(english);
+      const CommandChrome::EnergyLook look = CommandChrome::EnergyLookOf(c.reading, english);
+      EXPECT_FLOAT_EQ(look.fill, c.fill);
+      EXPECT_TRUE(SameColour(look.colour, c.red ? CommandChrome::EnergyDeficit : CommandChrome::CommandGreen));
+      EXPECT_EQ(look.margin, english ? c.en : c.tr);
+    }
+  }
+  Engine::SetCurrentCulture(Engine::Culture::EnUS);
+}
+
+class CommandChromeTest : public ::testing::Test {
+ protected:
+  CommandChromeTest() {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    AssetPictures::Install();
+  }
+  ~CommandChromeTest() override { Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0); }
+
+  ColonyHud& Start(bool english = true) {
+    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
+    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    hud = ColonyHud::Create(state);
+    hud->SetRemote(&client);
+    frames.Step(0.05);
+    return *hud;
+  }
+  CommandChrome& Chrome() { return hud->Chrome(); }
+  Engine::GameObject* Find(std::string_view name) {
+    Testing::UiDriver ui{frames};
+    return ui.FindByName(name);
+  }
+  void Refresh() { hud->RefreshNow(); }
+
+  Testing::FakeArenaRemoteClient client;
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  HudProcessState state;
+  Engine::LogCapture log;
+  Core::GameSession* session = nullptr;
+  ColonyHud* hud = nullptr;
+};
+
+TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmptyAtNone) {
+  Start();
+  Refresh();
+  ASSERT_NE(Chrome().MailCount(), nullptr);
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "");  // no view: no reward mail
+
+  client.view.emplace();
+  client.view->RewardInbox.emplace();
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "");  // not "0"
+
+  client.view->RewardInbox->push_back({"a", 0});
+  client.view->RewardInbox->push_back({"b", 1'700'000'000});  // claimed
+  client.view->RewardInbox->push_back({"c", 0});
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "2");
+  Chrome().GetSources().UnreadMailCount = [] { return int64_t{3}; };
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "5");
+}
+
+TEST_F(CommandChromeTest, APortThatThrowsIsLoggedAndTheRestStillRefreshes) {
+  Start();
+  client.view.emplace();
+  client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}};
+  Chrome().GetSources().UnreadMailCount = []() -> int64_t { throw std::runtime_error("mailbox down"); };
+  Chrome().GetSources().MarchSlotStates = []() -> std::vector<FleetSlotState> { throw std::runtime_error("no fleets"); };
+  Chrome().GetSources().ReadyGrowthRows = [] { return int64_t{2}; };
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
+  EXPECT_EQ(Chrome().FleetSummary()->GetText(), "0 / 5");
+  EXPECT_EQ(Chrome().QuestCount()->GetText(), "2");
+  EXPECT_EQ(Chrome().MightValue()->GetText().empty(), false);
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "[ColonyHud] UnreadMailCount"), 1);
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "[ColonyHud] MarchSlotStates"), 1);
+}
+
+TEST_F(CommandChromeTest, CountsOfFleetsQuestsAndIdleBuilders) {
+  Start();
+  Refresh();
+  EXPECT_EQ(Chrome().FleetSummary()->GetText(), "0 / 5");  // no fleets service yet
+  EXPECT_EQ(Chrome().QuestCount()->GetText(), "");
+  EXPECT_EQ(Chrome().WorkSummary()->GetText(), "1 idle");
+
+  Chrome().GetSources().MarchSlotStates = [] {
+    return std::vector<FleetSlotState>{FleetSlotState::Allocated, FleetSlotState::Outbound, FleetSlotState::Allocated,
+                                       FleetSlotState::Empty, FleetSlotState::Empty};
+  };
+  int64_t askedDay = -1;
+  Chrome().GetSources().AvailableChests = [&askedDay](int64_t day) {
+    askedDay = day;
+    return int64_t{1};
+  };
+  Refresh();
+  EXPECT_EQ(Chrome().FleetSummary()->GetText(), "1 / 5");
+  EXPECT_EQ(Chrome().QuestCount()->GetText(), "1");
+  EXPECT_EQ(askedDay, session->Clock()->Now() / 86'400);
+  Chrome().GetSources().MarchSlotStates = [] {
+    return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::AtTarget, FleetSlotState::Returning,
+                                       FleetSlotState::Unloading, FleetSlotState::SharedWorld};
+  };
+  Refresh();
+  EXPECT_EQ(Chrome().FleetSummary()->GetText(), "5 / 5");
+
+  // A restored save may hold more builders at work than the colony has.
+  Economy::BuildingManager* buildings = session->Buildings();
+  const Core::BuildingDefinition* mine = session->Database()->GetBuilding("MetalMine");
+  ASSERT_NE(mine, nullptr);
+  buildings->Create(mine, Core::GridCell{40, 40}, 1, Core::ConstructionState::UnderConstruction);
+  buildings->Create(mine, Core::GridCell{44, 44}, 1, Core::ConstructionState::Upgrading);
+  ASSERT_GT(buildings->BuildersInUse(), buildings->BuilderCapacity());
+  Refresh();
+  EXPECT_EQ(Chrome().WorkSummary()->GetText(), "0 idle");
+  EXPECT_EQ(Chrome().CommanderLevel()->GetText(), "CC " + std::to_string(buildings->CommandCenterLevel()));
+}
+
+TEST_F(CommandChromeTest, MightIsNeverNegativeAndLongTextsMayShrinkFurther) {
+  struct Case {
+    int64_t value;
+    const char* text;
+    int minimum;
+  };
+  const std::vector<Case> cases = {
+      {-5, "0", 7},
+      {0, "0", 7},
+      {1'234'567, "1,234,567", 7},
+      {123'456'789'012, "123,456,789,012", 7},          // 15 characters
+      {1'234'567'890'123, "1,234,567,890,123", 5},      // 17 characters
+      {INT64_MAX, "9,223,372,036,854,775,807", 5},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Chrome().SetCommandMight(c.value);
+    EXPECT_EQ(Chrome().MightValue()->GetText(), c.text);
+    EXPECT_EQ(Chrome().MightValue()->ResizeTextMinSize(), c.minimum);
+  }
+}
+
+TEST_F(CommandChromeTest, BalancesShowTheThemeIconOrTheSymbolAndDrawerPlatesAreTallerWithASummary) {
+  Start();
+  const Core::ColonyHudTheme* theme = session->Database()->ColonyHudTheme();
+  for (std::string_view id : ColonyHudTables::ResourceIds) {
+    SCOPED_TRACE(std::string(id));
+    Engine::GameObject* cell = Find("Resource_" + std::string(id));
+    ASSERT_NE(cell, nullptr);
+    const bool themed = theme && theme->Get(id);
+    EXPECT_EQ(cell->FindChild("Icon") != nullptr, themed);
+    Engine::GameObject* symbol = cell->FindChild("CommandIcon");
+    ASSERT_EQ(symbol != nullptr, !themed);
+    if (symbol) {
+      EXPECT_EQ(symbol->GetComponent<HudSymbol>()->Symbol(), id);
+    }
+  }
+
+  struct Plate {
+    const char* id;
+    float height;
+  };
+  for (const Plate& p : {Plate{"DrawerArrow", 67}, Plate{"Nav_1", 67}, Plate{"DrawerTasks", 55}, Plate{"Events", 55},
+                         Plate{"MiniGames", 55}}) {
+    SCOPED_TRACE(p.id);
+    Engine::GameObject* button = Find(p.id);
+    ASSERT_NE(button, nullptr);
+    Engine::GameObject* plate = button->FindChild("ShortcutPlate");
+    ASSERT_NE(plate, nullptr);
+    auto* rect = plate->GetComponent<Engine::UI::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->OffsetMax().y - rect->OffsetMin().y, p.height);
+    EXPECT_EQ(plate->SiblingIndex(), 0);
+  }
+  // A floating shortcut shows only its icon.
+  Engine::GameObject* mail = Find("HudMail");
+  ASSERT_NE(mail, nullptr);
+  EXPECT_FALSE(mail->FindChild("Caption")->ActiveSelf());
+  EXPECT_EQ(mail->FindChild("ShortcutPlate"), nullptr);
+}
+
+TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
+  Start();
+  std::vector<std::string> calls;
+  auto record = [&calls](std::string name) { return [&calls, name] { calls.push_back(name); }; };
+  CommandChrome::Actions& actions = Chrome().GetActions();
+  actions.OpenProfile = record("OpenProfile");
+  actions.OpenVip = record("OpenVip");
+  actions.OpenResource = [&calls](const std::string& id) { calls.push_back("OpenResource " + id); };
+  actions.OpenEnergy = record("OpenEnergy");
+  actions.OpenPopulation = record("OpenPopulation");
+  actions.OpenMail = record("OpenMail");
+  actions.OpenShop = record("OpenShop");
+  actions.OpenEvents = [&calls](int tab) { calls.push_back("OpenEvents " + std::to_string(tab)); };
+  actions.OpenMiniGames = record("OpenMiniGames");
+  actions.OpenCommandDrawer = [&calls](int tab) { calls.push_back("OpenCommandDrawer " + std::to_string(tab)); };
+  actions.OpenCaptains = record("OpenCaptains");
+  actions.OpenItems = record("OpenItems");
+  actions.OpenAlliance = record("OpenAlliance");
+  actions.OpenChat = record("OpenChat");
+  hud->Context().Hooks().OpenMenu = record("OpenMenu");
+  hud->Context().Hooks().OpenWorld = record("OpenWorld");
+
+  struct Case {
+    const char* id;
+    const char* call;
+  };
+  const std::vector<Case> cases = {
+      {"Profile", "OpenProfile"},
+      {"AvatarProfile", "OpenProfile"},
+      {"ProfileVip", "OpenVip"},
+      {"Resource_Metal", "OpenResource Metal"},
+      {"Resource_diamond", "OpenResource diamond"},
+      {"Energy", "OpenEnergy"},
+      {"Population", "OpenPopulation"},
+      {"HudMail", "OpenMail"},
+      {"Shop", "OpenShop"},
+      {"HudMenu", "OpenMenu"},
+      {"Events", "OpenEvents 0"},
+      {"WeeklyEvents", "OpenEvents 1"},
+      {"Offers", "OpenShop"},
+      {"MiniGames", "OpenMiniGames"},
+      {"DrawerTasks", "OpenCommandDrawer 2"},
+      {"DrawerArrow", "OpenCommandDrawer 0"},
+      {"Nav_1", "OpenCommandDrawer 1"},
+      {"ChatOpen", "OpenChat"},
+      {"Nav_0", "OpenCaptains"},
+      {"NavInventory", "OpenItems"},
+      {"Nav_2", "OpenAlliance"},
+      {"Nav_3", "OpenWorld"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Engine::GameObject* object = Find(c.id);
+    ASSERT_NE(object, nullptr);
+    auto* button = object->GetComponent<Engine::UI::Button>();
+    ASSERT_NE(button, nullptr);
+    calls.clear();
+    button->Press();
+    EXPECT_EQ(calls, std::vector<std::string>{c.call});
+  }
+
+  // Home closes the open sheet; the mail button does too before it opens the mail.
+  for (const char* id : {"NavHome", "HudMail"}) {
+    SCOPED_TRACE(id);
+    hud->Sheets().OpenSheet("Sheet", [] {});
+    ASSERT_NE(hud->Sheets().Modal(), nullptr);
+    Find(id)->GetComponent<Engine::UI::Button>()->Press();
+    frames.Step(0.05);
+    EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  }
+
+  // A slot that throws is logged; the button stays usable.
+  actions.OpenShop = [] { throw std::runtime_error("shop down"); };
+  Find("Shop")->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "[ColonyHud] OpenShop"), 1);
+  // Empty slots do nothing.
+  actions = CommandChrome::Actions{};
+  calls.clear();
+  for (const Case& c : cases) Find(c.id)->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenMenu", "OpenWorld"}));
+}
+
+TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
+  Start();
+  Engine::GameObject* shipped = Find("AvatarProfile");
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_EQ(shipped->FindChild("Avatar"), nullptr);  // the shipped data has no portrait for it
+  EXPECT_NE(shipped->FindChild("Frame"), nullptr);
+
+  Testing::FrameDriver runtime;
+  auto database = std::make_shared<Core::GameDatabase>();
+  auto catalog = std::make_unique<Core::CaptainPresentationCatalog>();
+  Core::CaptainPresentationCatalog::Entry face;
+  face.id = "CAP_B01";
+  auto sprite = std::make_shared<Engine::Sprite>();
+  sprite->textureSize = {200, 400};
+  face.portrait = sprite;
+  catalog->entries.push_back(face);
+  database->SetCaptainPresentation(std::move(catalog));
+  Core::GameSession::Create(database, true, "debug");
+  ColonyHud* other = ColonyHud::Create(state);
+  runtime.Step(0.05);
+  Testing::UiDriver ui{runtime};
+  Engine::GameObject* avatar = ui.FindByName("Avatar");
+  ASSERT_NE(avatar, nullptr);
+  auto* image = avatar->GetComponent<Engine::UI::RawImage>();
+  ASSERT_NE(image, nullptr);
+  // w = 0.44 × 400 ÷ 200: as wide a cut as it is high on the picture.
+  EXPECT_FLOAT_EQ(image->UvRect().width, 0.88f);
+  EXPECT_FLOAT_EQ(image->UvRect().x, 0.49f - 0.44f);
+  EXPECT_FLOAT_EQ(image->UvRect().y, 0.46f);
+  EXPECT_FLOAT_EQ(image->UvRect().height, 0.44f);
+  EXPECT_FALSE(image->RaycastTarget());
+  EXPECT_TRUE(other->Built());
+}
+
+TEST_F(CommandChromeTest, AShortcutGridPutsTwoButtonsARowInTheOpenSheet) {
+  Start();
+  std::vector<std::string> tapped;
+  std::vector<CommandChrome::ShortcutEntry> entries;
+  for (const char* id : {"A", "B", "C"})
+    entries.push_back({id, std::string("Title ") + id, "mail", [&tapped, id] { tapped.push_back(id); }});
+  Chrome().ShortcutGrid(entries);  // no open sheet: nothing
+  EXPECT_EQ(Find("ShortcutRow"), nullptr);
+
+  hud->Sheets().OpenSheet("Grid", [] {});
+  Chrome().ShortcutGrid(entries);
+  Engine::UI::RectTransform* content = hud->Sheets().Content();
+  ASSERT_NE(content, nullptr);
+  std::vector<int> perRow;
+  for (size_t i = 0; i < content->GetGameObject().ChildCount(); ++i) {
+    const Engine::GameObject* child = content->GetGameObject().Child(i);
+    if (child->Name() == "ShortcutRow") perRow.push_back(static_cast<int>(child->ChildCount()));
+  }
+  EXPECT_EQ(perRow, (std::vector<int>{2, 1}));
+  Engine::GameObject* c = Find("C");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(c->FindChild("Icon"), nullptr);
+  c->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_EQ(tapped, std::vector<std::string>{"C"});
+}
+
+// The pictures people review: the chrome over the colony in both languages.
+TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Testing::FrameDriver runtime;
+    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
+    auto* colony = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    ColonyHud* built = ColonyHud::Create(state);
+    built->SetRemote(&client);
+    client.view.emplace();
+    client.view->Profile.emplace();
+    client.view->Profile->DisplayName = "Ayşe Yıldız";
+    client.view->Progress.emplace();
+    client.view->Progress->Vip = 3;
+    client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}, {"b", 0}};
+    built->Chrome().GetSources().MarchSlotStates = [] {
+      return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated};
+    };
+    built->Chrome().GetSources().ReadyGrowthRows = [] { return int64_t{4}; };
+    runtime.StepFrames(2, 0.3);
+    ASSERT_TRUE(colony->IsReady());
+    Testing::UiDriver ui{runtime};
+    const std::string suffix = english ? "en" : "tr";
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("command_chrome_" + suffix + ".png").string()).ok);
+    const Engine::Image picture = ui.RenderPixels();
+    ASSERT_EQ(picture.width, 390);
+    ASSERT_EQ(picture.height, 844);
+    EXPECT_NE(ui.FindByText(english ? "Events" : "Etkinlikler"), nullptr);
+    EXPECT_NE(ui.FindByText(english ? "Captains" : "Kaptanlar"), nullptr);
+    EXPECT_NE(ui.FindByText("1 / 5"), nullptr);
+    EXPECT_NE(ui.FindByText("2"), nullptr);  // the mail badge
+    auto bright = [&picture](int left, int top, int right, int bottom) {
+      int found = 0;
+      for (int row = top; row < bottom; ++row)
+        for (int x = left; x < right; ++x) {
+          const Engine::Color32 p = picture.At(x, row);
+          found += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+        }
+      return found;
+    };
+    EXPECT_GT(bright(0, 844 - 30, 390, 844), 40);  // the navigation captions
+    EXPECT_GT(bright(0, 200, 56, 380), 20);        // the left column's captions and counts
+    EXPECT_GT(bright(323, 200, 390, 440), 20);     // the right column's captions
+    EXPECT_EQ(bright(60, 460, 320, 700), 0);       // the colony's own space
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
