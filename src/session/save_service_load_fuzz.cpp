@@ -61,6 +61,10 @@ constexpr const char* GoodSave = R"({"SchemaVersion": 26, "ResourceModelVersion"
   "Arsenal": {"Items": [{"Id": "eq-1", "Set": "LastBastion", "Level": 2, "EquippedBy": "CAP_B01"}],
     "Blueprints": {"LastBastion:Blue": 1}, "Craft": {"IsActive": true, "CompletesAt": 99}}})";
 
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
 // The rules the typed sections hold after a load, and the mailbox after its restore.
 void RequireSectionRules(const GameSaveData& data) {
   const CaptainRosterSaveData& roster = data.Captains;
@@ -88,10 +92,6 @@ void RequireSectionRules(const GameSaveData& data) {
 bool IsKnownReason(const std::string& reason) {
   return reason == SaveService::VersionBlockedReason || reason == SaveService::BackupVersionBlockedReason ||
          reason == SaveService::UnusableBlockedReason || reason == QuarnHalvane::Server::SettlementClient207::CapacityErrorText;
-}
-
-void Require(bool condition) {
-  if (!condition) std::abort();
 }
 
 }  // namespace
