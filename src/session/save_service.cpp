@@ -288,7 +288,8 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   Value& document = parsed.Value;
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
   DropNullFleetSlots(document);
-  if (Value* mail = document.AsObject().FindIgnoreCase("Mail")) MailboxSaveData::DropUnfitMessages(*mail);
+  Value* mail = document.AsObject().FindIgnoreCase("Mail");
+  std::optional<std::vector<MailMessageSaveData>> messages = mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
   Engine::Json::ReadContext context;
   if (!data.ReadFrom(document, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
@@ -298,6 +299,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
                        issue.Message);
     return Outcome::Unreadable;
   }
+  if (messages) data.Mail.Messages = std::move(*messages);
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
     return Outcome::Unreadable;

@@ -76,27 +76,32 @@ void MailboxSaveData::Prune() {
   }
 }
 
-void MailboxSaveData::DropUnfitMessages(Engine::Json::Value& section) {
+std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(Engine::Json::Value& section) {
   Engine::Json::Object* mailbox = section.TryGetObject();
   Engine::Json::Value* messages = mailbox ? mailbox->FindIgnoreCase("Messages") : nullptr;
   Engine::Json::Array* list = messages ? messages->TryGetArray() : nullptr;
-  if (list == nullptr) return;
-  std::size_t index = 0;
-  std::erase_if(*list, [&index](const Engine::Json::Value& json) {
-    const std::size_t at = index++;
+  if (list == nullptr) return std::nullopt;
+  std::vector<MailMessageSaveData> taken;
+  taken.reserve(list->size());
+  for (std::size_t at = 0; at < list->size(); ++at) {
+    const Engine::Json::Value& json = (*list)[at];
     if (json.IsNull()) {
       Warn(fmt::format("Mail.Messages[{}] is null; it is dropped.", at));
-      return true;
+      continue;
     }
     MailMessageSaveData message;
     Engine::Json::ReadContext context;
-    if (Engine::Json::FromJson(json, message, context) && !context.HasIssues()) return false;
+    if (Engine::Json::FromJson(json, message, context) && !context.HasIssues()) {
+      taken.push_back(std::move(message));
+      continue;
+    }
     const Engine::Json::ReadIssue issue =
         context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "expected an object"};
     Warn(fmt::format("Mail.Messages[{}]{}{}: {}; the message is dropped.", at, issue.Path.empty() ? "" : ".",
                      issue.Path, issue.Message));
-    return true;
-  });
+  }
+  list->clear();
+  return taken;
 }
 
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>) {

@@ -158,9 +158,12 @@ struct MailboxSaveData {
   // unread; older is an earlier Timestamp, then a lower Id.
   void Prune();
 
-  // Drops, from the raw "Mail" section of a save, the messages that are null or that hold a
-  // member that does not fit, one warning each, so that a damaged message costs only itself.
-  static void DropUnfitMessages(Engine::Json::Value& section);
+  // Reads the messages of a save's raw "Mail" section one by one, so that a damaged message
+  // costs only itself: a null one or one with a member that does not fit is dropped with a
+  // warning. The read messages are taken out of the section (its array left empty, so that
+  // they are not read twice); nothing when the section holds no array of messages, which is
+  // left for the reader to refuse.
+  static std::optional<std::vector<MailMessageSaveData>> TakeMessages(Engine::Json::Value& section);
 };
 
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>);

@@ -247,17 +247,18 @@ TEST_F(MailboxRulesTest, PruneTakesTheOldestReadMessageFirstThenTheOldestUnread)
   EXPECT_EQ(Ids(mailbox), (std::vector<int32_t>{3, 1}));
 }
 
-TEST_F(MailboxRulesTest, DropUnfitMessagesRemovesOnlyTheDamagedOnesWithTheirPaths) {
+TEST_F(MailboxRulesTest, TakeMessagesDropsOnlyTheDamagedOnesWithTheirPaths) {
   Engine::Json::Value section = Engine::Json::Parse(
       R"({"Messages":[{"Id":1},null,{"Id":2,"Battle":{"PlayerGroups":[{"Tier":"high"}]}},{"Id":3,"Kind":"Gossip"},)"
-      R"({"Id":4,"IsRead":true},7]})")
+      R"({"Id":4,"IsRead":true},7],"NextId":8})")
                                     .Value;
-  MailboxSaveData::DropUnfitMessages(section);
+  const auto messages = MailboxSaveData::TakeMessages(section);
+  ASSERT_TRUE(messages.has_value());
   MailboxSaveData mailbox;
-  const auto result = Engine::Json::FromJsonText(Engine::Json::WriteCompact(section), mailbox);
-  ASSERT_TRUE(result.ok);
-  EXPECT_TRUE(result.Issues.empty());
+  mailbox.Messages = *messages;
   EXPECT_EQ(Ids(mailbox), (std::vector<int32_t>{1, 4}));
+  EXPECT_TRUE(mailbox.Messages[1].IsRead);
+  EXPECT_EQ(Engine::Json::WriteCompact(section), R"({"Messages":[],"NextId":8})");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Mail.Messages[1] is null"), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Mail.Messages[2].Battle.PlayerGroups[0].Tier"), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Mail.Messages[3].Kind"), 1);
@@ -265,9 +266,9 @@ TEST_F(MailboxRulesTest, DropUnfitMessagesRemovesOnlyTheDamagedOnesWithTheirPath
   EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveService] "), 4);
 
   // What is not a mailbox is left for the reader to refuse.
-  for (const char* text : {"null", "[]", R"({"Messages":5})"}) {
+  for (const char* text : {"null", "[]", R"({"Messages":5})", R"({"NextId":2})"}) {
     Engine::Json::Value other = Engine::Json::Parse(text).Value;
-    MailboxSaveData::DropUnfitMessages(other);
+    EXPECT_FALSE(MailboxSaveData::TakeMessages(other).has_value()) << text;
     EXPECT_EQ(Engine::Json::WriteCompact(other), text);
   }
 }
