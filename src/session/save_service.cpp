@@ -288,8 +288,10 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   Value& document = parsed.Value;
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
   DropNullFleetSlots(document);
+  // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
-  std::optional<std::vector<MailMessageSaveData>> messages = mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
+  std::optional<std::vector<MailMessageSaveData>> messages =
+      mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
   Engine::Json::ReadContext context;
   if (!data.ReadFrom(document, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.

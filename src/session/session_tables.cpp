@@ -250,7 +250,8 @@ constexpr RestoreStep RestoreSteps[] = {
        *s.saveBlockedReason = WorldLoading::VersionMismatchBlockedReason(savedVersion, s.world->AlgorithmVersion());
      }},
     {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home"},
-    {"exploration", [](S& s, const Data& data) { s.exploration = std::make_unique<ExplorationSaveData>(data.Exploration); }},
+    {"exploration",
+     [](S& s, const Data& data) { s.exploration = std::make_unique<ExplorationSaveData>(data.Exploration); }},
     {"debris"},
     {"flux, with now",
      [](S& s, const Data& data) { s.flux->LoadFrom(data.Flux ? &*data.Flux : nullptr, s.clock->Now()); }},

@@ -92,7 +92,8 @@ void CaptainRosterSaveData::ApplyLoadRules() {
   Clamp(Hall.PlatinumKeys, 0, Max, "Captains.Hall.PlatinumKeys");
   Clamp(Hall.DiamondKeys, 0, Max, "Captains.Hall.DiamondKeys");
   Clamp(Hall.DiamondPity, 0, CaptainHallSaveData::MaxDiamondPity, "Captains.Hall.DiamondPity");
-  for (std::size_t i = 0; i < Shards.size(); ++i) Clamp(Shards[i].Count, 0, Max, fmt::format("Captains.Shards[{}].Count", i));
+  for (std::size_t i = 0; i < Shards.size(); ++i)
+    Clamp(Shards[i].Count, 0, Max, fmt::format("Captains.Shards[{}].Count", i));
 }
 
 const Engine::Json::RecordFields<CaptainSaveData>& JsonFields(Engine::Json::Tag<CaptainSaveData>) {
