@@ -107,6 +107,9 @@ class GameSession final : public Engine::Behaviour {
   PlayerProgressionData* Progression() const { return services->progression.get(); }
   PopulationSaveData* Population() const { return services->population.get(); }
   FleetSaveData* Fleet() const { return services->fleet.get(); }
+  CaptainRosterSaveData* Captains() const { return services->captains.get(); }
+  ExplorationSaveData* Exploration() const { return services->exploration.get(); }
+  MailboxSaveData* Mail() const { return services->mail.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;
 

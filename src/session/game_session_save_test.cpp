@@ -281,6 +281,54 @@ TEST_F(SessionSaveTest, TheSurfaceAnswersFromTheRestoredRecords) {
             R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5,"DamagedCount":0}])");
 }
 
+// The captain roster, exploration and mailbox are live records changed in place and written at
+// every save; the mailbox comes back through its restore, and the arsenal is carried typed.
+TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRestored) {
+  auto* first = NewSession();
+  ASSERT_NE(first->Captains(), nullptr);
+  ASSERT_NE(first->Exploration(), nullptr);
+  ASSERT_NE(first->Mail(), nullptr);
+  EXPECT_EQ(first->Captains()->GrowthVersion, 1);
+  EXPECT_TRUE(first->Mail()->Messages.empty());
+  CaptainSaveData captain;
+  captain.CaptainId = "CAP_B01";
+  captain.Level = 1;
+  first->Captains()->Owned.push_back(captain);
+  first->Exploration()->HighestUnlockedStage = 3;
+  first->SaveNow();
+  first->Captains()->Hall.Keys = 4;
+  first->SaveNow();
+
+  Value document = ParseText(ReadText(SaveFile()));
+  auto& root = document.AsObject();
+  const Value& captains = *root.Find("Captains");
+  EXPECT_EQ(captains.Find("Hall")->Find("Keys")->AsInt64(), 4);
+  EXPECT_EQ(*captains.Find("Owned")->AsArray()[0].Find("CaptainId")->TryGetString(), "CAP_B01");
+  EXPECT_EQ(root.Find("Exploration")->Find("HighestUnlockedStage")->AsInt64(), 3);
+  EXPECT_EQ(root.Find("Arsenal"), nullptr);
+  root.Set("Mail", ParseText(R"({"Messages":[{"Id":3,"Timestamp":1},{"Id":3,"Timestamp":2},{"Id":9}],"NextId":5})"));
+  const std::string arsenal =
+      R"({"Items":[{"Id":"eq-1","Set":"IronFortress","Slot":"Boots","Rarity":"Purple","Level":2,"InvestedXp":0.0,)"
+      R"("Locked":false,"EquippedBy":"CAP_B01","IsEquipped":true}],"Blueprints":{"IronFortress:Purple":1},)"
+      R"("EquipmentXp":5.5})";
+  root.Set("Arsenal", ParseText(arsenal));
+  WriteText(SaveFile(), Engine::Json::WriteIndented(document));
+
+  auto* second = NewSession();
+  ASSERT_NE(second->Mail(), nullptr);
+  ASSERT_EQ(second->Mail()->Messages.size(), 2u);
+  EXPECT_EQ(second->Mail()->Messages[0].Timestamp, 1);
+  EXPECT_EQ(second->Mail()->Messages[1].Id, 9);
+  EXPECT_EQ(second->Mail()->NextId, 10);
+  ASSERT_EQ(second->Captains()->Owned.size(), 1u);
+  EXPECT_EQ(second->Captains()->Hall.Keys, 4);
+  EXPECT_EQ(second->Exploration()->HighestUnlockedStage, 3);
+  second->SaveNow();
+  const Value saved = ParseText(ReadText(SaveFile()));
+  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("Arsenal")), arsenal);
+  EXPECT_EQ(saved.AsObject().Find("Mail")->Find("NextId")->AsInt64(), 10);
+}
+
 TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
   SavedColonyWithMine();
   Value document = ParseText(ReadText(SaveFile()));

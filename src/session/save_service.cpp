@@ -85,27 +85,6 @@ void PrunePlunderLedger(Value& ledger, int64_t now) {
   });
 }
 
-void PrepareCaptains(Value& captains) {
-  EnsureArray(captains, "Owned");
-  Value* owned = captains.AsObject().FindIgnoreCase("Owned");
-  if (Array* list = owned->TryGetArray()) {
-    for (Value& captain : *list) {
-      Object* record = captain.TryGetObject();
-      if (record == nullptr) continue;
-      Value* rank = record->FindIgnoreCase("Rank");
-      if (rank != nullptr && rank->IsNumber() && rank->TryGetDouble().value_or(1) < 1) *rank = Value(1);
-    }
-  }
-  // The growth model's migration: rosters from before it count as version 1.
-  Object& roster = captains.AsObject();
-  Value* growth = roster.FindIgnoreCase("GrowthVersion");
-  if (growth == nullptr || growth->IsNull()) {
-    roster.Set("GrowthVersion", Value(1));
-  } else if (growth->IsNumber() && growth->TryGetDouble().value_or(1) < 1) {
-    *growth = Value(1);
-  }
-}
-
 // A null slot cannot survive the mapping to a record, so it is dropped from the tree first.
 void DropNullFleetSlots(Value& document) {
   Value* fleet = document.AsObject().FindIgnoreCase("Fleet");
@@ -123,14 +102,11 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 12> sections{{
+  const std::array<std::pair<const char*, const Value*>, 9> sections{{
       {"Research", &data.Research},
-      {"Captains", &data.Captains},
-      {"Exploration", &data.Exploration},
       {"WorldMap", &data.WorldMap},
       {"Dssa", &data.Dssa},
       {"Debris", &data.Debris},
-      {"Mail", &data.Mail},
       {"Garrison", &data.Garrison},
       {"Defense", &data.Defense},
       {"Shield", &data.Shield},
@@ -329,6 +305,10 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   Value& document = parsed.Value;
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
   DropNullFleetSlots(document);
+  // Read one by one, so that a damaged message costs only itself.
+  Value* mail = document.AsObject().FindIgnoreCase("Mail");
+  std::optional<std::vector<MailMessageSaveData>> messages =
+      mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
   Engine::Json::ReadContext context;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
@@ -338,6 +318,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
                        issue.Message);
     return Outcome::Unreadable;
   }
+  if (messages) data.Mail.Messages = std::move(*messages);
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
     return Outcome::Unreadable;
@@ -351,7 +332,8 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   EnsureArray(data.Defense, "TowerCurrentHealth");
   EnsureArray(data.Garrison, "Entries");
   EnsureArray(data.Garrison, "AssignedCaptainIds");
-  PrepareCaptains(data.Captains);
+  data.Captains.ApplyLoadRules();
+  if (data.Arsenal) data.Arsenal->ApplyLoadRules();
   SanitiseFleet(data.Fleet);
   ClampNegativeSubUnitLevels(data.Buildings);
   return Outcome::Loaded;
@@ -360,11 +342,10 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
 void SaveService::FillMissingSections(GameSaveData& data) const {
   // Typed sections always hold a record; the optional and raw ones get a new one here.
   if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
-  for (Value* section : {&data.Research, &data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
+  for (Value* section : {&data.Research, &data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }
   EnsureSection(data.Debris, {"Fields"});
-  EnsureSection(data.Mail, {"Messages"});
   if (!data.PrologueSupport) data.PrologueSupport.emplace();
   if (!data.Diamond) data.Diamond.emplace();
   EnsureSection(data.Garrison);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -47,15 +48,50 @@ class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
 constexpr const char* GoodSave = R"({"SchemaVersion": 26, "ResourceModelVersion": 79,
   "Resources": {"Amounts": {"Metal": 10.5}},
   "Buildings": [{"UniqueId": "b", "DefinitionId": "MetalMine", "Level": 2, "SlotPosition": {"x": 1, "y": 2}}],
-  "Fleet": {"Slots": [{"SlotIndex": 1, "State": "Outbound", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]}]}})";
+  "Fleet": {"Slots": [{"SlotIndex": 1, "State": "Outbound", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]}]},
+  "Captains": {"GrowthVersion": 1, "Hall": {"Keys": 2, "DiamondPity": 12}, "Owned": [{"CaptainId": "CAP_B01",
+    "Level": 3, "Rank": 2, "ActiveAbilityLevels": [1, 0, 0]}], "ActiveRoster": ["CAP_B01"],
+    "Shards": [{"CaptainId": "CAP_B01", "Count": 4}], "Weapons": {"Owned": {"w": {"CaptainId": "CAP_B01"}}}},
+  "Exploration": {"Network": {"Seed": 7, "Missions": [{"Id": "s-1"}], "Archive": [1]}, "Active": {"Stage": 2,
+    "Efficiency": 1.5}},
+  "Mail": {"Messages": [{"Id": 2, "Kind": "BattleReport", "Timestamp": 5, "Battle": {"Outcome": "Draw",
+    "PlayerGroups": [{"UnitId": "Scout", "StartCount": 2}], "Reasons": [{"Type": "Tempo", "Ratio": 0.5}]},
+    "StrategicSource207": {"Account": "a"}}, {"Id": 3, "Kind": "System", "Missing": {"Kind": "Creature"}},
+    {"Id": 4, "Kind": "Reward", "Convoy": {"Id": "c", "ClosedAt": 9}}], "NextId": 5},
+  "Arsenal": {"Items": [{"Id": "eq-1", "Set": "LastBastion", "Level": 2, "EquippedBy": "CAP_B01"}],
+    "Blueprints": {"LastBastion:Blue": 1}, "Craft": {"IsActive": true, "CompletesAt": 99}}})";
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The rules the typed sections hold after a load, and the mailbox after its restore.
+void RequireSectionRules(const GameSaveData& data) {
+  const CaptainRosterSaveData& roster = data.Captains;
+  Require(roster.GrowthVersion >= 1 && roster.ActiveRoster.size() <= CaptainRosterSaveData::ActiveRosterSize);
+  Require(roster.Hall.Keys >= 0 && roster.Hall.DiamondPity >= 0 &&
+          roster.Hall.DiamondPity <= CaptainHallSaveData::MaxDiamondPity);
+  for (const CaptainSaveData& captain : roster.Owned) {
+    Require(captain.Rank >= CaptainSaveData::FirstRank && captain.Rank <= CaptainSaveData::MaxRank);
+    Require(captain.ActiveAbilityLevels.size() == 3 && captain.PassiveAbilityLevels.size() == 3);
+  }
+  if (data.Arsenal) {
+    std::set<std::string> ids;
+    for (const EquipmentItem& item : data.Arsenal->Items)
+      Require(item.Id && !item.Id->empty() && ids.insert(*item.Id).second && item.Level >= 1);
+    Require(!data.Arsenal->Craft || data.Arsenal->Craft->IsActive);
+  }
+  MailboxSaveData mail = data.Mail;
+  mail.Restore();
+  Require(mail.Messages.size() <= MailboxSaveData::MaxMessages);
+  std::set<int32_t> ids;
+  for (const MailMessageSaveData& message : mail.Messages)
+    Require(message.Id >= 1 && message.Id < mail.NextId && ids.insert(message.Id).second);
+}
 
 bool IsKnownReason(const std::string& reason) {
   return reason == SaveService::VersionBlockedReason || reason == SaveService::BackupVersionBlockedReason ||
          reason == SaveService::UnusableBlockedReason || reason == QuarnHalvane::Server::SettlementClient207::CapacityErrorText;
-}
-
-void Require(bool condition) {
-  if (!condition) std::abort();
 }
 
 }  // namespace
@@ -93,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         parsed.Value.IsObject() ? parsed.Value.AsObject().FindIgnoreCase("SchemaVersion") : nullptr;
     Require(schema != nullptr && schema->IsNumber() && schema->TryGetInt64().value_or(-1) >= 0);
     Require(service.LoadedJson() == (service.LoadedFromBackup() ? storage.backup : storage.current));
+    RequireSectionRules(*data);
     try {
       service.Save(*data);
     } catch (const SaveRefusedException&) {

@@ -489,7 +489,7 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   storage.current = SaveOf(26, R"(,
     "Debris": {"NextId": 4},
     "Defense": {"BarrierCurrentHealth": 10.5},
-    "Captains": {"Owned": [{"Id": "c1", "Rank": 0}, {"Id": "c2", "Rank": 3}]},
+    "Captains": {"Owned": [{"CaptainId": "c1", "Rank": 0}, {"CaptainId": "c2", "Rank": 3}]},
     "PlunderLedger": {"Entries": [
       {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today) + R"(, "SuccessfulPlunders": 2},
       {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today - 1) + R"(},
@@ -502,7 +502,8 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   EXPECT_TRUE(data->PrologueSupport.has_value());
   EXPECT_TRUE(data->Diamond.has_value());
   EXPECT_EQ(data->Debris, Engine::Json::Parse(R"({"NextId": 4, "Fields": []})").Value);
-  EXPECT_EQ(data->Mail, Engine::Json::Parse(R"({"Messages": []})").Value);
+  EXPECT_TRUE(data->Mail.Messages.empty());
+  EXPECT_EQ(data->Mail.NextId, 1);
   EXPECT_EQ(data->Garrison, Engine::Json::Parse(R"({"Entries": [], "AssignedCaptainIds": []})").Value);
   EXPECT_EQ(data->Defense, Engine::Json::Parse(R"({"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": []})").Value);
   EXPECT_TRUE(data->Shield.IsObject());
@@ -510,12 +511,68 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   const Value& entries = *data->PlunderLedger.Find("Entries");
   ASSERT_EQ(entries.AsArray().size(), 1u);
   EXPECT_EQ(entries.AsArray()[0].Find("SuccessfulPlunders")->AsInt64(), 2);
-  EXPECT_EQ(data->Captains, Engine::Json::Parse(R"({"Owned": [{"Id": "c1", "Rank": 1}, {"Id": "c2", "Rank": 3}],
-                                                   "GrowthVersion": 1})").Value);
+  ASSERT_EQ(data->Captains.Owned.size(), 2u);
+  EXPECT_EQ(data->Captains.Owned[0].Rank, 1);
+  EXPECT_EQ(data->Captains.Owned[1].Rank, 3);
+  EXPECT_EQ(data->Captains.GrowthVersion, 1);
   // Owners create their own defaults for these.
-  EXPECT_TRUE(data->Arsenal.IsNull());
+  EXPECT_FALSE(data->Arsenal.has_value());
   EXPECT_TRUE(data->Shipment207.IsNull());
   EXPECT_FALSE(data->Flux.has_value());
+}
+
+TEST_F(SaveServiceTest, CaptainLoadRulesRunOnTheTypedRoster) {
+  struct Case {
+    const char* name;
+    std::string captains;
+    std::size_t owned;
+    int32_t firstRank;
+    int32_t growthVersion;
+  };
+  const Case cases[] = {
+      {"no section", "", 0, 0, 1},
+      {"no owned captains", R"(, "Captains": {"GrowthVersion": 3})", 0, 0, 3},
+      {"null owned captains and growth", R"(, "Captains": {"Owned": null, "GrowthVersion": null})", 0, 0, 1},
+      {"rank below the first", R"(, "Captains": {"Owned": [{"CaptainId": "a", "Rank": -2}], "GrowthVersion": 0})", 1,
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage.current = SaveOf(26, c.captains);
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    ASSERT_TRUE(service.TryLoad(data));
+    ASSERT_EQ(data->Captains.Owned.size(), c.owned);
+    if (c.owned > 0) {
+      EXPECT_EQ(data->Captains.Owned[0].Rank, c.firstRank);
+    }
+    EXPECT_EQ(data->Captains.GrowthVersion, c.growthVersion);
+  }
+}
+
+TEST_F(SaveServiceTest, ADamagedMessageOrItemCostsOnlyItself) {
+  storage.current = SaveOf(26, R"(,
+    "Mail": {"Messages": [{"Id": 1}, null, {"Id": 2, "Battle": {"Outcome": "Sideways"}}, {"Id": 3, "Kind": "Reward"},
+                          {"Id": "four"}], "NextId": 9},
+    "Arsenal": {"Items": [{"Id": "a"}, null, {"Id": ""}, {"Id": "a", "Level": 7}, {"Id": "b", "Level": 0}],
+                "Craft": {"IsActive": false}})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_EQ(data->Mail.Messages.size(), 2u);
+  EXPECT_EQ(data->Mail.Messages[0].Id, 1);
+  EXPECT_EQ(data->Mail.Messages[1].Id, 3);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Mail.Messages[1] is null"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Mail.Messages[2].Battle.Outcome"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Mail.Messages[4].Id"), 1);
+
+  ASSERT_TRUE(data->Arsenal.has_value());
+  ASSERT_EQ(data->Arsenal->Items.size(), 2u);
+  EXPECT_EQ(data->Arsenal->Items[0].Id, "a");
+  EXPECT_EQ(data->Arsenal->Items[0].Level, 1);
+  EXPECT_EQ(data->Arsenal->Items[1].Id, "b");
+  EXPECT_EQ(data->Arsenal->Items[1].Level, 1);
+  EXPECT_FALSE(data->Arsenal->Craft.has_value());
 }
 
 TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {

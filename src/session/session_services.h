@@ -11,8 +11,11 @@ class ColonyCellMap;
 class ColonyGrid;
 class GameClock;
 class GameDatabase;
+struct CaptainRosterSaveData;
+struct ExplorationSaveData;
 struct FleetSaveData;
 struct GameSaveData;
+struct MailboxSaveData;
 struct PlayerProgressionData;
 struct PopulationSaveData;
 struct WorldMapSaveData;
@@ -72,6 +75,9 @@ struct SessionServices {
   std::unique_ptr<PlayerProgressionData> progression;
   std::unique_ptr<PopulationSaveData> population;
   std::unique_ptr<FleetSaveData> fleet;
+  std::unique_ptr<CaptainRosterSaveData> captains;
+  std::unique_ptr<ExplorationSaveData> exploration;
+  std::unique_ptr<MailboxSaveData> mail;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
   std::unique_ptr<Economy::EnergyGrid> energyGrid;

@@ -256,7 +256,8 @@ constexpr RestoreStep RestoreSteps[] = {
     {"EnergyAutomation.RetainOnly the grid's active job ids",
      [](S& s, const Data&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }},
     {"might calculator: research might"},
-    {"captain roster; CaptainAcquisition.ApplyCommandCentre"},
+    {"captain roster; CaptainAcquisition.ApplyCommandCentre",
+     [](S& s, const Data& data) { s.captains = std::make_unique<CaptainRosterSaveData>(data.Captains); }},
     {"fleet record", [](S& s, const Data& data) { s.fleet = std::make_unique<FleetSaveData>(data.Fleet); }},
     {"DSSA record, or a fresh state"},
     {"arena session"},
@@ -274,11 +275,16 @@ constexpr RestoreStep RestoreSteps[] = {
        *s.saveBlockedReason = WorldLoading::VersionMismatchBlockedReason(savedVersion, s.world->AlgorithmVersion());
      }},
     {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home"},
-    {"exploration"},
+    {"exploration",
+     [](S& s, const Data& data) { s.exploration = std::make_unique<ExplorationSaveData>(data.Exploration); }},
     {"debris"},
     {"flux, with now",
      [](S& s, const Data& data) { s.flux->LoadFrom(data.Flux ? &*data.Flux : nullptr, s.clock->Now()); }},
-    {"mailbox"},
+    {"mailbox",
+     [](S& s, const Data& data) {
+       s.mail = std::make_unique<MailboxSaveData>(data.Mail);
+       s.mail->Restore();
+     }},
     {"wallet", [](S& s, const Data& data) { s.wallet->LoadFrom(data.Diamond ? &*data.Diamond : nullptr); }},
     {"garrison, with the save's Captains"},
     {"colony defence"},
@@ -339,8 +345,10 @@ constexpr NewColonyStep NewColonySteps[] = {
        s.carried = std::make_unique<Data>();
        s.progression = std::make_unique<PlayerProgressionData>();
        s.population = std::make_unique<PopulationSaveData>();
+       s.exploration = std::make_unique<ExplorationSaveData>();
      }},
-    {"captain roster, then CaptainDevelopment.Migrate"},
+    {"captain roster, then CaptainDevelopment.Migrate",
+     [](S& s) { s.captains = std::make_unique<CaptainRosterSaveData>(CaptainRosterSaveData::New()); }},
     {"fleet record", [](S& s) { s.fleet = std::make_unique<FleetSaveData>(); }},
     {"plunder ledger"},
     {"DSSA record: a fresh state"},
@@ -348,7 +356,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"quest service without progress or catalogue"},
     {"UnitProductionService.LoadFrom a new record; the fleet allocation loads"},
     {"flux starts new, with now", [](S& s) { s.flux->StartNew(s.clock->Now()); }},
-    {"mailbox starts new"},
+    {"mailbox starts new", [](S& s) { s.mail = std::make_unique<MailboxSaveData>(); }},
     {"wallet starts new", [](S& s) { s.wallet->StartNew(); }},
     {"garrison starts new, with the captains"},
     {"colony defence starts new"},
@@ -470,13 +478,13 @@ constexpr SaveStep SaveSectionSteps[] = {
      }},
     {"Arsenal"},
     {"Research"},
-    {"Captains"},
+    {"Captains", [](S& s, Data& data) { data.Captains = *s.captains; }},
     {"Fleet", [](S& s, Data& data) { data.Fleet = *s.fleet; }},
     {"Dssa"},
     {"Arena"},
     {"Quests"},
     {"UnitProduction"},
-    {"Exploration"},
+    {"Exploration", [](S& s, Data& data) { data.Exploration = *s.exploration; }},
     // Without a world (the game data lost its map) the loaded section is kept rather than emptied.
     {"WorldMap",
      [](S& s, Data& data) {
@@ -489,7 +497,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"ColonyLink"},
     {"Debris"},
     {"Flux", [](S& s, Data& data) { data.Flux = s.flux->Capture(); }},
-    {"Mail"},
+    {"Mail", [](S& s, Data& data) { data.Mail = *s.mail; }},
     {"Diamond", [](S& s, Data& data) { data.Diamond = s.wallet->Capture(); }},
     {"Garrison, Defense, Shield, Recovery"},
     {"PlunderLedger"},

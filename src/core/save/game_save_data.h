@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/save/arsenal_save_data.h"
 #include "core/save/building_save_data.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/energy_allocation_save_data.h"
+#include "core/save/exploration_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/mailbox_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/population_save_data.h"
 #include "core/save/production_modifier_save_data.h"
@@ -67,20 +71,20 @@ struct GameSaveData {
   PopulationSaveData Population;
   std::vector<ProductionModifierSaveData> Modifiers;
   Engine::Json::Value Research = Engine::Json::Object();
-  Engine::Json::Value Captains = Engine::Json::Object();
+  CaptainRosterSaveData Captains;
   FleetSaveData Fleet;
-  Engine::Json::Value Exploration = Engine::Json::Object();
+  ExplorationSaveData Exploration;
   Engine::Json::Value WorldMap = Engine::Json::Object();
   Engine::Json::Value Dssa = Engine::Json::Object();
   UnitProductionSaveData UnitProduction;
   Engine::Json::Value Debris;
   std::optional<FluxSaveData> Flux;
-  Engine::Json::Value Mail;
+  MailboxSaveData Mail;
   std::optional<DiamondSaveData> Diamond;
   Engine::Json::Value Garrison;
   Engine::Json::Value Defense;
   Engine::Json::Value DefenseRepair;
-  Engine::Json::Value Arsenal;
+  std::optional<ArsenalSaveData> Arsenal;
   Engine::Json::Value Shield;
   Engine::Json::Value Recovery;
   Engine::Json::Value PlunderLedger;

@@ -107,7 +107,7 @@ GameSaveData FullSave() {
   GameSaveData save;
   for (Value* raw : {&save.Convoy, &save.ColonyPvpEconomy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
                      &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering,
-                     &save.Debris, &save.Mail, &save.Garrison, &save.Defense, &save.DefenseRepair, &save.Arsenal,
+                     &save.Debris, &save.Garrison, &save.Defense, &save.DefenseRepair,
                      &save.Shield, &save.Recovery, &save.PlunderLedger}) {
     *raw = Engine::Json::Object();
   }
@@ -115,6 +115,7 @@ GameSaveData FullSave() {
   save.ProductionBuffer.emplace();
   save.Flux.emplace();
   save.Diamond.emplace();
+  save.Arsenal.emplace();
   return save;
 }
 
@@ -136,7 +137,7 @@ TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
   for (const std::string& key : expected) {
     if (key != "Convoy" && key != "ColonyPvpEconomy" && key != "ColonyLink" && !key.ends_with("207") &&
         !key.ends_with("208") && key != "Arena" && key != "Quests" && key != "WorldGathering" &&
-        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Debris" && key != "Flux" && key != "Mail" &&
+        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Debris" && key != "Flux" &&
         key != "Diamond" && key != "Garrison" && key.rfind("Defense", 0) != 0 && key != "Arsenal" && key != "Shield" &&
         key != "Recovery" && key != "PlunderLedger") {
       present.push_back(key);
@@ -173,7 +174,7 @@ TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForBy
   save.SchemaVersion = 26;
   save.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
   save.Ark207 = Engine::Json::Parse(R"({"Expeditions":[{"Id":"e1","Eta":2.50,"Big":123456789012345678901,"Gone":null}],"Zed":{}})").Value;
-  save.Captains = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
+  save.Research = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
   save.Fleet.Slots.push_back(FleetSlotSaveData{});
   Value document = save.ToJson(Profile::Save);
   // Sections of a newer build, which this one must write back after its own.

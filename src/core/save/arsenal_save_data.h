@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/equipment_kinds.h"
+#include "engine/json/json_fwd.h"
+
+namespace QuarnHalvane::Core {
+
+enum class ArsenalWork : int32_t {
+  Craft = 0,
+  Dismantle = 1,
+};
+
+// One equipment item held in the arsenal.
+struct EquipmentItem {
+  std::optional<std::string> Id;
+  EquipmentSetFamily Set = EquipmentSetFamily::StormVanguard;
+  EquipmentSlot Slot = EquipmentSlot::Helmet;
+  EquipmentRarity Rarity = EquipmentRarity::Blue;
+  int32_t Level = 1;
+  double InvestedXp = 0;
+  bool Locked = false;
+  // The captain wearing it; empty when free.
+  std::optional<std::string> EquippedBy;
+
+  bool IsEquipped() const { return EquippedBy && !EquippedBy->empty(); }
+
+  bool operator==(const EquipmentItem&) const = default;
+};
+
+// One arsenal job: a craft or a dismantle.
+struct ArsenalJobSaveData {
+  ArsenalWork Work = ArsenalWork::Craft;
+  EquipmentRarity Rarity = EquipmentRarity::Blue;
+  EquipmentSetFamily Set = EquipmentSetFamily::StormVanguard;
+  EquipmentSlot Slot = EquipmentSlot::Helmet;
+  std::optional<std::string> ItemId;
+  double ReturnXp = 0;
+  int64_t StartedAt = 0;
+  int64_t CompletesAt = 0;
+  bool IsActive = false;
+  double EnergyCommitment = 0;
+  bool EnergyStalled = false;
+
+  bool operator==(const ArsenalJobSaveData&) const = default;
+};
+
+// The save's "Arsenal": a copy of the arsenal's state taken at each save.
+struct ArsenalSaveData {
+  std::vector<EquipmentItem> Items;
+  // "<set family>:<rarity>" → blueprints held.
+  std::map<std::string, int32_t> Blueprints;
+  double EquipmentXp = 0;
+  std::optional<ArsenalJobSaveData> Craft;
+
+  // The arsenal's restore: items without an id or with an id already seen and an inactive
+  // craft are dropped; what no arsenal can hold is repaired. One warning each.
+  void ApplyLoadRules();
+
+  bool operator==(const ArsenalSaveData&) const = default;
+};
+
+const Engine::Json::EnumNames<ArsenalWork>& JsonEnumNames(Engine::Json::Tag<ArsenalWork>);
+const Engine::Json::RecordFields<EquipmentItem>& JsonFields(Engine::Json::Tag<EquipmentItem>);
+const Engine::Json::RecordFields<ArsenalJobSaveData>& JsonFields(Engine::Json::Tag<ArsenalJobSaveData>);
+const Engine::Json::RecordFields<ArsenalSaveData>& JsonFields(Engine::Json::Tag<ArsenalSaveData>);
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,158 @@
+#include "core/save/captain_roster_save_data.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <string_view>
+
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+
+// `value` held to [low, high], said once under `path` when it moved.
+void Clamp(int32_t& value, int32_t low, int32_t high, const std::string& path) {
+  const int32_t held = std::clamp(value, low, high);
+  if (held == value) return;
+  Warn(fmt::format("{} was {}; it reads {}.", path, value, held));
+  value = held;
+}
+
+void RepairAbilities(std::vector<int32_t>& levels, const std::string& path) {
+  const auto size = static_cast<std::size_t>(CaptainSaveData::MaxAbilitiesPerSide);
+  if (levels.size() != size) {
+    Warn(fmt::format("{} held {} entries, not {}; it is {}.", path, levels.size(), size,
+                     levels.size() < size ? "padded with 0" : "cut"));
+    levels.resize(size, 0);
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    Clamp(levels[i], 0, CaptainSaveData::MaxAbilityLevel, fmt::format("{}[{}]", path, i));
+}
+
+}  // namespace
+
+int64_t CaptainHallSaveData::AvailableKeys(bool diamond) const {
+  return int64_t{Keys} + (diamond ? DiamondKeys : PlatinumKeys);
+}
+
+bool CaptainHallSaveData::SpendKey(bool diamond) {
+  int32_t& own = diamond ? DiamondKeys : PlatinumKeys;
+  if (own >= 1) {
+    --own;
+    return true;
+  }
+  if (Keys >= 1) {
+    --Keys;
+    return true;
+  }
+  return false;
+}
+
+CaptainRosterSaveData CaptainRosterSaveData::New() {
+  CaptainRosterSaveData roster;
+  roster.GrowthVersion = 1;
+  return roster;
+}
+
+void CaptainRosterSaveData::ApplyLoadRules() {
+  if (GrowthVersion < 1) GrowthVersion = 1;
+
+  std::set<std::string, std::less<>> seen;
+  std::vector<CaptainSaveData> kept;
+  kept.reserve(Owned.size());
+  for (std::size_t i = 0; i < Owned.size(); ++i) {
+    CaptainSaveData& captain = Owned[i];
+    const std::string path = fmt::format("Captains.Owned[{}]", i);
+    if (captain.CaptainId && !seen.insert(*captain.CaptainId).second) {
+      Warn(fmt::format("{}.CaptainId repeats '{}'; the first is kept.", path, *captain.CaptainId));
+      continue;
+    }
+    if (captain.Rank < CaptainSaveData::FirstRank) captain.Rank = CaptainSaveData::FirstRank;
+    Clamp(captain.Rank, CaptainSaveData::FirstRank, CaptainSaveData::MaxRank, path + ".Rank");
+    Clamp(captain.RankSteps, 0, CaptainSaveData::MaxRankSteps, path + ".RankSteps");
+    RepairAbilities(captain.ActiveAbilityLevels, path + ".ActiveAbilityLevels");
+    RepairAbilities(captain.PassiveAbilityLevels, path + ".PassiveAbilityLevels");
+    kept.push_back(std::move(captain));
+  }
+  Owned = std::move(kept);
+
+  if (ActiveRoster.size() > ActiveRosterSize) {
+    Warn(fmt::format("Captains.ActiveRoster held {} captains; the first {} are kept.", ActiveRoster.size(),
+                     ActiveRosterSize));
+    ActiveRoster.resize(ActiveRosterSize);
+  }
+
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+  Clamp(Hall.Keys, 0, Max, "Captains.Hall.Keys");
+  Clamp(Hall.PlatinumKeys, 0, Max, "Captains.Hall.PlatinumKeys");
+  Clamp(Hall.DiamondKeys, 0, Max, "Captains.Hall.DiamondKeys");
+  Clamp(Hall.DiamondPity, 0, CaptainHallSaveData::MaxDiamondPity, "Captains.Hall.DiamondPity");
+  for (std::size_t i = 0; i < Shards.size(); ++i)
+    Clamp(Shards[i].Count, 0, Max, fmt::format("Captains.Shards[{}].Count", i));
+}
+
+const Engine::Json::RecordFields<CaptainSaveData>& JsonFields(Engine::Json::Tag<CaptainSaveData>) {
+  using D = CaptainSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("CaptainId", &D::CaptainId)
+                                 .Field("Level", &D::Level)
+                                 .Field("Experience", &D::Experience)
+                                 .Field("BottleExperience208", &D::BottleExperience208)
+                                 .Field("Rank", &D::Rank)
+                                 .Field("RankSteps", &D::RankSteps)
+                                 .Field("Enlightened", &D::Enlightened)
+                                 .Field("ActiveAbilityLevels", &D::ActiveAbilityLevels)
+                                 .Field("PassiveAbilityLevels", &D::PassiveAbilityLevels);
+  return fields;
+}
+
+const Engine::Json::RecordFields<CaptainShardSaveData>& JsonFields(Engine::Json::Tag<CaptainShardSaveData>) {
+  using D = CaptainShardSaveData;
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("CaptainId", &D::CaptainId).Field("Count", &D::Count);
+  return fields;
+}
+
+const Engine::Json::RecordFields<CaptainHallSaveData>& JsonFields(Engine::Json::Tag<CaptainHallSaveData>) {
+  using D = CaptainHallSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Keys", &D::Keys)
+                                 .Field("PlatinumKeys", &D::PlatinumKeys)
+                                 .Field("DiamondKeys", &D::DiamondKeys)
+                                 .Field("Draws", &D::Draws)
+                                 .Field("DiamondDraws", &D::DiamondDraws)
+                                 .Field("DiamondPity", &D::DiamondPity)
+                                 .Field("FocusCaptainId", &D::FocusCaptainId)
+                                 .Field("LastCaptainId", &D::LastCaptainId)
+                                 .Field("LastWasRecruit", &D::LastWasRecruit)
+                                 .Field("LastSeals", &D::LastSeals)
+                                 .Field("BetaPurchases", &D::BetaPurchases);
+  return fields;
+}
+
+const Engine::Json::RecordFields<CaptainRosterSaveData>& JsonFields(Engine::Json::Tag<CaptainRosterSaveData>) {
+  using D = CaptainRosterSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("GrowthVersion", &D::GrowthVersion)
+                                 .Field("Hall", &D::Hall)
+                                 .Field("GrowthRevision", &D::GrowthRevision)
+                                 .Field("SkillBooks", &D::SkillBooks)
+                                 .Field("GrowthReceipts", &D::GrowthReceipts)
+                                 .Field("Weapons", &D::Weapons)
+                                 .Field("DemirCommandCentreGranted", &D::DemirCommandCentreGranted)
+                                 .Field("AcquisitionReceipts", &D::AcquisitionReceipts)
+                                 .Field("Owned", &D::Owned)
+                                 .Field("ActiveRoster", &D::ActiveRoster)
+                                 .Field("Shards", &D::Shards)
+                                 .Field("ExplorationRecords", &D::ExplorationRecords)
+                                 .Field("ExpeditionOrders", &D::ExpeditionOrders)
+                                 .Field("TacticalReports", &D::TacticalReports);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core

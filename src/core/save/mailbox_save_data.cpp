@@ -1,0 +1,239 @@
+#include "core/save/mailbox_save_data.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+
+int32_t HeldSum(int32_t a, int32_t b, int32_t c) {
+  const int64_t sum = int64_t{a} + b + c;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+bool Older(const MailMessageSaveData& a, const MailMessageSaveData& b) {
+  return a.Timestamp != b.Timestamp ? a.Timestamp < b.Timestamp : a.Id < b.Id;
+}
+
+}  // namespace
+
+int32_t BattleReportSaveData::RewardTotal() const { return HeldSum(RewardMetal, RewardIonex, RewardCrystal); }
+
+int32_t BattleReportSaveData::DebrisTotal() const { return HeldSum(DebrisMetal, DebrisIonex, DebrisCrystal); }
+
+void MailboxSaveData::Restore() {
+  std::set<int32_t> seen;
+  std::vector<MailMessageSaveData> kept;
+  kept.reserve(Messages.size());
+  int64_t highest = 0;
+  for (std::size_t i = 0; i < Messages.size(); ++i) {
+    MailMessageSaveData& message = Messages[i];
+    if (message.Id < 1) {
+      Warn(fmt::format("Mail.Messages[{}].Id is {}; the message is dropped.", i, message.Id));
+      continue;
+    }
+    if (!seen.insert(message.Id).second) {
+      Warn(fmt::format("Mail.Messages[{}].Id repeats {}; the first is kept.", i, message.Id));
+      continue;
+    }
+    highest = std::max<int64_t>(highest, message.Id);
+    kept.push_back(std::move(message));
+  }
+  Messages = std::move(kept);
+  // Wide, so that a mailbox holding the highest id cannot wrap to a negative one.
+  const int64_t next = std::max<int64_t>(NextId, highest + 1);
+  if (next > std::numeric_limits<int32_t>::max()) {
+    Warn(fmt::format("Mail.NextId would pass {}; the {} kept messages are numbered again from 1.",
+                     std::numeric_limits<int32_t>::max(), Messages.size()));
+    int32_t id = 0;
+    for (MailMessageSaveData& message : Messages) message.Id = ++id;
+    NextId = id + 1;
+  } else {
+    NextId = static_cast<int32_t>(next);
+  }
+  Prune();
+}
+
+void MailboxSaveData::Prune() {
+  while (Messages.size() > MaxMessages) {
+    auto oldest = Messages.end();
+    for (bool read : {true, false}) {
+      for (auto it = Messages.begin(); it != Messages.end(); ++it) {
+        if (it->IsRead == read && (oldest == Messages.end() || Older(*it, *oldest))) oldest = it;
+      }
+      if (oldest != Messages.end()) break;
+    }
+    Messages.erase(oldest);
+  }
+}
+
+std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(Engine::Json::Value& section) {
+  Engine::Json::Object* mailbox = section.TryGetObject();
+  Engine::Json::Value* messages = mailbox ? mailbox->FindIgnoreCase("Messages") : nullptr;
+  Engine::Json::Array* list = messages ? messages->TryGetArray() : nullptr;
+  if (list == nullptr) return std::nullopt;
+  std::vector<MailMessageSaveData> taken;
+  taken.reserve(list->size());
+  for (std::size_t at = 0; at < list->size(); ++at) {
+    const Engine::Json::Value& json = (*list)[at];
+    if (json.IsNull()) {
+      Warn(fmt::format("Mail.Messages[{}] is null; it is dropped.", at));
+      continue;
+    }
+    MailMessageSaveData message;
+    Engine::Json::ReadContext context;
+    if (Engine::Json::FromJson(json, message, context) && !context.HasIssues()) {
+      taken.push_back(std::move(message));
+      continue;
+    }
+    const Engine::Json::ReadIssue issue =
+        context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "expected an object"};
+    Warn(fmt::format("Mail.Messages[{}]{}{}: {}; the message is dropped.", at, issue.Path.empty() ? "" : ".",
+                     issue.Path, issue.Message));
+  }
+  list->clear();
+  return taken;
+}
+
+const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>) {
+  static const Engine::Json::EnumNames<MailKind> names{
+      {MailKind::BattleReport, "BattleReport"}, {MailKind::Plunder, "Plunder"}, {MailKind::Reward, "Reward"},
+      {MailKind::Alliance, "Alliance"},         {MailKind::System, "System"},
+  };
+  return names;
+}
+
+const Engine::Json::RecordFields<StrategicReportSource207>& JsonFields(Engine::Json::Tag<StrategicReportSource207>) {
+  using D = StrategicReportSource207;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Account", &D::Account)
+                                 .Field("Profile", &D::Profile)
+                                 .Field("Mission", &D::Mission)
+                                 .Field("Target", &D::Target)
+                                 .Field("Report", &D::Report)
+                                 .Field("Rally", &D::Rally);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>) {
+  using D = ConvoyOrder;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Id", &D::Id)
+                                 .Field("Owner", &D::Owner)
+                                 .Field("Alliance", &D::Alliance)
+                                 .Field("Source", &D::Source)
+                                 .Field("Target", &D::Target)
+                                 .Field("Status", &D::Status)
+                                 .Field("Sequence", &D::Sequence)
+                                 .Field("AcceptedAt", &D::AcceptedAt)
+                                 .Field("VisitAt", &D::VisitAt)
+                                 .Field("Requested", &D::Requested)
+                                 .Field("Reserved", &D::Reserved)
+                                 .Field("Delivered", &D::Delivered)
+                                 .Field("Paid", &D::Paid)
+                                 .Field("FeePaid", &D::FeePaid)
+                                 .Field("ClosedAt", &D::ClosedAt)
+                                 .Field("Numerator", &D::Numerator)
+                                 .Field("Denominator", &D::Denominator);
+  return fields;
+}
+
+const Engine::Json::RecordFields<BattleGroupSaveData>& JsonFields(Engine::Json::Tag<BattleGroupSaveData>) {
+  using D = BattleGroupSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("UnitId", &D::UnitId)
+                                 .Field("Tier", &D::Tier)
+                                 .Field("StartCount", &D::StartCount)
+                                 .Field("Intact", &D::Intact)
+                                 .Field("Damaged", &D::Damaged)
+                                 .Field("Permanent", &D::Permanent);
+  return fields;
+}
+
+const Engine::Json::RecordFields<BattleReasonSaveData>& JsonFields(Engine::Json::Tag<BattleReasonSaveData>) {
+  using D = BattleReasonSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Type", &D::Type)
+                                 .Field("Favorable", &D::Favorable)
+                                 .Field("Ratio", &D::Ratio);
+  return fields;
+}
+
+const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>) {
+  using D = BattleReportSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Outcome", &D::Outcome)
+                                 .Field("CreatureObjectId", &D::CreatureObjectId)
+                                 .Field("CreatureLevel", &D::CreatureLevel)
+                                 .Field("StrategicTarget", &D::StrategicTarget)
+                                 .Field("CreatureVariant", &D::CreatureVariant)
+                                 .Field("Packed", &D::Packed)
+                                 .Field("PlayerGroups", &D::PlayerGroups)
+                                 .Field("CreatureGroups", &D::CreatureGroups)
+                                 .Field("Reasons", &D::Reasons)
+                                 .Field("RewardMetal", &D::RewardMetal)
+                                 .Field("RewardIonex", &D::RewardIonex)
+                                 .Field("RewardCrystal", &D::RewardCrystal)
+                                 .Field("DebrisMetal", &D::DebrisMetal)
+                                 .Field("DebrisIonex", &D::DebrisIonex)
+                                 .Field("DebrisCrystal", &D::DebrisCrystal)
+                                 .Field("DebrisSpawned", &D::DebrisSpawned)
+                                 .Field("FluxSpent", &D::FluxSpent)
+                                 .Field("FleetReturning", &D::FleetReturning)
+                                 .Computed("RewardTotal", &D::RewardTotal)
+                                 .Computed("DebrisTotal", &D::DebrisTotal);
+  return fields;
+}
+
+const Engine::Json::RecordFields<TargetMissingSaveData>& JsonFields(Engine::Json::Tag<TargetMissingSaveData>) {
+  using D = TargetMissingSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Kind", &D::Kind)
+                                 .Field("TargetId", &D::TargetId)
+                                 .Field("Packed", &D::Packed)
+                                 .Field("FluxRefunded", &D::FluxRefunded);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ArenaRewardMailSaveData>& JsonFields(Engine::Json::Tag<ArenaRewardMailSaveData>) {
+  using D = ArenaRewardMailSaveData;
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("Week", &D::Week).Field("Rank", &D::Rank).Field("Tokens", &D::Tokens);
+  return fields;
+}
+
+const Engine::Json::RecordFields<MailMessageSaveData>& JsonFields(Engine::Json::Tag<MailMessageSaveData>) {
+  using D = MailMessageSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("StrategicSource207", &D::StrategicSource207, Engine::Json::FieldFlags::OmitNull)
+                                 .Field("QuestDay", &D::QuestDay)
+                                 .Field("CommitteeRewardText", &D::CommitteeRewardText)
+                                 .Field("Convoy", &D::Convoy)
+                                 .Field("ArenaReward", &D::ArenaReward)
+                                 .Field("Id", &D::Id)
+                                 .Field("Kind", &D::Kind)
+                                 .Field("Timestamp", &D::Timestamp)
+                                 .Field("IsRead", &D::IsRead)
+                                 .Field("Battle", &D::Battle)
+                                 .Field("Missing", &D::Missing)
+                                 .Field("Pvp", &D::Pvp);
+  return fields;
+}
+
+const Engine::Json::RecordFields<MailboxSaveData>& JsonFields(Engine::Json::Tag<MailboxSaveData>) {
+  using D = MailboxSaveData;
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("Messages", &D::Messages).Field("NextId", &D::NextId);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core
