@@ -15,7 +15,6 @@
 
 #include "core/game_clock.h"
 #include "core/game_database.h"
-#include "core/game_reset_calendar.h"
 #include "core/save/save_migration.h"
 #include "engine/core/argument_error.h"
 #include "engine/io/file_system.h"
@@ -66,25 +65,6 @@ void EnsureSection(Value& section, std::initializer_list<std::string_view> array
   for (std::string_view name : arrays) EnsureArray(section, name);
 }
 
-// Only the day being counted matters; entries without both colonies cannot be matched again.
-void PrunePlunderLedger(Value& ledger, int64_t now) {
-  const int64_t today = now < 1 ? 0 : GameResetCalendar::Day(now);
-  Value* entries = ledger.AsObject().FindIgnoreCase("Entries");
-  Array* lines = entries ? entries->TryGetArray() : nullptr;
-  if (lines == nullptr) return;
-  std::erase_if(*lines, [today](const Value& line) {
-    const Object* entry = line.TryGetObject();
-    if (entry == nullptr) return true;
-    auto hasId = [entry](std::string_view name) {
-      const Value* id = entry->FindIgnoreCase(name);
-      return id != nullptr && id->IsString() && !id->AsString().empty();
-    };
-    const Value* day = entry->FindIgnoreCase("DayKey");
-    const int64_t dayKey = day && !day->IsNull() ? day->TryGetInt64().value_or(-1) : 0;
-    return !hasId("AttackerOwnerId") || !hasId("DefenderOwnerId") || dayKey != today;
-  });
-}
-
 void PrepareCaptains(Value& captains) {
   EnsureArray(captains, "Owned");
   Value* owned = captains.AsObject().FindIgnoreCase("Owned");
@@ -123,19 +103,13 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 12> sections{{
+  const std::array<std::pair<const char*, const Value*>, 6> sections{{
       {"Research", &data.Research},
       {"Captains", &data.Captains},
       {"Exploration", &data.Exploration},
       {"WorldMap", &data.WorldMap},
       {"Dssa", &data.Dssa},
-      {"Debris", &data.Debris},
       {"Mail", &data.Mail},
-      {"Garrison", &data.Garrison},
-      {"Defense", &data.Defense},
-      {"Shield", &data.Shield},
-      {"Recovery", &data.Recovery},
-      {"PlunderLedger", &data.PlunderLedger},
   }};
   for (const auto& [name, section] : sections) {
     if (!section->IsNull() && !section->IsObject()) return std::string(name);
@@ -330,10 +304,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
     return Outcome::Unreadable;
   }
   FillMissingSections(data);
-  PrunePlunderLedger(data.PlunderLedger, clock->Now());
-  EnsureArray(data.Defense, "TowerCurrentHealth");
-  EnsureArray(data.Garrison, "Entries");
-  EnsureArray(data.Garrison, "AssignedCaptainIds");
+  data.PlunderLedger.Prune(PlunderLedgerSaveData::DayKeyOf(clock->Now()));
   PrepareCaptains(data.Captains);
   SanitiseFleet(data.Fleet);
   return Outcome::Loaded;
@@ -345,15 +316,9 @@ void SaveService::FillMissingSections(GameSaveData& data) const {
   for (Value* section : {&data.Research, &data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }
-  EnsureSection(data.Debris, {"Fields"});
   EnsureSection(data.Mail, {"Messages"});
   if (!data.PrologueSupport) data.PrologueSupport.emplace();
   if (!data.Diamond) data.Diamond.emplace();
-  EnsureSection(data.Garrison);
-  EnsureSection(data.Defense);
-  EnsureSection(data.Shield);
-  EnsureSection(data.Recovery);
-  EnsureSection(data.PlunderLedger, {"Entries"});
 }
 
 bool SaveService::IsUnknownUnit(const std::optional<std::string>& unitId) const {

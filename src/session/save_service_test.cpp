@@ -440,15 +440,15 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   EXPECT_TRUE(data->ProductionBuffer.has_value());
   EXPECT_TRUE(data->PrologueSupport.has_value());
   EXPECT_TRUE(data->Diamond.has_value());
-  EXPECT_EQ(data->Debris, Engine::Json::Parse(R"({"NextId": 4, "Fields": []})").Value);
+  EXPECT_EQ(data->Debris, (DebrisSaveData{.Fields = {}, .NextId = 4}));
   EXPECT_EQ(data->Mail, Engine::Json::Parse(R"({"Messages": []})").Value);
-  EXPECT_EQ(data->Garrison, Engine::Json::Parse(R"({"Entries": [], "AssignedCaptainIds": []})").Value);
-  EXPECT_EQ(data->Defense, Engine::Json::Parse(R"({"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": []})").Value);
-  EXPECT_TRUE(data->Shield.IsObject());
-  EXPECT_TRUE(data->Recovery.IsObject());
-  const Value& entries = *data->PlunderLedger.Find("Entries");
-  ASSERT_EQ(entries.AsArray().size(), 1u);
-  EXPECT_EQ(entries.AsArray()[0].Find("SuccessfulPlunders")->AsInt64(), 2);
+  EXPECT_EQ(data->Garrison, GarrisonSaveData{});
+  EXPECT_EQ(data->Defense, (ColonyDefenseSaveData{.CommandCentreCurrentHealth = -1, .BarrierCurrentHealth = 10.5}));
+  EXPECT_EQ(data->Shield, ShieldSaveData{});
+  EXPECT_EQ(data->Recovery, RecoveryProtectionSaveData{});
+  ASSERT_EQ(data->PlunderLedger.Entries.size(), 1u);
+  EXPECT_EQ(data->PlunderLedger.Entries[0]->SuccessfulPlunders, 2);
+  EXPECT_FALSE(data->DefenseRepair.has_value());
   EXPECT_EQ(data->Captains, Engine::Json::Parse(R"({"Owned": [{"Id": "c1", "Rank": 1}, {"Id": "c2", "Rank": 3}],
                                                    "GrowthVersion": 1})").Value);
   // Owners create their own defaults for these.

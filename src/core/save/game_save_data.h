@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "core/save/building_save_data.h"
+#include "core/save/colony_defense_save_data.h"
+#include "core/save/debris_save_data.h"
+#include "core/save/defense_repair_save_data.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/garrison_save_data.h"
+#include "core/save/plunder_ledger_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/population_save_data.h"
 #include "core/save/production_modifier_save_data.h"
 #include "core/save/prologue_support_save_data.h"
+#include "core/save/recovery_protection_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
+#include "core/save/shield_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
 #include "engine/json/json_fwd.h"
@@ -71,17 +78,19 @@ struct GameSaveData {
   Engine::Json::Value WorldMap = Engine::Json::Object();
   Engine::Json::Value Dssa = Engine::Json::Object();
   UnitProductionSaveData UnitProduction;
-  Engine::Json::Value Debris;
+  DebrisSaveData Debris;
   std::optional<FluxSaveData> Flux;
   Engine::Json::Value Mail;
   std::optional<DiamondSaveData> Diamond;
-  Engine::Json::Value Garrison;
-  Engine::Json::Value Defense;
-  Engine::Json::Value DefenseRepair;
+  GarrisonSaveData Garrison;
+  ColonyDefenseSaveData Defense;
+  // Only while a repair runs.
+  std::optional<DefenseRepairSaveData> DefenseRepair;
   Engine::Json::Value Arsenal;
-  Engine::Json::Value Shield;
-  Engine::Json::Value Recovery;
-  Engine::Json::Value PlunderLedger;
+  ShieldSaveData Shield;
+  RecoveryProtectionSaveData Recovery;
+  // Pruned to the current day at every load.
+  PlunderLedgerSaveData PlunderLedger;
 
   // Top-level members this build does not know (a newer build's sections), in the order read;
   // written back after the known ones so that an older build never strips them. Only up to

@@ -107,10 +107,10 @@ GameSaveData FullSave() {
   GameSaveData save;
   for (Value* raw : {&save.Convoy, &save.ColonyPvpEconomy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
                      &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering,
-                     &save.Debris, &save.Mail, &save.Garrison, &save.Defense, &save.DefenseRepair, &save.Arsenal,
-                     &save.Shield, &save.Recovery, &save.PlunderLedger}) {
+                     &save.Mail, &save.Arsenal}) {
     *raw = Engine::Json::Object();
   }
+  save.DefenseRepair.emplace();
   save.PrologueSupport.emplace();
   save.ProductionBuffer.emplace();
   save.Flux.emplace();
@@ -131,14 +131,13 @@ TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
   // The server profile writes the same members in the same order, nulls included.
   EXPECT_EQ(TopLevelKeys(GameSaveData().ToJsonText(Profile::Server)), expected);
 
-  // A new document leaves out the sections that are null.
+  // A new document leaves out the sections that are null; typed records are always written.
   std::vector<std::string> present;
   for (const std::string& key : expected) {
     if (key != "Convoy" && key != "ColonyPvpEconomy" && key != "ColonyLink" && !key.ends_with("207") &&
         !key.ends_with("208") && key != "Arena" && key != "Quests" && key != "WorldGathering" &&
-        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Debris" && key != "Flux" && key != "Mail" &&
-        key != "Diamond" && key != "Garrison" && key.rfind("Defense", 0) != 0 && key != "Arsenal" && key != "Shield" &&
-        key != "Recovery" && key != "PlunderLedger") {
+        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Flux" && key != "Mail" &&
+        key != "Diamond" && key != "DefenseRepair" && key != "Arsenal") {
       present.push_back(key);
     }
   }

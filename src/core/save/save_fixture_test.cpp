@@ -358,6 +358,21 @@ const char* const WrittenSave = R"save({
       }
     ]
   },
+  "Debris": {
+    "Fields": [
+      {
+        "Id": 3,
+        "Packed": 40123,
+        "SpawnedAt": 1766990000,
+        "ExpiresAt": 1767090000,
+        "RemainingMetal": 500,
+        "RemainingIonex": 0,
+        "RemainingCrystal": 12
+      },
+      null
+    ],
+    "NextId": 4
+  },
   "Flux": {
     "Current": 480,
     "LastRegenAt": 1766999000,
@@ -378,20 +393,62 @@ const char* const WrittenSave = R"save({
   "Diamond": {
     "Balance": 9000000000
   },
-  "Garrison": {},
-  "Defense": {
-    "Towers": []
+  "Garrison": {
+    "Entries": [
+      {
+        "UnitId": "Corvette",
+        "Tier": 2,
+        "Count": 8
+      }
+    ],
+    "AssignedCaptainIds": [
+      "CAP_C03"
+    ]
   },
-  "DefenseRepair": {},
+  "Defense": {
+    "CommandCentreCurrentHealth": -1.0,
+    "BarrierCurrentHealth": 812.5,
+    "TowerCurrentHealth": [
+      -1.0,
+      300.0
+    ]
+  },
+  "DefenseRepair": {
+    "Target": "Tower",
+    "TowerIndex": 1,
+    "RepairAmountHealth": 200.0,
+    "StartedAt": 1766999000,
+    "CompletesAt": 1767002600,
+    "Cost": [
+      {
+        "ResourceId": "Metal",
+        "Amount": 150.0
+      }
+    ],
+    "EnergyCommitment": 12.5,
+    "EnergyStalled": true,
+    "IsActive": true
+  },
   "Arsenal": {
     "Items": []
   },
   "Shield": {
-    "Until": 0
+    "ExpiresAt": 0,
+    "CooldownUntil": 1767003600,
+    "NewPlayerProtectionUntil": -9223372036854775808
   },
-  "Recovery": {},
+  "Recovery": {
+    "ProtectedUntil": 9223372036854775807
+  },
   "PlunderLedger": {
-    "Entries": []
+    "Entries": [
+      {
+        "AttackerOwnerId": "player:local",
+        "DefenderOwnerId": "npc:7",
+        "DayKey": 20450,
+        "SuccessfulPlunders": 1
+      }
+    ]
   },
   "FutureSection": {
     "b": 1,
@@ -446,10 +503,18 @@ const char* const WrittenForServer =
     R"save(n","ServerOwned":false,"Kind":0,"BuildingId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,"Start)save"
     R"save(edAt":1766999000,"JobId":"job-1","CompletesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2,"Nomi)save"
     R"save(nalSeconds208":812.5,"State":1,"BatchCapacity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"PlayerPaused)save"
-    R"save(":true}]},"Debris":null,"Flux":{"Current":480,"LastRegenAt":1766999000,"PaidPacketsToday":2,"PaidPacketDayKey")save"
-    R"save(:20450},"Mail":{"Messages":[{"Id":"m-1","Title":"Savaş raporu","Cargo":{"Metal":1250.50}}]},"Diamond":{"Balanc)save"
-    R"save(e":9000000000},"Garrison":{},"Defense":{"Towers":[]},"DefenseRepair":{},"Arsenal":{"Items":[]},"Shield":{"Unti)save"
-    R"save(l":0},"Recovery":{},"PlunderLedger":{"Entries":[]},"FutureSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500)save"
+    R"save(":true}]},"Debris":{"Fields":[{"Id":3,"Packed":40123,"SpawnedAt":1766990000,"ExpiresAt":1767090000,"Rema)save"
+    R"save(iningMetal":500,"RemainingIonex":0,"RemainingCrystal":12},null],"NextId":4},"Flux":{"Current":480,"LastR)save"
+    R"save(egenAt":1766999000,"PaidPacketsToday":2,"PaidPacketDayKey":20450},"Mail":{"Messages":[{"Id":"m-1","Title)save"
+    R"save(":"Savaş raporu","Cargo":{"Metal":1250.50}}]},"Diamond":{"Balance":9000000000},"Garrison":{"Entries":[{")save"
+    R"save(UnitId":"Corvette","Tier":2,"Count":8}],"AssignedCaptainIds":["CAP_C03"]},"Defense":{"CommandCentreCurre)save"
+    R"save(ntHealth":-1.0,"BarrierCurrentHealth":812.5,"TowerCurrentHealth":[-1.0,300.0]},"DefenseRepair":{"Target")save"
+    R"save(:3,"TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"CompletesAt":1767002600,"Cost":[{"R)save"
+    R"save(esourceId":"Metal","Amount":150.0}],"EnergyCommitment":12.5,"EnergyStalled":true,"IsActive":true},"Arsen)save"
+    R"save(al":{"Items":[]},"Shield":{"ExpiresAt":0,"CooldownUntil":1767003600,"NewPlayerProtectionUntil":-92233720)save"
+    R"save(36854775808},"Recovery":{"ProtectedUntil":9223372036854775807},"PlunderLedger":{"Entries":[{"AttackerOwn)save"
+    R"save(erId":"player:local","DefenderOwnerId":"npc:7","DayKey":20450,"SuccessfulPlunders":1}]},"FutureSection":)save"
+    R"save({"b":1,"a":[null,"x"]},"FutureNumber":1.500)save"
     R"save(})save";
 
 GameSaveData Read(const std::string& text) {
