@@ -443,7 +443,9 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   EXPECT_EQ(data->Debris, (DebrisSaveData{.Fields = {}, .NextId = 4}));
   EXPECT_EQ(data->Mail, Engine::Json::Parse(R"({"Messages": []})").Value);
   EXPECT_EQ(data->Garrison, GarrisonSaveData{});
-  EXPECT_EQ(data->Defense, (ColonyDefenseSaveData{.CommandCentreCurrentHealth = -1, .BarrierCurrentHealth = 10.5}));
+  ColonyDefenseSaveData defense;
+  defense.BarrierCurrentHealth = 10.5;
+  EXPECT_EQ(data->Defense, defense);
   EXPECT_EQ(data->Shield, ShieldSaveData{});
   EXPECT_EQ(data->Recovery, RecoveryProtectionSaveData{});
   ASSERT_EQ(data->PlunderLedger.Entries.size(), 1u);

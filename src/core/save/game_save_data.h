@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/save/alliance_save_data.h"
 #include "core/save/building_save_data.h"
+#include "core/save/colonisation_save_data.h"
+#include "core/save/colony_logistics_save_data.h"
 #include "core/save/colony_defense_save_data.h"
 #include "core/save/debris_save_data.h"
 #include "core/save/defense_repair_save_data.h"
@@ -20,7 +23,9 @@
 #include "core/save/prologue_support_save_data.h"
 #include "core/save/recovery_protection_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
+#include "core/save/settlement_save_data.h"
 #include "core/save/shield_save_data.h"
+#include "core/save/territory_assaults_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
 #include "engine/json/json_fwd.h"
@@ -56,11 +61,11 @@ struct GameSaveData {
   Engine::Json::Value WorldGathering;
   int32_t SchemaVersion = 0;
   EnergyAllocationSaveData EnergyAllocation;
-  Engine::Json::Value Settlements = Engine::Json::Array();
-  Engine::Json::Value Alliance = Engine::Json::Object();
-  Engine::Json::Value Colonisation = Engine::Json::Object();
-  Engine::Json::Value Logistics = Engine::Json::Object();
-  Engine::Json::Value Assaults = Engine::Json::Object();
+  std::vector<SettlementSaveData> Settlements;
+  AllianceSaveData Alliance;
+  ColonisationSaveData Colonisation;
+  ColonyLogisticsSaveData Logistics;
+  TerritoryAssaultsSaveData Assaults;
   std::optional<PrologueSupportSaveData> PrologueSupport;
   int64_t LastSaveTimestamp = 0;
   int64_t LastProductionTimestamp = 0;

@@ -156,8 +156,8 @@ TEST(GameSaveDataTest, ADocumentWithOnlyTheSchemaReadsAsDefaults) {
     EXPECT_EQ(save.SchemaVersion, 26);
     EXPECT_EQ(save.Progression.VipLastLoginDay, -1);
     EXPECT_EQ(save.Population.RoleAllocation, PopulationAllocationSave());
-    EXPECT_TRUE(save.Settlements.IsArray());
-    EXPECT_TRUE(save.Alliance.IsObject());
+    EXPECT_TRUE(save.Settlements.empty());
+    EXPECT_EQ(save.Alliance.AllianceId, std::nullopt);
     EXPECT_TRUE(save.Ark207.IsNull());
     EXPECT_FALSE(save.Flux.has_value());
     EXPECT_TRUE(save.ExtraMembers.Empty());

@@ -54,23 +54,86 @@ const char* const WrittenSave = R"save({
   },
   "Settlements": [
     {
-      "Id": "s1",
-      "Level": 3
+      "SettlementId": "col_0123456789ab",
+      "SiteObjectId": 1502,
+      "Coordinate": 77431,
+      "State": 0,
+      "Levels": [
+        {
+          "Kind": 0,
+          "Level": 3
+        }
+      ],
+      "QueuedKind": 1,
+      "QueueCompletesAt": 1767003600,
+      "AutoUpgradeEnabled": true,
+      "QueueJobId": "0123456789abcdef0123456789abcdef",
+      "ProducedUpTo": 1767000000,
+      "Stored": [
+        {
+          "ResourceId": "Metal",
+          "Amount": 12.5
+        }
+      ]
     }
   ],
   "Alliance": {
-    "Id": "a-7",
-    "Rank": 2
+    "LocalDisplayName": "Halvane",
+    "AllianceId": "a-7",
+    "Rank": 2,
+    "SettledTo": 1767000000,
+    "Territories": [],
+    "Research": {
+      "Level": 1,
+      "ActiveLevel": 2,
+      "CompletesAt": 1767003600
+    }
   },
-  "Colonisation": {},
-  "Logistics": {
-    "Routes": [
-      1,
-      2,
-      3
+  "Colonisation": {
+    "SettledTo": 1767000000,
+    "Pending": [],
+    "Reports": [
+      {
+        "SlotIndex": 1,
+        "TargetObjectId": 9,
+        "TargetCoordinate": 1005,
+        "ArrivedAt": 1766990000,
+        "Outcome": "Founded",
+        "SettlementId": "col_0123456789ab",
+        "Coordinate": {
+          "X": 5,
+          "Y": 1
+        }
+      }
     ]
   },
-  "Assaults": {},
+  "Logistics": {
+    "SettledTo": 1767000000,
+    "Shipments": [
+      {
+        "Id": "s-1",
+        "SourceSite": "site:1502",
+        "SourceCoordinate": 77431,
+        "SettlementId": "col_0123456789ab",
+        "Haulers": 3,
+        "Tier": 2,
+        "DepartedAt": 1766999000,
+        "ArrivesAt": 1767001000,
+        "Leg": 0,
+        "Cargo": [
+          {
+            "ResourceId": "Water",
+            "Amount": 40.0
+          }
+        ]
+      }
+    ],
+    "OverCapacity": []
+  },
+  "Assaults": {
+    "SettledTo": 0,
+    "Pending": []
+  },
   "PrologueSupport": {
     "Active": true,
     "CompletedAt": 1700000000,
@@ -467,8 +530,17 @@ const char* const WrittenForServer =
     R"save(:[]},"Shipment207":null,"ResourceRewards208":null,"Salvage207":null,"Arena":null,"Quests":null,"WorldGathering)save"
     R"save(":null,"SchemaVersion":26,"EnergyAllocation":{"Resources":[{"BuildingId":"MetalMine","Allocation01":0.75,"Lock)save"
     R"save(ed":true},{"BuildingId":null,"Allocation01":1.0,"Locked":false}],"AutomationHolds":[{"JobId":"research","Build)save"
-    R"save(ingId":"ResearchLab","Ceiling01":0.5}]},"Settlements":[{"Id":"s1","Level":3}],"Alliance":{"Id":"a-7","Rank":2})save"
-    R"save(,"Colonisation":{},"Logistics":{"Routes":[1,2,3]},"Assaults":{},"PrologueSupport":{"Active":true,"CompletedAt")save"
+    R"save(ingId":"ResearchLab","Ceiling01":0.5}]},"Settlements":[{"SettlementId":"col_0123456789ab","SiteObjectId":1502,"C)save"
+    R"save(oordinate":77431,"State":0,"Levels":[{"Kind":0,"Level":3}],"QueuedKind":1,"QueueCompletesAt":1767003600,"AutoUpg)save"
+    R"save(radeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef","PendingHelpJobId":null,"ProducedUpTo":1767000)save"
+    R"save(000,"Stored":[{"ResourceId":"Metal","Amount":12.5}]}],"Alliance":{"LocalDisplayName":"Halvane","AllianceId":"a-7)save"
+    R"save(","Rank":2,"SettledTo":1767000000,"Territories":[],"Research":{"Level":1,"ActiveLevel":2,"CompletesAt":176700360)save"
+    R"save(0}},"Colonisation":{"SettledTo":1767000000,"Pending":[],"Reports":[{"SlotIndex":1,"TargetObjectId":9,"TargetCoor)save"
+    R"save(dinate":1005,"ArrivedAt":1766990000,"Outcome":1,"SettlementId":"col_0123456789ab","Coordinate":{"X":5,"Y":1}}]},)save"
+    R"save("Logistics":{"SettledTo":1767000000,"Shipments":[{"Id":"s-1","SourceSite":"site:1502","SourceCoordinate":77431,")save"
+    R"save(SettlementId":"col_0123456789ab","Haulers":3,"HaulersByTier":null,"Tier":2,"DepartedAt":1766999000,"ArrivesAt":1)save"
+    R"save(767001000,"Leg":0,"Cargo":[{"ResourceId":"Water","Amount":40.0}]}],"OverCapacity":[]},"Assaults":{"SettledTo":0,)save"
+    R"save("Pending":[]},"PrologueSupport":{"Active":true,"CompletedAt")save"
     R"save(:1700000000,"CompletionAcknowledged":false,"Used":[{"Key":"MetalMine:2","Count":1},{"Key":null,"Count":3}]},"L)save"
     R"save(astSaveTimestamp":1767000000,"LastProductionTimestamp":1766999990,"LastSeenTimestamp":1766999000,"Resources":{)save"
     R"save("Amounts":{"Metal":1250.5}},"ProductionBuffer":{"Amounts":{"Metal":100.0}},"Buildings":[{"UniqueId":"b-1","Def)save"
