@@ -18,6 +18,7 @@
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_storage.h"
@@ -372,7 +373,7 @@ TEST_F(SaveServiceTest, SaveStampsTheVersionAndTimeAndLeavesOutThePvpEconomy) {
   GameSaveData data;
   data.SchemaVersion = 3;
   data.ResourceModelVersion = 79;
-  data.ColonyPvpEconomy = Engine::Json::Parse(R"({"Attacks": 3})").Value;
+  data.ColonyPvpEconomy = ColonyPvpEconomy::Capture(Now, 10, 1, {}, nullptr, nullptr);
   service.Save(data);
   EXPECT_EQ(data.SchemaVersion, 26);
   EXPECT_EQ(data.LastSaveTimestamp, Now);
@@ -457,6 +458,81 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   EXPECT_TRUE(data->Arsenal.IsNull());
   EXPECT_TRUE(data->Shipment207.IsNull());
   EXPECT_FALSE(data->Flux.has_value());
+}
+
+// A typed section that does not fit its record is damage: the good backup is used, and
+// without one saving is blocked.
+TEST_F(SaveServiceTest, ADamagedDefenceOrSettlementSectionMakesTheSaveUnusable) {
+  const struct {
+    const char* section;
+    const char* logged;
+  } cases[] = {
+      {R"("Shield": {"ExpiresAt": "tomorrow"})", "Shield.ExpiresAt"},
+      {R"("Shield": [])", "Shield"},
+      {R"("DefenseRepair": {"Target": "Gate"})", "DefenseRepair.Target"},
+      {R"("Defense": {"TowerCurrentHealth": {"0": 5}})", "Defense.TowerCurrentHealth"},
+      {R"("Debris": {"Fields": [{"Id": 1.5}]})", "Debris.Fields[0].Id"},
+      {R"("PlunderLedger": {"Entries": [3]})", "PlunderLedger.Entries[0]"},
+      {R"("Settlements": {"SettlementId": "col_1"})", "Settlements"},
+      {R"("Logistics": {"Shipments": [{"Leg": "Outbound"}]})", "Logistics.Shipments[0].Leg"},
+      {R"("Colonisation": {"Reports": [{"Outcome": "Lost"}]})", "Colonisation.Reports[0].Outcome"},
+      {R"("Alliance": {"Rank": 3000000000})", "Alliance.Rank"},
+      {R"("Assaults": {"Pending": null, "SettledTo": true})", "Assaults.SettledTo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    for (const bool withBackup : {true, false}) {
+      storage = FakeStorage();
+      storage.current = SaveOf(26, std::string(", ") + c.section);
+      if (withBackup) storage.backup = GoodBackup;
+      log.Clear();
+      SaveService service = Service();
+      std::optional<GameSaveData> data;
+      EXPECT_EQ(service.TryLoad(data), withBackup);
+      EXPECT_EQ(log.Count(LogLevel::Error, std::string("[SaveService] Malformed save JSON: ") + c.logged), 1);
+      if (withBackup) {
+        EXPECT_TRUE(service.LoadedFromBackup());
+        EXPECT_EQ(data->LastSeenTimestamp, 42);
+      } else {
+        EXPECT_EQ(service.LoadBlockedReason(), Unusable);
+      }
+    }
+  }
+}
+
+// The sections as the previous build kept them, trees patched by the save service, load into
+// the records unchanged and are written back the same.
+TEST_F(SaveServiceTest, APreviousBuildsSectionsLoadUnchanged) {
+  const int64_t today = Now / 86'400;
+  const std::string ledger = R"({"Entries":[{"AttackerOwnerId":"a","DefenderOwnerId":"d","DayKey":)" +
+                             std::to_string(today) + R"(,"SuccessfulPlunders":2}]})";
+  const std::pair<const char*, std::string> sections[] = {
+      {"Shield", R"({"ExpiresAt":1767003600,"CooldownUntil":1767090000,"NewPlayerProtectionUntil":0})"},
+      {"Recovery", R"({"ProtectedUntil":1767000100})"},
+      {"PlunderLedger", ledger},
+      {"Defense", R"({"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":10.5,"TowerCurrentHealth":[-1.0,2.0,-1.0,-1.0]})"},
+      {"DefenseRepair",
+       R"({"Target":"Tower","TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"CompletesAt":1767002600,)"
+       R"("Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":-1.0,"EnergyStalled":false,"IsActive":true})"},
+      {"Garrison", R"({"Entries":[{"UnitId":"Scout","Tier":2,"Count":8}],"AssignedCaptainIds":["c1"]})"},
+      {"Debris",
+       R"({"Fields":[{"Id":2,"Packed":1005,"SpawnedAt":1766990000,"ExpiresAt":1767009000,"RemainingMetal":5,)"
+       R"("RemainingIonex":0,"RemainingCrystal":0}],"NextId":3})"},
+  };
+  std::string extra;
+  for (const auto& [name, text] : sections) extra += std::string(", \"") + name + "\": " + text;
+  storage.current = SaveOf(26, extra);
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_FALSE(service.LoadedFromBackup());
+  service.Save(*data);
+  const Value written = Engine::Json::Parse(storage.written).Value;
+  for (const auto& [name, text] : sections) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(written.Find(name), nullptr);
+    EXPECT_EQ(Engine::Json::WriteCompact(*written.Find(name)), text);
+  }
 }
 
 TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/modifiers/production_modifier.h"
 #include "core/save/colony_defense_save_data.h"
+#include "core/save/colony_pvp_economy.h"
 #include "core/save/debris_save_data.h"
 #include "core/save/defense_repair_save_data.h"
 #include "core/save/garrison_save_data.h"
@@ -32,11 +34,13 @@ struct ProfileCase {
   std::string Server;  // the same record in the server profile
   std::string Default;
   std::function<std::string(std::string_view, Profile)> Reread;
+  bool CaseBlind = true;  // false where member names are data (map keys)
 };
 
 template <typename T>
-ProfileCase CaseOf(const char* name, std::string save, std::string server, std::string defaults) {
-  return ProfileCase{name, std::move(save), std::move(server), std::move(defaults), &RereadAs<T>};
+ProfileCase CaseOf(const char* name, std::string save, std::string server, std::string defaults,
+                   bool caseBlind = true) {
+  return ProfileCase{name, std::move(save), std::move(server), std::move(defaults), &RereadAs<T>, caseBlind};
 }
 
 std::vector<ProfileCase> DefenceCases() {
@@ -82,6 +86,19 @@ std::vector<ProfileCase> DefenceCases() {
           R"({"Fields":[{"Id":2147483647,"Packed":999999,"SpawnedAt":1766990000,"ExpiresAt":1767090000,)"
           R"("RemainingMetal":500,"RemainingIonex":-3,"RemainingCrystal":12},null],"NextId":4})",
           R"({"Fields":[],"NextId":1})"),
+      CaseOf<ColonyPvpEconomy>(
+          "ColonyPvpEconomy",
+          R"({"CapturedAt":1767000000,"StableEnergy":true,"NetPerHour":{"Metal":120.5,"Ionex":0.0,"Water":-3.0,)"
+          R"("EnergyCrystal":7.0},"Capacity":{"Metal":50000.0,"Ionex":1.0,"Water":2.0,"EnergyCrystal":3.0},)"
+          R"("Modifiers":[{"SourceId":"research:armour","Multiplier":1.25,"EndTimestamp":9223372036854775807,)"
+          R"("StartTimestamp":0,"Target":"UnitDefense","Operation":"Multiplicative","Scope":{"unitFamily":"Ship",)"
+          R"("shipClass":"Guardian","minTier":2,"maxTier":0,"excludeShipClasses":["Civilian"]}}]})",
+          R"({"CapturedAt":1767000000,"StableEnergy":true,"NetPerHour":{"Metal":120.5,"Ionex":0.0,"Water":-3.0,)"
+          R"("EnergyCrystal":7.0},"Capacity":{"Metal":50000.0,"Ionex":1.0,"Water":2.0,"EnergyCrystal":3.0},)"
+          R"("Modifiers":[{"SourceId":"research:armour","Multiplier":1.25,"EndTimestamp":9223372036854775807,)"
+          R"("StartTimestamp":0,"Target":8,"ResourceId":null,"Operation":1,"Scope":{"unitFamily":1,)"
+          R"("shipClass":2,"minTier":2,"maxTier":0,"excludeShipClasses":[4]}}]})",
+          R"({"CapturedAt":0,"StableEnergy":false,"NetPerHour":{},"Capacity":{},"Modifiers":[]})", Testing::KeysAreData),
   };
 }
 
@@ -91,7 +108,9 @@ TEST(DefenceSaveRecordsTest, EveryRecordRoundTripsInBothProfiles) {
     EXPECT_EQ(c.Reread(c.Save, Profile::Save), c.Save);
     EXPECT_EQ(c.Reread(c.Save, Profile::Server), c.Server);
     EXPECT_EQ(c.Reread(c.Server, Profile::Save), c.Save);
-    EXPECT_EQ(c.Reread(LowerCaseNames(c.Save), Profile::Save), c.Save);
+    if (c.CaseBlind) {
+      EXPECT_EQ(c.Reread(LowerCaseNames(c.Save), Profile::Save), c.Save);
+    }
     EXPECT_EQ(c.Reread("{}", Profile::Save), c.Default);
   }
 }
@@ -129,6 +148,44 @@ TEST(DefenceSaveRecordsTest, WrongTypesAndUnknownTargetsAreReported) {
     const bool caseBlindName = std::string_view(c.name) == "target of another case";
     // Enum names match ignoring case like member names; every other case is an issue.
     EXPECT_EQ(c.issues(c.text), caseBlindName ? 0u : 1u);
+  }
+}
+
+// The server reads the four resources in their fixed order, and scoped bonuses (research's
+// unit bonuses) must reach it with their scope.
+TEST(ColonyPvpEconomyTest, CaptureFillsTheFourResourcesInOrderWithEveryModifier) {
+  ModifierScope ships;
+  ships.unitFamily = UnitFamily::Ship;
+  const std::vector<ProductionModifier> modifiers{
+      ProductionModifier("research:hull", 1.1f, 5000, ModifierTarget::UnitHealth, "", ModifierOperation::Additive, ships),
+      ProductionModifier("boost:metal", -2.0f, 5000, ModifierTarget::ResourceProduction, "Metal",
+                         ModifierOperation::Additive)};
+  const auto net = [](std::string_view id) -> std::optional<double> {
+    if (id == "Water") return std::nullopt;
+    return id == "Metal" ? 12.5 : 1.0;
+  };
+  const auto capacity = [](std::string_view id) { return id == "EnergyCrystal" ? 400.0 : 100.0; };
+  const ColonyPvpEconomy economy = ColonyPvpEconomy::Capture(1767000000, 100, 10, modifiers, net, capacity);
+  EXPECT_EQ(Testing::SaveText(economy),
+            R"({"CapturedAt":1767000000,"StableEnergy":true,)"
+            R"("NetPerHour":{"Metal":12.5,"Ionex":1.0,"Water":0.0,"EnergyCrystal":1.0},)"
+            R"("Capacity":{"Metal":100.0,"Ionex":100.0,"Water":100.0,"EnergyCrystal":400.0},)"
+            R"("Modifiers":[{"SourceId":"research:hull","Multiplier":1.1,"EndTimestamp":5000,"StartTimestamp":0,)"
+            R"("Target":"UnitHealth","Operation":"Additive","Scope":{"unitFamily":"Ship","shipClass":"Any",)"
+            R"("minTier":0,"maxTier":0,"excludeShipClasses":[]}},{"SourceId":"boost:metal","Multiplier":0.0,)"
+            R"("EndTimestamp":5000,"StartTimestamp":0,"Target":"ResourceProduction","ResourceId":"Metal",)"
+            R"("Operation":"Additive","Scope":{"unitFamily":"Any","shipClass":"Any","minTier":0,"maxTier":0,)"
+            R"("excludeShipClasses":[]}}]})");
+
+  const struct {
+    double requested;
+    double shortfall;
+    bool stable;
+  } grids[] = {{0, 5, true}, {-1, 0, true}, {100, 10, true}, {100, 10.000001, false}, {100, 0, true}};
+  for (const auto& grid : grids) {
+    SCOPED_TRACE(grid.shortfall);
+    EXPECT_EQ(ColonyPvpEconomy::Capture(0, grid.requested, grid.shortfall, {}, net, capacity).StableEnergy,
+              grid.stable);
   }
 }
 

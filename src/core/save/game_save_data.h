@@ -10,6 +10,7 @@
 #include "core/save/building_save_data.h"
 #include "core/save/colonisation_save_data.h"
 #include "core/save/colony_logistics_save_data.h"
+#include "core/save/colony_pvp_economy.h"
 #include "core/save/colony_defense_save_data.h"
 #include "core/save/debris_save_data.h"
 #include "core/save/defense_repair_save_data.h"
@@ -49,7 +50,7 @@ struct GameSaveData {
   int32_t ResourceModelVersion = 0;
   Engine::Json::Value Convoy;
   // Only in world documents for the server, never in the file on the phone.
-  Engine::Json::Value ColonyPvpEconomy;
+  std::optional<Core::ColonyPvpEconomy> ColonyPvpEconomy;
   Engine::Json::Value ColonyLink;
   // The server's own sections, kept member for member.
   Engine::Json::Value Ark207;

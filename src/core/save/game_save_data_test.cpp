@@ -105,12 +105,13 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 // Every section present, with the extras after them.
 GameSaveData FullSave() {
   GameSaveData save;
-  for (Value* raw : {&save.Convoy, &save.ColonyPvpEconomy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
+  for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
                      &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering,
                      &save.Mail, &save.Arsenal}) {
     *raw = Engine::Json::Object();
   }
   save.DefenseRepair.emplace();
+  save.ColonyPvpEconomy.emplace();
   save.PrologueSupport.emplace();
   save.ProductionBuffer.emplace();
   save.Flux.emplace();
