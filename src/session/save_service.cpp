@@ -15,7 +15,6 @@
 
 #include "core/game_clock.h"
 #include "core/game_database.h"
-#include "core/game_reset_calendar.h"
 #include "core/save/save_migration.h"
 #include "engine/core/argument_error.h"
 #include "engine/io/file_system.h"
@@ -66,25 +65,6 @@ void EnsureSection(Value& section, std::initializer_list<std::string_view> array
   for (std::string_view name : arrays) EnsureArray(section, name);
 }
 
-// Only the day being counted matters; entries without both colonies cannot be matched again.
-void PrunePlunderLedger(Value& ledger, int64_t now) {
-  const int64_t today = now < 1 ? 0 : GameResetCalendar::Day(now);
-  Value* entries = ledger.AsObject().FindIgnoreCase("Entries");
-  Array* lines = entries ? entries->TryGetArray() : nullptr;
-  if (lines == nullptr) return;
-  std::erase_if(*lines, [today](const Value& line) {
-    const Object* entry = line.TryGetObject();
-    if (entry == nullptr) return true;
-    auto hasId = [entry](std::string_view name) {
-      const Value* id = entry->FindIgnoreCase(name);
-      return id != nullptr && id->IsString() && !id->AsString().empty();
-    };
-    const Value* day = entry->FindIgnoreCase("DayKey");
-    const int64_t dayKey = day && !day->IsNull() ? day->TryGetInt64().value_or(-1) : 0;
-    return !hasId("AttackerOwnerId") || !hasId("DefenderOwnerId") || dayKey != today;
-  });
-}
-
 // A null slot cannot survive the mapping to a record, so it is dropped from the tree first.
 void DropNullFleetSlots(Value& document) {
   Value* fleet = document.AsObject().FindIgnoreCase("Fleet");
@@ -102,16 +82,10 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 9> sections{{
+  const std::array<std::pair<const char*, const Value*>, 3> sections{{
       {"Research", &data.Research},
       {"WorldMap", &data.WorldMap},
       {"Dssa", &data.Dssa},
-      {"Debris", &data.Debris},
-      {"Garrison", &data.Garrison},
-      {"Defense", &data.Defense},
-      {"Shield", &data.Shield},
-      {"Recovery", &data.Recovery},
-      {"PlunderLedger", &data.PlunderLedger},
   }};
   for (const auto& [name, section] : sections) {
     if (!section->IsNull() && !section->IsObject()) return std::string(name);
@@ -328,10 +302,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
     return Outcome::Unreadable;
   }
   FillMissingSections(data);
-  PrunePlunderLedger(data.PlunderLedger, clock->Now());
-  EnsureArray(data.Defense, "TowerCurrentHealth");
-  EnsureArray(data.Garrison, "Entries");
-  EnsureArray(data.Garrison, "AssignedCaptainIds");
+  data.PlunderLedger.Prune(PlunderLedgerSaveData::DayKeyOf(clock->Now()));
   data.Captains.ApplyLoadRules();
   if (data.Arsenal) data.Arsenal->ApplyLoadRules();
   SanitiseFleet(data.Fleet);
@@ -345,14 +316,8 @@ void SaveService::FillMissingSections(GameSaveData& data) const {
   for (Value* section : {&data.Research, &data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }
-  EnsureSection(data.Debris, {"Fields"});
   if (!data.PrologueSupport) data.PrologueSupport.emplace();
   if (!data.Diamond) data.Diamond.emplace();
-  EnsureSection(data.Garrison);
-  EnsureSection(data.Defense);
-  EnsureSection(data.Shield);
-  EnsureSection(data.Recovery);
-  EnsureSection(data.PlunderLedger, {"Entries"});
 }
 
 bool SaveService::IsUnknownUnit(const std::optional<std::string>& unitId) const {
@@ -468,13 +433,13 @@ void SaveService::Save(GameSaveData& data) {
     // The raw sections are lent to the document for the write rather than copied, and go back
     // to the record whatever happens. The server's view of PvP economy is rebuilt from each
     // world and never belongs on the device: held aside, it is null and so not written.
-    Value pvpEconomy = std::move(data.ColonyPvpEconomy);
-    data.ColonyPvpEconomy = Value();
+    std::optional<ColonyPvpEconomy> pvpEconomy = std::move(data.ColonyPvpEconomy);
+    data.ColonyPvpEconomy.reset();
     Value json;
     struct Return {
       GameSaveData& data;
       Value& json;
-      Value& pvpEconomy;
+      std::optional<ColonyPvpEconomy>& pvpEconomy;
       ~Return() {
         data.ReturnLentJson(json);
         data.ColonyPvpEconomy = std::move(pvpEconomy);

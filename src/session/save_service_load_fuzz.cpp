@@ -13,6 +13,8 @@
 #include "core/game_database.h"
 #include "core/time_provider.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "server/settlement_client207.h"
 #include "session/save_service.h"
@@ -59,7 +61,24 @@ constexpr const char* GoodSave = R"({"SchemaVersion": 26, "ResourceModelVersion"
     "StrategicSource207": {"Account": "a"}}, {"Id": 3, "Kind": "System", "Missing": {"Kind": "Creature"}},
     {"Id": 4, "Kind": "Reward", "Convoy": {"Id": "c", "ClosedAt": 9}}], "NextId": 5},
   "Arsenal": {"Items": [{"Id": "eq-1", "Set": "LastBastion", "Level": 2, "EquippedBy": "CAP_B01"}],
-    "Blueprints": {"LastBastion:Blue": 1}, "Craft": {"IsActive": true, "CompletesAt": 99}}})";
+    "Blueprints": {"LastBastion:Blue": 1}, "Craft": {"IsActive": true, "CompletesAt": 99}},
+  "Settlements": [{"SettlementId": "col_1", "State": 1, "Levels": [{"Kind": 0, "Level": 2}], "QueuedKind": 5,
+                   "PausedQueueSeconds": 30, "Stored": [{"ResourceId": "Metal", "Amount": 4.5}]}],
+  "Alliance": {"AllianceId": "a", "Rank": 4, "Territories": [{"AllianceId": "a", "Structures": [
+    {"IsHeadquarters": true, "State": 1, "SupportUnits": [{"UnitId": "Scout", "HealthyCount": 3}]}]}],
+    "Research": {"Level": 1, "ActiveLevel": 2}},
+  "Colonisation": {"Pending": [{"SlotIndex": 2, "TargetCoordinate": 1005}],
+                   "Reports": [{"Outcome": "Founded", "TargetCoordinate": 1005, "SettlementId": "col_1"}]},
+  "Logistics": {"Shipments": [{"Id": "s", "SourceCoordinate": 7, "HaulersByTier": [1,0,0,0,0,0,0,0,0,0], "Leg": 1,
+                               "Cargo": [{"ResourceId": "Water", "Amount": 2}]}], "OverCapacity": ["Metal"]},
+  "Assaults": {"Pending": [{"SlotIndex": 3, "TargetAllianceId": "b"}]},
+  "Debris": {"Fields": [{"Id": 2, "Packed": 1005, "ExpiresAt": 1767009000, "RemainingMetal": 5}], "NextId": 3},
+  "Garrison": {"Entries": [{"UnitId": "Scout", "Count": 2}], "AssignedCaptainIds": ["c"]},
+  "Defense": {"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": [-1, 2]},
+  "DefenseRepair": {"Target": "Tower", "TowerIndex": 1, "CompletesAt": 1767003600, "Cost": [{"ResourceId": "Metal"}]},
+  "Shield": {"ExpiresAt": 1767003600}, "Recovery": {"ProtectedUntil": 1767000100},
+  "PlunderLedger": {"Entries": [{"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": 20451,
+                                 "SuccessfulPlunders": 1}]}})";
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -87,6 +106,17 @@ void RequireSectionRules(const GameSaveData& data) {
   std::set<int32_t> ids;
   for (const MailMessageSaveData& message : mail.Messages)
     Require(message.Id >= 1 && message.Id < mail.NextId && ids.insert(message.Id).second);
+}
+
+// The typed sections read back as they were written.
+bool SameSections(const GameSaveData& a, const GameSaveData& b) {
+  const auto text = [](const auto& section) {
+    return Engine::Json::WriteCompact(Engine::Json::ToJson(section, Engine::Json::Profile::Server));
+  };
+  return a.Shield == b.Shield && a.Recovery == b.Recovery && a.PlunderLedger == b.PlunderLedger &&
+         a.Defense == b.Defense && a.DefenseRepair == b.DefenseRepair && a.Garrison == b.Garrison &&
+         a.Debris == b.Debris && a.Settlements == b.Settlements && a.Logistics == b.Logistics &&
+         a.Colonisation == b.Colonisation && a.Assaults == b.Assaults && text(a.Alliance) == text(b.Alliance);
 }
 
 bool IsKnownReason(const std::string& reason) {
@@ -138,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     SaveService reader(&storage, &database, &clock);
     std::optional<GameSaveData> again;
     Require(reader.TryLoad(again));
+    Require(SameSections(*data, *again));
     return 0;
   }
   Require(!data.has_value());

@@ -397,7 +397,7 @@ TEST_F(SaveServiceTest, SaveStampsTheVersionAndTimeAndLeavesOutThePvpEconomy) {
   GameSaveData data;
   data.SchemaVersion = 3;
   data.ResourceModelVersion = 79;
-  data.ColonyPvpEconomy = Engine::Json::Parse(R"({"Attacks": 3})").Value;
+  data.ColonyPvpEconomy = ColonyPvpEconomy::Capture(Now, 10, 1, {}, nullptr, nullptr);
   service.Save(data);
   EXPECT_EQ(data.SchemaVersion, 26);
   EXPECT_EQ(data.LastSaveTimestamp, Now);
@@ -422,10 +422,10 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   building.Level = 3;
   building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
   data.Buildings.push_back(building);
-  data.Mail = Engine::Json::Parse(R"({"Messages": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
+  data.Arena = Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
-  data.ColonyPvpEconomy = Engine::Json::Parse(R"({"Rank": 4})").Value;
-  data.Debris = Value();
+  data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
+  data.Quests = Value();
   data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"b": 1, "a": [null, 2.50]})").Value);
   SaveService service = Service();
   service.Save(data);
@@ -434,11 +434,12 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   copied.AsObject().Remove("ColonyPvpEconomy");
   EXPECT_EQ(storage.written, Engine::Json::WriteIndented(copied));
   EXPECT_EQ(storage.written.find("ColonyPvpEconomy"), std::string::npos);
-  EXPECT_EQ(Engine::Json::WriteCompact(data.ColonyPvpEconomy), R"({"Rank":4})");
-  EXPECT_EQ(Engine::Json::WriteCompact(data.Mail),
-            R"({"Messages":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
+  ASSERT_TRUE(data.ColonyPvpEconomy.has_value());
+  EXPECT_EQ(data.ColonyPvpEconomy->CapturedAt, 1767000000);
+  EXPECT_EQ(Engine::Json::WriteCompact(data.Arena),
+            R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
   EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap), R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
-  EXPECT_TRUE(data.Debris.IsNull());
+  EXPECT_TRUE(data.Quests.IsNull());
   // A second save of the kept record writes the same text again.
   const std::string first = storage.written;
   service.Save(data);
@@ -501,16 +502,18 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
   EXPECT_TRUE(data->ProductionBuffer.has_value());
   EXPECT_TRUE(data->PrologueSupport.has_value());
   EXPECT_TRUE(data->Diamond.has_value());
-  EXPECT_EQ(data->Debris, Engine::Json::Parse(R"({"NextId": 4, "Fields": []})").Value);
+  EXPECT_EQ(data->Debris, (DebrisSaveData{.Fields = {}, .NextId = 4}));
   EXPECT_TRUE(data->Mail.Messages.empty());
   EXPECT_EQ(data->Mail.NextId, 1);
-  EXPECT_EQ(data->Garrison, Engine::Json::Parse(R"({"Entries": [], "AssignedCaptainIds": []})").Value);
-  EXPECT_EQ(data->Defense, Engine::Json::Parse(R"({"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": []})").Value);
-  EXPECT_TRUE(data->Shield.IsObject());
-  EXPECT_TRUE(data->Recovery.IsObject());
-  const Value& entries = *data->PlunderLedger.Find("Entries");
-  ASSERT_EQ(entries.AsArray().size(), 1u);
-  EXPECT_EQ(entries.AsArray()[0].Find("SuccessfulPlunders")->AsInt64(), 2);
+  EXPECT_EQ(data->Garrison, GarrisonSaveData{});
+  ColonyDefenseSaveData defense;
+  defense.BarrierCurrentHealth = 10.5;
+  EXPECT_EQ(data->Defense, defense);
+  EXPECT_EQ(data->Shield, ShieldSaveData{});
+  EXPECT_EQ(data->Recovery, RecoveryProtectionSaveData{});
+  ASSERT_EQ(data->PlunderLedger.Entries.size(), 1u);
+  EXPECT_EQ(data->PlunderLedger.Entries[0]->SuccessfulPlunders, 2);
+  EXPECT_FALSE(data->DefenseRepair.has_value());
   ASSERT_EQ(data->Captains.Owned.size(), 2u);
   EXPECT_EQ(data->Captains.Owned[0].Rank, 1);
   EXPECT_EQ(data->Captains.Owned[1].Rank, 3);
@@ -573,6 +576,81 @@ TEST_F(SaveServiceTest, ADamagedMessageOrItemCostsOnlyItself) {
   EXPECT_EQ(data->Arsenal->Items[1].Id, "b");
   EXPECT_EQ(data->Arsenal->Items[1].Level, 1);
   EXPECT_FALSE(data->Arsenal->Craft.has_value());
+}
+
+// A typed section that does not fit its record is damage: the good backup is used, and
+// without one saving is blocked.
+TEST_F(SaveServiceTest, ADamagedDefenceOrSettlementSectionMakesTheSaveUnusable) {
+  const struct {
+    const char* section;
+    const char* logged;
+  } cases[] = {
+      {R"("Shield": {"ExpiresAt": "tomorrow"})", "Shield.ExpiresAt"},
+      {R"("Shield": [])", "Shield"},
+      {R"("DefenseRepair": {"Target": "Gate"})", "DefenseRepair.Target"},
+      {R"("Defense": {"TowerCurrentHealth": {"0": 5}})", "Defense.TowerCurrentHealth"},
+      {R"("Debris": {"Fields": [{"Id": 1.5}]})", "Debris.Fields[0].Id"},
+      {R"("PlunderLedger": {"Entries": [3]})", "PlunderLedger.Entries[0]"},
+      {R"("Settlements": {"SettlementId": "col_1"})", "Settlements"},
+      {R"("Logistics": {"Shipments": [{"Leg": "Outbound"}]})", "Logistics.Shipments[0].Leg"},
+      {R"("Colonisation": {"Reports": [{"Outcome": "Lost"}]})", "Colonisation.Reports[0].Outcome"},
+      {R"("Alliance": {"Rank": 3000000000})", "Alliance.Rank"},
+      {R"("Assaults": {"Pending": null, "SettledTo": true})", "Assaults.SettledTo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    for (const bool withBackup : {true, false}) {
+      storage = FakeStorage();
+      storage.current = SaveOf(26, std::string(", ") + c.section);
+      if (withBackup) storage.backup = GoodBackup;
+      log.Clear();
+      SaveService service = Service();
+      std::optional<GameSaveData> data;
+      EXPECT_EQ(service.TryLoad(data), withBackup);
+      EXPECT_EQ(log.Count(LogLevel::Error, std::string("[SaveService] Malformed save JSON: ") + c.logged), 1);
+      if (withBackup) {
+        EXPECT_TRUE(service.LoadedFromBackup());
+        EXPECT_EQ(data->LastSeenTimestamp, 42);
+      } else {
+        EXPECT_EQ(service.LoadBlockedReason(), Unusable);
+      }
+    }
+  }
+}
+
+// The sections as the previous build kept them, trees patched by the save service, load into
+// the records unchanged and are written back the same.
+TEST_F(SaveServiceTest, APreviousBuildsSectionsLoadUnchanged) {
+  const int64_t today = Now / 86'400;
+  const std::string ledger = R"({"Entries":[{"AttackerOwnerId":"a","DefenderOwnerId":"d","DayKey":)" +
+                             std::to_string(today) + R"(,"SuccessfulPlunders":2}]})";
+  const std::pair<const char*, std::string> sections[] = {
+      {"Shield", R"({"ExpiresAt":1767003600,"CooldownUntil":1767090000,"NewPlayerProtectionUntil":0})"},
+      {"Recovery", R"({"ProtectedUntil":1767000100})"},
+      {"PlunderLedger", ledger},
+      {"Defense", R"({"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":10.5,"TowerCurrentHealth":[-1.0,2.0,-1.0,-1.0]})"},
+      {"DefenseRepair",
+       R"({"Target":"Tower","TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"CompletesAt":1767002600,)"
+       R"("Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":-1.0,"EnergyStalled":false,"IsActive":true})"},
+      {"Garrison", R"({"Entries":[{"UnitId":"Scout","Tier":2,"Count":8}],"AssignedCaptainIds":["c1"]})"},
+      {"Debris",
+       R"({"Fields":[{"Id":2,"Packed":1005,"SpawnedAt":1766990000,"ExpiresAt":1767009000,"RemainingMetal":5,)"
+       R"("RemainingIonex":0,"RemainingCrystal":0}],"NextId":3})"},
+  };
+  std::string extra;
+  for (const auto& [name, text] : sections) extra += std::string(", \"") + name + "\": " + text;
+  storage.current = SaveOf(26, extra);
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_FALSE(service.LoadedFromBackup());
+  service.Save(*data);
+  const Value written = Engine::Json::Parse(storage.written).Value;
+  for (const auto& [name, text] : sections) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(written.Find(name), nullptr);
+    EXPECT_EQ(Engine::Json::WriteCompact(*written.Find(name)), text);
+  }
 }
 
 TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {

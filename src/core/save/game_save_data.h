@@ -6,18 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "core/save/alliance_save_data.h"
 #include "core/save/arsenal_save_data.h"
 #include "core/save/building_save_data.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/colonisation_save_data.h"
+#include "core/save/colony_defense_save_data.h"
+#include "core/save/colony_logistics_save_data.h"
+#include "core/save/colony_pvp_economy.h"
+#include "core/save/debris_save_data.h"
+#include "core/save/defense_repair_save_data.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/exploration_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/garrison_save_data.h"
 #include "core/save/mailbox_save_data.h"
+#include "core/save/plunder_ledger_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/population_save_data.h"
 #include "core/save/production_modifier_save_data.h"
 #include "core/save/prologue_support_save_data.h"
+#include "core/save/recovery_protection_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
+#include "core/save/settlement_save_data.h"
+#include "core/save/shield_save_data.h"
+#include "core/save/territory_assaults_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
 #include "engine/json/json_fwd.h"
@@ -43,7 +56,7 @@ struct GameSaveData {
   int32_t ResourceModelVersion = 0;
   Engine::Json::Value Convoy;
   // Only in world documents for the server, never in the file on the phone.
-  Engine::Json::Value ColonyPvpEconomy;
+  std::optional<Core::ColonyPvpEconomy> ColonyPvpEconomy;
   Engine::Json::Value ColonyLink;
   // The server's own sections, kept member for member.
   Engine::Json::Value Ark207;
@@ -55,11 +68,11 @@ struct GameSaveData {
   Engine::Json::Value WorldGathering;
   int32_t SchemaVersion = 0;
   EnergyAllocationSaveData EnergyAllocation;
-  Engine::Json::Value Settlements = Engine::Json::Array();
-  Engine::Json::Value Alliance = Engine::Json::Object();
-  Engine::Json::Value Colonisation = Engine::Json::Object();
-  Engine::Json::Value Logistics = Engine::Json::Object();
-  Engine::Json::Value Assaults = Engine::Json::Object();
+  std::vector<SettlementSaveData> Settlements;
+  AllianceSaveData Alliance;
+  ColonisationSaveData Colonisation;
+  ColonyLogisticsSaveData Logistics;
+  TerritoryAssaultsSaveData Assaults;
   std::optional<PrologueSupportSaveData> PrologueSupport;
   int64_t LastSaveTimestamp = 0;
   int64_t LastProductionTimestamp = 0;
@@ -77,17 +90,19 @@ struct GameSaveData {
   Engine::Json::Value WorldMap = Engine::Json::Object();
   Engine::Json::Value Dssa = Engine::Json::Object();
   UnitProductionSaveData UnitProduction;
-  Engine::Json::Value Debris;
+  DebrisSaveData Debris;
   std::optional<FluxSaveData> Flux;
   MailboxSaveData Mail;
   std::optional<DiamondSaveData> Diamond;
-  Engine::Json::Value Garrison;
-  Engine::Json::Value Defense;
-  Engine::Json::Value DefenseRepair;
+  GarrisonSaveData Garrison;
+  ColonyDefenseSaveData Defense;
+  // Only while a repair runs.
+  std::optional<DefenseRepairSaveData> DefenseRepair;
   std::optional<ArsenalSaveData> Arsenal;
-  Engine::Json::Value Shield;
-  Engine::Json::Value Recovery;
-  Engine::Json::Value PlunderLedger;
+  ShieldSaveData Shield;
+  RecoveryProtectionSaveData Recovery;
+  // Pruned to the current day at every load.
+  PlunderLedgerSaveData PlunderLedger;
 
   // Top-level members this build does not know (a newer build's sections), in the order read;
   // written back after the known ones so that an older build never strips them. Only up to

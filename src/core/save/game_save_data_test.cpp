@@ -105,12 +105,12 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 // Every section present, with the extras after them.
 GameSaveData FullSave() {
   GameSaveData save;
-  for (Value* raw : {&save.Convoy, &save.ColonyPvpEconomy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
-                     &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering,
-                     &save.Debris, &save.Garrison, &save.Defense, &save.DefenseRepair,
-                     &save.Shield, &save.Recovery, &save.PlunderLedger}) {
+  for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
+                     &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
+  save.DefenseRepair.emplace();
+  save.ColonyPvpEconomy.emplace();
   save.PrologueSupport.emplace();
   save.ProductionBuffer.emplace();
   save.Flux.emplace();
@@ -132,14 +132,13 @@ TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
   // The server profile writes the same members in the same order, nulls included.
   EXPECT_EQ(TopLevelKeys(GameSaveData().ToJsonText(Profile::Server)), expected);
 
-  // A new document leaves out the sections that are null.
+  // A new document leaves out the sections that are null; typed records are always written.
   std::vector<std::string> present;
   for (const std::string& key : expected) {
     if (key != "Convoy" && key != "ColonyPvpEconomy" && key != "ColonyLink" && !key.ends_with("207") &&
         !key.ends_with("208") && key != "Arena" && key != "Quests" && key != "WorldGathering" &&
-        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Debris" && key != "Flux" &&
-        key != "Diamond" && key != "Garrison" && key.rfind("Defense", 0) != 0 && key != "Arsenal" && key != "Shield" &&
-        key != "Recovery" && key != "PlunderLedger") {
+        key != "PrologueSupport" && key != "ProductionBuffer" && key != "Flux" && key != "Diamond" &&
+        key != "DefenseRepair" && key != "Arsenal") {
       present.push_back(key);
     }
   }
@@ -158,8 +157,8 @@ TEST(GameSaveDataTest, ADocumentWithOnlyTheSchemaReadsAsDefaults) {
     EXPECT_EQ(save.SchemaVersion, 26);
     EXPECT_EQ(save.Progression.VipLastLoginDay, -1);
     EXPECT_EQ(save.Population.RoleAllocation, PopulationAllocationSave());
-    EXPECT_TRUE(save.Settlements.IsArray());
-    EXPECT_TRUE(save.Alliance.IsObject());
+    EXPECT_TRUE(save.Settlements.empty());
+    EXPECT_EQ(save.Alliance.AllianceId, std::nullopt);
     EXPECT_TRUE(save.Ark207.IsNull());
     EXPECT_FALSE(save.Flux.has_value());
     EXPECT_TRUE(save.ExtraMembers.Empty());

@@ -147,27 +147,6 @@ const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<Conv
   return fields;
 }
 
-const Engine::Json::RecordFields<BattleGroupSaveData>& JsonFields(Engine::Json::Tag<BattleGroupSaveData>) {
-  using D = BattleGroupSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
-                                 .Field("StartCount", &D::StartCount)
-                                 .Field("Intact", &D::Intact)
-                                 .Field("Damaged", &D::Damaged)
-                                 .Field("Permanent", &D::Permanent);
-  return fields;
-}
-
-const Engine::Json::RecordFields<BattleReasonSaveData>& JsonFields(Engine::Json::Tag<BattleReasonSaveData>) {
-  using D = BattleReasonSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Type", &D::Type)
-                                 .Field("Favorable", &D::Favorable)
-                                 .Field("Ratio", &D::Ratio);
-  return fields;
-}
-
 const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>) {
   using D = BattleReportSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()

@@ -10,6 +10,7 @@
 #include "combat/combat_report.h"
 #include "core/map_object_kind.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/pvp_report_save_data.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_value.h"
 
@@ -56,26 +57,6 @@ struct ConvoyOrder {
   int64_t Denominator = 0;
 
   bool operator==(const ConvoyOrder&) const = default;
-};
-
-// One unit group of a side in a battle report.
-struct BattleGroupSaveData {
-  std::optional<std::string> UnitId;
-  int32_t Tier = 1;
-  int32_t StartCount = 0;
-  int32_t Intact = 0;
-  int32_t Damaged = 0;
-  int32_t Permanent = 0;
-
-  bool operator==(const BattleGroupSaveData&) const = default;
-};
-
-struct BattleReasonSaveData {
-  Combat::ReasonType Type = Combat::ReasonType::Rps;
-  bool Favorable = false;
-  double Ratio = 0;
-
-  bool operator==(const BattleReasonSaveData&) const = default;
 };
 
 // A fleet battle.
@@ -137,8 +118,8 @@ struct MailMessageSaveData {
   bool IsRead = false;
   std::optional<BattleReportSaveData> Battle;
   std::optional<TargetMissingSaveData> Missing;
-  // A colony battle report, verbatim until its record is typed.
-  Engine::Json::Value Pvp;
+  // A colony battle report.
+  std::optional<PvpReportSaveData> Pvp;
 
   bool operator==(const MailMessageSaveData&) const = default;
 };
@@ -169,8 +150,6 @@ struct MailboxSaveData {
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>);
 const Engine::Json::RecordFields<StrategicReportSource207>& JsonFields(Engine::Json::Tag<StrategicReportSource207>);
 const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>);
-const Engine::Json::RecordFields<BattleGroupSaveData>& JsonFields(Engine::Json::Tag<BattleGroupSaveData>);
-const Engine::Json::RecordFields<BattleReasonSaveData>& JsonFields(Engine::Json::Tag<BattleReasonSaveData>);
 const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>);
 const Engine::Json::RecordFields<TargetMissingSaveData>& JsonFields(Engine::Json::Tag<TargetMissingSaveData>);
 const Engine::Json::RecordFields<ArenaRewardMailSaveData>& JsonFields(Engine::Json::Tag<ArenaRewardMailSaveData>);

@@ -22,6 +22,16 @@ std::string ServerText(const MailboxSaveData& mailbox) {
   return Engine::Json::WriteCompact(Engine::Json::ToJson(mailbox, Profile::Server));
 }
 
+// A colony battle report filed in a message; its own texts are its record's.
+PvpReportSaveData ColonyBattle() {
+  PvpReportSaveData pvp;
+  pvp.ReportId = "p-2:player:local:1767000000";
+  pvp.AttackerOwnerId = "p-2";
+  pvp.TurnCount = 6;
+  pvp.AttackerGroups = {BattleGroupSaveData{"Raider", 3, 40, 31, 6, 3}};
+  return pvp;
+}
+
 MailboxSaveData FullMailbox() {
   MailboxSaveData mailbox;
   MailMessageSaveData battle;
@@ -60,7 +70,7 @@ MailboxSaveData FullMailbox() {
   other.Id = 6;
   other.Kind = MailKind::Alliance;
   other.Missing = TargetMissingSaveData{TargetKind::Debris, 17, 2003, 6};
-  other.Pvp = Engine::Json::Parse(R"({"Attacker":"p-2","Loot":12.50})").Value;
+  other.Pvp = ColonyBattle();
 
   mailbox.Messages = {battle, convoy, other};
   mailbox.NextId = 7;
@@ -85,7 +95,7 @@ const std::string FullSaveText =
     Battle + R"(},{)" + Convoy + R"(,"Id":5,"Kind":"Reward","Timestamp":30,"IsRead":false},)" +
     R"({"QuestDay":20450,"CommitteeRewardText":"Ödül","ArenaReward":{"Week":2922,"Rank":4,"Tokens":150},"Id":6,)"
     R"("Kind":"Alliance","Timestamp":0,"IsRead":false,"Missing":{"Kind":"Debris","TargetId":17,"Packed":2003,)"
-    R"("FluxRefunded":6},"Pvp":{"Attacker":"p-2","Loot":12.50}}],"NextId":7})";
+    R"("FluxRefunded":6},"Pvp":)" + Testing::SaveText(ColonyBattle()) + R"(}],"NextId":7})";
 
 // Numbers for names and nulls written; the origin still never written while null.
 std::string ServerBattle() {
@@ -106,7 +116,7 @@ const std::string FullServerText =
     R"(,"ArenaReward":null,"Id":5,"Kind":2,"Timestamp":30,"IsRead":false,"Battle":null,"Missing":null,"Pvp":null},)" +
     R"({"QuestDay":20450,"CommitteeRewardText":"Ödül","Convoy":null,"ArenaReward":{"Week":2922,"Rank":4,"Tokens":150},)"
     R"("Id":6,"Kind":3,"Timestamp":0,"IsRead":false,"Battle":null,"Missing":{"Kind":3,"TargetId":17,"Packed":2003,)"
-    R"("FluxRefunded":6},"Pvp":{"Attacker":"p-2","Loot":12.50}}],"NextId":7})";
+    R"("FluxRefunded":6},"Pvp":)" + Testing::ServerText(ColonyBattle()) + R"(}],"NextId":7})";
 
 TEST(MailboxSaveDataTest, AFullMailboxIsWrittenInBothProfilesAndReadBack) {
   const MailboxSaveData mailbox = FullMailbox();

@@ -55,23 +55,86 @@ const char* const WrittenSave = R"save({
   },
   "Settlements": [
     {
-      "Id": "s1",
-      "Level": 3
+      "SettlementId": "col_0123456789ab",
+      "SiteObjectId": 1502,
+      "Coordinate": 77431,
+      "State": 0,
+      "Levels": [
+        {
+          "Kind": 0,
+          "Level": 3
+        }
+      ],
+      "QueuedKind": 1,
+      "QueueCompletesAt": 1767003600,
+      "AutoUpgradeEnabled": true,
+      "QueueJobId": "0123456789abcdef0123456789abcdef",
+      "ProducedUpTo": 1767000000,
+      "Stored": [
+        {
+          "ResourceId": "Metal",
+          "Amount": 12.5
+        }
+      ]
     }
   ],
   "Alliance": {
-    "Id": "a-7",
-    "Rank": 2
+    "LocalDisplayName": "Halvane",
+    "AllianceId": "a-7",
+    "Rank": 2,
+    "SettledTo": 1767000000,
+    "Territories": [],
+    "Research": {
+      "Level": 1,
+      "ActiveLevel": 2,
+      "CompletesAt": 1767003600
+    }
   },
-  "Colonisation": {},
-  "Logistics": {
-    "Routes": [
-      1,
-      2,
-      3
+  "Colonisation": {
+    "SettledTo": 1767000000,
+    "Pending": [],
+    "Reports": [
+      {
+        "SlotIndex": 1,
+        "TargetObjectId": 9,
+        "TargetCoordinate": 1005,
+        "ArrivedAt": 1766990000,
+        "Outcome": "Founded",
+        "SettlementId": "col_0123456789ab",
+        "Coordinate": {
+          "X": 5,
+          "Y": 1
+        }
+      }
     ]
   },
-  "Assaults": {},
+  "Logistics": {
+    "SettledTo": 1767000000,
+    "Shipments": [
+      {
+        "Id": "s-1",
+        "SourceSite": "site:1502",
+        "SourceCoordinate": 77431,
+        "SettlementId": "col_0123456789ab",
+        "Haulers": 3,
+        "Tier": 2,
+        "DepartedAt": 1766999000,
+        "ArrivesAt": 1767001000,
+        "Leg": 0,
+        "Cargo": [
+          {
+            "ResourceId": "Water",
+            "Amount": 40.0
+          }
+        ]
+      }
+    ],
+    "OverCapacity": []
+  },
+  "Assaults": {
+    "SettledTo": 0,
+    "Pending": []
+  },
   "PrologueSupport": {
     "Active": true,
     "CompletedAt": 1700000000,
@@ -427,6 +490,21 @@ const char* const WrittenSave = R"save({
       }
     ]
   },
+  "Debris": {
+    "Fields": [
+      {
+        "Id": 3,
+        "Packed": 40123,
+        "SpawnedAt": 1766990000,
+        "ExpiresAt": 1767090000,
+        "RemainingMetal": 500,
+        "RemainingIonex": 0,
+        "RemainingCrystal": 12
+      },
+      null
+    ],
+    "NextId": 4
+  },
   "Flux": {
     "Current": 480,
     "LastRegenAt": 1766999000,
@@ -453,11 +531,42 @@ const char* const WrittenSave = R"save({
   "Diamond": {
     "Balance": 9000000000
   },
-  "Garrison": {},
-  "Defense": {
-    "Towers": []
+  "Garrison": {
+    "Entries": [
+      {
+        "UnitId": "Corvette",
+        "Tier": 2,
+        "Count": 8
+      }
+    ],
+    "AssignedCaptainIds": [
+      "CAP_C03"
+    ]
   },
-  "DefenseRepair": {},
+  "Defense": {
+    "CommandCentreCurrentHealth": -1.0,
+    "BarrierCurrentHealth": 812.5,
+    "TowerCurrentHealth": [
+      -1.0,
+      300.0
+    ]
+  },
+  "DefenseRepair": {
+    "Target": "Tower",
+    "TowerIndex": 1,
+    "RepairAmountHealth": 200.0,
+    "StartedAt": 1766999000,
+    "CompletesAt": 1767002600,
+    "Cost": [
+      {
+        "ResourceId": "Metal",
+        "Amount": 150.0
+      }
+    ],
+    "EnergyCommitment": 12.5,
+    "EnergyStalled": true,
+    "IsActive": true
+  },
   "Arsenal": {
     "Items": [
       {
@@ -476,11 +585,22 @@ const char* const WrittenSave = R"save({
     "EquipmentXp": 12.5
   },
   "Shield": {
-    "Until": 0
+    "ExpiresAt": 0,
+    "CooldownUntil": 1767003600,
+    "NewPlayerProtectionUntil": -9223372036854775808
   },
-  "Recovery": {},
+  "Recovery": {
+    "ProtectedUntil": 9223372036854775807
+  },
   "PlunderLedger": {
-    "Entries": []
+    "Entries": [
+      {
+        "AttackerOwnerId": "player:local",
+        "DefenderOwnerId": "npc:7",
+        "DayKey": 20450,
+        "SuccessfulPlunders": 1
+      }
+    ]
   },
   "FutureSection": {
     "b": 1,
@@ -494,61 +614,78 @@ const char* const WrittenSave = R"save({
 
 // The same document in the server profile.
 const char* const WrittenForServer =
-    R"save({"ResourceModelVersion":79,"Convoy":{"Legs":[{"Eta":2.50,"Big":123456789012345678901,"Gone":null,"Exp":100.0,"Neg")save"
-    R"save(:-0.0}],"Name":"Yeni Şehir \"kuzey\"\n"},"ColonyPvpEconomy":null,"ColonyLink":null,"Ark207":{"Expeditions":[]},"Sh)save"
-    R"save(ipment207":null,"ResourceRewards208":null,"Salvage207":null,"Arena":null,"Quests":null,"WorldGathering":null,"Sche)save"
-    R"save(maVersion":26,"EnergyAllocation":{"Resources":[{"BuildingId":"MetalMine","Allocation01":0.75,"Locked":true},{"Buil)save"
-    R"save(dingId":null,"Allocation01":1.0,"Locked":false}],"AutomationHolds":[{"JobId":"research","BuildingId":"ResearchLab")save"
-    R"save(,"Ceiling01":0.5}]},"Settlements":[{"Id":"s1","Level":3}],"Alliance":{"Id":"a-7","Rank":2},"Colonisation":{},"Logi)save"
-    R"save(stics":{"Routes":[1,2,3]},"Assaults":{},"PrologueSupport":{"Active":true,"CompletedAt":1700000000,"CompletionAckno)save"
-    R"save(wledged":false,"Used":[{"Key":"MetalMine:2","Count":1},{"Key":null,"Count":3}]},"LastSaveTimestamp":1767000000,"La)save"
-    R"save(stProductionTimestamp":1766999990,"LastSeenTimestamp":1766999000,"Resources":{"Amounts":{"Metal":1250.5}},"Product)save"
-    R"save(ionBuffer":{"Amounts":{"Metal":100.0}},"Buildings":[{"UniqueId":"b-1","DefinitionId":"CommandCenter","Level":12,"S)save"
-    R"save(lotPosition":{"x":4,"y":-2},"State":2,"ConstructionStartTimestamp":1766990000,"ConstructionEndTimestamp":176700360)save"
-    R"save(0,"SubUnits":[]},{"UniqueId":"b-2","DefinitionId":"MetalMine","Level":3,"SlotPosition":{"x":0,"y":7},"State":0,"Co)save"
-    R"save(nstructionStartTimestamp":0,"ConstructionEndTimestamp":0,"SubUnits":[{"Index":0,"Level":2,"State":1,"ConstructionS)save"
-    R"save(tartTimestamp":1766999000,"ConstructionEndTimestamp":1767000600},{"Index":1,"Level":1,"State":0,"ConstructionStart)save"
-    R"save(Timestamp":0,"ConstructionEndTimestamp":0}]}],"Progression":{"CommandCenterLevel":12,"VipLevel":3,"VipPoints":1200)save"
-    R"save(0000000,"VelixStore":{"Receipts":{"t1":"pack"}},"VipLastLoginDay":20450,"VipLadderVersion":5,"VipDailyRewardDay":2)save"
-    R"save(0449,"VipActivityDay":20448,"VipPacks":[3,1],"SecondBuilderOwned":true,"AccountCreatedTimestamp":1700000000,"First)save"
-    R"save(ReachedCommandCentreFiveTimestamp":1700050000,"DeepestRegionReached":4},"Population":{"Population":41.75,"Capacity)save"
-    R"save(":60.0,"LastSettledTimestamp":1766999990,"RoleAllocation":{"Active":{"Workers":50,"Engineers":0,"Scientists":30,"N)save"
-    R"save(urses":0,"Military":20},"Draft":{"Workers":3,"Engineers":0,"Scientists":0,"Nurses":0,"Military":0},"Confirmed":tru)save"
-    R"save(e,"ReadyAt":1767001800},"Workers":10,"Engineers":5,"Scientists":4,"Military":2},"Modifiers":[{"SourceId":"vip:ladd)save"
-    R"save(er","Multiplier":1.1,"EndTimestamp":1767086400,"StartTimestamp":1767000000,"Target":7,"ResourceId":null,"Operation)save"
-    R"save(":1},{"SourceId":"boost:metal","Multiplier":0.05,"EndTimestamp":1767003600,"StartTimestamp":1766999400,"Target":0,)save"
-    R"save("ResourceId":"Metal","Operation":0}],"Research":{"Levels":{"Mining":4}},"Captains":{"GrowthVersion":1,"Hall":{"Key)save"
-    R"save(s":0,"PlatinumKeys":0,"DiamondKeys":0,"Draws":0,"DiamondDraws":0,"DiamondPity":0,"FocusCaptainId":null,"LastCaptai)save"
-    R"save(nId":null,"LastWasRecruit":false,"LastSeals":0,"BetaPurchases":[]},"GrowthRevision":0,"SkillBooks":{},"GrowthRecei)save"
-    R"save(pts":{},"Weapons":{"Owned":{},"Seals":{},"Receipts":{}},"DemirCommandCentreGranted":false,"AcquisitionReceipts":{})save"
-    R"save(,"Owned":[{"CaptainId":"CAP_A01","Level":3,"Experience":0,"BottleExperience208":0,"Rank":2,"RankSteps":0,"Enlighte)save"
-    R"save(ned":false,"ActiveAbilityLevels":[0,0,0],"PassiveAbilityLevels":[0,0,0]}],"ActiveRoster":["CAP_A01"],"Shards":[],")save"
-    R"save(ExplorationRecords":0,"ExpeditionOrders":0,"TacticalReports":0},"Fleet":{"Inventory":[{"UnitId":"Corvette","Tier":)save"
-    R"save(2,"ReadyCount":40,"DamagedCount":3,"Count":null},{"UnitId":"Frigate","Tier":1,"ReadyCount":0,"DamagedCount":0,"Cou)save"
-    R"save(nt":7}],"Templates":[{"Name":"Raid","Entries":[{"UnitId":"Corvette","Tier":2,"Count":20}]}],"Slots":[{"SlotIndex":)save"
-    R"save(0,"State":0,"Entries":[],"AssignedCaptainId":null,"Cargo":null,"SalvageCargo":null,"Travel":null},{"SlotIndex":1,")save"
-    R"save(State":2,"Entries":[{"UnitId":"Corvette","Tier":2,"HealthyCount":20,"DamagedCount":1,"Count":null}],"AssignedCapta)save"
-    R"save(inId":"CAP_A01","Cargo":{"Metal":100,"Ionex":0,"Crystal":5,"Water":0},"SalvageCargo":null,"Travel":{"OriginX":10.5)save"
-    R"save(,"OriginY":-3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind":2,"TargetObjectId":357)save"
-    R"save(1,"TargetOwnerId":"npc","StartedAt":1766999900,"ArrivesAt":1767000500,"ExplorationPreparationSeconds":-1,"FluxSpen)save"
-    R"save(t":12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count":2}],"AssignedCaptainId":"C)save"
-    R"save(AP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Exploration":{"Network":{"Opene)save"
-    R"save(dDay":-1,"LastGeneratedDay":-1,"SettledAt":0,"Sequence":0,"Seed":77,"Coupons":0,"Seals":0,"TotalSuccess":0,"Legacy)save"
-    R"save(Migrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[{"Id":"s-1","Future":1.50}],"Archive":[],"Re)save"
-    R"save(ceipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlockedStage":3,"Active":null,"CompletedUn)save"
-    R"save(collected":0},"WorldMap":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked":1234,"CreatureSlots":[{"ObjectId":35)save"
-    R"save(68,"ReadyAtTimestamp":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId":"settlement:1","Coordinate":-1,"Kind")save"
-    R"save(:-1}]},"Dssa":{},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Production","ServerOwned":false,"Kind":0,"B)save"
-    R"save(uildingId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,"StartedAt":1766999000,"JobId":"job-1","Comp)save"
-    R"save(letesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2,"NominalSeconds208":812.5,"State":1,"BatchCapac)save"
-    R"save(ity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"PlayerPaused":true}]},"Debris":null,"Flux":{"Current":480,)save"
-    R"save("LastRegenAt":1766999000,"PaidPacketsToday":2,"PaidPacketDayKey":20450},"Mail":{"Messages":[{"QuestDay":null,"Comm)save"
-    R"save(itteeRewardText":null,"Convoy":null,"ArenaReward":null,"Id":4,"Kind":4,"Timestamp":1766999500,"IsRead":false,"Batt)save"
-    R"save(le":null,"Missing":{"Kind":2,"TargetId":3571,"Packed":-1,"FluxRefunded":0},"Pvp":null}],"NextId":5},"Diamond":{"Ba)save"
-    R"save(lance":9000000000},"Garrison":{},"Defense":{"Towers":[]},"DefenseRepair":{},"Arsenal":{"Items":[{"Id":"eq-1","Set")save"
-    R"save(:0,"Slot":0,"Rarity":1,"Level":4,"InvestedXp":0.0,"Locked":false,"EquippedBy":"CAP_A01","IsEquipped":true}],"Bluep)save"
-    R"save(rints":{},"EquipmentXp":12.5,"Craft":null},"Shield":{"Until":0},"Recovery":{},"PlunderLedger":{"Entries":[]},"Futu)save"
-    R"save(reSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500})save";
+    R"save({"ResourceModelVersion":79,"Convoy":{"Legs":[{"Eta":2.50,"Big":123456789012345678901,"Gone":null,"Exp":100.0,")save"
+    R"save(Neg":-0.0}],"Name":"Yeni Şehir \"kuzey\"\n"},"ColonyPvpEconomy":null,"ColonyLink":null,"Ark207":{"Expeditions")save"
+    R"save(:[]},"Shipment207":null,"ResourceRewards208":null,"Salvage207":null,"Arena":null,"Quests":null,"WorldGathering)save"
+    R"save(":null,"SchemaVersion":26,"EnergyAllocation":{"Resources":[{"BuildingId":"MetalMine","Allocation01":0.75,"Lock)save"
+    R"save(ed":true},{"BuildingId":null,"Allocation01":1.0,"Locked":false}],"AutomationHolds":[{"JobId":"research","Build)save"
+    R"save(ingId":"ResearchLab","Ceiling01":0.5}]},"Settlements":[{"SettlementId":"col_0123456789ab","SiteObjectId":1502,)save"
+    R"save("Coordinate":77431,"State":0,"Levels":[{"Kind":0,"Level":3}],"QueuedKind":1,"QueueCompletesAt":1767003600,"Aut)save"
+    R"save(oUpgradeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef","PendingHelpJobId":null,"ProducedUpTo":1)save"
+    R"save(767000000,"Stored":[{"ResourceId":"Metal","Amount":12.5}]}],"Alliance":{"LocalDisplayName":"Halvane","Alliance)save"
+    R"save(Id":"a-7","Rank":2,"SettledTo":1767000000,"Territories":[],"Research":{"Level":1,"ActiveLevel":2,"CompletesAt")save"
+    R"save(:1767003600}},"Colonisation":{"SettledTo":1767000000,"Pending":[],"Reports":[{"SlotIndex":1,"TargetObjectId":9)save"
+    R"save(,"TargetCoordinate":1005,"ArrivedAt":1766990000,"Outcome":1,"SettlementId":"col_0123456789ab","Coordinate":{"X)save"
+    R"save(":5,"Y":1}}]},"Logistics":{"SettledTo":1767000000,"Shipments":[{"Id":"s-1","SourceSite":"site:1502","SourceCoo)save"
+    R"save(rdinate":77431,"SettlementId":"col_0123456789ab","Haulers":3,"HaulersByTier":null,"Tier":2,"DepartedAt":176699)save"
+    R"save(9000,"ArrivesAt":1767001000,"Leg":0,"Cargo":[{"ResourceId":"Water","Amount":40.0}]}],"OverCapacity":[]},"Assau)save"
+    R"save(lts":{"SettledTo":0,"Pending":[]},"PrologueSupport":{"Active":true,"CompletedAt":1700000000,"CompletionAcknowl)save"
+    R"save(edged":false,"Used":[{"Key":"MetalMine:2","Count":1},{"Key":null,"Count":3}]},"LastSaveTimestamp":1767000000,")save"
+    R"save(LastProductionTimestamp":1766999990,"LastSeenTimestamp":1766999000,"Resources":{"Amounts":{"Metal":1250.5}},"P)save"
+    R"save(roductionBuffer":{"Amounts":{"Metal":100.0}},"Buildings":[{"UniqueId":"b-1","DefinitionId":"CommandCenter","Le)save"
+    R"save(vel":12,"SlotPosition":{"x":4,"y":-2},"State":2,"ConstructionStartTimestamp":1766990000,"ConstructionEndTimest)save"
+    R"save(amp":1767003600,"SubUnits":[]},{"UniqueId":"b-2","DefinitionId":"MetalMine","Level":3,"SlotPosition":{"x":0,"y)save"
+    R"save(":7},"State":0,"ConstructionStartTimestamp":0,"ConstructionEndTimestamp":0,"SubUnits":[{"Index":0,"Level":2,"S)save"
+    R"save(tate":1,"ConstructionStartTimestamp":1766999000,"ConstructionEndTimestamp":1767000600},{"Index":1,"Level":1,"S)save"
+    R"save(tate":0,"ConstructionStartTimestamp":0,"ConstructionEndTimestamp":0}]}],"Progression":{"CommandCenterLevel":12)save"
+    R"save(,"VipLevel":3,"VipPoints":12000000000,"VelixStore":{"Receipts":{"t1":"pack"}},"VipLastLoginDay":20450,"VipLadd)save"
+    R"save(erVersion":5,"VipDailyRewardDay":20449,"VipActivityDay":20448,"VipPacks":[3,1],"SecondBuilderOwned":true,"Acco)save"
+    R"save(untCreatedTimestamp":1700000000,"FirstReachedCommandCentreFiveTimestamp":1700050000,"DeepestRegionReached":4},)save"
+    R"save("Population":{"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":1766999990,"RoleAllocation":{"Active":)save"
+    R"save({"Workers":50,"Engineers":0,"Scientists":30,"Nurses":0,"Military":20},"Draft":{"Workers":3,"Engineers":0,"Scie)save"
+    R"save(ntists":0,"Nurses":0,"Military":0},"Confirmed":true,"ReadyAt":1767001800},"Workers":10,"Engineers":5,"Scientis)save"
+    R"save(ts":4,"Military":2},"Modifiers":[{"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":1767086400,"StartTim)save"
+    R"save(estamp":1767000000,"Target":7,"ResourceId":null,"Operation":1},{"SourceId":"boost:metal","Multiplier":0.05,"En)save"
+    R"save(dTimestamp":1767003600,"StartTimestamp":1766999400,"Target":0,"ResourceId":"Metal","Operation":0}],"Research":)save"
+    R"save({"Levels":{"Mining":4}},"Captains":{"GrowthVersion":1,"Hall":{"Keys":0,"PlatinumKeys":0,"DiamondKeys":0,"Draws)save"
+    R"save(":0,"DiamondDraws":0,"DiamondPity":0,"FocusCaptainId":null,"LastCaptainId":null,"LastWasRecruit":false,"LastSe)save"
+    R"save(als":0,"BetaPurchases":[]},"GrowthRevision":0,"SkillBooks":{},"GrowthReceipts":{},"Weapons":{"Owned":{},"Seals)save"
+    R"save(":{},"Receipts":{}},"DemirCommandCentreGranted":false,"AcquisitionReceipts":{},"Owned":[{"CaptainId":"CAP_A01")save"
+    R"save(,"Level":3,"Experience":0,"BottleExperience208":0,"Rank":2,"RankSteps":0,"Enlightened":false,"ActiveAbilityLev)save"
+    R"save(els":[0,0,0],"PassiveAbilityLevels":[0,0,0]}],"ActiveRoster":["CAP_A01"],"Shards":[],"ExplorationRecords":0,"E)save"
+    R"save(xpeditionOrders":0,"TacticalReports":0},"Fleet":{"Inventory":[{"UnitId":"Corvette","Tier":2,"ReadyCount":40,"D)save"
+    R"save(amagedCount":3,"Count":null},{"UnitId":"Frigate","Tier":1,"ReadyCount":0,"DamagedCount":0,"Count":7}],"Templat)save"
+    R"save(es":[{"Name":"Raid","Entries":[{"UnitId":"Corvette","Tier":2,"Count":20}]}],"Slots":[{"SlotIndex":0,"State":0,)save"
+    R"save("Entries":[],"AssignedCaptainId":null,"Cargo":null,"SalvageCargo":null,"Travel":null},{"SlotIndex":1,"State":2)save"
+    R"save(,"Entries":[{"UnitId":"Corvette","Tier":2,"HealthyCount":20,"DamagedCount":1,"Count":null}],"AssignedCaptainId)save"
+    R"save(":"CAP_A01","Cargo":{"Metal":100,"Ionex":0,"Crystal":5,"Water":0},"SalvageCargo":null,"Travel":{"OriginX":10.5)save"
+    R"save(,"OriginY":-3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind":2,"TargetObjectId")save"
+    R"save(:3571,"TargetOwnerId":"npc","StartedAt":1766999900,"ArrivesAt":1767000500,"ExplorationPreparationSeconds":-1,")save"
+    R"save(FluxSpent":12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count":2}],"AssignedC)save"
+    R"save(aptainId":"CAP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Exploration":{")save"
+    R"save(Network":{"OpenedDay":-1,"LastGeneratedDay":-1,"SettledAt":0,"Sequence":0,"Seed":77,"Coupons":0,"Seals":0,"Tot)save"
+    R"save(alSuccess":0,"LegacyMigrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[{"Id":"s-1","Future")save"
+    R"save(:1.50}],"Archive":[],"Receipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlockedStage":)save"
+    R"save(3,"Active":null,"CompletedUncollected":0},"WorldMap":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked":1234)save"
+    R"save(,"CreatureSlots":[{"ObjectId":3568,"ReadyAtTimestamp":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId":")save"
+    R"save(settlement:1","Coordinate":-1,"Kind":-1}]},"Dssa":{},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Pro)save"
+    R"save(duction","ServerOwned":false,"Kind":0,"BuildingId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,)save"
+    R"save("StartedAt":1766999000,"JobId":"job-1","CompletesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2)save"
+    R"save(,"NominalSeconds208":812.5,"State":1,"BatchCapacity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"Player)save"
+    R"save(Paused":true}]},"Debris":{"Fields":[{"Id":3,"Packed":40123,"SpawnedAt":1766990000,"ExpiresAt":1767090000,"Rema)save"
+    R"save(iningMetal":500,"RemainingIonex":0,"RemainingCrystal":12},null],"NextId":4},"Flux":{"Current":480,"LastRegenAt)save"
+    R"save(":1766999000,"PaidPacketsToday":2,"PaidPacketDayKey":20450},"Mail":{"Messages":[{"QuestDay":null,"CommitteeRew)save"
+    R"save(ardText":null,"Convoy":null,"ArenaReward":null,"Id":4,"Kind":4,"Timestamp":1766999500,"IsRead":false,"Battle":)save"
+    R"save(null,"Missing":{"Kind":2,"TargetId":3571,"Packed":-1,"FluxRefunded":0},"Pvp":null}],"NextId":5},"Diamond":{"Ba)save"
+    R"save(lance":9000000000},"Garrison":{"Entries":[{"UnitId":"Corvette","Tier":2,"Count":8}],"AssignedCaptainIds":["CAP)save"
+    R"save(_C03"]},"Defense":{"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":812.5,"TowerCurrentHealth":[-1.0,3)save"
+    R"save(00.0]},"DefenseRepair":{"Target":3,"TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"Completes)save"
+    R"save(At":1767002600,"Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":12.5,"EnergyStalled":true,"Is)save"
+    R"save(Active":true},"Arsenal":{"Items":[{"Id":"eq-1","Set":0,"Slot":0,"Rarity":1,"Level":4,"InvestedXp":0.0,"Locked")save"
+    R"save(:false,"EquippedBy":"CAP_A01","IsEquipped":true}],"Blueprints":{},"EquipmentXp":12.5,"Craft":null},"Shield":{")save"
+    R"save(ExpiresAt":0,"CooldownUntil":1767003600,"NewPlayerProtectionUntil":-9223372036854775808},"Recovery":{"Protecte)save"
+    R"save(dUntil":9223372036854775807},"PlunderLedger":{"Entries":[{"AttackerOwnerId":"player:local","DefenderOwnerId":")save"
+    R"save(npc:7","DayKey":20450,"SuccessfulPlunders":1}]},"FutureSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500})save";
 
 GameSaveData Read(const std::string& text) {
   GameSaveData save;
@@ -569,7 +706,7 @@ TEST(SaveFixtureTest, ASaveReadAndWrittenAgainKeepsItsBytes) {
 TEST(SaveFixtureTest, ADocumentLentTheRawSectionsWritesTheSameBytesAndGivesThemBack) {
   GameSaveData save = Read(WrittenSave);
   Engine::Json::Value lent = save.LendToJson(Profile::Save);
-  EXPECT_TRUE(save.Mail.IsNull());
+  EXPECT_TRUE(save.WorldMap.IsNull());
   EXPECT_EQ(Engine::Json::WriteIndented(lent), WrittenSave);
   save.ReturnLentJson(lent);
   EXPECT_EQ(save.ToJsonText(Profile::Save), WrittenSave);

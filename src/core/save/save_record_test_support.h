@@ -16,14 +16,25 @@ std::string SaveText(const T& record) {
   return Engine::Json::WriteCompact(Engine::Json::ToJson(record, Engine::Json::Profile::Save));
 }
 
-// Reads `text` into a new T and writes it again; "<unread>" when it does not read, or when
-// the read reported a member that did not fit.
+// The server profile's text of a record (enums as numbers, nulls written).
 template <typename T>
-std::string Reread(std::string_view text) {
+std::string ServerText(const T& record) {
+  return Engine::Json::WriteCompact(Engine::Json::ToJson(record, Engine::Json::Profile::Server));
+}
+
+// Reads `text` into a new T and writes it again in `profile`; "<unread>" when it does not
+// read, or when the read reported a member that did not fit.
+template <typename T>
+std::string RereadAs(std::string_view text, Engine::Json::Profile profile) {
   T record;
   const auto result = Engine::Json::FromJsonText(text, record);
   if (!result.ok || !result.Issues.empty()) return "<unread>";
-  return SaveText(record);
+  return profile == Engine::Json::Profile::Save ? SaveText(record) : ServerText(record);
+}
+
+template <typename T>
+std::string Reread(std::string_view text) {
+  return RereadAs<T>(text, Engine::Json::Profile::Save);
 }
 
 // One row of a round-trip table: a record type with a document in its written form.

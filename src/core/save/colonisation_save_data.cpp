@@ -1,0 +1,63 @@
+#include "core/save/colonisation_save_data.h"
+
+#include "core/world_geometry.h"
+#include "engine/json/json_record.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+// The cell as X and Y; null for no cell (a negative packed index).
+Engine::Json::Value CoordinateOf(const ColonyExpeditionReport& report) {
+  const WorldCoordinate cell = WorldCoordinate::FromPacked(report.TargetCoordinate);
+  if (!cell.IsValid()) return Engine::Json::Value();
+  Engine::Json::Object object;
+  object.Set("X", Engine::Json::Value(cell.X()));
+  object.Set("Y", Engine::Json::Value(cell.Y()));
+  return Engine::Json::Value(std::move(object));
+}
+
+}  // namespace
+
+const Engine::Json::EnumNames<ColonyExpeditionOutcome>& JsonEnumNames(Engine::Json::Tag<ColonyExpeditionOutcome>) {
+  static const Engine::Json::EnumNames<ColonyExpeditionOutcome> names{
+      {ColonyExpeditionOutcome::Pending, "Pending"},         {ColonyExpeditionOutcome::Founded, "Founded"},
+      {ColonyExpeditionOutcome::TargetTaken, "TargetTaken"}, {ColonyExpeditionOutcome::TerritoryLost, "TerritoryLost"},
+      {ColonyExpeditionOutcome::NoSite, "NoSite"},           {ColonyExpeditionOutcome::NotEligible, "NotEligible"},
+  };
+  return names;
+}
+
+const Engine::Json::RecordFields<ColonyExpeditionSaveData>& JsonFields(Engine::Json::Tag<ColonyExpeditionSaveData>) {
+  using D = ColonyExpeditionSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("PackedSettlementId", &D::PackedSettlementId)
+                                 .Field("SlotIndex", &D::SlotIndex)
+                                 .Field("TargetObjectId", &D::TargetObjectId)
+                                 .Field("TargetCoordinate", &D::TargetCoordinate)
+                                 .Field("ArrivesAt", &D::ArrivesAt);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ColonyExpeditionReport>& JsonFields(Engine::Json::Tag<ColonyExpeditionReport>) {
+  using D = ColonyExpeditionReport;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("SlotIndex", &D::SlotIndex)
+                                 .Field("TargetObjectId", &D::TargetObjectId)
+                                 .Field("TargetCoordinate", &D::TargetCoordinate)
+                                 .Field("ArrivedAt", &D::ArrivedAt)
+                                 .Field("Outcome", &D::Outcome)
+                                 .Field("SettlementId", &D::SettlementId)
+                                 .Computed("Coordinate", &CoordinateOf);
+  return fields;
+}
+
+const Engine::Json::RecordFields<ColonisationSaveData>& JsonFields(Engine::Json::Tag<ColonisationSaveData>) {
+  using D = ColonisationSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("SettledTo", &D::SettledTo)
+                                 .Field("Pending", &D::Pending)
+                                 .Field("Reports", &D::Reports);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core

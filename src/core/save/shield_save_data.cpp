@@ -1,0 +1,24 @@
+#include "core/save/shield_save_data.h"
+
+#include <algorithm>
+
+#include "engine/json/json_record.h"
+
+namespace QuarnHalvane::Core {
+
+ShieldSaveData RestoredShield(const ShieldSaveData& saved) {
+  return ShieldSaveData{.ExpiresAt = std::max<int64_t>(saved.ExpiresAt, 0),
+                        .CooldownUntil = std::max<int64_t>(saved.CooldownUntil, 0),
+                        .NewPlayerProtectionUntil = std::max<int64_t>(saved.NewPlayerProtectionUntil, 0)};
+}
+
+const Engine::Json::RecordFields<ShieldSaveData>& JsonFields(Engine::Json::Tag<ShieldSaveData>) {
+  using D = ShieldSaveData;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("ExpiresAt", &D::ExpiresAt)
+                                 .Field("CooldownUntil", &D::CooldownUntil)
+                                 .Field("NewPlayerProtectionUntil", &D::NewPlayerProtectionUntil);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core
