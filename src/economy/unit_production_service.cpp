@@ -456,15 +456,32 @@ int32_t UnitProductionService::NormalisedTier(int32_t tier, std::string_view lan
   return clamped;
 }
 
+void UnitProductionService::RestoreRow(ProductionLane& lane, const Core::ProductionLaneSaveData& row) {
+  Core::ProductionLaneSaveData copy = row;
+  copy.Tier = NormalisedTier(row.Tier, lane.LaneId());
+  lane.Restore(copy);
+  // A commitment that is negative (none recorded) or not a number is priced again.
+  if (std::isfinite(row.EnergyCommitment) && row.EnergyCommitment >= 0) return;
+  const UnitDefinition* unit = database->GetUnit(lane.UnitId());
+  const bool repair = lane.Kind() == ProductionLaneKind::Repair;
+  int32_t batch = row.BatchCapacity;
+  if (batch < 1) {
+    const int32_t capacity = ProductionCapacity(lane.UnitId());
+    batch = std::max({row.Quantity, repair ? ProductionTime::RepairBatch(capacity) : capacity, 1});
+  }
+  const UnitFamily family = unit ? unit->unitFamily : UnitFamily::Ship;
+  const ShipClass shipClass = unit ? unit->shipClass : ShipClass::Warship;
+  lane.CommitEnergy(
+      EnergyCommitmentTables::ForUnitJob(family, shipClass, lane.Kind(), lane.Tier(), lane.Quantity(), batch), batch);
+}
+
 bool UnitProductionService::AcceptServerOrder(const Core::ProductionLaneSaveData* order) {
   if (order == nullptr || !order->LaneId) return false;
   ProductionLane* lane = MutableLane(*order->LaneId);
   if (lane == nullptr) return false;
   if (order->JobId && !lane->JobId().empty() && lane->JobId() == *order->JobId) return true;
   if (!lane->IsEmpty() || order->Kind != ProductionLaneKind::Production || order->Quantity < 1) return false;
-  Core::ProductionLaneSaveData row = *order;
-  row.Tier = NormalisedTier(row.Tier, lane->LaneId());
-  lane->Restore(row);
+  RestoreRow(*lane, *order);
   if (automation) automation->TryMakeRoom(lane->LaneId(), lane->LaneId(), lane->EnergyCommitment());
   changed.Raise();
   return true;
@@ -477,15 +494,10 @@ void UnitProductionService::ApplyServerMilitary(std::span<const Core::Production
       if (order.ServerOwned && order.LaneId && *order.LaneId == laneId) return &order;
     return nullptr;
   };
-  const auto restore = [&](ProductionLane& lane, const Core::ProductionLaneSaveData& order) {
-    Core::ProductionLaneSaveData row = order;
-    row.Tier = NormalisedTier(row.Tier, lane.LaneId());
-    lane.Restore(row);
-  };
   for (ProductionLane& lane : lanes) {
     if (!lane.ServerOwned()) continue;
     if (const Core::ProductionLaneSaveData* order = serverOrderFor(lane.LaneId())) {
-      restore(lane, *order);
+      RestoreRow(lane, *order);
     } else {
       if (automation) automation->Release(lane.LaneId());
       lane.Clear();
@@ -493,7 +505,7 @@ void UnitProductionService::ApplyServerMilitary(std::span<const Core::Production
   }
   for (const Core::ProductionLaneSaveData& order : orders) {
     if (!order.ServerOwned || !order.LaneId) continue;
-    if (ProductionLane* lane = MutableLane(*order.LaneId)) restore(*lane, order);
+    if (ProductionLane* lane = MutableLane(*order.LaneId)) RestoreRow(*lane, order);
   }
   for (const Core::UnitInventoryEntry& credit : credits)
     if (credit.UnitId) AddReady(*credit.UnitId, credit.Tier, credit.ReadyCount);
@@ -538,24 +550,8 @@ void UnitProductionService::LoadFrom(Core::FleetSaveData* fleetRecord, const Cor
           AddReady(unitId, tier, row.Quantity);
         continue;
       }
-      Core::ProductionLaneSaveData copy = row;
-      copy.Tier = NormalisedTier(row.Tier, lane->LaneId());
-      lane->Restore(copy);
+      RestoreRow(*lane, row);
       restored.push_back(lane);
-      if (!std::isfinite(row.EnergyCommitment) || row.EnergyCommitment < 0) {
-        const UnitDefinition* unit = database->GetUnit(lane->UnitId());
-        const bool repair = lane->Kind() == ProductionLaneKind::Repair;
-        int32_t batch = row.BatchCapacity;
-        if (batch < 1) {
-          const int32_t capacity = ProductionCapacity(lane->UnitId());
-          batch = std::max({row.Quantity, repair ? ProductionTime::RepairBatch(capacity) : capacity, 1});
-        }
-        const UnitFamily family = unit ? unit->unitFamily : UnitFamily::Ship;
-        const ShipClass shipClass = unit ? unit->shipClass : ShipClass::Warship;
-        lane->CommitEnergy(EnergyCommitmentTables::ForUnitJob(family, shipClass, lane->Kind(), lane->Tier(),
-                                                              lane->Quantity(), batch),
-                           batch);
-      }
     }
   }
   if (settleTime)

@@ -170,6 +170,9 @@ class UnitProductionService final : public ISettleParticipant {
   // Adds to a count and clamps at the 32-bit ceiling with a warning.
   static void AddClamped(int32_t& count, int32_t add, std::string_view unitId, const char* what);
   int32_t NormalisedTier(int32_t tier, std::string_view laneId) const;
+  // Restores a saved or server row onto the lane, with its tier held to 1..10 and its energy
+  // priced again when the row recorded none.
+  void RestoreRow(ProductionLane& lane, const Core::ProductionLaneSaveData& row);
 
   const Core::GameClock* clock;
   const Core::GameDatabase* database;

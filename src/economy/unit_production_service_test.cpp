@@ -536,6 +536,10 @@ TEST_F(UnitProductionTest, ServerLanesDrawEnergyButNeverAdvanceHere) {
   EXPECT_TRUE(lane.IsEmpty());
   EXPECT_TRUE(Lane("SpaceShipyard:Guardian:Production").ServerOwned());
   EXPECT_EQ(Lane("SpaceShipyard:Guardian:Production").Quantity(), 3);
+  // The server's row recorded no commitment: it is priced here.
+  EXPECT_DOUBLE_EQ(Lane("SpaceShipyard:Guardian:Production").EnergyCommitment(),
+                   EnergyCommitmentTables::ForUnitJob(Core::UnitFamily::Ship, Core::ShipClass::Guardian,
+                                                      ProductionLaneKind::Production, 2, 3, 200));
   EXPECT_EQ(Service().ReadyOf("Unit_Raider", 2), 8);
 }
 
