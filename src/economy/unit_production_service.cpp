@@ -354,6 +354,11 @@ bool UnitProductionService::TakesPart(const ProductionLane& lane) const {
 
 bool UnitProductionService::SettleEnergyUpTo(int64_t timestamp) {
   if (!energy || energySettledAt >= timestamp) return false;
+  // Without a lane to settle the grid need not be asked.
+  if (std::none_of(lanes.begin(), lanes.end(), [this](const ProductionLane& lane) { return TakesPart(lane); })) {
+    energySettledAt = timestamp;
+    return false;
+  }
   bool any = false;
   int64_t at = energySettledAt < 1 ? clock->Now() : energySettledAt;
   // Each step but the last ends at a completion, so ten lanes never reach the cap.
