@@ -39,13 +39,18 @@ struct ColonyLanes {
     colony.grid.RegisterCommitmentSource("UnitProduction", [this] { return units.CommittedEnergy(); });
     colony.grid.RegisterJobProvider("UnitProduction",
                                     [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
-    units.AttachEnergy([&colony] { return colony.grid.Distribute(); });
+    units.AttachEnergy([this, &colony] {
+      ++distributions;
+      return colony.grid.Distribute();
+    });
     manager.AddSettleParticipant(&units);
   }
 
   Core::FleetSaveData fleet;
   Economy::BuildingManager manager;
   Economy::UnitProductionService units;
+  // How often the lanes asked the grid.
+  int64_t distributions = 0;
 };
 
 }  // namespace QuarnHalvane::Bench

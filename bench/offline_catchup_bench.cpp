@@ -154,6 +154,7 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
   const Bench::PoweredColonyData data;
   const int64_t step = span / (boundaries + 1);
   int64_t windows = 0;
+  int64_t distributions = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Testing::FakeClock clock(Start);
@@ -173,11 +174,13 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
     state.PauseTiming();
+    if (lanes) distributions = lanes->distributions;
     lanes.reset();
     colony.reset();
     state.ResumeTiming();
   }
   state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["distributions"] = static_cast<double>(distributions);
 }
 BENCHMARK(BM_OfflineCatchUpLanes)->ArgNames({"lanes"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
