@@ -23,6 +23,7 @@
 #include "testing/fake_clock.h"
 #include "fixed_rate_source.h"
 #include "powered_colony.h"
+#include "colony_lanes.h"
 
 namespace {
 
@@ -141,6 +142,47 @@ BENCHMARK(BM_OfflineCatchUpEnergy)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Argument: whether ten unit lanes run through the whole absence, drawing on the grid and settling
+// at every boundary. The same 30-day catch-up on the real grid as above; with the lanes it should
+// cost at most one and a half times as much.
+void BM_OfflineCatchUpLanes(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool withLanes = state.range(0) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  int64_t distributions = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
+    std::unique_ptr<Bench::ColonyLanes> lanes;
+    if (withLanes) lanes = std::make_unique<Bench::ColonyLanes>(data, *colony, clock.Clock(), Start, Start + 2 * span);
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    for (int64_t i = 0; i < boundaries / 2; ++i) {
+      const int64_t start = Start + (2 * i + 1) * step;
+      colony->production.AddModifier(Core::ProductionModifier(
+          "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
+          data.resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
+    }
+    windows = 0;
+    colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    if (lanes) distributions = lanes->distributions;
+    lanes.reset();
+    colony.reset();
+    state.ResumeTiming();
+  }
+  state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["distributions"] = static_cast<double>(distributions);
+}
+BENCHMARK(BM_OfflineCatchUpLanes)->ArgNames({"lanes"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.
 struct BuiltColony {

@@ -97,6 +97,7 @@ class GameSession final : public Engine::Behaviour {
   Economy::PopulationService* PopulationService() const { return services->populationService.get(); }
   Economy::PopulationAllocation* PopulationAllocation() const { return services->populationAllocation.get(); }
   Economy::FluxService* Flux() const { return services->flux.get(); }
+  Economy::UnitProductionService* UnitProduction() const { return services->unitProduction.get(); }
   // The premium currency; the HUD's balance of "diamond" is this wallet's.
   Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
   ColonyCellMap* Cells() const { return services->cells.get(); }

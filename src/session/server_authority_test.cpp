@@ -13,6 +13,7 @@
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_definition.h"
 #include "core/save/energy_allocation_save_data.h"
+#include "core/save/unit_production_save_data.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/energy_automation.h"
@@ -21,6 +22,7 @@
 #include "economy/population_service.h"
 #include "economy/production_system.h"
 #include "economy/resource_inventory.h"
+#include "economy/unit_production_service.h"
 #include "engine/log/log.h"
 #include "session/session_test_support.h"
 #include "testing/server_colony_economy_seam.h"
@@ -118,6 +120,43 @@ constexpr Probe FluxRegeneration{
     [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.flux->Balance()); },
 };
 
+// A raider batch on a powered shipyard and a lane the server owns; whether the raiders are done.
+// The server's lane stands still whoever owns the economy.
+constexpr Probe UnitProduction{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Place(colony, database, "SpaceShipyard");
+      for (const char* resource : {"Metal", "Ionex", "Water"})
+        colony.Inventory().Add(database.GetResource(resource), 6'000);
+      Economy::UnitProductionService& units = *colony.services.unitProduction;
+      ASSERT_EQ(units.TryStartProduction("Unit_Raider", 1, 200), Economy::UnitProductionResult::Success);
+      ProductionLaneSaveData order;
+      order.LaneId = "SpaceShipyard:Guardian:Production";
+      order.ServerOwned = true;
+      order.UnitId = "Unit_Guardian";
+      order.Quantity = 5;
+      order.State = ProductionLaneState::Active;
+      order.StartedAt = Start;
+      order.CompletesAt = Start + 60;
+      order.JobId = "server-job";
+      ASSERT_TRUE(units.AcceptServerOrder(&order));
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return colony.services.unitProduction->FindLane("SpaceShipyard:Raider:Production")->AwaitsCollection() ? 1.0
+                                                                                                              : 0.0;
+    },
+    [](Colony& colony) {
+      for (int tick = 0; tick < 4; ++tick) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+      }
+      const Economy::ProductionLane& server =
+          *colony.services.unitProduction->FindLane("SpaceShipyard:Guardian:Production");
+      EXPECT_TRUE(server.IsActive());
+      EXPECT_EQ(server.CompletesAt(), Start + 60);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -132,6 +171,7 @@ constexpr Row Rows[] = {
     {"population: the tick", WhileServerOwns::Advances, PopulationGrowth},
     {"population: settling at the economy's boundaries", WhileServerOwns::Stops, PopulationSettling},
     {"flux regeneration", WhileServerOwns::Advances, FluxRegeneration},
+    {"unit production: local lanes, while server-owned lanes stand still", WhileServerOwns::Advances, UnitProduction},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -16,6 +16,7 @@
 #include "economy/prologue_support.h"
 #include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
+#include "economy/unit_production_service.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 

@@ -39,6 +39,7 @@ class ProductionSystem;
 class PrologueSupport;
 class ResourceEnergyAllocations;
 class ResourceInventory;
+class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::Testing {
@@ -90,6 +91,8 @@ struct SessionServices {
   std::unique_ptr<Economy::MightCalculator> might;
   std::unique_ptr<ColonyCellMap> cells;
   std::unique_ptr<Economy::PopulationService> populationService;
+  // Holds the fleet record above as its stock.
+  std::unique_ptr<Economy::UnitProductionService> unitProduction;
   std::unique_ptr<Economy::FluxService> flux;
   std::unique_ptr<Economy::DiamondWallet> wallet;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;

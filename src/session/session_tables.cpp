@@ -30,6 +30,7 @@
 #include "economy/prologue_support.h"
 #include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
+#include "economy/unit_production_service.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "session/world_loading.h"
@@ -124,7 +125,19 @@ constexpr BuildStep ConstructionSteps[] = {
        s.buildings->BuildingChanged().Subscribe(
            [&s](Economy::BuildingInstance&) { s.populationService->RefreshCapacity(); });
      }},
-    {"UnitProductionService: energy commitment source and job provider 1, settle participant 2"},
+    // The tier-10 stage hook joins with research.
+    {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
+     [](S& s, const Data*) {
+       s.unitProduction = std::make_unique<Economy::UnitProductionService>(
+           s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService());
+       s.energyGrid->RegisterCommitmentSource("UnitProduction", [&s] { return s.unitProduction->CommittedEnergy(); });
+       s.energyGrid->RegisterJobProvider("UnitProduction", [&s](std::vector<Economy::EnergyConsumer>& jobs) {
+         s.unitProduction->AppendEnergyJobs(jobs);
+       });
+       s.unitProduction->AttachEnergy([&s] { return s.energyGrid->Distribute(); });
+       s.unitProduction->AttachAutomation(s.energyAutomation.get());
+       s.buildings->AddSettleParticipant(s.unitProduction.get());
+     }},
     {"FluxService", [](S& s, const Data*) { s.flux = std::make_unique<Economy::FluxService>(s.clock); }},
     {"mailbox"},
     // Without a convoy record nothing of the balance is reserved.
@@ -193,7 +206,11 @@ constexpr BuildStep ConstructionSteps[] = {
          SessionTables::StartNewColony(s);
      }},
     {"arena session over the connection carried from a set-aside old save"},
-    {"VIP: Migrate and Publish; unit production and arsenal VipLevel"},
+    // Migrate and Publish join with the VIP ladder, the arsenal's level with the arsenal.
+    {"VIP: Migrate and Publish; unit production and arsenal VipLevel",
+     [](S& s, const Data*) {
+       s.unitProduction->SetVipLevel([&s] { return s.progression ? s.progression->VipLevel : 0; });
+     }},
     {"exploration network: AttachNetwork"},
     {"world gathering"},
     {"colony world link: world gathering becomes settle participant 14"},
@@ -262,7 +279,10 @@ constexpr RestoreStep RestoreSteps[] = {
     {"DSSA record, or a fresh state"},
     {"arena session"},
     {"quest service"},
-    {"UnitProductionService.LoadFrom; the fleet allocation loads; FleetTargetNormalizer.Normalize"},
+    {"UnitProductionService.LoadFrom; the fleet allocation loads; FleetTargetNormalizer.Normalize",
+     [](S& s, const Data& data) {
+       s.unitProduction->LoadFrom(s.fleet.get(), &data.UnitProduction, data.LastProductionTimestamp);
+     }},
     {"player colony coordinate",
      [](S& s, const Data&) { s.playerColony = World::WorldMapPersistence::PlayerColony(s.savedWorld.get()); }},
     // The colony stays playable but is never saved: what could not be read would be lost.
@@ -354,7 +374,8 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"DSSA record: a fresh state"},
     {"arena session without saved state"},
     {"quest service without progress or catalogue"},
-    {"UnitProductionService.LoadFrom a new record; the fleet allocation loads"},
+    {"UnitProductionService.LoadFrom a new record; the fleet allocation loads",
+     [](S& s) { s.unitProduction->LoadFrom(s.fleet.get(), nullptr); }},
     {"flux starts new, with now", [](S& s) { s.flux->StartNew(s.clock->Now()); }},
     {"mailbox starts new", [](S& s) { s.mail = std::make_unique<MailboxSaveData>(); }},
     {"wallet starts new", [](S& s) { s.wallet->StartNew(); }},
@@ -382,7 +403,8 @@ constexpr SettleStep ProductionTick{"ProductionSystem.Tick", [](S& s, Run&) { s.
 constexpr SettleStep PopulationTick{"PopulationService.Tick", [](S& s, Run&) { s.populationService->Tick(); }};
 constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then CompleteFinished"};
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
-constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle"};
+constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle",
+                                            [](S& s, Run&) { s.unitProduction->Settle(); }};
 constexpr SettleStep ArsenalSettles{"arsenal settles"};
 constexpr SettleStep RetainActiveJobs{
     "EnergyAutomation.RetainOnly the grid's active job ids",
@@ -479,11 +501,11 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Arsenal"},
     {"Research"},
     {"Captains", [](S& s, Data& data) { data.Captains = *s.captains; }},
-    {"Fleet", [](S& s, Data& data) { data.Fleet = *s.fleet; }},
+    {"Fleet", [](S& s, Data& data) { data.Fleet = s.unitProduction->Fleet(); }},
     {"Dssa"},
     {"Arena"},
     {"Quests"},
-    {"UnitProduction"},
+    {"UnitProduction", [](S& s, Data& data) { data.UnitProduction = s.unitProduction->ToSnapshot(); }},
     {"Exploration", [](S& s, Data& data) { data.Exploration = *s.exploration; }},
     // Without a world (the game data lost its map) the loaded section is kept rather than emptied.
     {"WorldMap",
