@@ -102,6 +102,18 @@ constexpr std::uint32_t MinCountedSize = 64;
 // Depths beyond this share one prediction.
 constexpr int PredictedDepths = 64;
 
+// What the document's parts are reckoned to take against ParseOptions::MaxBuiltBytes: a little
+// above what they take, so that the reckoning bounds the memory.
+constexpr std::size_t SlotCost = sizeof(Value);
+constexpr std::size_t ArrayCost = 48;  // its box: the slab's address and the vector
+constexpr std::size_t MemberCost = sizeof(Member) + 8;  // and its share of a large object's index
+constexpr std::size_t ObjectCost = 32;  // its block's header
+// Every object, an empty one too, at least: a typed reader makes a record of each object of an
+// array it knows, a few hundred bytes at most, however few members the text gave it.
+constexpr std::size_t MinObjectCost = 256;
+constexpr std::size_t StringCost = 48;  // its box: the slab's address and the string
+constexpr std::size_t ShortText = 15;   // longer names and strings take a buffer of their own
+
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth, const ParseOptions& options)
@@ -111,7 +123,8 @@ class Parser {
         maxDepth(maxDepth),
         carver(text.size()),
         mayDrop(options.MayDrop ? &options.MayDrop : nullptr),
-        keptMembersBytes(options.KeptMembersBytes) {}
+        keptMembersBytes(options.KeptMembersBytes),
+        maxBuiltBytes(options.MaxBuiltBytes) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
@@ -143,6 +156,7 @@ class Parser {
       if ((static_cast<unsigned char>(*q) & 0xC0) != 0x80) ++error.Column;
     }
     error.Message = fmt::format("{} at line {}, column {}", errorMessage, error.Line, error.Column);
+    error.TooLarge = tooLarge;
     return error;
   }
 
@@ -151,6 +165,17 @@ class Parser {
     errorAt = at;
     errorMessage = std::move(message);
     return false;
+  }
+
+  // Counts `bytes` more of the document against its bound, before they are allocated.
+  [[gnu::always_inline]] bool Charge(std::size_t bytes) {
+    built += bytes;
+    return built <= maxBuiltBytes || FailTooLarge();
+  }
+
+  [[gnu::noinline]] bool FailTooLarge() {
+    tooLarge = true;
+    return Fail(p, fmt::format("The document would take more than {} bytes of memory", maxBuiltBytes));
   }
 
   std::string Describe(const char* at) const {
@@ -183,6 +208,7 @@ class Parser {
       case '"': {
         std::string_view text;
         if (!ParseString(text)) return false;
+        if (!text.empty() && !Charge(StringCost + (text.size() > ShortText ? text.size() + 1 : 0))) return false;
         ValueAccess::MakeString(out, text, carver);
         return true;
       }
@@ -215,6 +241,8 @@ class Parser {
     return true;
   }
 
+  // `Built` when the number goes into the document, so that it counts against its bound.
+  template <bool Built = true>
   [[gnu::always_inline]] bool ParseNumber(Value& out) {
     // The common forms directly: an integer of up to 18 digits, or a short decimal without
     // exponent, whose literal already is its canonical text.
@@ -253,14 +281,16 @@ class Parser {
         }
       }
     }
-    return ParseAnyNumber(out);
+    return ParseAnyNumber(out, Built);
   }
 
-  [[gnu::noinline]] bool ParseAnyNumber(Value& out) {
+  [[gnu::noinline]] bool ParseAnyNumber(Value& out, bool built) {
     const char* start = p;
     Detail::NumberLiteral literal;
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
     if (scan != Detail::NumberScan::Ok) return Fail(start, Detail::NumberScanMessage(scan));
+    // Digits that do not fit in place take a box and a buffer.
+    if (built && !Charge(StringCost + literal.text.size() + 1)) return false;
     out = Detail::MakeNumber(literal);
     return true;
   }
@@ -366,12 +396,12 @@ class Parser {
       return true;
     }
     std::uint32_t& predicted = arraySizes[DepthSlot(depth)];
-    Array& items = ValueAccess::MakeArray(out, FirstCapacity(ordinal, predicted), carver);
+    const std::size_t capacity = FirstCapacity(ordinal, predicted);
+    if (!Charge(ArrayCost + capacity * SlotCost)) return false;
+    Array& items = ValueAccess::MakeArray(out, capacity, carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
-      if (items.size() == items.capacity() && items.size() >= LargeContainer) {
-        if (const std::uint32_t size = CountAhead(open, ordinal); size > items.size()) items.reserve(size);
-      }
+      if (items.size() == items.capacity() && !GrowArray(items, open, ordinal)) return false;
       items.emplace_back();
       if (!ParseValue(items.back(), depth)) return false;
       SkipWhitespace();
@@ -393,6 +423,30 @@ class Parser {
     }
   }
 
+  // Room for more elements of a full array: the size counted ahead once it is large, else
+  // twice its size.
+  [[gnu::noinline]] bool GrowArray(Array& items, const char* open, std::uint32_t ordinal) {
+    std::size_t capacity = std::max<std::size_t>(4, items.size() * 2);
+    if (items.size() >= LargeContainer) {
+      if (const std::uint32_t size = CountAhead(open, ordinal); size > items.size()) capacity = size;
+    }
+    if (!Charge((capacity - items.capacity()) * SlotCost)) return false;
+    items.reserve(capacity);
+    return true;
+  }
+
+  // Room for more members of a full object, as GrowArray; the count of a top-level object that
+  // may drop members takes in the dropped ones too, so it is not used there.
+  [[gnu::noinline]] bool GrowObject(Object& members, const char* open, std::uint32_t ordinal, bool counting) {
+    std::size_t capacity = std::max<std::size_t>(4, members.Size() * 2);
+    if (counting && members.Size() >= LargeContainer) {
+      if (const std::uint32_t size = CountAhead(open, ordinal); size > members.Size()) capacity = size;
+    }
+    if (!Charge((capacity - ValueAccess::Capacity(members)) * MemberCost)) return false;
+    ValueAccess::Reserve(members, capacity);
+    return true;
+  }
+
   // `Dropping` only for a top-level object whose members may be dropped, so that the loop of
   // every other object is left as it is.
   template <bool Dropping = false>
@@ -405,27 +459,27 @@ class Parser {
     SkipWhitespace();
     if (p < end && *p == '}') {
       ++p;
-      return true;
+      return Charge(MinObjectCost);
     }
     std::uint32_t& predicted = objectSizes[DepthSlot(depth)];
     Detail::NameFilter names;
     bool mayRepeat = false;
-    ValueAccess::ReserveCarved(members, FirstCapacity(ordinal, predicted), carver);
+    const std::size_t capacity = FirstCapacity(ordinal, predicted);
+    if (!Charge(std::max(MinObjectCost, ObjectCost + capacity * MemberCost))) return false;
+    ValueAccess::ReserveCarved(members, capacity, carver);
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
-      // The count of a top-level object that may drop members takes in the dropped ones too.
-      if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer &&
-          !Dropping) {
-        ValueAccess::Reserve(members, CountAhead(open, ordinal));
-      }
       // Names are settled once the object is complete: a repeated name keeps its first
       // position and the later value wins.
       std::string_view name;
       if (!ParseString(name)) return false;
       if (Dropping && (*mayDrop)(name)) {
-        if (!ParseMayDropMember(name, members, names, mayRepeat)) return false;
+        if (!ParseMayDropMember(name, members, names, mayRepeat, open, ordinal)) return false;
       } else {
+        if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, ordinal, !Dropping))
+          return false;
+        if (name.size() > ShortText && !Charge(name.size() + 1)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
         SkipWhitespace();
@@ -466,7 +520,7 @@ class Parser {
   // A top-level member the reader may drop: measured first, then parsed while the kept ones
   // fit their budget, else only checked.
   [[gnu::noinline]] bool ParseMayDropMember(std::string_view name, Object& members, Detail::NameFilter& names,
-                                            bool& mayRepeat) {
+                                            bool& mayRepeat, const char* open, std::uint32_t objectOrdinal) {
     std::string owned(name);  // measuring reuses the buffer an escaped name was decoded into
     if (!ParseColon()) return false;
     const char* valueAt = p;
@@ -475,6 +529,9 @@ class Parser {
     if (!MeasureValue(1, size)) return false;
     if (size <= keptMembersBytes - std::min(keptMembersBytes, keptBytes)) {
       keptBytes += size;
+      if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false))
+        return false;
+      if (owned.size() > ShortText && !Charge(owned.size() + 1)) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
@@ -504,7 +561,7 @@ class Parser {
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9': {
         Value number;
-        if (!ParseNumber(number)) return false;
+        if (!ParseNumber<false>(number)) return false;
         size += Detail::ParsedNumberTextSize(number);
         return true;
       }
@@ -706,6 +763,9 @@ class Parser {
   const std::function<bool(std::string_view)>* mayDrop;
   std::size_t keptMembersBytes;
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
+  std::size_t maxBuiltBytes;
+  std::size_t built = 0;  // what the document is reckoned to take so far
+  bool tooLarge = false;
 
  public:
   std::vector<DroppedMember> dropped;
