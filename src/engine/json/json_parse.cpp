@@ -111,8 +111,9 @@ constexpr std::size_t ObjectCost = 32;  // its block's header
 // Every object, an empty one too, at least: a typed reader makes a record of each object of an
 // array it knows, a few hundred bytes at most, however few members the text gave it.
 constexpr std::size_t MinObjectCost = 256;
-constexpr std::size_t StringCost = 48;  // its box: the slab's address and the string
-constexpr std::size_t ShortText = 15;   // longer names and strings take a buffer of their own
+// Its box, the slab's address and the string; a string or name beyond 15 bytes also takes a
+// buffer of its own, counted for every one as its length.
+constexpr std::size_t StringCost = 48;
 
 class Parser {
  public:
@@ -208,7 +209,7 @@ class Parser {
       case '"': {
         std::string_view text;
         if (!ParseString(text)) return false;
-        if (!text.empty() && !Charge(StringCost + (text.size() > ShortText ? text.size() + 1 : 0))) return false;
+        if (!Charge(StringCost + text.size())) return false;
         ValueAccess::MakeString(out, text, carver);
         return true;
       }
@@ -479,7 +480,7 @@ class Parser {
       } else {
         if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, ordinal, !Dropping))
           return false;
-        if (name.size() > ShortText && !Charge(name.size() + 1)) return false;
+        if (!Charge(name.size())) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
         SkipWhitespace();
@@ -531,7 +532,7 @@ class Parser {
       keptBytes += size;
       if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false))
         return false;
-      if (owned.size() > ShortText && !Charge(owned.size() + 1)) return false;
+      if (!Charge(owned.size())) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
