@@ -133,8 +133,9 @@ class Parser {
     if (p == end) return Fail(p, "The text is empty; a JSON value was expected");
     if (mayDrop != nullptr && *p == '{') {
       if (!ParseObject<true>(out, 1)) return false;
-    } else if (!ParseValue(out, 0)) {
-      return false;
+    } else {
+      std::size_t left = maxBuiltBytes - built;
+      if (!ParseValue(out, 0, left)) return false;
     }
     SkipWhitespace();
     if (p != end) return Fail(p, "Unexpected " + Describe(p) + " after the JSON value");
@@ -168,10 +169,19 @@ class Parser {
     return false;
   }
 
-  // Counts `bytes` more of the document against its bound, before they are allocated.
+  // Counts `bytes` more of the document against its bound, before they are allocated. The
+  // loops over a container's elements count their scalars in a local `left` instead (what the
+  // bound leaves, less what they counted since), which they settle into `built` before
+  // anything else counts.
   [[gnu::always_inline]] bool Charge(std::size_t bytes) {
     built += bytes;
     return built <= maxBuiltBytes || FailTooLarge();
+  }
+
+  [[gnu::always_inline]] bool Take(std::size_t& left, std::size_t bytes) {
+    if (bytes > left) return FailTooLarge();
+    left -= bytes;
+    return true;
   }
 
   [[gnu::noinline]] bool FailTooLarge() {
@@ -202,20 +212,29 @@ class Parser {
   }
 
   // Scalars are read in place; only containers recurse, through ParseObject and ParseArray.
-  [[gnu::always_inline]] bool ParseValue(Value& out, int depth) {
+  [[gnu::always_inline]] bool ParseValue(Value& out, int depth, std::size_t& left) {
     switch (*p) {
-      case '{': return ParseObject(out, depth + 1);
-      case '[': return ParseArray(out, depth + 1);
+      case '{': {
+        built = maxBuiltBytes - left;
+        const bool ok = ParseObject(out, depth + 1);
+        left = maxBuiltBytes - built;
+        return ok;
+      }
+      case '[': {
+        built = maxBuiltBytes - left;
+        const bool ok = ParseArray(out, depth + 1);
+        left = maxBuiltBytes - built;
+        return ok;
+      }
       case '"': {
         std::string_view text;
-        if (!ParseString(text)) return false;
-        if (!Charge(StringCost + text.size())) return false;
+        if (!ParseString(text) || !Take(left, StringCost + text.size())) return false;
         ValueAccess::MakeString(out, text, carver);
         return true;
       }
       case '-':
       case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': return ParseNumber(out);
+      case '5': case '6': case '7': case '8': case '9': return ParseNumber(out, left);
       default: return ParseOtherValue(out);
     }
   }
@@ -244,7 +263,7 @@ class Parser {
 
   // `Built` when the number goes into the document, so that it counts against its bound.
   template <bool Built = true>
-  [[gnu::always_inline]] bool ParseNumber(Value& out) {
+  [[gnu::always_inline]] bool ParseNumber(Value& out, std::size_t& left) {
     // The common forms directly: an integer of up to 18 digits, or a short decimal without
     // exponent, whose literal already is its canonical text.
     const char* q = p;
@@ -282,16 +301,20 @@ class Parser {
         }
       }
     }
-    return ParseAnyNumber(out, Built);
+    if (!ParseAnyNumber(out, Built ? left : SIZE_MAX)) return false;
+    if (Built) left -= numberCost;
+    return true;
   }
 
-  [[gnu::noinline]] bool ParseAnyNumber(Value& out, bool built) {
+  // Sets numberCost to what the number counts against the bound, of which `left` remains.
+  [[gnu::noinline]] bool ParseAnyNumber(Value& out, std::size_t left) {
     const char* start = p;
     Detail::NumberLiteral literal;
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
     if (scan != Detail::NumberScan::Ok) return Fail(start, Detail::NumberScanMessage(scan));
     // Digits that do not fit in place take a box and a buffer.
-    if (built && !Charge(StringCost + literal.text.size() + 1)) return false;
+    numberCost = StringCost + literal.text.size() + 1;
+    if (numberCost > left) return FailTooLarge();
     out = Detail::MakeNumber(literal);
     return true;
   }
@@ -400,11 +423,12 @@ class Parser {
     const std::size_t capacity = FirstCapacity(ordinal, predicted);
     if (!Charge(ArrayCost + capacity * SlotCost)) return false;
     Array& items = ValueAccess::MakeArray(out, capacity, carver);
+    std::size_t left = maxBuiltBytes - built;
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
-      if (items.size() == items.capacity() && !GrowArray(items, open, ordinal)) return false;
+      if (items.size() == items.capacity() && !GrowArray(items, open, ordinal, left)) return false;
       items.emplace_back();
-      if (!ParseValue(items.back(), depth)) return false;
+      if (!ParseValue(items.back(), depth, left)) return false;
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an array; ',' or ']' was expected");
       if (*p == ',') {
@@ -418,6 +442,7 @@ class Parser {
         // Predicted capacities can overshoot; a parsed array keeps little slack.
         if (items.capacity() - items.size() > std::max<std::size_t>(4, items.size() / 4)) items.shrink_to_fit();
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(items.size(), LargeContainer));
+        built = maxBuiltBytes - left;
         return true;
       }
       return Fail(p, "Expected ',' or ']' after an array element, found " + Describe(p));
@@ -425,27 +450,30 @@ class Parser {
   }
 
   // Room for more elements of a full array: the size counted ahead once it is large, else
-  // twice its size.
-  [[gnu::noinline]] bool GrowArray(Array& items, const char* open, std::uint32_t ordinal) {
-    std::size_t capacity = std::max<std::size_t>(4, items.size() * 2);
-    if (items.size() >= LargeContainer) {
-      if (const std::uint32_t size = CountAhead(open, ordinal); size > items.size()) capacity = size;
-    }
-    if (!Charge((capacity - items.capacity()) * SlotCost)) return false;
+  // twice its size. Inlined, so that the loops keep their `left` in a register.
+  [[gnu::always_inline]] bool GrowArray(Array& items, const char* open, std::uint32_t ordinal, std::size_t& left) {
+    const std::size_t capacity = GrownCapacity(items.size(), open, ordinal, true);
+    if (!Take(left, (capacity - items.capacity()) * SlotCost)) return false;
     items.reserve(capacity);
     return true;
   }
 
-  // Room for more members of a full object, as GrowArray; the count of a top-level object that
-  // may drop members takes in the dropped ones too, so it is not used there.
-  [[gnu::noinline]] bool GrowObject(Object& members, const char* open, std::uint32_t ordinal, bool counting) {
-    std::size_t capacity = std::max<std::size_t>(4, members.Size() * 2);
-    if (counting && members.Size() >= LargeContainer) {
-      if (const std::uint32_t size = CountAhead(open, ordinal); size > members.Size()) capacity = size;
-    }
-    if (!Charge((capacity - ValueAccess::Capacity(members)) * MemberCost)) return false;
+  // As GrowArray; the count of a top-level object that may drop members takes in the dropped
+  // ones too, so it is not used there.
+  [[gnu::always_inline]] bool GrowObject(Object& members, const char* open, std::uint32_t ordinal, bool counting,
+                                         std::size_t& left) {
+    const std::size_t capacity = GrownCapacity(members.Size(), open, ordinal, counting);
+    if (!Take(left, (capacity - ValueAccess::Capacity(members)) * MemberCost)) return false;
     ValueAccess::Reserve(members, capacity);
     return true;
+  }
+
+  [[gnu::noinline]] std::size_t GrownCapacity(std::size_t size, const char* open, std::uint32_t ordinal,
+                                              bool counting) {
+    if (counting && size >= LargeContainer) {
+      if (const std::uint32_t counted = CountAhead(open, ordinal); counted > size) return counted;
+    }
+    return std::max<std::size_t>(4, size * 2);
   }
 
   // `Dropping` only for a top-level object whose members may be dropped, so that the loop of
@@ -468,6 +496,7 @@ class Parser {
     const std::size_t capacity = FirstCapacity(ordinal, predicted);
     if (!Charge(std::max(MinObjectCost, ObjectCost + capacity * MemberCost))) return false;
     ValueAccess::ReserveCarved(members, capacity, carver);
+    std::size_t left = maxBuiltBytes - built;
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
@@ -476,11 +505,12 @@ class Parser {
       std::string_view name;
       if (!ParseString(name)) return false;
       if (Dropping && (*mayDrop)(name)) {
-        if (!ParseMayDropMember(name, members, names, mayRepeat, open, ordinal)) return false;
+        if (!ParseMayDropMember(name, members, names, mayRepeat, open, ordinal, left)) return false;
       } else {
-        if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, ordinal, !Dropping))
+        if (members.Size() == ValueAccess::Capacity(members) &&
+            !GrowObject(members, open, ordinal, !Dropping, left))
           return false;
-        if (!Charge(name.size())) return false;
+        if (!Take(left, name.size())) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
         SkipWhitespace();
@@ -488,7 +518,7 @@ class Parser {
         ++p;
         SkipWhitespace();
         if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
-        if (!ParseValue(member.Value, depth)) return false;
+        if (!ParseValue(member.Value, depth, left)) return false;
       }
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
@@ -502,6 +532,7 @@ class Parser {
         ++p;
         ValueAccess::FinishParsedObject(members, mayRepeat, repeated, ParseResult::MaxRepeatedNames);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
+        built = maxBuiltBytes - left;
         return true;
       }
       return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
@@ -521,7 +552,8 @@ class Parser {
   // A top-level member the reader may drop: measured first, then parsed while the kept ones
   // fit their budget, else only checked.
   [[gnu::noinline]] bool ParseMayDropMember(std::string_view name, Object& members, Detail::NameFilter& names,
-                                            bool& mayRepeat, const char* open, std::uint32_t objectOrdinal) {
+                                            bool& mayRepeat, const char* open, std::uint32_t objectOrdinal,
+                                            std::size_t& left) {
     std::string owned(name);  // measuring reuses the buffer an escaped name was decoded into
     if (!ParseColon()) return false;
     const char* valueAt = p;
@@ -530,14 +562,14 @@ class Parser {
     if (!MeasureValue(1, size)) return false;
     if (size <= keptMembersBytes - std::min(keptMembersBytes, keptBytes)) {
       keptBytes += size;
-      if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false))
+      if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false, left))
         return false;
-      if (!Charge(owned.size())) return false;
+      if (!Take(left, owned.size())) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
       mayRepeat = names.Add(owned) || mayRepeat;
-      return ParseValue(ValueAccess::AppendMember(members, owned).Value, 1);
+      return ParseValue(ValueAccess::AppendMember(members, owned).Value, 1, left);
     }
     if (dropped.size() < ParseResult::MaxDroppedNames) dropped.push_back(DroppedMember{std::move(owned), size});
     ++droppedCount;
@@ -562,7 +594,8 @@ class Parser {
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9': {
         Value number;
-        if (!ParseNumber<false>(number)) return false;
+        std::size_t unbounded = SIZE_MAX;
+        if (!ParseNumber<false>(number, unbounded)) return false;
         size += Detail::ParsedNumberTextSize(number);
         return true;
       }
@@ -766,6 +799,7 @@ class Parser {
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
   std::size_t maxBuiltBytes;
   std::size_t built = 0;  // what the document is reckoned to take so far
+  std::size_t numberCost = 0;  // set by ParseAnyNumber
   bool tooLarge = false;
 
  public:
