@@ -112,8 +112,11 @@ constexpr std::size_t ObjectCost = 32;  // its block's header
 // array it knows, a few hundred bytes at most, however few members the text gave it.
 constexpr std::size_t MinObjectCost = 256;
 // Its box, the slab's address and the string; a string or name beyond 15 bytes also takes a
-// buffer of its own, counted for every one as its length.
+// buffer of its own, counted for every one at TextWeight per byte: text is held over again
+// wherever a save goes (its file text, the written text, copies of the section), so a
+// document of long strings takes more, for its bound, than one of records.
 constexpr std::size_t StringCost = 48;
+constexpr std::size_t TextWeight = 2;
 
 class Parser {
  public:
@@ -228,7 +231,7 @@ class Parser {
       }
       case '"': {
         std::string_view text;
-        if (!ParseString(text) || !Take(left, StringCost + text.size())) return false;
+        if (!ParseString(text) || !Take(left, StringCost + text.size() * TextWeight)) return false;
         ValueAccess::MakeString(out, text, carver);
         return true;
       }
@@ -313,7 +316,7 @@ class Parser {
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
     if (scan != Detail::NumberScan::Ok) return Fail(start, Detail::NumberScanMessage(scan));
     // Digits that do not fit in place take a box and a buffer.
-    numberCost = StringCost + literal.text.size() + 1;
+    numberCost = StringCost + literal.text.size() * TextWeight;
     if (numberCost > left) return FailTooLarge();
     out = Detail::MakeNumber(literal);
     return true;
@@ -510,7 +513,7 @@ class Parser {
         if (members.Size() == ValueAccess::Capacity(members) &&
             !GrowObject(members, open, ordinal, !Dropping, left))
           return false;
-        if (!Take(left, name.size())) return false;
+        if (!Take(left, name.size() * TextWeight)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
         SkipWhitespace();
@@ -564,7 +567,7 @@ class Parser {
       keptBytes += size;
       if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false, left))
         return false;
-      if (!Take(left, owned.size())) return false;
+      if (!Take(left, owned.size() * TextWeight)) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
