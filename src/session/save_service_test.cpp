@@ -397,16 +397,16 @@ TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupL
 TEST_F(SaveServiceTest, ASaveOfAnEighthOfTheReadLimitLoadsUnderItsMemoryBound) {
   GameSaveData data;
   data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 40; ++i) {
     BuildingSaveData building;
     building.UniqueId = "b-" + std::to_string(i);
     building.DefinitionId = "Depot";
     building.Level = i;
-    building.SlotPosition = GridCell{i, 0};
+    building.SlotPosition = GridCell{i % 20, i / 20};
     data.Buildings.push_back(building);
   }
   std::string mail = R"({"Messages": [)";
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 60; ++i) {
     mail += std::string(i > 0 ? "," : "") + R"({"Id": "m-)" + std::to_string(i) +
             R"(", "Kind": "BattleReport", "Title": "Savaş raporu", "SentAt": 1767000000, "Cargo": {"Metal": 1250.5}})";
   }
@@ -420,7 +420,7 @@ TEST_F(SaveServiceTest, ASaveOfAnEighthOfTheReadLimitLoadsUnderItsMemoryBound) {
   const bool ok = service.TryLoad(loaded);
   Engine::FileSystem::SetMaxReadBytes(0);
   ASSERT_TRUE(ok) << storage.written.size() << " bytes of save";
-  EXPECT_EQ(loaded->Buildings.size(), 8u);
+  EXPECT_EQ(loaded->Buildings.size(), 40u);
   EXPECT_FALSE(log.Contains("Damaged save"));
 }
 
