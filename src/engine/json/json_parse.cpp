@@ -182,7 +182,7 @@ class Parser {
   }
 
   [[gnu::always_inline]] bool Take(std::size_t& left, std::size_t bytes) {
-    if (bytes > left) return FailTooLarge();
+    if (__builtin_expect(bytes > left, 0)) return FailTooLarge();
     left -= bytes;
     return true;
   }
