@@ -9,6 +9,8 @@
 #include "core/data_file_records.h"
 #include "core/data_pictures.h"
 #include "engine/io/assets.h"
+#include "engine/io/file_system.h"
+#include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 
@@ -126,9 +128,12 @@ std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const 
     reason = text.NotFound() ? "the file is missing" : text.error;
     return std::nullopt;
   }
-  Json::ParseResult parsed = Json::Parse(text.bytes);
+  // Bounded as a save is: a file the read limit lets through may still ask for gigabytes.
+  Json::ParseOptions options;
+  options.MaxBuiltBytes = Json::ParseOptions::BuiltBytesFor(Engine::FileSystem::MaxReadBytes());
+  Json::ParseResult parsed = Json::Parse(text.bytes, options);
   if (!parsed.ok) {
-    reason = "not valid JSON: " + parsed.error.Message;
+    reason = parsed.error.TooLarge ? parsed.error.Message : "not valid JSON: " + parsed.error.Message;
     return std::nullopt;
   }
   return std::move(parsed.Value);

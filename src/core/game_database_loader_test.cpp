@@ -322,6 +322,25 @@ TEST_F(GameDatabaseLoaderTest, DataFilesThatLeadOutOfTheFolderOrAreNoPlainFileFa
   ::alarm(0);
 }
 
+// A data file within the read limit whose document would take many times that is refused before
+// it is built, as a save is, and the load names the file and why.
+TEST_F(GameDatabaseLoaderTest, ADataFileWhoseDocumentOutgrowsItsMemoryBoundFailsTheLoad) {
+  Testing::TempDir caseFolder;
+  std::filesystem::copy(folder.Path(), caseFolder.Path(), std::filesystem::copy_options::recursive);
+  std::string tiers = R"({"tiers": [[1])";
+  while (tiers.size() < 12000) tiers += ",[1]";
+  std::ofstream(caseFolder.Path() / "units/Unit_Warship.json", std::ios::binary) << tiers << "]}";
+  Engine::FileSystem::SetMaxReadBytes(16384);
+  const GameDatabaseLoadResult result = GameDatabaseLoader::Load(caseFolder.Path());
+  Engine::FileSystem::SetMaxReadBytes(0);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.File, "units/Unit_Warship.json");
+  EXPECT_NE(result.error.find("The document would take more than 10240 bytes of memory at line 1"),
+            std::string::npos)
+      << result.error;
+  EXPECT_TRUE(GameDatabaseLoader::Load(folder.Path()).ok);
+}
+
 // The static data beside the economy: captains, catalogues, a theme and a decoration set.
 // Members the records do not have ("note") are ignored wherever they appear.
 constexpr const char* StaticRoot = R"({

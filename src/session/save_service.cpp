@@ -227,6 +227,9 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   }
 
   record = GameSaveData();
+  // The unusable text is let go before the backup is read: both may be near the read limit.
+  const bool hadCurrent = current.has_value();
+  current.reset();
   std::optional<std::string> backup = storage->ReadBackup(saveKey);
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
@@ -245,7 +248,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
       break;
   }
 
-  if (backup || current || storage->Exists(saveKey) || HasRecoveryFiles()) {
+  if (backup || hadCurrent || storage->Exists(saveKey) || HasRecoveryFiles()) {
     loadBlockedReason = UnusableBlockedReason;
     Engine::Log::Error("[SaveService] Save '" + saveKey +
                        "' and its backup are unusable. Saving is blocked; existing files are preserved.");
@@ -258,6 +261,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
   Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, GameSaveData::ParseOptions());
+  if (!parsed.ok && parsed.error.TooLarge) {
+    Engine::Log::Error("[SaveService] Damaged save: " + parsed.error.Message +
+                       "; no save this game writes comes near that.");
+    return Outcome::Unreadable;
+  }
   if (!parsed.ok) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + parsed.error.Message);
     return Outcome::Unreadable;

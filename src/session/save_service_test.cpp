@@ -350,6 +350,80 @@ TEST_F(SaveServiceTest, ASaveAboveTheReadLimitIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(storage.writes, 1);
 }
 
+// A save within the read limit whose bulk sits in a section the game knows would still take
+// many times the limit once read: it counts as damaged, and the backup is what loads.
+TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupLoads) {
+  constexpr std::size_t Limit = 4096;
+  const auto bulk = [&](const char* open, const char* unit, const char* close) {
+    std::string save = SaveOf(26, std::string(", ") + open);
+    while (save.size() + 64 < Limit) save.insert(save.size() - 1, std::string(save[save.size() - 2] == '[' ? "" : ",") + unit);
+    save.insert(save.size() - 1, close);
+    return save;
+  };
+  const struct {
+    const char* section;
+    std::string current;
+  } cases[] = {
+      {"Research", bulk(R"("Research": {"Bulk": [)", "[1]", "]}")},
+      {"Buildings", bulk(R"("Buildings": [)", "{}", "]")},
+      {"Mail", bulk(R"("Mail": {"Messages": [)", R"("a")", "]}")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    ASSERT_LE(c.current.size(), Limit);
+    ASSERT_TRUE(Engine::Json::Parse(c.current).ok);
+    storage = FakeStorage();
+    storage.current = c.current;
+    storage.backup = GoodBackup;
+    log.Clear();
+    Engine::FileSystem::SetMaxReadBytes(Limit);
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    const bool loaded = service.TryLoad(data);
+    Engine::FileSystem::SetMaxReadBytes(0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(data->LastSeenTimestamp, 42);
+    EXPECT_EQ(service.LoadedJson(), GoodBackup);
+    EXPECT_EQ(storage.preserveCalls, 1);
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[SaveService] Damaged save: The document would take more than 2560 bytes "
+                                         "of memory at line 1, column "),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Recovered from the backup"), 1);
+  }
+}
+
+// The bound leaves room: a save the game writes, of an eighth of the read limit, loads.
+TEST_F(SaveServiceTest, ASaveOfAnEighthOfTheReadLimitLoadsUnderItsMemoryBound) {
+  GameSaveData data;
+  data.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
+  for (int i = 0; i < 40; ++i) {
+    BuildingSaveData building;
+    building.UniqueId = "b-" + std::to_string(i);
+    building.DefinitionId = "Depot";
+    building.Level = i;
+    building.SlotPosition = GridCell{i % 20, i / 20};
+    data.Buildings.push_back(building);
+  }
+  std::string mail = R"({"Messages": [)";
+  for (int i = 0; i < 60; ++i) {
+    mail += std::string(i > 0 ? "," : "") + R"({"Id": "m-)" + std::to_string(i) +
+            R"(", "Kind": "BattleReport", "Title": "Savaş raporu", "SentAt": 1767000000, "Cargo": {"Metal": 1250.5}})";
+  }
+  data.Mail = Engine::Json::Parse(mail + "]}").Value;
+  SaveService service = Service();
+  service.Save(data);
+  const std::size_t limit = storage.written.size() * 8;
+  storage.current = storage.written;
+  Engine::FileSystem::SetMaxReadBytes(limit);
+  std::optional<GameSaveData> loaded;
+  const bool ok = service.TryLoad(loaded);
+  Engine::FileSystem::SetMaxReadBytes(0);
+  ASSERT_TRUE(ok) << storage.written.size() << " bytes of save";
+  EXPECT_EQ(loaded->Buildings.size(), 40u);
+  EXPECT_FALSE(log.Contains("Damaged save"));
+}
+
 TEST_F(SaveServiceTest, BackupRecoveryAsksTheStorageToKeepTheBackup) {
   storage.current = "{\"Sch";
   storage.backup = GoodBackup;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
@@ -62,6 +63,9 @@ Engine::Json::ParseOptions GameSaveData::ParseOptions() {
   Engine::Json::ParseOptions options;
   options.MayDrop = [](std::string_view name) { return !JsonFields(Engine::Json::Tag<GameSaveData>{}).Has(name); };
   options.KeptMembersBytes = MaxExtraMembersBytes;
+  // A save the read limit lets through must load in a bounded amount of memory, whatever its
+  // shape and wherever its bulk sits.
+  options.MaxBuiltBytes = Engine::Json::ParseOptions::BuiltBytesFor(Engine::FileSystem::MaxReadBytes());
   return options;
 }
 

@@ -123,7 +123,8 @@ struct GameSaveData {
   // False when `json` is not an object (nothing read); member issues go to `context`.
   bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
   // The options under which a parse of a save never builds the unknown members that ReadFrom
-  // would drop; read such a parse with the second form, which names what the parse left out.
+  // would drop, and refuses a document larger than the read limit allows; read such a parse
+  // with the second form, which names what the parse left out.
   static Engine::Json::ParseOptions ParseOptions();
   bool ReadFrom(const Engine::Json::ParseResult& parsed, Engine::Json::ReadContext& context);
 

@@ -102,6 +102,22 @@ constexpr std::uint32_t MinCountedSize = 64;
 // Depths beyond this share one prediction.
 constexpr int PredictedDepths = 64;
 
+// What the document's parts are reckoned to take against ParseOptions::MaxBuiltBytes: a little
+// above what they take, so that the reckoning bounds the memory.
+constexpr std::size_t SlotCost = sizeof(Value);
+constexpr std::size_t ArrayCost = 48;  // its box: the slab's address and the vector
+constexpr std::size_t MemberCost = sizeof(Member) + 8;  // and its share of a large object's index
+constexpr std::size_t ObjectCost = 32;  // its block's header
+// Every object, an empty one too, at least: a typed reader makes a record of each object of an
+// array it knows, a few hundred bytes at most, however few members the text gave it.
+constexpr std::size_t MinObjectCost = 256;
+// Its box, the slab's address and the string; a string or name beyond 15 bytes also takes a
+// buffer of its own, counted for every one at TextWeight per byte: text is held over again
+// wherever a save goes (its file text, the written text, copies of the section), so a
+// document of long strings takes more, for its bound, than one of records.
+constexpr std::size_t StringCost = 48;
+constexpr std::size_t TextWeight = 2;
+
 class Parser {
  public:
   Parser(std::string_view text, int maxDepth, const ParseOptions& options)
@@ -111,7 +127,8 @@ class Parser {
         maxDepth(maxDepth),
         carver(text.size()),
         mayDrop(options.MayDrop ? &options.MayDrop : nullptr),
-        keptMembersBytes(options.KeptMembersBytes) {}
+        keptMembersBytes(options.KeptMembersBytes),
+        maxBuiltBytes(options.MaxBuiltBytes) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
@@ -119,8 +136,9 @@ class Parser {
     if (p == end) return Fail(p, "The text is empty; a JSON value was expected");
     if (mayDrop != nullptr && *p == '{') {
       if (!ParseObject<true>(out, 1)) return false;
-    } else if (!ParseValue(out, 0)) {
-      return false;
+    } else {
+      std::size_t left = maxBuiltBytes - built;
+      if (!ParseValue(out, 0, left)) return false;
     }
     SkipWhitespace();
     if (p != end) return Fail(p, "Unexpected " + Describe(p) + " after the JSON value");
@@ -143,6 +161,7 @@ class Parser {
       if ((static_cast<unsigned char>(*q) & 0xC0) != 0x80) ++error.Column;
     }
     error.Message = fmt::format("{} at line {}, column {}", errorMessage, error.Line, error.Column);
+    error.TooLarge = tooLarge;
     return error;
   }
 
@@ -151,6 +170,26 @@ class Parser {
     errorAt = at;
     errorMessage = std::move(message);
     return false;
+  }
+
+  // Counts `bytes` more of the document against its bound, before they are allocated. The
+  // loops over a container's elements count their scalars in a local `left` instead (what the
+  // bound leaves, less what they counted since), which they settle into `built` before
+  // anything else counts.
+  [[gnu::always_inline]] bool Charge(std::size_t bytes) {
+    built += bytes;
+    return built <= maxBuiltBytes || FailTooLarge();
+  }
+
+  [[gnu::always_inline]] bool Take(std::size_t& left, std::size_t bytes) {
+    if (__builtin_expect(bytes > left, 0)) return FailTooLarge();
+    left -= bytes;
+    return true;
+  }
+
+  [[gnu::noinline]] bool FailTooLarge() {
+    tooLarge = true;
+    return Fail(p, fmt::format("The document would take more than {} bytes of memory", maxBuiltBytes));
   }
 
   std::string Describe(const char* at) const {
@@ -176,19 +215,29 @@ class Parser {
   }
 
   // Scalars are read in place; only containers recurse, through ParseObject and ParseArray.
-  [[gnu::always_inline]] bool ParseValue(Value& out, int depth) {
+  [[gnu::always_inline]] bool ParseValue(Value& out, int depth, std::size_t& left) {
     switch (*p) {
-      case '{': return ParseObject(out, depth + 1);
-      case '[': return ParseArray(out, depth + 1);
+      case '{': {
+        built = maxBuiltBytes - left;
+        const bool ok = ParseObject(out, depth + 1);
+        left = maxBuiltBytes - built;
+        return ok;
+      }
+      case '[': {
+        built = maxBuiltBytes - left;
+        const bool ok = ParseArray(out, depth + 1);
+        left = maxBuiltBytes - built;
+        return ok;
+      }
       case '"': {
         std::string_view text;
-        if (!ParseString(text)) return false;
+        if (!ParseString(text) || !Take(left, StringCost + text.size() * TextWeight)) return false;
         ValueAccess::MakeString(out, text, carver);
         return true;
       }
       case '-':
       case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': return ParseNumber(out);
+      case '5': case '6': case '7': case '8': case '9': return ParseNumber(out, left);
       default: return ParseOtherValue(out);
     }
   }
@@ -215,7 +264,9 @@ class Parser {
     return true;
   }
 
-  [[gnu::always_inline]] bool ParseNumber(Value& out) {
+  // `Built` when the number goes into the document, so that it counts against its bound.
+  template <bool Built = true>
+  [[gnu::always_inline]] bool ParseNumber(Value& out, std::size_t& left) {
     // The common forms directly: an integer of up to 18 digits, or a short decimal without
     // exponent, whose literal already is its canonical text.
     const char* q = p;
@@ -253,14 +304,20 @@ class Parser {
         }
       }
     }
-    return ParseAnyNumber(out);
+    if (!ParseAnyNumber(out, Built ? left : SIZE_MAX)) return false;
+    if (Built) left -= numberCost;
+    return true;
   }
 
-  [[gnu::noinline]] bool ParseAnyNumber(Value& out) {
+  // Sets numberCost to what the number counts against the bound, of which `left` remains.
+  [[gnu::noinline]] bool ParseAnyNumber(Value& out, std::size_t left) {
     const char* start = p;
     Detail::NumberLiteral literal;
     const Detail::NumberScan scan = Detail::ScanNumber(p, end, literal);
     if (scan != Detail::NumberScan::Ok) return Fail(start, Detail::NumberScanMessage(scan));
+    // Digits that do not fit in place take a box and a buffer.
+    numberCost = StringCost + literal.text.size() * TextWeight;
+    if (numberCost > left) return FailTooLarge();
     out = Detail::MakeNumber(literal);
     return true;
   }
@@ -366,14 +423,15 @@ class Parser {
       return true;
     }
     std::uint32_t& predicted = arraySizes[DepthSlot(depth)];
-    Array& items = ValueAccess::MakeArray(out, FirstCapacity(ordinal, predicted), carver);
+    const std::size_t capacity = FirstCapacity(ordinal, predicted);
+    if (!Charge(ArrayCost + capacity * SlotCost)) return false;
+    Array& items = ValueAccess::MakeArray(out, capacity, carver);
+    std::size_t left = maxBuiltBytes - built;
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an array; a value was expected");
-      if (items.size() == items.capacity() && items.size() >= LargeContainer) {
-        if (const std::uint32_t size = CountAhead(open, ordinal); size > items.size()) items.reserve(size);
-      }
+      if (items.size() == items.capacity() && !GrowArray(items, open, ordinal, left)) return false;
       items.emplace_back();
-      if (!ParseValue(items.back(), depth)) return false;
+      if (!ParseValue(items.back(), depth, left)) return false;
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an array; ',' or ']' was expected");
       if (*p == ',') {
@@ -387,10 +445,38 @@ class Parser {
         // Predicted capacities can overshoot; a parsed array keeps little slack.
         if (items.capacity() - items.size() > std::max<std::size_t>(4, items.size() / 4)) items.shrink_to_fit();
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(items.size(), LargeContainer));
+        built = maxBuiltBytes - left;
         return true;
       }
       return Fail(p, "Expected ',' or ']' after an array element, found " + Describe(p));
     }
+  }
+
+  // Room for more elements of a full array: the size counted ahead once it is large, else
+  // twice its size. Inlined, so that the loops keep their `left` in a register.
+  [[gnu::always_inline]] bool GrowArray(Array& items, const char* open, std::uint32_t ordinal, std::size_t& left) {
+    const std::size_t capacity = GrownCapacity(items.size(), open, ordinal, true);
+    if (!Take(left, (capacity - items.capacity()) * SlotCost)) return false;
+    items.reserve(capacity);
+    return true;
+  }
+
+  // As GrowArray; the count of a top-level object that may drop members takes in the dropped
+  // ones too, so it is not used there.
+  [[gnu::always_inline]] bool GrowObject(Object& members, const char* open, std::uint32_t ordinal, bool counting,
+                                         std::size_t& left) {
+    const std::size_t capacity = GrownCapacity(members.Size(), open, ordinal, counting);
+    if (!Take(left, (capacity - ValueAccess::Capacity(members)) * MemberCost)) return false;
+    ValueAccess::Reserve(members, capacity);
+    return true;
+  }
+
+  [[gnu::noinline]] std::size_t GrownCapacity(std::size_t size, const char* open, std::uint32_t ordinal,
+                                              bool counting) {
+    if (counting && size >= LargeContainer) {
+      if (const std::uint32_t counted = CountAhead(open, ordinal); counted > size) return counted;
+    }
+    return std::max<std::size_t>(4, size * 2);
   }
 
   // `Dropping` only for a top-level object whose members may be dropped, so that the loop of
@@ -405,27 +491,29 @@ class Parser {
     SkipWhitespace();
     if (p < end && *p == '}') {
       ++p;
-      return true;
+      return Charge(MinObjectCost);
     }
     std::uint32_t& predicted = objectSizes[DepthSlot(depth)];
     Detail::NameFilter names;
     bool mayRepeat = false;
-    ValueAccess::ReserveCarved(members, FirstCapacity(ordinal, predicted), carver);
+    const std::size_t capacity = FirstCapacity(ordinal, predicted);
+    if (!Charge(std::max(MinObjectCost, ObjectCost + capacity * MemberCost))) return false;
+    ValueAccess::ReserveCarved(members, capacity, carver);
+    std::size_t left = maxBuiltBytes - built;
     for (;;) {
       if (p == end) return Fail(p, "Unexpected end of text in an object; a member name was expected");
       if (*p != '"') return Fail(p, "Expected a member name in double quotes, found " + Describe(p));
-      // The count of a top-level object that may drop members takes in the dropped ones too.
-      if (members.Size() == ValueAccess::Capacity(members) && members.Size() >= LargeContainer &&
-          !Dropping) {
-        ValueAccess::Reserve(members, CountAhead(open, ordinal));
-      }
       // Names are settled once the object is complete: a repeated name keeps its first
       // position and the later value wins.
       std::string_view name;
       if (!ParseString(name)) return false;
       if (Dropping && (*mayDrop)(name)) {
-        if (!ParseMayDropMember(name, members, names, mayRepeat)) return false;
+        if (!ParseMayDropMember(name, members, names, mayRepeat, open, ordinal, left)) return false;
       } else {
+        if (members.Size() == ValueAccess::Capacity(members) &&
+            !GrowObject(members, open, ordinal, !Dropping, left))
+          return false;
+        if (!Take(left, name.size() * TextWeight)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
         SkipWhitespace();
@@ -433,7 +521,7 @@ class Parser {
         ++p;
         SkipWhitespace();
         if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
-        if (!ParseValue(member.Value, depth)) return false;
+        if (!ParseValue(member.Value, depth, left)) return false;
       }
       SkipWhitespace();
       if (p == end) return Fail(p, "Unexpected end of text in an object; ',' or '}' was expected");
@@ -447,6 +535,7 @@ class Parser {
         ++p;
         ValueAccess::FinishParsedObject(members, mayRepeat, repeated, ParseResult::MaxRepeatedNames);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
+        built = maxBuiltBytes - left;
         return true;
       }
       return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
@@ -466,7 +555,8 @@ class Parser {
   // A top-level member the reader may drop: measured first, then parsed while the kept ones
   // fit their budget, else only checked.
   [[gnu::noinline]] bool ParseMayDropMember(std::string_view name, Object& members, Detail::NameFilter& names,
-                                            bool& mayRepeat) {
+                                            bool& mayRepeat, const char* open, std::uint32_t objectOrdinal,
+                                            std::size_t& left) {
     std::string owned(name);  // measuring reuses the buffer an escaped name was decoded into
     if (!ParseColon()) return false;
     const char* valueAt = p;
@@ -475,11 +565,14 @@ class Parser {
     if (!MeasureValue(1, size)) return false;
     if (size <= keptMembersBytes - std::min(keptMembersBytes, keptBytes)) {
       keptBytes += size;
+      if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false, left))
+        return false;
+      if (!Take(left, owned.size() * TextWeight)) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
       mayRepeat = names.Add(owned) || mayRepeat;
-      return ParseValue(ValueAccess::AppendMember(members, owned).Value, 1);
+      return ParseValue(ValueAccess::AppendMember(members, owned).Value, 1, left);
     }
     if (dropped.size() < ParseResult::MaxDroppedNames) dropped.push_back(DroppedMember{std::move(owned), size});
     ++droppedCount;
@@ -504,7 +597,8 @@ class Parser {
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9': {
         Value number;
-        if (!ParseNumber(number)) return false;
+        std::size_t unbounded = SIZE_MAX;
+        if (!ParseNumber<false>(number, unbounded)) return false;
         size += Detail::ParsedNumberTextSize(number);
         return true;
       }
@@ -706,6 +800,10 @@ class Parser {
   const std::function<bool(std::string_view)>* mayDrop;
   std::size_t keptMembersBytes;
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
+  std::size_t maxBuiltBytes;
+  std::size_t built = 0;  // what the document is reckoned to take so far
+  std::size_t numberCost = 0;  // set by ParseAnyNumber
+  bool tooLarge = false;
 
  public:
   std::vector<DroppedMember> dropped;

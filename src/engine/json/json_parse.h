@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ struct ParseOptions {
   // the whole (a repeated name is judged at each of its places). Unset: every member is kept.
   std::function<bool(std::string_view name)> MayDrop;
   std::size_t KeptMembersBytes = 0;
+
+  // The most memory the document may take, as the parser reckons it while building (see
+  // Parse); past it the parse stops with ParseError::TooLarge. A text of the default read
+  // limit holds tens of millions of values, which would take gigabytes, while the largest
+  // save a colony writes takes a few megabytes. BuiltBytesFor gives the bound that fits a
+  // read limit; SIZE_MAX leaves the document unbounded.
+  std::size_t MaxBuiltBytes = DefaultMaxBuiltBytes;
+  static constexpr std::size_t DefaultMaxBuiltBytes = std::size_t{40} << 20;
+  // Five eighths of the read limit: the text, the document and one copy of it or the records
+  // read from it stay within about three times the limit.
+  static constexpr std::size_t BuiltBytesFor(std::uint64_t readLimit) {
+    return static_cast<std::size_t>(readLimit / 8 * 5);
+  }
 };
 
 // A top-level member left out under ParseOptions::MayDrop.
@@ -41,6 +55,9 @@ struct ParseError {
   int Line = 0;    // 1-based
   int Column = 0;  // 1-based, in characters (code points) of that line
   std::size_t Offset = 0;  // byte offset of the fault in the text
+  // The text is well formed as far as it was read, but the document would outgrow
+  // ParseOptions::MaxBuiltBytes there.
+  bool TooLarge = false;
 };
 
 struct ParseResult {
@@ -69,6 +86,10 @@ struct ParseResult {
 //
 // Memory: 16 bytes per value and 48 per member, names and strings beyond 15 bytes also in a
 // buffer of their own; containers are allocated at the size read, without growth slack.
+// Against ParseOptions::MaxBuiltBytes the parser counts, before it allocates them, 16 bytes
+// per array slot and 48 per array, 56 per member slot and 32 per object, at least 256 per
+// object (so that records read from small objects stay within the bound too), 48 per string
+// and per long number, and twice the bytes of every name, string and long number.
 // Strings, arrays and member blocks of a document are carved from slabs of at most 64 KB, each
 // given back once every part carved from it is gone: a part kept from a large document holds
 // on to the slabs it was carved from.

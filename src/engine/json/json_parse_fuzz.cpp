@@ -1,7 +1,8 @@
 // Any input: parsing never crashes, and a parsed value survives a copy, a compact write and
 // re-parse unchanged (the written text is the same again, so hashes are stable). A parse that
 // may drop top-level members refuses what the plain one refuses, at the same place, and
-// otherwise keeps its members, less the dropped ones, while they fit the budget.
+// otherwise keeps its members, less the dropped ones, while they fit the budget. A parse
+// under a memory bound agrees with the unbounded one up to where it stops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +15,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace Engine::Json;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const ParseResult first = Parse(text);
-  ParseOptions dropping;
+  ParseOptions unbounded;
+  unbounded.MaxBuiltBytes = SIZE_MAX;
+  const ParseResult first = Parse(text, unbounded);
+  ParseOptions dropping = unbounded;
   // Every name of an odd length may be dropped; the budget comes from the input's size.
   dropping.MayDrop = [](std::string_view name) { return name.size() % 2 == 1; };
   dropping.KeptMembersBytes = size % 64;
@@ -38,6 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!first.Value.IsObject() && measured.DroppedMemberCount != 0) std::abort();
   }
+  // Under a bound from the input's size, a parse gives the same document or stops where the
+  // document outgrows the bound, never after a fault the plain parse found; bad text is
+  // refused as the plain parse refuses it.
+  ParseOptions bounded;
+  bounded.MaxBuiltBytes = size * 8 % 4096;
+  const ParseResult small = Parse(text, bounded);
+  if (small.ok && (!first.ok || !(small.Value == first.Value))) std::abort();
+  if (!small.ok && small.error.TooLarge && !first.ok && first.error.Offset < small.error.Offset) std::abort();
+  if (!small.ok && !small.error.TooLarge &&
+      (first.ok || small.error.Message != first.error.Message || small.error.Offset != first.error.Offset)) {
+    std::abort();
+  }
+  if (first.error.TooLarge || measured.error.TooLarge) std::abort();
   if (!first.ok) {
     if (first.error.Message.empty() || first.error.Line < 1 || first.error.Column < 1 || first.error.Offset > size) {
       std::abort();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json/json_write.h"
@@ -357,6 +358,93 @@ TEST(JsonParseTest, MembersMeasuredAfterALargeContainerAreParsedAsWithoutTheRule
   expected.AsObject().Remove("dropped");
   EXPECT_EQ(parsed.Value, expected);
   EXPECT_EQ(parsed.Value.Find("after")->AsArray().size(), 300u);
+}
+
+// A few kilobytes of text can ask for a hundred times as much memory; a bounded parse stops
+// where the document outgrows its bound, whatever the shape, and the same text parses in full
+// without one.
+TEST(JsonParseTest, ADocumentLargerThanItsBoundIsRefusedWhereItOutgrowsIt) {
+  const auto repeat = [](const std::string& open, const std::string& unit, const std::string& close) {
+    std::string text = open;
+    while (text.size() < 6000) text += (text.size() > open.size() ? "," : "") + unit;
+    return text + close;
+  };
+  std::string chain;
+  for (int i = 0; i < 40; ++i) chain += "{\"a\":";
+  chain += "1" + std::string(40, '}');
+  const struct {
+    const char* shape;
+    std::string text;
+  } cases[] = {
+      {"numbers", repeat("[", "1", "]")},
+      {"nested arrays", repeat("{\"Research\":{\"Bulk\":[", "[1]", "]}}")},
+      {"empty objects", repeat("{\"Buildings\":[", "{}", "]}")},
+      {"small objects", repeat("[", "{\"a\":1}", "]")},
+      {"object chains", repeat("[", chain, "]")},
+      {"short strings", repeat("[", "\"a\"", "]")},
+      {"long strings", repeat("[", "\"" + std::string(100, 'x') + "\"", "]")},
+      {"long numbers", repeat("[", "1e5", "]")},
+      {"many members", [] {
+         std::string text = "{";
+         for (int i = 0; text.size() < 6000; ++i) text += (i > 0 ? ",\"" : "\"") + std::to_string(i) + "\":0";
+         return text + "}";
+       }()},
+      {"long names", [] {
+         std::string text = "{";
+         for (int i = 0; text.size() < 6000; ++i)
+           text += (i > 0 ? ",\"" : "\"") + std::string(60, 'n') + std::to_string(i) + "\":0";
+         return text + "}";
+       }()},
+  };
+  ParseOptions bounded;
+  bounded.MaxBuiltBytes = 8 << 10;
+  for (const auto& c : cases) {
+    const ParseResult result = Parse(c.text, bounded);
+    ASSERT_FALSE(result.ok) << c.shape;
+    EXPECT_TRUE(result.error.TooLarge) << c.shape;
+    EXPECT_TRUE(result.Value.IsNull()) << c.shape;
+    EXPECT_NE(result.error.Message.find("The document would take more than 8192 bytes of memory at line 1"),
+              std::string::npos)
+        << c.shape << ": " << result.error.Message;
+    EXPECT_GT(result.error.Offset, 0u) << c.shape;
+    EXPECT_LT(result.error.Offset, c.text.size()) << c.shape;
+    const ParseResult whole = Parse(c.text);
+    EXPECT_TRUE(whole.ok) << c.shape << ": " << whole.error.Message;
+    EXPECT_FALSE(whole.error.TooLarge) << c.shape;
+  }
+  // Members a parse leaves out are never built, so they take nothing of the bound.
+  ParseOptions dropping = bounded;
+  dropping.MayDrop = [](std::string_view name) { return name == "Bulk"; };
+  const ParseResult dropped = Parse("{\"Kept\":1,\"Bulk\":" + cases[1].text + "}", dropping);
+  ASSERT_TRUE(dropped.ok) << dropped.error.Message;
+  EXPECT_EQ(dropped.DroppedMemberCount, 1u);
+  // Bad text before the bound is reached is refused as bad text.
+  const ParseResult bad = Parse("[1,2,]" + cases[0].text, bounded);
+  ASSERT_FALSE(bad.ok);
+  EXPECT_FALSE(bad.error.TooLarge);
+  EXPECT_NE(bad.error.Message.find("Trailing comma"), std::string::npos) << bad.error.Message;
+}
+
+// The bound is what the document takes, not what its text takes, yet ordinary records of a
+// save an eighth of a read limit long fit the bound that limit gives.
+TEST(JsonParseTest, ADocumentOfRecordsFitsTheBoundItsTextSizeGives) {
+  std::string text = "{\n  \"Cells\": [";
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(i > 0 ? "," : "") + "\n    {\n      \"Packed\": " + std::to_string(i * 37) +
+            ",\n      \"Kind\": 3,\n      \"Depleted\": 0.75\n    }";
+  }
+  text += "\n  ],\n  \"Messages\": [";
+  for (int i = 0; i < 100; ++i) {
+    text += std::string(i > 0 ? "," : "") + "\n    {\n      \"Id\": \"m-" + std::to_string(i) +
+            "\",\n      \"Title\": \"Savaş raporu: Kuzey sektörü\",\n      \"SentAt\": 1767000000,\n"
+            "      \"Cargo\": {\n        \"Metal\": 1250.5\n      }\n    }";
+  }
+  text += "\n  ]\n}";
+  ParseOptions options;
+  options.MaxBuiltBytes = ParseOptions::BuiltBytesFor(text.size() * 8);
+  const ParseResult result = Parse(text, options);
+  ASSERT_TRUE(result.ok) << result.error.Message << " (" << text.size() << " bytes of text)";
+  EXPECT_EQ(result.Value.Find("Cells")->AsArray().size(), 400u);
 }
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
