@@ -318,7 +318,9 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
 
   Engine::UI::Button& energyButton = widgets.MakeButton(bar, "Energy", "", Hook("OpenEnergy", &Actions::OpenEnergy));
   RectTransform& energyRect = *energyButton.GetRectTransform();
-  HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 45);
+  // One unit lower than the balance cells' bottom edge would put it: at 45 the row's frame covers
+  // the bottom line of the balances' digits and the tails of their group separators.
+  HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 44);
   RectTransform& bolt = CommandIcon(energyRect, "\u03df", 18);
   bolt.GetGameObject().GetComponent<HudSymbol>()->SetColor(CommandGreen);
   HudWidgets::Anchor(bolt, 0, 0.5f, 0, 0.5f, 5, -9, 23, 9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +15,9 @@
 #include "economy/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
+#include "engine/render/font.h"
 #include "engine/render/sprite_mesh.h"
+#include "engine/render/text_layout.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/text/culture.h"
@@ -391,6 +394,66 @@ TEST_F(CommandChromeTest, AShortcutGridPutsTwoButtonsARowInTheOpenSheet) {
   EXPECT_NE(c->FindChild("Icon"), nullptr);
   c->GetComponent<Engine::UI::Button>()->Press();
   EXPECT_EQ(tapped, std::vector<std::string>{"C"});
+}
+
+// What a text's laid-out glyphs cover, in world units: from the top of the font's ascent over
+// the first line to the bottom of its descent under the last one.
+Engine::Rect InkBox(Engine::UI::Text& text) {
+  const Engine::TextLayoutResult laid = text.LayoutGlyphs();
+  Engine::Rect box{};
+  if (laid.glyphs.empty() || !text.GetFont()) return box;
+  const Engine::LineMetrics line = text.GetFont()->Line(laid.pixelSize, text.GetFontStyle());
+  const float scale = static_cast<float>(laid.pixelSize) / static_cast<float>(laid.fontSize);
+  float left = laid.glyphs.front().origin.x, right = left;
+  float top = laid.glyphs.front().origin.y, bottom = top;
+  for (const Engine::PositionedGlyph& g : laid.glyphs) {
+    left = std::min(left, g.origin.x);
+    right = std::max(right, g.origin.x + g.advance);
+    top = std::max(top, g.origin.y);
+    bottom = std::min(bottom, g.origin.y);
+  }
+  Engine::UI::RectTransform& rect = *text.GetRectTransform();
+  const Engine::Vector2 low = rect.LocalToWorldPoint({left, bottom + line.descent / scale});
+  const Engine::Vector2 high = rect.LocalToWorldPoint({right, top + line.ascent / scale});
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+
+std::string Describe(const Engine::Rect& r) {
+  return "(" + std::to_string(r.XMin()) + ", " + std::to_string(r.YMin()) + ")-(" + std::to_string(r.XMax()) + ", " +
+         std::to_string(r.YMax()) + ")";
+}
+
+// The balances sit on the energy row: neither their boxes nor their glyphs may reach into it, or
+// the row's button draws over the lower half of the digits.
+TEST_F(CommandChromeTest, TheBalancesClearTheEnergyRow) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    Refresh();
+    frames.Step(0.05);
+    Engine::GameObject* energy = Find("Energy");
+    Engine::GameObject* track = Find("EnergyTrack");
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(track, nullptr);
+    const Engine::Rect row = energy->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+    const Engine::Rect bar = track->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+    ASSERT_EQ(Chrome().Amounts().size(), ColonyHudTables::ResourceIds.size());
+    for (Engine::UI::Text* amount : Chrome().Amounts()) {
+      ASSERT_NE(amount, nullptr);
+      SCOPED_TRACE(amount->GetText());
+      const Engine::Rect box = amount->GetRectTransform()->WorldRect();
+      const Engine::Rect ink = InkBox(*amount);
+      EXPECT_GT(ink.height, 0);
+      EXPECT_FALSE(Overlap(box, row)) << Describe(box) << " against " << Describe(row);
+      EXPECT_FALSE(Overlap(ink, row)) << Describe(ink) << " against " << Describe(row);
+      EXPECT_FALSE(Overlap(ink, bar)) << Describe(ink) << " against " << Describe(bar);
+      EXPECT_EQ(amount->VisibleText(), amount->GetText());
+    }
+  }
 }
 
 // The pictures people review: the chrome over the colony in both languages.
