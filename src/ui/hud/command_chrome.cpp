@@ -149,7 +149,17 @@ void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
     }
   }
   TightenCommandCaption(button);
-  if (Engine::UI::Text* caption = CaptionOf(button)) MapCaptionShadow(*caption);
+  if (Engine::UI::Text* caption = CaptionOf(button)) {
+    // The right column's buttons are wider than their plate: a caption as wide as the button hangs
+    // over the plate's edges. It is held to the plate's width, and may shrink one size further so
+    // that "Mini Games" stays on one line there.
+    RectTransform& captionRect = *caption->GetRectTransform();
+    const float inset = std::max(2.0f, (rect.Rect().width - w) / 2);
+    captionRect.SetOffsetMin({inset, captionRect.OffsetMin().y});
+    captionRect.SetOffsetMax({-inset, captionRect.OffsetMax().y});
+    BestFit(*caption, 8, caption->ResizeTextMaxSize());
+    MapCaptionShadow(*caption);
+  }
 }
 
 void CommandChrome::TightenCommandCaption(Engine::UI::Button& button) {
@@ -318,8 +328,8 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
 
   Engine::UI::Button& energyButton = widgets.MakeButton(bar, "Energy", "", Hook("OpenEnergy", &Actions::OpenEnergy));
   RectTransform& energyRect = *energyButton.GetRectTransform();
-  // One unit lower than the balance cells' bottom edge would put it: at 45 the row's frame covers
-  // the bottom line of the balances' digits and the tails of their group separators.
+  // The row's top meets the balance cells' bottom edge: a unit higher, its frame covers the
+  // bottom line of the balances' digits and the tails of their group separators.
   HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 44);
   RectTransform& bolt = CommandIcon(energyRect, "\u03df", 18);
   bolt.GetGameObject().GetComponent<HudSymbol>()->SetColor(CommandGreen);
