@@ -424,6 +424,8 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
       Engine::UI::Text& unread = HudWidgets::Label(*button.GetRectTransform(), "Unread", "", 10, ColonyHudTables::Gold);
       HudWidgets::Anchor(*unread.GetRectTransform(), 1, 1, 1, 1, -16, -14, 1, 2);
       unread.SetAlignment(TextAnchor::MiddleCenter);
+      // The count sits on the envelope's corner: the outline keeps it off the icon's strokes.
+      MapCaptionShadow(unread);
       mailCount = &unread;
     }
   }
@@ -435,6 +437,7 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
       Engine::UI::Text& ready = HudWidgets::Label(rect, "Ready", "", 10, ColonyHudTables::Gold);
       HudWidgets::Anchor(*ready.GetRectTransform(), 1, 1, 1, 1, -16, -16, 0, 0);
       ready.SetAlignment(TextAnchor::MiddleCenter);
+      MapCaptionShadow(ready);
       questCount = &ready;
     } else if (id == "DrawerArrow") {
       Engine::UI::Text& work = HudWidgets::Label(rect, "WorkSummary", "", 9);
