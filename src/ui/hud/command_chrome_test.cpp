@@ -471,7 +471,9 @@ TEST_F(CommandChromeTest, EveryChromeIconHasADrawingOfItsOwn) {
     const std::string drawing(HudSymbolDrawing::DrawingName(symbol));
     EXPECT_FALSE(drawing.empty()) << "draws the fallback sheet";
     const auto [seen, fresh] = drawingOf.emplace(drawing, symbol);
-    if (!fresh) EXPECT_EQ(seen->second, symbol) << "shares its drawing";
+    if (!fresh) {
+      EXPECT_EQ(seen->second, symbol) << "shares its drawing";
+    }
   }
   for (const char* expected : {"Metal", "Ionex", "EnergyCrystal", "population", "vip", "tasks", "events", "weekly",
                                "minigames"}) {
