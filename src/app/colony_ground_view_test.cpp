@@ -22,6 +22,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
+#include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
@@ -29,6 +30,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_sheet_host.h"
 
 namespace QuarnHalvane::App {
@@ -176,6 +178,11 @@ TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {
     LoadColony();
     ASSERT_NE(controller, nullptr);
     SavePicture(name);
+    // Each language groups the balances' thousands its own way.
+    auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(hud->Chrome().Amounts().empty());
+    EXPECT_EQ(hud->Chrome().Amounts()[0]->GetText(), english ? "2,000" : "2.000") << name;
     selections.clear();
   }
 }

@@ -149,7 +149,17 @@ void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
     }
   }
   TightenCommandCaption(button);
-  if (Engine::UI::Text* caption = CaptionOf(button)) MapCaptionShadow(*caption);
+  if (Engine::UI::Text* caption = CaptionOf(button)) {
+    // The right column's buttons are wider than their plate: a caption as wide as the button hangs
+    // over the plate's edges. It is held to the plate's width, and may shrink one size further so
+    // that "Mini Games" stays on one line there.
+    RectTransform& captionRect = *caption->GetRectTransform();
+    const float inset = std::max(2.0f, (rect.Rect().width - w) / 2);
+    captionRect.SetOffsetMin({inset, captionRect.OffsetMin().y});
+    captionRect.SetOffsetMax({-inset, captionRect.OffsetMax().y});
+    BestFit(*caption, 8, caption->ResizeTextMaxSize());
+    MapCaptionShadow(*caption);
+  }
 }
 
 void CommandChrome::TightenCommandCaption(Engine::UI::Button& button) {
@@ -318,7 +328,9 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
 
   Engine::UI::Button& energyButton = widgets.MakeButton(bar, "Energy", "", Hook("OpenEnergy", &Actions::OpenEnergy));
   RectTransform& energyRect = *energyButton.GetRectTransform();
-  HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 45);
+  // The row's top meets the balance cells' bottom edge: a unit higher, its frame covers the
+  // bottom line of the balances' digits and the tails of their group separators.
+  HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 44);
   RectTransform& bolt = CommandIcon(energyRect, "\u03df", 18);
   bolt.GetGameObject().GetComponent<HudSymbol>()->SetColor(CommandGreen);
   HudWidgets::Anchor(bolt, 0, 0.5f, 0, 0.5f, 5, -9, 23, 9);
@@ -412,6 +424,8 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
       Engine::UI::Text& unread = HudWidgets::Label(*button.GetRectTransform(), "Unread", "", 10, ColonyHudTables::Gold);
       HudWidgets::Anchor(*unread.GetRectTransform(), 1, 1, 1, 1, -16, -14, 1, 2);
       unread.SetAlignment(TextAnchor::MiddleCenter);
+      // The count sits on the envelope's corner: the outline keeps it off the icon's strokes.
+      MapCaptionShadow(unread);
       mailCount = &unread;
     }
   }
@@ -423,6 +437,7 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
       Engine::UI::Text& ready = HudWidgets::Label(rect, "Ready", "", 10, ColonyHudTables::Gold);
       HudWidgets::Anchor(*ready.GetRectTransform(), 1, 1, 1, 1, -16, -16, 0, 0);
       ready.SetAlignment(TextAnchor::MiddleCenter);
+      MapCaptionShadow(ready);
       questCount = &ready;
     } else if (id == "DrawerArrow") {
       Engine::UI::Text& work = HudWidgets::Label(rect, "WorkSummary", "", 9);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +16,9 @@
 #include "economy/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
+#include "engine/render/font.h"
 #include "engine/render/sprite_mesh.h"
+#include "engine/render/text_layout.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/text/culture.h"
@@ -36,6 +40,8 @@
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
+#include "ui/kit/hud_symbol_drawing.h"
+#include "ui/kit/quarn_hud_art.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -393,6 +399,128 @@ TEST_F(CommandChromeTest, AShortcutGridPutsTwoButtonsARowInTheOpenSheet) {
   EXPECT_EQ(tapped, std::vector<std::string>{"C"});
 }
 
+// What a text's laid-out glyphs cover, in world units: from the top of the font's ascent over
+// the first line to the bottom of its descent under the last one.
+Engine::Rect InkBox(Engine::UI::Text& text) {
+  const Engine::TextLayoutResult laid = text.LayoutGlyphs();
+  Engine::Rect box{};
+  if (laid.glyphs.empty() || !text.GetFont()) return box;
+  const Engine::LineMetrics line = text.GetFont()->Line(laid.pixelSize, text.GetFontStyle());
+  const float scale = static_cast<float>(laid.pixelSize) / static_cast<float>(laid.fontSize);
+  float left = laid.glyphs.front().origin.x, right = left;
+  float top = laid.glyphs.front().origin.y, bottom = top;
+  for (const Engine::PositionedGlyph& g : laid.glyphs) {
+    left = std::min(left, g.origin.x);
+    right = std::max(right, g.origin.x + g.advance);
+    top = std::max(top, g.origin.y);
+    bottom = std::min(bottom, g.origin.y);
+  }
+  Engine::UI::RectTransform& rect = *text.GetRectTransform();
+  const Engine::Vector2 low = rect.LocalToWorldPoint({left, bottom + line.descent / scale});
+  const Engine::Vector2 high = rect.LocalToWorldPoint({right, top + line.ascent / scale});
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+
+std::string Describe(const Engine::Rect& r) {
+  return "(" + std::to_string(r.XMin()) + ", " + std::to_string(r.YMin()) + ")-(" + std::to_string(r.XMax()) + ", " +
+         std::to_string(r.YMax()) + ")";
+}
+
+// The balances sit on the energy row: neither their boxes nor their glyphs may reach into it, or
+// the row's button draws over the lower half of the digits.
+TEST_F(CommandChromeTest, TheBalancesClearTheEnergyRow) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    Refresh();
+    frames.Step(0.05);
+    Engine::GameObject* energy = Find("Energy");
+    Engine::GameObject* track = Find("EnergyTrack");
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(track, nullptr);
+    const Engine::Rect row = energy->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+    const Engine::Rect bar = track->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+    ASSERT_EQ(Chrome().Amounts().size(), ColonyHudTables::ResourceIds.size());
+    for (Engine::UI::Text* amount : Chrome().Amounts()) {
+      ASSERT_NE(amount, nullptr);
+      SCOPED_TRACE(amount->GetText());
+      const Engine::Rect box = amount->GetRectTransform()->WorldRect();
+      const Engine::Rect ink = InkBox(*amount);
+      EXPECT_GT(ink.height, 0);
+      EXPECT_FALSE(Overlap(box, row)) << Describe(box) << " against " << Describe(row);
+      EXPECT_FALSE(Overlap(ink, row)) << Describe(ink) << " against " << Describe(row);
+      EXPECT_FALSE(Overlap(ink, bar)) << Describe(ink) << " against " << Describe(bar);
+      EXPECT_EQ(amount->VisibleText(), amount->GetText());
+    }
+  }
+}
+
+// Every icon the chrome shows without a picture of the icon set must be a drawing of its own:
+// the fallback sheet, or two names sharing one drawing, makes the shortcuts indistinguishable.
+TEST_F(CommandChromeTest, EveryChromeIconHasADrawingOfItsOwn) {
+  Start();
+  std::map<std::string, std::string> drawingOf;  // drawing → the first symbol showing it
+  for (HudSymbol* icon : hud->GetGameObject().GetComponentsInChildren<HudSymbol>()) {
+    const std::string& symbol = icon->Symbol();
+    if (QuarnHudArt::Get(symbol)) continue;
+    SCOPED_TRACE(symbol);
+    const std::string drawing(HudSymbolDrawing::DrawingName(symbol));
+    EXPECT_FALSE(drawing.empty()) << "draws the fallback sheet";
+    const auto [seen, fresh] = drawingOf.emplace(drawing, symbol);
+    if (!fresh) {
+      EXPECT_EQ(seen->second, symbol) << "shares its drawing";
+    }
+  }
+  for (const char* expected : {"Metal", "Ionex", "EnergyCrystal", "population", "vip", "tasks", "events", "weekly",
+                               "minigames"}) {
+    bool shown = false;
+    for (const auto& [drawing, symbol] : drawingOf) shown = shown || symbol == expected;
+    EXPECT_TRUE(shown || QuarnHudArt::Get(expected)) << expected;
+  }
+}
+
+// Shortcut captions read whole and stay on what they label: a glass caption on its plate, a
+// navigation caption on its button.
+TEST_F(CommandChromeTest, ShortcutCaptionsShowWholeOnTheirPlatesAndButtons) {
+  struct Holder {
+    const char* button;
+    const char* within;  // the child the caption's glyphs must stay inside; empty: the button
+  };
+  const std::vector<Holder> holders = {
+      {"Events", "ShortcutPlate"},      {"WeeklyEvents", "ShortcutPlate"}, {"Offers", "ShortcutPlate"},
+      {"MiniGames", "ShortcutPlate"},   {"DrawerTasks", "ShortcutPlate"},  {"DrawerArrow", "ShortcutPlate"},
+      {"Nav_1", "ShortcutPlate"},       {"NavHome", ""},                   {"Nav_0", ""},
+      {"NavInventory", ""},             {"Nav_2", ""},                     {"Nav_3", ""},
+  };
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    for (const Holder& h : holders) {
+      SCOPED_TRACE(h.button);
+      Engine::GameObject* button = Find(h.button);
+      ASSERT_NE(button, nullptr);
+      Engine::GameObject* holder = *h.within ? button->FindChild(h.within) : button;
+      ASSERT_NE(holder, nullptr);
+      Engine::GameObject* captionObject = button->FindChild("Caption");
+      ASSERT_NE(captionObject, nullptr);
+      auto* caption = captionObject->GetComponent<Engine::UI::Text>();
+      ASSERT_FALSE(caption->GetText().empty());
+      EXPECT_EQ(caption->VisibleText(), caption->GetText());
+      EXPECT_EQ(caption->LayoutGlyphs().lineCount, 1);
+      const Engine::Rect ink = InkBox(*caption);
+      const Engine::Rect bounds = holder->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+      EXPECT_GE(ink.XMin(), bounds.XMin()) << Describe(ink) << " in " << Describe(bounds);
+      EXPECT_LE(ink.XMax(), bounds.XMax()) << Describe(ink) << " in " << Describe(bounds);
+      EXPECT_GE(ink.YMin(), bounds.YMin()) << Describe(ink) << " in " << Describe(bounds);
+      EXPECT_LE(ink.YMax(), bounds.YMax()) << Describe(ink) << " in " << Describe(bounds);
+    }
+  }
+}
+
 // The pictures people review: the chrome over the colony in both languages.
 TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
@@ -424,6 +552,15 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     EXPECT_NE(ui.FindByText(english ? "Captains" : "Kaptanlar"), nullptr);
     EXPECT_NE(ui.FindByText("1 / 5"), nullptr);
     EXPECT_NE(ui.FindByText("2"), nullptr);  // the mail badge
+    // Each language groups thousands its own way, on the balances and in the might.
+    std::vector<std::string> balances;
+    for (Engine::UI::Text* amount : built->Chrome().Amounts()) balances.push_back(amount ? amount->GetText() : "");
+    const std::vector<std::string> expected =
+        english ? std::vector<std::string>{"2,000", "800", "1,500", "300", "100"}
+                : std::vector<std::string>{"2.000", "800", "1.500", "300", "100"};
+    EXPECT_EQ(balances, expected);
+    EXPECT_NE(ui.FindByText(english ? "2,000" : "2.000"), nullptr);
+    EXPECT_EQ(ui.FindByText(english ? "2.000" : "2,000"), nullptr);
     auto bright = [&picture](int left, int top, int right, int bottom) {
       int found = 0;
       for (int row = top; row < bottom; ++row)

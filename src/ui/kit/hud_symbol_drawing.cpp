@@ -218,6 +218,69 @@ constexpr Drawing Drawings[] = {
        p.Line({0.5f, 0.52f}, {0.5f, 0.07f});
        p.Line({0.3f, 0.8f}, {0.67f, 0.61f});
      }},
+    {{"Metal"},  // two stacked ingots
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.08f, 0.14f}, {0.92f, 0.14f}, {0.8f, 0.46f}, {0.2f, 0.46f}, {0.08f, 0.14f}});
+       p.Path({{0.28f, 0.46f}, {0.38f, 0.78f}, {0.62f, 0.78f}, {0.72f, 0.46f}});
+     }},
+    {{"Ionex"},  // an atom: two crossed orbits round a nucleus
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Ring(0.5f, 0.5f, 0.43f, 0.17f);
+       p.Ring(0.5f, 0.5f, 0.17f, 0.43f);
+       p.Ring(0.5f, 0.5f, 0.06f);
+     }},
+    {{"EnergyCrystal"},  // a tall shard beside a short one on a ground line
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.36f, 0.1f}, {0.36f, 0.7f}, {0.5f, 0.93f}, {0.64f, 0.7f}, {0.64f, 0.1f}});
+       p.Line({0.5f, 0.93f}, {0.5f, 0.1f});
+       p.Path({{0.64f, 0.42f}, {0.76f, 0.58f}, {0.88f, 0.42f}, {0.88f, 0.1f}});
+       p.Line({0.1f, 0.1f}, {0.92f, 0.1f});
+     }},
+    {{"population"},  // two people, one behind the other
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Ring(0.38f, 0.66f, 0.14f);
+       p.Path({{0.1f, 0.12f}, {0.14f, 0.34f}, {0.38f, 0.45f}, {0.62f, 0.34f}, {0.66f, 0.12f}});
+       p.Ring(0.72f, 0.72f, 0.11f);
+       p.Path({{0.66f, 0.49f}, {0.86f, 0.42f}, {0.9f, 0.22f}});
+     }},
+    {{"vip"},  // a crown
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.12f, 0.22f}, {0.12f, 0.74f}, {0.32f, 0.5f}, {0.5f, 0.84f}, {0.68f, 0.5f}, {0.88f, 0.74f}, {0.88f, 0.22f},
+               {0.12f, 0.22f}});
+       p.Line({0.12f, 0.36f}, {0.88f, 0.36f});
+     }},
+    {{"events"},  // a pennant on its pole
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Line({0.24f, 0.06f}, {0.24f, 0.94f});
+       p.Path({{0.24f, 0.9f}, {0.84f, 0.72f}, {0.24f, 0.52f}});
+       p.Line({0.14f, 0.06f}, {0.38f, 0.06f});
+     }},
+    {{"weekly"},  // a calendar page with a seven
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.12f, 0.1f}, {0.88f, 0.1f}, {0.88f, 0.8f}, {0.12f, 0.8f}, {0.12f, 0.1f}});
+       p.Line({0.12f, 0.62f}, {0.88f, 0.62f});
+       p.Line({0.32f, 0.72f}, {0.32f, 0.92f});
+       p.Line({0.68f, 0.72f}, {0.68f, 0.92f});
+       p.Path({{0.38f, 0.48f}, {0.62f, 0.48f}, {0.46f, 0.2f}});
+     }},
+    {{"minigames"},  // a game pad
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.08f, 0.3f}, {0.16f, 0.7f}, {0.84f, 0.7f}, {0.92f, 0.3f}, {0.78f, 0.2f}, {0.64f, 0.38f}, {0.36f, 0.38f},
+               {0.22f, 0.2f}, {0.08f, 0.3f}});
+       p.Line({0.2f, 0.54f}, {0.38f, 0.54f});
+       p.Line({0.29f, 0.45f}, {0.29f, 0.63f});
+       p.Ring(0.66f, 0.57f, 0.04f);
+       p.Ring(0.77f, 0.49f, 0.04f);
+     }},
+    {{"tasks"},  // a clipboard with two ticked lines
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.18f, 0.06f}, {0.82f, 0.06f}, {0.82f, 0.86f}, {0.18f, 0.86f}, {0.18f, 0.06f}});
+       p.Path({{0.38f, 0.86f}, {0.38f, 0.95f}, {0.62f, 0.95f}, {0.62f, 0.86f}});
+       p.Path({{0.28f, 0.6f}, {0.35f, 0.52f}, {0.47f, 0.68f}});
+       p.Line({0.54f, 0.6f}, {0.72f, 0.6f});
+       p.Path({{0.28f, 0.3f}, {0.35f, 0.22f}, {0.47f, 0.38f}});
+       p.Line({0.54f, 0.3f}, {0.72f, 0.3f});
+     }},
 };
 
 // What any other name (also none) draws: a sheet with two lines of text.

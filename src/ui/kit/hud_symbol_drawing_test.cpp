@@ -70,11 +70,28 @@ TEST(HudSymbolTest, EveryRowOfTheTableHasItsDrawing) {
   const std::vector<std::string_view> names = {
       "location", "research", "Credits", "info",   "\u2713", "help",  "trophy",  "xp-bottle", "world",    "\u03DF", "settings",
       "search",   "gift",     "layers",  "fleet",  "velix",  "\u2191", "menu",   "chat",      "compass",  "shop",   "diamond",
-      "captains", "status",   "book",    "security", "home", "P",     "Water",   "R",         "mail",     "inventory"};
+      "captains", "status",   "book",    "security", "home", "P",     "Water",   "R",         "mail",     "inventory",
+      "Metal",    "Ionex",    "EnergyCrystal", "population", "vip", "events", "weekly", "minigames", "tasks"};
   const SymbolMesh sheet = Draw("", Rect(0, 0, 40, 40));
   for (std::string_view name : names) {
     EXPECT_EQ(HudSymbolDrawing::DrawingName(name), name);
     EXPECT_FALSE(SameVertices(Draw(name, Rect(0, 0, 40, 40)), sheet)) << name;
+  }
+}
+
+// The command chrome's icons side by side: each name must read as its own picture, so no two
+// may share strokes (nor fall back to the same sheet).
+TEST(HudSymbolTest, TheChromeIconsAreDistinctDrawings) {
+  const std::vector<std::string_view> names = {
+      "Metal", "Ionex",     "Water", "EnergyCrystal", "diamond", "population", "vip",      "\u03DF", "mail",
+      "shop",  "menu",      "events", "weekly",       "gift",    "minigames",  "tasks",    "status", "fleet",
+      "home",  "captains",  "inventory", "alliance",  "world"};
+  const Rect rect(0, 0, 28, 28);
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_FALSE(HudSymbolDrawing::DrawingName(names[i]).empty()) << names[i] << " has no drawing";
+    const SymbolMesh mine = Draw(names[i], rect);
+    for (size_t j = i + 1; j < names.size(); ++j)
+      EXPECT_FALSE(SameVertices(mine, Draw(names[j], rect))) << names[i] << " draws like " << names[j];
   }
 }
 
