@@ -342,9 +342,11 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    // Only the health triggers read the watched health.
-    const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
-    if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
+    if (!window->AlwaysOpen()) {
+      // Only the health triggers read the watched health.
+      const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
+      if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
+    }
     result *= w.Value;
     if (spend) {
       window->Spend();

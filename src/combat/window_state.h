@@ -21,6 +21,8 @@ class WindowState {
   // The window's IsEdgeTriggered, asked on every salvo, of a record that does not change during
   // a battle.
   bool IsEdgeTriggered() const { return edgeTriggered_; }
+  // Open for every group from the start to the end, whatever else IsOpen is told.
+  bool AlwaysOpen() const { return alwaysOpen_; }
   int Uses() const { return uses_; }
   bool Armed() const { return armed_; }
   bool HeldLastEvaluation() const { return heldLastEvaluation_; }
