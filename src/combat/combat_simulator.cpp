@@ -43,9 +43,8 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
     scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
-    for (auto& window : side.Windows) {
-      const CombatWindow& w = window.Window();
-      if (w.WatchesHealth()) window.SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, w.ConditionGroup));
+    for (WindowState* window : side.HealthWatchingWindows()) {
+      window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
     }
   }
 }
@@ -113,10 +112,10 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   if (battery) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
-    salvo.BatteryShares.resize(battery->size());
-    for (size_t i = 0; i < battery->size(); ++i) {
-      salvo.BatteryShares[i] =
-          attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*(*battery)[i]) / attack;
+    // The slot's lists come empty and keep their room from earlier instants.
+    for (GroupState* member : *battery) {
+      salvo.BatteryShares.push_back(attack <= 0 ? 1.0 / static_cast<double>(battery->size())
+                                                : side.LoopAttack(*member) / attack);
     }
     salvo.Battery = *battery;
   }

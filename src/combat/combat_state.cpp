@@ -50,12 +50,15 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   const auto& groups = fleet.AllGroups();
   Groups.reserve(groups.size());
   for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
+  runningTotals_.resize(Groups.size() + 1);
+  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
   StartHealth = fleet.StartHealth() + Robots.StartHealth;
   Windows.reserve(fleet.AllWindows().size());
   for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
   for (auto& window : Windows) {
     const auto kind = static_cast<size_t>(window.Window().Kind);
     if (kind < windowsByKind_.size()) windowsByKind_[kind].push_back(&window);
+    if (window.Window().WatchesHealth()) healthWatchingWindows_.push_back(&window);
   }
 }
 
@@ -120,8 +123,6 @@ double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(
 
 SideState::HealthTotals SideState::LoopTotals() {
   if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
-  runningTotals_.resize(Groups.size() + 1);
-  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
   if (firstChangedTerm_ == 0) {
     runningTotals_[0] = {Robots.Health, Robots.Health};
     loopRobotDefense_ = Robots.CurrentDefense();

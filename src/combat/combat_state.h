@@ -204,6 +204,9 @@ class SideState {
     return index < windowsByKind_.size() ? windowsByKind_[index] : noWindows_;
   }
 
+  // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
+  const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
+
   // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
   GroupState* LoopRobotAnchor();
   // Totals() for the battle loop, which reads them after every instant. The running totals up
@@ -232,6 +235,7 @@ class SideState {
   GroupState* robotAnchor_ = nullptr;
   std::array<std::vector<WindowState*>, 5> windowsByKind_;
   std::vector<WindowState*> noWindows_;
+  std::vector<WindowState*> healthWatchingWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
   struct LoopValues {
@@ -338,9 +342,11 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
   double result = 1.0;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    // Only the health triggers read the watched health.
-    const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
-    if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
+    if (!window->AlwaysOpen()) {
+      // Only the health triggers read the watched health.
+      const double watched = w.WatchesHealth() ? window->LoopWatchedHealth() : 0.0;
+      if (!window->IsOpen(groupIndex, time, state.Rules.TurnLengthSeconds, watched, 0.0)) continue;
+    }
     result *= w.Value;
     if (spend) {
       window->Spend();

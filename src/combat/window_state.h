@@ -11,12 +11,18 @@ class WindowState {
  public:
   static constexpr double Epsilon = 1e-6;
 
-  explicit WindowState(const CombatWindow& window) : window_(&window), edgeTriggered_(window.IsEdgeTriggered()) {}
+  explicit WindowState(const CombatWindow& window)
+      : window_(&window),
+        edgeTriggered_(window.IsEdgeTriggered()),
+        alwaysOpen_(!edgeTriggered_ && window.When == WindowTrigger::BattleStart && window.MaxUses < 1 &&
+                    !window.SubjectGroups && window.SubjectGroup < 0) {}
 
   const CombatWindow& Window() const { return *window_; }
   // The window's IsEdgeTriggered, asked on every salvo, of a record that does not change during
   // a battle.
   bool IsEdgeTriggered() const { return edgeTriggered_; }
+  // Open for every group from the start to the end, whatever else IsOpen is told.
+  bool AlwaysOpen() const { return alwaysOpen_; }
   int Uses() const { return uses_; }
   bool Armed() const { return armed_; }
   bool HeldLastEvaluation() const { return heldLastEvaluation_; }
@@ -26,6 +32,7 @@ class WindowState {
   // battles and takes no part in the decision.
   bool IsOpen(int groupIndex, double time, double cycleLength, double watchedHealthRatio,
               double /*enemyDestroyedRatio*/) const {
+    if (alwaysOpen_) return true;
     if (Exhausted() || !window_->Covers(groupIndex)) return false;
     if (edgeTriggered_) return armed_;
     switch (window_->When) {
@@ -48,6 +55,8 @@ class WindowState {
  private:
   const CombatWindow* window_;
   bool edgeTriggered_;
+  // Open for every group from the start to the end: the common window, asked on every salvo.
+  bool alwaysOpen_;
   int uses_ = 0;
   bool armed_ = false;
   bool heldLastEvaluation_ = false;
