@@ -405,12 +405,15 @@ TEST_F(SaveServiceTest, ASaveOfAnEighthOfTheReadLimitLoadsUnderItsMemoryBound) {
     building.SlotPosition = GridCell{i % 20, i / 20};
     data.Buildings.push_back(building);
   }
-  std::string mail = R"({"Messages": [)";
   for (int i = 0; i < 60; ++i) {
-    mail += std::string(i > 0 ? "," : "") + R"({"Id": "m-)" + std::to_string(i) +
-            R"(", "Kind": "BattleReport", "Title": "Savaş raporu", "SentAt": 1767000000, "Cargo": {"Metal": 1250.5}})";
+    MailMessageSaveData message;
+    message.Id = i + 1;
+    message.Kind = MailKind::BattleReport;
+    message.Timestamp = 1767000000;
+    message.Battle.emplace().PlayerGroups.push_back(BattleGroupSaveData{"Corvette", 2, 20, 15, 3, 2});
+    data.Mail.Messages.push_back(message);
   }
-  data.Mail = Engine::Json::Parse(mail + "]}").Value;
+  data.Mail.NextId = 61;
   SaveService service = Service();
   service.Save(data);
   const std::size_t limit = storage.written.size() * 8;
