@@ -123,8 +123,7 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 12> sections{{
-      {"Research", &data.Research},
+  const std::array<std::pair<const char*, const Value*>, 11> sections{{
       {"Captains", &data.Captains},
       {"Exploration", &data.Exploration},
       {"WorldMap", &data.WorldMap},
@@ -360,7 +359,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
 void SaveService::FillMissingSections(GameSaveData& data) const {
   // Typed sections always hold a record; the optional and raw ones get a new one here.
   if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
-  for (Value* section : {&data.Research, &data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
+  for (Value* section : {&data.Captains, &data.Exploration, &data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }
   EnsureSection(data.Debris, {"Fields"});

@@ -35,6 +35,7 @@ class EnergyGrid;
 class ProductionSystem;
 class PrologueSupport;
 class ResourceEnergyAllocations;
+class ResearchManager;
 class ResourceInventory;
 }  // namespace QuarnHalvane::Economy
 
@@ -86,6 +87,7 @@ struct SessionServices {
   std::unique_ptr<Economy::PopulationService> populationService;
   std::unique_ptr<Economy::FluxService> flux;
   std::unique_ptr<Economy::DiamondWallet> wallet;
+  std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;
   // What the world load did with the save's world state, and the section it read.

@@ -13,6 +13,7 @@
 #include "core/save/population_save_data.h"
 #include "core/save/production_modifier_save_data.h"
 #include "core/save/prologue_support_save_data.h"
+#include "core/save/research_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
@@ -66,7 +67,7 @@ struct GameSaveData {
   PlayerProgressionData Progression;
   PopulationSaveData Population;
   std::vector<ProductionModifierSaveData> Modifiers;
-  Engine::Json::Value Research = Engine::Json::Object();
+  ResearchSaveData Research;
   Engine::Json::Value Captains = Engine::Json::Object();
   FleetSaveData Fleet;
   Engine::Json::Value Exploration = Engine::Json::Object();

@@ -211,8 +211,15 @@ const char* const WrittenSave = R"save({
     }
   ],
   "Research": {
-    "Levels": {
-      "Mining": 4
+    "ActiveResearchId": "R2_Tonnage",
+    "ActiveTargetLevel": 2,
+    "ActiveStartTimestamp": 1766999000,
+    "ActiveEndTimestamp": 1767003600,
+    "ActiveEnergyCommitment": 190.0,
+    "ActiveEnergyStalled": true,
+    "CompletedLevels": {
+      "R2_Propulsion": 3,
+      "R2_Tonnage": 1
     }
   },
   "Captains": {
@@ -430,7 +437,9 @@ const char* const WrittenForServer =
     R"save(,"Workers":10,"Engineers":5,"Scientists":4,"Military":2},"Modifiers)save"
     R"save(":[{"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":1767086400,"StartTimestamp":1767000000,"Target":7,)save"
     R"save("ResourceId":null,"Operation":1},{"SourceId":"boost:metal","Multiplier":0.05,"EndTimestamp":1767003600,"StartT)save"
-    R"save(imestamp":1766999400,"Target":0,"ResourceId":"Metal","Operation":0}],"Research":{"Levels":{"Mining":4}},"Capta)save"
+    R"save(imestamp":1766999400,"Target":0,"ResourceId":"Metal","Operation":0}],"Research":{"ActiveResearchId":"R2_Tonnage","ActiveTargetLevel":2,"ActiveStartTimestamp":1766999000,"Active)save"
+    R"save(EndTimestamp":1767003600,"ActiveEnergyCommitment":190.0,"ActiveEnergyStalled":true,"CompletedLevels":{"R2)save"
+    R"save(_Propulsion":3,"R2_Tonnage":1}},"Capta)save"
     R"save(ins":{"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true},"Fleet":{"Inventory":[{"UnitId":"Corvette","Tie)save"
     R"save(r":2,"ReadyCount":40,"DamagedCount":3,"Count":null},{"UnitId":"Frigate","Tier":1,"ReadyCount":0,"DamagedCount")save"
     R"save(:0,"Count":7}],"Templates":[{"Name":"Raid","Entries":[{"UnitId":"Corvette","Tier":2,"Count":20}]}],"Slots":[{")save"
