@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/modifiers/modifier_scope.h"
@@ -43,6 +44,10 @@ struct ResearchGateGroup {
 
 // One level of a research: what it costs and takes, and the bonus it adds.
 struct ResearchLevelData {
+  ResearchLevelData() = default;
+  // The effect alone, as the screens' texts read a level.
+  ResearchLevelData(float value, std::string effectName) : value(value), EffectName(std::move(effectName)) {}
+
   // The bonus share this level adds.
   float value = 0;
   // The shown effect name; the catalogue fills the target's name when the data names none.

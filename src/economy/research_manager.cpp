@@ -154,12 +154,13 @@ ResearchManager::EffectList ResearchManager::AccumulatedEffects(const ResearchDe
     EffectList earned;
     AddLevels(previous, StoredLevel(previous), earned);
     // A migrated player keeps at least what the old definition had given.
-    for (const auto& [key, sum] : earned) {
-      auto existing = std::find_if(effects.begin(), effects.end(), [&](const auto& entry) { return entry.first == key; });
+    for (const auto& entry : earned) {
+      auto existing = std::find_if(effects.begin(), effects.end(),
+                                   [&](const auto& mine) { return mine.first == entry.first; });
       if (existing == effects.end())
-        effects.emplace_back(key, std::max(0.0f, sum));
+        effects.emplace_back(entry.first, std::max(0.0f, entry.second));
       else
-        existing->second = std::max(existing->second, sum);
+        existing->second = std::max(existing->second, entry.second);
     }
   }
   return effects;
