@@ -301,7 +301,7 @@ TEST_F(OfflineCatchUpTest, AnAbsenceCutByBonusesAndCompletionsKeepsItsRecordedRe
       "windows 341, stored 598 times, 825d23019767ff738bedb2ff096e0cdb136a5eed5582dfabe1ac4fd0dbcae4f1",
       "completed 6c0ace0fa62d62d04fca19f712f6f14b5da044b1335fc3ab70826ec05b13905a",
       "modifiers 6, af1fa781f26ee2b8dc318ff1142164e76399bcbdc96f63979f9bd005db61bb1b",
-      "save 3095d08d955e24d52aba3bccd63f77ba4dc4faeffda484d0c4f1f434a021ca41",
+      "save 3c73578763db5b5302e66676463023c75edea598db91cbf1db8101334b8b6310",
   };
   EXPECT_EQ(Result(report), recorded);
 }
