@@ -70,7 +70,8 @@ const Engine::Json::RecordFields<DatabaseRecord>& JsonFields(Engine::Json::Tag<D
                                  .Field("equipmentVisuals", &D::equipmentVisuals)
                                  .Field("colonyHudTheme", &D::colonyHudTheme)
                                  .Field("decorationSets", &D::decorationSets)
-                                 .Field("worldMap", &D::worldMap);
+                                 .Field("worldMap", &D::worldMap)
+                                 .Field("researchCatalogue", &D::researchCatalogue);
   return fields;
 }
 

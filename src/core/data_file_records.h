@@ -65,6 +65,8 @@ struct DatabaseRecord {
   std::vector<std::string> units;
   std::vector<std::string> captains;
   std::string worldMap;
+  // The research catalogue's file id under catalogues/; empty for none.
+  std::string researchCatalogue;
   std::string captainPresentation;
   std::string equipmentVisuals;
   std::string colonyHudTheme;

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "core/blank_text.h"
 #include "core/data_file_records.h"
 #include "core/data_pictures.h"
+#include "core/research_catalogue_file.h"
 #include "engine/io/assets.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
@@ -106,6 +108,11 @@ class Loading {
   void LoadColonyHudTheme(const std::string& id);
   void LoadDecorationSet(const std::string& id);
   void LoadWorldMap(const std::string& id);
+  void LoadResearchCatalogue(const std::string& id);
+  std::vector<ResearchPrerequisite> ResolveResearch(const std::string& file, const std::string& where,
+                                                    const std::vector<ResearchReferenceRecord>& authored) const;
+  std::vector<ResearchGateGroup> ResolveGates(const std::string& file, const std::string& where,
+                                              const std::vector<ResearchGateRecord>& authored) const;
 
   std::filesystem::path folder;
   std::unique_ptr<GameDatabase> database = std::make_unique<GameDatabase>();
@@ -331,6 +338,103 @@ void Loading::LoadStaticData(const DatabaseRecord& root) {
   if (!root.colonyHudTheme.empty()) LoadColonyHudTheme(root.colonyHudTheme);
   for (const std::string& id : root.decorationSets) LoadDecorationSet(id);
   if (!root.worldMap.empty()) LoadWorldMap(root.worldMap);
+  if (!root.researchCatalogue.empty()) LoadResearchCatalogue(root.researchCatalogue);
+}
+
+std::vector<ResearchPrerequisite> Loading::ResolveResearch(const std::string& file, const std::string& where,
+                                                           const std::vector<ResearchReferenceRecord>& authored) const {
+  std::vector<ResearchPrerequisite> resolved;
+  resolved.reserve(authored.size());
+  for (size_t i = 0; i < authored.size(); ++i) {
+    const std::string& id = authored[i].research;
+    const ResearchDefinition* research = ReportUnknown(id.empty() ? nullptr : database->GetResearch(id), "research",
+                                                       file, fmt::format("{}[{}]", where, i), id);
+    resolved.push_back({research, authored[i].requiredLevel});
+  }
+  return resolved;
+}
+
+std::vector<ResearchGateGroup> Loading::ResolveGates(const std::string& file, const std::string& where,
+                                                     const std::vector<ResearchGateRecord>& authored) const {
+  std::vector<ResearchGateGroup> resolved;
+  resolved.reserve(authored.size());
+  for (size_t i = 0; i < authored.size(); ++i) {
+    resolved.push_back({authored[i].minimum,
+                        ResolveResearch(file, fmt::format("{}[{}].options", where, i), authored[i].options)});
+  }
+  return resolved;
+}
+
+void Loading::LoadResearchCatalogue(const std::string& id) {
+  std::string file;
+  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  ResearchCatalogueFile content;
+  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  std::vector<std::pair<ResearchDefinition*, ResearchRecord>> loaded;
+  for (size_t i = 0; i < content.research.size(); ++i) {
+    const std::string where = fmt::format("research[{}]", i);
+    ResearchRecord record;
+    if (!ReadEntry(file, where, content.research[i], record)) continue;
+    // The catalogue has no file per research to lend its name, so an entry without an id has none.
+    if (IsBlank(record.id)) {
+      Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {} has no id; the entry is skipped.", file, where));
+      continue;
+    }
+    auto research = std::make_unique<ResearchDefinition>();
+    research->id = record.id;
+    research->displayName = record.displayName;
+    research->description = record.description;
+    research->branch = record.branch;
+    research->requiredResearchCenterLevel = std::max(1, record.requiredResearchCenterLevel);
+    research->enabledInCurrentPhase = record.enabledInCurrentPhase;
+    research->catalogueVersion = record.catalogueVersion;
+    research->tier = record.tier;
+    research->sourceTurn = record.sourceTurn;
+    research->milestone = record.milestone;
+    research->omitFromTree = record.omitFromTree;
+    research->unavailableReason = record.unavailableReason;
+    research->requiredBuildingId = record.requiredBuildingId;
+    research->requiredBuildingLevel = record.requiredBuildingLevel;
+    for (size_t n = 0; n < record.levels.size(); ++n) {
+      const ResearchLevelRecord& authored = record.levels[n];
+      const std::string place = fmt::format("{}.levels[{}]", where, n);
+      ResearchLevelData level;
+      level.value = authored.value;
+      level.EffectName = authored.effectName.empty() ? ModifierTargetName(authored.target) : authored.effectName;
+      level.cost = ResolveAmounts(file, place + ".cost", authored.cost);
+      level.durationSeconds = authored.durationSeconds;
+      level.target = authored.target;
+      level.isMultiplicative = authored.isMultiplicative;
+      level.resourceFilter = authored.resourceFilter.empty()
+                                 ? nullptr
+                                 : ResolveResource(file, place + ".resourceFilter", authored.resourceFilter);
+      level.scope = authored.scope;
+      level.requiredResearchCenterLevel = authored.requiredResearchCenterLevel;
+      level.mightValue = authored.mightValue;
+      level.specialCurrency = authored.specialCurrency;
+      level.specialCost = authored.specialCost;
+      level.economicHours = authored.economicHours;
+      research->levels.push_back(std::move(level));
+    }
+    loaded.emplace_back(database->AddResearch(std::move(research)), std::move(record));
+  }
+  // Every research exists now, so the references between them can be resolved.
+  for (auto& [research, record] : loaded) {
+    const std::string where = "research '" + record.id + "'";
+    research->prerequisites = ResolveResearch(file, where + ".prerequisites", record.prerequisites);
+    research->gateGroups = ResolveGates(file, where + ".gateGroups", record.gateGroups);
+    for (size_t n = 0; n < research->levels.size(); ++n) {
+      research->levels[n].gateGroups =
+          ResolveGates(file, fmt::format("{}.levels[{}].gateGroups", where, n), record.levels[n].gateGroups);
+    }
+    if (!record.previousDefinition.empty()) {
+      const ResearchDefinition* previous = database->GetResearch(record.previousDefinition);
+      // A definition replacing itself would count its own levels twice.
+      if (previous == research) previous = nullptr;
+      research->previousDefinition =
+          ReportUnknown(previous, "research", file, where + ".previousDefinition", record.previousDefinition);
+    }
+  }
 }
 
 void Loading::LoadWorldMap(const std::string& id) {

@@ -96,6 +96,7 @@ class GameSession final : public Engine::Behaviour {
   // The HUD's population caption reads the current population and the capacity here.
   Economy::PopulationService* PopulationService() const { return services->populationService.get(); }
   Economy::PopulationAllocation* PopulationAllocation() const { return services->populationAllocation.get(); }
+  Economy::ResearchManager* Research() const { return services->research.get(); }
   Economy::FluxService* Flux() const { return services->flux.get(); }
   Economy::UnitProductionService* UnitProduction() const { return services->unitProduction.get(); }
   // The premium currency; the HUD's balance of "diamond" is this wallet's.

@@ -203,9 +203,7 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
 
   Value document = ParseText(ReadText(SaveFile()));
   auto& root = document.AsObject();
-  const std::string research = R"({"Levels":[{"Id":"Armour","Level":3}],"Ratio":2.50,"Name":"ş"})";
   const std::string future = R"({"Rows":[1,2.50,"x",{"Deep":[true,false]}],"Scale":1.0})";
-  root.Set("Research", ParseText(research));
   root.Set("Arena", ParseText(R"({"Connection":{"Url":"https://example.test","PlayerId":"p-1"}})"));
   root.Set("FutureSection", ParseText(future));
   // The population stands above the buildings' capacity: a saved bonus raises it, and it is
@@ -224,14 +222,13 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   second->SaveNow();
 
   const Value saved = ParseText(ReadText(SaveFile()));
-  for (const char* section : {"Research", "Arena", "FutureSection", "WorldMap", "Exploration", "Settlements"}) {
+  for (const char* section : {"Arena", "FutureSection", "WorldMap", "Exploration", "Settlements"}) {
     const Value* before = document.AsObject().Find(section);
     const Value* after = saved.AsObject().Find(section);
     ASSERT_NE(before, nullptr) << section;
     ASSERT_NE(after, nullptr) << section;
     EXPECT_EQ(Engine::Json::WriteCompact(*after), Engine::Json::WriteCompact(*before)) << section;
   }
-  EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("Research")), research);
   const Value* population = saved.AsObject().Find("Population")->AsObject().Find("Population");
   EXPECT_EQ(Engine::Json::WriteCompact(*population), "1234.5");
 }

@@ -82,8 +82,7 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 3> sections{{
-      {"Research", &data.Research},
+  const std::array<std::pair<const char*, const Value*>, 2> sections{{
       {"WorldMap", &data.WorldMap},
       {"Dssa", &data.Dssa},
   }};
@@ -321,7 +320,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
 void SaveService::FillMissingSections(GameSaveData& data) const {
   // Typed sections always hold a record; the optional and raw ones get a new one here.
   if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
-  for (Value* section : {&data.Research, &data.WorldMap, &data.Dssa}) {
+  for (Value* section : {&data.WorldMap, &data.Dssa}) {
     EnsureSection(*section);
   }
   if (!data.PrologueSupport) data.PrologueSupport.emplace();

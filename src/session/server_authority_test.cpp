@@ -21,6 +21,7 @@
 #include "economy/flux_service.h"
 #include "economy/population_service.h"
 #include "economy/production_system.h"
+#include "economy/research_manager.h"
 #include "economy/resource_inventory.h"
 #include "economy/unit_production_service.h"
 #include "engine/log/log.h"
@@ -157,6 +158,38 @@ constexpr Probe UnitProduction{
     },
 };
 
+// A powered Research Centre studying the first level of Metal production; its stored level.
+constexpr Probe ResearchCompletion{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Place(colony, database, "ResearchCenter");
+      ASSERT_TRUE(colony.services.research->TryStartResearch(database.GetResearch("R2_MetalProduction")));
+    },
+    [](Colony& colony, const GameDatabase& database) {
+      return static_cast<double>(colony.services.research->StoredLevel(database.GetResearch("R2_MetalProduction")));
+    },
+};
+
+// Starting and speeding up act on the local lanes: a start moves the reading by a half, a
+// completion by one.
+constexpr Probe ResearchStartAndSpeedUp{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Place(colony, database, "ResearchCenter");
+    },
+    [](Colony& colony, const GameDatabase& database) {
+      const Economy::ResearchManager& research = *colony.services.research;
+      return research.StoredLevel(database.GetResearch("R2_MetalProduction")) + (research.IsResearching() ? 0.5 : 0.0);
+    },
+    [](Colony& colony) {
+      Economy::ResearchManager& research = *colony.services.research;
+      const ResearchDefinition* metal = colony.services.database->GetResearch("R2_MetalProduction");
+      if (!research.TryStartResearch(metal)) return;
+      const Economy::ResearchJob& job = research.Jobs()[0];
+      research.TrySpeedUp(metal->id, job.TargetLevel, job.Countdown.StartTimestamp(), Hour);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -172,6 +205,8 @@ constexpr Row Rows[] = {
     {"population: settling at the economy's boundaries", WhileServerOwns::Stops, PopulationSettling},
     {"flux regeneration", WhileServerOwns::Advances, FluxRegeneration},
     {"unit production: local lanes, while server-owned lanes stand still", WhileServerOwns::Advances, UnitProduction},
+    {"research: settling and completion", WhileServerOwns::Stops, ResearchCompletion},
+    {"research: start and speed-up on the local lanes", WhileServerOwns::Advances, ResearchStartAndSpeedUp},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

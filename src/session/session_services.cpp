@@ -14,6 +14,7 @@
 #include "economy/energy_grid.h"
 #include "economy/production_system.h"
 #include "economy/prologue_support.h"
+#include "economy/research_manager.h"
 #include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
 #include "economy/unit_production_service.h"

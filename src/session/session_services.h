@@ -38,6 +38,7 @@ class EnergyGrid;
 class ProductionSystem;
 class PrologueSupport;
 class ResourceEnergyAllocations;
+class ResearchManager;
 class ResourceInventory;
 class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
@@ -95,6 +96,7 @@ struct SessionServices {
   std::unique_ptr<Economy::UnitProductionService> unitProduction;
   std::unique_ptr<Economy::FluxService> flux;
   std::unique_ptr<Economy::DiamondWallet> wallet;
+  std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;
   // What the world load did with the save's world state, and the section it read.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/building_definition.h"
 #include "core/colony_cell_map.h"
@@ -27,6 +29,7 @@
 #include "economy/energy_automation.h"
 #include "economy/energy_grid.h"
 #include "economy/production_system.h"
+#include "economy/research_manager.h"
 #include "economy/prologue_support.h"
 #include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
@@ -165,13 +168,29 @@ constexpr BuildStep ConstructionSteps[] = {
     {"plunder"},
     {"battle report router"},
     {"colony battles: settle participants 11 colony battles, 12 colony attacks"},
+    // The second lane needs the alliance's signals, which only a server client reports; the
+    // desktop game has none, so one lane is open. The special currency's hooks belong to the
+    // committee runtime: without them a level with a special cost cannot start here.
     {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider 4, "
-     "settle participant 13"},
-    // Research joins as the allocation's research port when it is built.
-    {"PopulationAllocation: the simulation tick as its settle action",
+     "settle participant 13",
+     [](S& s, const Data*) {
+       s.research = std::make_unique<Economy::ResearchManager>(s.database, s.clock, s.inventory.get(),
+                                                               s.productionSystem.get(), s.buildings.get());
+       Economy::ResearchManager& research = *s.research;
+       research.SetRemoteAuthority([&s] { return s.ServerColonyEconomy(); });
+       research.SetSecondLaneAvailable([] { return false; });
+       research.AttachEnergy([&s] { return s.energyGrid->Distribute(); });
+       research.AttachAutomation(s.energyAutomation.get());
+       research.ResearchChanged().Subscribe([&s] { s.might->SetResearchMight(s.research->GetResearchMight()); });
+       s.energyGrid->RegisterCommitmentSource("research", [&s] { return s.research->CommittedEnergy(); });
+       s.energyGrid->RegisterJobProvider(
+           "research", [&s](std::vector<Economy::EnergyConsumer>& jobs) { s.research->EnergyJobs(jobs); });
+       s.buildings->AddSettleParticipant(s.research.get());
+     }},
+    {"PopulationAllocation: the research port, the simulation tick as its settle action",
      [](S& s, const Data*) {
        s.populationAllocation = std::make_unique<Economy::PopulationAllocation>(
-           s.clock, s.buildings.get(), s.productionSystem.get(), nullptr,
+           s.clock, s.buildings.get(), s.productionSystem.get(), s.research.get(),
            [&s] { SessionTables::RunTick(s, s.clock->Now()); });
      }},
     {"world map: LoadWorld, then ReportWorld",
@@ -272,7 +291,8 @@ constexpr RestoreStep RestoreSteps[] = {
      }},
     {"EnergyAutomation.RetainOnly the grid's active job ids",
      [](S& s, const Data&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }},
-    {"might calculator: research might"},
+    {"might calculator: research might",
+     [](S& s, const Data&) { s.might->SetResearchMight(s.research->GetResearchMight()); }},
     {"captain roster; CaptainAcquisition.ApplyCommandCentre",
      [](S& s, const Data& data) { s.captains = std::make_unique<CaptainRosterSaveData>(data.Captains); }},
     {"fleet record", [](S& s, const Data& data) { s.fleet = std::make_unique<FleetSaveData>(data.Fleet); }},
@@ -345,7 +365,15 @@ constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
     // Research comes before the population: its bonuses raise the population capacity, and a
     // restore clamped before them would cut population that the bonuses re-add, so a save and
     // reload would lose it.
-    {"ResearchManager.LoadFromSnapshot, then ReapplyAllModifiers"},
+    // Settled from the last production time, so that a stall is counted from where production
+    // stopped; a save without one settles from now.
+    {"ResearchManager.LoadFromSnapshot, then ReapplyAllModifiers",
+     [](S& s, const Data& data) {
+       const std::optional<int64_t> settledAt =
+           data.LastProductionTimestamp > 0 ? std::optional<int64_t>(data.LastProductionTimestamp) : std::nullopt;
+       s.research->LoadFromSnapshot(&data.Research, settledAt);
+       s.research->ReapplyAllModifiers();
+     }},
     {"PopulationService.Restore",
      [](S& s, const Data&) {
        const PopulationSaveData& saved = *s.population;
@@ -401,7 +429,11 @@ constexpr SettleStep CompleteConstructions{"BuildingManager.CompleteFinishedCons
                                            [](S& s, Run&) { s.buildings->CompleteFinishedConstructions(); }};
 constexpr SettleStep ProductionTick{"ProductionSystem.Tick", [](S& s, Run&) { s.productionSystem->Tick(); }};
 constexpr SettleStep PopulationTick{"PopulationService.Tick", [](S& s, Run&) { s.populationService->Tick(); }};
-constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then CompleteFinished"};
+// Time away does not stop at a research's end: what ended meanwhile completes at now.
+constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then CompleteFinished", [](S& s, Run& run) {
+                                     s.research->SettleUpTo(run.now);
+                                     s.research->CompleteFinished();
+                                   }};
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle",
                                             [](S& s, Run&) { s.unitProduction->Settle(); }};
@@ -499,7 +531,7 @@ constexpr SaveStep SaveSectionSteps[] = {
        data.Modifiers = ProductionModifierSaveData::FromModifiers(s.productionSystem->Modifiers());
      }},
     {"Arsenal"},
-    {"Research"},
+    {"Research", [](S& s, Data& data) { data.Research = s.research->ToSnapshot(); }},
     {"Captains", [](S& s, Data& data) { data.Captains = *s.captains; }},
     {"Fleet", [](S& s, Data& data) { data.Fleet = s.unitProduction->Fleet(); }},
     {"Dssa"},

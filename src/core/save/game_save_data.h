@@ -27,6 +27,7 @@
 #include "core/save/production_modifier_save_data.h"
 #include "core/save/prologue_support_save_data.h"
 #include "core/save/recovery_protection_save_data.h"
+#include "core/save/research_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
 #include "core/save/settlement_save_data.h"
 #include "core/save/shield_save_data.h"
@@ -83,7 +84,7 @@ struct GameSaveData {
   PlayerProgressionData Progression;
   PopulationSaveData Population;
   std::vector<ProductionModifierSaveData> Modifiers;
-  Engine::Json::Value Research = Engine::Json::Object();
+  ResearchSaveData Research;
   CaptainRosterSaveData Captains;
   FleetSaveData Fleet;
   ExplorationSaveData Exploration;

@@ -274,8 +274,15 @@ const char* const WrittenSave = R"save({
     }
   ],
   "Research": {
-    "Levels": {
-      "Mining": 4
+    "ActiveResearchId": "R2_Tonnage",
+    "ActiveTargetLevel": 2,
+    "ActiveStartTimestamp": 1766999000,
+    "ActiveEndTimestamp": 1767003600,
+    "ActiveEnergyCommitment": 190.0,
+    "ActiveEnergyStalled": true,
+    "CompletedLevels": {
+      "R2_Propulsion": 3,
+      "R2_Tonnage": 1
     }
   },
   "Captains": {
@@ -647,45 +654,47 @@ const char* const WrittenForServer =
     R"save(ts":4,"Military":2},"Modifiers":[{"SourceId":"vip:ladder","Multiplier":1.1,"EndTimestamp":1767086400,"StartTim)save"
     R"save(estamp":1767000000,"Target":7,"ResourceId":null,"Operation":1},{"SourceId":"boost:metal","Multiplier":0.05,"En)save"
     R"save(dTimestamp":1767003600,"StartTimestamp":1766999400,"Target":0,"ResourceId":"Metal","Operation":0}],"Research":)save"
-    R"save({"Levels":{"Mining":4}},"Captains":{"GrowthVersion":1,"Hall":{"Keys":0,"PlatinumKeys":0,"DiamondKeys":0,"Draws)save"
-    R"save(":0,"DiamondDraws":0,"DiamondPity":0,"FocusCaptainId":null,"LastCaptainId":null,"LastWasRecruit":false,"LastSe)save"
-    R"save(als":0,"BetaPurchases":[]},"GrowthRevision":0,"SkillBooks":{},"GrowthReceipts":{},"Weapons":{"Owned":{},"Seals)save"
-    R"save(":{},"Receipts":{}},"DemirCommandCentreGranted":false,"AcquisitionReceipts":{},"Owned":[{"CaptainId":"CAP_A01")save"
-    R"save(,"Level":3,"Experience":0,"BottleExperience208":0,"Rank":2,"RankSteps":0,"Enlightened":false,"ActiveAbilityLev)save"
-    R"save(els":[0,0,0],"PassiveAbilityLevels":[0,0,0]}],"ActiveRoster":["CAP_A01"],"Shards":[],"ExplorationRecords":0,"E)save"
-    R"save(xpeditionOrders":0,"TacticalReports":0},"Fleet":{"Inventory":[{"UnitId":"Corvette","Tier":2,"ReadyCount":40,"D)save"
-    R"save(amagedCount":3,"Count":null},{"UnitId":"Frigate","Tier":1,"ReadyCount":0,"DamagedCount":0,"Count":7}],"Templat)save"
-    R"save(es":[{"Name":"Raid","Entries":[{"UnitId":"Corvette","Tier":2,"Count":20}]}],"Slots":[{"SlotIndex":0,"State":0,)save"
-    R"save("Entries":[],"AssignedCaptainId":null,"Cargo":null,"SalvageCargo":null,"Travel":null},{"SlotIndex":1,"State":2)save"
-    R"save(,"Entries":[{"UnitId":"Corvette","Tier":2,"HealthyCount":20,"DamagedCount":1,"Count":null}],"AssignedCaptainId)save"
-    R"save(":"CAP_A01","Cargo":{"Metal":100,"Ionex":0,"Crystal":5,"Water":0},"SalvageCargo":null,"Travel":{"OriginX":10.5)save"
-    R"save(,"OriginY":-3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind":2,"TargetObjectId")save"
-    R"save(:3571,"TargetOwnerId":"npc","StartedAt":1766999900,"ArrivesAt":1767000500,"ExplorationPreparationSeconds":-1,")save"
-    R"save(FluxSpent":12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count":2}],"AssignedC)save"
-    R"save(aptainId":"CAP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Exploration":{")save"
-    R"save(Network":{"OpenedDay":-1,"LastGeneratedDay":-1,"SettledAt":0,"Sequence":0,"Seed":77,"Coupons":0,"Seals":0,"Tot)save"
-    R"save(alSuccess":0,"LegacyMigrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[{"Id":"s-1","Future")save"
-    R"save(:1.50}],"Archive":[],"Receipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlockedStage":)save"
-    R"save(3,"Active":null,"CompletedUncollected":0},"WorldMap":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked":1234)save"
-    R"save(,"CreatureSlots":[{"ObjectId":3568,"ReadyAtTimestamp":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId":")save"
-    R"save(settlement:1","Coordinate":-1,"Kind":-1}]},"Dssa":{},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Pro)save"
-    R"save(duction","ServerOwned":false,"Kind":0,"BuildingId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,)save"
-    R"save("StartedAt":1766999000,"JobId":"job-1","CompletesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2)save"
-    R"save(,"NominalSeconds208":812.5,"State":1,"BatchCapacity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"Player)save"
-    R"save(Paused":true}]},"Debris":{"Fields":[{"Id":3,"Packed":40123,"SpawnedAt":1766990000,"ExpiresAt":1767090000,"Rema)save"
-    R"save(iningMetal":500,"RemainingIonex":0,"RemainingCrystal":12},null],"NextId":4},"Flux":{"Current":480,"LastRegenAt)save"
-    R"save(":1766999000,"PaidPacketsToday":2,"PaidPacketDayKey":20450},"Mail":{"Messages":[{"QuestDay":null,"CommitteeRew)save"
-    R"save(ardText":null,"Convoy":null,"ArenaReward":null,"Id":4,"Kind":4,"Timestamp":1766999500,"IsRead":false,"Battle":)save"
-    R"save(null,"Missing":{"Kind":2,"TargetId":3571,"Packed":-1,"FluxRefunded":0},"Pvp":null}],"NextId":5},"Diamond":{"Ba)save"
-    R"save(lance":9000000000},"Garrison":{"Entries":[{"UnitId":"Corvette","Tier":2,"Count":8}],"AssignedCaptainIds":["CAP)save"
-    R"save(_C03"]},"Defense":{"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":812.5,"TowerCurrentHealth":[-1.0,3)save"
-    R"save(00.0]},"DefenseRepair":{"Target":3,"TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"Completes)save"
-    R"save(At":1767002600,"Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":12.5,"EnergyStalled":true,"Is)save"
-    R"save(Active":true},"Arsenal":{"Items":[{"Id":"eq-1","Set":0,"Slot":0,"Rarity":1,"Level":4,"InvestedXp":0.0,"Locked")save"
-    R"save(:false,"EquippedBy":"CAP_A01","IsEquipped":true}],"Blueprints":{},"EquipmentXp":12.5,"Craft":null},"Shield":{")save"
-    R"save(ExpiresAt":0,"CooldownUntil":1767003600,"NewPlayerProtectionUntil":-9223372036854775808},"Recovery":{"Protecte)save"
-    R"save(dUntil":9223372036854775807},"PlunderLedger":{"Entries":[{"AttackerOwnerId":"player:local","DefenderOwnerId":")save"
-    R"save(npc:7","DayKey":20450,"SuccessfulPlunders":1}]},"FutureSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500})save";
+    R"save({"ActiveResearchId":"R2_Tonnage","ActiveTargetLevel":2,"ActiveStartTimestamp":1766999000,"ActiveEndTimestamp":)save"
+    R"save(1767003600,"ActiveEnergyCommitment":190.0,"ActiveEnergyStalled":true,"CompletedLevels":{"R2_Propulsion":3,"R2_)save"
+    R"save(Tonnage":1}},"Captains":{"GrowthVersion":1,"Hall":{"Keys":0,"PlatinumKeys":0,"DiamondKeys":0,"Draws":0,"Diamon)save"
+    R"save(dDraws":0,"DiamondPity":0,"FocusCaptainId":null,"LastCaptainId":null,"LastWasRecruit":false,"LastSeals":0,"Bet)save"
+    R"save(aPurchases":[]},"GrowthRevision":0,"SkillBooks":{},"GrowthReceipts":{},"Weapons":{"Owned":{},"Seals":{},"Recei)save"
+    R"save(pts":{}},"DemirCommandCentreGranted":false,"AcquisitionReceipts":{},"Owned":[{"CaptainId":"CAP_A01","Level":3,)save"
+    R"save("Experience":0,"BottleExperience208":0,"Rank":2,"RankSteps":0,"Enlightened":false,"ActiveAbilityLevels":[0,0,0)save"
+    R"save(],"PassiveAbilityLevels":[0,0,0]}],"ActiveRoster":["CAP_A01"],"Shards":[],"ExplorationRecords":0,"ExpeditionOr)save"
+    R"save(ders":0,"TacticalReports":0},"Fleet":{"Inventory":[{"UnitId":"Corvette","Tier":2,"ReadyCount":40,"DamagedCount)save"
+    R"save(":3,"Count":null},{"UnitId":"Frigate","Tier":1,"ReadyCount":0,"DamagedCount":0,"Count":7}],"Templates":[{"Name)save"
+    R"save(":"Raid","Entries":[{"UnitId":"Corvette","Tier":2,"Count":20}]}],"Slots":[{"SlotIndex":0,"State":0,"Entries":[)save"
+    R"save(],"AssignedCaptainId":null,"Cargo":null,"SalvageCargo":null,"Travel":null},{"SlotIndex":1,"State":2,"Entries":)save"
+    R"save([{"UnitId":"Corvette","Tier":2,"HealthyCount":20,"DamagedCount":1,"Count":null}],"AssignedCaptainId":"CAP_A01")save"
+    R"save(,"Cargo":{"Metal":100,"Ionex":0,"Crystal":5,"Water":0},"SalvageCargo":null,"Travel":{"OriginX":10.5,"OriginY":)save"
+    R"save(-3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind":2,"TargetObjectId":3571,"Targ)save"
+    R"save(etOwnerId":"npc","StartedAt":1766999900,"ArrivesAt":1767000500,"ExplorationPreparationSeconds":-1,"FluxSpent":)save"
+    R"save(12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count":2}],"AssignedCaptainId":")save"
+    R"save(CAP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Exploration":{"Network":{")save"
+    R"save(OpenedDay":-1,"LastGeneratedDay":-1,"SettledAt":0,"Sequence":0,"Seed":77,"Coupons":0,"Seals":0,"TotalSuccess":)save"
+    R"save(0,"LegacyMigrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[{"Id":"s-1","Future":1.50}],"Ar)save"
+    R"save(chive":[],"Receipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlockedStage":3,"Active":)save"
+    R"save(null,"CompletedUncollected":0},"WorldMap":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked":1234,"CreatureS)save"
+    R"save(lots":[{"ObjectId":3568,"ReadyAtTimestamp":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId":"settlement:)save"
+    R"save(1","Coordinate":-1,"Kind":-1}]},"Dssa":{},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Production","S)save"
+    R"save(erverOwned":false,"Kind":0,"BuildingId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,"StartedAt")save"
+    R"save(:1766999000,"JobId":"job-1","CompletesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2,"NominalSe)save"
+    R"save(conds208":812.5,"State":1,"BatchCapacity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"PlayerPaused":tru)save"
+    R"save(e}]},"Debris":{"Fields":[{"Id":3,"Packed":40123,"SpawnedAt":1766990000,"ExpiresAt":1767090000,"RemainingMetal")save"
+    R"save(:500,"RemainingIonex":0,"RemainingCrystal":12},null],"NextId":4},"Flux":{"Current":480,"LastRegenAt":176699900)save"
+    R"save(0,"PaidPacketsToday":2,"PaidPacketDayKey":20450},"Mail":{"Messages":[{"QuestDay":null,"CommitteeRewardText":nu)save"
+    R"save(ll,"Convoy":null,"ArenaReward":null,"Id":4,"Kind":4,"Timestamp":1766999500,"IsRead":false,"Battle":null,"Missi)save"
+    R"save(ng":{"Kind":2,"TargetId":3571,"Packed":-1,"FluxRefunded":0},"Pvp":null}],"NextId":5},"Diamond":{"Balance":9000)save"
+    R"save(000000},"Garrison":{"Entries":[{"UnitId":"Corvette","Tier":2,"Count":8}],"AssignedCaptainIds":["CAP_C03"]},"De)save"
+    R"save(fense":{"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":812.5,"TowerCurrentHealth":[-1.0,300.0]},"Def)save"
+    R"save(enseRepair":{"Target":3,"TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"CompletesAt":1767002)save"
+    R"save(600,"Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":12.5,"EnergyStalled":true,"IsActive":tru)save"
+    R"save(e},"Arsenal":{"Items":[{"Id":"eq-1","Set":0,"Slot":0,"Rarity":1,"Level":4,"InvestedXp":0.0,"Locked":false,"Equ)save"
+    R"save(ippedBy":"CAP_A01","IsEquipped":true}],"Blueprints":{},"EquipmentXp":12.5,"Craft":null},"Shield":{"ExpiresAt":)save"
+    R"save(0,"CooldownUntil":1767003600,"NewPlayerProtectionUntil":-9223372036854775808},"Recovery":{"ProtectedUntil":922)save"
+    R"save(3372036854775807},"PlunderLedger":{"Entries":[{"AttackerOwnerId":"player:local","DefenderOwnerId":"npc:7","Day)save"
+    R"save(Key":20450,"SuccessfulPlunders":1}]},"FutureSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500})save";
 
 GameSaveData Read(const std::string& text) {
   GameSaveData save;
