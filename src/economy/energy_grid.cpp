@@ -435,6 +435,23 @@ EnergyDistributionResult EnergyGrid::Distribute() const {
   return *memo.full;
 }
 
+bool EnergyGrid::Covers(std::string_view id, double nominal) const {
+  if (queryDepth > 0 && memoEnabled) {
+    Solved& memo = MemoSolved();
+    if (!memo.sharedIds) {
+      // The same test as the full result's, on the same grant: ids are unique here.
+      double granted = 0.0;
+      for (size_t i = 0; i < demand.claims.size(); ++i) {
+        if (demand.claims[i].id != id) continue;
+        granted = memo.granted[i];
+        break;
+      }
+      return granted + 1e-6 >= (1.0 - demand.bonuses.wasteHeat) * nominal;
+    }
+  }
+  return Distribute().Covers(id, nominal);
+}
+
 EnergyGrid::Solved& EnergyGrid::MemoSolved() const {
   // The guard changes what an empty fuel means, so each of its states has its own answer.
   Solved& memo = solved[assumingEmptyMeansDark ? 1 : 0];

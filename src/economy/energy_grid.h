@@ -107,6 +107,10 @@ class EnergyGrid final : public IProductionEnergy {
   void Measure(float& supply, float& passive) const;
   void Measure(float& supply, float& passive, float& stabilization) const;
   EnergyDistributionResult Distribute() const;
+  // Distribute().Covers(id, nominal), answered inside a batch from the batch's distribution
+  // without building the full result. A job service that changes its jobs between two questions
+  // ends the batch in between.
+  bool Covers(std::string_view id, double nominal) const;
   std::vector<EnergyConsumer> ActiveJobs() const;
   std::vector<std::string> ActiveJobIds() const;
 
