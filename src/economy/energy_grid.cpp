@@ -411,6 +411,8 @@ void EnergyGrid::Measure(float& supply, float& passive, float& stabilization) co
 void EnergyGrid::AppendJobs(const Bonuses& bonuses, std::vector<EnergyConsumer>& consumers) const {
   const size_t first = consumers.size();
   for (const auto& [name, provider] : jobProviders) provider(consumers);
+  // A factor of 1 leaves every request as it stands: nothing to rebuild.
+  if (1.0 - bonuses.wasteHeat == 1.0) return;
   for (size_t i = first; i < consumers.size(); ++i) {
     EnergyConsumer& job = consumers[i];
     job = EnergyConsumer(job.Id(), job.Cut(), job.Request() * (1.0 - bonuses.wasteHeat), job.StartedAt());
@@ -513,7 +515,9 @@ void EnergyGrid::CheckDemand(const Bonuses& bonuses) const {
   for (size_t i = 0; holds && i < entries.size(); ++i)
     holds = entries[i].building != nullptr && entries[i].building->Revision() == demand.revisions[i];
   holds = holds && SharesAndCeilings() == demand.sharesAndCeilings;
-  std::vector<EnergyConsumer> jobs;
+  // The buffer keeps its room from one check to the next.
+  std::vector<EnergyConsumer>& jobs = jobScratch;
+  jobs.clear();
   if (holds) {
     AppendJobs(bonuses, jobs);
     holds = sameJobs(jobs, demand.jobs) && static_cast<float>(CommittedWith(bonuses)) == demand.committed;

@@ -269,6 +269,8 @@ class EnergyGrid final : public IProductionEnergy {
   // Indexed by whether the refill guard was set.
   mutable Solved solved[2];
   mutable Demand demand;
+  // The jobs read to check the demand.
+  mutable std::vector<EnergyConsumer> jobScratch;
   // Production asks for the sources in registration order.
   mutable size_t lookupHint = 0;
 };
