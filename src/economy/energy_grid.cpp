@@ -442,9 +442,17 @@ bool EnergyGrid::Covers(std::string_view id, double nominal) const {
     Solved& memo = MemoSolved();
     if (!memo.sharedIds) {
       // The same test as the full result's, on the same grant: ids are unique here.
+      // Services ask for their jobs in their own order: the claim after the last one asked first.
+      const std::vector<EnergyClaim>& claims = demand.claims;
       double granted = 0.0;
-      for (size_t i = 0; i < demand.claims.size(); ++i) {
-        if (demand.claims[i].id != id) continue;
+      for (const size_t hint : {coverHint + 1, coverHint}) {
+        if (hint >= claims.size() || claims[hint].id != id) continue;
+        coverHint = hint;
+        return memo.granted[hint] + 1e-6 >= (1.0 - demand.bonuses.wasteHeat) * nominal;
+      }
+      for (size_t i = claims.size(); i-- > 0;) {
+        if (claims[i].id != id) continue;
+        coverHint = i;
         granted = memo.granted[i];
         break;
       }

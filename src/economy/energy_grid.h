@@ -273,6 +273,8 @@ class EnergyGrid final : public IProductionEnergy {
   mutable std::vector<EnergyConsumer> jobScratch;
   // Production asks for the sources in registration order.
   mutable size_t lookupHint = 0;
+  // Job services ask whether their jobs are covered in their own order.
+  mutable size_t coverHint = 0;
 };
 
 }  // namespace QuarnHalvane::Economy
