@@ -13,11 +13,12 @@
 namespace QuarnHalvane::Bench {
 
 // Ten running unit lanes on a powered colony, wired as the session wires them: the grid's
-// commitment source and job provider, its distribution as the energy hook, and a settle
+// commitment source and job provider, the grid itself as the lanes' energy (else, with askGrid
+// false, its full distribution as a hook), and a settle
 // participant of a building manager over the colony's production.
 struct ColonyLanes {
   ColonyLanes(const PoweredColonyData& data, PoweredColony& colony, Core::GameClock& clock, int64_t start,
-              int64_t end)
+              int64_t end, bool askGrid = true)
       : manager(&data.database, &clock, &colony.inventory, &colony.production, nullptr),
         units(&clock, &data.database, &colony.inventory, &manager, &colony.production.ModifierService()) {
     Core::UnitProductionSaveData saved;
@@ -39,17 +40,21 @@ struct ColonyLanes {
     colony.grid.RegisterCommitmentSource("UnitProduction", [this] { return units.CommittedEnergy(); });
     colony.grid.RegisterJobProvider("UnitProduction",
                                     [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
-    units.AttachEnergy([this, &colony] {
-      ++distributions;
-      return colony.grid.Distribute();
-    });
+    if (askGrid) {
+      units.AttachEnergy(&colony.grid);
+    } else {
+      units.AttachEnergy([this, &colony] {
+        ++distributions;
+        return colony.grid.Distribute();
+      });
+    }
     manager.AddSettleParticipant(&units);
   }
 
   Core::FleetSaveData fleet;
   Economy::BuildingManager manager;
   Economy::UnitProductionService units;
-  // How often the lanes asked the grid.
+  // How often the lanes asked the grid for a full distribution (only without askGrid).
   int64_t distributions = 0;
 };
 

@@ -144,8 +144,9 @@ BENCHMARK(BM_OfflineCatchUpEnergy)
     ->Unit(benchmark::kMicrosecond);
 
 // Argument: whether ten unit lanes run through the whole absence, drawing on the grid and settling
-// at every boundary. The same 30-day catch-up on the real grid as above; with the lanes it should
-// cost at most one and a half times as much.
+// at every boundary: 0 none, 1 the lanes asking the grid itself, 2 the lanes asking for its full
+// distribution at every settle step (to compare). The same 30-day catch-up on the real grid as
+// above; with the lanes it should cost at most one and a half times as much.
 void BM_OfflineCatchUpLanes(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);
   const bool withLanes = state.range(0) != 0;
@@ -160,7 +161,9 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
     Testing::FakeClock clock(Start);
     auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
     std::unique_ptr<Bench::ColonyLanes> lanes;
-    if (withLanes) lanes = std::make_unique<Bench::ColonyLanes>(data, *colony, clock.Clock(), Start, Start + 2 * span);
+    if (withLanes)
+      lanes = std::make_unique<Bench::ColonyLanes>(data, *colony, clock.Clock(), Start, Start + 2 * span,
+                                                   state.range(0) == 1);
     for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
     for (int64_t i = 0; i < boundaries / 2; ++i) {
       const int64_t start = Start + (2 * i + 1) * step;
@@ -182,7 +185,7 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
   state.counters["windows"] = static_cast<double>(windows - 1);
   state.counters["distributions"] = static_cast<double>(distributions);
 }
-BENCHMARK(BM_OfflineCatchUpLanes)->ArgNames({"lanes"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OfflineCatchUpLanes)->ArgNames({"lanes"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.
 struct BuiltColony {

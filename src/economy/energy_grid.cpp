@@ -411,6 +411,8 @@ void EnergyGrid::Measure(float& supply, float& passive, float& stabilization) co
 void EnergyGrid::AppendJobs(const Bonuses& bonuses, std::vector<EnergyConsumer>& consumers) const {
   const size_t first = consumers.size();
   for (const auto& [name, provider] : jobProviders) provider(consumers);
+  // A factor of 1 leaves every request as it stands: nothing to rebuild.
+  if (1.0 - bonuses.wasteHeat == 1.0) return;
   for (size_t i = first; i < consumers.size(); ++i) {
     EnergyConsumer& job = consumers[i];
     job = EnergyConsumer(job.Id(), job.Cut(), job.Request() * (1.0 - bonuses.wasteHeat), job.StartedAt());
@@ -433,6 +435,31 @@ EnergyDistributionResult EnergyGrid::Distribute() const {
   Solved& memo = MemoSolved();
   if (!memo.full) memo.full = DistributeWith(ReadBonuses());
   return *memo.full;
+}
+
+bool EnergyGrid::Covers(std::string_view id, double nominal) const {
+  if (queryDepth > 0 && memoEnabled) {
+    Solved& memo = MemoSolved();
+    if (!memo.sharedIds) {
+      // The same test as the full result's, on the same grant: ids are unique here.
+      // Services ask for their jobs in their own order: the claim after the last one asked first.
+      const std::vector<EnergyClaim>& claims = demand.claims;
+      double granted = 0.0;
+      for (const size_t hint : {coverHint + 1, coverHint}) {
+        if (hint >= claims.size() || claims[hint].id != id) continue;
+        coverHint = hint;
+        return memo.granted[hint] + 1e-6 >= (1.0 - demand.bonuses.wasteHeat) * nominal;
+      }
+      for (size_t i = claims.size(); i-- > 0;) {
+        if (claims[i].id != id) continue;
+        coverHint = i;
+        granted = memo.granted[i];
+        break;
+      }
+      return granted + 1e-6 >= (1.0 - demand.bonuses.wasteHeat) * nominal;
+    }
+  }
+  return Distribute().Covers(id, nominal);
 }
 
 EnergyGrid::Solved& EnergyGrid::MemoSolved() const {
@@ -496,7 +523,9 @@ void EnergyGrid::CheckDemand(const Bonuses& bonuses) const {
   for (size_t i = 0; holds && i < entries.size(); ++i)
     holds = entries[i].building != nullptr && entries[i].building->Revision() == demand.revisions[i];
   holds = holds && SharesAndCeilings() == demand.sharesAndCeilings;
-  std::vector<EnergyConsumer> jobs;
+  // The buffer keeps its room from one check to the next.
+  std::vector<EnergyConsumer>& jobs = jobScratch;
+  jobs.clear();
   if (holds) {
     AppendJobs(bonuses, jobs);
     holds = sameJobs(jobs, demand.jobs) && static_cast<float>(CommittedWith(bonuses)) == demand.committed;

@@ -107,6 +107,10 @@ class EnergyGrid final : public IProductionEnergy {
   void Measure(float& supply, float& passive) const;
   void Measure(float& supply, float& passive, float& stabilization) const;
   EnergyDistributionResult Distribute() const;
+  // Distribute().Covers(id, nominal), answered inside a batch from the batch's distribution
+  // without building the full result. A job service that changes its jobs between two questions
+  // ends the batch in between.
+  bool Covers(std::string_view id, double nominal) const;
   std::vector<EnergyConsumer> ActiveJobs() const;
   std::vector<std::string> ActiveJobIds() const;
 
@@ -265,8 +269,12 @@ class EnergyGrid final : public IProductionEnergy {
   // Indexed by whether the refill guard was set.
   mutable Solved solved[2];
   mutable Demand demand;
+  // The jobs read to check the demand.
+  mutable std::vector<EnergyConsumer> jobScratch;
   // Production asks for the sources in registration order.
   mutable size_t lookupHint = 0;
+  // Job services ask whether their jobs are covered in their own order.
+  mutable size_t coverHint = 0;
 };
 
 }  // namespace QuarnHalvane::Economy

@@ -4,12 +4,18 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "core/building_definition.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_definition.h"
 #include "core/save/building_save_data.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/unit_production_save_data.h"
+#include "core/unit_definition.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/energy_grid.h"
@@ -17,6 +23,7 @@
 #include "economy/production_system.h"
 #include "economy/resource_energy_allocations.h"
 #include "economy/resource_inventory.h"
+#include "economy/unit_production_service.h"
 #include "engine/log/log.h"
 #include "testing/building_test_data.h"
 #include "testing/fake_clock.h"
@@ -193,6 +200,135 @@ TEST(EnergyGridProductionTest, WhatTheBatchesKeepFollowsEveryChange) {
   EXPECT_GT(memo.inventory.Get(memo.data.Metal()), 0);
   EXPECT_EQ(memo.inventory.Get(memo.data.Metal()), fresh.inventory.Get(fresh.data.Metal()));
   EXPECT_EQ(memo.inventory.Get(memo.data.Water()), fresh.inventory.Get(fresh.data.Water()));
+}
+
+// Four unit lanes on a short grid through a catch-up: two of them stall until the first two
+// complete, and a reactor upgrade during the absence adds supply. The lanes either ask the grid
+// itself, one batch per settle step, or take its full distribution at every step.
+struct LaneGridColony {
+  explicit LaneGridColony(bool askGrid) : inventory(&data.Database(), &clock.Clock()) {
+    Engine::Log::SetEchoToStderr(false);
+    Core::BuildingDefinition& reactor = data.AddKind("VoidReactor", 2, 10);
+    reactor.levels[0].energyOutput = 100;
+    reactor.levels[1].energyOutput = 130;
+    Core::BuildingDefinition& mine = data.AddKind("MetalMine", 1, 10);
+    mine.levels[0].energyConsumption = 20;
+    mine.levels[0].productionPerHour = {{data.Metal(), 100}};
+    data.AddKind("SpaceShipyard", 1, 10);
+    data.AddKind("RobotFoundry", 1, 10);
+    for (const auto& [id, family, shipClass] :
+         {std::tuple{"Unit_Raider", Core::UnitFamily::Ship, Core::ShipClass::Raider},
+          std::tuple{"Unit_Guardian", Core::UnitFamily::Ship, Core::ShipClass::Guardian},
+          std::tuple{"Unit_Warship", Core::UnitFamily::Ship, Core::ShipClass::Warship},
+          std::tuple{"Unit_Robot", Core::UnitFamily::Robot, Core::ShipClass::Any}}) {
+      auto unit = std::make_unique<Core::UnitDefinition>();
+      unit->id = id;
+      unit->unitFamily = family;
+      unit->shipClass = shipClass;
+      Core::UnitTierData tier;
+      tier.cost = {{data.Metal(), 10.0}};
+      unit->tiers.push_back(tier);
+      data.Database().AddUnit(std::move(unit));
+    }
+    production = std::make_unique<ProductionSystem>(&inventory, &grid, &clock.Clock(), Start);
+    grid.AttachModifiers(&production->ModifierService(), &clock.Clock());
+    manager = std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
+    const auto row = [](const char* id, const char* kind, int64_t end) {
+      Core::BuildingSaveData saved;
+      saved.UniqueId = id;
+      saved.DefinitionId = kind;
+      saved.Level = 1;
+      saved.State = end > 0 ? Core::ConstructionState::Upgrading : Core::ConstructionState::Idle;
+      saved.ConstructionStartTimestamp = end > 0 ? Start - 60 : 0;
+      saved.ConstructionEndTimestamp = end;
+      return saved;
+    };
+    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{row("reactor", "VoidReactor", Start + 5 * Hour),
+                                                                  row("mine", "MetalMine", 0),
+                                                                  row("yard", "SpaceShipyard", 0),
+                                                                  row("foundry", "RobotFoundry", 0)});
+    units = std::make_unique<UnitProductionService>(&clock.Clock(), &data.Database(), &inventory, manager.get(),
+                                                    &production->ModifierService());
+    // Only the ends are set; the rest of a lane's time is its own.
+    Core::UnitProductionSaveData saved;
+    const auto lane = [&](const char* laneId, const char* unitId, int64_t started, int64_t end) {
+      Core::ProductionLaneSaveData entry;
+      entry.LaneId = laneId;
+      entry.Kind = Core::ProductionLaneKind::Production;
+      entry.UnitId = unitId;
+      entry.Tier = 1;
+      entry.Quantity = 3;
+      entry.State = Core::ProductionLaneState::Active;
+      entry.StartedAt = started;
+      entry.CompletesAt = end;
+      entry.JobId = std::string("job:") + laneId;
+      entry.EnergyCommitment = 35;
+      entry.BatchCapacity = 10;
+      saved.Lanes.push_back(entry);
+    };
+    lane("SpaceShipyard:Raider:Production", "Unit_Raider", Start - 40, Start + Hour + 600);
+    lane("SpaceShipyard:Guardian:Production", "Unit_Guardian", Start - 30, Start + Hour + 1'200);
+    lane("SpaceShipyard:Warship:Production", "Unit_Warship", Start - 20, Start + 2 * Hour);
+    lane("RobotFoundry:Robot:Production", "Unit_Robot", Start - 10, Start + 3 * Hour);
+    units->LoadFrom(&fleet, &saved, Start);
+    grid.RegisterCommitmentSource("UnitProduction", [this] { return units->CommittedEnergy(); });
+    grid.RegisterJobProvider("UnitProduction",
+                             [this](std::vector<EnergyConsumer>& jobs) { units->AppendEnergyJobs(jobs); });
+    if (askGrid)
+      units->AttachEnergy(&grid);
+    else
+      units->AttachEnergy([this] { return grid.Distribute(); });
+    units->JobCompleted().Subscribe(
+        [this](const ProductionLane& done, int64_t at) { completions.emplace_back(done.LaneId(), at); });
+    manager->AddSettleParticipant(units.get());
+    for (int64_t quarter = 1; quarter < 40; quarter += 3) {
+      production->AddModifier(ProductionModifier("boost:" + std::to_string(quarter), 1.1f, Start + quarter * 900 + 450,
+                                                 ModifierTarget::ResourceProduction, "", ModifierOperation::Additive,
+                                                 Core::ModifierScope::None(), Start + quarter * 900));
+    }
+  }
+
+  Testing::BuildingTestData data;
+  Testing::FakeClock clock{Start};
+  ResourceInventory inventory;
+  EnergyGrid grid;
+  std::unique_ptr<ProductionSystem> production;
+  std::unique_ptr<BuildingManager> manager;
+  Core::FleetSaveData fleet;
+  std::unique_ptr<UnitProductionService> units;
+  std::vector<std::pair<std::string, int64_t>> completions;
+};
+
+TEST(EnergyGridProductionTest, LanesAskingTheGridSettleAsOnItsFullDistribution) {
+  LaneGridColony asking(true);
+  LaneGridColony full(false);
+  for (LaneGridColony* colony : {&asking, &full}) {
+    colony->clock.Advance(10 * Hour);
+    colony->manager->ReconcileOfflineProgress();
+  }
+  ASSERT_EQ(asking.manager->Find("reactor")->Level(), 2);
+  // Every lane completed, the later ones after a stall.
+  ASSERT_EQ(asking.completions.size(), 4u);
+  EXPECT_GT(asking.completions.back().second, Start + 3 * Hour);
+  EXPECT_EQ(asking.completions, full.completions);
+  ASSERT_EQ(asking.units->Lanes().size(), full.units->Lanes().size());
+  for (size_t i = 0; i < asking.units->Lanes().size(); ++i) {
+    const ProductionLane& a = asking.units->Lanes()[i];
+    const ProductionLane& b = full.units->Lanes()[i];
+    EXPECT_EQ(a.State(), b.State()) << a.LaneId();
+    EXPECT_EQ(a.CompletesAt(), b.CompletesAt()) << a.LaneId();
+    EXPECT_EQ(a.EnergyStalled(), b.EnergyStalled()) << a.LaneId();
+  }
+  EXPECT_EQ(asking.units->EnergySettledAt(), full.units->EnergySettledAt());
+  EXPECT_GT(asking.inventory.Get(asking.data.Metal()), 0);
+  EXPECT_EQ(asking.inventory.Get(asking.data.Metal()), full.inventory.Get(full.data.Metal()));
+  for (LaneGridColony* colony : {&asking, &full})
+    for (const ProductionLane& lane : colony->units->Lanes()) colony->units->TryCollect(&lane);
+  for (const char* unit : {"Unit_Raider", "Unit_Guardian", "Unit_Warship", "Unit_Robot"}) {
+    EXPECT_EQ(asking.units->ReadyOf(unit, 1), 3) << unit;
+    EXPECT_EQ(asking.units->ReadyOf(unit, 1), full.units->ReadyOf(unit, 1)) << unit;
+  }
+  EXPECT_EQ(asking.units->ToSnapshot().Lanes.size(), full.units->ToSnapshot().Lanes.size());
 }
 
 // When the fusion reactor's Water runs out, the window ends at that second and the mines work

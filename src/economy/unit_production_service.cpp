@@ -1,6 +1,7 @@
 #include "economy/unit_production_service.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,7 @@
 #include "economy/building_manager.h"
 #include "economy/energy_automation.h"
 #include "economy/energy_commitment_tables.h"
+#include "economy/energy_grid.h"
 #include "economy/modifier_service.h"
 #include "economy/production_time.h"
 #include "economy/resource_inventory.h"
@@ -353,7 +355,7 @@ bool UnitProductionService::TakesPart(const ProductionLane& lane) const {
 }
 
 bool UnitProductionService::SettleEnergyUpTo(int64_t timestamp) {
-  if (!energy || energySettledAt >= timestamp) return false;
+  if ((!energy && grid == nullptr) || energySettledAt >= timestamp) return false;
   // Without a lane to settle the grid need not be asked.
   if (std::none_of(lanes.begin(), lanes.end(), [this](const ProductionLane& lane) { return TakesPart(lane); })) {
     energySettledAt = timestamp;
@@ -362,24 +364,36 @@ bool UnitProductionService::SettleEnergyUpTo(int64_t timestamp) {
   bool any = false;
   int64_t at = energySettledAt < 1 ? clock->Now() : energySettledAt;
   // Each step but the last ends at a completion, so ten lanes never reach the cap.
+  std::array<bool, LaneCount> coveredNow{};
   for (int32_t step = 0; step < MaxSettleSteps && at < timestamp; ++step) {
-    const EnergyDistributionResult result = energy();
+    // The lanes change the grid's jobs only after the step's questions, so one batch per step.
+    if (grid != nullptr) {
+      grid->BeginQueries();
+      for (size_t i = 0; i < lanes.size(); ++i)
+        coveredNow[i] = TakesPart(lanes[i]) && !lanes[i].PlayerPaused() &&
+                     grid->Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
+      grid->EndQueries();
+    } else {
+      const EnergyDistributionResult result = energy();
+      for (size_t i = 0; i < lanes.size(); ++i)
+        coveredNow[i] = TakesPart(lanes[i]) && !lanes[i].PlayerPaused() &&
+                     result.Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
+    }
     int64_t next = timestamp;
-    for (const ProductionLane& lane : lanes) {
-      if (!TakesPart(lane) || lane.PlayerPaused()) continue;
-      if (lane.CompletesAt() > at && lane.CompletesAt() < next &&
-          result.Covers(lane.LaneId(), lane.EnergyCommitment()))
-        next = lane.CompletesAt();
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      const ProductionLane& lane = lanes[i];
+      if (coveredNow[i] && lane.CompletesAt() > at && lane.CompletesAt() < next) next = lane.CompletesAt();
     }
     const int64_t span = next - at;
-    for (ProductionLane& lane : lanes) {
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      ProductionLane& lane = lanes[i];
       if (!TakesPart(lane)) continue;
       if (lane.PlayerPaused()) {
         lane.DeferBy(span);
         any = true;
         continue;
       }
-      const bool covered = result.Covers(lane.LaneId(), lane.EnergyCommitment());
+      const bool covered = coveredNow[i];
       if (lane.EnergyStalled() == covered) {
         lane.SetEnergyStalled(!covered);
         any = true;
@@ -416,6 +430,13 @@ void UnitProductionService::Settle() { SettleUpTo(clock->Now()); }
 
 void UnitProductionService::AttachEnergy(EnergyHook hook) {
   energy = std::move(hook);
+  grid = nullptr;
+  energySettledAt = clock->Now();
+}
+
+void UnitProductionService::AttachEnergy(EnergyGrid* energyGrid) {
+  energy = nullptr;
+  grid = energyGrid;
   energySettledAt = clock->Now();
 }
 

@@ -29,6 +29,7 @@ namespace QuarnHalvane::Economy {
 
 class BuildingManager;
 class EnergyAutomation;
+class EnergyGrid;
 class ModifierService;
 class ResourceInventory;
 
@@ -110,6 +111,10 @@ class UnitProductionService final : public ISettleParticipant {
 
   // Energy.
   void AttachEnergy(EnergyHook hook);
+  // The grid itself: each settle step asks it as one batch of queries, which it answers from
+  // the distribution it keeps while its sources and jobs stand. Not owned; must outlive the
+  // service, and the settle runs outside any batch of its. Replaces a hook, as a hook replaces it.
+  void AttachEnergy(EnergyGrid* grid);
   void AttachAutomation(EnergyAutomation* manager) { automation = manager; }
   // The lanes that request energy, in lane order.
   void AppendEnergyJobs(std::vector<EnergyConsumer>& jobs) const;
@@ -184,6 +189,7 @@ class UnitProductionService final : public ISettleParticipant {
   std::unique_ptr<Core::FleetSaveData> ownFleet;
   Core::FleetSaveData* fleet;
   EnergyHook energy;
+  EnergyGrid* grid = nullptr;
   EnergyAutomation* automation = nullptr;
   int64_t energySettledAt = 0;
   bool serverAuthority = false;

@@ -137,7 +137,7 @@ constexpr BuildStep ConstructionSteps[] = {
        s.energyGrid->RegisterJobProvider("UnitProduction", [&s](std::vector<Economy::EnergyConsumer>& jobs) {
          s.unitProduction->AppendEnergyJobs(jobs);
        });
-       s.unitProduction->AttachEnergy([&s] { return s.energyGrid->Distribute(); });
+       s.unitProduction->AttachEnergy(s.energyGrid.get());
        s.unitProduction->AttachAutomation(s.energyAutomation.get());
        s.buildings->AddSettleParticipant(s.unitProduction.get());
      }},
