@@ -90,6 +90,18 @@ BENCHMARK(BM_OfflineCatchUpBoundaries)
     ->Args({200, 7})
     ->Unit(benchmark::kMicrosecond);
 
+// Timed production bonuses, one resource after another, each starting and ending on its own
+// boundary: `boundaries` rate changes `step` seconds apart.
+void AddTimedBonuses(Bench::PoweredColony& colony, const Bench::PoweredColonyData& data, int64_t boundaries,
+                     int64_t step) {
+  for (int64_t i = 0; i < boundaries / 2; ++i) {
+    const int64_t start = Start + (2 * i + 1) * step;
+    colony.production.AddModifier(Core::ProductionModifier(
+        "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
+        data.resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
+  }
+}
+
 // Arguments: 0 on the neutral grid, 1 on the real one; and whether the fusion reactor's crystal
 // runs out on the tenth day (from then on the void reactor alone cannot power everything, the
 // mines are cut and every window asks whether the crystal is being refilled). 40 buildings and
@@ -116,12 +128,7 @@ void BM_OfflineCatchUpEnergy(benchmark::State& state) {
         "research:heat", 1.02f, Core::ModifierTarget::WasteHeatSaving, "", Core::ModifierOperation::Additive));
     colony->production.AddModifier(Core::ProductionModifier::Permanent(
         "research:balance", 1.03f, Core::ModifierTarget::LoadBalance, "", Core::ModifierOperation::Additive));
-    for (int64_t i = 0; i < boundaries / 2; ++i) {
-      const int64_t start = Start + (2 * i + 1) * step;
-      colony->production.AddModifier(Core::ProductionModifier(
-          "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
-          data.resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
-    }
+    AddTimedBonuses(*colony, data, boundaries, step);
     windows = 0;
     colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
     clock.Advance(span);
@@ -165,12 +172,7 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
       lanes = std::make_unique<Bench::ColonyLanes>(data, *colony, clock.Clock(), Start, Start + 2 * span,
                                                    state.range(0) == 1);
     for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
-    for (int64_t i = 0; i < boundaries / 2; ++i) {
-      const int64_t start = Start + (2 * i + 1) * step;
-      colony->production.AddModifier(Core::ProductionModifier(
-          "bonus:" + std::to_string(i), 1.1f, start + step, Core::ModifierTarget::ResourceProduction,
-          data.resources[static_cast<size_t>(i) % 4]->id, Core::ModifierOperation::Additive, {}, start));
-    }
+    AddTimedBonuses(*colony, data, boundaries, step);
     windows = 0;
     colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
     clock.Advance(span);
