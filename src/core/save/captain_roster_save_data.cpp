@@ -81,6 +81,23 @@ void CaptainRosterSaveData::ApplyLoadRules() {
   }
   Owned = std::move(kept);
 
+  // An active id is a captain the roster owns, once: anything else would hold a roster place
+  // that no screen can free.
+  std::set<std::string, std::less<>> active;
+  std::vector<std::string> keptActive;
+  for (std::size_t i = 0; i < ActiveRoster.size(); ++i) {
+    const std::string& id = ActiveRoster[i];
+    const std::string path = fmt::format("Captains.ActiveRoster[{}]", i);
+    if (!seen.contains(id)) {
+      Warn(fmt::format("{} names '{}', which is not owned; it is dropped.", path, id));
+    } else if (!active.insert(id).second) {
+      Warn(fmt::format("{} repeats '{}'; it is dropped.", path, id));
+    } else {
+      keptActive.push_back(id);
+    }
+  }
+  ActiveRoster = std::move(keptActive);
+
   if (ActiveRoster.size() > ActiveRosterSize) {
     Warn(fmt::format("Captains.ActiveRoster held {} captains; the first {} are kept.", ActiveRoster.size(),
                      ActiveRosterSize));

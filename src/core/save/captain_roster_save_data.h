@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/exclusive_weapon.h"
+#include "core/save/captain_growth_receipts.h"
 #include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
@@ -73,8 +74,7 @@ struct CaptainRosterSaveData {
   CaptainHallSaveData Hall;
   int64_t GrowthRevision = 0;
   std::map<std::string, int64_t> SkillBooks;
-  // Every entry read is kept: only their writers know which ids still guard a grant.
-  std::map<std::string, std::string> GrowthReceipts;
+  CaptainGrowthReceipts GrowthReceipts;
   Combat::ExclusiveWeaponSave Weapons;
   bool DemirCommandCentreGranted = false;
   std::map<std::string, std::string> AcquisitionReceipts;
@@ -90,7 +90,7 @@ struct CaptainRosterSaveData {
 
   // Brings a roster read from a save into the shape the captain rules expect: ranks below the
   // first raised and the growth model at least 1 (the normal load rules), and what no roster
-  // can hold repaired with one warning each.
+  // can hold repaired with one warning each (active ids repeated or not owned are dropped).
   void ApplyLoadRules();
 };
 

@@ -200,8 +200,14 @@ TEST_F(CaptainLoadRulesTest, WhatNoRosterCanHoldIsRepairedWithOneWarningEach) {
       {"negative keys", R"({"Hall":{"Keys":-3}})", "", "Captains.Hall.Keys was -3; it reads 0"},
       {"negative diamond keys", R"({"Hall":{"DiamondKeys":-1}})", "", "Captains.Hall.DiamondKeys was -1"},
       {"negative shards", R"({"Shards":[{"CaptainId":"a","Count":-5}]})", "", "Captains.Shards[0].Count was -5"},
-      {"long active roster", R"({"ActiveRoster":["a","b","c","d","e","f","g"]})", "",
-       "Captains.ActiveRoster held 7 captains"},
+      {"long active roster",
+       R"({"Owned":[{"CaptainId":"a"},{"CaptainId":"b"},{"CaptainId":"c"},{"CaptainId":"d"},{"CaptainId":"e"},)"
+       R"({"CaptainId":"f"},{"CaptainId":"g"}],"ActiveRoster":["a","b","c","d","e","f","g"]})",
+       "", "Captains.ActiveRoster held 7 captains"},
+      {"active captain not owned", R"({"Owned":[{"CaptainId":"a"}],"ActiveRoster":["x","a"]})", "",
+       "Captains.ActiveRoster[0] names 'x', which is not owned"},
+      {"active captain repeated", R"({"Owned":[{"CaptainId":"a"}],"ActiveRoster":["a","a"]})", "",
+       "Captains.ActiveRoster[1] repeats 'a'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,8 +220,9 @@ TEST_F(CaptainLoadRulesTest, WhatNoRosterCanHoldIsRepairedWithOneWarningEach) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveService] "), c.name == std::string("ability level") ? 2 : 1);
   }
   const CaptainRosterSaveData roster = Loaded(
-      R"({"Owned":[{"CaptainId":"a","Rank":6,"RankSteps":-1,"ActiveAbilityLevels":[9,0,-1]}],"Hall":{"DiamondPity":-2,)"
-      R"("Keys":-3,"PlatinumKeys":-4},"Shards":[{"Count":-5}],"ActiveRoster":["a","b","c","d","e","f"]})");
+      R"({"Owned":[{"CaptainId":"a","Rank":6,"RankSteps":-1,"ActiveAbilityLevels":[9,0,-1]},{"CaptainId":"b"},)"
+      R"({"CaptainId":"c"},{"CaptainId":"d"},{"CaptainId":"e"},{"CaptainId":"f"}],"Hall":{"DiamondPity":-2,)"
+      R"("Keys":-3,"PlatinumKeys":-4},"Shards":[{"Count":-5}],"ActiveRoster":["a","b","a","x","c","d","e","f"]})");
   EXPECT_EQ(roster.Owned[0].Rank, 5);
   EXPECT_EQ(roster.Owned[0].RankSteps, 0);
   EXPECT_EQ(roster.Owned[0].ActiveAbilityLevels, (std::vector<int32_t>{5, 0, 0}));
