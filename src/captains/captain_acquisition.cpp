@@ -104,9 +104,11 @@ bool CaptainAcquisition::ApplyArenaPreparation(CaptainRosterSaveData* roster, in
 }
 
 int32_t CaptainAcquisition::DeliverExplorationSeals(CaptainRosterSaveData* roster, int32_t pendingSeals) {
-  if (!roster || pendingSeals < 1) return 0;
+  if (!roster || pendingSeals < 0) return 0;
   int32_t pending = pendingSeals;
-  if (!Owns(*roster, SealCaptain)) {
+  const bool owned = Owns(*roster, SealCaptain);
+  if (owned && pending == 0) return 0;
+  if (!owned) {
     const CaptainShardSaveData* record = ShardRecord(*roster, SealCaptain);
     const int64_t held = record ? record->Count : 0;
     if (int64_t{pending} + held < SealsToUnlock) return pending;
