@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
@@ -53,6 +54,11 @@ class CaptainGrowthReceipts {
     explicit const_iterator(std::map<uint64_t, value_type>::const_iterator at) : at(at) {}
     std::map<uint64_t, value_type>::const_iterator at;
   };
+
+  CaptainGrowthReceipts() = default;
+  CaptainGrowthReceipts(std::initializer_list<value_type> entries) {
+    for (const value_type& entry : entries) insert_or_assign(entry.first, entry.second);
+  }
 
   // A new id goes last and pushes out the oldest beyond MaxEntries; an id already held keeps its
   // place and takes the new text.
