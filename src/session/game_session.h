@@ -110,6 +110,8 @@ class GameSession final : public Engine::Behaviour {
   PopulationSaveData* Population() const { return services->population.get(); }
   FleetSaveData* Fleet() const { return services->fleet.get(); }
   CaptainRosterSaveData* Captains() const { return services->captains.get(); }
+  // The one authority on where a captain serves.
+  Captains::CaptainAllocationService* CaptainAllocation() const { return services->captainAllocation.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
   MailboxSaveData* Mail() const { return services->mail.get(); }
   // The progression's deepest region reached; 0 without a progression record.

@@ -1,5 +1,6 @@
 #include "session/session_services.h"
 
+#include "captains/captain_allocation_service.h"
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
 #include "core/save/game_save_data.h"

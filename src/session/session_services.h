@@ -43,6 +43,10 @@ class ResourceInventory;
 class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
 
+namespace QuarnHalvane::Captains {
+class CaptainAllocationService;
+}  // namespace QuarnHalvane::Captains
+
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
@@ -96,6 +100,8 @@ struct SessionServices {
   std::unique_ptr<Economy::UnitProductionService> unitProduction;
   std::unique_ptr<Economy::FluxService> flux;
   std::unique_ptr<Economy::DiamondWallet> wallet;
+  // Where captains serve; the duties register with it as they are built.
+  std::unique_ptr<Captains::CaptainAllocationService> captainAllocation;
   std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;

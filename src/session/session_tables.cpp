@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "captains/captain_acquisition.h"
+#include "captains/captain_allocation_service.h"
+#include "captains/captain_development.h"
 #include "core/building_definition.h"
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
@@ -116,8 +119,9 @@ constexpr BuildStep ConstructionSteps[] = {
      [](S& s, const Data*) { s.might = std::make_unique<Economy::MightCalculator>(s.buildings.get()); }},
     {"colony cell map",
      [](S& s, const Data*) { s.cells = std::make_unique<ColonyCellMap>(s.grid.get(), s.buildings.get()); }},
-    // The second BuildingChanged handler gives the captains the Command Centre's level; it joins
-    // with the captains.
+    // The second BuildingChanged handler gives the captains the Command Centre's level (the
+    // roster is there once the colony is restored or started; changes before that are met by
+    // the restore's own milestone check).
     {"PopulationService: settle participant 1, two BuildingChanged handlers",
      [](S& s, const Data* save) {
        s.populationService = std::make_unique<Economy::PopulationService>(
@@ -127,6 +131,9 @@ constexpr BuildStep ConstructionSteps[] = {
        s.buildings->AddSettleParticipant(s.populationService.get());
        s.buildings->BuildingChanged().Subscribe(
            [&s](Economy::BuildingInstance&) { s.populationService->RefreshCapacity(); });
+       s.buildings->BuildingChanged().Subscribe([&s](Economy::BuildingInstance&) {
+         Captains::CaptainAcquisition::ApplyCommandCentre(s.captains.get(), s.buildings->CommandCenterLevel());
+       });
      }},
     // The tier-10 stage hook joins with research.
     {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
@@ -147,7 +154,8 @@ constexpr BuildStep ConstructionSteps[] = {
     {"DiamondWallet: ReservedAmount",
      [](S& s, const Data*) { s.wallet = std::make_unique<Economy::DiamondWallet>(0); }},
     {"exploration manager"},
-    {"captain allocation service"},
+    {"captain allocation service",
+     [](S& s, const Data*) { s.captainAllocation = std::make_unique<Captains::CaptainAllocationService>(); }},
     {"fleet allocation: research tonnage bonus"},
     {"garrison"},
     {"colony defence"},
@@ -294,7 +302,10 @@ constexpr RestoreStep RestoreSteps[] = {
     {"might calculator: research might",
      [](S& s, const Data&) { s.might->SetResearchMight(s.research->GetResearchMight()); }},
     {"captain roster; CaptainAcquisition.ApplyCommandCentre",
-     [](S& s, const Data& data) { s.captains = std::make_unique<CaptainRosterSaveData>(data.Captains); }},
+     [](S& s, const Data& data) {
+       s.captains = std::make_unique<CaptainRosterSaveData>(data.Captains);
+       Captains::CaptainAcquisition::ApplyCommandCentre(s.captains.get(), s.buildings->CommandCenterLevel());
+     }},
     {"fleet record", [](S& s, const Data& data) { s.fleet = std::make_unique<FleetSaveData>(data.Fleet); }},
     {"DSSA record, or a fresh state"},
     {"arena session"},
@@ -396,7 +407,10 @@ constexpr NewColonyStep NewColonySteps[] = {
        s.exploration = std::make_unique<ExplorationSaveData>();
      }},
     {"captain roster, then CaptainDevelopment.Migrate",
-     [](S& s) { s.captains = std::make_unique<CaptainRosterSaveData>(CaptainRosterSaveData::New()); }},
+     [](S& s) {
+       s.captains = std::make_unique<CaptainRosterSaveData>(CaptainRosterSaveData::New());
+       Captains::CaptainDevelopment::Migrate(*s.captains);
+     }},
     {"fleet record", [](S& s) { s.fleet = std::make_unique<FleetSaveData>(); }},
     {"plunder ledger"},
     {"DSSA record: a fresh state"},

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "captains/active_captain_roster.h"
+#include "captains/captain_acquisition.h"
+#include "captains/captain_allocation_service.h"
+#include "core/building_definition.h"
+#include "core/game_database.h"
+#include "core/resource_definition.h"
+#include "core/save/captain_roster_save_data.h"
+#include "core/time_provider.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/resource_inventory.h"
+#include "engine/log/log.h"
+#include "session/game_session.h"
+#include "session/session_roster_port.h"
+#include "testing/fake_roster_server_state.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+std::vector<std::string> OwnedIds(const CaptainRosterSaveData& roster) {
+  std::vector<std::string> ids;
+  for (const CaptainSaveData& captain : roster.Owned) ids.push_back(captain.CaptainId.value_or("?"));
+  return ids;
+}
+
+// Sessions on the shipped game data, in a fresh data folder, on a fake clock.
+class CaptainSessionTest : public ::testing::Test {
+ protected:
+  CaptainSessionTest() {
+    Engine::Log::SetEchoToStderr(false);
+    database = Testing::ShippedDatabase();
+  }
+  ~CaptainSessionTest() override { GameSession::PendingCloudProfile().reset(); }
+
+  GameSession* NewSession() { return GameSession::Create(database, true, "captains"); }
+  static FakeTimeProvider& Fake(GameSession* session) {
+    return *dynamic_cast<FakeTimeProvider*>(session->TimeProvider());
+  }
+
+  // A Command Centre at 9 with what its next level asks for (the barrier at 9, the shipyard at 7)
+  // standing and paid for.
+  Economy::BuildingInstance* CommandCentreReadyForTen(GameSession* session) {
+    Economy::BuildingManager& buildings = *session->Buildings();
+    const BuildingDefinition* centre = database->CommandCenter();
+    Economy::BuildingInstance* seeded = buildings.CommandCenterInstance();
+    const GridCell slot = seeded->SlotPosition();
+    EXPECT_TRUE(buildings.Remove(seeded));
+    Economy::BuildingInstance& nine = buildings.Create(centre, slot, 9, ConstructionState::Idle);
+    const BuildingDefinition* yard = database->GetBuilding("SpaceShipyard");
+    buildings.Create(yard, buildings.NextFixedSlot(yard).value(), 7, ConstructionState::Idle);
+    const BuildingDefinition* barrier = database->GetBuilding("VoidBarrier");
+    buildings.Create(barrier, buildings.NextFixedSlot(barrier).value(), 9, ConstructionState::Idle);
+    buildings.RefreshStorageCapacity();
+    for (const ResourceDefinition* resource : database->Resources())
+      session->Inventory()->ForceAdd(resource, 10'000'000);
+    return &nine;
+  }
+
+  std::shared_ptr<const GameDatabase> database;
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Engine::LogCapture log;
+};
+
+TEST_F(CaptainSessionTest, ANewColonyHasItsRosterAtTheCurrentModelAndOneAllocationService) {
+  GameSession* session = NewSession();
+  ASSERT_TRUE(session->IsReady());
+  ASSERT_NE(session->Captains(), nullptr);
+  EXPECT_EQ(session->Captains()->GrowthVersion, 1);
+  EXPECT_TRUE(session->Captains()->Owned.empty());
+  ASSERT_NE(session->CaptainAllocation(), nullptr);
+  EXPECT_TRUE(session->CaptainAllocation()->IsFree("CAP_B01"));
+}
+
+// The milestone captain comes from the construction itself, once, and neither later building
+// changes nor a save and reload bring it again.
+TEST_F(CaptainSessionTest, TheCommandCentreReachingTenByConstructionGrantsItsCaptainOnce) {
+  GameSession* first = NewSession();
+  Economy::BuildingInstance* centre = CommandCentreReadyForTen(first);
+  EXPECT_TRUE(first->Captains()->Owned.empty());
+  ASSERT_EQ(first->Buildings()->CanUpgrade(centre), Economy::BuildingActionResult::Success);
+  ASSERT_TRUE(first->Buildings()->TryStartUpgrade(centre));
+  EXPECT_TRUE(first->Captains()->Owned.empty());
+  Fake(first).Advance(centre->ConstructionCountdown().DurationSeconds());
+  first->SimulationTick();
+  ASSERT_EQ(first->Buildings()->CommandCenterLevel(), 10);
+  EXPECT_EQ(OwnedIds(*first->Captains()), (std::vector<std::string>{"CAP_B01"}));
+  EXPECT_TRUE(first->Captains()->DemirCommandCentreGranted);
+
+  // Later building changes find the milestone spent.
+  const BuildingDefinition* mine = database->GetBuilding("MetalMine");
+  ASSERT_NE(first->Buildings()->TryStartConstruction(mine), nullptr);
+  EXPECT_EQ(first->Captains()->Owned.size(), 1u);
+  first->SaveNow();
+
+  GameSession* second = NewSession();
+  ASSERT_TRUE(second->IsReady());
+  EXPECT_EQ(second->Buildings()->CommandCenterLevel(), 10);
+  EXPECT_EQ(OwnedIds(*second->Captains()), (std::vector<std::string>{"CAP_B01"}));
+  EXPECT_EQ(second->Captains()->AcquisitionReceipts,
+            (std::map<std::string, std::string>{{"command-centre-10:CAP_B01", "captain:CAP_B01"}}));
+}
+
+TEST_F(CaptainSessionTest, ARestoredColonyPastTenReceivesTheCaptainItNeverGot) {
+  GameSession* first = NewSession();
+  CommandCentreReadyForTen(first);
+  // Placed at 10 without a construction: no building change reports the level.
+  Economy::BuildingManager& buildings = *first->Buildings();
+  Economy::BuildingInstance* nine = buildings.CommandCenterInstance();
+  const GridCell slot = nine->SlotPosition();
+  ASSERT_TRUE(buildings.Remove(nine));
+  buildings.Create(database->CommandCenter(), slot, 12, ConstructionState::Idle);
+  first->Captains()->Owned.clear();
+  first->Captains()->DemirCommandCentreGranted = false;
+  first->Captains()->AcquisitionReceipts.clear();
+  first->SaveNow();
+
+  GameSession* second = NewSession();
+  EXPECT_EQ(OwnedIds(*second->Captains()), (std::vector<std::string>{"CAP_B01"}));
+  EXPECT_TRUE(second->Captains()->DemirCommandCentreGranted);
+}
+
+TEST_F(CaptainSessionTest, RosterChangesSaveAndAConflictIsLatchedNotThrown) {
+  GameSession* session = NewSession();
+  Captains::CaptainAcquisition::GrantOwned(*session->Captains(), "CAP_B02");
+  SessionRosterPort port(*session);
+  ASSERT_EQ(Captains::ActiveCaptainRoster::Set(&port, "CAP_B02", true), Captains::ActiveRosterResult::Success);
+  GameSession* reloaded = NewSession();
+  EXPECT_EQ(reloaded->Captains()->ActiveRoster, (std::vector<std::string>{"CAP_B02"}));
+
+  // Another writer changed the profile under the reloaded session.
+  const std::filesystem::path file = dataFolder.Path() / GameSession::SavesFolder / "captains.json";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"ResourceModelVersion\": 79}";
+  SessionRosterPort reloadedPort(*reloaded);
+  Captains::ActiveRosterResult result = Captains::ActiveRosterResult::Unavailable;
+  EXPECT_NO_THROW(result = Captains::ActiveCaptainRoster::Set(&reloadedPort, "CAP_B02", false));
+  EXPECT_EQ(result, Captains::ActiveRosterResult::Success);
+  EXPECT_TRUE(reloaded->IsSaveBlocked());
+  EXPECT_EQ(Captains::ActiveCaptainRoster::Set(&reloadedPort, "CAP_B02", true),
+            Captains::ActiveRosterResult::Unavailable);
+
+  // A busy server client holds every change back.
+  Testing::FakeRosterServerState server;
+  server.busy = true;
+  SessionRosterPort busy(*session, &server);
+  EXPECT_EQ(Captains::ActiveCaptainRoster::Set(&busy, "CAP_B02", false), Captains::ActiveRosterResult::Unavailable);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,28 @@
+#include "session/session_roster_port.h"
+
+#include "session/game_session.h"
+#include "session/save_storage.h"
+
+namespace QuarnHalvane::Core {
+
+bool SessionRosterPort::IsReady() const { return session.IsReady(); }
+
+bool SessionRosterPort::IsSaveBlocked() const { return session.IsSaveBlocked(); }
+
+CaptainRosterSaveData* SessionRosterPort::Captains() const { return session.Captains(); }
+
+const Captains::CaptainAllocationService* SessionRosterPort::CaptainAllocation() const {
+  return session.CaptainAllocation();
+}
+
+void SessionRosterPort::SimulationTick() { session.SimulationTick(); }
+
+void SessionRosterPort::SaveNow() {
+  try {
+    session.SaveNow();
+  } catch (const SaveConflictException&) {
+    // Latched by the session: every later save refuses and says why.
+  }
+}
+
+}  // namespace QuarnHalvane::Core
