@@ -320,10 +320,11 @@ TEST_F(CaptainDevelopmentTest, ExchangeRefusesInItsOrderAndMovesShardsOnce) {
     const char* error;
   };
   const Row rows[] = {
-      {"no request id", " ", 4, "CAP_B01", "CAP_P02", 10, 3, "İşlem kimliği gerekli."},
-      {"stale revision", "e", 3, "CAP_B01", "CAP_P02", 10, 3, "Kaptan kaydı değişti."},
-      {"first season", "e", 4, "CAP_B01", "CAP_P02", 10, 1, "Shard Takası Sezon 2'de açılır."},
-      {"no amount", "e", 4, "CAP_B01", "CAP_P02", 0, 3, "Yalnız önceki sezonun uygun kaptan Shard'ı hedeflenebilir."},
+      // Each row also breaks the rules checked after the one it names: the first refusal wins.
+      {"no request id", " ", 3, "CAP_OLD", "CAP_O01", 0, 1, "İşlem kimliği gerekli."},
+      {"stale revision", "e", 3, "CAP_OLD", "CAP_O01", 0, 1, "Kaptan kaydı değişti."},
+      {"first season", "e", 4, "CAP_OLD", "CAP_O01", 0, 1, "Shard Takası Sezon 2'de açılır."},
+      {"no amount", "e", 4, "CAP_P02", "CAP_B01", 0, 3, "Yalnız önceki sezonun uygun kaptan Shard'ı hedeflenebilir."},
       {"to itself", "e", 4, "CAP_B01", "CAP_B01", 5, 3, "Yalnız önceki sezonun uygun kaptan Shard'ı hedeflenebilir."},
       {"target of this season", "e", 4, "CAP_B01", "CAP_P05", 5, 3,
        "Yalnız önceki sezonun uygun kaptan Shard'ı hedeflenebilir."},
