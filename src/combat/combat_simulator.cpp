@@ -112,12 +112,11 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   if (battery) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
-    // The slot's lists come empty and keep their room from earlier instants.
+    // The slot's list comes empty and keeps its room from earlier instants.
     for (GroupState* member : *battery) {
-      salvo.BatteryShares.push_back(attack <= 0 ? 1.0 / static_cast<double>(battery->size())
-                                                : side.LoopAttack(*member) / attack);
+      salvo.Battery.push_back({member, attack <= 0 ? 1.0 / static_cast<double>(battery->size())
+                                                   : side.LoopAttack(*member) / attack});
     }
-    salvo.Battery = *battery;
   }
   const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
                      CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
@@ -226,9 +225,9 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     SideState& struck = state.Opponent(shooterSide);
     double dealt = 0.0;
     if (!salvo.Spread.empty()) {
-      for (size_t i = 0; i < salvo.Spread.size(); ++i) {
-        const double amount = salvo.Damage * salvo.SpreadShares[i] * salvo.SpreadScale[i];
-        if (amount > 0) dealt += strike(struck, *salvo.Spread[i], amount);
+      for (const SpreadHit& hit : salvo.Spread) {
+        const double amount = salvo.Damage * hit.Share * hit.Scale;
+        if (amount > 0) dealt += strike(struck, *hit.Target, amount);
       }
     } else {
       dealt = strike(struck, *salvo.Target, salvo.Damage);
@@ -239,11 +238,11 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       pool.DamageDealt += dealt;
       pool.NextSalvoTime += pool.AttackInterval;
     } else if (!salvo.Battery.empty()) {
-      for (size_t i = 0; i < salvo.Battery.size(); ++i) {
-        GroupState& member = *salvo.Battery[i];
+      for (const BatteryShare& share : salvo.Battery) {
+        GroupState& member = *share.Member;
         ++member.SalvoCount;
         member.RpsMultiplierSum += salvo.RpsMultiplier;
-        member.DamageDealt += dealt * salvo.BatteryShares[i];
+        member.DamageDealt += dealt * share.Share;
         member.NextSalvoTime += member.AttackInterval;
       }
     } else {

@@ -104,13 +104,6 @@ double SideState::OrdinaryWarshipDefense() const {
   return sum;
 }
 
-void SideState::LivingOrdinaryWarships(std::vector<GroupState*>& into) {
-  into.clear();
-  for (auto& group : Groups) {
-    if (!group.IsDestroyed() && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) into.push_back(&group);
-  }
-}
-
 bool SideState::HasStandingFrontline() const {
   return std::any_of(Groups.begin(), Groups.end(),
                      [](const GroupState& g) { return !g.IsDestroyed() && g.Snapshot->IsFrontline; });

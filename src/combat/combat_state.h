@@ -158,7 +158,6 @@ class SideState {
   void DrawDownHealthLost(double amount);
   double CurrentShipAttack() const;
   double OrdinaryWarshipDefense() const;
-  void LivingOrdinaryWarships(std::vector<GroupState*>& into);
   bool HasStandingFrontline() const;
   double Morale() const;
   double Morale(const HealthTotals& totals) const {
@@ -373,6 +372,20 @@ inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEf
   return result;
 }
 
+// A member of a combined salvo and its share of what the salvo deals.
+struct BatteryShare {
+  GroupState* Member;
+  double Share;
+};
+
+// A target of a salvo spread over several groups: its share of the damage and the factor of the
+// windows that guard it.
+struct SpreadHit {
+  GroupState* Target;
+  double Share;
+  double Scale;
+};
+
 // A prepared salvo, landed after every salvo of the instant has been prepared.
 struct PendingSalvo {
   GroupState* Shooter = nullptr;
@@ -380,11 +393,8 @@ struct PendingSalvo {
   GroupState* Target = nullptr;
   double Damage = 0.0;
   double RpsMultiplier = 1.0;
-  std::vector<GroupState*> Battery;  // empty: a single shooter
-  std::vector<double> BatteryShares;
-  std::vector<GroupState*> Spread;  // empty: the salvo hits Target alone
-  std::vector<double> SpreadShares;
-  std::vector<double> SpreadScale;
+  std::vector<BatteryShare> Battery;  // empty: a single shooter
+  std::vector<SpreadHit> Spread;  // empty: the salvo hits Target alone
 
   int ShooterSide() const { return RobotShooter ? RobotShooter->SideIndex : Shooter->SideIndex; }
 };
@@ -406,10 +416,7 @@ class PendingSalvos {
     salvo.Damage = 0.0;
     salvo.RpsMultiplier = 1.0;
     salvo.Battery.clear();
-    salvo.BatteryShares.clear();
     salvo.Spread.clear();
-    salvo.SpreadShares.clear();
-    salvo.SpreadScale.clear();
     return salvo;
   }
   // Takes back the salvo last added, which came to nothing.
