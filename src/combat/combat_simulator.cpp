@@ -277,9 +277,9 @@ void EvaluateTriggers(CombatState& state, int turn) {
   for (auto& side : state.Sides) {
     bool powerKnown = false;
     double power = 0.0;
-    for (auto& window : side.Windows) {
+    for (WindowState* edge : side.EdgeTriggeredWindows()) {
+      WindowState& window = *edge;
       const CombatWindow& w = window.Window();
-      if (!window.IsEdgeTriggered()) continue;
       bool holds = false;
       switch (w.When) {
         case WindowTrigger::BattleStart: holds = true; break;

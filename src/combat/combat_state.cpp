@@ -59,6 +59,7 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
     const auto kind = static_cast<size_t>(window.Window().Kind);
     if (kind < windowsByKind_.size()) windowsByKind_[kind].push_back(&window);
     if (window.Window().WatchesHealth()) healthWatchingWindows_.push_back(&window);
+    if (window.IsEdgeTriggered()) edgeTriggeredWindows_.push_back(&window);
   }
 }
 

@@ -205,6 +205,9 @@ class SideState {
 
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
+  // The side's edge-triggered windows, in window order, which the loop evaluates after every
+  // instant; fixed at set-up.
+  const std::vector<WindowState*>& EdgeTriggeredWindows() const { return edgeTriggeredWindows_; }
 
   // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
   GroupState* LoopRobotAnchor();
@@ -235,6 +238,7 @@ class SideState {
   std::array<std::vector<WindowState*>, 5> windowsByKind_;
   std::vector<WindowState*> noWindows_;
   std::vector<WindowState*> healthWatchingWindows_;
+  std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
   struct LoopValues {
