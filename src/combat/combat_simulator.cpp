@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "combat/combat_report_builder.h"
 #include "combat/combat_ruleset.h"
@@ -27,9 +28,10 @@ struct Scratch {
   std::array<std::vector<GroupState*>, 2> candidates;
   std::array<size_t, 2> candidateCount{};
   bool firstSalvoSeen = false;
-  // Groups of each side whose destruction is not recorded yet. A group falls only when a salvo
-  // lands, and its fall is recorded right after, so a side is annihilated exactly when this is 0.
-  std::array<size_t, 2> standing{};
+  // Per side, in group order, the groups whose destruction is not recorded yet. A group falls
+  // only when a salvo lands, and its fall is recorded right after, so at every walk these are
+  // the living groups, and a side is annihilated exactly when its list is empty.
+  std::array<std::vector<GroupState*>, 2> standing;
   // Some group may have fallen since the last record; true for the first instant, which records
   // the empty groups.
   bool fallen = true;
@@ -63,10 +65,10 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     GroupState** candidates = scratch.candidates[sideIndex].data();
     double sideEarliest = kNever;
     size_t count = 0;
-    for (auto& group : side.Groups) {
-      const double next = group.IsDestroyed() ? kNever : group.NextSalvoTime;
+    for (GroupState* group : scratch.standing[sideIndex]) {
+      const double next = group->NextSalvoTime;
       sideEarliest = next < sideEarliest ? next : sideEarliest;
-      candidates[count] = &group;
+      candidates[count] = group;
       count += next <= sideEarliest + CombatSimulator::TimeEpsilon ? 1 : 0;
     }
     scratch.candidateCount[sideIndex] = count;
@@ -76,9 +78,8 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   return earliest;
 }
 
-// PrepareGroupSalvo, written out also in the loop's walk over the due warships of the standard
-// ruleset, where most salvos are prepared: the call and its saved registers were about a tenth
-// of each salvo's work.
+// PrepareGroupSalvo, written out also in the loop's walk over the due groups, where most salvos
+// are prepared: the call and its saved registers were about a tenth of each salvo's work.
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, GroupState& lead, int turn,
                                                 double time, const std::vector<GroupState*>* battery,
                                                 PendingSalvo& salvo) {
@@ -112,12 +113,11 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   if (battery) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
-    // The slot's lists come empty and keep their room from earlier instants.
+    // The slot's list comes empty and keeps its room from earlier instants.
     for (GroupState* member : *battery) {
-      salvo.BatteryShares.push_back(attack <= 0 ? 1.0 / static_cast<double>(battery->size())
-                                                : side.LoopAttack(*member) / attack);
+      salvo.Battery.push_back({member, attack <= 0 ? 1.0 / static_cast<double>(battery->size())
+                                                   : side.LoopAttack(*member) / attack});
     }
-    salvo.Battery = *battery;
   }
   const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
                      CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
@@ -170,8 +170,9 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     scratch.battery.clear();
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
     for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+      // Nothing has fallen since the walk that found the candidates among the living.
       GroupState& group = *scratch.candidates[sideIndex][i];
-      if (group.IsDestroyed() || group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
+      if (group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
       if (!scratch.firstSalvoSeen) {
         scratch.firstSalvoSeen = true;
         state.Record(turn, CombatEventType::FirstSalvo, side.SideIndex, group.Snapshot->UnitId);
@@ -180,7 +181,7 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         scratch.battery.push_back(&group);
       } else if (CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.due.push_back(&group);
-      } else if (!CombatSimulator::PrepareGroupSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
+      } else if (!PrepareSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
         salvos.DropLast();
       }
     }
@@ -193,8 +194,8 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     } else if (!scratch.due.empty()) {
       state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
     }
-    if (!scratch.battery.empty() && !CombatSimulator::PrepareGroupSalvo(state, side, *scratch.battery.front(), turn,
-                                                                         time, &scratch.battery, salvos.Add())) {
+    if (!scratch.battery.empty() &&
+        !PrepareSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
     }
     if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon &&
@@ -226,9 +227,9 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     SideState& struck = state.Opponent(shooterSide);
     double dealt = 0.0;
     if (!salvo.Spread.empty()) {
-      for (size_t i = 0; i < salvo.Spread.size(); ++i) {
-        const double amount = salvo.Damage * salvo.SpreadShares[i] * salvo.SpreadScale[i];
-        if (amount > 0) dealt += strike(struck, *salvo.Spread[i], amount);
+      for (const SpreadHit& hit : salvo.Spread) {
+        const double amount = salvo.Damage * hit.Share * hit.Scale;
+        if (amount > 0) dealt += strike(struck, *hit.Target, amount);
       }
     } else {
       dealt = strike(struck, *salvo.Target, salvo.Damage);
@@ -239,11 +240,11 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       pool.DamageDealt += dealt;
       pool.NextSalvoTime += pool.AttackInterval;
     } else if (!salvo.Battery.empty()) {
-      for (size_t i = 0; i < salvo.Battery.size(); ++i) {
-        GroupState& member = *salvo.Battery[i];
+      for (const BatteryShare& share : salvo.Battery) {
+        GroupState& member = *share.Member;
         ++member.SalvoCount;
         member.RpsMultiplierSum += salvo.RpsMultiplier;
-        member.DamageDealt += dealt * salvo.BatteryShares[i];
+        member.DamageDealt += dealt * share.Share;
         member.NextSalvoTime += member.AttackInterval;
       }
     } else {
@@ -264,10 +265,11 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
     for (auto& group : side.Groups) {
       if (group.Health <= 0 && group.NextSalvoTime != CombatSimulator::AlreadyReported) {
         group.NextSalvoTime = CombatSimulator::AlreadyReported;
-        --scratch.standing[static_cast<size_t>(side.SideIndex)];
         state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
       }
     }
+    std::erase_if(scratch.standing[static_cast<size_t>(side.SideIndex)],
+                  [](const GroupState* group) { return group->Health <= 0; });
   }
 }
 
@@ -275,9 +277,9 @@ void EvaluateTriggers(CombatState& state, int turn) {
   for (auto& side : state.Sides) {
     bool powerKnown = false;
     double power = 0.0;
-    for (auto& window : side.Windows) {
+    for (WindowState* edge : side.EdgeTriggeredWindows()) {
+      WindowState& window = *edge;
       const CombatWindow& w = window.Window();
-      if (!window.IsEdgeTriggered()) continue;
       bool holds = false;
       switch (w.When) {
         case WindowTrigger::BattleStart: holds = true; break;
@@ -313,7 +315,7 @@ void EvaluateTriggers(CombatState& state, int turn) {
 
 void CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
   for (auto& side : state.Sides) {
-    if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)] == 0) continue;
+    if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)].empty()) continue;
     if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
       side.BeginRetreat(turn);
       state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
@@ -322,8 +324,8 @@ void CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch
 }
 
 bool DecideByAnnihilation(const Scratch& scratch, CombatOutcome& outcome) {
-  const bool attackerGone = scratch.standing[0] == 0;
-  const bool defenderGone = scratch.standing[1] == 0;
+  const bool attackerGone = scratch.standing[0].empty();
+  const bool defenderGone = scratch.standing[1].empty();
   if (attackerGone && defenderGone) {
     outcome = CombatOutcome::Draw;
   } else if (defenderGone) {
@@ -375,9 +377,13 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   scratch.salvos.Reserve(groups + 2);
   scratch.due.reserve(groups);
   scratch.battery.reserve(groups);
-  for (const auto& side : state.Sides) {
-    scratch.standing[static_cast<size_t>(side.SideIndex)] = side.Groups.size();
-    scratch.candidates[static_cast<size_t>(side.SideIndex)].resize(side.Groups.size());
+  for (auto& side : state.Sides) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    scratch.standing[sideIndex].reserve(side.Groups.size());
+    for (auto& group : side.Groups) {
+      if (!group.IsDestroyed()) scratch.standing[sideIndex].push_back(&group);
+    }
+    scratch.candidates[sideIndex].resize(side.Groups.size());
   }
   RefreshHealth(state, scratch);
   for (;;) {

@@ -59,6 +59,7 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
     const auto kind = static_cast<size_t>(window.Window().Kind);
     if (kind < windowsByKind_.size()) windowsByKind_[kind].push_back(&window);
     if (window.Window().WatchesHealth()) healthWatchingWindows_.push_back(&window);
+    if (window.IsEdgeTriggered()) edgeTriggeredWindows_.push_back(&window);
   }
 }
 
@@ -102,13 +103,6 @@ double SideState::OrdinaryWarshipDefense() const {
     }
   }
   return sum;
-}
-
-void SideState::LivingOrdinaryWarships(std::vector<GroupState*>& into) {
-  into.clear();
-  for (auto& group : Groups) {
-    if (!group.IsDestroyed() && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) into.push_back(&group);
-  }
 }
 
 bool SideState::HasStandingFrontline() const {

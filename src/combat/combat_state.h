@@ -158,7 +158,6 @@ class SideState {
   void DrawDownHealthLost(double amount);
   double CurrentShipAttack() const;
   double OrdinaryWarshipDefense() const;
-  void LivingOrdinaryWarships(std::vector<GroupState*>& into);
   bool HasStandingFrontline() const;
   double Morale() const;
   double Morale(const HealthTotals& totals) const {
@@ -206,6 +205,9 @@ class SideState {
 
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
+  // The side's edge-triggered windows, in window order, which the loop evaluates after every
+  // instant; fixed at set-up.
+  const std::vector<WindowState*>& EdgeTriggeredWindows() const { return edgeTriggeredWindows_; }
 
   // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
   GroupState* LoopRobotAnchor();
@@ -236,6 +238,7 @@ class SideState {
   std::array<std::vector<WindowState*>, 5> windowsByKind_;
   std::vector<WindowState*> noWindows_;
   std::vector<WindowState*> healthWatchingWindows_;
+  std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
   struct LoopValues {
@@ -373,6 +376,20 @@ inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEf
   return result;
 }
 
+// A member of a combined salvo and its share of what the salvo deals.
+struct BatteryShare {
+  GroupState* Member;
+  double Share;
+};
+
+// A target of a salvo spread over several groups: its share of the damage and the factor of the
+// windows that guard it.
+struct SpreadHit {
+  GroupState* Target;
+  double Share;
+  double Scale;
+};
+
 // A prepared salvo, landed after every salvo of the instant has been prepared.
 struct PendingSalvo {
   GroupState* Shooter = nullptr;
@@ -380,11 +397,8 @@ struct PendingSalvo {
   GroupState* Target = nullptr;
   double Damage = 0.0;
   double RpsMultiplier = 1.0;
-  std::vector<GroupState*> Battery;  // empty: a single shooter
-  std::vector<double> BatteryShares;
-  std::vector<GroupState*> Spread;  // empty: the salvo hits Target alone
-  std::vector<double> SpreadShares;
-  std::vector<double> SpreadScale;
+  std::vector<BatteryShare> Battery;  // empty: a single shooter
+  std::vector<SpreadHit> Spread;  // empty: the salvo hits Target alone
 
   int ShooterSide() const { return RobotShooter ? RobotShooter->SideIndex : Shooter->SideIndex; }
 };
@@ -406,10 +420,7 @@ class PendingSalvos {
     salvo.Damage = 0.0;
     salvo.RpsMultiplier = 1.0;
     salvo.Battery.clear();
-    salvo.BatteryShares.clear();
     salvo.Spread.clear();
-    salvo.SpreadShares.clear();
-    salvo.SpreadScale.clear();
     return salvo;
   }
   // Takes back the salvo last added, which came to nothing.

@@ -77,12 +77,11 @@ void FleetDamageBonuses::Apply(const CombatState& state, PendingSalvo& salvo) {
     return;
   }
   if (!salvo.Battery.empty()) {
-    std::vector<double>& shares = salvo.BatteryShares;
-    const auto weight = [&](size_t i) { return shares[i] * (1.0 + salvo.Battery[i]->DamageBonus); };
+    const auto weight = [](const BatteryShare& share) { return share.Share * (1.0 + share.Member->DamageBonus); };
     double sum = 0.0;
-    for (size_t i = 0; i < salvo.Battery.size(); ++i) sum += weight(i);
+    for (const BatteryShare& share : salvo.Battery) sum += weight(share);
     if (sum <= 0) return;
-    for (size_t i = 0; i < salvo.Battery.size(); ++i) shares[i] = weight(i) / sum;
+    for (BatteryShare& share : salvo.Battery) share.Share = weight(share) / sum;
     salvo.Damage *= sum;
     return;
   }

@@ -258,13 +258,12 @@ TEST_F(DamageBonusTest, BatteryBonusesReweightTheShares) {
   Build();
   ASSERT_EQ(state->Attacker().FormationDamageBonus, 0.1);
   PendingSalvo salvo = SalvoOf(0, 0);
-  salvo.Battery = {&state->Attacker().Groups[0], &state->Attacker().Groups[1]};
-  salvo.BatteryShares = {0.5, 0.5};
+  salvo.Battery = {{&state->Attacker().Groups[0], 0.5}, {&state->Attacker().Groups[1], 0.5}};
   FleetDamageBonuses::Apply(*state, salvo);
   // The civilian gets no formation bonus: weights 0.55 and 0.5.
   EXPECT_DOUBLE_EQ(salvo.Damage, 105.0);
-  EXPECT_DOUBLE_EQ(salvo.BatteryShares[0], 0.55 / 1.05);
-  EXPECT_DOUBLE_EQ(salvo.BatteryShares[1], 0.5 / 1.05);
+  EXPECT_DOUBLE_EQ(salvo.Battery[0].Share, 0.55 / 1.05);
+  EXPECT_DOUBLE_EQ(salvo.Battery[1].Share, 0.5 / 1.05);
 }
 
 TEST_F(BattleStateTest, CompositionMultiplierOfWholeFleets) {

@@ -32,11 +32,8 @@ void AimEvery(const std::vector<GroupState*>& shooters, ShipClass targetClass) {
   for (GroupState* shooter : shooters) CombatSimulator::AimAt(*shooter, targetClass);
 }
 
-// The shooters' shares are in the salvo already.
-void FillShooters(const Volley& v, PendingSalvo& salvo) {
-  salvo.Shooter = v.shooters.front();
-  salvo.Battery = v.shooters;
-}
+// The shooters and their shares are in the salvo already.
+void FillShooters(const Volley& v, PendingSalvo& salvo) { salvo.Shooter = v.shooters.front(); }
 
 bool AimAtFrontline(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
   GroupState* target = v.enemy.TargetFor(v.shooters.front()->Snapshot->ShipClass);
@@ -59,8 +56,12 @@ bool AimAtFrontline(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salv
 }
 
 bool Engage(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
-  std::vector<GroupState*>& targets = salvo.Spread;
-  v.enemy.LivingOrdinaryWarships(targets);
+  std::vector<SpreadHit>& targets = salvo.Spread;
+  for (GroupState& group : v.enemy.Groups) {
+    if (!group.IsDestroyed() && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+      targets.push_back({&group, 0.0, 0.0});
+    }
+  }
   if (targets.empty()) return AimAtFrontline(v, ruleset, salvo);
   const double defence = v.enemy.OrdinaryWarshipDefense() + v.enemy.Robots.CurrentDefense();
   // A side without attack passes nothing, also when the enemy's defence is negative.
@@ -70,20 +71,18 @@ bool Engage(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
                                          v.time, v.touched);
   if (rps > 1) v.side.RpsAdvantageApplied = true;
   const double damage = Withdrawing(v, pass * v.attack * rps * v.amplify);
-  AimEvery(v.shooters, targets.front()->Snapshot->ShipClass);
+  AimEvery(v.shooters, targets.front().Target->Snapshot->ShipClass);
   double healthSum = 0.0;
-  for (const GroupState* target : targets) healthSum += target->Health;
-  salvo.SpreadShares.reserve(targets.size());
-  salvo.SpreadScale.reserve(targets.size());
-  for (GroupState* target : targets) {
-    salvo.SpreadShares.push_back(healthSum <= 0 ? 1.0 / static_cast<double>(targets.size())
-                                                : target->Health / healthSum);
-    salvo.SpreadScale.push_back(
-        CombatWindows::Read(v.state, v.enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, v.time, v.touched) *
-        CombatWindows::ReadArmed(v.enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage, v.touched));
+  for (const SpreadHit& hit : targets) healthSum += hit.Target->Health;
+  for (SpreadHit& hit : targets) {
+    const GroupState& target = *hit.Target;
+    hit.Share = healthSum <= 0 ? 1.0 / static_cast<double>(targets.size()) : target.Health / healthSum;
+    hit.Scale =
+        CombatWindows::Read(v.state, v.enemy, target.GroupIndex, WindowEffect::DamageTakenFactor, v.time, v.touched) *
+        CombatWindows::ReadArmed(v.enemy, target.GroupIndex, WindowEffect::NegateNextSalvoDamage, v.touched);
   }
   FillShooters(v, salvo);
-  salvo.Target = targets.front();
+  salvo.Target = targets.front().Target;
   salvo.Damage = damage;
   salvo.RpsMultiplier = rps;
   return true;
@@ -119,16 +118,18 @@ void PvpCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, co
   Volley v{state, side, state.Opponent(side.SideIndex), due, 0.0, 1.0, turn, time, {}};
   PendingSalvo& salvo = into.Add();
   // The shares start as the contributions and are divided by the whole once it is known.
-  std::vector<double>& shares = salvo.BatteryShares;
+  std::vector<BatteryShare>& shares = salvo.Battery;
   for (GroupState* group : due) {
     double factor = CombatWindows::Read(state, side, group->GroupIndex, WindowEffect::AttackFactor, time, v.touched);
     double armed = CombatWindows::ReadArmed(side, group->GroupIndex, WindowEffect::AmplifyNextSalvoDamage, v.touched);
     CombatWindows::Clip(state.Rules, factor, armed);
-    shares.push_back(factor * group->CurrentShipAttack());
-    v.attack += shares.back();
+    shares.push_back({group, factor * group->CurrentShipAttack()});
+    v.attack += shares.back().Share;
     v.amplify = std::max(v.amplify, armed);
   }
-  for (double& share : shares) share = v.attack <= 0 ? 1.0 / static_cast<double>(due.size()) : share / v.attack;
+  for (BatteryShare& share : shares) {
+    share.Share = v.attack <= 0 ? 1.0 / static_cast<double>(due.size()) : share.Share / v.attack;
+  }
   const bool prepared = v.enemy.HasStandingFrontline() || v.enemy.Robots.HoldsTheLine() ? AimAtFrontline(v, *this, salvo)
                                                                                         : Engage(v, *this, salvo);
   // Every window the volley read is used once, whether or not a salvo came out.

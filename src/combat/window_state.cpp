@@ -6,19 +6,6 @@
 
 namespace QuarnHalvane::Combat {
 
-bool WindowState::Evaluate(bool holds, bool allowedYet) {
-  if (!holds || !allowedYet) {
-    heldLastEvaluation_ = false;
-    return false;
-  }
-  if (heldLastEvaluation_) return false;
-  heldLastEvaluation_ = true;
-  if (Exhausted()) return false;
-  armed_ = true;
-  ++uses_;
-  return true;
-}
-
 void CombatWindows::Touch(TouchedWindows& touched, WindowState& window) {
   if (std::find(touched.begin(), touched.end(), &window) == touched.end()) touched.push_back(&window);
 }

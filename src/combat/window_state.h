@@ -44,7 +44,18 @@ class WindowState {
     }
   }
   // Edge detection of a triggered window: true when it fires now (arms and counts a use).
-  bool Evaluate(bool holds, bool allowedYet);
+  bool Evaluate(bool holds, bool allowedYet) {
+    if (!holds || !allowedYet) {
+      heldLastEvaluation_ = false;
+      return false;
+    }
+    if (heldLastEvaluation_) return false;
+    heldLastEvaluation_ = true;
+    if (Exhausted()) return false;
+    armed_ = true;
+    ++uses_;
+    return true;
+  }
   void Spend() { ++uses_; }
   void Disarm() { armed_ = false; }
   // The health ratio a health trigger watches, for the salvos of the battle loop: the loop works
