@@ -12,6 +12,7 @@
 #include "core/game_database.h"
 #include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
+#include "economy/building_manager_jobs.h"
 #include "economy/building_production.h"
 #include "economy/command_center_requirements.h"
 #include "economy/construction_prologue.h"
@@ -44,16 +45,6 @@ constexpr int32_t CommandCentreMilestoneLevel = 5;
 // Sub-unit indices at or above this in a save or a server row are ignored: a corrupt index
 // must not make the game allocate millions of sub-units.
 constexpr int32_t MaxRestoredSubUnitIndex = 1024;
-
-std::string BuildingJobKey(const BuildingInstance& building) {
-  return "building:" + building.UniqueId() + ":" + std::to_string(int64_t{building.Level()} + 1) + ":" +
-         std::to_string(building.ConstructionCountdown().StartTimestamp());
-}
-
-std::string SubUnitJobKey(const BuildingInstance& building, const SubUnitInstance& subUnit) {
-  return "subunit:" + building.UniqueId() + ":" + std::to_string(subUnit.Index()) + ":" +
-         std::to_string(int64_t{subUnit.Level()} + 1) + ":" + std::to_string(subUnit.Countdown().StartTimestamp());
-}
 
 }  // namespace
 
@@ -340,7 +331,7 @@ int64_t BuildingManager::JobDuration(std::string_view buildingId, PrologueWork w
     if (fixed >= 0) seconds = fixed;
   }
   // The construction speed bonus shortens the route's fixed times too.
-  return BuildDuration(seconds);
+  return std::min(MaxJobSeconds, BuildDuration(seconds));
 }
 
 bool BuildingManager::Funded(std::string_view buildingId, PrologueWork work, int32_t level) const {
@@ -540,7 +531,7 @@ void BuildingManager::RescaleRemainingConstruction(int64_t timestamp, double pre
     const int64_t newEnd = end >= static_cast<double>(std::numeric_limits<int64_t>::max())
                                ? std::numeric_limits<int64_t>::max()
                                : static_cast<int64_t>(end);
-    return Countdown(countdown.StartTimestamp(), newEnd);
+    return Countdown(countdown.StartTimestamp(), JobEndWithinLimit(countdown.StartTimestamp(), newEnd));
   };
   bool any = false;
   for (BuildingInstance* building : buildings) {
