@@ -81,6 +81,7 @@ const SpeedupStock* SpeedupInventory::Stock(ISpeedupSession& session, SpeedupKin
 }
 
 int64_t SpeedupInventory::Count(ISpeedupSession& session, SpeedupKind kind, int32_t minutes) {
+  if (minutes < 1) return 0;
   if (session.ServerConfigured()) {
     const ServerItemCounts* items = session.ServerItems();
     if (items == nullptr) return 0;

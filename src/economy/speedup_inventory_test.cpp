@@ -31,6 +31,8 @@ TEST(SpeedupInventoryTest, CountsAndDurationsFollowTheSourceInUse) {
   session.arenaItems = {{"GeneralSpeedup60Minutes", 1}, {"GeneralSpeedup10Minutes", 0}};
   EXPECT_EQ(SpeedupInventory::Count(session, K::General, 5), 2);
   EXPECT_EQ(SpeedupInventory::Count(session, K::General, 15), 0);
+  EXPECT_EQ(SpeedupInventory::Count(session, K::General, 0), 0);
+  EXPECT_EQ(SpeedupInventory::Count(session, K::General, -5), 0);
   EXPECT_EQ(SpeedupInventory::Count(session, K::General, 60), 1);
   EXPECT_EQ(SpeedupInventory::Count(session, K::Construction, 60), 0);
   EXPECT_EQ(SpeedupInventory::Durations(session, K::General), (std::vector<int32_t>{5, 60}));

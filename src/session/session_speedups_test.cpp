@@ -13,6 +13,7 @@
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/research_definition.h"
+#include "core/save/unit_production_save_data.h"
 #include "core/time_provider.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
@@ -182,6 +183,31 @@ TEST_F(SessionSpeedupsTest, ItemsShortenEachBusyJobOfTheRealServices) {
   EXPECT_TRUE(session->UnitProduction()->FindLane(RaiderLane)->AwaitsCollection());
   EXPECT_EQ(jobs[3].RemainingSeconds(), 0);
   EXPECT_FALSE(jobs[3].Apply(60));
+}
+
+TEST_F(SessionSpeedupsTest, ARepairLaneTakesRepairItems) {
+  session = GameSession::Create(database, true, "debug");
+  StartFourJobs();
+  const int64_t now = session->Clock()->Now();
+  ProductionLaneSaveData repair;
+  repair.LaneId = "SpaceShipyard:Raider:Repair";
+  repair.Kind = ProductionLaneKind::Repair;
+  repair.ServerOwned = true;
+  repair.UnitId = "Unit_Raider";
+  repair.Quantity = 3;
+  repair.State = ProductionLaneState::Active;
+  repair.StartedAt = now;
+  repair.CompletesAt = now + 600;
+  repair.JobId = "server-repair";
+  session->UnitProduction()->ApplyServerMilitary(std::vector<ProductionLaneSaveData>{repair}, {});
+  const std::vector<ArenaSpeedupJob> jobs = session->Speedups().SpeedupTargets();
+  std::vector<std::pair<std::string, SpeedupKind>> lanes;
+  for (const ArenaSpeedupJob& job : jobs)
+    if (job.Id.rfind("lane:", 0) == 0) lanes.emplace_back(job.Id, job.Kind);
+  EXPECT_EQ(lanes, (std::vector<std::pair<std::string, SpeedupKind>>{
+                       {"lane:" + std::string(RaiderLane) + ":" + session->UnitProduction()->FindLane(RaiderLane)->JobId(),
+                        SpeedupKind::Production},
+                       {"lane:SpaceShipyard:Raider:Repair:server-repair", SpeedupKind::Repair}}));
 }
 
 TEST_F(SessionSpeedupsTest, QuickFinishRunsOnlyThroughTheOpenedGate) {
