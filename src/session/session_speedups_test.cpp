@@ -219,18 +219,32 @@ TEST_F(SessionSpeedupsTest, QuickFinishRunsOnlyThroughTheOpenedGate) {
   wallet.Grant(100'000);
   const int64_t balance = wallet.Balance();
 
+  StockedSession stocked(session->Speedups());
+  stocked.journal[SpeedupKind::General] = {{60, 1}};
+  const ArenaSpeedupJob& area = jobs[1];
+  ASSERT_LT(area.RemainingSeconds(), 3'600);
+
   // The game itself never opens it.
   EXPECT_FALSE(Economy::QuickFinish::Allowed(session->Speedups()));
   EXPECT_FALSE(Economy::QuickFinish::Velix(session->Speedups(), jobs[0].Id));
+  EXPECT_FALSE(Economy::QuickFinish::Items(stocked, area.Id));
   EXPECT_EQ(wallet.Balance(), balance);
   EXPECT_EQ(reactor->Level(), 9);
+  EXPECT_EQ(mine->SubUnits()[0].Level(), 8);
+  EXPECT_EQ(stocked.journal[SpeedupKind::General][60], 1);
 
   Testing::LocalPlaytestToolsSeam::Open(true);
   const int64_t price = Economy::QuickFinish::VelixCost(jobs[0].RemainingSeconds());
   ASSERT_TRUE(Economy::QuickFinish::Velix(session->Speedups(), jobs[0].Id));
   EXPECT_EQ(reactor->Level(), 10);
   EXPECT_EQ(wallet.Balance(), balance - price);
-  // The job is gone: its key finishes nothing and costs nothing.
+  ASSERT_TRUE(Economy::QuickFinish::Items(stocked, area.Id));
+  EXPECT_EQ(mine->SubUnits()[0].Level(), 9);
+  EXPECT_EQ(stocked.journal[SpeedupKind::General][60], 0);
+  // The jobs are gone: their keys finish nothing and cost nothing.
+  stocked.journal[SpeedupKind::General][60] = 1;
+  EXPECT_FALSE(Economy::QuickFinish::Items(stocked, area.Id));
+  EXPECT_EQ(stocked.journal[SpeedupKind::General][60], 1);
   EXPECT_FALSE(Economy::QuickFinish::Velix(session->Speedups(), jobs[0].Id));
   EXPECT_EQ(wallet.Balance(), balance - price);
 }
