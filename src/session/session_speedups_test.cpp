@@ -159,6 +159,12 @@ TEST_F(SessionSpeedupsTest, ItemsShortenEachBusyJobOfTheRealServices) {
                                SpeedupKind::Production};
   for (size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(jobs[i].Kind, kinds[i]) << jobs[i].Id;
 
+  // The game's own stock holds nothing yet, and the workshop has no rights to judge.
+  EXPECT_TRUE(Economy::SpeedupInventory::Durations(session->Speedups(), SpeedupKind::General).empty());
+  EXPECT_FALSE(Economy::SpeedupInventory::Use(session->Speedups(), SpeedupKind::General, 5, jobs[0].Id));
+  EXPECT_EQ(Economy::SpeedupInventory::Convert(session->Speedups(), SpeedupKind::Construction, {{15, 4}}),
+            "Sinyal haklarını yeniden eşitle.");
+
   // A General minute for every job, typed items only where they fit.
   StockedSession stocked(session->Speedups());
   stocked.journal[SpeedupKind::General] = {{1, 4}};
