@@ -21,6 +21,7 @@ class Reach {
   bool Test(int64_t at) const { return (words[static_cast<size_t>(at >> 6)] >> (at & 63)) & 1u; }
   void Set(int64_t at) { words[static_cast<size_t>(at >> 6)] |= uint64_t{1} << (at & 63); }
   uint64_t& Word(int64_t index) { return words[static_cast<size_t>(index)]; }
+  uint64_t Word(int64_t index) const { return words[static_cast<size_t>(index)]; }
   int64_t Bytes() const { return static_cast<int64_t>(words.size() * sizeof(uint64_t)); }
 
  private:
@@ -63,22 +64,23 @@ std::optional<SpeedupStock> SpeedupPlanner::Plan(int64_t seconds, const SpeedupS
     run.assign(static_cast<size_t>(period), -1);
     runBytes = std::max(runBytes, static_cast<int64_t>(run.capacity() * sizeof(int32_t)));
     int64_t residue = 0;
-    uint64_t word = 0;
-    for (int64_t total = 0; total <= bound; ++total) {
-      int32_t& steps = run[static_cast<size_t>(residue)];
-      if (before.Test(total)) {
-        steps = 0;
-      } else if (steps >= 0 && steps < count) {
-        ++steps;
-      } else {
-        steps = -1;
+    for (int64_t first = 0; first <= bound; first += 64) {
+      const uint64_t in = before.Word(first >> 6);
+      const int64_t bits = std::min<int64_t>(64, bound - first + 1);
+      uint64_t out = 0;
+      for (int64_t bit = 0; bit < bits; ++bit) {
+        int32_t& steps = run[static_cast<size_t>(residue)];
+        if ((in >> bit) & 1u) {
+          steps = 0;
+        } else if (steps >= 0 && steps < count) {
+          ++steps;
+        } else {
+          steps = -1;
+        }
+        out |= static_cast<uint64_t>(steps >= 0) << bit;
+        if (++residue == period) residue = 0;
       }
-      if (steps >= 0) word |= uint64_t{1} << (total & 63);
-      if ((total & 63) == 63 || total == bound) {
-        after.Word(total >> 6) = word;
-        word = 0;
-      }
-      if (++residue == period) residue = 0;
+      after.Word(first >> 6) = out;
     }
     reach.push_back(std::move(after));
   }
