@@ -46,6 +46,30 @@ constexpr int32_t CommandCentreMilestoneLevel = 5;
 // must not make the game allocate millions of sub-units.
 constexpr int32_t MaxRestoredSubUnitIndex = 1024;
 
+// A saved job longer than a countdown can measure would never complete: it ends at the limit.
+void HoldLoadedJobsToTheLimit(BuildingInstance& building, const std::string& entry) {
+  auto held = [&](const Countdown& countdown, const std::string& what) -> std::optional<Countdown> {
+    const int64_t end = JobEndWithinLimit(countdown.StartTimestamp(), countdown.EndTimestamp());
+    if (end == countdown.EndTimestamp()) return std::nullopt;
+    Engine::Log::Warning(entry + "has " + what + " of " + std::to_string(countdown.DurationSeconds()) +
+                         " s, longer than a countdown can measure; it ends " +
+                         std::to_string(BuildingManager::MaxJobSeconds) + " s after its start.");
+    return Countdown(countdown.StartTimestamp(), end);
+  };
+  if (building.IsBusy()) {
+    if (const std::optional<Countdown> countdown = held(building.ConstructionCountdown(), "a job"))
+      building.RestoreState(building.State(), *countdown);
+  }
+  for (int32_t index = 0; SubUnitInstance* subUnit = building.GetSubUnit(index); ++index) {
+    if (!subUnit->IsBusy()) continue;
+    if (const std::optional<Countdown> countdown =
+            held(subUnit->Countdown(), "a job of sub-unit " + std::to_string(index))) {
+      subUnit->RestoreState(subUnit->State(), *countdown);
+      building.MarkDirty();
+    }
+  }
+}
+
 }  // namespace
 
 BuildingManager::BuildingManager(const Core::GameDatabase* database, Core::GameClock* clock,
@@ -667,6 +691,7 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
     // Jobs that ended while the game was closed stay running: the next completion pass ends them.
     building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
     RestoreSubUnits(*building, row.SubUnits);
+    HoldLoadedJobsToTheLimit(*building, entry);
     Attach(std::move(building));
   }
   // Said, not changed: a limit may have been lowered since the buildings were built.

@@ -9,6 +9,7 @@
 #include "core/countdown.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/research_definition.h"
+#include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/building_manager_jobs.h"
@@ -293,6 +294,30 @@ TEST_F(BuildingJobsTest, NoJobRunsLongerThanTheCountdownCanMeasure) {
   manager.RescaleRemainingConstruction(now, 1.0, 0.5);
   EXPECT_EQ(other.ConstructionCountdown(), Countdown(now, now + BuildingManager::MaxJobSeconds));
   EXPECT_EQ(other.GetSubUnit(0)->Countdown(), Countdown(now, now + 200));
+}
+
+TEST_F(BuildingJobsTest, ASavedJobTooLongToMeasureEndsAtTheLimit) {
+  Engine::LogCapture log;
+  Core::BuildingSaveData row;
+  row.UniqueId = "m1";
+  row.DefinitionId = "Mine";
+  row.Level = 3;
+  row.State = ConstructionState::Upgrading;
+  row.ConstructionStartTimestamp = Start;
+  row.ConstructionEndTimestamp = Start + 5'000'000;
+  row.SetSubUnits(std::vector<Core::SubUnitSaveData>{{0, 1, ConstructionState::Upgrading, Start, Start + 600},
+                                                     {1, 1, ConstructionState::Upgrading, Start, Start + 9'000'000}});
+  manager.LoadFromSnapshot(std::vector<Core::BuildingSaveData>{row});
+  const BuildingInstance& building = *manager.Find("m1");
+  EXPECT_EQ(building.ConstructionCountdown(), Countdown(Start, Start + BuildingManager::MaxJobSeconds));
+  EXPECT_EQ(building.SubUnits()[0].Countdown(), Countdown(Start, Start + 600));
+  EXPECT_EQ(building.SubUnits()[1].Countdown(), Countdown(Start, Start + BuildingManager::MaxJobSeconds));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "longer than a countdown can measure"), 2);
+
+  clock.Advance(BuildingManager::MaxJobSeconds);
+  manager.CompleteFinishedConstructions();
+  EXPECT_EQ(building.Level(), 4);
+  EXPECT_EQ(building.SubUnits()[1].Level(), 2);
 }
 
 }  // namespace
