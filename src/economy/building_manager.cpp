@@ -12,6 +12,7 @@
 #include "core/game_database.h"
 #include "core/save/building_save_data.h"
 #include "economy/building_instance.h"
+#include "economy/building_manager_jobs.h"
 #include "economy/building_production.h"
 #include "economy/command_center_requirements.h"
 #include "economy/construction_prologue.h"
@@ -45,14 +46,28 @@ constexpr int32_t CommandCentreMilestoneLevel = 5;
 // must not make the game allocate millions of sub-units.
 constexpr int32_t MaxRestoredSubUnitIndex = 1024;
 
-std::string BuildingJobKey(const BuildingInstance& building) {
-  return "building:" + building.UniqueId() + ":" + std::to_string(int64_t{building.Level()} + 1) + ":" +
-         std::to_string(building.ConstructionCountdown().StartTimestamp());
-}
-
-std::string SubUnitJobKey(const BuildingInstance& building, const SubUnitInstance& subUnit) {
-  return "subunit:" + building.UniqueId() + ":" + std::to_string(subUnit.Index()) + ":" +
-         std::to_string(int64_t{subUnit.Level()} + 1) + ":" + std::to_string(subUnit.Countdown().StartTimestamp());
+// A saved job longer than a countdown can measure would never complete: it ends at the limit.
+void HoldLoadedJobsToTheLimit(BuildingInstance& building, const std::string& entry) {
+  auto held = [&](const Countdown& countdown, const std::string& what) -> std::optional<Countdown> {
+    const int64_t end = JobEndWithinLimit(countdown.StartTimestamp(), countdown.EndTimestamp());
+    if (end == countdown.EndTimestamp()) return std::nullopt;
+    Engine::Log::Warning(entry + "has " + what + " of " + std::to_string(countdown.DurationSeconds()) +
+                         " s, longer than a countdown can measure; it ends " +
+                         std::to_string(BuildingManager::MaxJobSeconds) + " s after its start.");
+    return Countdown(countdown.StartTimestamp(), end);
+  };
+  if (building.IsBusy()) {
+    if (const std::optional<Countdown> countdown = held(building.ConstructionCountdown(), "a job"))
+      building.RestoreState(building.State(), *countdown);
+  }
+  for (int32_t index = 0; SubUnitInstance* subUnit = building.GetSubUnit(index); ++index) {
+    if (!subUnit->IsBusy()) continue;
+    if (const std::optional<Countdown> countdown =
+            held(subUnit->Countdown(), "a job of sub-unit " + std::to_string(index))) {
+      subUnit->RestoreState(subUnit->State(), *countdown);
+      building.MarkDirty();
+    }
+  }
 }
 
 }  // namespace
@@ -340,7 +355,7 @@ int64_t BuildingManager::JobDuration(std::string_view buildingId, PrologueWork w
     if (fixed >= 0) seconds = fixed;
   }
   // The construction speed bonus shortens the route's fixed times too.
-  return BuildDuration(seconds);
+  return std::min(MaxJobSeconds, BuildDuration(seconds));
 }
 
 bool BuildingManager::Funded(std::string_view buildingId, PrologueWork work, int32_t level) const {
@@ -540,7 +555,7 @@ void BuildingManager::RescaleRemainingConstruction(int64_t timestamp, double pre
     const int64_t newEnd = end >= static_cast<double>(std::numeric_limits<int64_t>::max())
                                ? std::numeric_limits<int64_t>::max()
                                : static_cast<int64_t>(end);
-    return Countdown(countdown.StartTimestamp(), newEnd);
+    return Countdown(countdown.StartTimestamp(), JobEndWithinLimit(countdown.StartTimestamp(), newEnd));
   };
   bool any = false;
   for (BuildingInstance* building : buildings) {
@@ -676,6 +691,7 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
     // Jobs that ended while the game was closed stay running: the next completion pass ends them.
     building->RestoreState(row.State, Countdown(row.ConstructionStartTimestamp, row.ConstructionEndTimestamp));
     RestoreSubUnits(*building, row.SubUnits);
+    HoldLoadedJobsToTheLimit(*building, entry);
     Attach(std::move(building));
   }
   // Said, not changed: a limit may have been lowered since the buildings were built.

@@ -43,6 +43,9 @@ class ResourceInventory;
 // is registered with production as a source. Main thread only.
 class BuildingManager final : public Core::IColonyBuildingSource {
  public:
+  // The longest job: a countdown measures at most the clock's 30-day ceiling.
+  static constexpr int64_t MaxJobSeconds = 2'592'000;
+
   // Throws Engine::ArgumentNullError naming the first null one of database, clock, inventory and
   // productionSystem. Without a grid, ground is not checked. None is owned; all must outlive
   // the manager.
@@ -88,10 +91,28 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   BuildingActionResult CanUpgrade(const BuildingInstance* building) const;
   bool TryStartUpgrade(BuildingInstance* building);
 
+  // Sub-units, overdrive and speed-ups (building_manager_jobs.cpp). The checks explain a
+  // disabled button and the actions run them again; a refused action changes nothing.
+  BuildingActionResult CanAddSubUnit(const BuildingInstance* building) const;
+  bool TryAddSubUnit(BuildingInstance* building);
+  BuildingActionResult CanUpgradeSubUnit(const BuildingInstance* building, int32_t index) const;
+  bool TryUpgradeSubUnit(BuildingInstance* building, int32_t index);
+  BuildingActionResult CanActivateOverdrive(const BuildingInstance* building) const;
+  // Starting again while one runs restarts the full duration from now and costs again.
+  bool TryActivateOverdrive(BuildingInstance* building);
+  int64_t OverdriveRemainingSeconds(const BuildingInstance* building) const;
+  // Move the end of the job named by its target level and countdown start earlier by seconds,
+  // never before now; a job brought to now completes at once. False, changing nothing, for a
+  // job that has since completed or been replaced, or seconds below 1.
+  bool TrySpeedUp(std::string_view instanceId, int32_t targetLevel, int64_t startedAt, int64_t seconds);
+  bool TrySpeedUpSubUnit(std::string_view instanceId, int32_t index, int32_t targetLevel, int64_t startedAt,
+                         int64_t seconds);
+
   // Costs and durations of jobs. The discount applies to upgrades of buildings and sub-units,
   // never to a first construction or to adding a sub-unit.
   std::vector<Core::ResourceAmount> UpgradeCost(std::span<const Core::ResourceAmount> costs) const;
   int64_t BuildDuration(int64_t authoredSeconds) const;
+  // Never above MaxJobSeconds: a longer countdown would never report complete.
   int64_t JobDuration(std::string_view buildingId, PrologueWork work, int32_t level, int64_t authoredSeconds) const;
   // Whether the opening route pays for the job; nothing is consumed.
   bool Funded(std::string_view buildingId, PrologueWork work, int32_t level) const;
@@ -117,8 +138,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
 
   // Moves the end of every running job, the buildings' own and the sub-units', to the new
   // construction speed at timestamp: what remains after it takes previous / next as long,
-  // rounded up to whole seconds. Jobs ending by then, equal speeds and speeds of 0 or below
-  // change nothing. Only a change of the population's roles does this; other speed bonuses
+  // rounded up to whole seconds and never past MaxJobSeconds from the job's start. Jobs ending
+  // by then, equal speeds and speeds of 0 or below change nothing. Only a change of the population's roles does this; other speed bonuses
   // count for jobs started afterwards.
   void RescaleRemainingConstruction(int64_t timestamp, double previous, double next);
 
@@ -166,6 +187,10 @@ class BuildingManager final : public Core::IColonyBuildingSource {
 
  private:
   bool IsRemote() const { return remoteAuthority && remoteAuthority(); }
+  // The fourth and later sub-units need the kind's sub-unit research in place.
+  bool SubUnitResearchMet(const BuildingInstance& building) const;
+  // Settles production and completes what is due before a speed-up reads the job.
+  void SettleForSpeedUp();
   bool PassesCommandCenterGate(const Core::BuildingDefinition& definition, int32_t targetLevel,
                                const Core::BuildingLevelData& record) const;
   bool PrerequisitesMet(const Core::BuildingDefinition& definition) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_value.h"
 #include "server/client_request_cancellation207.h"
 
@@ -43,6 +44,8 @@ struct ArenaRemoteView {
   std::optional<ArenaRemoteCommittee> Committee;
   // None until the server sent its reward inbox.
   std::optional<std::vector<ArenaRemoteRewardMail>> RewardInbox;
+  // The player's server-held items: item id → count, in the server's order; none until sent.
+  std::optional<Engine::Json::InsertionOrderedMap<int64_t>> Items;
   int32_t ColonyPvpProtocol = 0;
 };
 
@@ -87,6 +90,9 @@ class ArenaRemoteClient {
   // it is in flight is no longer current, so `finished` does not run.
   Engine::Routine Send(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
                        std::shared_ptr<const ClientRequestCancellation207> owner = nullptr);
+  // Sends one colony command (its action name and values) under a new request id, kept as the
+  // pending colony command until the server's reply has been merged into the colony.
+  virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values) = 0;
 
  protected:
   // The transport of one request; ends when the reply has been applied (or failed).

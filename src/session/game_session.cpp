@@ -15,7 +15,9 @@
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
+#include "session/local_playtest_tools.h"
 #include "session/save_service.h"
+#include "session/session_speedup_port.h"
 #include "session/session_tables.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -24,6 +26,26 @@ namespace QuarnHalvane::Core {
 
 GameSession::GameSession() : services(std::make_unique<SessionServices>()) {}
 GameSession::~GameSession() = default;
+
+Economy::ISpeedupSession& GameSession::Speedups() {
+  if (!speedups) {
+    SessionSpeedupPort::Hooks hooks;
+    hooks.remote = [this] { return remote; };
+    hooks.startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
+    hooks.save = [this]() -> std::optional<std::string> {
+      try {
+        SaveNow();
+      } catch (const std::exception& error) {
+        // A speed-up already applied stays; the player learns why it was not written.
+        return saveBlockedReason.value_or(error.what());
+      }
+      return saveBlockedReason;
+    };
+    hooks.playtestAvailable = [this] { return LocalPlaytestTools::IsAvailable(*this); };
+    speedups = std::make_unique<SessionSpeedupPort>(*services, std::move(hooks));
+  }
+  return *speedups;
+}
 
 std::optional<std::string>& GameSession::PendingCloudProfile() {
   static std::optional<std::string> pending;

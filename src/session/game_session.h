@@ -21,6 +21,7 @@ namespace QuarnHalvane::Core {
 class FileSaveStorage;
 class ITimeProvider;
 class SaveService;
+class SessionSpeedupPort;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
@@ -28,8 +29,13 @@ class MapObject;
 }  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Economy {
+class ISpeedupSession;
 class OfflineReport;
 }  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Server {
+class ArenaRemoteClient;
+}  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Core {
 
@@ -125,6 +131,14 @@ class GameSession final : public Engine::Behaviour {
   Engine::Json::Value ServerSalvage207() const;
   Engine::Json::Value ServerArk207() const;
   Engine::Json::Value ServerShipment207() const;
+
+  // The game's server client; none in the desktop game. Not owned: it must outlive the session
+  // or be set back to none first.
+  Server::ArenaRemoteClient* Remote() const { return remote; }
+  void SetRemote(Server::ArenaRemoteClient* client) { remote = client; }
+  // The session as the speed-up items and quick finish see it; commands to the server start on
+  // this object.
+  Economy::ISpeedupSession& Speedups();
 
   // A one-way latch: once set, nothing in the session clears it and every later save refuses.
   const std::optional<std::string>& SaveBlockedReason() const { return saveBlockedReason; }
@@ -226,6 +240,8 @@ class GameSession final : public Engine::Behaviour {
   // After the clock, which the services use to the end.
   std::unique_ptr<SessionServices> services;
   int64_t simulationTicks = 0;
+  Server::ArenaRemoteClient* remote = nullptr;
+  std::unique_ptr<SessionSpeedupPort> speedups;
 };
 
 }  // namespace QuarnHalvane::Core

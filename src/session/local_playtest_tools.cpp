@@ -4,7 +4,7 @@ namespace QuarnHalvane::Core {
 
 // The gate is closed: the server performs these actions, so none of them happens on the phone.
 
-bool LocalPlaytestTools::IsAvailable(const GameSession&) { return false; }
+bool LocalPlaytestTools::IsAvailable(const GameSession&) { return openedByTest; }
 
 double LocalPlaytestTools::FillResource(GameSession&, std::string_view) { return 0; }
 

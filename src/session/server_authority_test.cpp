@@ -18,14 +18,20 @@
 #include "economy/building_manager.h"
 #include "economy/energy_automation.h"
 #include "economy/energy_grid.h"
+#include "economy/diamond_wallet.h"
 #include "economy/flux_service.h"
 #include "economy/population_service.h"
 #include "economy/production_system.h"
+#include "economy/quick_finish.h"
 #include "economy/research_manager.h"
 #include "economy/resource_inventory.h"
+#include "economy/speedup_inventory.h"
 #include "economy/unit_production_service.h"
 #include "engine/log/log.h"
+#include "server/arena_remote_client.h"
+#include "session/session_speedup_port.h"
 #include "session/session_test_support.h"
+#include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
 
@@ -190,6 +196,71 @@ constexpr Probe ResearchStartAndSpeedUp{
     },
 };
 
+// A Metal mine adding its first area; the areas' levels.
+constexpr Probe SubUnitCompletions{
+    [](Colony& colony, const GameDatabase& database) {
+      ASSERT_TRUE(colony.Buildings().TryAddSubUnit(&Place(colony, database, "MetalMine")));
+    },
+    [](Colony& colony, const GameDatabase&) {
+      double levels = 0;
+      for (const Economy::BuildingInstance* building : colony.Buildings().GetAll())
+        for (const Economy::SubUnitInstance& subUnit : building->SubUnits()) levels += subUnit.Level();
+      return levels;
+    },
+};
+
+// The server client the speed-up probes see, and the routines its commands started.
+Testing::FakeArenaRemoteClient& Client() {
+  static Testing::FakeArenaRemoteClient client;
+  return client;
+}
+
+SessionSpeedupPort Port(Colony& colony) {
+  SessionSpeedupPort::Hooks hooks;
+  hooks.remote = [] { return Client().configured ? &Client() : nullptr; };
+  hooks.startRoutine = [](Engine::Routine) {};
+  // The playtest gate, open for these probes: whether the server owns the economy decides.
+  hooks.playtestAvailable = [] { return true; };
+  return SessionSpeedupPort(colony.services, std::move(hooks));
+}
+
+// A Metal mine under construction and Velix to finish it at once, without a server; its level.
+constexpr Probe LocalQuickFinish{
+    [](Colony& colony, const GameDatabase& database) {
+      Client() = Testing::FakeArenaRemoteClient();
+      Client().configured = false;
+      colony.services.wallet->Grant(100'000);
+      ASSERT_NE(colony.Buildings().TryStartConstruction(database.GetBuilding("MetalMine")), nullptr);
+    },
+    ConstructionCompletions.read,
+    [](Colony& colony) {
+      SessionSpeedupPort port = Port(colony);
+      const std::vector<Economy::ArenaSpeedupJob> jobs = port.SpeedupTargets();
+      ASSERT_EQ(jobs.size(), 1u);
+      Economy::QuickFinish::Velix(port, jobs[0].Id);
+    },
+};
+
+// A Metal mine under construction and a configured server holding a construction item; the
+// colony commands sent. The job itself is the server's to shorten.
+constexpr Probe ItemUseWithAServer{
+    [](Colony& colony, const GameDatabase& database) {
+      Client() = Testing::FakeArenaRemoteClient();
+      Client().view = Server::ArenaRemoteView{};
+      Client().view->Items = Economy::ServerItemCounts{{"ConstructionSpeedup5Minutes", 1}};
+      ASSERT_NE(colony.Buildings().TryStartConstruction(database.GetBuilding("MetalMine")), nullptr);
+    },
+    [](Colony&, const GameDatabase&) { return static_cast<double>(Client().colonyCommands.size()); },
+    [](Colony& colony) {
+      SessionSpeedupPort port = Port(colony);
+      const std::vector<Economy::ArenaSpeedupJob> jobs = port.SpeedupTargets();
+      ASSERT_EQ(jobs.size(), 1u);
+      EXPECT_TRUE(Economy::SpeedupInventory::Use(port, Economy::SpeedupKind::Construction, 5, jobs[0].Id));
+      ASSERT_EQ(Client().colonyCommands.size(), 1u);
+      EXPECT_EQ(Client().colonyCommands[0].action, "speedup");
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -207,6 +278,9 @@ constexpr Row Rows[] = {
     {"unit production: local lanes, while server-owned lanes stand still", WhileServerOwns::Advances, UnitProduction},
     {"research: settling and completion", WhileServerOwns::Stops, ResearchCompletion},
     {"research: start and speed-up on the local lanes", WhileServerOwns::Advances, ResearchStartAndSpeedUp},
+    {"sub-unit completions", WhileServerOwns::Stops, SubUnitCompletions},
+    {"quick finish: the local finish", WhileServerOwns::Stops, LocalQuickFinish},
+    {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

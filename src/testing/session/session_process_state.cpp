@@ -3,6 +3,7 @@
 #include "session/game_bootstrap.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
+#include "testing/local_playtest_tools_seam.h"
 #include "testing/process_state.h"
 
 namespace QuarnHalvane::Testing {
@@ -13,6 +14,7 @@ const ProcessStateReset sessionReset(3, [] {
   Core::FileSaveStorage::ResetGates();
   Core::GameScenes::ForgetDatabase();
   Core::GameBootstrap::SetLaunchExtraReader(nullptr);
+  LocalPlaytestToolsSeam::Open(false);
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "economy/speedup_kind.h"
 #include "engine/math/math_types.h"
 
 namespace QuarnHalvane::UI {
@@ -54,6 +55,23 @@ struct ColonyHudTables {
     if (id == "Ionex") return {0.3f, 0.87f, 0.78f, 1};
     if (id == "Water") return {0.35f, 0.73f, 1, 1};
     return {0.79f, 0.58f, 1, 1};
+  }
+
+  // The caption under which the speed-up, inventory, event and alliance reward screens name a
+  // kind of speed-up item; General and any value that names no kind read "Genel" / "General".
+  static constexpr std::string_view SpeedupTitle(Economy::SpeedupKind kind, bool english) {
+    switch (kind) {
+      case Economy::SpeedupKind::Construction:
+        return english ? "Construction" : "İnşaat";
+      case Economy::SpeedupKind::Research:
+        return english ? "Research" : "Araştırma";
+      case Economy::SpeedupKind::Production:
+        return english ? "Production" : "Üretim";
+      case Economy::SpeedupKind::Repair:
+        return english ? "Repair" : "Onarım";
+      default:
+        return english ? "General" : "Genel";
+    }
   }
 };
 

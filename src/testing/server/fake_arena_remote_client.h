@@ -26,6 +26,12 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
 
   // The operations posted, in order.
   std::vector<std::string> posted;
+  // The colony commands started, in order: action and values. Each is posted as "colony".
+  struct Command {
+    std::string action;
+    Engine::Json::Value values;
+  };
+  std::vector<Command> colonyCommands;
 
   bool Configured() const override { return configured; }
   bool Busy() const override { return busy; }
@@ -37,6 +43,11 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   const std::optional<std::string>& Error() const override { return error; }
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
   const Server::ArenaConnection& Connection() const override { return connection; }
+
+  Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values) override {
+    colonyCommands.push_back({action, values});
+    return Post("colony", std::move(values));
+  }
 
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }

@@ -1,0 +1,92 @@
+#include "session/session_speedup_port.h"
+
+#include <utility>
+
+#include "arena/arena_speedups.h"
+#include "economy/building_manager.h"
+#include "economy/diamond_wallet.h"
+#include "economy/production_system.h"
+#include "economy/research_manager.h"
+#include "economy/unit_production_service.h"
+#include "server/arena_remote_client.h"
+#include "session/session_services.h"
+
+namespace QuarnHalvane::Core {
+
+SessionSpeedupPort::SessionSpeedupPort(SessionServices& services, Hooks hooks)
+    : services(services), hooks(std::move(hooks)) {}
+
+Server::ArenaRemoteClient* SessionSpeedupPort::Remote() const { return hooks.remote ? hooks.remote() : nullptr; }
+
+bool SessionSpeedupPort::ServerOwnsColonyEconomy() const { return services.ServerColonyEconomy(); }
+
+std::optional<std::string> SessionSpeedupPort::SaveBlockedReason() const {
+  return services.saveBlockedReason != nullptr ? *services.saveBlockedReason : std::nullopt;
+}
+
+bool SessionSpeedupPort::ServerConfigured() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->Configured();
+}
+
+bool SessionSpeedupPort::ServerBusy() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->Busy();
+}
+
+bool SessionSpeedupPort::ServerHasPendingAttack() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->HasPendingPvp();
+}
+
+bool SessionSpeedupPort::PendingProgressCommand() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->Connection().PendingProgress.has_value();
+}
+
+bool SessionSpeedupPort::PendingAllianceCommand() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->Connection().PendingAlliance.has_value();
+}
+
+bool SessionSpeedupPort::HasServerView() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->View() != nullptr;
+}
+
+int64_t SessionSpeedupPort::ServerViewWorldRevision() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr && remote->View() != nullptr ? remote->View()->WorldRevision : 0;
+}
+
+int64_t SessionSpeedupPort::AppliedWorldRevision() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  return remote != nullptr ? remote->Connection().AppliedWorldRevision : 0;
+}
+
+const Economy::ServerItemCounts* SessionSpeedupPort::ServerItems() const {
+  const Server::ArenaRemoteClient* remote = Remote();
+  const Server::ArenaRemoteView* view = remote != nullptr ? remote->View() : nullptr;
+  return view != nullptr && view->Items ? &*view->Items : nullptr;
+}
+
+void SessionSpeedupPort::StartSpeedupCommand(Engine::Json::Value values) {
+  Server::ArenaRemoteClient* remote = Remote();
+  if (remote == nullptr || !hooks.startRoutine) return;
+  // Started and left: the server's reply is merged into the colony later.
+  hooks.startRoutine(remote->ColonyCommand("speedup", std::move(values)));
+}
+
+std::vector<Economy::ArenaSpeedupJob> SessionSpeedupPort::SpeedupTargets() {
+  if (services.clock == nullptr || !services.productionSystem || !services.buildings) return {};
+  return Arena::ArenaSpeedups::Available({services.clock, services.productionSystem.get(), services.buildings.get(),
+                                          services.research.get(), services.unitProduction.get(), nullptr});
+}
+
+Economy::DiamondWallet* SessionSpeedupPort::Wallet() { return services.wallet.get(); }
+
+bool SessionSpeedupPort::LocalPlaytestAvailable() const { return hooks.playtestAvailable && hooks.playtestAvailable(); }
+
+std::optional<std::string> SessionSpeedupPort::Save() { return hooks.save ? hooks.save() : std::nullopt; }
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/speedup_session.h"
+#include "engine/core/routine.h"
+
+namespace QuarnHalvane::Server {
+class ArenaRemoteClient;
+}
+
+namespace QuarnHalvane::Core {
+
+struct SessionServices;
+
+// The session's side of the speed-up items and quick finish: the colony's services, the server
+// client and its view, the list of busy jobs built from the services, the premium wallet and
+// saving. The quest journal, the arena reward inventory and the alliance's rights are not part
+// of this build yet: they hold no stock and give no rights, so the workshop refuses.
+class SessionSpeedupPort final : public Economy::ISpeedupSession {
+ public:
+  struct Hooks {
+    // The server client; none (or an empty hook) in the desktop game.
+    std::function<Server::ArenaRemoteClient*()> remote;
+    // Starts a routine on the session's engine object.
+    std::function<void(Engine::Routine)> startRoutine;
+    // Saves now; the refusal reason when refused. Empty: nothing is saved.
+    std::function<std::optional<std::string>()> save;
+    // The local playtest gate.
+    std::function<bool()> playtestAvailable;
+  };
+
+  SessionSpeedupPort(SessionServices& services, Hooks hooks);
+
+  bool ServerOwnsColonyEconomy() const override;
+  std::optional<std::string> SaveBlockedReason() const override;
+  bool ServerConfigured() const override;
+  bool ServerBusy() const override;
+  bool ServerHasPendingAttack() const override;
+  bool PendingProgressCommand() const override;
+  bool PendingAllianceCommand() const override;
+  bool HasServerView() const override;
+  int64_t ServerViewWorldRevision() const override;
+  int64_t AppliedWorldRevision() const override;
+  const Economy::ServerItemCounts* ServerItems() const override;
+  void StartSpeedupCommand(Engine::Json::Value values) override;
+  std::optional<Economy::SpeedupAllianceRights> FreshAllianceRights() const override { return std::nullopt; }
+  std::vector<Economy::ArenaSpeedupJob> SpeedupTargets() override;
+  Economy::SpeedupStock* JournalStock(Economy::SpeedupKind) override { return nullptr; }
+  void SetJournalStock(Economy::SpeedupKind, Economy::SpeedupStock) override {}
+  int64_t ArenaItemCount(std::string_view) const override { return 0; }
+  bool UseArenaItem(const std::string&, const std::string&, const std::string&,
+                    const std::function<bool(int64_t)>&) override {
+    return false;
+  }
+  bool AdjustArenaItem(const std::string&, int64_t) override { return false; }
+  Economy::DiamondWallet* Wallet() override;
+  bool LocalPlaytestAvailable() const override;
+  std::optional<std::string> Save() override;
+
+ private:
+  Server::ArenaRemoteClient* Remote() const;
+
+  SessionServices& services;
+  Hooks hooks;
+};
+
+}  // namespace QuarnHalvane::Core
