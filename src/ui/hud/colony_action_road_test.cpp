@@ -160,6 +160,8 @@ TEST_F(ColonyActionRoadTest, TheRoadTakesAnActionOnTheRoadItsStateNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A folder of its own, so that no case loads the save of the one before.
+    Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     client.configured = c.configured;
@@ -341,6 +343,8 @@ TEST_F(ColonyActionRoadTest, ACollectRequestRefusesSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A folder of its own, so that no case loads the save of the one before.
+    Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
@@ -522,6 +526,8 @@ TEST_F(ColonyActionRoadTest, AServerLaneOutsideTheServersEconomyGoesToTheAllianc
 TEST_F(ColonyActionRoadTest, ACollectionStartedInTheDrawerRedrawsOnlyWhileTheDrawerShowsAndShowsNoNotice) {
   for (bool drawerStays : {true, false}) {
     SCOPED_TRACE(drawerStays ? "the drawer stays" : "the drawer closed");
+    // A folder of its own, so that no case loads the save of the one before.
+    Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");

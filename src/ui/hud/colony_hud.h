@@ -20,6 +20,7 @@ namespace QuarnHalvane::UI {
 
 class ColonyActionRoad;
 class CommandChrome;
+class CrateApproval;
 class CostWidgets;
 class HudEditGates;
 class HudResearchTexts;
@@ -92,6 +93,7 @@ class ColonyHud final : public Engine::Behaviour {
   SheetWidgets& Sheet() const { return *sheetWidgets; }
   ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
   ColonyActionRoad& Actions() const { return *actions; }
+  CrateApproval& CrateApprovals() const { return *crateApproval; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -123,6 +125,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudEditGates> editGates;
   std::unique_ptr<HudResearchTexts> researchTexts;
   std::unique_ptr<ColonyActionRoad> actions;
+  std::unique_ptr<CrateApproval> crateApproval;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;
