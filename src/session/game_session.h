@@ -103,6 +103,11 @@ class GameSession final : public Engine::Behaviour {
   Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
   ColonyCellMap* Cells() const { return services->cells.get(); }
   Economy::PrologueSupport* Prologue() const { return services->prologue.get(); }
+  // What a colony command costs and its local start; a new one per use, once the session is built.
+  Economy::ResourceSpending Spending() const;
+  // The player's resource crates now (none until their holders exist), for one offer, quote or
+  // execution; once the session is built.
+  Economy::ResourceCrates Crates() const;
   // The kept save service; null until the session is built.
   SaveService* Saves() const { return saveService.get(); }
   // The live records the save writes as they are; null until the session is built.
