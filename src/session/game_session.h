@@ -15,6 +15,7 @@
 
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
+struct SessionCrateOwnersSeam;
 }  // namespace QuarnHalvane::Testing
 
 namespace QuarnHalvane::Core {
@@ -204,6 +205,7 @@ class GameSession final : public Engine::Behaviour {
 
  private:
   friend struct Testing::ServerColonyEconomySeam;
+  friend struct Testing::SessionCrateOwnersSeam;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.

@@ -5,10 +5,7 @@
 
 #include "core/game_database.h"
 #include "economy/item_economy_refusal.h"
-#include "economy/production_system.h"
-#include "economy/resource_crates.h"
 #include "economy/resource_inventory.h"
-#include "economy/resource_spending.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/json/json_record.h"
@@ -41,35 +38,25 @@ struct CrateApproval::Approval {
   bool submitted = false;
 };
 
-std::unique_ptr<Economy::ResourceSpending> CrateApproval::Spending() const {
-  Core::GameSession* session = context.Session();
-  if (!session || !session->Database() || !session->Buildings() || !session->Research() || !session->UnitProduction())
-    return nullptr;
-  // The arsenal and the defence repair have no service yet: their commands give no quote.
-  auto spending = std::make_unique<Economy::ResourceSpending>(session->Database(), session->Buildings(),
-                                                              session->Research(), session->UnitProduction(), nullptr,
-                                                              nullptr);
+std::optional<Economy::ResourceSpending> CrateApproval::Spending() const {
+  const Core::GameSession* session = context.Session();
+  if (!session || !session->IsReady()) return std::nullopt;
+  Economy::ResourceSpending spending = session->Spending();
   HudContext* shared = &context;
-  spending->SetProductionCost([shared](const std::string& unit, int32_t tier, int32_t count) {
+  spending.SetProductionCost([shared](const std::string& unit, int32_t tier, int32_t count) {
     return shared->Call("FundProductionCost", shared->Hooks().FundProductionCost, unit, tier, count);
   });
   return spending;
 }
 
-std::unique_ptr<Economy::ResourceCrates> CrateApproval::Crates() const {
-  Core::GameSession* session = context.Session();
-  if (!session || !session->Inventory()) return nullptr;
-  auto crates =
-      std::make_unique<Economy::ResourceCrates>(session->Inventory(), owners.quest, owners.event, owners.choice);
-  // Production the action would credit anyway must not be taken back when it refuses.
-  crates->SetSettleProduction([session] {
-    if (Economy::ProductionSystem* production = session->ProductionSystem()) production->Tick();
-  });
-  return crates;
+std::optional<Economy::ResourceCrates> CrateApproval::Crates() const {
+  const Core::GameSession* session = context.Session();
+  if (!session || !session->IsReady()) return std::nullopt;
+  return session->Crates();
 }
 
 bool CrateApproval::CratesCanCover(std::span<const Core::ResourceAmount> cost) const {
-  const std::unique_ptr<Economy::ResourceCrates> crates = Crates();
+  const std::optional<Economy::ResourceCrates> crates = Crates();
   return crates && crates->Quote(cost).Ready();
 }
 
@@ -88,12 +75,12 @@ bool CrateApproval::Offer(const std::string& action, const Engine::Json::Value& 
                           std::function<void()> afterSuccess) {
   const Core::GameSession* session = context.Session();
   const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
-  const std::unique_ptr<Economy::ResourceSpending> spending = Spending();
+  const std::optional<Economy::ResourceSpending> spending = Spending();
   if (!inventory || !spending) return false;
   const std::optional<Economy::ResourceSpending::CostList> cost = spending->Cost(action, input);
   // No cost, or one the colony pays: the action goes its normal way.
   if (!cost || inventory->CanAfford(*cost)) return false;
-  const std::unique_ptr<Economy::ResourceCrates> crates = Crates();
+  const std::optional<Economy::ResourceCrates> crates = Crates();
   if (!crates) return false;
   Economy::ResourceCratePlan plan = crates->Quote(*cost);
   // Not coverable: the action's own rule refuses it for want of resources.
@@ -272,8 +259,8 @@ void CrateApproval::ConfirmLocally(const Approval& approval) {
   Core::GameSession* session = context.Session();
   if (!session) return;
   session->SimulationTick();
-  const std::unique_ptr<Economy::ResourceSpending> spending = Spending();
-  const std::unique_ptr<Economy::ResourceCrates> crates = Crates();
+  std::optional<Economy::ResourceSpending> spending = Spending();
+  std::optional<Economy::ResourceCrates> crates = Crates();
   if (!spending || !crates) return;
   const Economy::ResourceSpending::CostList cost = spending->Cost(approval.action, approval.input).value_or(
       Economy::ResourceSpending::CostList{});

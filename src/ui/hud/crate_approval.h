@@ -12,13 +12,9 @@
 
 #include "core/resource_amount.h"
 #include "economy/resource_crate_plan.h"
+#include "economy/resource_crates.h"
+#include "economy/resource_spending.h"
 #include "engine/json/json_value.h"
-
-namespace QuarnHalvane::Economy {
-class IResourceCrateOwner;
-class ResourceCrates;
-class ResourceSpending;
-}  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::UI {
 
@@ -40,21 +36,10 @@ class CrateApproval {
   CrateApproval(const CrateApproval&) = delete;
   CrateApproval& operator=(const CrateApproval&) = delete;
 
-  // The holders of the player's crates: the quest journal's, the committee event's and the
-  // shop's packs. None holds any until those features join; tests and the playable slice hand
-  // in their own. Not owned.
-  struct CrateOwners {
-    Economy::IResourceCrateOwner* quest = nullptr;
-    Economy::IResourceCrateOwner* event = nullptr;
-    Economy::IResourceCrateOwner* choice = nullptr;
-  };
-  void SetCrateOwners(CrateOwners value) { owners = value; }
-
-  // The session's spending rules, unit costs lowered by the alliance fund where it helps; none
-  // without a session.
-  std::unique_ptr<Economy::ResourceSpending> Spending() const;
-  // The session's owned crates; none without a session.
-  std::unique_ptr<Economy::ResourceCrates> Crates() const;
+  // The session's spending rules, unit costs lowered by the alliance fund where it helps, and
+  // the crates the player owns now; none before the session is ready. Fresh for every use.
+  std::optional<Economy::ResourceSpending> Spending() const;
+  std::optional<Economy::ResourceCrates> Crates() const;
 
   // The colony pays the cost now, or owned crates make up what it lacks.
   bool CanPayOrOpenCrates(std::span<const Core::ResourceAmount> cost) const;
@@ -99,7 +84,6 @@ class CrateApproval {
   ItemDetailWidgets& items;
   const HudEditGates& gates;
   ColonyActionRoad& road;
-  CrateOwners owners;
 };
 
 }  // namespace QuarnHalvane::UI
