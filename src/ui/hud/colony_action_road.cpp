@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/colony_commands.h"
 #include "ui/hud/hud_busy_flags.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
@@ -28,12 +29,6 @@ const Economy::ProductionLane* FindLane(const Core::GameSession* session, const 
 }
 
 int64_t GameNow(const Core::GameSession& session) { return session.Clock() ? session.Clock()->Now() : 0; }
-
-Engine::Json::Value JobPayload(const std::string& job) {
-  Engine::Json::Object payload;
-  payload.Set("job", job);
-  return Engine::Json::Value(std::move(payload));
-}
 
 }  // namespace
 
@@ -207,7 +202,7 @@ Engine::Routine ColonyActionRoad::CollectLane(std::string laneId, std::string jo
     if (session->ServerColonyEconomy()) {
       {
         HudBusyScope busy(context.Busy().allianceEconomyBusy);
-        co_await remote->ColonyCommand("collect", JobPayload(job), {}, "colony", {});
+        co_await remote->ColonyCommand("collect", ColonyCommands::Collect(job), {}, "colony", {});
       }
       const Economy::ProductionLane* after = FindLane(session, laneId);
       if (Failed(*remote) || (after && after->JobId() == job)) CollectFailed();
@@ -215,7 +210,7 @@ Engine::Routine ColonyActionRoad::CollectLane(std::string laneId, std::string jo
     }
     // The alliance road holds the economy's busy flag itself.
     Engine::Routine operation =
-        context.Call("AllianceOperation", context.Hooks().AllianceOperation, "production-collect", JobPayload(job),
+        context.Call("AllianceOperation", context.Hooks().AllianceOperation, "production-collect", ColonyCommands::Collect(job),
                      std::function<void()>());
     if (!operation.IsValid()) {
       CollectFailed();

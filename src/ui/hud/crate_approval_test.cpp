@@ -385,6 +385,9 @@ TEST_F(CrateApprovalTest, ConfirmingOnlineSendsTheActionOnceWithItsPlanAndKeepsT
   ASSERT_TRUE(hud->Actions().OfferResourceCrates("build", input, Screen(), After()));
   Testing::UiDriver ui{runtime};
   ASSERT_TRUE(ui.Click(Confirm()->GetGameObject()));
+  EXPECT_FALSE(Confirm()->Interactable()) << "off once submitted";
+  hud->RefreshNow();
+  EXPECT_FALSE(Confirm()->Interactable());
   ui.Click(Confirm()->GetGameObject());
   Confirm()->OnClick().Raise();
   ASSERT_EQ(client.colonyCommands.size(), 1u) << "one command for every tap";
