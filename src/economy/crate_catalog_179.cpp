@@ -32,15 +32,11 @@ std::string TypeIdOf(int32_t number) {
   return text;
 }
 
-// 1..9 for a well-formed type id, else 0.
+// 1..9 for a well-formed type id, else 0. Written back with three digits it must give the same
+// id, so the first two digits are zeros.
 int32_t TypeNumber(std::string_view id) {
-  if (id.size() != 7 || id.substr(0, 4) != "SND-") return 0;
-  int32_t number = 0;
-  for (const char c : id.substr(4)) {
-    if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
-  }
-  return number >= 1 && number <= TypeCount && TypeIdOf(number) == id ? number : 0;
+  if (id.size() != 7 || id.substr(0, 4) != "SND-" || id[4] != '0' || id[5] != '0') return 0;
+  return id[6] >= '1' && id[6] <= '9' ? id[6] - '0' : 0;
 }
 
 // A double as a crate amount: truncated, refused when it cannot be one.
@@ -60,7 +56,8 @@ int64_t Multiplied(int64_t amount, int32_t multiplier) {
 }
 
 bool IsWhiteSpace(char32_t codePoint) {
-  if ((codePoint >= 0x09 && codePoint <= 0x0D) || codePoint == 0x85) return true;
+  if ((codePoint >= 0x09 && codePoint <= 0x0D) || codePoint == 0x20 || codePoint == 0x85) return true;
+  if (codePoint < 0x80) return false;
   const Engine::UnicodeCategory category = Engine::GetUnicodeCategory(codePoint);
   return category == Engine::UnicodeCategory::SpaceSeparator || category == Engine::UnicodeCategory::LineSeparator ||
          category == Engine::UnicodeCategory::ParagraphSeparator;
@@ -86,10 +83,12 @@ CrateDefinition179 Definition(const char* type, int32_t version, std::string nam
 
 void Refuse(const char* text) { throw ItemEconomyRefusal(text); }
 
-void ValidateDefinition(const CrateDefinition179& definition, std::unordered_set<std::string>& seen) {
+// The definition's type number.
+int32_t ValidateDefinition(const CrateDefinition179& definition, std::unordered_set<int64_t>& seen) {
   const int32_t number = TypeNumber(definition.TypeId);
+  // Type and version as one number: the id is well formed before the pair is looked at.
   if (number == 0 || definition.Version <= 0 ||
-      !seen.insert(definition.TypeId + ":" + std::to_string(definition.Version)).second) {
+      !seen.insert(static_cast<int64_t>(definition.Version) * 16 + number).second) {
     Refuse(CrateCatalog179::IdentityInvalidText);
   }
   if (!CrateCatalog179::IsValidName(definition.NameTr) || !CrateCatalog179::IsValidName(definition.NameEn) ||
@@ -126,6 +125,7 @@ void ValidateDefinition(const CrateDefinition179& definition, std::unordered_set
     });
     if (!any || (!quest && !every)) Refuse(CrateCatalog179::FixedEmptyText);
   }
+  return number;
 }
 
 }  // namespace
@@ -183,22 +183,29 @@ CrateDefinition179 CrateCatalog179::Current(const CrateCatalogState179* state, s
 }
 
 bool CrateCatalog179::IsValidName(std::string_view name) {
-  if (name.empty() || !Engine::IsValidUtf8(name)) return false;
+  if (name.empty()) return false;
   size_t units = 0;
   bool blank = true;
   char32_t first = 0;
   char32_t last = 0;
   for (size_t at = 0; at < name.size();) {
-    const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(name, at);
-    const char32_t codePoint = decoded.codePoint;
-    if (at == 0) first = codePoint;
-    last = codePoint;
-    if (codePoint == U'<' || codePoint == U'>' || Engine::GetUnicodeCategory(codePoint) == Engine::UnicodeCategory::Control) {
-      return false;
+    char32_t codePoint = static_cast<unsigned char>(name[at]);
+    if (codePoint < 0x80) {
+      if (codePoint < 0x20 || codePoint == 0x7F) return false;
+      ++at;
+    } else {
+      const Engine::Utf8CodePoint decoded = Engine::DecodeUtf8(name, at);
+      if (!decoded.valid) return false;
+      codePoint = decoded.codePoint;
+      if (Engine::GetUnicodeCategory(codePoint) == Engine::UnicodeCategory::Control) return false;
+      at += std::max<size_t>(1, decoded.length);
     }
+    if (units == 0) first = codePoint;
+    last = codePoint;
+    if (codePoint == U'<' || codePoint == U'>') return false;
     blank = blank && IsWhiteSpace(codePoint);
     units += codePoint >= 0x10000 ? 2 : 1;
-    at += std::max<size_t>(1, decoded.length);
+    if (units > 80) return false;
   }
   return !blank && !IsWhiteSpace(first) && !IsWhiteSpace(last) && units <= 80;
 }
@@ -208,12 +215,11 @@ void CrateCatalog179::Validate(const CrateCatalogState179* state) {
       state->Definitions.size() > MaxDefinitions) {
     Refuse(CatalogInvalidText);
   }
-  std::unordered_set<std::string> seen;
+  std::unordered_set<int64_t> seen;
   seen.reserve(state->Definitions.size());
   std::array<std::vector<int32_t>, TypeCount + 1> versions;
   for (const CrateDefinition179& definition : state->Definitions) {
-    ValidateDefinition(definition, seen);
-    versions[static_cast<size_t>(TypeNumber(definition.TypeId))].push_back(definition.Version);
+    versions[static_cast<size_t>(ValidateDefinition(definition, seen))].push_back(definition.Version);
   }
   for (int32_t number = 1; number <= TypeCount; ++number) {
     std::vector<int32_t>& list = versions[static_cast<size_t>(number)];
@@ -223,6 +229,16 @@ void CrateCatalog179::Validate(const CrateCatalogState179* state) {
       if (list[index] != static_cast<int32_t>(index + 1)) Refuse(HistoryMissingText);
     }
   }
+}
+
+void CrateCatalog179::Install(CrateCatalogState179& held, const CrateCatalogState179* incoming) {
+  if (incoming == nullptr) {
+    held = CreateDefault();
+    return;
+  }
+  CrateCatalogState179 copy = *incoming;
+  Validate(&copy);
+  held = std::move(copy);
 }
 
 CrateSnapshot179 CrateCatalog179::Evaluate(const CrateCatalogState179* state, std::string_view typeId, int32_t commandLevel,

@@ -60,6 +60,9 @@ class CrateCatalog179 {
 
   // Refuses a catalogue with the text of the first rule it breaks.
   static void Validate(const Core::CrateCatalogState179* state);
+  // What a holder of a catalogue does with a new one: none installs the built-in catalogue; any
+  // other is copied and validated first, so that a refused one leaves `held` as it was.
+  static void Install(Core::CrateCatalogState179& held, const Core::CrateCatalogState179* incoming);
 
   // The crate of the type at the Command Centre level (held to 1..30). The frozen budget, when
   // given, stands for the quest budget function's value.

@@ -277,6 +277,19 @@ TEST(CrateCatalog179Test, CatalogueFromJsonReplacesTheListAndIsValidatedWhole) {
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Validate(&state); }), CrateCatalog179::CatalogInvalidText);
   EXPECT_EQ(RefusalOf([] { CrateCatalog179::Validate(nullptr); }), CrateCatalog179::CatalogInvalidText);
 
+  // The holder keeps its catalogue when a new one is refused.
+  CrateCatalogState179 held = CrateCatalog179::CreateDefault();
+  held.Revision = 5;
+  const CrateCatalogState179 kept = held;
+  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Install(held, &state); }), CrateCatalog179::CatalogInvalidText);
+  EXPECT_EQ(held, kept);
+  CrateCatalogState179 next = CrateCatalog179::CreateDefault();
+  next.Revision = 9;
+  CrateCatalog179::Install(held, &next);
+  EXPECT_EQ(held.Revision, 9);
+  CrateCatalog179::Install(held, nullptr);
+  EXPECT_EQ(held, CrateCatalog179::CreateDefault());
+
   const CrateCatalogState179 builtIn = CrateCatalog179::CreateDefault();
   CrateCatalogState179 back;
   ASSERT_TRUE(Engine::Json::FromJsonText(Engine::Json::ToJsonText(builtIn, Engine::Json::Profile::Server), back).ok);

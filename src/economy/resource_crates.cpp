@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "core/resource_definition.h"
@@ -40,12 +41,17 @@ struct OptionEntry {
   std::size_t addedSlot = 0;
 };
 
-struct Option {
-  std::size_t stock = 0;
+// Options with the same entries, pooled: one crate of any member gives the same. Equal options
+// score alike, so only the first member with crates left competes.
+struct OptionGroup {
+  bool choicePhase = false;
+  // The chosen resource of choice options; none for plain crates.
   std::optional<std::string> choice;
   std::vector<OptionEntry> entries;
-  // Options with equal entries share a group, so that their crates are pooled.
-  std::size_t group = 0;
+  // Stocks offering the option, in stock order.
+  std::vector<std::size_t> members;
+  // The first member that may still have crates.
+  std::size_t cursor = 0;
 };
 
 // The option of one crate: its entries of at least 1, for a choice pack only the chosen one.
@@ -127,54 +133,85 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
   std::vector<int64_t> added;
   std::map<std::string, std::size_t, std::less<>> addedSlots;
 
-  // Every option of every stock, read once: stock order, a choice pack's resources in ordinal order.
-  std::vector<Option> options;
-  std::map<std::vector<std::pair<std::string, int64_t>>, std::size_t> groups;
-  for (std::size_t index = 0; index < stocks.size(); ++index) {
-    const Stock& stock = stocks[index];
-    std::vector<std::optional<std::string>> choices;
-    if (stock.Choice) {
-      for (const auto& [id, amount] : stock.Contents) choices.emplace_back(id);
-    } else {
-      choices.emplace_back();
+  // Every option of every stock, read once and grouped by its entries.
+  std::vector<OptionGroup> groups;
+  std::unordered_map<std::string, std::size_t> groupOf;
+  std::string key;
+  const auto addOption = [&](std::size_t stockIndex, const std::optional<std::string>& chosen,
+                             const std::vector<std::pair<const std::string*, int64_t>>& contents) {
+    const Stock& stock = stocks[stockIndex];
+    key.assign(stock.Choice ? "c" : "p");
+    for (const auto& [id, amount] : contents) {
+      key += '\0';
+      key += *id;
+      key += '\0';
+      key += std::to_string(amount);
     }
-    for (std::optional<std::string>& choice : choices) {
-      const std::map<std::string, int64_t> contents = OptionContents(stock, choice);
-      if (contents.empty()) continue;
-      Option option{index, std::move(choice), {}, 0};
-      std::vector<std::pair<std::string, int64_t>> key(contents.begin(), contents.end());
-      option.group = groups.emplace(std::move(key), groups.size()).first->second;
+    const auto [found, fresh] = groupOf.emplace(key, groups.size());
+    if (fresh) {
+      OptionGroup group;
+      group.choicePhase = stock.Choice;
+      group.choice = chosen;
       for (const auto& [id, amount] : contents) {
-        const Core::ResourceDefinition* resource = Tracked(id);
+        const Core::ResourceDefinition* resource = Tracked(*id);
         OptionEntry entry;
-        entry.id = id;
+        entry.id = *id;
         entry.amount = amount;
         entry.held = inventory->Get(resource);
         entry.capacity = inventory->GetCapacity(resource);
         for (std::size_t need = 0; need < missing.size(); ++need) {
-          if (*missing[need].first == id) entry.need = static_cast<int>(need);
+          if (*missing[need].first == *id) entry.need = static_cast<int>(need);
         }
-        entry.addedSlot = addedSlots.emplace(id, added.size()).first->second;
+        entry.addedSlot = addedSlots.emplace(*id, added.size()).first->second;
         if (entry.addedSlot == added.size()) added.push_back(0);
-        option.entries.push_back(std::move(entry));
+        group.entries.push_back(std::move(entry));
       }
-      options.push_back(std::move(option));
+      groups.push_back(std::move(group));
+    }
+    groups[found->second].members.push_back(stockIndex);
+  };
+  std::vector<std::pair<const std::string*, int64_t>> contents;
+  for (std::size_t index = 0; index < stocks.size(); ++index) {
+    const Stock& stock = stocks[index];
+    if (stock.Choice) {
+      for (const auto& [id, amount] : stock.Contents) {
+        if (amount < 1) continue;
+        contents.assign(1, {&id, amount});
+        addOption(index, id, contents);
+      }
+    } else {
+      contents.clear();
+      for (const auto& [id, amount] : stock.Contents) {
+        if (amount >= 1) contents.emplace_back(&id, amount);
+      }
+      if (!contents.empty()) addOption(index, std::nullopt, contents);
     }
   }
+
+  // Where the option of a group's first member stands in the visiting order: stock order, then
+  // a choice pack's resources in ordinal order.
+  const auto visitedBefore = [](const OptionGroup& a, const OptionGroup& b) {
+    const std::size_t stockA = a.members[a.cursor];
+    const std::size_t stockB = b.members[b.cursor];
+    if (stockA != stockB) return stockA < stockB;
+    return a.choice < b.choice;
+  };
 
   std::map<std::pair<std::size_t, std::optional<std::string>>, std::size_t> useOf;
   bool overflow = false;
   for (const bool choicePhase : {false, true}) {
     while (!overflow && anyMissing()) {
-      const Option* best = nullptr;
+      OptionGroup* best = nullptr;
       double bestScore = 0;
       double bestUseful = 0;
-      for (const Option& option : options) {
-        if (stocks[option.stock].Choice != choicePhase || remaining[option.stock] <= 0) continue;
+      for (OptionGroup& group : groups) {
+        if (group.choicePhase != choicePhase) continue;
+        while (group.cursor < group.members.size() && remaining[group.members[group.cursor]] <= 0) ++group.cursor;
+        if (group.cursor == group.members.size()) continue;
         bool fits = true;
         double useful = 0;
         double excess = 0;
-        for (const OptionEntry& entry : option.entries) {
+        for (const OptionEntry& entry : group.entries) {
           const double amount = static_cast<double>(entry.amount);
           if (entry.capacity < entry.held + static_cast<double>(added[entry.addedSlot]) + amount) {
             fits = false;
@@ -186,8 +223,11 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
         }
         if (!fits || !(useful > 0)) continue;
         const double score = useful / (useful + excess);
-        if (best == nullptr || score > bestScore || (score == bestScore && useful > bestUseful)) {
-          best = &option;
+        // The earliest of the best: a later option wins only by a higher score, or an equal score
+        // and a larger useful amount.
+        if (best == nullptr || score > bestScore ||
+            (score == bestScore && (useful > bestUseful || (useful == bestUseful && visitedBefore(group, *best))))) {
+          best = &group;
           bestScore = score;
           bestUseful = useful;
         }
@@ -205,20 +245,20 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
       if (crates < 1) break;
 
       int64_t taken = 0;
-      for (const Option& option : options) {
-        if (taken >= crates) break;
-        if (option.group != best->group || stocks[option.stock].Choice != choicePhase || remaining[option.stock] <= 0) continue;
-        const int64_t take = std::min(crates - taken, remaining[option.stock]);
-        remaining[option.stock] -= take;
+      for (std::size_t at = best->cursor; at < best->members.size() && taken < crates; ++at) {
+        const std::size_t stockIndex = best->members[at];
+        if (remaining[stockIndex] <= 0) continue;
+        const int64_t take = std::min(crates - taken, remaining[stockIndex]);
+        remaining[stockIndex] -= take;
         taken += take;
-        const auto key = std::make_pair(option.stock, option.choice);
-        const auto found = useOf.find(key);
+        const auto useKey = std::make_pair(stockIndex, best->choice);
+        const auto found = useOf.find(useKey);
         if (found == useOf.end()) {
-          const Stock& stock = stocks[option.stock];
-          std::map<std::string, int64_t> contents;
-          for (const OptionEntry& entry : best->entries) contents.emplace(entry.id, entry.amount);
-          useOf.emplace(key, plan.Uses.size());
-          plan.Uses.push_back(ResourceCrateUse{stock.Source, stock.Id, option.choice, static_cast<int32_t>(take), std::move(contents)});
+          const Stock& stock = stocks[stockIndex];
+          std::map<std::string, int64_t> opened;
+          for (const OptionEntry& entry : best->entries) opened.emplace(entry.id, entry.amount);
+          useOf.emplace(useKey, plan.Uses.size());
+          plan.Uses.push_back(ResourceCrateUse{stock.Source, stock.Id, best->choice, static_cast<int32_t>(take), std::move(opened)});
         } else {
           plan.Uses[found->second].Count += static_cast<int32_t>(take);
         }

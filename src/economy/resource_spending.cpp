@@ -33,11 +33,10 @@ std::string TextOf(const Engine::Json::Value& payload, std::string_view key) {
   return text != nullptr ? *text : std::string();
 }
 
-// Missing, of another type or outside 32 bits: 0.
+// Missing, of another type, not whole or outside 32 bits: 0.
 int32_t IntegerOf(const Engine::Json::Value& payload, std::string_view key) {
   const Engine::Json::Value* member = payload.IsObject() ? payload.Find(key) : nullptr;
-  if (member == nullptr || !member->IsInteger()) return 0;
-  const std::optional<int64_t> value = member->TryGetInt64();
+  const std::optional<int64_t> value = member != nullptr ? member->TryGetInt64() : std::nullopt;
   if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) return 0;
   return static_cast<int32_t>(*value);
 }

@@ -233,8 +233,10 @@ TEST_F(ResourceSpendingTest, ProductionCostHookOverridesOrFallsBack) {
   spending.Cost("repair", payload);
   // Numbers past 32 bits and of other types read as 0.
   spending.Cost("produce", Payload(R"({"unit":7,"tier":4294967298,"count":"3"})"));
+  spending.Cost("produce", Payload(R"({"unit":"Unit_Raider","tier":2.0,"count":-2147483649})"));
+  spending.Cost("produce", Payload(R"({"unit":"Unit_Raider","tier":2.5,"count":null})"));
   const std::vector<std::tuple<std::string, int32_t, int32_t>> expected = {
-      {"Unit_Raider", 2, 3}, {"Unit_Raider", 2, 3}, {"", 0, 0}};
+      {"Unit_Raider", 2, 3}, {"Unit_Raider", 2, 3}, {"", 0, 0}, {"Unit_Raider", 2, 0}, {"Unit_Raider", 0, 0}};
   EXPECT_EQ(asked, expected);
 }
 
