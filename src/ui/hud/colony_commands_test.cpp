@@ -7,6 +7,7 @@
 
 #include "core/save/population_save_data.h"
 #include "economy/resource_energy_allocations.h"
+#include "economy/resource_spending.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
