@@ -49,7 +49,8 @@ struct Dock {
     }
     for (int i = 0; i < 50; ++i) {
       const int64_t water = allAlike ? 150 + 23 * i : (i % 2 == 0 ? 400 : 1'200);
-      supply.Put("e" + std::to_string(1000 + i), {1 + i % 3, {{"Water", water}, {"Metal", allAlike ? 10 * (i % 4) : 0}}});
+      supply.Put("e" + std::to_string(1000 + i),
+                 {1 + i % 3, {{"Water", water}, {"Metal", allAlike ? 10 * (i % 4) : 0}}});
     }
     for (int i = 0; i < 30; ++i) {
       const int64_t crystal = allAlike ? 60 + 9 * i : (i % 2 == 0 ? 250 : 600);

@@ -121,14 +121,14 @@ bool ColonyActionRoad::RequestProductionCollection(const Economy::ProductionLane
   if (!lane || lane->JobId() != job) return false;
   if (lane->ServerOwned() && !(remote && remote->Configured())) return false;
   if (!lane->IsReadyForCollection(GameNow(*session))) return false;
+  std::string laneId = lane->LaneId();
   // Queued before the sheet's refresh, so that it shows the collection under way; from its
   // first step the routine's own guard holds the flag until it ends.
   context.Busy().productionCollectionQueued = true;
-  if (const std::function<void()> details = context.Sheets().RefreshDetails())
-    context.Call("refreshDetails", details);
+  if (const std::function<void()> details = context.Sheets().RefreshDetails()) context.Call("refreshDetails", details);
   context.TickNetworkActivity();
   const Engine::RoutineHandle started =
-      context.StartRoutine(SubmitProductionCollection(lane->LaneId(), job, std::move(redraw)));
+      context.StartRoutine(SubmitProductionCollection(std::move(laneId), job, std::move(redraw)));
   // A routine that ended at once has cleared it already; one the HUD refused never ran.
   if (!started.IsRunning()) context.Busy().productionCollectionQueued = false;
   return true;
@@ -210,8 +210,8 @@ Engine::Routine ColonyActionRoad::CollectLane(std::string laneId, std::string jo
     }
     // The alliance road holds the economy's busy flag itself.
     Engine::Routine operation =
-        context.Call("AllianceOperation", context.Hooks().AllianceOperation, "production-collect", ColonyCommands::Collect(job),
-                     std::function<void()>());
+        context.Call("AllianceOperation", context.Hooks().AllianceOperation, "production-collect",
+                     ColonyCommands::Collect(job), std::function<void()>());
     if (!operation.IsValid()) {
       CollectFailed();
       co_return;

@@ -164,10 +164,11 @@ void CrateApproval::ShowCrateApproval(Economy::ResourceCratePlan plan, std::stri
 
   context.Sheets().OpenSheet(context.L("Kaynakları tamamla", "Complete resources"), std::move(back));
   approval->sheet = context.Sheets().Modal();
-  sheet.Help(context.L("Yalnız aşağıda belirtilen kasalar açılır. Seçmeli kasaların kaynak seçimi eksiklere göre "
-                       "yapılır. Artan kaynak depoda kalır; işlem başlayamazsa kasalar harcanmaz.",
-                       "Only the listed crates will be opened. Choice crates are assigned to missing resources. "
-                       "Surplus stays in storage; a failed action does not consume crates."));
+  sheet.Help(
+      context.L("Yalnız aşağıda belirtilen kasalar açılır. Seçmeli kasaların kaynak seçimi eksiklere göre "
+                "yapılır. Artan kaynak depoda kalır; işlem başlayamazsa kasalar harcanmaz.",
+                "Only the listed crates will be opened. Choice crates are assigned to missing resources. "
+                "Surplus stays in storage; a failed action does not consume crates."));
 
   sheet.Section(nullptr, context.L("EKSİK KAYNAKLAR", "MISSING RESOURCES"));
   items.ItemResourceRow(Shortfall(approval->plan));
@@ -183,11 +184,10 @@ void CrateApproval::ShowCrateApproval(Economy::ResourceCratePlan plan, std::stri
   items.ItemResourceRow(added);
 
   std::weak_ptr<Approval> weak = approval;
-  Engine::UI::Button* confirm = items.DetailFooter(
-      "ConfirmResourceCrates", context.L("Kasaları aç ve devam et", "Open crates & continue"),
-      context.L("Bu işlem için onayını bekliyor.", "Awaiting your approval for this action."), [this, approval] {
-        Confirm(approval);
-      });
+  Engine::UI::Button* confirm =
+      items.DetailFooter("ConfirmResourceCrates", context.L("Kasaları aç ve devam et", "Open crates & continue"),
+                         context.L("Bu işlem için onayını bekliyor.", "Awaiting your approval for this action."),
+                         [this, approval] { Confirm(approval); });
   if (confirm) SheetWidgets::Primary(*confirm);
   approval->confirm = confirm;
   sheet.ActionButton("CancelResourceCrates", context.L("Vazgeç", "Cancel"), approval->back);
@@ -248,11 +248,11 @@ void CrateApproval::ConfirmOnServer(const Approval& approval) {
   std::function<void()> back = approval.back;
   std::function<void()> afterSuccess = approval.afterSuccess;
   HudContext* shared = &context;
-  context.StartRoutine(road.ColonyActionRoutine(approval.action, std::move(payload), [shared, remote, back,
-                                                                                       afterSuccess] {
-    if (back) shared->Call("back", back);
-    if (!remote->Error() && afterSuccess) shared->Call("afterSuccess", afterSuccess);
-  }));
+  context.StartRoutine(
+      road.ColonyActionRoutine(approval.action, std::move(payload), [shared, remote, back, afterSuccess] {
+        if (back) shared->Call("back", back);
+        if (!remote->Error() && afterSuccess) shared->Call("afterSuccess", afterSuccess);
+      }));
 }
 
 void CrateApproval::ConfirmLocally(const Approval& approval) {
@@ -262,12 +262,11 @@ void CrateApproval::ConfirmLocally(const Approval& approval) {
   std::optional<Economy::ResourceSpending> spending = Spending();
   std::optional<Economy::ResourceCrates> crates = Crates();
   if (!spending || !crates) return;
-  const Economy::ResourceSpending::CostList cost = spending->Cost(approval.action, approval.input).value_or(
-      Economy::ResourceSpending::CostList{});
+  const Economy::ResourceSpending::CostList cost =
+      spending->Cost(approval.action, approval.input).value_or(Economy::ResourceSpending::CostList{});
   bool ran = false;
   try {
-    ran = crates->Execute(approval.plan, cost,
-                          [&] { return spending->ExecuteLocal(approval.action, approval.input); });
+    ran = crates->Execute(approval.plan, cost, [&] { return spending->ExecuteLocal(approval.action, approval.input); });
   } catch (const Economy::ItemEconomyRefusal& refusal) {
     Run(approval.back, "back");
     sheet.Notice(refusal.what());
@@ -275,7 +274,8 @@ void CrateApproval::ConfirmLocally(const Approval& approval) {
   }
   if (!ran) {
     Run(approval.back, "back");
-    sheet.Notice(context.L("İşlem koşulları değişti. Kasalar korunuyor.", "Action requirements changed. Crates were kept."));
+    sheet.Notice(
+        context.L("İşlem koşulları değişti. Kasalar korunuyor.", "Action requirements changed. Crates were kept."));
     return;
   }
   session->SaveNow();

@@ -97,9 +97,7 @@ class CrateApprovalTest : public ::testing::Test {
     ASSERT_TRUE(inventory.TrySpend(all));
     inventory.Add(Resource(id), amount);
   }
-  size_t Mines() {
-    return session->Buildings()->CountOf(session->Database()->GetBuilding("CrystalMine"));
-  }
+  size_t Mines() { return session->Buildings()->CountOf(session->Database()->GetBuilding("CrystalMine")); }
   static Engine::Json::Value Mine() { return Payload("definition", "CrystalMine"); }
 
   // The calling screen: its redraw reopens it, and the test hears back and after-success in order.
@@ -133,7 +131,8 @@ class CrateApprovalTest : public ::testing::Test {
   }
   static std::vector<std::string> TextsOf(GameObject& object) {
     std::vector<std::string> texts;
-    for (Engine::UI::Text* text : object.GetComponentsInChildren<Engine::UI::Text>(true)) texts.push_back(text->GetText());
+    for (Engine::UI::Text* text : object.GetComponentsInChildren<Engine::UI::Text>(true))
+      texts.push_back(text->GetText());
     return texts;
   }
 
@@ -211,8 +210,8 @@ TEST_F(CrateApprovalTest, TheSheetShowsTheShortfallTheCratesAndWhatTheyAdd) {
             (std::vector<std::string>{"Kaynak kasası ×1", "Her kasa: Metal 1.000"}));
   EXPECT_EQ(TextsOf(*rows.GetGameObject().Child(5)), (std::vector<std::string>{"Metal", "1.000"}));
 
-  Economy::ResourceCratePlan plan = Approval().Crates()->Quote(
-      std::vector<Core::ResourceAmount>{{Resource("Metal"), 40}, {Resource("Ionex"), 10}});
+  Economy::ResourceCratePlan plan =
+      Approval().Crates()->Quote(std::vector<Core::ResourceAmount>{{Resource("Metal"), 40}, {Resource("Ionex"), 10}});
   EXPECT_EQ(Approval().Shortfall(plan), (std::vector<std::pair<std::string, int64_t>>{{"Metal", 11}, {"Ionex", 0}}));
 
   GameObject* dock = sheet.FindChild("ItemActionDock");
@@ -241,10 +240,10 @@ TEST_F(CrateApprovalTest, UsesOfOneKindFormOneCardTitledByItsKindInBothLanguages
   std::vector<std::pair<std::string, int64_t>> keys;
   for (const CrateApproval::CrateGroup& group : groups) keys.emplace_back(group.Key, group.Count);
   EXPECT_EQ(keys, (std::vector<std::pair<std::string, int64_t>>{{"quest||Metal:1000", 2},
-                                                                 {"choice|EnergyCrystal|EnergyCrystal:500", 2},
-                                                                 {"event||Metal:12500,Water:50", 3},
-                                                                 {"quest||Metal:500", 1},
-                                                                 {"choice|Metal|Metal:500", 1}}));
+                                                                {"choice|EnergyCrystal|EnergyCrystal:500", 2},
+                                                                {"event||Metal:12500,Water:50", 3},
+                                                                {"quest||Metal:500", 1},
+                                                                {"choice|Metal|Metal:500", 1}}));
   struct Case {
     bool english;
     std::vector<std::string> titles;
@@ -339,11 +338,26 @@ TEST_F(CrateApprovalTest, ConfirmingOfflineOpensTheCratesOnlyAroundAnActionThatR
          rows[0].Level = 1;
          t.session->Buildings()->LoadFromSnapshot(rows);
        },
-       false, true, 10, {"İşlem koşulları değişti. Kasalar korunuyor."}, {"back"}},
+       false,
+       true,
+       10,
+       {"İşlem koşulları değişti. Kasalar korunuyor."},
+       {"back"}},
       {"the crate holds something else now",
-       [](CrateApprovalTest& t) { t.quest.Put("q1", Pack{1, {{"Metal", 900}}}); }, false, true, 10,
-       {Economy::ResourceCrates::ContentsChangedText}, {"back"}},
-      {"the colony can pay by now", [](CrateApprovalTest& t) { t.SetStock("Metal", 500); }, true, true, 500 - 40, {},
+       [](CrateApprovalTest& t) {
+         t.quest.Put("q1", Pack{1, {{"Metal", 900}}});
+       },
+       false,
+       true,
+       10,
+       {Economy::ResourceCrates::ContentsChangedText},
+       {"back"}},
+      {"the colony can pay by now",
+       [](CrateApprovalTest& t) { t.SetStock("Metal", 500); },
+       true,
+       true,
+       500 - 40,
+       {},
        {"back", "after"}},
   };
   for (const Case& c : cases) {
@@ -369,7 +383,8 @@ TEST_F(CrateApprovalTest, ConfirmingOfflineOpensTheCratesOnlyAroundAnActionThatR
       std::optional<Core::GameSaveData> saved;
       ASSERT_TRUE(session->Saves()->TryLoad(saved));
       bool mineSaved = false;
-      for (const Core::BuildingSaveData& row : saved->Buildings) mineSaved = mineSaved || row.DefinitionId == "CrystalMine";
+      for (const Core::BuildingSaveData& row : saved->Buildings)
+        mineSaved = mineSaved || row.DefinitionId == "CrystalMine";
       EXPECT_TRUE(mineSaved);
     }
     End(runtime);
@@ -541,8 +556,8 @@ TEST_F(CrateApprovalTest, TheApprovalSheetDrawsLegiblyInBothLanguages) {
     Start(runtime, english);
     for (const char* id : {"Metal", "Water", "Ionex", "EnergyCrystal"}) SetStock(id, 0);
     // Large amounts, a pooled pair of quest crates and a choice crate, as a grown colony sees them.
-    Economy::ResourceCratePlan plan = Approval().Crates()->Quote(std::vector<Core::ResourceAmount>{
-        {Resource("Metal"), 7'800.4}, {Resource("EnergyCrystal"), 2'200}});
+    Economy::ResourceCratePlan plan = Approval().Crates()->Quote(
+        std::vector<Core::ResourceAmount>{{Resource("Metal"), 7'800.4}, {Resource("EnergyCrystal"), 2'200}});
     ASSERT_TRUE(plan.Ready()) << plan.Error.value_or("");
     Approval().ShowCrateApproval(plan, "build", Mine(), Screen(), {});
     runtime.StepFrames(2, 0.3);

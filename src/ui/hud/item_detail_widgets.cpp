@@ -114,7 +114,8 @@ void ItemDetailWidgets::ResourceTile(RectTransform& row, const std::string& id, 
     symbol->SetRaycastTarget(false);
   }
 
-  Engine::UI::Text& name = HudWidgets::Label(rect, "ResourceName", context.ResourceTitle(id), 11, ColonyHudTables::Muted);
+  Engine::UI::Text& name =
+      HudWidgets::Label(rect, "ResourceName", context.ResourceTitle(id), 11, ColonyHudTables::Muted);
   name.SetAlignment(TextAnchor::MiddleCenter);
   HudWidgets::Anchor(*name.GetRectTransform(), 0, 0, 1, 0, 2, 24, -2, 43);
   Engine::UI::Text& value =

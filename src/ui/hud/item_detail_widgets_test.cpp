@@ -117,7 +117,8 @@ TEST_F(ItemDetailWidgetsTest, TheFooterStaysBelowTheRowsWithItsNoteOverOneGreenA
   hud.Sheets().OpenSheet("Items");
   int taps = 0;
   Engine::UI::Text* note = nullptr;
-  Engine::UI::Button* button = hud.ItemDetails().DetailFooter("UseItem", "Kullan", "Bir adet harcanır.", [&] { ++taps; }, &note);
+  Engine::UI::Button* button = hud.ItemDetails().DetailFooter(
+      "UseItem", "Kullan", "Bir adet harcanır.", [&] { ++taps; }, &note);
   ASSERT_NE(button, nullptr);
   ASSERT_NE(note, nullptr);
   GameObject& sheet = *hud.Sheets().Modal();
