@@ -233,7 +233,11 @@ TEST_F(ColonyActionRoadTest, ACommandHoldsTheEconomyBusyAndReportsAFailureInTheP
     SCOPED_TRACE(c.what);
     redraws = 0;
     C().SetAllianceEconomyError("an older failure");
-    const std::function<void()> redraw = OpenCountingSheet();
+    const std::function<void()> draw = OpenCountingSheet();
+    const std::function<void()> redraw = [&] {
+      EXPECT_FALSE(Busy().allianceEconomyBusy) << "the redrawn screen may act again";
+      draw();
+    };
     ASSERT_TRUE(Road().ColonyAction("energy", Payload("allocations", Engine::Json::Array{}), redraw));
     EXPECT_TRUE(Busy().allianceEconomyBusy);
     EXPECT_FALSE(C().AllianceEconomyError()) << "cleared as the command starts";
@@ -295,6 +299,9 @@ TEST_F(ColonyActionRoadTest, AStopFromOutsideClearsBothBusyFlags) {
   hud->GetGameObject().SetActive(false);
   EXPECT_FALSE(Busy().allianceEconomyBusy);
   EXPECT_FALSE(Busy().productionCollectionQueued);
+  // An inactive HUD starts no routine, so a request leaves nothing queued.
+  Road().RequestProductionCollection(&Lane(), "job-1", {});
+  EXPECT_FALSE(Busy().productionCollectionQueued);
 }
 
 TEST_F(ColonyActionRoadTest, ALocalLaneIsCollectedSavedAndRedrawn) {
@@ -303,7 +310,11 @@ TEST_F(ColonyActionRoadTest, ALocalLaneIsCollectedSavedAndRedrawn) {
   session->SaveNow();
   const int32_t ready = session->UnitProduction()->ReadyOf("Unit_Raider", 1);
   int refreshed = 0;
-  const std::function<void()> redraw = OpenCountingSheet();
+  const std::function<void()> draw = OpenCountingSheet();
+  const std::function<void()> redraw = [&] {
+    EXPECT_FALSE(Busy().productionCollectionQueued) << "the redrawn screen may collect again";
+    draw();
+  };
   hud->Sheets().SetRefreshDetails([&] {
     ++refreshed;
     EXPECT_TRUE(Busy().productionCollectionQueued) << "the sheet shows the collection queued";
