@@ -86,7 +86,8 @@ ResourceCrates::ResourceCrates(ResourceInventory* inventory, IResourceCrateOwner
 void ResourceCrates::AddStocks(IResourceCrateOwner* owner, const char* source, bool choice, bool single) {
   if (owner == nullptr) return;
   std::vector<ResourceCrateOwnerPack> packs = owner->CratePacks();
-  std::stable_sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+  const auto byId = [](const auto& a, const auto& b) { return a.Id < b.Id; };
+  if (!std::is_sorted(packs.begin(), packs.end(), byId)) std::stable_sort(packs.begin(), packs.end(), byId);
   for (ResourceCrateOwnerPack& pack : packs) {
     // A quest pack is one crate, whatever else it says.
     stocks.push_back(Stock{source, std::move(pack.Id), choice, single ? 1 : pack.Count, std::move(pack.Contents), owner});
