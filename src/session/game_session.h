@@ -14,6 +14,7 @@
 #include "session/session_services.h"
 
 namespace QuarnHalvane::Testing {
+struct CrateOwnersSeam;
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
@@ -203,6 +204,7 @@ class GameSession final : public Engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  friend struct Testing::CrateOwnersSeam;
   friend struct Testing::ServerColonyEconomySeam;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
