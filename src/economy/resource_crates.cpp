@@ -86,7 +86,8 @@ ResourceCrates::ResourceCrates(ResourceInventory* inventory, IResourceCrateOwner
 void ResourceCrates::AddStocks(IResourceCrateOwner* owner, const char* source, bool choice, bool single) {
   if (owner == nullptr) return;
   std::vector<ResourceCrateOwnerPack> packs = owner->CratePacks();
-  std::stable_sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+  const auto byId = [](const auto& a, const auto& b) { return a.Id < b.Id; };
+  if (!std::is_sorted(packs.begin(), packs.end(), byId)) std::stable_sort(packs.begin(), packs.end(), byId);
   for (ResourceCrateOwnerPack& pack : packs) {
     // A quest pack is one crate, whatever else it says.
     stocks.push_back(Stock{source, std::move(pack.Id), choice, single ? 1 : pack.Count, std::move(pack.Contents), owner});
@@ -133,19 +134,23 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
   std::vector<int64_t> added;
   std::map<std::string, std::size_t, std::less<>> addedSlots;
 
-  // Every option of every stock, read once and grouped by its entries.
+  // Every option of every stock, read once and grouped by its entries. A group is found by its
+  // phase and its entries as (resource slot, amount) pairs, so that no text is compared.
   std::vector<OptionGroup> groups;
-  std::unordered_map<std::string, std::size_t> groupOf;
-  std::string key;
-  const auto addOption = [&](std::size_t stockIndex, const std::optional<std::string>& chosen,
-                             const std::vector<std::pair<const std::string*, int64_t>>& contents) {
+  std::map<std::vector<int64_t>, std::size_t> groupOf;
+  std::vector<int64_t> key;
+  std::vector<std::pair<const std::string*, int64_t>> contents;
+  const auto slotOf = [&](const std::string& id) {
+    const auto [found, fresh] = addedSlots.emplace(id, added.size());
+    if (fresh) added.push_back(0);
+    return found->second;
+  };
+  const auto addOption = [&](std::size_t stockIndex, const std::optional<std::string>& chosen) {
     const Stock& stock = stocks[stockIndex];
-    key.assign(stock.Choice ? "c" : "p");
+    key.assign(1, stock.Choice ? 1 : 0);
     for (const auto& [id, amount] : contents) {
-      key += '\0';
-      key += *id;
-      key += '\0';
-      key += std::to_string(amount);
+      key.push_back(static_cast<int64_t>(slotOf(*id)));
+      key.push_back(amount);
     }
     const auto [found, fresh] = groupOf.emplace(key, groups.size());
     if (fresh) {
@@ -162,29 +167,27 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
         for (std::size_t need = 0; need < missing.size(); ++need) {
           if (*missing[need].first == *id) entry.need = static_cast<int>(need);
         }
-        entry.addedSlot = addedSlots.emplace(*id, added.size()).first->second;
-        if (entry.addedSlot == added.size()) added.push_back(0);
+        entry.addedSlot = slotOf(*id);
         group.entries.push_back(std::move(entry));
       }
       groups.push_back(std::move(group));
     }
     groups[found->second].members.push_back(stockIndex);
   };
-  std::vector<std::pair<const std::string*, int64_t>> contents;
   for (std::size_t index = 0; index < stocks.size(); ++index) {
     const Stock& stock = stocks[index];
     if (stock.Choice) {
       for (const auto& [id, amount] : stock.Contents) {
         if (amount < 1) continue;
         contents.assign(1, {&id, amount});
-        addOption(index, id, contents);
+        addOption(index, id);
       }
     } else {
       contents.clear();
       for (const auto& [id, amount] : stock.Contents) {
         if (amount >= 1) contents.emplace_back(&id, amount);
       }
-      if (!contents.empty()) addOption(index, std::nullopt, contents);
+      if (!contents.empty()) addOption(index, std::nullopt);
     }
   }
 
@@ -197,7 +200,8 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
     return a.choice < b.choice;
   };
 
-  std::map<std::pair<std::size_t, std::optional<std::string>>, std::size_t> useOf;
+  // A stock's use of one group: the stock and the group name the pack and the chosen resource.
+  std::unordered_map<std::size_t, std::size_t> useOf;
   bool overflow = false;
   for (const bool choicePhase : {false, true}) {
     while (!overflow && anyMissing()) {
@@ -251,7 +255,7 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
         const int64_t take = std::min(crates - taken, remaining[stockIndex]);
         remaining[stockIndex] -= take;
         taken += take;
-        const auto useKey = std::make_pair(stockIndex, best->choice);
+        const std::size_t useKey = stockIndex * groups.size() + static_cast<std::size_t>(best - groups.data());
         const auto found = useOf.find(useKey);
         if (found == useOf.end()) {
           const Stock& stock = stocks[stockIndex];

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <random>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -304,6 +310,129 @@ TEST_F(ResourceCratesTest, ProductionSettledBeforeOpeningStaysAfterARollback) {
   EXPECT_DOUBLE_EQ(inventory->Get(water), 300);
   EXPECT_DOUBLE_EQ(inventory->Get(metal), 0);
   EXPECT_TRUE(quest.Packs().contains("q1"));
+}
+
+// The planner as its rules read, visiting every option of every stock in each pass: the quote
+// must give the same plan however it finds the best option.
+ResourceCratePlan ReferenceQuote(const ResourceCrates& crates, const ResourceInventory& inventory,
+                                 std::span<const ResourceAmount> cost) {
+  ResourceCratePlan plan;
+  plan.Cost = ResourceCrates::CostOf(cost);
+  std::map<std::string, const ResourceDefinition*> byId;
+  for (const ResourceDefinition* resource : inventory.TrackedResources()) byId[resource->id] = resource;
+  const auto resourceOf = [&](const std::string& id) { return byId.contains(id) ? byId.at(id) : nullptr; };
+  std::map<std::string, double> missing;
+  for (const auto& [id, amount] : plan.Cost) missing[id] = std::max(0.0, amount - inventory.Available(resourceOf(id)));
+  const auto anyMissing = [&] {
+    return std::any_of(missing.begin(), missing.end(), [](const auto& m) { return m.second > 0; });
+  };
+  if (!anyMissing()) return plan;
+  const auto& stocks = crates.Stocks();
+  std::vector<int64_t> remaining;
+  for (const auto& stock : stocks) remaining.push_back(stock.Count);
+  std::map<std::string, int64_t> added;
+  using Option = std::map<std::string, int64_t>;
+  const auto optionsOf = [](const ResourceCrates::Stock& stock) {
+    std::vector<std::pair<std::optional<std::string>, Option>> options;
+    if (stock.Choice) {
+      for (const auto& [id, amount] : stock.Contents) {
+        if (amount >= 1) options.push_back({id, {{id, amount}}});
+      }
+    } else {
+      Option whole;
+      for (const auto& [id, amount] : stock.Contents) {
+        if (amount >= 1) whole[id] = amount;
+      }
+      if (!whole.empty()) options.push_back({std::nullopt, whole});
+    }
+    return options;
+  };
+  const auto need = [&](const std::string& id) { return missing.contains(id) ? missing[id] : 0.0; };
+  for (const bool choicePhase : {false, true}) {
+    while (anyMissing()) {
+      std::optional<std::pair<std::optional<std::string>, Option>> best;
+      double bestScore = 0, bestUseful = 0;
+      for (std::size_t i = 0; i < stocks.size(); ++i) {
+        if (stocks[i].Choice != choicePhase || remaining[i] <= 0) continue;
+        for (const auto& option : optionsOf(stocks[i])) {
+          bool fits = true;
+          double useful = 0, excess = 0;
+          for (const auto& [id, amount] : option.second) {
+            const ResourceDefinition* resource = resourceOf(id);
+            if (inventory.GetCapacity(resource) < inventory.Get(resource) + added[id] + amount) fits = false;
+            useful += std::min<double>(amount, need(id));
+            excess += std::max<double>(0, amount - need(id));
+          }
+          if (!fits || useful <= 0) continue;
+          const double score = useful / (useful + excess);
+          if (!best || score > bestScore || (score == bestScore && useful > bestUseful)) {
+            best = option;
+            bestScore = score;
+            bestUseful = useful;
+          }
+        }
+      }
+      if (!best) break;
+      int64_t n = std::numeric_limits<int32_t>::max();
+      for (const auto& [id, amount] : best->second) {
+        const ResourceDefinition* resource = resourceOf(id);
+        if (need(id) > 0) n = std::min<int64_t>(n, std::max<int64_t>(1, static_cast<int64_t>(std::floor(need(id) / amount))));
+        const double room = std::floor((inventory.GetCapacity(resource) - inventory.Get(resource) - added[id]) / amount);
+        n = std::min<int64_t>(n, static_cast<int64_t>(std::min(room, 2'147'483'647.0)));
+      }
+      if (n < 1) break;
+      int64_t taken = 0;
+      for (std::size_t i = 0; i < stocks.size() && taken < n; ++i) {
+        if (stocks[i].Choice != choicePhase || remaining[i] <= 0) continue;
+        bool same = false;
+        for (const auto& option : optionsOf(stocks[i])) same = same || (option.first == best->first && option.second == best->second);
+        if (!same) continue;
+        const int64_t take = std::min(n - taken, remaining[i]);
+        remaining[i] -= take;
+        taken += take;
+        auto use = std::find_if(plan.Uses.begin(), plan.Uses.end(), [&](const ResourceCrateUse& u) {
+          return u.Source == stocks[i].Source && u.Id == stocks[i].Id && u.Choice == best->first;
+        });
+        if (use == plan.Uses.end()) {
+          plan.Uses.push_back({stocks[i].Source, stocks[i].Id, best->first, static_cast<int32_t>(take), best->second});
+        } else {
+          use->Count += static_cast<int32_t>(take);
+        }
+      }
+      for (const auto& [id, amount] : best->second) {
+        added[id] += amount * taken;
+        plan.Added.insert_or_assign(id, added[id]);
+        if (missing.contains(id)) missing[id] = std::max(0.0, missing[id] - static_cast<double>(amount * taken));
+      }
+    }
+  }
+  if (anyMissing()) plan.Error = ResourceCrates::NotCoveredText;
+  return plan;
+}
+
+TEST_F(ResourceCratesTest, QuoteAgreesWithTheRulesOnSeededColonies) {
+  std::mt19937 random(20'261'227);
+  const std::vector<std::string> ids = {"Metal", "Ionex", "Water", "EnergyCrystal"};
+  const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    Testing::FakeCrateOwner questPacks(true), eventPacks, choicePacks;
+    // Few sizes, so that equal crates and ties are common.
+    const auto contents = [&](int kinds) {
+      std::map<std::string, int64_t> made;
+      for (int k = 0; k < kinds; ++k) made[ids[static_cast<std::size_t>(pick(0, 3))]] = 250 * pick(-1, 4);
+      return made;
+    };
+    for (int i = 0; i < pick(0, 6); ++i) questPacks.Put("q" + std::to_string(pick(0, 9)), Pack{1, contents(pick(1, 2))});
+    for (int i = 0; i < pick(0, 6); ++i) eventPacks.Put("e" + std::to_string(i), Pack{pick(0, 4), contents(pick(1, 3))});
+    for (int i = 0; i < pick(0, 4); ++i) choicePacks.Put("c" + std::to_string(i), Pack{pick(0, 3), contents(pick(1, 4))});
+    inventory->LoadFromSnapshot({});
+    for (const std::string& id : ids) inventory->Add(database.GetResource(id), 500.0 * pick(0, 20));
+    std::vector<ResourceAmount> cost;
+    for (int i = 0; i < pick(1, 4); ++i) cost.push_back({database.GetResource(ids[static_cast<std::size_t>(pick(0, 3))]), 300.0 * pick(0, 30)});
+    const ResourceCrates crates(inventory.get(), &questPacks, &eventPacks, &choicePacks);
+    EXPECT_EQ(crates.Quote(cost), ReferenceQuote(crates, *inventory, cost));
+  }
 }
 
 struct DriftCase {

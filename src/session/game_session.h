@@ -14,6 +14,7 @@
 #include "session/session_services.h"
 
 namespace QuarnHalvane::Testing {
+struct CrateOwnersSeam;
 struct ServerColonyEconomySeam;
 struct SessionCrateOwnersSeam;
 }  // namespace QuarnHalvane::Testing
@@ -204,6 +205,7 @@ class GameSession final : public Engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  friend struct Testing::CrateOwnersSeam;
   friend struct Testing::ServerColonyEconomySeam;
   friend struct Testing::SessionCrateOwnersSeam;
   void BuildServices();

@@ -16,8 +16,12 @@
 #include "economy/resource_spending.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
+#include "session/game_session.h"
 #include "session/session_test_support.h"
+#include "testing/crate_owners_seam.h"
 #include "testing/fake_crate_owner.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Core {
@@ -117,6 +121,33 @@ TEST(ResourceCratesSessionTest, CratesSettleProductionToNowBeforeOpening) {
   EXPECT_FALSE(crates.Execute(plan, cost, [] { return false; }));
   EXPECT_EQ(colony.Production().LastProductionTimestamp(), Start + 600);
   EXPECT_TRUE(quest.Packs().contains("q1"));
+}
+
+TEST(ResourceCratesSessionTest, GameSessionGivesNoCratesUntilTheyHaveOwners) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  GameSession* session = GameSession::Create(Testing::ShippedDatabase(), true, "crates");
+  ASSERT_TRUE(session->IsReady());
+  const ResourceDefinition* metal = session->Database()->GetResource("Metal");
+  const std::vector<ResourceAmount> cost = {{metal, session->Inventory()->Get(metal) + 1'000}};
+  EXPECT_TRUE(session->Crates().Stocks().empty());
+  EXPECT_EQ(session->Crates().Quote(cost).Error, std::string(Economy::ResourceCrates::NotCoveredText));
+
+  Testing::FakeCrateOwner event;
+  event.Put("e1", {2, {{"Metal", 600}}});
+  Testing::CrateOwnersSeam::Set(*session, nullptr, &event, nullptr);
+  const Economy::ResourceCratePlan plan = session->Crates().Quote(cost);
+  ASSERT_TRUE(plan.Ready());
+  EXPECT_EQ(plan.Uses[0].Count, 2);
+  Testing::CrateOwnersSeam::Set(*session, nullptr, nullptr, nullptr);
+
+  Engine::Json::Object payload;
+  payload.Set("resource", "Water");
+  const auto donation = session->Spending().Cost("alliance:donate", Engine::Json::Value(std::move(payload)));
+  ASSERT_TRUE(donation.has_value());
+  ASSERT_EQ(donation->size(), 1u);
+  EXPECT_EQ(donation->front().amount, 1'000);
 }
 
 }  // namespace
