@@ -20,7 +20,7 @@
 #include "session/game_session.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
-#include "testing/session_crate_owners_seam.h"
+#include "testing/crate_owners_seam.h"
 #include "testing/shipped_game_data.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/crate_approval.h"
@@ -56,7 +56,7 @@ struct Dock {
       const int64_t crystal = allAlike ? 60 + 9 * i : (i % 2 == 0 ? 250 : 600);
       choice.Put("c" + std::to_string(1000 + i), {2, {{"EnergyCrystal", crystal}, {"Water", 200}, {"Ionex", 90}}});
     }
-    Testing::SessionCrateOwnersSeam::Set(*session, &quest, &supply, &choice);
+    Testing::CrateOwnersSeam::Set(*session, &quest, &supply, &choice);
     const Core::GameDatabase& database = *session->Database();
     for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"}) {
       const Core::ResourceDefinition* resource = database.GetResource(id);

@@ -16,7 +16,6 @@
 namespace QuarnHalvane::Testing {
 struct CrateOwnersSeam;
 struct ServerColonyEconomySeam;
-struct SessionCrateOwnersSeam;
 }  // namespace QuarnHalvane::Testing
 
 namespace QuarnHalvane::Core {
@@ -207,7 +206,6 @@ class GameSession final : public Engine::Behaviour {
  private:
   friend struct Testing::CrateOwnersSeam;
   friend struct Testing::ServerColonyEconomySeam;
-  friend struct Testing::SessionCrateOwnersSeam;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.

@@ -33,7 +33,7 @@
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
-#include "testing/session_crate_owners_seam.h"
+#include "testing/crate_owners_seam.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_action_road.h"
@@ -80,7 +80,7 @@ class CrateApprovalTest : public ::testing::Test {
     std::vector<Core::BuildingSaveData> rows = session->Buildings()->ToSnapshot();
     rows[0].Level = 5;
     session->Buildings()->LoadFromSnapshot(rows);
-    Testing::SessionCrateOwnersSeam::Set(*session, &quest, &event, &choice);
+    Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
   }
   void End(Testing::FrameDriver& runtime) {
     Engine::Object::Destroy(&hud->GetGameObject());
