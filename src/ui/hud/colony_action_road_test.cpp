@@ -9,10 +9,12 @@
 
 #include "core/game_clock.h"
 #include "core/save/game_save_data.h"
+#include "core/save/population_save_data.h"
 #include "economy/production_lane.h"
 #include "economy/unit_production_service.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
@@ -185,6 +187,24 @@ TEST_F(ColonyActionRoadTest, TheRoadTakesAnActionOnTheRoadItsStateNames) {
     Engine::Object::Destroy(&built->GetGameObject());
     runtime.Step(0.05);
   }
+}
+
+TEST_F(ColonyActionRoadTest, APayloadReachesTheCratesAsAnObjectAndARecordTravelsByItsFields) {
+  EXPECT_EQ(ColonyActionRoad::InputOf(Engine::Json::Value()), Engine::Json::Value(Engine::Json::Object()));
+  EXPECT_EQ(ColonyActionRoad::InputOf(Payload("building", "b-1")), Payload("building", "b-1"));
+  EXPECT_EQ(ColonyActionRoad::InputOf(Engine::Json::Value(Engine::Json::Array{Engine::Json::Value(3)})),
+            Engine::Json::Value(Engine::Json::Object()));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[ColonyHud] An action's payload is not an object"), 1);
+
+  Start();
+  Core::PopulationShares shares;
+  shares.Workers = 70;
+  shares.Military = 30;
+  // Any record with a field table; the population screen wraps its draft in "shares" itself.
+  ASSERT_TRUE(Road().ColonyAction("record", shares, {}));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  EXPECT_EQ(Engine::Json::WriteCompact(client.colonyCommands[0].values),
+            R"({"Workers":70,"Engineers":0,"Scientists":0,"Nurses":0,"Military":30})");
 }
 
 TEST_F(ColonyActionRoadTest, WheneverTheRefreshGateAllowsAnEditTheRoadStartsTheCommand) {
