@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,8 @@ struct CostCase {
   const char* payload;
   std::optional<Amounts> cost;
 };
+
+void PrintTo(const CostCase& row, std::ostream* out) { *out << row.name; }
 
 class ResourceSpendingCostTest : public ResourceSpendingTest, public ::testing::WithParamInterface<CostCase> {};
 
