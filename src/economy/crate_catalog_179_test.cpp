@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct EvaluateCase {
   Contents contents;
   int32_t commandLevel;
 };
+
+void PrintTo(const EvaluateCase& row, std::ostream* out) { *out << row.name; }
 
 class CrateCatalog179EvaluateTest : public ::testing::TestWithParam<EvaluateCase> {};
 
@@ -178,6 +181,8 @@ struct ValidateCase {
   std::function<void(CrateCatalogState179&)> change;
   const char* text;
 };
+
+void PrintTo(const ValidateCase& row, std::ostream* out) { *out << row.name; }
 
 class CrateCatalog179ValidateTest : public ::testing::TestWithParam<ValidateCase> {};
 

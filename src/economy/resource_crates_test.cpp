@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <random>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -142,6 +143,8 @@ struct TieCase {
   std::string firstId;
   std::optional<std::string> firstChoice;
 };
+
+void PrintTo(const TieCase& row, std::ostream* out) { *out << row.name; }
 
 class ResourceCratesTieTest : public ResourceCratesTest, public ::testing::WithParamInterface<TieCase> {};
 
@@ -440,6 +443,8 @@ struct DriftCase {
   std::vector<std::pair<std::string, double>> current;
 };
 
+void PrintTo(const DriftCase& row, std::ostream* out) { *out << row.name; }
+
 class ResourceCratesDriftTest : public ResourceCratesTest, public ::testing::WithParamInterface<DriftCase> {};
 
 TEST_P(ResourceCratesDriftTest, ChangedCostIsRefusedBeforeAnythingChanges) {
@@ -486,6 +491,8 @@ struct StalePlanCase {
   std::function<void(ResourceCratePlan&, ResourceInventory&, const ResourceDefinition*)> change;
   const char* text;
 };
+
+void PrintTo(const StalePlanCase& row, std::ostream* out) { *out << row.name; }
 
 class ResourceCratesStalePlanTest : public ResourceCratesTest, public ::testing::WithParamInterface<StalePlanCase> {};
 

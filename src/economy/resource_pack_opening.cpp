@@ -48,9 +48,11 @@ int64_t ResourcePackOpening::Maximum(const Contents* contents, int64_t stock, co
   Totals one;
   if (stock < 1 || !TryTotals(contents, 1, one)) return 0;
   int64_t result = stock;
-  for (const auto& [id, amount] : one) {
+  // Every entry, those of 0 included: a resource without a finite free space takes nothing.
+  for (const auto& [id, amount] : *contents) {
     const double free = freeSpace ? freeSpace(id) : 0.0;
     if (!std::isfinite(free) || free < static_cast<double>(amount)) return 0;
+    if (amount == 0) continue;
     const double fitting = std::floor(free / static_cast<double>(amount));
     if (fitting < static_cast<double>(result)) result = static_cast<int64_t>(fitting);
   }

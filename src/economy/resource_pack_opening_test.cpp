@@ -86,6 +86,10 @@ TEST(ResourcePackOpeningTest, MaximumThatFitsTheFreeSpace) {
     EXPECT_EQ(ResourcePackOpening::Maximum(&pack, row.stock, free), row.maximum);
   }
   EXPECT_EQ(ResourcePackOpening::Maximum(nullptr, 5, [](const std::string&) { return 1e9; }), 0);
+  // An entry of 0 still reads its resource's free space.
+  const Contents withEmpty = {{"Metal", 100}, {"Population", 0}};
+  EXPECT_EQ(ResourcePackOpening::Maximum(&withEmpty, 5, [](const std::string& id) { return id == "Metal" ? 1e9 : Infinity; }), 0);
+  EXPECT_EQ(ResourcePackOpening::Maximum(&withEmpty, 5, [](const std::string&) { return 250.0; }), 2);
   // Only exact representability bounds it: two packs of 100 fit under the ceiling.
   const auto balance = [](const std::string& id) { return id == "Metal" ? static_cast<double>(Exact - 250) : 0.0; };
   EXPECT_EQ(ResourcePackOpening::MaximumOverflow208(&pack, 10, balance), 2);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,6 +144,8 @@ struct CostCase {
   const char* payload;
   std::optional<Amounts> cost;
 };
+
+void PrintTo(const CostCase& row, std::ostream* out) { *out << row.name; }
 
 class ResourceSpendingCostTest : public ResourceSpendingTest, public ::testing::WithParamInterface<CostCase> {};
 
