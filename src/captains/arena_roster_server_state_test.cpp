@@ -29,7 +29,10 @@ class StillClient final : public Server::ArenaRemoteClient {
   const std::optional<std::string>& Error() const override { return error; }
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
   const Server::ArenaConnection& Connection() const override { return connection; }
-  Engine::Routine ColonyCommand(std::string, Engine::Json::Value) override { co_return; }
+  Engine::Routine ColonyCommand(std::string, Engine::Json::Value, std::function<void()>, std::string,
+                                std::function<bool()>) override {
+    co_return;
+  }
 
  protected:
   Engine::Routine Post(std::string, Engine::Json::Value) override { co_return; }

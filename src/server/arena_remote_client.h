@@ -90,9 +90,15 @@ class ArenaRemoteClient {
   // it is in flight is no longer current, so `finished` does not run.
   Engine::Routine Send(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
                        std::shared_ptr<const ClientRequestCancellation207> owner = nullptr);
-  // Sends one colony command (its action name and values) under a new request id, kept as the
-  // pending colony command until the server's reply has been merged into the colony.
-  virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values) = 0;
+  // One colony command to the server's `operation` route ("colony" for the colony screens): the
+  // values (an object; none sends only the command's own members) with "action", a new
+  // "requestId" and the applied world "revision", kept as the pending colony command until the
+  // reply has been applied. A refusal or failure leaves its text in Error, a success none.
+  // `finished` runs when it ends, also after a failure; `intentStillCurrent`, when given, may
+  // call the command off before it is sent.
+  virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values,
+                                        std::function<void()> finished, std::string operation,
+                                        std::function<bool()> intentStillCurrent) = 0;
 
  protected:
   // The transport of one request; ends when the reply has been applied (or failed).

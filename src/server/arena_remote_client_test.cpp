@@ -25,8 +25,9 @@ class HeldClient final : public ArenaRemoteClient {
   const std::optional<std::string>& Error() const override { return error; }
   const ArenaRemoteView* View() const override { return nullptr; }
   const ArenaConnection& Connection() const override { return connection; }
-  Engine::Routine ColonyCommand(std::string, Engine::Json::Value values) override {
-    return Post("colony", std::move(values));
+  Engine::Routine ColonyCommand(std::string, Engine::Json::Value, std::function<void()>, std::string,
+                                std::function<bool()>) override {
+    co_return;
   }
 
   std::vector<std::string> posted;

@@ -12,6 +12,8 @@
 #include "core/time_provider.h"
 #include "economy/building_manager.h"
 #include "economy/offline_report.h"
+#include "economy/resource_crates.h"
+#include "economy/resource_spending.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
@@ -157,6 +159,10 @@ void GameSession::ChooseClock(const GameSaveData* restored) {
   }
   clock = std::make_unique<GameClock>(timeProvider, mark);
 }
+
+Economy::ResourceSpending GameSession::Spending() const { return services->Spending(); }
+
+Economy::ResourceCrates GameSession::Crates() const { return services->Crates(); }
 
 int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;

@@ -14,6 +14,7 @@
 #include "session/session_services.h"
 
 namespace QuarnHalvane::Testing {
+struct CrateOwnersSeam;
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
@@ -109,6 +110,11 @@ class GameSession final : public Engine::Behaviour {
   Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
   ColonyCellMap* Cells() const { return services->cells.get(); }
   Economy::PrologueSupport* Prologue() const { return services->prologue.get(); }
+  // What a colony command costs and its local start; a new one per use, once the session is built.
+  Economy::ResourceSpending Spending() const;
+  // The player's resource crates now (none until their holders exist), for one offer, quote or
+  // execution; once the session is built.
+  Economy::ResourceCrates Crates() const;
   // The kept save service; null until the session is built.
   SaveService* Saves() const { return saveService.get(); }
   // The live records the save writes as they are; null until the session is built.
@@ -214,6 +220,7 @@ class GameSession final : public Engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  friend struct Testing::CrateOwnersSeam;
   friend struct Testing::ServerColonyEconomySeam;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns

@@ -37,9 +37,12 @@ class EnergyAutomation;
 class EnergyGrid;
 class ProductionSystem;
 class PrologueSupport;
+class IResourceCrateOwner;
+class ResourceCrates;
 class ResourceEnergyAllocations;
 class ResearchManager;
 class ResourceInventory;
+class ResourceSpending;
 class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
 
@@ -110,6 +113,17 @@ struct SessionServices {
   std::unique_ptr<WorldMapSaveData> savedWorld;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
+  // The holders of the player's resource crates: the quest journal's packs, the committee
+  // event's and the shop's choice packs. None until those services exist; not owned.
+  Economy::IResourceCrateOwner* questCrates = nullptr;
+  Economy::IResourceCrateOwner* eventCrates = nullptr;
+  Economy::IResourceCrateOwner* choiceCrates = nullptr;
+
+  // What a colony command costs and its local start, over the built services; a new one per use.
+  Economy::ResourceSpending Spending() const;
+  // The crates owned now, over the inventory and the holders above, with production settled to
+  // now before any crate opens; a new one per offer, quote and execution.
+  Economy::ResourceCrates Crates() const;
 
  private:
   friend struct Testing::ServerColonyEconomySeam;

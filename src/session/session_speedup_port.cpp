@@ -74,7 +74,7 @@ void SessionSpeedupPort::StartSpeedupCommand(Engine::Json::Value values) {
   Server::ArenaRemoteClient* remote = Remote();
   if (remote == nullptr || !hooks.startRoutine) return;
   // Started and left: the server's reply is merged into the colony later.
-  hooks.startRoutine(remote->ColonyCommand("speedup", std::move(values)));
+  hooks.startRoutine(remote->ColonyCommand("speedup", std::move(values), {}, "colony", {}));
 }
 
 std::vector<Economy::ArenaSpeedupJob> SessionSpeedupPort::SpeedupTargets() {

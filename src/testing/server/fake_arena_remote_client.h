@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -10,7 +13,9 @@
 namespace QuarnHalvane::Testing {
 
 // A server client whose state tests set and whose requests stay in flight until the test
-// answers them, in order.
+// answers them, in order. A colony command is recorded as the HUD handed it over, holds
+// `colonyCommandBusy` while in flight and, once answered, leaves the answer's failure in `error`
+// (none for a success, after `onColonySuccess` applied the server's reply).
 class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
  public:
   bool configured = true;
@@ -24,14 +29,18 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   std::optional<Server::ArenaRemoteView> view;
   Server::ArenaConnection connection;
 
-  // The operations posted, in order.
+  // The operations posted, in order; a colony command posts its operation.
   std::vector<std::string> posted;
-  // The colony commands started, in order: action and values. Each is posted as "colony".
-  struct Command {
+  // The colony commands started, in order, as handed over.
+  struct ColonyCommandCall {
     std::string action;
     Engine::Json::Value values;
+    std::string operation;
+    bool intentCheck = false;
   };
-  std::vector<Command> colonyCommands;
+  std::vector<ColonyCommandCall> colonyCommands;
+  // What the server's reply does to the colony when a command succeeds.
+  std::function<void(const ColonyCommandCall&)> onColonySuccess;
 
   bool Configured() const override { return configured; }
   bool Busy() const override { return busy; }
@@ -44,15 +53,34 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
   const Server::ArenaConnection& Connection() const override { return connection; }
 
-  Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values) override {
-    colonyCommands.push_back({action, values});
-    return Post("colony", std::move(values));
-  }
-
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }
-  // Ends the oldest request in flight; it completes in the next routine step.
-  void AnswerNext() { ++answered; }
+  // Ends the oldest request in flight; it completes in the next routine step. A colony command
+  // answered with a failure leaves it in `error`.
+  void AnswerNext(std::optional<std::string> failure = std::nullopt) {
+    ++answered;
+    failures[answered] = std::move(failure);
+  }
+
+  Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values, std::function<void()> finished,
+                                std::string operation, std::function<bool()> intentStillCurrent) override {
+    colonyCommands.push_back({action, values, operation, static_cast<bool>(intentStillCurrent)});
+    const ColonyCommandCall call = colonyCommands.back();
+    posted.push_back(std::move(operation));
+    const int ticket = static_cast<int>(posted.size());
+    {
+      // Cleared on every way out, a stop from outside included, as the real client does.
+      struct Busy {
+        bool& flag;
+        explicit Busy(bool& flag) : flag(flag) { flag = true; }
+        ~Busy() { flag = false; }
+      } busyNow{colonyCommandBusy};
+      co_await Engine::WaitUntil([this, ticket] { return answered >= ticket; });
+      error = failures[ticket];
+      if (!error && onColonySuccess) onColonySuccess(call);
+    }
+    if (finished) finished();
+  }
 
  protected:
   Engine::Routine Post(std::string operation, Engine::Json::Value) override {
@@ -63,6 +91,7 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
 
  private:
   int answered = 0;
+  std::map<int, std::optional<std::string>> failures;
 };
 
 }  // namespace QuarnHalvane::Testing

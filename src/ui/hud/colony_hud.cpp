@@ -23,8 +23,10 @@
 #include "engine/ui/text.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
+#include "ui/hud/crate_approval.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
@@ -32,6 +34,7 @@
 #include "ui/hud/hud_research_texts.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
+#include "ui/hud/item_detail_widgets.h"
 #include "ui/hud/network_hourglass.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/kit/quarn_window_navigation.h"
@@ -82,8 +85,15 @@ ColonyHud::ColonyHud()
       chrome(std::make_unique<CommandChrome>(*context, *widgets, [this] { ToggleChat(); })),
       costWidgets(std::make_unique<CostWidgets>(*context)),
       sheetWidgets(std::make_unique<SheetWidgets>(*context, *widgets, *costWidgets)),
+      itemDetails(std::make_unique<ItemDetailWidgets>(*context, *widgets)),
       editGates(std::make_unique<HudEditGates>(*context)),
-      researchTexts(std::make_unique<HudResearchTexts>(*context)) {
+      researchTexts(std::make_unique<HudResearchTexts>(*context)),
+      actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
+      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
+  actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
+                                std::function<void()> redraw, std::function<void()> afterSuccess) {
+    return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));
+  });
   context->SetHostCalls([this] { RefreshNow(); }, [this] { TickNetworkActivity(); },
                         [this](Engine::Routine routine) {
                           return GetGameObject().ActiveInHierarchy() ? StartRoutine(std::move(routine))

@@ -18,7 +18,9 @@ class ArenaRemoteClient;
 
 namespace QuarnHalvane::UI {
 
+class ColonyActionRoad;
 class CommandChrome;
+class CrateApproval;
 class CostWidgets;
 class HudEditGates;
 class HudResearchTexts;
@@ -26,6 +28,7 @@ class SheetWidgets;
 class HudContext;
 class HudSheetHost;
 class HudWidgets;
+class ItemDetailWidgets;
 class NetworkHourglass;
 class ScreenRequestLifetime207;
 struct HudProcessState;
@@ -88,6 +91,9 @@ class ColonyHud final : public Engine::Behaviour {
   HudWidgets& Widgets() const { return *widgets; }
   CostWidgets& Costs() const { return *costWidgets; }
   SheetWidgets& Sheet() const { return *sheetWidgets; }
+  ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
+  ColonyActionRoad& Actions() const { return *actions; }
+  CrateApproval& CrateApprovals() const { return *crateApproval; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -115,8 +121,11 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<CommandChrome> chrome;
   std::unique_ptr<CostWidgets> costWidgets;
   std::unique_ptr<SheetWidgets> sheetWidgets;
+  std::unique_ptr<ItemDetailWidgets> itemDetails;
   std::unique_ptr<HudEditGates> editGates;
   std::unique_ptr<HudResearchTexts> researchTexts;
+  std::unique_ptr<ColonyActionRoad> actions;
+  std::unique_ptr<CrateApproval> crateApproval;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;

@@ -58,6 +58,14 @@ std::string HudContext::BuildingName(std::string_view id) const {
   return std::string(id);
 }
 
+std::string HudContext::ResourceTitle(std::string_view id) const {
+  if (id == "Water") return L("Su", "Water");
+  if (id == "EnergyCrystal" || id == "Crystal") return L("Kristal", "Crystal");
+  if (id == "Energy") return L("Enerji", "Energy");
+  if (id == "Logistics") return L("Lojistik", "Logistics");
+  return std::string(id);
+}
+
 std::optional<HudContext::EnergyReading> HudContext::Energy() const {
   const Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
   if (!grid) return std::nullopt;

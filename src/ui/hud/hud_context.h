@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/guarded_call.h"
 #include "engine/core/handle.h"
@@ -83,6 +84,10 @@ class HudContext {
   // The HUD theme's title of the building type in the HUD's language, else the game data's
   // display name, else the id.
   std::string BuildingName(std::string_view id) const;
+  // A resource's title in the HUD's language: "Su" / "Water", "Kristal" / "Crystal" (for
+  // "EnergyCrystal" and "Crystal"), "Enerji" / "Energy", "Lojistik" / "Logistics"; any other id
+  // as it is ("Metal", "Ionex").
+  std::string ResourceTitle(std::string_view id) const;
   // The energy grid's figures; none while the session has no energy grid.
   std::optional<EnergyReading> Energy() const;
   // The colony's population; none while the session has no population service.
@@ -101,6 +106,10 @@ class HudContext {
 
   HudBusyFlags& Busy() { return busy; }
   const HudBusyFlags& Busy() const { return busy; }
+  // The failure text of the HUD's last command, shown once after its redraw; none after a
+  // success.
+  const std::optional<std::string>& AllianceEconomyError() const { return allianceEconomyError; }
+  void SetAllianceEconomyError(std::optional<std::string> value) { allianceEconomyError = std::move(value); }
   HudHooks& Hooks() { return hooks; }
 
   // The host's own calls, which features use after a change: the full redraw and the network
@@ -139,6 +148,7 @@ class HudContext {
   Engine::Handle<Engine::GameObject> drawer;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   HudBusyFlags busy;
+  std::optional<std::string> allianceEconomyError;
   HudHooks hooks;
   std::function<void()> refreshNow;
   std::function<void()> tickNetworkActivity;
