@@ -62,12 +62,23 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
     failures[answered] = std::move(failure);
   }
 
+  // Recorded at once, as handed over, even when the caller never runs the routine.
   Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values, std::function<void()> finished,
                                 std::string operation, std::function<bool()> intentStillCurrent) override {
     colonyCommands.push_back({action, values, operation, static_cast<bool>(intentStillCurrent)});
-    const ColonyCommandCall call = colonyCommands.back();
+    posted.push_back(std::move(operation));
+    return AwaitColonyAnswer(static_cast<int>(posted.size()), colonyCommands.back(), std::move(finished));
+  }
+
+ protected:
+  Engine::Routine Post(std::string operation, Engine::Json::Value) override {
     posted.push_back(std::move(operation));
     const int ticket = static_cast<int>(posted.size());
+    co_await Engine::WaitUntil([this, ticket] { return answered >= ticket; });
+  }
+
+ private:
+  Engine::Routine AwaitColonyAnswer(int ticket, ColonyCommandCall call, std::function<void()> finished) {
     {
       // Cleared on every way out, a stop from outside included, as the real client does.
       struct Busy {
@@ -82,14 +93,6 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
     if (finished) finished();
   }
 
- protected:
-  Engine::Routine Post(std::string operation, Engine::Json::Value) override {
-    posted.push_back(std::move(operation));
-    const int ticket = static_cast<int>(posted.size());
-    co_await Engine::WaitUntil([this, ticket] { return answered >= ticket; });
-  }
-
- private:
   int answered = 0;
   std::map<int, std::optional<std::string>> failures;
 };
