@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ TEST_F(ShipIllustrationTest, CurrentArtIsKeptTheOlderArtIsAskedForEachTimeAndOnl
   Place("Ships204/raider");
   Place("Ships119/warship", "QuarnNavigationIcons/close.png");
   Place("Ships119/hauler");
+  // A current picture that does not decode counts as missing.
+  std::filesystem::create_directories(folder.Path() / "Ships204");
+  std::ofstream(folder.Path() / "Ships204/warship.png") << "not a picture";
 
   const auto raider = ShipyardShipArt::LoadIllustration(0);
   ASSERT_NE(raider, nullptr);
