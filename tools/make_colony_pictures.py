@@ -5,8 +5,9 @@ Every building kind and service site gets a picture of its own, built from a few
 cylinders and domes and drawn as the ground view's camera sees it (pitched 30 degrees down,
 turned 45 degrees), plus a ruin and a construction-work picture per building kind and a
 tileable ground texture. The pictures go to data/ColonyIllustrations187/, data/ColonyRuins196/,
-data/ColonyConstruction196/ and data/ColonyGround/; the layout, with every building at its
-first authored slot, to data/colony_scene.json. Run it again after changing a shape."""
+data/ColonyConstruction196/ and data/ColonyGround/, and each kind once more without its ground
+shadow to data/HudBuildings/ for the building screens' hero; the layout, with every building at
+its first authored slot, to data/colony_scene.json. Run it again after changing a shape."""
 import json
 import math
 import os
@@ -519,6 +520,9 @@ def scene_entry(technical_id, names, slot, footprint, picture, rows, service_sit
 
 def main():
     kinds = building_files()
+    unshaped = sorted(set(kinds) - set(KINDS))
+    if unshaped:
+        raise SystemExit("no shape for the building kinds " + ", ".join(unshaped))
     entries = []
     for index, (technical_id, (turkish, english, shape)) in enumerate(KINDS.items()):
         record = kinds[technical_id]
@@ -526,6 +530,8 @@ def main():
         slot = (record["fixedSlots"][0]["x"], record["fixedSlots"][0]["y"])
         shapes = shape()
         rows = write("ColonyIllustrations187", technical_id, draw(shapes))
+        # The building screens' hero picture stands on a podium of its own, so no ground shadow.
+        write("HudBuildings", technical_id, draw(shapes, shadow=False))
         write("ColonyRuins196", technical_id, draw(ruined(shapes, index)))
         write("ColonyConstruction196", technical_id, draw(under_construction(shapes, index)))
         entries.append(scene_entry(technical_id, (turkish, english), slot, footprint,

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/quarn_hud_art.h"
+#include "ui/kit/quarn_speedup_art.h"
 
 namespace QuarnHalvane::UI {
 
@@ -45,6 +46,8 @@ std::shared_ptr<const Engine::Sprite> HudReferenceArt::Chest(bool gold) {
 std::shared_ptr<const Engine::Sprite> HudReferenceArt::Building(std::string_view buildingId) {
   return KitResources::Load("HudBuildings/" + std::string(buildingId));
 }
+
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Speedup() { return QuarnSpeedupArt::Get(0); }
 
 std::shared_ptr<const Engine::Sprite> HudReferenceArt::Population() {
   if (auto icon = QuarnHudArt::Get("population")) return icon;

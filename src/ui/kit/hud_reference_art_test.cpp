@@ -69,5 +69,13 @@ TEST_F(HudReferenceArtTest, PopulationPrefersTheHudIconElseCutsTheStatusSheet) {
   EXPECT_EQ(loads["HudBuildings/MetalMine"], 1);
 }
 
+TEST_F(HudReferenceArtTest, TheSpeedupPictureIsTheGeneralItemIcon) {
+  EXPECT_EQ(HudReferenceArt::Speedup(), nullptr);
+  auto general = Sheet(128, 128);
+  art["InventoryIcons/speedup-general"] = general;
+  art["InventoryIcons/speedup-construction"] = Sheet(128, 128);
+  EXPECT_EQ(HudReferenceArt::Speedup(), general);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI

@@ -5,6 +5,8 @@
 #include "engine/ui/image.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/quarn_hud_art.h"
+#include "ui/kit/robot_production_art.h"
+#include "ui/kit/shipyard_ship_art.h"
 
 namespace QuarnHalvane::UI {
 
@@ -19,6 +21,8 @@ void KitResources::SetLoader(Loader loader) {
   TheLoader() = std::move(loader);
   QuarnHudArt::ClearCache();
   HudReferenceArt::ClearCache();
+  ShipyardShipArt::ClearCache();
+  RobotProductionArt::ClearCache();
 }
 
 std::shared_ptr<const Engine::Sprite> KitResources::Load(std::string_view path) {

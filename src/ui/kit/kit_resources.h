@@ -17,8 +17,9 @@ class KitResources {
  public:
   using Loader = std::function<std::shared_ptr<const Engine::Sprite>(std::string_view path)>;
 
-  // Also forgets every picture the kit keeps from the previous loader (the HUD icons and the
-  // pieces cut from reference sheets), so nothing outlives the loader it came from.
+  // Also forgets every picture the kit keeps from the previous loader (the HUD icons, the
+  // pieces cut from reference sheets, the ship and robot illustrations), so nothing outlives
+  // the loader it came from.
   static void SetLoader(Loader loader);
   // The picture at the path, or null when it is missing.
   static std::shared_ptr<const Engine::Sprite> Load(std::string_view path);
