@@ -171,8 +171,7 @@ bool ResourceSpending::ExecuteLocal(std::string_view action, const Engine::Json:
     return definition != nullptr && buildings->TryStartConstruction(definition) != nullptr;
   }
   if (action == "upgrade") return building != nullptr && buildings->TryStartUpgrade(building);
-  // The buildings cannot activate an overdrive yet, so there is nothing to start.
-  if (action == "overdrive") return false;
+  if (action == "overdrive") return building != nullptr && buildings->TryActivateOverdrive(building);
   if (action == "research") {
     const Core::ResearchDefinition* definition = database->GetResearch(TextOf(payload, "research"));
     return definition != nullptr && research->TryStartResearch(definition);

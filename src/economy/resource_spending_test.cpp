@@ -258,6 +258,15 @@ TEST_F(ResourceSpendingTest, ExecuteLocalStartsEachServicesJob) {
   EXPECT_TRUE(spending.ExecuteLocal("upgrade", Payload(Text(R"({"building":"$mine"})"))));
   EXPECT_TRUE(mine->IsBusy());
 
+  // An upgrade does not hold the overdrive back; it costs its level's activation price.
+  mineKind->levels[1].overdriveMultiplier = 2.0f;
+  mineKind->levels[1].overdriveDurationSeconds = 600;
+  inventory.Add(data.Water(), 80);
+  const double water = inventory.Get(data.Water());
+  EXPECT_TRUE(spending.ExecuteLocal("overdrive", Payload(Text(R"({"building":"$mine"})"))));
+  EXPECT_EQ(manager.OverdriveRemainingSeconds(mine), 600);
+  EXPECT_EQ(inventory.Get(data.Water()), water - 50);
+
   EXPECT_TRUE(spending.ExecuteLocal("research", Payload(R"({"research":"r1"})")));
   EXPECT_TRUE(research.IsResearching());
 
