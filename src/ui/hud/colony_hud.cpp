@@ -114,7 +114,11 @@ ColonyHud* ColonyHud::Create(HudProcessState& state) {
 
 void ColonyHud::SetProcessState(HudProcessState& state) { context->SetState(state); }
 
-void ColonyHud::SetRemote(Server::ArenaRemoteClient* client) { context->SetRemote(client); }
+// The session's services (speed-ups, the roster) send through the same client as the HUD.
+void ColonyHud::SetRemote(Server::ArenaRemoteClient* client) {
+  context->SetRemote(client);
+  if (Core::GameSession* session = context->Session()) session->SetRemote(client);
+}
 
 HudSheetHost& ColonyHud::Sheets() const { return context->Sheets(); }
 
@@ -139,6 +143,7 @@ void ColonyHud::Start() {
     return;
   }
   context->SetSession(session);
+  if (context->Remote() != nullptr) session->SetRemote(context->Remote());
   Engine::Settings& settings = Engine::Settings::Shared();
   context->SetEnglishFlag(settings.GetInt(EnglishSetting, 0) == 1);
   context->SetAllianceChat(settings.GetInt(AllianceChatSetting, 0) == 1);

@@ -120,6 +120,16 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
   }
 }
 
+TEST_F(ColonyHudTest, TheSessionSendsThroughTheHudsClientWhetherItCameBeforeOrAfterTheStart) {
+  StartHud(true);
+  EXPECT_EQ(session->Remote(), &client);
+  Testing::FakeArenaRemoteClient other;
+  hud->SetRemote(&other);
+  EXPECT_EQ(session->Remote(), &other);
+  hud->SetRemote(nullptr);
+  EXPECT_EQ(session->Remote(), nullptr);
+}
+
 TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
   StartHud();
   ASSERT_TRUE(hud->Built());
