@@ -24,6 +24,7 @@
 #include "session/save_service.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
@@ -53,10 +54,7 @@ Engine::Json::Value Payload(const char* name, Engine::Json::Value value) {
 class ColonyActionRoadTest : public ::testing::Test {
  public:
   ColonyActionRoadTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   void Start(bool withClient = true) {

@@ -31,9 +31,10 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
-#include "testing/fake_chat_bridge.h"
 #include "testing/fake_arena_remote_client.h"
+#include "testing/fake_chat_bridge.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
@@ -53,11 +54,7 @@ namespace {
 class ColonyHudTest : public ::testing::Test {
  protected:
   ColonyHudTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    // The kit's pictures, as the app installs them.
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   // A ready session of the shipped game data and, a frame later, the HUD's first run over it.

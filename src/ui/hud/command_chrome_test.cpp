@@ -31,6 +31,7 @@
 #include "testing/artifacts.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
@@ -89,10 +90,7 @@ TEST(CommandChromeEnergyTest, TheTrackAndTheMarginFollowSupplyAndDemand) {
 class CommandChromeTest : public ::testing::Test {
  protected:
   CommandChromeTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
   ~CommandChromeTest() override { Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0); }
 

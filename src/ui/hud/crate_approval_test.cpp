@@ -28,12 +28,13 @@
 #include "session/game_session.h"
 #include "session/save_service.h"
 #include "testing/artifacts.h"
+#include "testing/crate_owners_seam.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
-#include "testing/crate_owners_seam.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_action_road.h"
@@ -61,10 +62,7 @@ Engine::Json::Value Payload(const char* name, Engine::Json::Value value) {
 class CrateApprovalTest : public ::testing::Test {
  public:
   CrateApprovalTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   void Start(Testing::FrameDriver& runtime, bool english = false, bool withClient = false) {

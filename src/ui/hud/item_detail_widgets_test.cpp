@@ -18,6 +18,7 @@
 #include "session/game_session.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
@@ -36,10 +37,7 @@ using Engine::GameObject;
 class ItemDetailWidgetsTest : public ::testing::Test {
  protected:
   ItemDetailWidgetsTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
   ColonyHud& Start(Testing::FrameDriver& runtime, bool english) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
