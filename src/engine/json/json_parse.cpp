@@ -295,6 +295,12 @@ class Parser {
             value = static_cast<std::int64_t>(
                 EightDigits(((chunk ^ 0x3030303030303030) << shift) + 0x3030303030303030));
             q += digitCount;
+            // What ends the digits lies within the word read.
+            if (*q != '.' && *q != 'e' && *q != 'E') {
+              ValueAccess::MakeInteger(out, *p == '-' ? -value : value);
+              p = q;
+              return true;
+            }
           }
         }
         while (q < end && IsDigit(*q) && q - digits < 18) value = value * 10 + (*q++ - '0');
@@ -527,8 +533,11 @@ class Parser {
         if (!Take(left, name.size() * TextWeight)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
-        SkipWhitespace();
-        if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        // The colon mostly follows the name straight away.
+        if (p == end || *p != ':') {
+          SkipWhitespace();
+          if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        }
         ++p;
         SkipWhitespace();
         if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");
