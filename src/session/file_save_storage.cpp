@@ -147,9 +147,23 @@ std::string FileSaveStorage::Digest(std::string_view text) { return Engine::Sha2
 
 std::string FileSaveStorage::Fingerprint(std::string_view key) const {
   const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
   if (FolderProblem()) return fmt::format("{0}|{0}|{0}", UnreadablePart);
-  return fmt::format("{}|{}|{}", FilePart(current), FilePart(PathFor(key, BackupExtension)),
-                     FilePart(PathFor(key, TempExtension)));
+  // Saves that follow each other closely leave both files to be read back and compared: the
+  // backup is read beside the current file.
+  bool bothUnsettled = false;
+  {
+    std::lock_guard<std::mutex> hold(knownPartsLock);
+    const auto unsettled = [&](const std::filesystem::path& path) {
+      auto found = knownParts.find(path.string());
+      return found != knownParts.end() && found->second.unsettledBytes != nullptr;
+    };
+    bothUnsettled = unsettled(current) && unsettled(backup);
+  }
+  std::future<std::string> backupPart =
+      std::async(bothUnsettled ? std::launch::async : std::launch::deferred, [&] { return FilePart(backup); });
+  std::string currentPart = FilePart(current);
+  return fmt::format("{}|{}|{}", currentPart, backupPart.get(), FilePart(PathFor(key, TempExtension)));
 }
 
 // Hashed in pieces: a file too large to load still has a fingerprint, so a change to it is seen.
