@@ -551,8 +551,13 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
   };
   std::future<Engine::IoResult> backupWritten;
   if (previous) {
-    backupWritten = std::async(std::launch::async | std::launch::deferred,
-                               [&] { return writeNew(backupTemp, *previous); });
+    backupWritten = std::async(std::launch::async | std::launch::deferred, [&] {
+      // The renames below replace both files; without their cached pages, dropped here while
+      // the device flushes the new ones, a replaced file is freed in little time.
+      Engine::FileSystem::DropCachedContents(backup);
+      Engine::FileSystem::DropCachedContents(current);
+      return writeNew(backupTemp, *previous);
+    });
   }
   const Engine::IoResult wrote = writeNew(temp, json);
   if (previous) {
