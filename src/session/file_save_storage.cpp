@@ -68,6 +68,12 @@ int64_t NowNs() {
       .count();
 }
 
+// On a clock that never goes back, for telling which checks came after which.
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // A failure of the system's that leaves a write's temporary file behind; EEXIST means the
 // file was someone else's.
 void RemoveUnlessForeign(const Engine::IoResult& result, const std::filesystem::path& path) {
@@ -212,6 +218,7 @@ std::optional<std::string> FileSaveStorage::UnsettledPartOf(const std::filesyste
     known = found->second;
   }
   const std::string& expected = *known.unsettledBytes;
+  const int64_t comparedAtNs = SteadyNs();
   std::size_t at = 0;
   bool same = true;
   const Engine::IoResult read =
@@ -223,7 +230,7 @@ std::optional<std::string> FileSaveStorage::UnsettledPartOf(const std::filesyste
   // The stamp must have held throughout, as for a hash taken in pieces.
   const Engine::StatusResult after = Engine::FileSystem::Status(path);
   if (!after.ok || after.stamp != status.stamp) return std::nullopt;
-  KeepPart(path, status, takenAtNs, known.part, known.unsettledBytes, takenAtNs);
+  KeepPart(path, status, takenAtNs, known.part, known.unsettledBytes, comparedAtNs);
   return known.part;
 }
 
@@ -486,7 +493,7 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   PrepareFolder();
   Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
   ThrowIfDeletionPending(key);
-  const int64_t observedAtNs = NowNs();
+  const int64_t observedAtNs = SteadyNs();
   Observe(key, scope, true);
   std::string files;
   try {

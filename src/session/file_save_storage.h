@@ -94,7 +94,7 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
     Engine::FileStamp stamp;
     std::string part;
     std::shared_ptr<const std::string> unsettledBytes;
-    // When the file was last read and found to hold unsettledBytes; 0 while never.
+    // When (steady clock) the file was last read and found to hold unsettledBytes; 0 while never.
     int64_t comparedAtNs = 0;
   };
   class Scope;
@@ -128,7 +128,7 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   // Returns the fingerprint the write left.
-  // `observedAtNs`: when the Observe before it began.
+  // `observedAtNs`: when (steady clock) the Observe before it began.
   std::string WriteFiles(std::string_view key, std::string_view json, int64_t observedAtNs);
   // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
   std::optional<std::string> FolderProblem() const;

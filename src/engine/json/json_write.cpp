@@ -66,8 +66,11 @@ struct GrowingWriter : Writer {
     at = out.data() + size;
     limit = out.data() + out.size();
   }
-  void Ensure(std::size_t bytes) {
-    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) return;
+  [[gnu::always_inline]] void Ensure(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) [[likely]] return;
+    Grow(bytes);
+  }
+  [[gnu::noinline]] void Grow(std::size_t bytes) {
     const std::size_t used = static_cast<std::size_t>(at - text->data());
     text->resize(std::max(text->size() * 2, used + bytes + Slack));
     at = text->data() + used;
@@ -421,15 +424,26 @@ void IndentedStream::BeforeValue() {
   });
 }
 
-void IndentedStream::Name(std::string_view name) {
+// As PutIndented starts a member: after a comma unless first, its name on a line of its own.
+template <typename PutName>
+void IndentedStream::StartMember(PutName putName) {
   Resume([&](GrowingWriter& writer) {
     writer.Ensure(1);
     if (open.back() & WrittenFrame) writer.Put(',');
     open.back() = static_cast<char>(open.back() | WrittenFrame);
     PutNewLine(writer, level);
-    PutQuotedView(writer, name);
+    putName(writer);
     writer.Put(": ", 2);
   });
+}
+
+void IndentedStream::Name(std::string_view name) {
+  StartMember([&](GrowingWriter& writer) { PutQuotedView(writer, name); });
+}
+
+// A name held in a string takes the writers' short-text path.
+void IndentedStream::Name(const std::string& name) {
+  StartMember([&](GrowingWriter& writer) { PutQuoted(writer, name); });
 }
 
 void IndentedStream::BeginObject() {

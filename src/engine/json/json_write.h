@@ -48,6 +48,8 @@ class IndentedStream {
   void EndArray();
   // Within an object: the next member's name; its value follows.
   void Name(std::string_view name);
+  void Name(const std::string& name);
+  void Name(const char* name) { Name(std::string_view(name)); }
   // A whole value (a container is written indented at its place).
   void Put(const Value& value);
   void PutString(const std::string& text);
@@ -60,6 +62,8 @@ class IndentedStream {
   void BeforeValue();
   template <typename Write>
   void Resume(Write write);
+  template <typename PutName>
+  void StartMember(PutName putName);
 
   std::string* text;
   char* at;
