@@ -60,9 +60,7 @@ void BM_SaveText(benchmark::State& state) {
   std::string text;
   for (auto _ : state) {
     text.clear();
-    Engine::Json::Value json = data.LendToJson(Engine::Json::Profile::Save);
-    Engine::Json::WriteIndented(json, text);
-    data.ReturnLentJson(json);
+    data.WriteSaveText(text);
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["text_bytes"] = static_cast<double>(text.size());

@@ -68,6 +68,12 @@ int64_t NowNs() {
       .count();
 }
 
+// On a clock that never goes back, for telling which checks came after which.
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // A failure of the system's that leaves a write's temporary file behind; EEXIST means the
 // file was someone else's.
 void RemoveUnlessForeign(const Engine::IoResult& result, const std::filesystem::path& path) {
@@ -147,9 +153,23 @@ std::string FileSaveStorage::Digest(std::string_view text) { return Engine::Sha2
 
 std::string FileSaveStorage::Fingerprint(std::string_view key) const {
   const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
   if (FolderProblem()) return fmt::format("{0}|{0}|{0}", UnreadablePart);
-  return fmt::format("{}|{}|{}", FilePart(current), FilePart(PathFor(key, BackupExtension)),
-                     FilePart(PathFor(key, TempExtension)));
+  // Saves that follow each other closely leave both files to be read back and compared: the
+  // backup is read beside the current file.
+  bool bothUnsettled = false;
+  {
+    std::lock_guard<std::mutex> hold(knownPartsLock);
+    const auto unsettled = [&](const std::filesystem::path& path) {
+      auto found = knownParts.find(path.string());
+      return found != knownParts.end() && found->second.unsettledBytes != nullptr;
+    };
+    bothUnsettled = unsettled(current) && unsettled(backup);
+  }
+  std::future<std::string> backupPart =
+      std::async(bothUnsettled ? std::launch::async : std::launch::deferred, [&] { return FilePart(backup); });
+  std::string currentPart = FilePart(current);
+  return fmt::format("{}|{}|{}", currentPart, backupPart.get(), FilePart(PathFor(key, TempExtension)));
 }
 
 // Hashed in pieces: a file too large to load still has a fingerprint, so a change to it is seen.
@@ -198,6 +218,7 @@ std::optional<std::string> FileSaveStorage::UnsettledPartOf(const std::filesyste
     known = found->second;
   }
   const std::string& expected = *known.unsettledBytes;
+  const int64_t comparedAtNs = SteadyNs();
   std::size_t at = 0;
   bool same = true;
   const Engine::IoResult read =
@@ -209,7 +230,7 @@ std::optional<std::string> FileSaveStorage::UnsettledPartOf(const std::filesyste
   // The stamp must have held throughout, as for a hash taken in pieces.
   const Engine::StatusResult after = Engine::FileSystem::Status(path);
   if (!after.ok || after.stamp != status.stamp) return std::nullopt;
-  KeepPart(path, status, takenAtNs, known.part, known.unsettledBytes);
+  KeepPart(path, status, takenAtNs, known.part, known.unsettledBytes, comparedAtNs);
   return known.part;
 }
 
@@ -224,17 +245,30 @@ std::string FileSaveStorage::WrittenPart(const std::filesystem::path& path, std:
   return part;
 }
 
+std::shared_ptr<const std::string> FileSaveStorage::ComparedBytesOf(const std::filesystem::path& path,
+                                                                    const Engine::StatusResult& status,
+                                                                    int64_t sinceNs, std::string& part) const {
+  if (!status.ok || status.kind != Engine::FileKind::File) return nullptr;
+  std::lock_guard<std::mutex> hold(knownPartsLock);
+  auto found = knownParts.find(path.string());
+  if (found == knownParts.end() || found->second.stamp != status.stamp || !found->second.unsettledBytes ||
+      found->second.comparedAtNs < sinceNs)
+    return nullptr;
+  part = found->second.part;
+  return found->second.unsettledBytes;
+}
+
 void FileSaveStorage::KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status,
                                int64_t takenAtNs, const std::string& part,
-                               std::shared_ptr<const std::string> bytes) const {
+                               std::shared_ptr<const std::string> bytes, int64_t comparedAtNs) const {
   // Bytes are kept only for a file of a size that saves have; a larger one is hashed again.
   constexpr std::size_t MaxUnsettledBytes = std::size_t{8} << 20;
   std::lock_guard<std::mutex> hold(knownPartsLock);
   const bool file = status.ok && status.kind == Engine::FileKind::File;
   if (file && Settled(status.stamp, takenAtNs)) {
-    knownParts[path.string()] = KnownPart{status.stamp, part, nullptr};
+    knownParts[path.string()] = KnownPart{status.stamp, part, nullptr, 0};
   } else if (file && bytes && bytes->size() == status.stamp.size && bytes->size() <= MaxUnsettledBytes) {
-    knownParts[path.string()] = KnownPart{status.stamp, part, std::move(bytes)};
+    knownParts[path.string()] = KnownPart{status.stamp, part, std::move(bytes), comparedAtNs};
   } else {
     knownParts.erase(path.string());
   }
@@ -459,10 +493,11 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   PrepareFolder();
   Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
   ThrowIfDeletionPending(key);
+  const int64_t observedAtNs = SteadyNs();
   Observe(key, scope, true);
   std::string files;
   try {
-    files = WriteFiles(key, json);
+    files = WriteFiles(key, json, observedAtNs);
   } catch (...) {
     RecordOwnMutation(key, scope);
     throw;
@@ -470,7 +505,7 @@ void FileSaveStorage::Write(std::string_view key, std::string_view json) {
   RecordOwnMutation(key, scope, std::move(files));
 }
 
-std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view json) {
+std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view json, int64_t observedAtNs) {
   const std::filesystem::path current = PathFor(key, MainExtension);
   const std::filesystem::path backup = PathFor(key, BackupExtension);
   const std::filesystem::path temp = PathFor(key, TempExtension);
@@ -497,12 +532,20 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
     // The part known of the current file names the bytes read when the file kept its stamp
     // throughout the read.
     const Engine::StatusResult before = Engine::FileSystem::Status(current);
-    Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
-    Check(read);
-    previous = std::make_shared<const std::string>(std::move(read.bytes));
-    previousPart = KnownPartOf(current, before, previous.get());
-    const Engine::StatusResult after = Engine::FileSystem::Status(current);
-    if (!after.ok || after.stamp != before.stamp) previousPart.reset();
+    // A file the Observe just read and found to hold the bytes last written need not be read
+    // again: while its stamp holds, those bytes are the previous text.
+    std::string comparedPart;
+    previous = ComparedBytesOf(current, before, observedAtNs, comparedPart);
+    if (previous) {
+      previousPart = std::move(comparedPart);
+    } else {
+      Engine::FileReadResult read = Engine::FileSystem::ReadFile(current, SaveFileRead);
+      Check(read);
+      previous = std::make_shared<const std::string>(std::move(read.bytes));
+      previousPart = KnownPartOf(current, before, previous.get());
+      const Engine::StatusResult after = Engine::FileSystem::Status(current);
+      if (!after.ok || after.stamp != before.stamp) previousPart.reset();
+    }
   }
   // Each text goes to a temporary file created new (one left by a crash may be read-only or a
   // link: it is replaced, never written through) and flushed; the two are written side by side
@@ -515,8 +558,13 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
   };
   std::future<Engine::IoResult> backupWritten;
   if (previous) {
-    backupWritten = std::async(std::launch::async | std::launch::deferred,
-                               [&] { return writeNew(backupTemp, *previous); });
+    backupWritten = std::async(std::launch::async | std::launch::deferred, [&] {
+      // The renames below replace both files; without their cached pages, dropped here while
+      // the device flushes the new ones, a replaced file is freed in little time.
+      Engine::FileSystem::DropCachedContents(backup);
+      Engine::FileSystem::DropCachedContents(current);
+      return writeNew(backupTemp, *previous);
+    });
   }
   const Engine::IoResult wrote = writeNew(temp, json);
   if (previous) {

@@ -94,6 +94,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
     Engine::FileStamp stamp;
     std::string part;
     std::shared_ptr<const std::string> unsettledBytes;
+    // When (steady clock) the file was last read and found to hold unsettledBytes; 0 while never.
+    int64_t comparedAtNs = 0;
   };
   class Scope;
 
@@ -115,12 +117,19 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::string WrittenPart(const std::filesystem::path& path, std::shared_ptr<const std::string> bytes,
                           std::optional<std::string> known = std::nullopt) const;
   void KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status, int64_t takenAtNs,
-                const std::string& part, std::shared_ptr<const std::string> bytes = nullptr) const;
+                const std::string& part, std::shared_ptr<const std::string> bytes = nullptr,
+                int64_t comparedAtNs = 0) const;
+  // The unsettled bytes kept for the file, when it was read and found to hold them at or after
+  // `sinceNs` and still has the stamp of `status`; nullptr otherwise.
+  std::shared_ptr<const std::string> ComparedBytesOf(const std::filesystem::path& path,
+                                                     const Engine::StatusResult& status, int64_t sinceNs,
+                                                     std::string& part) const;
   void ThrowIfDeletionPending(std::string_view key) const;
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   // Returns the fingerprint the write left.
-  std::string WriteFiles(std::string_view key, std::string_view json);
+  // `observedAtNs`: when (steady clock) the Observe before it began.
+  std::string WriteFiles(std::string_view key, std::string_view json, int64_t observedAtNs);
   // Why the save folder cannot be used (a link, not a folder), or nothing; a missing one is fine.
   std::optional<std::string> FolderProblem() const;
   void ThrowIfFolderUnusable() const;

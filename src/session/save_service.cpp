@@ -437,24 +437,19 @@ void SaveService::Save(GameSaveData& data) {
   data.SchemaVersion = GameSaveData::CurrentSchemaVersion;
   data.LastSaveTimestamp = clock->Now();
   {
-    // The raw sections are lent to the document for the write rather than copied, and go back
-    // to the record whatever happens. The server's view of PvP economy is rebuilt from each
-    // world and never belongs on the device: held aside, it is null and so not written.
+    // The text is written straight from the record, its raw sections included, without a
+    // document between. The server's view of PvP economy is rebuilt from each world and never
+    // belongs on the device: held aside, it is null and so not written; it goes back to the
+    // record whatever happens.
     std::optional<ColonyPvpEconomy> pvpEconomy = std::move(data.ColonyPvpEconomy);
     data.ColonyPvpEconomy.reset();
-    Value json;
     struct Return {
       GameSaveData& data;
-      Value& json;
       std::optional<ColonyPvpEconomy>& pvpEconomy;
-      ~Return() {
-        data.ReturnLentJson(json);
-        data.ColonyPvpEconomy = std::move(pvpEconomy);
-      }
-    } giveBack{data, json, pvpEconomy};
-    json = data.LendToJson(Engine::Json::Profile::Save);
+      ~Return() { data.ColonyPvpEconomy = std::move(pvpEconomy); }
+    } giveBack{data, pvpEconomy};
     saveText.clear();
-    Engine::Json::WriteIndented(json, saveText);
+    data.WriteSaveText(saveText);
   }
   const std::string& text = saveText;
   // A text that the next load would refuse as too large must never replace one it can read.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
@@ -26,6 +27,20 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
+// The extra members written after the known ones of those names, in their order. A known name
+// cannot be an extra; never let one shadow a section, nor an extra another that differs only in
+// case. Names are looked up in a set: a save may carry many thousands.
+std::vector<const Engine::Json::Member*> ExtrasBeside(const Engine::Json::Object& extras,
+                                                      const std::vector<std::string_view>& written) {
+  std::unordered_set<std::string> names;
+  for (std::string_view name : written) names.insert(AsciiLower(name));
+  std::vector<const Engine::Json::Member*> kept;
+  for (const Engine::Json::Member& extra : extras) {
+    if (names.insert(AsciiLower(extra.Name)).second) kept.push_back(&extra);
+  }
+  return kept;
+}
+
 }  // namespace
 
 Engine::Json::Value GameSaveData::ToJson(Engine::Json::Profile profile) const {
@@ -44,14 +59,25 @@ void GameSaveData::ReturnLentJson(Engine::Json::Value& json) { Engine::Json::Ret
 
 void GameSaveData::AddExtraMembers(Engine::Json::Object& object) const {
   if (ExtraMembers.Empty()) return;
-  // A known name cannot be an extra; never let one shadow a section, nor an extra another that
-  // differs only in case. Names are looked up in a set: a save may carry many thousands.
-  std::unordered_set<std::string> written;
-  for (const Engine::Json::Member& member : object) written.insert(AsciiLower(member.Name));
-  for (const Engine::Json::Member& extra : ExtraMembers) {
-    if (!written.insert(AsciiLower(extra.Name)).second) continue;
-    object.Set(extra.Name, extra.Value);
+  std::vector<std::string_view> written;
+  for (const Engine::Json::Member& member : object) written.push_back(member.Name);
+  for (const Engine::Json::Member* extra : ExtrasBeside(ExtraMembers, written)) object.Set(extra->Name, extra->Value);
+}
+
+void GameSaveData::WriteSaveText(std::string& out) const {
+  Engine::Json::Detail::IndentedStream stream(out);
+  stream.BeginObject();
+  std::vector<std::string_view> written;
+  Engine::Json::WriteMembersIndented(*this, Engine::Json::Profile::Save, stream,
+                                     ExtraMembers.Empty() ? nullptr : &written);
+  if (!ExtraMembers.Empty()) {
+    for (const Engine::Json::Member* extra : ExtrasBeside(ExtraMembers, written)) {
+      stream.Name(extra->Name);
+      stream.Put(extra->Value);
+    }
   }
+  stream.EndObject();
+  stream.Finish();
 }
 
 std::string GameSaveData::ToJsonText(Engine::Json::Profile profile) const {

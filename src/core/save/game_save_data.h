@@ -121,6 +121,8 @@ struct GameSaveData {
   // unchanged document.
   Engine::Json::Value LendToJson(Engine::Json::Profile profile);
   void ReturnLentJson(Engine::Json::Value& json);
+  // Appends the text of ToJsonText(Profile::Save), written straight from the record.
+  void WriteSaveText(std::string& out) const;
   // False when `json` is not an object (nothing read); member issues go to `context`.
   bool ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
   // The options under which a parse of a save never builds the unknown members that ReadFrom

@@ -722,6 +722,14 @@ TEST(SaveFixtureTest, ADocumentLentTheRawSectionsWritesTheSameBytesAndGivesThemB
   EXPECT_EQ(save.ToJsonText(Profile::Server), WrittenForServer);
 }
 
+// The save service writes the text straight from the record: the same bytes, extras included.
+TEST(SaveFixtureTest, TheTextWrittenStraightFromTheRecordIsTheDocumentsText) {
+  const GameSaveData save = Read(WrittenSave);
+  std::string text;
+  save.WriteSaveText(text);
+  EXPECT_EQ(text, WrittenSave);
+}
+
 TEST(SaveFixtureTest, TheServerFormReadsBackToTheSameSave) {
   const GameSaveData save = Read(WrittenForServer);
   EXPECT_EQ(save.ToJsonText(Profile::Save), WrittenSave);

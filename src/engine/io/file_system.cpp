@@ -304,6 +304,13 @@ IoResult FileSystem::CopyFile(const std::filesystem::path& from, const std::file
   return WriteFileAtomic(to, read.bytes);
 }
 
+void FileSystem::DropCachedContents(const std::filesystem::path& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) return;
+  struct stat info;
+  if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode)) ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 IoResult FileSystem::DeleteFile(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Success();
   return Failure(errno, "delete", path);

@@ -122,6 +122,10 @@ class FileSystem {
   // Copies the bytes of `from` (read as ReadFile reads) over `to`, replacing it whole through
   // WriteFileAtomic, so a link at `to` is replaced rather than written through.
   static IoResult CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Asks the system to drop the cached contents of a plain file (never through a link) that
+  // is about to be replaced, so that replacing it frees little; best effort, nothing changes
+  // on disk.
+  static void DropCachedContents(const std::filesystem::path& path);
   // Removes a file; a path that is already gone counts as done. Folders are refused.
   static IoResult DeleteFile(const std::filesystem::path& path);
   // Moves `from` to `to`, atomically replacing a file already at `to`.

@@ -250,6 +250,24 @@ TEST_F(FileSystemTest, WritesReplaceALinkAtThePathAndNeverWriteThroughIt) {
   EXPECT_EQ(Contents(File("link")), "copied");
 }
 
+// Dropping a file's cached contents changes nothing a reader or a stamp can see, and returns
+// at once for whatever else stands at the path.
+TEST_F(FileSystemTest, DroppingCachedContentsLeavesFilesAndStampsAsTheyWere) {
+  const std::string large(300 * 1024 + 5, 'q');
+  ASSERT_TRUE(FileSystem::WriteFile(File("save"), large).ok);
+  const StatusResult before = FileSystem::Status(File("save"));
+  FileSystem::DropCachedContents(File("save"));
+  EXPECT_EQ(Contents(File("save")), large);
+  EXPECT_TRUE(FileSystem::Status(File("save")).stamp == before.stamp);
+
+  ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
+  fs::create_symlink(File("save"), File("link"));
+  for (const char* name : {"fifo", "link", "missing"}) FileSystem::DropCachedContents(File(name));
+  EXPECT_EQ(FileSystem::Status(File("fifo")).kind, FileKind::Other);
+  EXPECT_EQ(FileSystem::Status(File("link")).kind, FileKind::Symlink);
+  EXPECT_EQ(FileSystem::Status(File("missing")).kind, FileKind::Missing);
+}
+
 TEST_F(FileSystemTest, RenameNoReplaceMovesOnlyOntoAnEmptyPlace) {
   ASSERT_TRUE(FileSystem::WriteFile(File("a"), "alpha").ok);
   ASSERT_TRUE(FileSystem::WriteFile(File("b"), "beta").ok);

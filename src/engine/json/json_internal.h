@@ -161,9 +161,9 @@ struct ValueAccess {
   }
   // Appends a member with a null value without looking for its name; the parser fills the
   // value in and calls FinishParsedObject once the object is complete.
-  static Member& AppendMember(Object& object, std::string_view name) {
+  [[gnu::always_inline]] static Member& AppendMember(Object& object, std::string_view name) {
     Object::Block* block = object.block;
-    if (block == nullptr || block->size == block->capacity) {
+    if (block == nullptr || block->size == block->capacity) [[unlikely]] {
       object.Grow(std::max<std::size_t>(4, object.Size() * 2));
       block = object.block;
     }
@@ -175,13 +175,26 @@ struct ValueAccess {
   // and drops predicted capacity that was not used. A small object's names are compared only
   // when `mayRepeat` (a NameFilter saw two alike). Each name met again is added to
   // `repeated`, while it holds fewer than `maxRepeated`, so a reader can say what it dropped.
-  static void FinishParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeated,
-                                 std::size_t maxRepeated);
+  [[gnu::always_inline]] static void FinishParsedObject(Object& object, bool mayRepeat,
+                                                        std::vector<std::string>& repeated,
+                                                        std::size_t maxRepeated) {
+    // Most objects are small, fresh of repeats and filled to their predicted size: nothing to do.
+    const Object::Block* block = object.block;
+    if (block == nullptr) return;
+    if (!mayRepeat && block->size <= IndexThreshold &&
+        block->capacity - block->size <= std::max<std::uint32_t>(2, block->size / 4))
+      return;
+    SettleParsedObject(object, mayRepeat, repeated, maxRepeated);
+  }
+  // Objects with this many members or fewer are searched without an index.
+  static constexpr std::size_t IndexThreshold = 8;
   // Destroys the text of a String whose box was carved and leaves the value null, returning
   // the slab whose block the caller must release; nullptr (and nothing done) otherwise.
   static Detail::Slab* DropCarvedString(Value& value) noexcept;
 
  private:
+  static void SettleParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeated,
+                                 std::size_t maxRepeated);
   static void* CarveBox(Value& value, std::size_t size, Detail::SlabCarver& carver) {
     Detail::Slab* slab = nullptr;
     void* memory = carver.Carve(sizeof(Detail::CarvedBoxHeader) + size, slab);

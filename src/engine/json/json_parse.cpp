@@ -21,10 +21,14 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the eight bytes of `chunk` (in text order) are all ASCII digits.
-bool AllDigits(std::uint64_t chunk) {
-  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
-         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
+// How many of the eight bytes of `chunk` (in text order, on a little-endian machine) are ASCII
+// digits before the first that is not. A byte's digit value, its bits against '0', is below 10
+// exactly for a digit; adding 0x76 sets its top bit otherwise. A carry out of a byte that is not
+// a digit only reaches the bytes after it, which do not count.
+std::size_t LeadingDigits(std::uint64_t chunk) {
+  const std::uint64_t values = chunk ^ 0x3030303030303030;
+  const std::uint64_t others = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+  return others == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
 }
 
 // The value of eight ASCII digits in text order, on a little-endian machine.
@@ -278,12 +282,25 @@ class Parser {
         ++q;  // a digit after it is a leading zero, refused below
       } else {
         if (std::endian::native == std::endian::little && end - q >= 8) {
-          // Eight digits at once, as timestamps and counters have.
+          // Up to eight digits at once, as timestamps, counters and levels have.
           std::uint64_t chunk;
           std::memcpy(&chunk, q, 8);
-          if (AllDigits(chunk)) {
+          const std::size_t digitCount = LeadingDigits(chunk);
+          if (digitCount == 8) {
             value = static_cast<std::int64_t>(EightDigits(chunk));
             q += 8;
+          } else {
+            // The digits moved to the end of the word, behind as many '0's as they are short.
+            const unsigned shift = static_cast<unsigned>(8 - digitCount) * 8;
+            value = static_cast<std::int64_t>(
+                EightDigits(((chunk ^ 0x3030303030303030) << shift) + 0x3030303030303030));
+            q += digitCount;
+            // What ends the digits lies within the word read.
+            if (*q != '.' && *q != 'e' && *q != 'E') {
+              ValueAccess::MakeInteger(out, *p == '-' ? -value : value);
+              p = q;
+              return true;
+            }
           }
         }
         while (q < end && IsDigit(*q) && q - digits < 18) value = value * 10 + (*q++ - '0');
@@ -516,8 +533,11 @@ class Parser {
         if (!Take(left, name.size() * TextWeight)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
         Member& member = ValueAccess::AppendMember(members, name);
-        SkipWhitespace();
-        if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        // The colon mostly follows the name straight away.
+        if (p == end || *p != ':') {
+          SkipWhitespace();
+          if (p == end || *p != ':') return Fail(p, "Expected ':' after a member name, found " + Describe(p));
+        }
         ++p;
         SkipWhitespace();
         if (p == end) return Fail(p, "Unexpected end of text; a member value was expected");

@@ -69,6 +69,37 @@ TEST(JsonParseTest, MalformedTextGivesAClearErrorWithItsPlace) {
   }
 }
 
+// Integers are read several digits at a time where the text allows: every length and sign,
+// with the text ending right after the number or going on, gives the number its digits say,
+// and a fraction after the digits makes it a decimal of the same digits.
+TEST(JsonParseTest, NumbersReadTheirDigitsWhateverFollowsThem) {
+  const std::string digits = "987654321012345678901";
+  const std::string contexts[] = {"#", "[#]", "[#,1]", "[#          ]", "[#\n        ]", "{\"k\": #}\n        "};
+  for (std::size_t length = 1; length <= digits.size(); ++length) {
+    for (const std::string sign : {"", "-"}) {
+      for (const std::string fraction : {"", ".5"}) {
+        const std::string number = sign + digits.substr(0, length) + fraction;
+        for (const std::string& context : contexts) {
+          std::string text = context;
+          text.replace(text.find('#'), 1, number);
+          SCOPED_TRACE(text);
+          const ParseResult result = Parse(text);
+          ASSERT_TRUE(result.ok) << result.error.Message;
+          const Value* value = &result.Value;
+          if (value->IsArray()) value = &value->AsArray().front();
+          if (value->IsObject()) value = value->Find("k");
+          ASSERT_NE(value, nullptr);
+          EXPECT_EQ(value->NumberText(), number);
+          EXPECT_EQ(value->IsInteger(), fraction.empty());
+          if (fraction.empty() && length <= 18) {
+            EXPECT_EQ(value->TryGetInt64(), std::stoll(number));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonParseTest, NestingBeyondTheLimitIsRefused) {
   auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
   EXPECT_TRUE(Parse(nested(256)).ok);

@@ -511,6 +511,105 @@ Value WriteAny(const Codec& codec, const void* value, Profile profile) {
   return Value();
 }
 
+namespace {
+
+struct StreamState {
+  const Codec* item;
+  Profile profile;
+  IndentedStream* out;
+};
+
+}  // namespace
+
+// Writes what WriteAny builds, member for member, without building it.
+void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedStream& out) {
+  switch (codec.kind) {
+    case CodecKind::Verbatim:
+      out.Put(*static_cast<const Value*>(value));
+      return;
+    case CodecKind::Bool:
+      out.PutBool(*static_cast<const bool*>(value));
+      return;
+    case CodecKind::Signed:
+      out.PutInteger(LoadSigned(value, codec.size));
+      return;
+    case CodecKind::Unsigned: {
+      const std::uint64_t number = LoadUnsigned(value, codec.size);
+      if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        out.PutInteger(static_cast<std::int64_t>(number));
+      } else {
+        out.Put(Value(number));
+      }
+      return;
+    }
+    case CodecKind::String:
+      out.PutString(*static_cast<const std::string*>(value));
+      return;
+    case CodecKind::Enum:
+      if (profile == Profile::Save) {
+        const auto number = codec.isSigned ? LoadSigned(value, codec.size)
+                                           : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
+        if (const std::string* name = OpsOf<EnumOps>(codec).names().NameOf(number)) {
+          out.PutString(*name);
+          return;
+        }
+      }
+      out.Put(IntegerValue(value, codec));
+      return;
+    case CodecKind::Nullable: {
+      const void* held = OpsOf<NullableOps>(codec).get(value);
+      if (held == nullptr) {
+        out.PutNull();
+      } else {
+        StreamAny(*codec.item, held, profile, out);
+      }
+      return;
+    }
+    case CodecKind::Record:
+      out.BeginObject();
+      OpsOf<RecordOps>(codec).table().StreamMembers(value, profile, out);
+      out.EndObject();
+      return;
+    case CodecKind::Cell: {
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      OpsOf<CellOps>(codec).get(value, x, y);
+      out.BeginObject();
+      out.Name("x");
+      out.PutInteger(x);
+      out.Name("y");
+      out.PutInteger(y);
+      out.EndObject();
+      return;
+    }
+    case CodecKind::Map: {
+      out.BeginObject();
+      StreamState state{codec.item, profile, &out};
+      OpsOf<MapOps>(codec).each(value, &state, [](void* raw, std::string_view key, const void* item) {
+        auto& s = *static_cast<StreamState*>(raw);
+        s.out->Name(key);
+        StreamAny(*s.item, item, s.profile, *s.out);
+      });
+      out.EndObject();
+      return;
+    }
+    case CodecKind::Sequence: {
+      out.BeginArray();
+      StreamState state{codec.item, profile, &out};
+      OpsOf<SequenceOps>(codec).each(value, &state, [](void* raw, const void* item) {
+        auto& s = *static_cast<StreamState*>(raw);
+        StreamAny(*s.item, item, s.profile, *s.out);
+      });
+      out.EndArray();
+      return;
+    }
+    default:
+      // Floats, doubles and decimals take the same Value as in WriteAny, so their text is the same.
+      out.Put(WriteAny(codec, value, profile));
+      return;
+  }
+}
+
 bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& context) {
   switch (codec.kind) {
     case CodecKind::Verbatim:
@@ -678,6 +777,31 @@ void RecordTable::WriteEntries(const void* record, void* lending, Profile profil
     } else {
       out.Set(entry.name, WriteAny(*entry.codec, member, profile));
     }
+  }
+}
+
+void RecordTable::StreamMembers(const void* record, Profile profile, IndentedStream& out,
+                                std::vector<std::string_view>* written) const {
+  for (const Entry& entry : entries) {
+    const bool omitNull = profile == Profile::Save || entry.flags == FieldFlags::OmitNull;
+    if (entry.computed) {
+      bool isNull = false;
+      Value json = entry.computed->Write(record, profile, isNull);
+      if (isNull && omitNull) continue;
+      out.Name(entry.name);
+      out.Put(json);
+    } else {
+      const void* member = static_cast<const char*>(record) + entry.offset;
+      if (IsNullAny(*entry.codec, member)) {
+        if (omitNull) continue;
+        out.Name(entry.name);
+        out.PutNull();
+      } else {
+        out.Name(entry.name);
+        StreamAny(*entry.codec, member, profile, out);
+      }
+    }
+    if (written != nullptr) written->push_back(entry.name);
   }
 }
 

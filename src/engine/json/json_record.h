@@ -299,6 +299,8 @@ struct MapOps {
 
 // The generic routines (json_record.cpp).
 Value WriteAny(const Codec& codec, const void* value, Profile profile);
+// Writes the indented text of WriteAny's value straight from the value.
+void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedStream& out);
 bool IsNullAny(const Codec& codec, const void* value);
 bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& context);
 // One element of an array or map: null empties a fresh element when the type allows.
@@ -546,6 +548,10 @@ class RecordTable {
   // ReturnLent moves them back from it.
   void LendRecord(void* record, Profile profile, Object& out) const;
   void ReturnLent(Object& json, void* record) const;
+  // The members WriteRecord writes, streamed into an object open in `out`; the names written
+  // go to `written` when given.
+  void StreamMembers(const void* record, Profile profile, IndentedStream& out,
+                     std::vector<std::string_view>* written = nullptr) const;
 
  protected:
   RecordTable();
@@ -632,6 +638,15 @@ Value LendToJson(T& record, Profile profile) {
 template <Detail::Record T>
 void ReturnLentJson(Value& json, T& record) {
   if (Object* object = json.TryGetObject()) JsonFields(Tag<T>{}).ReturnLent(*object, &record);
+}
+
+// The members of ToJson(record, profile), written into an object open in `out` without building
+// the document; `written` receives their names. For records with members of their own beyond
+// the table, which the caller writes after these.
+template <Detail::Record T>
+void WriteMembersIndented(const T& record, Profile profile, Detail::IndentedStream& out,
+                          std::vector<std::string_view>* written = nullptr) {
+  JsonFields(Tag<T>{}).StreamMembers(&record, profile, out, written);
 }
 
 // Save profile: indented text; Server profile: compact text.

@@ -133,6 +133,31 @@ ColonyData SampleColony() {
   return colony;
 }
 
+// A record streamed as text writes what the document it builds writes, in both profiles, at
+// the end of text already there.
+TEST(JsonRecordTest, StreamedMembersWriteTheTextOfTheirDocument) {
+  ColonyData rich = SampleColony();
+  rich.Name.clear();
+  rich.Ark207 = Parse(R"({"a":[1,{"b":[]},{},[[]]],"c":"\u0001\"","d":2.50,"e":null,"f":-0.0})").Value;
+  rich.Stock = CargoData{1, 2};
+  rich.LastState = SlotState::Allocated;
+  rich.Slots[1].State = static_cast<SlotState>(7);
+  rich.Slots[1].Units = {1};
+  const ColonyData colonies[] = {SampleColony(), ColonyData{}, std::move(rich)};
+  for (const ColonyData& colony : colonies) {
+    for (const Profile profile : {Profile::Save, Profile::Server}) {
+      std::string text = "before";
+      {
+        Detail::IndentedStream stream(text);
+        stream.BeginObject();
+        WriteMembersIndented(colony, profile, stream);
+        stream.EndObject();
+      }
+      EXPECT_EQ(text, "before" + WriteIndented(ToJson(colony, profile)));
+    }
+  }
+}
+
 TEST(JsonRecordTest, SaveProfileIsIndentedWithNamesAndNoNulls) {
   EXPECT_EQ(ToJsonText(SampleColony(), Profile::Save),
             R"({

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -31,9 +32,44 @@ const char* ValueKindName(ValueKind kind) {
 
 namespace {
 // Objects up to this size are searched linearly; beyond it a hash index is kept.
-constexpr std::size_t IndexThreshold = 8;
+constexpr std::size_t IndexThreshold = ValueAccess::IndexThreshold;
 
-std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// Member names are short: their first and last eight (or four) bytes, overlapping when fewer,
+// and their length, mixed with two multiplications.
+inline std::uint64_t Load64(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline std::uint32_t Load32(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline std::size_t HashName(std::string_view name) {
+  const char* p = name.data();
+  const std::size_t size = name.size();
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (size >= 8) {
+    a = Load64(p);
+    b = Load64(p + size - 8);
+    // The bytes between the first and last eight, eight at a time.
+    for (std::size_t at = 8; at + 8 < size; at += 8) a = (a ^ Load64(p + at)) * 0x9E3779B97F4A7C15ull;
+  } else if (size >= 4) {
+    a = Load32(p);
+    b = Load32(p + size - 4);
+  } else if (size > 0) {
+    a = static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[size / 2])) << 8 |
+        static_cast<std::uint64_t>(static_cast<unsigned char>(p[size - 1])) << 16;
+  }
+  std::uint64_t hash = (a ^ 0x9E3779B97F4A7C15ull) * (b ^ (size * 0xC2B2AE3D27D4EB4Full) ^ 0xBF58476D1CE4E5B9ull);
+  hash ^= hash >> 32;
+  hash *= 0x94D049BB133111EBull;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
 
 void InsertSlot(std::uint32_t* slots, std::uint32_t mask, std::string_view name, std::size_t position) {
   std::size_t slot = HashName(name) & mask;
@@ -274,7 +310,7 @@ bool Object::operator==(const Object& other) const {
 }
 
 // The parser appends members without lookups and settles the object once it is complete.
-void ValueAccess::FinishParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeatedNames,
+void ValueAccess::SettleParsedObject(Object& object, bool mayRepeat, std::vector<std::string>& repeatedNames,
                                      std::size_t maxRepeated) {
   Object::Block* block = object.block;
   if (block == nullptr) return;

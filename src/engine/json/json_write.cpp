@@ -59,14 +59,18 @@ struct Writer {
 struct GrowingWriter : Writer {
   std::string* text;
   char* limit;
+  GrowingWriter(std::string* text, char* at, char* limit) : Writer{at}, text(text), limit(limit) {}
   explicit GrowingWriter(std::string& out) : Writer{nullptr}, text(&out) {
     const std::size_t size = out.size();
     out.resize(std::max(out.capacity(), size + 256));
     at = out.data() + size;
     limit = out.data() + out.size();
   }
-  void Ensure(std::size_t bytes) {
-    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) return;
+  [[gnu::always_inline]] void Ensure(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) [[likely]] return;
+    Grow(bytes);
+  }
+  [[gnu::noinline]] void Grow(std::size_t bytes) {
     const std::size_t used = static_cast<std::size_t>(at - text->data());
     text->resize(std::max(text->size() * 2, used + bytes + Slack));
     at = text->data() + used;
@@ -168,6 +172,12 @@ __m128i SpecialBytes(__m128i chunk) {
       _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
 }
 #endif
+
+template <typename Sink>
+void PutQuotedView(Sink& out, std::string_view text) {
+  EnsureRoom(out, text.size() * 6 + 2);
+  PutQuotedText(out, text);
+}
 
 template <typename Sink>
 void PutQuoted(Sink& out, const std::string& text) {
@@ -373,5 +383,158 @@ void WriteIndented(const Value& value, std::string& out) {
   PutIndented(writer, value, 0);
   writer.Finish();
 }
+
+namespace Detail {
+
+namespace {
+constexpr char ArrayFrame = 1;
+constexpr char WrittenFrame = 2;
+}  // namespace
+
+// The writer's state lives in the stream between calls; each call resumes it.
+template <typename Write>
+void IndentedStream::Resume(Write write) {
+  GrowingWriter writer(text, at, limit);
+  write(writer);
+  at = writer.at;
+  limit = writer.limit;
+}
+
+IndentedStream::IndentedStream(std::string& out) {
+  GrowingWriter writer(out);
+  text = writer.text;
+  at = writer.at;
+  limit = writer.limit;
+}
+
+void IndentedStream::Finish() {
+  if (text == nullptr) return;
+  text->resize(static_cast<std::size_t>(at - text->data()));
+  text = nullptr;
+}
+
+// As PutIndented places an element: after a comma unless first, on a line of its own.
+void IndentedStream::BeforeValue() {
+  if (open.empty() || !(open.back() & ArrayFrame)) return;
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(1);
+    if (open.back() & WrittenFrame) writer.Put(',');
+    open.back() = static_cast<char>(open.back() | WrittenFrame);
+    PutNewLine(writer, level);
+  });
+}
+
+// As PutIndented starts a member: after a comma unless first, its name on a line of its own.
+template <typename PutName>
+void IndentedStream::StartMember(PutName putName) {
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(1);
+    if (open.back() & WrittenFrame) writer.Put(',');
+    open.back() = static_cast<char>(open.back() | WrittenFrame);
+    PutNewLine(writer, level);
+    putName(writer);
+    writer.Put(": ", 2);
+  });
+}
+
+void IndentedStream::Name(std::string_view name) {
+  StartMember([&](GrowingWriter& writer) { PutQuotedView(writer, name); });
+}
+
+// A name held in a string takes the writers' short-text path.
+void IndentedStream::Name(const std::string& name) {
+  StartMember([&](GrowingWriter& writer) { PutQuoted(writer, name); });
+}
+
+void IndentedStream::BeginObject() {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(1);
+    writer.Put('{');
+  });
+  open.push_back(0);
+  ++level;
+}
+
+void IndentedStream::BeginArray() {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(1);
+    writer.Put('[');
+  });
+  open.push_back(ArrayFrame);
+  ++level;
+}
+
+void IndentedStream::EndObject() {
+  const bool written = open.back() & WrittenFrame;
+  open.pop_back();
+  --level;
+  Resume([&](GrowingWriter& writer) {
+    if (written) PutNewLine(writer, level);
+    writer.Ensure(1);
+    writer.Put('}');
+  });
+}
+
+void IndentedStream::EndArray() {
+  const bool written = open.back() & WrittenFrame;
+  open.pop_back();
+  --level;
+  Resume([&](GrowingWriter& writer) {
+    if (written) PutNewLine(writer, level);
+    writer.Ensure(1);
+    writer.Put(']');
+  });
+}
+
+void IndentedStream::Put(const Value& value) {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    PutIndented(writer, value, level);
+  });
+}
+
+void IndentedStream::PutString(const std::string& value) {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    if (value.empty()) {
+      writer.Ensure(2);
+      writer.Put("\"\"", 2);
+    } else {
+      PutQuoted(writer, value);
+    }
+  });
+}
+
+void IndentedStream::PutInteger(std::int64_t value) {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(20);
+    writer.PutInteger(value);
+  });
+}
+
+void IndentedStream::PutBool(bool value) {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(5);
+    if (value) {
+      writer.Put("true", 4);
+    } else {
+      writer.Put("false", 5);
+    }
+  });
+}
+
+void IndentedStream::PutNull() {
+  BeforeValue();
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(4);
+    writer.Put("null", 4);
+  });
+}
+
+}  // namespace Detail
 
 }  // namespace Engine::Json

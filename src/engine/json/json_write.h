@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/json/json_value.h"
 
@@ -27,4 +29,49 @@ std::string WriteIndented(const Value& value);
 // one pass, without counting the text first.
 void WriteIndented(const Value& value, std::string& out);
 
+namespace Detail {
+
+// Indented text written piece by piece, byte for byte as WriteIndented writes the document
+// those pieces would build: writers of records stream them out without building the document
+// first. Appends to the string, growing it as WriteIndented does; Finish (or the destructor)
+// trims it to the text. Members are written as given: the caller keeps their names unique.
+class IndentedStream {
+ public:
+  explicit IndentedStream(std::string& out);
+  IndentedStream(const IndentedStream&) = delete;
+  IndentedStream& operator=(const IndentedStream&) = delete;
+  ~IndentedStream() { Finish(); }
+
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  // Within an object: the next member's name; its value follows.
+  void Name(std::string_view name);
+  void Name(const std::string& name);
+  void Name(const char* name) { Name(std::string_view(name)); }
+  // A whole value (a container is written indented at its place).
+  void Put(const Value& value);
+  void PutString(const std::string& text);
+  void PutInteger(std::int64_t value);
+  void PutBool(bool value);
+  void PutNull();
+  void Finish();
+
+ private:
+  void BeforeValue();
+  template <typename Write>
+  void Resume(Write write);
+  template <typename PutName>
+  void StartMember(PutName putName);
+
+  std::string* text;
+  char* at;
+  char* limit;
+  int level = 0;
+  // Per open container: bit 0 an array, bit 1 something written in it.
+  std::string open;
+};
+
+}  // namespace Detail
 }  // namespace Engine::Json
