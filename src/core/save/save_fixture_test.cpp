@@ -724,10 +724,17 @@ TEST(SaveFixtureTest, ADocumentLentTheRawSectionsWritesTheSameBytesAndGivesThemB
 
 // The save service writes the text straight from the record: the same bytes, extras included.
 TEST(SaveFixtureTest, TheTextWrittenStraightFromTheRecordIsTheDocumentsText) {
-  const GameSaveData save = Read(WrittenSave);
+  GameSaveData save = Read(WrittenSave);
   std::string text;
   save.WriteSaveText(text);
   EXPECT_EQ(text, WrittenSave);
+  // Members the fixture leaves empty: the receipts' own ordered map among them.
+  save.Captains.GrowthReceipts.insert_or_assign("r-2", "level|CAP_B01|1|False");
+  save.Captains.GrowthReceipts.insert_or_assign("r-1", "star|CAP_B01|2|True");
+  text.clear();
+  save.WriteSaveText(text);
+  EXPECT_EQ(text, save.ToJsonText(Profile::Save));
+  EXPECT_NE(text.find("\"r-2\": \"level|CAP_B01|1|False\""), std::string::npos);
 }
 
 TEST(SaveFixtureTest, TheServerFormReadsBackToTheSameSave) {
