@@ -128,8 +128,12 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
                                                    : side.LoopAttack(*member) / attack});
     }
   }
-  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
-                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
+  if (lead.RpsTarget != target) {
+    lead.RpsTarget = target;
+    lead.RpsAtTarget = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass);
+  }
+  const double rps =
+      lead.RpsAtTarget * CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
   const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
                                                  : state.Ruleset->DefenceAgainst(state, enemy, target);
   const double a = attackFactor * attack;

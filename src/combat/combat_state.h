@@ -61,6 +61,10 @@ struct GroupState {
   // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
   // when the battle is set up.
   double DamageBonus = 0.0;
+  // The class multiplier of the group's salvos at RpsTarget, the target it last aimed at, for
+  // the battle loop: a target's class never changes, so it is looked up again only for another.
+  const GroupState* RpsTarget = nullptr;
+  double RpsAtTarget = 1.0;
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }
