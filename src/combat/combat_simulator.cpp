@@ -82,7 +82,8 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     }
     scratch.candidateCount[sideIndex] = count;
     earliest = sideEarliest < earliest ? sideEarliest : earliest;
-    if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
+    // The time first: the pool is seldom due, and the time is the cheaper question.
+    if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
 }
@@ -163,7 +164,8 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
     pool.TargetClass = targetClass;
   }
   const double attack = pool.CurrentAttack();
-  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
   double damage = 0.0;
   if (attack > 0 && attack + defence > 0) {
     damage = attack * attack / (attack + defence) * std::max(0.0, 1.0 - target->Snapshot->DamageReduction);
@@ -220,7 +222,7 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         !PrepareSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
     }
-    if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon &&
+    if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
         !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
       salvos.DropLast();
     }
