@@ -205,10 +205,14 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     scratch.due.clear();
     scratch.battery.clear();
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+    // Held apart: the salvos write flags that, to the compiler, might be the list itself.
+    GroupState* const* const candidates = scratch.candidates[sideIndex].data();
+    const size_t candidateCount = scratch.candidateCount[sideIndex];
+    const double dueBy = time + CombatSimulator::TimeEpsilon;
+    for (size_t i = 0; i < candidateCount; ++i) {
       // Nothing has fallen since the walk that found the candidates among the living.
-      GroupState& group = *scratch.candidates[sideIndex][i];
-      if (group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
+      GroupState& group = *candidates[i];
+      if (group.NextSalvoTime > dueBy) continue;
       if (group.Snapshot->IsBatteryContributor) {
         scratch.battery.push_back(&group);
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
