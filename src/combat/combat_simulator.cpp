@@ -477,7 +477,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       break;
     }
   }
-  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
+  for (auto& side : state.Sides) {
+    side.LoopHealthRatio.reset();
+    side.SettleSteadyUses();
+  }
   return state;
 }
 
