@@ -64,8 +64,8 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   for (size_t kind = 0; kind < windowsByKind_.size(); ++kind) {
     const auto& windows = windowsByKind_[kind];
     SteadyKind& steady = steady_[kind];
-    steady.Steady = !windows.empty() &&
-                    std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
+    steady.Steady =
+        std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
     if (!steady.Steady) continue;
     // In window order, as the walk multiplies them.
     for (const WindowState* window : windows) steady.Product *= window->Window().Value;

@@ -207,8 +207,8 @@ class SideState {
     return index < windowsByKind_.size() ? windowsByKind_[index] : noWindows_;
   }
 
-  // Kinds whose windows, at least one, are all open for every group all battle long: their
-  // product is fixed when the state is built. The battle loop's Factor takes it from here and
+  // Kinds whose windows, if any, are all open for every group all battle long: their product is
+  // fixed when the state is built. The battle loop's Factor takes it from here and
   // counts the use each of those windows had of it; SettleSteadyUses adds the counts to the
   // windows when the loop ends. Nothing reads such a window's uses before, and the loop's
   // salvos are prepared inside it only.
