@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "combat/combat_ruleset.h"
 #include "combat/combat_setup.h"
@@ -10,7 +11,9 @@
 
 namespace QuarnHalvane::Combat {
 
-CombatReport CombatReportBuilder::Build(const CombatState& state) {
+namespace {
+// Everything but the event log.
+CombatReport BuildAllButEvents(const CombatState& state) {
   CombatReport report;
   report.ReportId = state.Setup->ReportId;
   report.Timestamp = state.Setup->Timestamp;
@@ -20,10 +23,24 @@ CombatReport CombatReportBuilder::Build(const CombatState& state) {
   report.TurnCount = state.FinalTurn;
   report.DurationSeconds = state.Time;
   report.IsRead = false;
-  report.Sides.push_back(BuildSide(state.Attacker(), state.Outcome, state.CompositionRpsFor(0)));
-  report.Sides.push_back(BuildSide(state.Defender(), LossClassifier::Mirror(state.Outcome), state.CompositionRpsFor(1)));
+  report.Sides.reserve(2);
+  report.Sides.push_back(CombatReportBuilder::BuildSide(state.Attacker(), state.Outcome, state.CompositionRpsFor(0)));
+  report.Sides.push_back(
+      CombatReportBuilder::BuildSide(state.Defender(), LossClassifier::Mirror(state.Outcome), state.CompositionRpsFor(1)));
   report.Reasons = ReasonSelector::Select(state);
+  return report;
+}
+}  // namespace
+
+CombatReport CombatReportBuilder::Build(const CombatState& state) {
+  CombatReport report = BuildAllButEvents(state);
   report.Events = state.Events;
+  return report;
+}
+
+CombatReport CombatReportBuilder::Build(CombatState&& state) {
+  CombatReport report = BuildAllButEvents(state);
+  report.Events = std::move(state.Events);
   return report;
 }
 

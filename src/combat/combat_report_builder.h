@@ -9,6 +9,8 @@ namespace QuarnHalvane::Combat {
 // Turns a finished battle into its report.
 struct CombatReportBuilder {
   static CombatReport Build(const CombatState& state);
+  // The same report, taking over the state's event log instead of copying it.
+  static CombatReport Build(CombatState&& state);
   static CombatReportSide BuildSide(const SideState& side, CombatOutcome outcome, double compositionRps);
   static CombatReportGroup BuildGroup(const GroupState& group, CombatOutcome outcome, double permanentLossReduction);
   static RobotPoolReport BuildRobots(const SideState& side);

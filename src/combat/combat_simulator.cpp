@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "combat/combat_report_builder.h"
@@ -22,13 +23,13 @@ struct Scratch {
   PendingSalvos salvos;
   std::vector<GroupState*> due;
   std::vector<GroupState*> battery;
-  // Per side, in group order, the living groups that may be due at the next instant: a superset
+  // Per side, in fire order, the living groups that may be due at the next instant: a superset
   // of those due, found by the walk that finds the instant: the first candidateCount entries of
   // a list sized for the side once.
   std::array<std::vector<GroupState*>, 2> candidates;
   std::array<size_t, 2> candidateCount{};
   bool firstSalvoSeen = false;
-  // Per side, in group order, the groups whose destruction is not recorded yet. A group falls
+  // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
   // the living groups, and a side is annihilated exactly when its list is empty.
   std::array<std::vector<GroupState*>, 2> standing;
@@ -38,6 +39,14 @@ struct Scratch {
   // Each side's morale damage factor, read by every salvo of the next instant.
   std::array<double, 2> moraleFactor{};
 };
+
+// A side's salvos of an instant are prepared in this order, each rank in group order: groups
+// outside the class triangle, the ordinary warships, then the battery. Walking the groups so
+// ordered, the loop prepares each salvo as it meets its group and the salvos keep their order.
+int FireRank(const GroupState& group) {
+  if (group.Snapshot->IsBatteryContributor) return 2;
+  return CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass) ? 1 : 0;
+}
 
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after.
 void RefreshHealth(CombatState& state, Scratch& scratch) {
@@ -73,7 +82,8 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
     }
     scratch.candidateCount[sideIndex] = count;
     earliest = sideEarliest < earliest ? sideEarliest : earliest;
-    if (side.Robots.IsActive() && side.Robots.NextSalvoTime < earliest) earliest = side.Robots.NextSalvoTime;
+    // The time first: the pool is seldom due, and the time is the cheaper question.
+    if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
   }
   return earliest;
 }
@@ -119,8 +129,12 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
                                                    : side.LoopAttack(*member) / attack});
     }
   }
-  const double rps = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass) *
-                     CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
+  if (lead.RpsTarget != target) {
+    lead.RpsTarget = target;
+    lead.RpsAtTarget = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass);
+  }
+  const double rps =
+      lead.RpsAtTarget * CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
   const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
                                                  : state.Ruleset->DefenceAgainst(state, enemy, target);
   const double a = attackFactor * attack;
@@ -150,7 +164,8 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
     pool.TargetClass = targetClass;
   }
   const double attack = pool.CurrentAttack();
-  const double defence = state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
   double damage = 0.0;
   if (attack > 0 && attack + defence > 0) {
     damage = attack * attack / (attack + defence) * std::max(0.0, 1.0 - target->Snapshot->DamageReduction);
@@ -162,43 +177,56 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
   return true;
 }
 
+// The first group to fire in the battle, by side and then group order, as the log names it;
+// the candidates are walked in fire order, so the lowest index among the due ones is sought.
+void RecordFirstSalvo(CombatState& state, double time, int turn, Scratch& scratch) {
+  for (auto& side : state.Sides) {
+    const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    const GroupState* first = nullptr;
+    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+      const GroupState& group = *scratch.candidates[sideIndex][i];
+      if (group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
+      if (!first || group.GroupIndex < first->GroupIndex) first = &group;
+    }
+    if (first) {
+      scratch.firstSalvoSeen = true;
+      state.Record(turn, CombatEventType::FirstSalvo, side.SideIndex, first->Snapshot->UnitId);
+      return;
+    }
+  }
+}
+
 void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   auto& salvos = scratch.salvos;
   salvos.Clear();
+  if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, time, turn, scratch);
+  const bool standard = state.StandardRuleset();
   for (auto& side : state.Sides) {
     scratch.due.clear();
     scratch.battery.clear();
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
+    // Held apart: the salvos write flags that, to the compiler, might be the list itself.
+    GroupState* const* const candidates = scratch.candidates[sideIndex].data();
+    const size_t candidateCount = scratch.candidateCount[sideIndex];
+    const double dueBy = time + CombatSimulator::TimeEpsilon;
+    for (size_t i = 0; i < candidateCount; ++i) {
       // Nothing has fallen since the walk that found the candidates among the living.
-      GroupState& group = *scratch.candidates[sideIndex][i];
-      if (group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
-      if (!scratch.firstSalvoSeen) {
-        scratch.firstSalvoSeen = true;
-        state.Record(turn, CombatEventType::FirstSalvo, side.SideIndex, group.Snapshot->UnitId);
-      }
+      GroupState& group = *candidates[i];
+      if (group.NextSalvoTime > dueBy) continue;
       if (group.Snapshot->IsBatteryContributor) {
         scratch.battery.push_back(&group);
-      } else if (CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+      } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.due.push_back(&group);
       } else if (!PrepareSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
         salvos.DropLast();
       }
     }
-    if (state.StandardRuleset()) {
-      for (GroupState* group : scratch.due) {
-        if (!PrepareSalvo(state, side, *group, turn, time, nullptr, salvos.Add())) {
-          salvos.DropLast();
-        }
-      }
-    } else if (!scratch.due.empty()) {
-      state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
-    }
+    if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
     if (!scratch.battery.empty() &&
         !PrepareSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
     }
-    if (side.Robots.IsActive() && side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon &&
+    if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
         !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
       salvos.DropLast();
     }
@@ -313,14 +341,50 @@ void EvaluateTriggers(CombatState& state, int turn) {
   }
 }
 
-void CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
+// True when a side began its retreat.
+bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
+  bool began = false;
   for (auto& side : state.Sides) {
     if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)].empty()) continue;
     if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
       side.BeginRetreat(turn);
       state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
+      began = true;
     }
   }
+  return began;
+}
+
+// When the battle ends unless a side is annihilated first: the turn cap, or the end of the
+// earliest retreat. It changes only when a retreat begins.
+struct BattleEnd {
+  double limit;
+  int64_t limitTurn;
+  bool fromRetreat = false;
+  // -1 when both retreats end together.
+  int retreatingSide = -1;
+};
+
+BattleEnd EndOf(const CombatState& state) {
+  const CombatRules& rules = state.Rules;
+  BattleEnd end{rules.TurnLengthSeconds * rules.MaxTurns, rules.MaxTurns};
+  for (const auto& side : state.Sides) {
+    if (side.RetreatStartTurn <= 0) continue;
+    // A retreat without factors still ends no earlier than the turn it began in: the battle
+    // must never end before a time it has already reached.
+    const int64_t endTurn =
+        std::max(int64_t{side.RetreatStartTurn}, int64_t{side.RetreatStartTurn} + rules.RetreatDurationTurns() - 1);
+    const double endTime = rules.TurnLengthSeconds * static_cast<double>(endTurn);
+    if (endTime < end.limit) {
+      end.limit = endTime;
+      end.limitTurn = endTurn;
+      end.fromRetreat = true;
+      end.retreatingSide = side.SideIndex;
+    } else if (end.fromRetreat && endTime <= end.limit + CombatSimulator::TimeEpsilon) {
+      end.retreatingSide = -1;
+    }
+  }
+  return end;
 }
 
 bool DecideByAnnihilation(const Scratch& scratch, CombatOutcome& outcome) {
@@ -360,16 +424,14 @@ void CombatSimulator::AimAt(GroupState& group, ShipClass targetClass) {
 }
 
 CombatReport CombatSimulator::Run(const CombatSetup& setup) {
-  const CombatState state = Simulate(setup);
-  return CombatReportBuilder::Build(state);
+  CombatState state = Simulate(setup);
+  return CombatReportBuilder::Build(std::move(state));
 }
 
 CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   setup.Validate();
   CombatState state(setup);
   state.Ruleset->Begin(state);
-  const CombatRules& rules = state.Rules;
-  const double capTime = rules.TurnLengthSeconds * rules.MaxTurns;
   Scratch scratch;
   // At most one salvo per group and one per robot pool in an instant; the lists get their room
   // once rather than growing through the first instants.
@@ -377,42 +439,27 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   scratch.salvos.Reserve(groups + 2);
   scratch.due.reserve(groups);
   scratch.battery.reserve(groups);
+  // The log's usual entries: the first salvo, a fall per group and a retreat per side.
+  state.Events.reserve(groups + 3);
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
     scratch.standing[sideIndex].reserve(side.Groups.size());
-    for (auto& group : side.Groups) {
-      if (!group.IsDestroyed()) scratch.standing[sideIndex].push_back(&group);
+    for (int rank = 0; rank < 3; ++rank) {
+      for (auto& group : side.Groups) {
+        if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing[sideIndex].push_back(&group);
+      }
     }
     scratch.candidates[sideIndex].resize(side.Groups.size());
   }
   RefreshHealth(state, scratch);
+  BattleEnd end = EndOf(state);
   for (;;) {
     const double t = EarliestSalvoTime(state, scratch);
-    double limit = capTime;
-    int64_t limitTurn = rules.MaxTurns;
-    bool fromRetreat = false;
-    int retreatingSide = -1;
-    for (const auto& side : state.Sides) {
-      if (side.RetreatStartTurn <= 0) continue;
-      // A retreat without factors still ends no earlier than the turn it began in: the battle
-      // must never end before a time it has already reached.
-      const int64_t endTurn =
-          std::max(int64_t{side.RetreatStartTurn}, int64_t{side.RetreatStartTurn} + rules.RetreatDurationTurns() - 1);
-      const double endTime = rules.TurnLengthSeconds * static_cast<double>(endTurn);
-      if (endTime < limit) {
-        limit = endTime;
-        limitTurn = endTurn;
-        fromRetreat = true;
-        retreatingSide = side.SideIndex;
-      } else if (fromRetreat && endTime <= limit + TimeEpsilon) {
-        retreatingSide = -1;
-      }
-    }
-    if (t > limit + TimeEpsilon) {
-      state.Time = limit;
+    if (t > end.limit + TimeEpsilon) {
+      state.Time = end.limit;
       // The end turn lies at or below the turn cap, so it fits an int.
-      state.FinalTurn = static_cast<int>(limitTurn);
-      state.Outcome = RetreatOutcome(fromRetreat ? retreatingSide : -1);
+      state.FinalTurn = static_cast<int>(end.limitTurn);
+      state.Outcome = RetreatOutcome(end.fromRetreat ? end.retreatingSide : -1);
       break;
     }
     state.Time = t;
@@ -422,7 +469,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
     ++state.ResolvedSalvos;
     RecordDestroyedGroups(state, turn, scratch);
     EvaluateTriggers(state, turn);
-    CheckRetreatThresholds(state, turn, scratch);
+    if (CheckRetreatThresholds(state, turn, scratch)) end = EndOf(state);
     CombatOutcome decision;
     if (DecideByAnnihilation(scratch, decision)) {
       state.FinalTurn = turn;
@@ -430,7 +477,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       break;
     }
   }
-  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
+  for (auto& side : state.Sides) {
+    side.LoopHealthRatio.reset();
+    side.SettleSteadyUses();
+  }
   return state;
 }
 

@@ -193,6 +193,34 @@ TEST(CombatSimulatorTest, BatteryFiresAsOneSalvoAndSharesTheDamage) {
   EXPECT_EQ(state.Attacker().Groups[1].SalvoCount, 1);
 }
 
+TEST(CombatSimulatorTest, FirstSalvoNamesTheFirstGroupDueInGroupOrder) {
+  // Both are due at once; the civilian's salvo is prepared before the raider's.
+  CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 1), Group("c", ShipClass::Civilian, 1, 100, 1)}),
+                             Fleet("d", {Group("g", ShipClass::Guardian, 1, 100, 1, 0, 3.0)}));
+  const CombatReport report = CombatSimulator::Run(setup);
+  EXPECT_TRUE(HasEvent(report, CombatEventType::FirstSalvo, 1, 0, "r"));
+}
+
+TEST(CombatSimulatorTest, WindowsOpenAllBattleCountAUseForEverySalvoTheyActOn) {
+  FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 5, 1e6, 1), Group("w", ShipClass::Warship, 5, 1e6, 1, 0, 3.0)});
+  CombatWindow attack;
+  attack.Kind = WindowEffect::AttackFactor;
+  attack.Value = 2.0;
+  attacker.Windows = {attack, attack};
+  FleetSnapshot defender = Fleet("d", {Group("g", ShipClass::Guardian, 5, 1e6, 1)});
+  CombatWindow shield;
+  shield.Kind = WindowEffect::DamageTakenFactor;
+  shield.Value = 0.5;
+  defender.Windows = {shield};
+  const CombatSetup setup = Battle(attacker, defender);
+  const CombatState state = CombatSimulator::Simulate(setup);
+  const int salvos = state.Attacker().Groups[0].SalvoCount + state.Attacker().Groups[1].SalvoCount;
+  EXPECT_EQ(salvos, 50);
+  EXPECT_EQ(state.Attacker().Windows[0].Uses(), salvos);
+  EXPECT_EQ(state.Attacker().Windows[1].Uses(), salvos);
+  EXPECT_EQ(state.Defender().Windows[0].Uses(), salvos);
+}
+
 // Text form of a report with every double at full precision, for comparing runs.
 std::string Serialise(const CombatReport& r) {
   std::string out = fmt::format("{}|{}|{}|{}|{}|{}|{:.17g}\n", r.ReportId, r.Timestamp, static_cast<int>(r.Mode),

@@ -61,6 +61,24 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
     if (window.Window().WatchesHealth()) healthWatchingWindows_.push_back(&window);
     if (window.IsEdgeTriggered()) edgeTriggeredWindows_.push_back(&window);
   }
+  for (size_t kind = 0; kind < windowsByKind_.size(); ++kind) {
+    const auto& windows = windowsByKind_[kind];
+    SteadyKind& steady = steady_[kind];
+    steady.Steady =
+        std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
+    if (!steady.Steady) continue;
+    // In window order, as the walk multiplies them.
+    for (const WindowState* window : windows) steady.Product *= window->Window().Value;
+  }
+}
+
+void SideState::SettleSteadyUses() {
+  for (size_t kind = 0; kind < steady_.size(); ++kind) {
+    SteadyKind& steady = steady_[kind];
+    if (!steady.Steady || steady.Reads == 0) continue;
+    for (WindowState* window : windowsByKind_[kind]) window->Spend(steady.Reads);
+    steady.Reads = 0;
+  }
 }
 
 

@@ -61,6 +61,10 @@ struct GroupState {
   // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
   // when the battle is set up.
   double DamageBonus = 0.0;
+  // The class multiplier of the group's salvos at RpsTarget, the target it last aimed at, for
+  // the battle loop: a target's class never changes, so it is looked up again only for another.
+  const GroupState* RpsTarget = nullptr;
+  double RpsAtTarget = 1.0;
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }
@@ -203,6 +207,22 @@ class SideState {
     return index < windowsByKind_.size() ? windowsByKind_[index] : noWindows_;
   }
 
+  // Kinds whose windows, if any, are all open for every group all battle long: their product is
+  // fixed when the state is built. The battle loop's Factor takes it from here and
+  // counts the use each of those windows had of it; SettleSteadyUses adds the counts to the
+  // windows when the loop ends. Nothing reads such a window's uses before, and the loop's
+  // salvos are prepared inside it only.
+  bool IsSteady(WindowEffect kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index < steady_.size() && steady_[index].Steady;
+  }
+  double ReadSteady(WindowEffect kind) {
+    SteadyKind& steady = steady_[static_cast<size_t>(kind)];
+    ++steady.Reads;
+    return steady.Product;
+  }
+  void SettleSteadyUses();
+
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
@@ -237,6 +257,12 @@ class SideState {
   GroupState* robotAnchor_ = nullptr;
   std::array<std::vector<WindowState*>, 5> windowsByKind_;
   std::vector<WindowState*> noWindows_;
+  struct SteadyKind {
+    bool Steady = false;
+    double Product = 1.0;
+    int Reads = 0;
+  };
+  std::array<SteadyKind, 5> steady_{};
   std::vector<WindowState*> healthWatchingWindows_;
   std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
@@ -308,7 +334,11 @@ struct CombatWindows {
   static double WatchedHealth(const SideState& side, int conditionGroup);
   static double Walk(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,
                      TouchedWindows* touched, bool spend);
-  static double Factor(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time) {
+  // Always inlined: the loop that asks has grown past the inliner's budget, and as a call the
+  // steady case cost more than the walk it spares.
+  [[gnu::always_inline]] static double Factor(const CombatState& state, SideState& side, int groupIndex,
+                                              WindowEffect kind, double time) {
+    if (side.IsSteady(kind)) return side.ReadSteady(kind);
     return Walk(state, side, groupIndex, kind, time, nullptr, true);
   }
   static double Read(const CombatState& state, SideState& side, int groupIndex, WindowEffect kind, double time,

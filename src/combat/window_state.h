@@ -57,6 +57,7 @@ class WindowState {
     return true;
   }
   void Spend() { ++uses_; }
+  void Spend(int times) { uses_ += times; }
   void Disarm() { armed_ = false; }
   // The health ratio a health trigger watches, for the salvos of the battle loop: the loop works
   // it out after every instant, as health changes only when salvos land.
