@@ -91,8 +91,8 @@ ColonyHud::ColonyHud()
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
-      construction(std::make_unique<ConstructionScreen>(*context, *widgets, *sheetWidgets, *editGates, *actions,
-                                                        *crateApproval)) {
+      construction(
+          std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));

@@ -74,9 +74,9 @@ std::string Join(const std::vector<std::string>& lines) {
   return joined;
 }
 
-std::span<const BuildingInstance* const> AllOf(const Economy::BuildingManager& manager) {
+std::vector<const BuildingInstance*> AllOf(const Economy::BuildingManager& manager) {
   const std::vector<BuildingInstance*>& all = manager.GetAll();
-  return {all.data(), all.size()};
+  return {all.begin(), all.end()};
 }
 
 }  // namespace
@@ -98,9 +98,9 @@ struct ConstructionScreen::Facility {
   std::function<void()> splitRefresh;
 };
 
-ConstructionScreen::ConstructionScreen(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet,
-                                       const HudEditGates& gates, ColonyActionRoad& road, CrateApproval& crates)
-    : context(context), widgets(widgets), sheet(sheet), gates(gates), road(road), crates(crates) {
+ConstructionScreen::ConstructionScreen(HudContext& context, SheetWidgets& sheet, const HudEditGates& gates,
+                                       ColonyActionRoad& road, CrateApproval& crates)
+    : context(context), sheet(sheet), gates(gates), road(road), crates(crates) {
   HudHooks& hooks = context.Hooks();
   hooks.ShowBuilding = [this](const BuildingInstance* building) { ShowBuilding(building); };
   hooks.OpenBuildingType = [this](const std::string& id) { OpenBuildingType(id); };
@@ -174,7 +174,8 @@ std::string ConstructionScreen::ConstructionReason(const Core::BuildingDefinitio
     }
   }
   if (result == BuildingActionResult::DisabledInCurrentPhase) {
-    const std::optional<std::string_view> retired = Economy::ColonyBuildingAvailability::RetirementReason(definition.id);
+    const std::optional<std::string_view> retired =
+        Economy::ColonyBuildingAvailability::RetirementReason(definition.id);
     lines.push_back(retired ? std::string(*retired)
                             : context.L("Bu binanın inşa ve işletim bağlantısı bu beta sürümünde henüz açılmadı. "
                                         "Kaynak veya inşaatçı satın almak bu kilidi kaldırmaz.",

@@ -23,7 +23,6 @@ class ColonyActionRoad;
 class CrateApproval;
 class HudContext;
 class HudEditGates;
-class HudWidgets;
 class SheetWidgets;
 
 // How a building is built and raised from the HUD: the construction sheet of a kind the colony
@@ -36,8 +35,8 @@ class ConstructionScreen {
   static constexpr float HeroHeight = 160;
   static constexpr Engine::Color BadgeColour{0.3f, 0.23f, 0.12f, 1};
 
-  ConstructionScreen(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, const HudEditGates& gates,
-                     ColonyActionRoad& road, CrateApproval& crates);
+  ConstructionScreen(HudContext& context, SheetWidgets& sheet, const HudEditGates& gates, ColonyActionRoad& road,
+                     CrateApproval& crates);
   ConstructionScreen(const ConstructionScreen&) = delete;
   ConstructionScreen& operator=(const ConstructionScreen&) = delete;
 
@@ -72,7 +71,6 @@ class ConstructionScreen {
   Economy::BuildingManager* Manager() const;
 
   HudContext& context;
-  HudWidgets& widgets;
   SheetWidgets& sheet;
   const HudEditGates& gates;
   ColonyActionRoad& road;
