@@ -435,6 +435,48 @@ TEST_F(ConstructionScreenTest, AConstructionStartedFromItsSheetShowsTheNewBuildi
   End(runtime);
 }
 
+TEST_F(ConstructionScreenTest, WithAServerThePressBecomesAColonyCommandAndItsAnswerRedraws) {
+  for (bool built : {true, false}) {
+    SCOPED_TRACE(built ? "upgrade" : "build");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    client.configured = true;
+    client.colonyCommands.clear();
+    std::string id;
+    if (built) {
+      BuildingInstance& reactor = Place("VoidReactor", 2);
+      id = reactor.UniqueId();
+      Screen().ShowBuilding(&reactor);
+    } else {
+      Screen().OpenConstruction(Kind("VoidReactor"));
+    }
+    // The server's answer, as its snapshot brings it.
+    client.onColonySuccess = [&](const Testing::FakeArenaRemoteClient::ColonyCommandCall&) {
+      if (built) {
+        ASSERT_TRUE(Manager().TryStartUpgrade(Manager().Find(id)));
+      } else {
+        ASSERT_NE(Manager().TryStartConstruction(Kind("VoidReactor")), nullptr);
+      }
+    };
+    runtime.Step(0.3);
+    DockButton()->OnClick().Raise();
+    ASSERT_EQ(client.colonyCommands.size(), 1u);
+    const Testing::FakeArenaRemoteClient::ColonyCommandCall& call = client.colonyCommands[0];
+    EXPECT_EQ(call.action, built ? "upgrade" : "build");
+    const Engine::Json::Value* member = call.values.Find(built ? "building" : "definition");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->AsString(), built ? id : "VoidReactor");
+    EXPECT_EQ(Manager().BuildersInUse(), 0) << "nothing starts locally";
+    while (client.InFlight() > 0) client.AnswerNext();
+    runtime.Step(0.05);
+    EXPECT_EQ(Title(), "Void Reaktörü · Lv" + std::string(built ? "2" : "0"));
+    EXPECT_EQ(Caption(), "HIZLANDIR");
+    client.configured = false;
+    End(runtime);
+  }
+}
+
 TEST_F(ConstructionScreenTest, ACompletionWhileTheSheetIsOpenRedrawsItWithinOneRefresh) {
   Testing::FrameDriver runtime;
   Start(runtime);
@@ -528,6 +570,27 @@ TEST_F(ConstructionScreenTest, ButtonsWhoseScreensHaveNotJoinedAreDisabled) {
   DockButton()->OnClick().Raise();
   hud->Context().Busy().allianceEconomyBusy = false;
   EXPECT_EQ(opened, (std::vector<std::string>{"jobs", "speedups -1"}));
+  End(runtime);
+}
+
+TEST_F(ConstructionScreenTest, AKindPlacedTwiceListsEachBuildingUntilRoutingJoins) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  BuildingInstance& first = Place("VoidReactor", 2);
+  BuildingInstance& second = Place("VoidReactor", 7);
+  Screen().OpenBuildingType("VoidReactor");
+  EXPECT_EQ(Title(), "Void Reaktörü");
+  GameObject& rows = hud->Sheets().Content()->GetGameObject();
+  Testing::UiDriver ui{runtime};
+  for (const BuildingInstance* building : {&first, &second}) {
+    GameObject* button = rows.FindChild(building->UniqueId());
+    ASSERT_NE(button, nullptr);
+    const Core::GridCell slot = building->SlotPosition();
+    EXPECT_EQ(ui.TextsOf(*button).back(), "Void Reaktörü · Lv" + std::to_string(building->Level()) + " · (" +
+                                              std::to_string(slot.x) + ", " + std::to_string(slot.y) + ")");
+  }
+  ASSERT_TRUE(ui.Click(*rows.FindChild(second.UniqueId())));
+  EXPECT_EQ(Title(), "Void Reaktörü · Lv7");
   End(runtime);
 }
 
