@@ -26,6 +26,7 @@
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
+#include "ui/hud/construction_screen.h"
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
@@ -89,7 +90,9 @@ ColonyHud::ColonyHud()
       editGates(std::make_unique<HudEditGates>(*context)),
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
-      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
+      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
+      construction(
+          std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));

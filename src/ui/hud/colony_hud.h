@@ -20,6 +20,7 @@ namespace QuarnHalvane::UI {
 
 class ColonyActionRoad;
 class CommandChrome;
+class ConstructionScreen;
 class CrateApproval;
 class CostWidgets;
 class HudEditGates;
@@ -94,6 +95,7 @@ class ColonyHud final : public Engine::Behaviour {
   ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
   ColonyActionRoad& Actions() const { return *actions; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
+  ConstructionScreen& Construction() const { return *construction; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -126,6 +128,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudResearchTexts> researchTexts;
   std::unique_ptr<ColonyActionRoad> actions;
   std::unique_ptr<CrateApproval> crateApproval;
+  std::unique_ptr<ConstructionScreen> construction;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;

@@ -14,6 +14,12 @@
 namespace Engine {
 class GameObject;
 }
+namespace QuarnHalvane::Core {
+struct BuildingDefinition;
+}
+namespace QuarnHalvane::Economy {
+class BuildingInstance;
+}
 namespace Engine::UI {
 class Button;
 class RectTransform;
@@ -98,6 +104,24 @@ struct HudHooks {
   std::function<std::optional<std::vector<Core::ResourceAmount>>(const std::string& unit, int32_t tier,
                                                                  int32_t count)>
       FundProductionCost;
+
+  // The building screens and their neighbours. The construction screen fills ShowBuilding and
+  // OpenBuildingType with their least forms until the building routing replaces them; the
+  // others belong to screens that join later, and a button whose slot is empty is drawn
+  // disabled. SplitFinishAction puts the premium finish beside a dock's speed-up button and
+  // returns the refresh that keeps it current (none leaves the dock without it).
+  std::function<void(const Economy::BuildingInstance* building)> ShowBuilding;
+  std::function<void(const std::string& id)> OpenBuildingType;
+  std::function<void(const Core::BuildingDefinition* definition, const Economy::BuildingInstance* building)>
+      OpenResourceFacility;
+  std::function<void(const Economy::BuildingInstance* building)> OpenBuildingInfo;
+  std::function<void()> OpenJobs;
+  std::function<void(const std::string& buildingId, Engine::UI::Button* button)> RegisterTutorialAction;
+  // The speed-up sheet of the building's own job (sub-unit -1) or of one sub-unit's.
+  std::function<void(Economy::BuildingInstance* building, int32_t subUnit)> OpenBuildingSpeedups;
+  std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job,
+                                      std::function<void()> redraw)>
+      SplitFinishAction;
 
   // Older panels' own launch buttons, which the HUD replaces.
   std::function<void(bool visible)> SetBuildMenuLauncherVisible;

@@ -15,9 +15,10 @@ namespace QuarnHalvane::UI {
 
 using Engine::UI::RectTransform;
 
-std::shared_ptr<const Engine::Sprite> QuarnSpeedupArt::Get(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(KindNames.size())) return nullptr;
-  return KitResources::Load("InventoryIcons/speedup-" + std::string(KindNames[kind]));
+std::shared_ptr<const Engine::Sprite> QuarnSpeedupArt::Get(Economy::SpeedupKind kind) {
+  const auto index = static_cast<int32_t>(kind);
+  if (index < 0 || index >= static_cast<int32_t>(KindNames.size())) return nullptr;
+  return KitResources::Load("InventoryIcons/speedup-" + std::string(KindNames[index]));
 }
 
 std::string QuarnSpeedupArt::DurationText(int minutes, bool english) {
@@ -31,8 +32,8 @@ int QuarnSpeedupArt::BadgeFontSize(float size) {
   return std::isfinite(rounded) ? std::max(10, static_cast<int>(std::min(rounded, 1000.0f))) : 10;
 }
 
-RectTransform& QuarnSpeedupArt::Create(RectTransform& parent, std::string name, int kind, int minutes, float size,
-                                       bool english) {
+RectTransform& QuarnSpeedupArt::Create(RectTransform& parent, std::string name, Economy::SpeedupKind kind,
+                                       int minutes, float size, bool english) {
   RectTransform& holder = UiBuilder::Create(std::move(name), parent);
   holder.SetSizeDelta({size, size});
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/speedup_kind.h"
 #include "engine/math/math_types.h"
 
 namespace Engine {
@@ -17,8 +18,7 @@ class RectTransform;
 namespace QuarnHalvane::UI {
 
 // A speed-up item's icon with its duration on a small badge in the top-right corner, built of
-// ordinary images and a label. Kinds are the speed-up kinds' values: General 0,
-// Construction 1, Research 2, Production 3, Repair 4.
+// ordinary images and a label. KindNames is indexed by the speed-up kind's value.
 class QuarnSpeedupArt {
  public:
   static constexpr std::array<std::string_view, 5> KindNames = {"general", "construction", "research", "production",
@@ -28,11 +28,12 @@ class QuarnSpeedupArt {
 
   // "InventoryIcons/speedup-" + the kind's name; null for a value that is no kind or a
   // missing picture.
-  static std::shared_ptr<const Engine::Sprite> Get(int kind);
+  static std::shared_ptr<const Engine::Sprite> Get(Economy::SpeedupKind kind);
   // A holder `name`, size × size, under the parent: "SpeedupArt" (the icon, aspect kept, over
   // the whole holder; left out while the picture is missing), "DurationBadge" and its label
   // "SpeedupDuration". Returns the holder.
-  static Engine::UI::RectTransform& Create(Engine::UI::RectTransform& parent, std::string name, int kind, int minutes,
+  static Engine::UI::RectTransform& Create(Engine::UI::RectTransform& parent, std::string name, Economy::SpeedupKind kind,
+                                       int minutes,
                                            float size, bool english);
 
   // Whole hours as "2h" / "2sa", anything else as minutes, "90m" / "90dk".

@@ -51,14 +51,14 @@ TEST_F(QuarnSpeedupArtTest, EachKindHasItsIconAndOtherValuesNone) {
                          "InventoryIcons/speedup-repair"};
   for (int kind = 0; kind < 5; ++kind) {
     const auto icon = Picture(paths[kind]);
-    EXPECT_EQ(QuarnSpeedupArt::Get(kind), icon) << kind;
+    EXPECT_EQ(QuarnSpeedupArt::Get(static_cast<Economy::SpeedupKind>(kind)), icon) << kind;
   }
   const size_t asked = loads.size();
-  EXPECT_EQ(QuarnSpeedupArt::Get(-1), nullptr);
-  EXPECT_EQ(QuarnSpeedupArt::Get(5), nullptr);
+  EXPECT_EQ(QuarnSpeedupArt::Get(static_cast<Economy::SpeedupKind>(-1)), nullptr);
+  EXPECT_EQ(QuarnSpeedupArt::Get(static_cast<Economy::SpeedupKind>(5)), nullptr);
   EXPECT_EQ(loads.size(), asked);
   art.clear();
-  EXPECT_EQ(QuarnSpeedupArt::Get(2), nullptr);
+  EXPECT_EQ(QuarnSpeedupArt::Get(Economy::SpeedupKind::Research), nullptr);
 }
 
 TEST(QuarnSpeedupDurationTest, WholeHoursReadAsHoursEverythingElseAsMinutes) {
@@ -89,7 +89,7 @@ TEST_F(QuarnSpeedupArtTest, TheBadgeSitsInTheTopRightCornerSizedToItsText) {
     Testing::UiDriver driver{ui.Frames()};
     auto* scaler = ui.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
     scaler->SetReferenceResolution({c.referenceWidth, c.referenceWidth * 844 / 390});
-    Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", 2, 120, c.size, true);
+    Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Research, 120, c.size, true);
     EXPECT_EQ(holder.GetGameObject().Name(), "Item");
     EXPECT_EQ(holder.SizeDelta(), Engine::Vector2(c.size, c.size));
 
@@ -133,7 +133,7 @@ TEST_F(QuarnSpeedupArtTest, TheBadgeSitsInTheTopRightCornerSizedToItsText) {
 
 TEST_F(QuarnSpeedupArtTest, AMissingIconLeavesOnlyTheBadge) {
   Testing::UiTree ui{{390, 844}};
-  Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", 4, 90, 64, false);
+  Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Repair, 90, 64, false);
   EXPECT_EQ(holder.GetGameObject().Find("SpeedupArt"), nullptr);
   Engine::GameObject* duration = holder.GetGameObject().Find("DurationBadge")->Find("SpeedupDuration");
   ASSERT_NE(duration, nullptr);

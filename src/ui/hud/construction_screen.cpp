@@ -1,0 +1,550 @@
+#include "ui/hud/construction_screen.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/building_definition.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/colony_building_availability.h"
+#include "economy/command_center_requirements.h"
+#include "economy/resource_energy_allocations.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/json/json_value.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "ui/hud/colony_action_road.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/crate_approval.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
+#include "ui/hud/sheet_widgets.h"
+#include "ui/kit/hud_reference_art.h"
+#include "ui/kit/resource_facility_stage.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+
+namespace QuarnHalvane::UI {
+
+using Economy::BuildingActionResult;
+using Economy::BuildingInstance;
+using Engine::GameObject;
+using Engine::UI::RectTransform;
+using Engine::UI::TextAnchor;
+
+namespace {
+
+Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1,
+                         float l, float b, float r, float t) {
+  text.SetAlignment(alignment);
+  HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
+  return text;
+}
+
+Engine::UI::Text* CaptionOf(Engine::UI::Button* button) {
+  GameObject* caption = button ? button->GetGameObject().FindChild("Caption") : nullptr;
+  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+// The entries a cost row shows: a resource and a positive amount.
+std::vector<Core::ResourceAmount> ValidCosts(const std::vector<Core::ResourceAmount>& costs) {
+  std::vector<Core::ResourceAmount> valid;
+  for (const Core::ResourceAmount& cost : costs)
+    if (cost.IsValid() && cost.amount > 0) valid.push_back(cost);
+  return valid;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty()) joined += "\n";
+    joined += line;
+  }
+  return joined;
+}
+
+std::vector<const BuildingInstance*> AllOf(const Economy::BuildingManager& manager) {
+  const std::vector<BuildingInstance*>& all = manager.GetAll();
+  return {all.begin(), all.end()};
+}
+
+}  // namespace
+
+// One drawn dock: what it was drawn for, kept by its refresh and its button.
+struct ConstructionScreen::Facility {
+  const Core::BuildingDefinition* definition = nullptr;
+  // Empty for a construction.
+  std::string buildingId;
+  int32_t level = 0;
+  bool busyWhenDrawn = false;
+  const Core::BuildingLevelData* next = nullptr;
+  bool funded = false;
+  std::optional<std::vector<Core::ResourceAmount>> cost;
+  ActionDock dock;
+  Engine::Handle<Engine::UI::Button> button;
+  Engine::Handle<GameObject> sheet;
+  std::function<void()> reopen;
+  std::function<void()> splitRefresh;
+};
+
+ConstructionScreen::ConstructionScreen(HudContext& context, SheetWidgets& sheet, const HudEditGates& gates,
+                                       ColonyActionRoad& road, CrateApproval& crates)
+    : context(context), sheet(sheet), gates(gates), road(road), crates(crates) {
+  HudHooks& hooks = context.Hooks();
+  hooks.ShowBuilding = [this](const BuildingInstance* building) { ShowBuilding(building); };
+  hooks.OpenBuildingType = [this](const std::string& id) { OpenBuildingType(id); };
+}
+
+Economy::BuildingManager* ConstructionScreen::Manager() const {
+  const Core::GameSession* session = context.Session();
+  return session ? session->Buildings() : nullptr;
+}
+
+std::string ConstructionScreen::BuildReason(BuildingActionResult result) const {
+  switch (result) {
+    case BuildingActionResult::Success:
+      return {};
+    case BuildingActionResult::DisabledInCurrentPhase:
+      return context.L("Henüz kullanıma açık değil", "Not available yet");
+    case BuildingActionResult::CommandCenterLevelTooLow:
+      return context.L("Komuta Merkezi seviyesi yetersiz", "Command Center level too low");
+    case BuildingActionResult::PrerequisiteNotMet:
+      return context.L("Önce gerekli binaları yükselt", "Upgrade prerequisite buildings first");
+    case BuildingActionResult::InstanceLimitReached:
+      return context.L("Bina sınırına ulaşıldı", "Building limit reached");
+    case BuildingActionResult::AlreadyBusy:
+      return context.L("Çalışma sürüyor", "Work in progress");
+    case BuildingActionResult::MaxLevelReached:
+      return context.L("Azami seviye", "Maximum level");
+    case BuildingActionResult::CannotAfford:
+      return context.L(
+          "Kaynak yetersiz. Maliyet ve Mevcut'u karşılaştır. Görev ödüllerini ve Eşyalar'daki paketleri kontrol et.",
+          "Insufficient resources. Compare cost and Owned. Check mission rewards and resource packs in Items.");
+    case BuildingActionResult::BuildingLevelTooLow:
+      return context.L("Önce ana binayı yükselt", "Upgrade the parent building first");
+    case BuildingActionResult::NoFreeBuilder:
+      return context.L("İnşaatçılar meşgul", "Builders are busy");
+    default:
+      return context.L("Bu alanda inşa edilemiyor", "Cannot build here");
+  }
+}
+
+std::string ConstructionScreen::ConstructionReason(const Core::BuildingDefinition& definition, int32_t target,
+                                                   BuildingActionResult result) const {
+  if (result == BuildingActionResult::MaxLevelReached) return BuildReason(result);
+  const Economy::BuildingManager* manager = Manager();
+  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
+  const bool commandCentre = database && database->CommandCenter() == &definition;
+  std::vector<std::string> lines;
+  if (manager && commandCentre) {
+    for (const Economy::CommandCenterRequirements::Requirement& requirement :
+         Economy::CommandCenterRequirements::For(target)) {
+      const int32_t current = Economy::CommandCenterRequirements::Current(AllOf(*manager), requirement.buildingId);
+      if (current < requirement.level)
+        lines.push_back(context.BuildingName(requirement.buildingId) + " · " + std::to_string(current) + " / " +
+                        std::to_string(requirement.level));
+    }
+  }
+  if (manager && !commandCentre) {
+    const Core::BuildingLevelData* level = definition.GetLevel(target);
+    const int32_t required =
+        std::max({definition.unlockCommandCenterLevel, target, level ? level->requiredCommandCenterLevel : 1});
+    const int32_t current = manager->CommandCenterLevel();
+    if (current < required)
+      lines.push_back(context.L("Gerekli Komuta Merkezi: ", "Required Command Centre: ") + std::to_string(required) +
+                      context.L(" · Mevcut: ", " · Current: ") + std::to_string(current));
+  }
+  if (manager && target == 1) {
+    for (const Core::BuildingPrerequisite& prerequisite : definition.prerequisites) {
+      if (!prerequisite.IsValid()) continue;
+      if (!manager->HasBuildingAtLevel(prerequisite.building, prerequisite.RequiredLevel()))
+        lines.push_back(context.BuildingName(prerequisite.building->id) + " · Lv" +
+                        std::to_string(prerequisite.RequiredLevel()));
+    }
+  }
+  if (result == BuildingActionResult::DisabledInCurrentPhase) {
+    const std::optional<std::string_view> retired =
+        Economy::ColonyBuildingAvailability::RetirementReason(definition.id);
+    lines.push_back(retired ? std::string(*retired)
+                            : context.L("Bu binanın inşa ve işletim bağlantısı bu beta sürümünde henüz açılmadı. "
+                                        "Kaynak veya inşaatçı satın almak bu kilidi kaldırmaz.",
+                                        "Construction and operation for this building are not enabled in this beta. "
+                                        "Resources or another builder cannot unlock it."));
+  } else if (result == BuildingActionResult::NoFreeBuilder) {
+    const int32_t inUse = manager ? manager->BuildersInUse() : 0;
+    const int32_t capacity = manager ? manager->BuilderCapacity() : 0;
+    lines.push_back(context.L("İnşaatçılar: ", "Builders: ") + std::to_string(inUse) + " / " +
+                    std::to_string(capacity) +
+                    context.L(" meşgul. Devam eden inşaat veya yükseltmenin bitmesini bekle.",
+                              " busy. Wait for an active construction or upgrade to finish."));
+  } else if (result != BuildingActionResult::Success && lines.empty()) {
+    lines.push_back(BuildReason(result));
+  }
+  return Join(lines);
+}
+
+std::optional<std::string> ConstructionScreen::BuildingWorkId(const BuildingInstance* building) {
+  if (!building || !building->IsBusy()) return std::nullopt;
+  return "building:" + building->UniqueId() + ":" + std::to_string(static_cast<int64_t>(building->Level()) + 1) + ":" +
+         std::to_string(building->ConstructionCountdown().StartTimestamp());
+}
+
+void ConstructionScreen::BuildingHero(std::string_view id, int32_t level, int32_t might) const {
+  RectTransform* rows = context.Sheets().Content();
+  if (!rows) return;
+  Engine::UI::Image& panel = UiBuilder::Panel("BuildingHero", *rows, ColonyHudTables::Raised);
+  UiBuilder::FixedHeight(panel.GetGameObject(), HeroHeight);
+  panel.GetGameObject().AddComponent<Engine::UI::RectMask2D>();
+  RectTransform& hero = *panel.GetRectTransform();
+
+  RectTransform& stageRect = UiBuilder::Create("FacilityStage", hero);
+  UiBuilder::Stretch(stageRect, 8);
+  auto* stage = stageRect.GetGameObject().AddComponent<ResourceFacilityStage>();
+  stage->SetColor(ColonyHudTables::Cyan);
+  stage->SetRaycastTarget(false);
+
+  // A kind without a picture shows the stage alone.
+  if (std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Building(id)) {
+    RectTransform& artRect = UiBuilder::Create("BuildingArt", hero);
+    HudWidgets::Anchor(artRect, 0, 0, 1, 1, 10, 8, -10, 10);
+    auto* art = artRect.GetGameObject().AddComponent<Engine::UI::Image>();
+    art->SetSprite(std::move(picture));
+    art->SetPreserveAspect(true);
+    art->SetRaycastTarget(false);
+  }
+
+  Placed(HudWidgets::Label(hero, "Category", context.L("ANA KOLONİ / TESİS", "HOME COLONY / FACILITY"), 10,
+                           ColonyHudTables::Muted),
+         TextAnchor::MiddleLeft, 0, 1, 1, 1, 12, -26, -10, -8);
+
+  Engine::UI::Image& badge = UiBuilder::Panel("FacilityLevelBadge", hero, BadgeColour);
+  HudWidgets::Anchor(*badge.GetRectTransform(), 0, 0, 0, 0, 10, 10, 125, 43);
+  badge.SetRaycastTarget(false);
+  const std::string levelText =
+      level == 0 ? context.L("YENİ TESİS", "NEW FACILITY") : context.L("SEVİYE ", "LEVEL ") + std::to_string(level);
+  Placed(HudWidgets::Label(*badge.GetRectTransform(), "Level", levelText, 14, ColonyHudTables::Gold),
+         TextAnchor::MiddleCenter, 0, 0, 1, 1, 0, 0, 0, 0);
+
+  Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight, 0.5f,
+         0, 1, 0, 0, 14, -12, 38);
+}
+
+void ConstructionScreen::BuilderStatus() const {
+  const Economy::BuildingManager* manager = Manager();
+  const int32_t inUse = manager ? manager->BuildersInUse() : 0;
+  const int32_t capacity = manager ? manager->BuilderCapacity() : 0;
+  HudContext* shared = &context;
+  Engine::UI::Button* button = sheet.ActionButton(
+      "BuilderStatus",
+      context.L("İnşaatçılar · ", "Builders · ") + std::to_string(inUse) + "/" + std::to_string(capacity) +
+          context.L(" meşgul · İşleri gör", " busy · View jobs"),
+      [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); });
+  if (button && !context.Hooks().OpenJobs) button->SetInteractable(false);
+}
+
+void ConstructionScreen::OpenConstruction(const Core::BuildingDefinition* definition) {
+  if (!definition) {
+    sheet.Empty("İnşa alanı", "Construction site", "Bu bina henüz tanımlanmadı.", "This building is not defined yet.");
+    return;
+  }
+  HudHooks& hooks = context.Hooks();
+  if (Economy::ResourceEnergyAllocations::IsFlexible(definition->id) && hooks.OpenResourceFacility) {
+    context.Call("OpenResourceFacility", hooks.OpenResourceFacility, definition,
+                 static_cast<const BuildingInstance*>(nullptr));
+    return;
+  }
+  context.Sheets().OpenSheet(context.BuildingName(definition->id));
+  const Core::BuildingLevelData* first = definition->GetLevel(1);
+  BuildingHero(definition->id, 0, first ? first->mightValue : 0);
+  BuilderStatus();
+  if (!first) return;
+  HudContext* shared = &context;
+  std::function<void()> refresh = FacilityAction(*definition, nullptr, [shared, id = definition->id] {
+    shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id);
+  });
+  context.Sheets().AddRefreshDetails(refresh);
+  refresh();
+}
+
+void ConstructionScreen::BuildingSummary(const BuildingInstance& building) {
+  if (!context.Sheets().Content()) return;
+  const Core::BuildingDefinition& definition = building.Definition();
+  const Core::BuildingLevelData* current = building.CurrentLevelData();
+  const Core::BuildingLevelData* next = building.NextLevelData();
+  BuildingHero(definition.id, building.Level(), current ? current->mightValue : 0);
+
+  const auto withNext = [next](double now, double later) {
+    return HudContext::Compact(now) + (next ? " → " + HudContext::Compact(later) : std::string());
+  };
+  const bool producer = current && current->energyOutput > 0;
+  const std::string energyLabel =
+      producer ? context.L("TEMEL ÜRETİM", "BASE OUTPUT") : context.L("TEMEL ENERJİ", "BASE POWER");
+  const std::string energyValue =
+      producer ? withNext(current->energyOutput, next ? next->energyOutput : 0)
+               : withNext(current ? current->energyConsumption : 0, next ? next->energyConsumption : 0);
+  sheet.StatCards("FacilityMetrics", {energyLabel, "MIGHT"},
+                  {energyValue, withNext(current ? current->mightValue : 0, next ? next->mightValue : 0)});
+  BuilderStatus();
+
+  const Economy::BuildingManager* manager = Manager();
+  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
+  HudContext* shared = &context;
+  if (manager && database && database->CommandCenter() == &definition && !building.IsBusy()) {
+    for (const Economy::CommandCenterRequirements::Requirement& requirement :
+         Economy::CommandCenterRequirements::For(building.Level() + 1)) {
+      const std::string id(requirement.buildingId);
+      const int32_t level = Economy::CommandCenterRequirements::Current(AllOf(*manager), id);
+      const bool met = level >= requirement.level;
+      Engine::UI::Button* button = sheet.ActionButton(
+          "CCRequirement:" + id,
+          context.BuildingName(id) + " · " + std::to_string(level) + " / " + std::to_string(requirement.level) +
+              (met ? " ✓" : " →"),
+          [shared, id] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id); });
+      if (Engine::UI::Text* caption = CaptionOf(button))
+        caption->SetColor(met ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
+    }
+  }
+
+  if (RectTransform* rows = context.Sheets().Content()) {
+    RectTransform& row = UiBuilder::Create("BuildingSummary", *rows);
+    UiBuilder::FixedHeight(row.GetGameObject(), 44);
+    Placed(HudWidgets::Label(row, "Stats", context.L("GEREKSİNİMLER VE YÜKSELTME", "REQUIREMENTS & UPGRADE"), 12,
+                             ColonyHudTables::Cyan),
+           TextAnchor::MiddleLeft, 0, 0, 1, 1, 0, 0, -48, 0);
+  }
+  const std::string uniqueId = building.UniqueId();
+  if (context.Hooks().OpenBuildingInfo) {
+    sheet.HeaderInfo([this, uniqueId] {
+      Economy::BuildingManager* live = Manager();
+      if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
+        context.Call("OpenBuildingInfo", context.Hooks().OpenBuildingInfo, found);
+    });
+  }
+
+  std::function<void()> refresh = FacilityAction(definition, &building, [this, uniqueId] {
+    Economy::BuildingManager* live = Manager();
+    const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr;
+    if (!found) {
+      context.Sheets().CloseSheet();
+      return;
+    }
+    context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
+  });
+  context.Sheets().AddRefreshDetails(refresh);
+  refresh();
+}
+
+std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDefinition& definition,
+                                                         const BuildingInstance* building,
+                                                         std::function<void()> reopen) {
+  auto facility = std::make_shared<Facility>();
+  facility->definition = &definition;
+  facility->buildingId = building ? building->UniqueId() : std::string();
+  facility->level = building ? building->Level() : 0;
+  facility->busyWhenDrawn = building && building->IsBusy();
+  facility->next = definition.GetLevel(facility->level + 1);
+  facility->reopen = std::move(reopen);
+  const Economy::BuildingManager* manager = Manager();
+  const int32_t target = facility->level + 1;
+  facility->funded =
+      facility->next && manager && manager->Funded(definition.id, Economy::PrologueWork::Building, target);
+  if (facility->next && !facility->busyWhenDrawn) {
+    facility->cost = ValidCosts(facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost)
+                                                               : facility->next->upgradeCost);
+  }
+
+  const std::string levels = std::to_string(facility->level) + " → " + std::to_string(target);
+  std::string heading;
+  if (!facility->next) {
+    heading = context.L("GELİŞİM TAMAMLANDI", "DEVELOPMENT COMPLETE");
+  } else if (building) {
+    heading = context.L("YÜKSELTME  ", "UPGRADE  ") + levels;
+  } else {
+    heading = context.L("İNŞA MALİYETİ", "CONSTRUCTION COST");
+  }
+  std::weak_ptr<Facility> weak = facility;
+  facility->dock = sheet.CreateActionDock(building ? "BuildingUpgrade" : "Construct:" + definition.id, heading, "",
+                                          [this, weak] {
+                                            if (const std::shared_ptr<Facility> live = weak.lock()) Press(*live);
+                                          },
+                                          facility->cost, facility->funded);
+  facility->button = facility->dock.Button;
+  facility->sheet = context.Sheets().Modal();
+
+  HudHooks& hooks = context.Hooks();
+  if (facility->busyWhenDrawn && facility->dock.Button) {
+    if (const std::optional<std::string> job = BuildingWorkId(building))
+      facility->splitRefresh =
+          context.Call("SplitFinishAction", hooks.SplitFinishAction, facility->dock.Button, *job, facility->reopen);
+  }
+  if (facility->dock.Button)
+    context.Call("RegisterTutorialAction", hooks.RegisterTutorialAction, definition.id, facility->dock.Button);
+
+  return [this, facility] { Refresh(*facility); };
+}
+
+void ConstructionScreen::Refresh(Facility& facility) {
+  // A refresh left over from a sheet that is gone draws nothing.
+  GameObject* drawnOn = facility.sheet.Get();
+  if (!drawnOn || drawnOn != context.Sheets().Modal() || !facility.button.Get()) return;
+  Economy::BuildingManager* manager = Manager();
+  const Core::GameSession* session = context.Session();
+  if (!manager || !session) return;
+
+  const BuildingInstance* building = nullptr;
+  if (!facility.buildingId.empty()) {
+    building = manager->Find(facility.buildingId);
+    if (!building) {
+      context.Sheets().CloseSheet();
+      return;
+    }
+    if (building->Level() != facility.level || building->IsBusy() != facility.busyWhenDrawn) {
+      context.Call("reopen", facility.reopen);
+      return;
+    }
+  }
+  const BuildingActionResult result = building ? manager->CanUpgrade(building) : manager->CanBuild(facility.definition);
+  const bool busy = building && building->IsBusy();
+  const bool editable = gates.CanEditDuringRefresh();
+  const int32_t target = facility.level + 1;
+  const std::string levels = std::to_string(facility.level) + " → " + std::to_string(target);
+
+  if (Engine::UI::Text* caption = CaptionOf(facility.button.Get())) {
+    if (busy) {
+      caption->SetText(context.L("HIZLANDIR", "SPEED UP"));
+    } else if (!facility.next) {
+      caption->SetText(context.L("AZAMİ SEVİYE", "MAXIMUM LEVEL"));
+    } else if (building) {
+      caption->SetText(context.L("YÜKSELT  ", "UPGRADE  ") + levels);
+    } else {
+      caption->SetText(context.L("İNŞA ET", "CONSTRUCT"));
+    }
+  }
+
+  if (facility.dock.Duration) {
+    std::string duration;
+    if (busy && session->Clock()) {
+      duration = context.L("Kalan süre  ", "Time remaining  ") +
+                 UiFormat::Duration(building->ConstructionCountdown().RemainingSeconds(*session->Clock()));
+    } else if (facility.next) {
+      duration = context.L("Süre  ", "Duration  ") +
+                 UiFormat::Duration(manager->JobDuration(facility.definition->id, Economy::PrologueWork::Building,
+                                                         target, facility.next->constructionTimeSeconds));
+    }
+    facility.dock.Duration->SetText(duration);
+  }
+
+  std::string reason;
+  if (busy) {
+    reason = context.L("İnşaat kuyruğunda", "In the construction queue");
+  } else if (!facility.next) {
+    reason = context.L("Bu tesis en yüksek seviyede.", "This facility is at its highest level.");
+  } else if (result != BuildingActionResult::Success) {
+    reason = ConstructionReason(*facility.definition, target, result);
+  } else if (facility.funded) {
+    reason = context.L("Başlangıç desteği · Kaynak harcanmaz", "Startup support · No resources spent");
+  } else {
+    reason = context.L("Gereksinimler karşılandı", "Requirements met");
+  }
+  const bool cratesCover =
+      result == BuildingActionResult::CannotAfford && facility.cost && crates.CratesCanCover(*facility.cost);
+  if (cratesCover) reason = crates.CratesHint();
+  if (facility.dock.Reason) facility.dock.Reason->SetText(reason);
+
+  // Until the speed-up sheets join, a busy building has nothing to press.
+  const bool speedups = static_cast<bool>(context.Hooks().OpenBuildingSpeedups);
+  const bool available =
+      editable && (busy ? speedups : result == BuildingActionResult::Success || cratesCover);
+  SheetWidgets::DockState(facility.dock, available, busy);
+  if (facility.splitRefresh) context.Call("splitFinish", facility.splitRefresh);
+}
+
+void ConstructionScreen::Press(Facility& facility) {
+  GameObject* drawnOn = facility.sheet.Get();
+  if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
+  Economy::BuildingManager* manager = Manager();
+  Core::GameSession* session = context.Session();
+  if (!manager || !session) return;
+  BuildingInstance* building = nullptr;
+  if (!facility.buildingId.empty()) {
+    building = manager->Find(facility.buildingId);
+    if (!building) {
+      context.Sheets().CloseSheet();
+      return;
+    }
+    if (building->IsBusy()) {
+      context.Call("OpenBuildingSpeedups", context.Hooks().OpenBuildingSpeedups, building, -1);
+      return;
+    }
+  }
+  if (!gates.CanEditDuringRefresh()) return;
+  // Kept apart from the facility: the redraw may drop the sheet that holds it.
+  const std::function<void()> reopen = facility.reopen;
+  Engine::Json::Object payload;
+  bool taken = false;
+  if (building) {
+    payload.Set("building", building->UniqueId());
+    taken = road.ColonyAction("upgrade", Engine::Json::Value(std::move(payload)), reopen);
+    if (!taken && manager->TryStartUpgrade(building)) session->SaveNow();
+  } else {
+    payload.Set("definition", facility.definition->id);
+    taken = road.ColonyAction("build", Engine::Json::Value(std::move(payload)), reopen);
+    if (!taken && manager->TryStartConstruction(facility.definition)) session->SaveNow();
+  }
+  if (!taken) context.Call("reopen", reopen);
+}
+
+void ConstructionScreen::ShowBuilding(const BuildingInstance* building) {
+  if (!building) return;
+  HudHooks& hooks = context.Hooks();
+  if (Economy::ResourceEnergyAllocations::IsFlexible(building->Definition().id) && hooks.OpenResourceFacility) {
+    context.Call("OpenResourceFacility", hooks.OpenResourceFacility, &building->Definition(), building);
+    return;
+  }
+  context.Sheets().OpenSheet(context.BuildingName(building->Definition().id) + " · Lv" +
+                             std::to_string(building->Level()));
+  BuildingSummary(*building);
+}
+
+void ConstructionScreen::OpenBuildingType(const std::string& id) {
+  Economy::BuildingManager* manager = Manager();
+  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
+  if (!manager || !database) return;
+  std::vector<const BuildingInstance*> placed;
+  for (const BuildingInstance* building : manager->GetAll())
+    if (building && building->Definition().id == id) placed.push_back(building);
+  if (placed.size() == 1) {
+    context.Call("ShowBuilding", context.Hooks().ShowBuilding, placed.front());
+    return;
+  }
+  if (placed.empty()) {
+    OpenConstruction(database->GetBuilding(id));
+    return;
+  }
+  context.Sheets().OpenSheet(context.BuildingName(id));
+  for (const BuildingInstance* building : placed) {
+    const Core::GridCell slot = building->SlotPosition();
+    const std::string uniqueId = building->UniqueId();
+    sheet.ActionButton(uniqueId,
+                       context.BuildingName(id) + " · Lv" + std::to_string(building->Level()) + " · (" +
+                           std::to_string(slot.x) + ", " + std::to_string(slot.y) + ")",
+                       [this, uniqueId] {
+                         Economy::BuildingManager* live = Manager();
+                         if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
+                           context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
+                       });
+  }
+}
+
+}  // namespace QuarnHalvane::UI
