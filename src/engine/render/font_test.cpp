@@ -201,5 +201,25 @@ TEST_F(FontTest, GlyphsDrawEveryRowOfTheirBitmapsDescendersAndCedillasIncluded) 
   }
 }
 
+// An accented capital that reaches above the font's ascent is still set on the baseline: its
+// bottom lies on the same rows as its plain letter's, in every style.
+TEST_F(FontTest, AccentedCapitalsSitOnTheBaselineLikeTheirPlainLetters) {
+  const auto rowsBelowBaseline = [&](char32_t codePoint, int size, FontStyle style) {
+    const GlyphBitmap bitmap = font->RenderGlyph(codePoint, size, style);
+    int lowestInk = -1;
+    for (int row = 0; row < bitmap.height; ++row)
+      for (int x = 0; x < bitmap.width; ++x)
+        if (bitmap.rgba[static_cast<size_t>((row * bitmap.width + x) * 4 + 3)] > 0) lowestInk = row;
+    return lowestInk + 1 - static_cast<int>(bitmap.top);
+  };
+  const std::pair<char32_t, char32_t> pairs[] = {{U'İ', U'I'}, {U'Ğ', U'G'}, {U'Ö', U'O'}, {U'Ü', U'U'}, {U'Â', U'A'}};
+  for (FontStyle style : {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic})
+    for (int size = 8; size <= 24; ++size)
+      for (const auto& [accented, plain] : pairs)
+        EXPECT_EQ(rowsBelowBaseline(accented, size, style), rowsBelowBaseline(plain, size, style))
+            << "U+" << std::hex << static_cast<uint32_t>(accented) << std::dec << " at " << size << " px, style "
+            << static_cast<int>(style);
+}
+
 }  // namespace
 }  // namespace Engine
