@@ -155,10 +155,11 @@ GlyphBitmap Font::RenderGlyph(char32_t codePoint, int pixelSize, FontStyle style
   if (!converted) return bitmap;
   bitmap.width = converted->w;
   bitmap.height = converted->h;
-  // SDL_ttf draws a glyph as a one-letter line: the line's top at the ascent, the pen at the
-  // left edge unless the glyph reaches left of it.
+  // SDL_ttf draws a glyph as a one-letter line: the line's top at the ascent, or at the glyph's
+  // top where it reaches higher (an accented capital at some sizes), the pen at the left edge
+  // unless the glyph reaches left of it.
   bitmap.left = static_cast<float>(std::min(0, minX));
-  bitmap.top = static_cast<float>(TTF_FontAscent(font));
+  bitmap.top = static_cast<float>(std::max(TTF_FontAscent(font), maxY));
   bitmap.rgba.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * 4);
   SDL_LockSurface(converted);
   for (int row = 0; row < bitmap.height; ++row) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/render/glyph_atlas.h"
@@ -141,6 +144,81 @@ TEST_F(FontTest, AtlasKeepsOneEntryPerGlyphAndPagesPerSizeAndStyle) {
   // Enough glyphs to fill the first page move on to a second one.
   for (char32_t c = 0x400; c < 0x4ff; ++c) atlas.Find(c, 30, FontStyle::Normal);
   EXPECT_GT(atlas.PageCount(), 3);
+}
+
+// Small text keeps what hangs below the baseline: descenders and cedillas are the bottom rows of
+// their glyphs' bitmaps, and the drawn glyph must show every row and column of its bitmap.
+TEST_F(FontTest, GlyphsDrawEveryRowOfTheirBitmapsDescendersAndCedillasIncluded) {
+  for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
+    for (int size : {10, 11, 12, 13, 14, 16}) {
+      for (char32_t codePoint : {U'g', U'y', U'p', U'q', U'j', U'Ç', U'ş', U'ğ'}) {
+        std::ostringstream named;
+        named << "U+" << std::hex << static_cast<uint32_t>(codePoint) << std::dec << " at " << size << " px, style "
+              << static_cast<int>(style);
+        const std::string what = named.str();
+        const GlyphBitmap bitmap = font->RenderGlyph(codePoint, size, style);
+        int lowestInk = -1;
+        for (int row = 0; row < bitmap.height; ++row)
+          for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.rgba[static_cast<size_t>((row * bitmap.width + x) * 4 + 3)] > 0) lowestInk = row;
+        // Rows from bitmap.top down lie below the baseline.
+        EXPECT_GE(lowestInk, static_cast<int>(bitmap.top) + 1) << what << ": ink two rows below the baseline";
+
+        SurfaceCreateResult created = Surface::Create(32, 48);
+        ASSERT_TRUE(created.ok);
+        Renderer& renderer = created.surface->GetRenderer();
+        GlyphAtlas atlas(renderer, *font);
+        atlas.Find(U'A', size, style);  // not the page's first glyph, as in a line of text
+        TextLayoutResult line;
+        PositionedGlyph glyph;
+        glyph.codePoint = codePoint;
+        glyph.style = style;
+        glyph.pixelSize = size;
+        glyph.origin = Vector2(8, 20);  // the baseline: rows from 28 (from the top) down are below it
+        glyph.color = Color(1, 1, 1, 1);
+        line.glyphs.push_back(glyph);
+        std::vector<Mesh> meshes;
+        AppendTextMeshes(meshes, line, atlas, 1);
+        renderer.BeginFrame(Color32{0, 0, 0, 255});
+        for (Mesh& mesh : meshes) renderer.DrawMesh(mesh);
+        renderer.EndFrame();
+        const Image image = renderer.ReadPixels();
+        const int left = 8 + static_cast<int>(bitmap.left);
+        const int top = 28 - static_cast<int>(bitmap.top);
+        int worst = 0, lowestDrawn = -1;
+        for (int row = 0; row < image.height; ++row)
+          for (int x = 0; x < image.width; ++x) {
+            const int bx = x - left, by = row - top;
+            const bool inside = bx >= 0 && by >= 0 && bx < bitmap.width && by < bitmap.height;
+            const int expected = inside ? bitmap.rgba[static_cast<size_t>((by * bitmap.width + bx) * 4 + 3)] : 0;
+            worst = std::max(worst, std::abs(image.At(x, row).r - expected));
+            if (image.At(x, row).r > 0) lowestDrawn = row;
+          }
+        EXPECT_LE(worst, 1) << what << ": the drawn glyph is its bitmap";
+        EXPECT_EQ(lowestDrawn, top + lowestInk) << what << ": the lowest row drawn";
+      }
+    }
+  }
+}
+
+// An accented capital that reaches above the font's ascent is still set on the baseline: its
+// bottom lies on the same rows as its plain letter's, in every style.
+TEST_F(FontTest, AccentedCapitalsSitOnTheBaselineLikeTheirPlainLetters) {
+  const auto rowsBelowBaseline = [&](char32_t codePoint, int size, FontStyle style) {
+    const GlyphBitmap bitmap = font->RenderGlyph(codePoint, size, style);
+    int lowestInk = -1;
+    for (int row = 0; row < bitmap.height; ++row)
+      for (int x = 0; x < bitmap.width; ++x)
+        if (bitmap.rgba[static_cast<size_t>((row * bitmap.width + x) * 4 + 3)] > 0) lowestInk = row;
+    return lowestInk + 1 - static_cast<int>(bitmap.top);
+  };
+  const std::pair<char32_t, char32_t> pairs[] = {{U'İ', U'I'}, {U'Ğ', U'G'}, {U'Ö', U'O'}, {U'Ü', U'U'}, {U'Â', U'A'}};
+  for (FontStyle style : {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic})
+    for (int size = 8; size <= 24; ++size)
+      for (const auto& [accented, plain] : pairs)
+        EXPECT_EQ(rowsBelowBaseline(accented, size, style), rowsBelowBaseline(plain, size, style))
+            << "U+" << std::hex << static_cast<uint32_t>(accented) << std::dec << " at " << size << " px, style "
+            << static_cast<int>(style);
 }
 
 }  // namespace

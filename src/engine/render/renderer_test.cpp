@@ -176,7 +176,9 @@ TEST_F(RendererTest, PngsWrittenLoadBackAsTextures) {
 
 // Rectangles on whole pixels may be drawn by quicker means than triangles; the pixels must not
 // change. A quad is compared with the same two triangles made of six vertices, which no
-// shortcut takes. Each case draws over a striped background so that blending shows.
+// shortcut takes; a texture shown texel for pixel, which SDL's triangles stretch by a texel, is
+// compared with its texels drawn one by one as untextured pixels. Each case draws over a
+// striped background so that blending shows.
 TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
   // 4 × 4 texels, nearest: opaque, or with alpha in its right half.
   const auto texels = [](bool withAlpha) {
@@ -193,11 +195,16 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
     Rect uv;
     Color color;
     int texture;  // 0 none, 1 opaque, 2 with alpha
+    bool texelForPixel = false;
   };
   const std::vector<Case> cases = {
       {"opaque fill", Rect(3, 2, 20, 9), Rect(0, 0, 1, 1), Color(0.2f, 0.6f, 0.9f, 1), 0},
       {"translucent fill", Rect(0, 5, 32, 11), Rect(0, 0, 1, 1), Color(0.9f, 0.3f, 0.1f, 0.45f), 0},
-      {"opaque texture, texel for pixel", Rect(4, 4, 4, 4), Rect(0, 0, 1, 1), Color(1, 1, 1, 1), 1},
+      {"opaque texture, texel for pixel", Rect(4, 4, 4, 4), Rect(0, 0, 1, 1), Color(1, 1, 1, 1), 1, true},
+      {"tinted texture with alpha, texel for pixel", Rect(20, 3, 4, 4), Rect(0, 0, 1, 1), Color(1, 0.7f, 0.5f, 0.8f), 2,
+       true},
+      {"part of a texture, texel for pixel", Rect(9, 13, 3, 2), Rect(0.25f, 0.5f, 0.75f, 0.5f), Color(1, 1, 1, 1), 2,
+       true},
       {"tinted texture stretched", Rect(1, 3, 24, 17), Rect(0, 0, 1, 1), Color(0.5f, 1, 0.7f, 1), 1},
       {"translucent tint", Rect(5, 1, 16, 16), Rect(0, 0, 1, 1), Color(1, 0.8f, 0.6f, 0.6f), 1},
       {"texture with alpha", Rect(2, 6, 12, 8), Rect(0, 0, 1, 1), Color(1, 1, 1, 1), 2},
@@ -219,6 +226,19 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
         mesh.texture = renderer.CreateTexture(4, 4, texels(c.texture == 2), TextureFilter::Nearest).texture;
       if (asTriangles == 0) {
         mesh.AddQuad(c.rect, c.uv, c.color);
+      } else if (c.texelForPixel) {
+        mesh.texture = NoTexture;
+        const std::vector<uint8_t> rgba = texels(c.texture == 2);
+        const int firstColumn = static_cast<int>(c.uv.x * 4);
+        const int firstRow = static_cast<int>((1 - c.uv.YMax()) * 4);  // from the top
+        for (int row = 0; row < static_cast<int>(c.rect.height); ++row)
+          for (int column = 0; column < static_cast<int>(c.rect.width); ++column) {
+            const uint8_t* texel = &rgba[static_cast<size_t>(((firstRow + row) * 4 + firstColumn + column) * 4)];
+            mesh.AddQuad(Rect(c.rect.x + static_cast<float>(column), c.rect.YMax() - 1 - static_cast<float>(row), 1, 1),
+                         Rect(0, 0, 1, 1),
+                         Color(texel[0] / 255.0f * c.color.r, texel[1] / 255.0f * c.color.g,
+                               texel[2] / 255.0f * c.color.b, texel[3] / 255.0f * c.color.a));
+          }
       } else {
         // The same two triangles, their shared corners stored twice.
         mesh.AddQuad(c.rect, c.uv, c.color);

@@ -53,10 +53,13 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.
 
 bool IsWhole(float value) { return value == std::floor(value); }
 
-// Two untextured triangles that cover an axis-aligned rectangle on whole pixels in one colour.
+// Two triangles that cover an axis-aligned rectangle on whole pixels in one colour.
 struct AxisQuad {
   SDL_Rect rect;  // target pixels, y down
   SDL_Color color;
+  SDL_FPoint upperLeftUv;
+  SDL_FPoint lowerRightUv;
+  bool uvAxisAligned = false;  // each edge of the rectangle keeps one u or v
 };
 
 bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) {
@@ -102,6 +105,29 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
   if (shared != 0b1001 && shared != 0b0110) return false;
   quad.rect = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   quad.color = at[0]->color;
+  quad.upperLeftUv = at[0]->tex_coord;
+  quad.lowerRightUv = at[3]->tex_coord;
+  quad.uvAxisAligned = at[0]->tex_coord.x == at[2]->tex_coord.x && at[1]->tex_coord.x == at[3]->tex_coord.x &&
+                       at[0]->tex_coord.y == at[1]->tex_coord.y && at[2]->tex_coord.y == at[3]->tex_coord.y;
+  return true;
+}
+
+// The texels of a quad that shows its texture one texel per pixel, upright and unmirrored.
+bool TexelForPixel(const AxisQuad& quad, int textureWidth, int textureHeight, SDL_Rect& source) {
+  if (!quad.uvAxisAligned) return false;
+  const auto whole = [](float texels, int& out) {
+    out = static_cast<int>(std::lround(texels));
+    return std::fabs(texels - static_cast<float>(out)) < 1e-3f;
+  };
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!whole(quad.upperLeftUv.x * static_cast<float>(textureWidth), x0) ||
+      !whole(quad.upperLeftUv.y * static_cast<float>(textureHeight), y0) ||
+      !whole(quad.lowerRightUv.x * static_cast<float>(textureWidth), x1) ||
+      !whole(quad.lowerRightUv.y * static_cast<float>(textureHeight), y1))
+    return false;
+  if (x1 - x0 != quad.rect.w || y1 - y0 != quad.rect.h) return false;
+  if (x0 < 0 || y0 < 0 || x1 > textureWidth || y1 > textureHeight) return false;
+  source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   return true;
 }
 
@@ -109,13 +135,16 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
 struct Command {
   enum class Kind { Clip, NoClip, Clear, Fill, Geometry, Copy } kind;
   SDL_Rect rect{};  // Clip, Fill, Copy
-  SDL_Color color{};  // Clear, Fill
+  SDL_Rect source{};  // Copy: the texels, or the whole texture when empty
+  SDL_Color color{};  // Clear, Fill, Copy (the tint)
   SDL_Texture* texture = nullptr;  // Geometry, Copy
   size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
 
   bool operator==(const Command& other) const {
     return kind == other.kind && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
-           rect.h == other.rect.h && SameColor(color, other.color) && texture == other.texture &&
+           rect.h == other.rect.h && source.x == other.source.x && source.y == other.source.y &&
+           source.w == other.source.w && source.h == other.source.h && SameColor(color, other.color) &&
+           texture == other.texture &&
            vertexStart == other.vertexStart && vertexCount == other.vertexCount && indexStart == other.indexStart &&
            indexCount == other.indexCount;
   }
@@ -176,7 +205,14 @@ struct SdlRenderer::Parts {
         SDL_RenderFillRect(renderer, &command.rect);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
         break;
-      case Command::Kind::Copy: SDL_RenderCopy(renderer, command.texture, nullptr, &command.rect); break;
+      case Command::Kind::Copy:
+        SDL_SetTextureColorMod(command.texture, command.color.r, command.color.g, command.color.b);
+        SDL_SetTextureAlphaMod(command.texture, command.color.a);
+        SDL_RenderCopy(renderer, command.texture, command.source.w > 0 ? &command.source : nullptr, &command.rect);
+        // Triangles give the tint with their vertices and must not get this one as well.
+        SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(command.texture, 255);
+        break;
       case Command::Kind::Geometry:
         SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
                            static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
@@ -451,6 +487,7 @@ void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
   const TextureEntry& entry = found->second;
   Command command{Command::Kind::Copy};
   command.texture = entry.texture;
+  command.color = SDL_Color{255, 255, 255, 255};
   // SDL's rectangle is measured from the top.
   command.rect = SDL_Rect{static_cast<int>(std::lround(at.x)),
                           parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width,
@@ -475,21 +512,39 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) return;  // a broken mesh draws nothing
   parts->BeginMesh();
-  if (sdlTexture) {
-    // Texture copies would sample other texels than SDL's triangles do, even texel for pixel.
-    parts->RunGeometry(sdlTexture, indices.first(static_cast<size_t>(indexCount)));
-    return;
-  }
   // SDL's software triangles go pixel by pixel through a generic path: rectangles of one colour
   // on whole pixels are filled instead, in the same order, and the rest drawn as triangles.
+  // Textured, its triangles stretch the texels across one pixel fewer than the rectangle has, so
+  // that a texture shown texel for pixel (every glyph) loses its last row and column and doubles
+  // one in between: such rectangles are copied texel for texel instead.
+  const TextureEntry* textureEntry = nullptr;
+  if (sdlTexture) textureEntry = &parts->textures.at(texture);
   int pending = 0;  // the first index not yet drawn
   const auto drawPending = [&](int end) {
     if (end > pending)
-      parts->RunGeometry(nullptr, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
+      parts->RunGeometry(sdlTexture, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
     pending = end;
   };
   AxisQuad quad;
   for (int i = 0; i + 6 <= indexCount;) {
+    if (sdlTexture) {
+      SDL_Rect source;
+      if (textureEntry->replication == 1 && AsAxisQuad(parts->scratch.data(), indices.data() + i, quad) &&
+          TexelForPixel(quad, textureEntry->width, textureEntry->height, source)) {
+        drawPending(i);
+        Command copy{Command::Kind::Copy};
+        copy.texture = sdlTexture;
+        copy.rect = quad.rect;
+        copy.source = source;
+        copy.color = quad.color;
+        parts->Run(copy);
+        pending = i + 6;
+        i += 6;
+      } else {
+        i += 3;
+      }
+      continue;
+    }
     if (AsAxisQuad(parts->scratch.data(), indices.data() + i, quad)) {
       drawPending(i);
       Command fill{Command::Kind::Fill};
