@@ -90,7 +90,8 @@ void ColonyPresentationBridge::Start() {
     subscribedToChanges = true;
   }
   Engine::GuardedCall(Owner, "RefreshBuildings", {}, [this] { RefreshBuildings(); });
-  if (hooks.EnsureLevelPlates) hooks.EnsureLevelPlates(GetGameObject());
+  if (hooks.EnsureLevelPlates)
+    Engine::GuardedCall(Owner, "EnsureLevelPlates", {}, [this] { hooks.EnsureLevelPlates(GetGameObject()); });
 }
 
 void ColonyPresentationBridge::OnDisable() {
@@ -208,7 +209,7 @@ void ColonyPresentationBridge::RefreshNativeEnergy() {
 
 void ColonyPresentationBridge::Select(const std::optional<std::string>& id) {
   if (!id) {
-    if (hooks.CloseBuildingPanel) hooks.CloseBuildingPanel();
+    if (hooks.CloseBuildingPanel) Engine::GuardedCall(Owner, "CloseBuildingPanel", {}, hooks.CloseBuildingPanel);
     return;
   }
   StartRoutine(OpenAfterFrame(*id));

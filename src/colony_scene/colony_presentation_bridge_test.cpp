@@ -95,6 +95,7 @@ class ColonyPresentationBridgeTest : public ::testing::Test {
     controller = root->AddComponent<GroundPilotController>();
     bridge = root->AddComponent<ColonyPresentationBridge>();
     bridge->GetHooks().CloseBuildingPanel = [this] { ++panelCloses; };
+    bridge->GetHooks().EnsureLevelPlates = [this](GameObject& object) { platesOn.push_back(&object); };
     Frame();
   }
   void Frame() { driver.Step(0.25); }
@@ -127,6 +128,7 @@ class ColonyPresentationBridgeTest : public ::testing::Test {
   GroundPilotController* controller = nullptr;
   ColonyPresentationBridge* bridge = nullptr;
   int panelCloses = 0;
+  std::vector<GameObject*> platesOn;
 };
 
 TEST_F(ColonyPresentationBridgeTest, EachSceneBuildingShowsWhatItsTypeRecordsSay) {
@@ -229,6 +231,8 @@ TEST_F(ColonyPresentationBridgeTest, TheBoxIsATriggerOnlyWhenABuiltModelHasColli
 TEST_F(ColonyPresentationBridgeTest, TenChangesInAFrameAreOneRefreshInTheNext) {
   GroundPilotBuilding* mine = View("MetalMine");
   Start();
+  // The level plates join the bridge's object once, when it first runs.
+  EXPECT_EQ(platesOn, std::vector<GameObject*>{&bridge->GetGameObject()});
   ASSERT_FALSE(Shown(mine, "Model"));
   const uint64_t before = bridge->RefreshesRun();
   Economy::BuildingInstance& placed = Place("MetalMine", 1, Core::ConstructionState::Idle);
@@ -240,6 +244,7 @@ TEST_F(ColonyPresentationBridgeTest, TenChangesInAFrameAreOneRefreshInTheNext) {
   EXPECT_TRUE(Shown(mine, "Model"));
   Frames(2);
   EXPECT_EQ(bridge->RefreshesRun(), before + 1);
+  EXPECT_EQ(platesOn.size(), 1u);
 }
 
 TEST_F(ColonyPresentationBridgeTest, ADisabledBridgeDropsItsScheduledRefreshAndStopsTheModels) {
