@@ -23,6 +23,8 @@
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/energy_distribution.h"
+#include "economy/energy_grid.h"
+#include "economy/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/scene3d/box_collider.h"
@@ -351,6 +353,26 @@ TEST_F(ColonyPresentationBridgeTest, ATapWithoutAHudOrAfterTheBridgeIsGoneOpensN
   Frames(2);
   EXPECT_EQ(panelCloses, 0);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(ColonyPresentationBridgeTest, AReactorIsLitByItsFuelNotByItsDraw) {
+  Economy::BuildingInstance& reactor = Place("FusionReactor", 1, Core::ConstructionState::Idle);
+  Economy::ResourceInventory& inventory = *session->Inventory();
+  ASSERT_NE(reactor.CurrentLevelData(), nullptr);
+  const std::vector<Core::ResourceAmount>& fuel = reactor.CurrentLevelData()->energyFuelPerHour;
+  ASSERT_FALSE(fuel.empty());
+  const auto light = [&] {
+    const std::vector<const Economy::BuildingInstance*> reactors{&reactor};
+    const Economy::EnergyDistributionResult distribution = session->EnergyGrid()->Distribute();
+    return BuildingPowerPresentation193::Resolve(session->EnergyGrid(), &distribution, &reactors, {}, false);
+  };
+  for (const Core::ResourceAmount& amount : fuel) {
+    const std::vector<Core::ResourceAmount> all{{amount.resource, inventory.Get(amount.resource)}};
+    ASSERT_TRUE(inventory.TrySpend(all));
+  }
+  EXPECT_EQ(light(), 0);
+  for (const Core::ResourceAmount& amount : fuel) inventory.Add(amount.resource, 10'000);
+  EXPECT_EQ(light(), 1);
 }
 
 TEST(BuildingPowerPresentationTest, LightFollowsWhatIsGrantedOfWhatIsAsked) {
