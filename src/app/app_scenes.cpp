@@ -2,6 +2,8 @@
 
 #include "app/colony_hud_overlay.h"
 #include "colony_scene/colony_ground_view.h"
+#include "colony_scene/colony_presentation_bridge.h"
+#include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
 #include "session/game_scenes.h"
 #include "ui/hud/colony_hud.h"
@@ -16,7 +18,11 @@ UI::HudProcessState& HudState() {
   return state;
 }
 
-void BuildGroundView(Engine::Scene&) { ColonyScene::ColonyGroundView::Build(Core::GameScenes::Database().get()); }
+void BuildGroundView(Engine::Scene&) {
+  ColonyScene::GroundPilotController* controller =
+      ColonyScene::ColonyGroundView::Build(Core::GameScenes::Database().get());
+  controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
+}
 
 void BuildColonyScene(Engine::Scene& scene) {
   Core::GameScenes::BuildColony(scene);

@@ -8,6 +8,7 @@
 #include "app/app_scenes.h"
 #include "app/desktop_app.h"
 #include "colony_scene/colony_illustrated_building_187.h"
+#include "colony_scene/colony_presentation_bridge.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "engine/core/game_object.h"
@@ -27,6 +28,7 @@
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
+#include "testing/ui_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 #include "ui/hud/colony_hud.h"
@@ -138,6 +140,12 @@ TEST_F(ColonyGroundViewScenarioTest, ANewColonyShowsItsCommandCentreWhichATapSel
   Drag(at, at);
   ASSERT_EQ(selections.size(), 1u);
   EXPECT_EQ(selections[0], std::optional<std::string>("CommandCenter"));
+  // The tap opened the building's sheet, which owns the input until it is closed.
+  auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+  ASSERT_NE(hud, nullptr);
+  Frame();
+  EXPECT_TRUE(hud->HasOverlay());
+  hud->Sheets().CloseSheet();
 
   // A drag pans, and only as far as the limits.
   const Engine::Vector3 focus = controller->Focus();
@@ -170,6 +178,30 @@ TEST_F(ColonyGroundViewScenarioTest, AnOpenHudSheetBlocksTapsAndDrags) {
   Frame();  // the finger that closed the sheet is lifted
   Drag(at, at);
   EXPECT_EQ(selections.size(), 1u);
+}
+
+TEST_F(ColonyGroundViewScenarioTest, ATappedBuildingOpensItsSheetAFrameLaterThroughTheHud) {
+  LoadColony();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(controller->GetGameObject().GetComponent<ColonyScene::ColonyPresentationBridge>(), nullptr);
+  auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+  ASSERT_NE(hud, nullptr);
+  const Vector2 at = OnPicture(*Picture("CommandCenter"));
+  Send(Engine::UI::InputEvent::Kind::PointerDown, at);
+  Frame();
+  Send(Engine::UI::InputEvent::Kind::PointerUp, at);
+  Frame();
+  ASSERT_EQ(selections.size(), 1u);
+  EXPECT_FALSE(hud->HasOverlay());
+  Frame();
+  EXPECT_TRUE(hud->HasOverlay());
+  hud->Sheets().CloseSheet();
+
+  // A scene building of a kind the game does not know opens the empty construction sheet.
+  controller->BuildingSelected.Raise(std::string("NoSuchKind"));
+  Frame();
+  Testing::UiDriver ui{frames};
+  EXPECT_NE(ui.FindByText("Bu bina henüz tanımlanmadı."), nullptr);
 }
 
 TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {

@@ -14,4 +14,9 @@ bool ColonyHudOverlay::MiniGameActive() const {
   return running && running();
 }
 
+void ColonyHudOverlay::OpenBuildingType(const std::string& id) {
+  if (!hud) return;
+  hud->Context().Call("OpenBuildingType", hud->Context().Hooks().OpenBuildingType, id);
+}
+
 }  // namespace QuarnHalvane::App

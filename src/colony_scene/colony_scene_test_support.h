@@ -3,6 +3,7 @@
 // Test-only: a ground view on a fake clock, with fingers and a mouse that act frame by frame.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ class FakeOverlay final : public Engine::Component, public IColonyOverlay {
  public:
   bool HasOverlay() const override { return overlay; }
   bool MiniGameActive() const override { return miniGame; }
+  void OpenBuildingType(const std::string& id) override {
+    opened.push_back(id);
+    if (throws) throw std::runtime_error("sheet failed");
+  }
   bool overlay = false;
   bool miniGame = false;
+  bool throws = false;
+  std::vector<std::string> opened;
 };
 
 class GroundViewFixture {
