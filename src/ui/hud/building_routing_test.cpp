@@ -318,11 +318,13 @@ TEST_F(BuildingRoutingTest, ButtonsWithoutTheirScreenAreDisabledAndTheExploratio
 }
 
 TEST_F(BuildingRoutingTest, ABuildingTypeOpensItsSiteItsOneBuildingOrItsConstruction) {
+  // A kind of the test's own whose id is a service site's, placed in the colony; it outlives
+  // the session that holds it.
+  Core::BuildingDefinition arena;
   Testing::FrameDriver runtime;
   Start(runtime);
   Join();
-  // A kind of the test's own whose id is a service site's, placed in the colony.
-  Core::BuildingDefinition arena = *Kind("VoidReactor");
+  arena = *Kind("VoidReactor");
   arena.id = "Arena";
   Place(&arena, 3, {60, 60});
 
