@@ -100,11 +100,7 @@ struct ConstructionScreen::Facility {
 
 ConstructionScreen::ConstructionScreen(HudContext& context, SheetWidgets& sheet, const HudEditGates& gates,
                                        ColonyActionRoad& road, CrateApproval& crates)
-    : context(context), sheet(sheet), gates(gates), road(road), crates(crates) {
-  HudHooks& hooks = context.Hooks();
-  hooks.ShowBuilding = [this](const BuildingInstance* building) { ShowBuilding(building); };
-  hooks.OpenBuildingType = [this](const std::string& id) { OpenBuildingType(id); };
-}
+    : context(context), sheet(sheet), gates(gates), road(road), crates(crates) {}
 
 Economy::BuildingManager* ConstructionScreen::Manager() const {
   const Core::GameSession* session = context.Session();
@@ -503,48 +499,6 @@ void ConstructionScreen::Press(Facility& facility) {
     if (!taken && manager->TryStartConstruction(facility.definition)) session->SaveNow();
   }
   if (!taken) context.Call("reopen", reopen);
-}
-
-void ConstructionScreen::ShowBuilding(const BuildingInstance* building) {
-  if (!building) return;
-  HudHooks& hooks = context.Hooks();
-  if (Economy::ResourceEnergyAllocations::IsFlexible(building->Definition().id) && hooks.OpenResourceFacility) {
-    context.Call("OpenResourceFacility", hooks.OpenResourceFacility, &building->Definition(), building);
-    return;
-  }
-  context.Sheets().OpenSheet(context.BuildingName(building->Definition().id) + " · Lv" +
-                             std::to_string(building->Level()));
-  BuildingSummary(*building);
-}
-
-void ConstructionScreen::OpenBuildingType(const std::string& id) {
-  Economy::BuildingManager* manager = Manager();
-  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
-  if (!manager || !database) return;
-  std::vector<const BuildingInstance*> placed;
-  for (const BuildingInstance* building : manager->GetAll())
-    if (building && building->Definition().id == id) placed.push_back(building);
-  if (placed.size() == 1) {
-    context.Call("ShowBuilding", context.Hooks().ShowBuilding, placed.front());
-    return;
-  }
-  if (placed.empty()) {
-    OpenConstruction(database->GetBuilding(id));
-    return;
-  }
-  context.Sheets().OpenSheet(context.BuildingName(id));
-  for (const BuildingInstance* building : placed) {
-    const Core::GridCell slot = building->SlotPosition();
-    const std::string uniqueId = building->UniqueId();
-    sheet.ActionButton(uniqueId,
-                       context.BuildingName(id) + " · Lv" + std::to_string(building->Level()) + " · (" +
-                           std::to_string(slot.x) + ", " + std::to_string(slot.y) + ")",
-                       [this, uniqueId] {
-                         Economy::BuildingManager* live = Manager();
-                         if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
-                           context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
-                       });
-  }
 }
 
 }  // namespace QuarnHalvane::UI

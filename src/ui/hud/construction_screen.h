@@ -59,11 +59,6 @@ class ConstructionScreen {
   // "building:{unique id}:{level + 1}:{countdown start}" while the building works; else none.
   static std::optional<std::string> BuildingWorkId(const Economy::BuildingInstance* building);
 
-  // Until the building routing joins: a placed building's generic sheet, and a kind's one
-  // building, list of buildings or construction sheet.
-  void ShowBuilding(const Economy::BuildingInstance* building);
-  void OpenBuildingType(const std::string& id);
-
  private:
   struct Facility;
   void Refresh(Facility& facility);

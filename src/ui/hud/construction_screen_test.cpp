@@ -36,6 +36,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
@@ -52,7 +53,8 @@ using Engine::GameObject;
 using Pack = Testing::FakeCrateOwner::Pack;
 
 // The HUD over the shipped colony (its Command Centre only), with an opening route that pays
-// for nothing unless a test says so, and the crates a test hands it.
+// for nothing unless a test says so, and the crates a test hands it. Placed buildings are
+// opened the way the player reaches them, through the building routing.
 class ConstructionScreenTest : public ::testing::Test {
  public:
   ConstructionScreenTest() {
@@ -85,6 +87,7 @@ class ConstructionScreenTest : public ::testing::Test {
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
   ConstructionScreen& Screen() { return hud->Construction(); }
+  BuildingRouting& Routing() { return hud->Routing(); }
   const Core::BuildingDefinition* Kind(const char* id) { return session->Database()->GetBuilding(id); }
   const Core::ResourceDefinition* Resource(const char* id) { return session->Database()->GetResource(id); }
   void SetStock(const char* id, double amount) {
@@ -304,7 +307,7 @@ TEST_F(ConstructionScreenTest, TheDockShowsTheFirstStateThatHolds) {
     return [=](ConstructionScreenTest& t) {
       BuildingInstance& building = t.Place(id, level);
       if (busy) t.Busy(building);
-      t.Screen().ShowBuilding(&building);
+      t.Routing().ShowBuilding(&building);
     };
   };
   const std::vector<Case> cases = {
@@ -316,14 +319,14 @@ TEST_F(ConstructionScreenTest, TheDockShowsTheFirstStateThatHolds) {
        [](ConstructionScreenTest& t) {
          t.route.allowances[{"VoidReactor", Economy::PrologueWork::Building, 3}] = {1, 20};
          for (const char* id : {"Metal", "Ionex"}) t.SetStock(id, 0);
-         t.Screen().ShowBuilding(&t.Place("VoidReactor", 2));
+         t.Routing().ShowBuilding(&t.Place("VoidReactor", 2));
        },
        "YÜKSELTME  2 → 3", "YÜKSELT  2 → 3", "Başlangıç desteği · Kaynak harcanmaz",
        {"Cost:Metal 0 Destekli", "Cost:Ionex 0 Destekli"}, true, true},
       {"a level the opening route pays for, English", true,
        [](ConstructionScreenTest& t) {
          t.route.allowances[{"VoidReactor", Economy::PrologueWork::Building, 3}] = {1, 20};
-         t.Screen().ShowBuilding(&t.Place("VoidReactor", 2));
+         t.Routing().ShowBuilding(&t.Place("VoidReactor", 2));
        },
        "UPGRADE  2 → 3", "UPGRADE  2 → 3", "Startup support · No resources spent",
        {"Cost:Metal 0 Funded", "Cost:Ionex 0 Funded"}, true, true},
@@ -395,7 +398,7 @@ TEST_F(ConstructionScreenTest, AnOfflinePressStartsAndSavesWhileABlockedGateIgno
     Start(runtime);
     BuildingInstance& reactor = Place("VoidReactor", 2);
     const std::string id = reactor.UniqueId();
-    Screen().ShowBuilding(&reactor);
+    Routing().ShowBuilding(&reactor);
     runtime.Step(0.3);
     Testing::UiDriver ui{runtime};
     GameObject& button = DockButton()->GetGameObject();
@@ -447,7 +450,7 @@ TEST_F(ConstructionScreenTest, WithAServerThePressBecomesAColonyCommandAndItsAns
     if (built) {
       BuildingInstance& reactor = Place("VoidReactor", 2);
       id = reactor.UniqueId();
-      Screen().ShowBuilding(&reactor);
+      Routing().ShowBuilding(&reactor);
     } else {
       Screen().OpenConstruction(Kind("VoidReactor"));
     }
@@ -483,7 +486,7 @@ TEST_F(ConstructionScreenTest, ACompletionWhileTheSheetIsOpenRedrawsItWithinOneR
   BuildingInstance& reactor = Place("VoidReactor", 2);
   const std::string id = reactor.UniqueId();
   ASSERT_TRUE(Manager().TryStartUpgrade(&reactor));
-  Screen().ShowBuilding(&reactor);
+  Routing().ShowBuilding(&reactor);
   runtime.Step(0.3);
   EXPECT_EQ(Caption(), "HIZLANDIR");
   ASSERT_TRUE(Manager().TrySpeedUp(id, 3, reactor.ConstructionCountdown().StartTimestamp(), 100'000));
@@ -503,7 +506,7 @@ TEST_F(ConstructionScreenTest, ASnapshotThatReplacesTheBuildingsKeepsOrClosesThe
     Start(runtime);
     BuildingInstance& reactor = Place("VoidReactor", 2);
     const std::string id = reactor.UniqueId();
-    Screen().ShowBuilding(&reactor);
+    Routing().ShowBuilding(&reactor);
     runtime.Step(0.3);
     std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
     if (removed) {
@@ -548,7 +551,7 @@ TEST_F(ConstructionScreenTest, AKindWithoutALevelOneOrWithoutADefinitionStopsEar
 TEST_F(ConstructionScreenTest, ButtonsWhoseScreensHaveNotJoinedAreDisabled) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Screen().OpenBuildingType("VoidReactor");
+  Routing().OpenBuildingType("VoidReactor");
   runtime.Step(0.3);
   GameObject& rows = hud->Sheets().Content()->GetGameObject();
   Testing::UiDriver ui{runtime};
@@ -561,7 +564,7 @@ TEST_F(ConstructionScreenTest, ButtonsWhoseScreensHaveNotJoinedAreDisabled) {
   };
   BuildingInstance& reactor = Place("VoidReactor", 2);
   Busy(reactor);
-  Screen().ShowBuilding(&reactor);
+  Routing().ShowBuilding(&reactor);
   runtime.Step(0.3);
   GameObject& busyRows = hud->Sheets().Content()->GetGameObject();
   ASSERT_TRUE(ui.Click(*busyRows.FindChild("BuilderStatus")));
@@ -573,12 +576,12 @@ TEST_F(ConstructionScreenTest, ButtonsWhoseScreensHaveNotJoinedAreDisabled) {
   End(runtime);
 }
 
-TEST_F(ConstructionScreenTest, AKindPlacedTwiceListsEachBuildingUntilRoutingJoins) {
+TEST_F(ConstructionScreenTest, AKindPlacedTwiceListsEachBuilding) {
   Testing::FrameDriver runtime;
   Start(runtime);
   BuildingInstance& first = Place("VoidReactor", 2);
   BuildingInstance& second = Place("VoidReactor", 7);
-  Screen().OpenBuildingType("VoidReactor");
+  Routing().OpenBuildingType("VoidReactor");
   EXPECT_EQ(Title(), "Void Reaktörü");
   GameObject& rows = hud->Sheets().Content()->GetGameObject();
   Testing::UiDriver ui{runtime};
@@ -598,7 +601,7 @@ TEST_F(ConstructionScreenTest, TheCommandCentreShowsItsRequirementsOnce) {
   Testing::FrameDriver runtime;
   Start(runtime, false, 4);
   Place("VoidBarrier", 4);
-  Screen().ShowBuilding(Manager().CommandCenterInstance());
+  Routing().ShowBuilding(Manager().CommandCenterInstance());
   runtime.Step(0.3);
   GameObject* button = hud->Sheets().Content()->GetGameObject().FindChild("CCRequirement:VoidBarrier");
   ASSERT_NE(button, nullptr);
@@ -641,7 +644,7 @@ TEST_F(ConstructionScreenTest, TheSheetsDrawLegiblyInBothLanguages) {
       Start(runtime, english, built ? 4 : 3);
       if (built) {
         Place("VoidBarrier", 4);
-        Screen().ShowBuilding(Manager().CommandCenterInstance());
+        Routing().ShowBuilding(Manager().CommandCenterInstance());
       } else {
         Screen().OpenConstruction(Kind("RobotFoundry"));
       }

@@ -105,13 +105,14 @@ struct HudHooks {
                                                                  int32_t count)>
       FundProductionCost;
 
-  // The building screens and their neighbours. The construction screen fills ShowBuilding and
-  // OpenBuildingType with their least forms until the building routing replaces them; the
-  // others belong to screens that join later, and a button whose slot is empty is drawn
-  // disabled. SplitFinishAction puts the premium finish beside a dock's speed-up button and
-  // returns the refresh that keeps it current (none leaves the dock without it).
+  // The building screens and their neighbours. The building routing fills ShowBuilding,
+  // OpenBuildingType and OpenBuildings; the others belong to screens that join later, and a
+  // button whose slot is empty is drawn disabled. SplitFinishAction puts the premium finish
+  // beside a dock's speed-up button and returns the refresh that keeps it current (none leaves
+  // the dock without it).
   std::function<void(const Economy::BuildingInstance* building)> ShowBuilding;
   std::function<void(const std::string& id)> OpenBuildingType;
+  std::function<void()> OpenBuildings;
   std::function<void(const Core::BuildingDefinition* definition, const Economy::BuildingInstance* building)>
       OpenResourceFacility;
   std::function<void(const Economy::BuildingInstance* building)> OpenBuildingInfo;
@@ -122,6 +123,23 @@ struct HudHooks {
   std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job,
                                       std::function<void()> redraw)>
       SplitFinishAction;
+
+  // Where the building routing leads. A built building whose dedicated screen is empty gets the
+  // generic sheet; OpenServiceSite answers whether it opened a site's screen (an empty slot
+  // leaves the player where they are). ShowArsenal and OpenExploration open panels outside the
+  // HUD with the action that returns to the building; DrawFusionOverdrive appends to the open
+  // sheet. SetSelvinBuilding tells the tutorial guide which building's screen shows.
+  std::function<bool(const std::string& id)> OpenServiceSite;
+  std::function<void(const std::string& buildingId)> SetSelvinBuilding;
+  std::function<void(const Economy::BuildingInstance* building)> OpenShipyard;
+  std::function<void()> OpenResearch;
+  std::function<void(const Economy::BuildingInstance* building, int32_t tab)> OpenUnitOperations;
+  std::function<void(std::function<void()> back)> ShowArsenal;
+  std::function<void(std::function<void()> back)> OpenExploration;
+  std::function<void()> OpenEnergy;
+  std::function<void()> OpenDefense;
+  std::function<void()> OpenFleets;
+  std::function<void(const Economy::BuildingInstance* building)> DrawFusionOverdrive;
 
   // Older panels' own launch buttons, which the HUD replaces.
   std::function<void(bool visible)> SetBuildMenuLauncherVisible;
