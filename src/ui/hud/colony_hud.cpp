@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/building_information.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
@@ -92,7 +93,8 @@ ColonyHud::ColonyHud()
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
       construction(
-          std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)) {
+          std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)),
+      information(std::make_unique<BuildingInformation>(*context, *sheetWidgets)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));

@@ -18,6 +18,7 @@ class ArenaRemoteClient;
 
 namespace QuarnHalvane::UI {
 
+class BuildingInformation;
 class ColonyActionRoad;
 class CommandChrome;
 class ConstructionScreen;
@@ -96,6 +97,7 @@ class ColonyHud final : public Engine::Behaviour {
   ColonyActionRoad& Actions() const { return *actions; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
   ConstructionScreen& Construction() const { return *construction; }
+  BuildingInformation& Information() const { return *information; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -129,6 +131,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<ColonyActionRoad> actions;
   std::unique_ptr<CrateApproval> crateApproval;
   std::unique_ptr<ConstructionScreen> construction;
+  std::unique_ptr<BuildingInformation> information;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;
