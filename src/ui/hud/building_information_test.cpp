@@ -45,6 +45,7 @@
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
+#include "ui/kit/quarn_window_navigation.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -293,10 +294,20 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   Testing::FrameDriver runtime;
   Start(runtime);
   const BuildingInstance* centre = Manager().CommandCenterInstance();
-  hud->Context().Hooks().OpenBuildingInfo(centre);
+  // The building sheet's header info button.
+  hud->Construction().ShowBuilding(centre);
+  auto* header = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(header->HasDetails());
+  ASSERT_NE(header->InfoButton(), nullptr);
+  ASSERT_TRUE(header->InfoButton()->Press());
   EXPECT_EQ(Title(), "Komuta Merkezi · Bilgi");
   Press(runtime, "BuildingLevelTable");
   EXPECT_EQ(Title(), "Komuta Merkezi · Seviyeler");
+  auto* help = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Notes(), (std::vector<std::string>{"Bina seviyelerinin temel değerleri. Araştırma bonusları ve "
+                                                     "enerji verimi anlık üretime uygulanır."}));
   const Core::BuildingLevelData& first = *centre->Definition().GetLevel(1);
   ASSERT_FALSE(Paragraphs().empty());
   EXPECT_EQ(Paragraphs().front(),
