@@ -20,7 +20,10 @@
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
 #include "engine/log/log.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/shipped_game_data.h"
@@ -74,6 +77,15 @@ struct Sheet {
 void BM_BuildingInformationRefresh(benchmark::State& state) {
   Sheet sheet;
   if (!sheet.refresh) state.SkipWithError("the information sheet should have a refresh");
+  // A refresh that found no open sheet would time nothing: the live line must be written.
+  Engine::UI::Text* line = nullptr;
+  if (Engine::UI::RectTransform* rows = sheet.hud->Sheets().Content())
+    if (rows->GetGameObject().ChildCount() > 0) line = rows->GetGameObject().Child(0)->GetComponent<Engine::UI::Text>();
+  if (!line) state.SkipWithError("the information sheet should open with its live line");
+  if (line) line->SetText("");
+  if (sheet.refresh) sheet.refresh();
+  if (line && line->GetText().find("/h") == std::string::npos)
+    state.SkipWithError("the live refresh should write the mine's output");
   for (auto _ : state) sheet.refresh();
 }
 BENCHMARK(BM_BuildingInformationRefresh)->Unit(benchmark::kMicrosecond);
