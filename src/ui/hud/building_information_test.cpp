@@ -428,10 +428,11 @@ TEST_F(BuildingInformationTest, TheSheetsDrawLegiblyInBothLanguages) {
       Testing::ScopedDataFolder caseFolder;
       Testing::FrameDriver runtime;
       Start(runtime, english);
+      BuildingInstance& reactor = Place(Kind("VoidReactor"), 4);
       BuildingInstance& mine = Place(Kind("MetalMine"), 4);
-      Areas(mine, {3, -2});
+      Areas(mine, {-3});
       if (levels) {
-        Info().OpenLevels(Manager().CommandCenterInstance());
+        Info().OpenLevels(&reactor);
       } else {
         Info().OpenBuildingInfo(&mine);
       }
