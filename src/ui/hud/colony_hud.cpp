@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/building_information.h"
 #include "ui/hud/building_routing.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
@@ -94,7 +95,8 @@ ColonyHud::ColonyHud()
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
       construction(
           std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)),
-      routing(std::make_unique<BuildingRouting>(*context, *sheetWidgets, *construction)) {
+      routing(std::make_unique<BuildingRouting>(*context, *sheetWidgets, *construction)),
+      information(std::make_unique<BuildingInformation>(*context, *sheetWidgets)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));

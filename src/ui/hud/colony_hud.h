@@ -18,6 +18,7 @@ class ArenaRemoteClient;
 
 namespace QuarnHalvane::UI {
 
+class BuildingInformation;
 class BuildingRouting;
 class ColonyActionRoad;
 class CommandChrome;
@@ -98,6 +99,7 @@ class ColonyHud final : public Engine::Behaviour {
   CrateApproval& CrateApprovals() const { return *crateApproval; }
   ConstructionScreen& Construction() const { return *construction; }
   BuildingRouting& Routing() const { return *routing; }
+  BuildingInformation& Information() const { return *information; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -132,6 +134,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<CrateApproval> crateApproval;
   std::unique_ptr<ConstructionScreen> construction;
   std::unique_ptr<BuildingRouting> routing;
+  std::unique_ptr<BuildingInformation> information;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;

@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "ui/hud/building_information.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/crate_approval.h"
@@ -55,14 +56,6 @@ Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0,
 Engine::UI::Text* CaptionOf(Engine::UI::Button* button) {
   GameObject* caption = button ? button->GetGameObject().FindChild("Caption") : nullptr;
   return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
-}
-
-// The entries a cost row shows: a resource and a positive amount.
-std::vector<Core::ResourceAmount> ValidCosts(const std::vector<Core::ResourceAmount>& costs) {
-  std::vector<Core::ResourceAmount> valid;
-  for (const Core::ResourceAmount& cost : costs)
-    if (cost.IsValid() && cost.amount > 0) valid.push_back(cost);
-  return valid;
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -162,11 +155,10 @@ std::string ConstructionScreen::ConstructionReason(const Core::BuildingDefinitio
                       context.L(" · Mevcut: ", " · Current: ") + std::to_string(current));
   }
   if (manager && target == 1) {
-    for (const Core::BuildingPrerequisite& prerequisite : definition.prerequisites) {
-      if (!prerequisite.IsValid()) continue;
-      if (!manager->HasBuildingAtLevel(prerequisite.building, prerequisite.RequiredLevel()))
-        lines.push_back(context.BuildingName(prerequisite.building->id) + " · Lv" +
-                        std::to_string(prerequisite.RequiredLevel()));
+    for (const Core::BuildingPrerequisite* prerequisite : BuildingInformation::ValidPrerequisites(definition)) {
+      if (!manager->HasBuildingAtLevel(prerequisite->building, prerequisite->RequiredLevel()))
+        lines.push_back(context.BuildingName(prerequisite->building->id) + " · Lv" +
+                        std::to_string(prerequisite->RequiredLevel()));
     }
   }
   if (result == BuildingActionResult::DisabledInCurrentPhase) {
@@ -356,8 +348,8 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   facility->funded =
       facility->next && manager && manager->Funded(definition.id, Economy::PrologueWork::Building, target);
   if (facility->next && !facility->busyWhenDrawn) {
-    facility->cost = ValidCosts(facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost)
-                                                               : facility->next->upgradeCost);
+    facility->cost = BuildingInformation::ShownCosts(
+        facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost) : facility->next->upgradeCost);
   }
 
   const std::string levels = std::to_string(facility->level) + " → " + std::to_string(target);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/resource_amount.h"
+#include "economy/energy_cut_order.h"
+
+namespace QuarnHalvane::Core {
+struct BuildingDefinition;
+struct BuildingLevelData;
+struct BuildingPrerequisite;
+}  // namespace QuarnHalvane::Core
+namespace QuarnHalvane::Economy {
+class BuildingInstance;
+class EnergyConsumer;
+class EnergyGrid;
+class ResourceEnergyAllocationState;
+}  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::UI {
+
+class HudContext;
+class SheetWidgets;
+
+// The building information sheet, which explains one placed building in numbers, and its
+// all-levels sheet; with them the small rules that other colony screens share: which
+// prerequisites and costs a screen lists, and the energy screen's commitment summary and draft
+// test. The sheet keeps its building by unique id, so a snapshot that replaces the colony's
+// buildings leaves nothing dangling and a building that went closes its sheet.
+class BuildingInformation {
+ public:
+  BuildingInformation(HudContext& context, SheetWidgets& sheet);
+  BuildingInformation(const BuildingInformation&) = delete;
+  BuildingInformation& operator=(const BuildingInformation&) = delete;
+
+  // Does nothing without a building.
+  void OpenBuildingInfo(const Economy::BuildingInstance* building);
+  void OpenLevels(const Economy::BuildingInstance* building);
+
+  // "4:3/False,2/True": the level, then each area's level and busy flag. A change in it means
+  // the sheet's shape changed and it is drawn anew.
+  static std::string Stamp(const Economy::BuildingInstance& building);
+  // The built areas' consumption at their levels (0 for a level without data) plus the level's
+  // own (0 without one).
+  static double FullCapacityDemand(const Economy::BuildingInstance& building, const Core::BuildingLevelData* level);
+  // The built areas' production per hour, summed per valid resource in order of first appearance.
+  static std::vector<Core::ResourceAmount> NominalTotals(const Economy::BuildingInstance& building);
+  // "1.200 Metal/h · 30 Su/h": each valid rate times the scale; empty when none is valid.
+  std::string Rates(std::span<const Core::ResourceAmount> rates, double scale) const;
+  // What the building delivers now and its energy share, target against delivered.
+  std::string LiveLine(const Economy::BuildingInstance& building) const;
+
+  // The prerequisites that name a building kind.
+  static std::vector<const Core::BuildingPrerequisite*> ValidPrerequisites(const Core::BuildingDefinition& definition);
+  // The amounts a cost row shows (a resource and a positive, finite amount) in the HUD's cost
+  // order of resources; equal ranks keep their order.
+  static std::vector<Core::ResourceAmount> ShownCosts(std::span<const Core::ResourceAmount> costs);
+
+  // The energy screen's commitment line: the fixed buildings' draw, then the running jobs' demand.
+  std::string CommitmentSummary(Economy::EnergyGrid& grid) const;
+  // The summed request of the jobs of one kind.
+  static double JobDemand(std::span<const Economy::EnergyConsumer> jobs, Economy::EnergyCutOrder kind);
+  // Whether the drafts differ from the applied shares: a share by more than 0.00001 or a lock.
+  // A building the drafts leave out keeps its applied state.
+  static bool DraftChanged(const std::map<std::string, double>& shareDraft,
+                           const std::map<std::string, bool>& lockDraft,
+                           std::span<const Economy::ResourceEnergyAllocationState> applied);
+  static constexpr double DraftTolerance = 0.00001;
+
+ private:
+  struct Live;
+  void Refresh(Live& live);
+  void ShowBuildingById(const std::string& uniqueId);
+  void OpenInfoById(const std::string& uniqueId);
+  const Economy::BuildingInstance* Find(const std::string& uniqueId) const;
+  std::string Number(double value) const;
+
+  HudContext& context;
+  SheetWidgets& sheet;
+};
+
+}  // namespace QuarnHalvane::UI

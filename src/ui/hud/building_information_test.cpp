@@ -1,0 +1,452 @@
+#include "ui/hud/building_information.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/building_definition.h"
+#include "core/construction_state.h"
+#include "core/countdown.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/resource_definition.h"
+#include "core/save/building_save_data.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/energy_distribution.h"
+#include "economy/energy_grid.h"
+#include "economy/production_source.h"
+#include "economy/resource_energy_allocations.h"
+#include "economy/sub_unit_instance.h"
+#include "engine/core/game_object.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "testing/artifacts.h"
+#include "testing/fake_arena_remote_client.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/construction_screen.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_process_state.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/asset_pictures.h"
+#include "ui/kit/quarn_window_navigation.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Economy::BuildingInstance;
+using Engine::GameObject;
+
+// The HUD over the shipped colony (its Command Centre at level 5) without a server.
+class BuildingInformationTest : public ::testing::Test {
+ public:
+  BuildingInformationTest() {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    AssetPictures::Install();
+  }
+
+  void Start(Testing::FrameDriver& runtime, bool english = false) {
+    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
+    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    hud = ColonyHud::Create(state);
+    client.configured = false;
+    hud->SetRemote(&client);
+    runtime.Step(0.05);
+    ASSERT_TRUE(hud->Built());
+    runtime.Step(0.02);
+    std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+    rows[0].Level = 5;
+    Manager().LoadFromSnapshot(rows);
+  }
+  void End(Testing::FrameDriver& runtime) {
+    Engine::Object::Destroy(&hud->GetGameObject());
+    runtime.Step(0.05);
+  }
+
+  Economy::BuildingManager& Manager() { return *session->Buildings(); }
+  BuildingInformation& Info() { return hud->Information(); }
+  const Core::BuildingDefinition* Kind(const char* id) { return session->Database()->GetBuilding(id); }
+  BuildingInstance& Place(const Core::BuildingDefinition* kind, int32_t level) {
+    return Manager().Create(kind, *Manager().NextFixedSlot(kind), level, Core::ConstructionState::Idle);
+  }
+  // Areas at the given levels; a negative level is a busy area at its absolute level.
+  static void Areas(BuildingInstance& building, const std::vector<int32_t>& levels) {
+    for (int32_t level : levels) {
+      Economy::SubUnitInstance& area = building.AddSubUnit();
+      area.RestoreLevel(std::abs(level));
+      if (level < 0) area.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(0, 1));
+    }
+  }
+
+  std::string Title() {
+    GameObject* sheet = hud->Sheets().Modal();
+    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
+    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
+  }
+  // The open sheet's paragraphs, in order.
+  std::vector<std::string> Paragraphs() {
+    std::vector<std::string> texts;
+    Engine::UI::RectTransform* rows = hud->Sheets().Content();
+    if (!rows) return texts;
+    for (size_t i = 0; i < rows->GetGameObject().ChildCount(); ++i)
+      if (GameObject* row = rows->GetGameObject().Child(i); row->Name() == "Paragraph")
+        texts.push_back(row->GetComponent<Engine::UI::Text>()->GetText());
+    return texts;
+  }
+  std::string AllText() {
+    std::string all;
+    for (const std::string& text : Paragraphs()) all += text + "\n";
+    return all;
+  }
+  bool Has(const std::string& paragraph) {
+    for (const std::string& text : Paragraphs())
+      if (text == paragraph) return true;
+    return false;
+  }
+  void Press(Testing::FrameDriver& runtime, const char* name) {
+    // Pressed in place: a long sheet may hold the button below the fold.
+    Testing::UiDriver ui{runtime};
+    GameObject* button = ui.FindByName(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_NE(button->GetComponent<Engine::UI::Button>(), nullptr) << name;
+    ASSERT_TRUE(button->GetComponent<Engine::UI::Button>()->Press()) << name;
+  }
+
+  Testing::FakeArenaRemoteClient client;
+  Testing::ScopedDataFolder dataFolder;
+  HudProcessState state;
+  Engine::LogCapture log;
+  Core::GameSession* session = nullptr;
+  ColonyHud* hud = nullptr;
+};
+
+TEST_F(BuildingInformationTest, TheStampWritesTheLevelAndEveryAreasLevelAndBusyFlag) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  struct Case {
+    int32_t level;
+    std::vector<int32_t> areas;
+    const char* stamp;
+  };
+  for (const Case& c : {Case{4, {3, -2}, "4:3/False,2/True"}, Case{1, {}, "1:"}, Case{7, {0}, "7:0/False"}}) {
+    SCOPED_TRACE(c.stamp);
+    BuildingInstance& mine = Place(Kind("MetalMine"), c.level);
+    Areas(mine, c.areas);
+    EXPECT_EQ(BuildingInformation::Stamp(mine), c.stamp);
+    Manager().LoadFromSnapshot(std::vector<Core::BuildingSaveData>{Manager().ToSnapshot().front()});
+  }
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, TotalsCountBuiltAreasOnlyAndSkipLevelsWithoutData) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  const Core::BuildingDefinition& kind = *Kind("MetalMine");
+  BuildingInstance& mine = Place(&kind, 3);
+  // A bare area, two built ones (one busy) and one at a level the data does not have.
+  Areas(mine, {0, 1, -2, 99});
+  const Core::SubUnitLevelData& one = *kind.GetSubUnitLevel(1);
+  const Core::SubUnitLevelData& two = *kind.GetSubUnitLevel(2);
+  const Core::BuildingLevelData& level = *kind.GetLevel(3);
+  EXPECT_DOUBLE_EQ(BuildingInformation::FullCapacityDemand(mine, &level),
+                   static_cast<double>(one.energyConsumption) + two.energyConsumption + level.energyConsumption);
+  EXPECT_DOUBLE_EQ(BuildingInformation::FullCapacityDemand(mine, nullptr),
+                   static_cast<double>(one.energyConsumption) + two.energyConsumption);
+  const std::vector<Core::ResourceAmount> totals = BuildingInformation::NominalTotals(mine);
+  ASSERT_EQ(totals.size(), 1u);
+  EXPECT_EQ(totals[0].resource->id, "Metal");
+  EXPECT_DOUBLE_EQ(totals[0].amount, one.productionPerHour[0].amount + two.productionPerHour[0].amount);
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, TheSheetExplainsTheBuildingAtEachEdge) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  // A generator that starts dark and lights at level 2.
+  Core::BuildingDefinition dark = *Kind("VoidReactor");
+  dark.id = "DarkReactor";
+  dark.levels[0].energyOutput = 0;
+  const float secondOutput = dark.levels[1].energyOutput;
+  ASSERT_GT(secondOutput, 0);
+
+  BuildingInstance& reactor = Place(&dark, 1);
+  Info().OpenBuildingInfo(&reactor);
+  EXPECT_EQ(Title(), "DarkReactor · Bilgi");
+  EXPECT_TRUE(Has("Lv1 → Lv2"));
+  EXPECT_TRUE(Has("Enerji üretimi: 0 → " + Engine::FormatNumber(static_cast<double>(secondOutput), "N0")));
+  EXPECT_NE(AllText().find("Yükseltme: "), std::string::npos);
+
+  // The highest level has no next step anywhere on the sheet.
+  BuildingInstance& top = Place(Kind("VoidReactor"), Kind("VoidReactor")->MaxLevel());
+  Info().OpenBuildingInfo(&top);
+  EXPECT_TRUE(Has("Lv30 · Azami seviye"));
+  EXPECT_EQ(AllText().find(" → "), std::string::npos);
+  EXPECT_EQ(AllText().find("Yükseltme: "), std::string::npos);
+
+  // A level the data does not have reads as nothing rather than failing.
+  BuildingInstance& beyond = Place(Kind("VoidReactor"), 40);
+  Info().OpenBuildingInfo(&beyond);
+  EXPECT_TRUE(Has("Might: 0"));
+  EXPECT_TRUE(Has("Tam kapasite enerji ihtiyacı: 0"));
+  EXPECT_NE(hud->Sheets().Content()->GetGameObject().FindChild("BuildingLevelTable"), nullptr);
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, AreasAreListedOrTheirAbsenceSaid) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  const Core::BuildingDefinition& kind = *Kind("MetalMine");
+  BuildingInstance& bare = Place(&kind, 2);
+  Info().OpenBuildingInfo(&bare);
+  EXPECT_TRUE(Has("Toplam nominal üretim: \nÇatı yükseltilirse: "));
+  EXPECT_TRUE(Has("Henüz üretim alanı kurulmadı."));
+  EXPECT_EQ(AllText().find("Alan 1"), std::string::npos);
+
+  Manager().LoadFromSnapshot(std::vector<Core::BuildingSaveData>{Manager().ToSnapshot().front()});
+  BuildingInstance& mine = Place(&kind, 2);
+  Areas(mine, {-1, 99});
+  Info().OpenBuildingInfo(&mine);
+  const std::string all = AllText();
+  EXPECT_EQ(all.find("Henüz üretim alanı kurulmadı."), std::string::npos);
+  EXPECT_NE(all.find("Alan 1 · Lv1 · İşlem sürüyor\nNominal üretim: "), std::string::npos);
+  EXPECT_NE(all.find("\nAlan yükseltilirse: "), std::string::npos);
+  // An area at a level without data.
+  EXPECT_NE(all.find("Alan 2 · Lv99\nNominal üretim: —\nEnerji: 0\n"), std::string::npos);
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, TheLiveLineSaysNothingProducedAndWritesPercentInTheHudsCulture) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime, english);
+    const std::string line = Info().LiveLine(*Manager().CommandCenterInstance());
+    const std::string head = english ? "Current output: —\nEnergy target / delivered: "
+                                     : "Şu anki üretim: —\nEnerji hedef / fiilî: ";
+    ASSERT_EQ(line.substr(0, head.size()), head);
+    const std::string shares = line.substr(head.size());
+    const size_t slash = shares.find(" / ");
+    ASSERT_NE(slash, std::string::npos);
+    for (const std::string& part : {shares.substr(0, slash), shares.substr(slash + 3)}) {
+      SCOPED_TRACE(part);
+      ASSERT_FALSE(part.empty());
+      if (english) {
+        EXPECT_EQ(part.back(), '%');
+      } else {
+        EXPECT_EQ(part.front(), '%');
+      }
+    }
+
+    BuildingInstance& mine = Place(Kind("MetalMine"), 2);
+    Areas(mine, {1});
+    EXPECT_NE(Info().LiveLine(mine).find(" Metal/h\n"), std::string::npos);
+    End(runtime);
+  }
+}
+
+TEST_F(BuildingInformationTest, AnAreaStartedElsewhereRedrawsWithinAQuarterSecondAndAGoneBuildingCloses) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  BuildingInstance& mine = Place(Kind("MetalMine"), 2);
+  Areas(mine, {1});
+  const std::string id = mine.UniqueId();
+  Info().OpenBuildingInfo(&mine);
+  runtime.Step(0.3);
+  ASSERT_NE(AllText().find("Alan 1 · Lv1\n"), std::string::npos);
+
+  const int64_t now = session->Clock()->Now();
+  mine.GetSubUnit(0)->RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now, now + 600));
+  runtime.Step(0.26);
+  EXPECT_NE(AllText().find("Alan 1 · Lv1 · İşlem sürüyor"), std::string::npos);
+
+  // Every building object is replaced: the sheet finds its building again by id.
+  std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+  Manager().LoadFromSnapshot(rows);
+  runtime.Step(0.3);
+  EXPECT_EQ(Title(), "Metal Madeni · Bilgi");
+  std::erase_if(rows, [&](const Core::BuildingSaveData& row) { return row.UniqueId == id; });
+  Manager().LoadFromSnapshot(rows);
+  runtime.Step(0.3);
+  EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  const BuildingInstance* centre = Manager().CommandCenterInstance();
+  // The building sheet's header info button.
+  hud->Construction().ShowBuilding(centre);
+  auto* header = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(header->HasDetails());
+  ASSERT_NE(header->InfoButton(), nullptr);
+  ASSERT_TRUE(header->InfoButton()->Press());
+  EXPECT_EQ(Title(), "Komuta Merkezi · Bilgi");
+  Press(runtime, "BuildingLevelTable");
+  EXPECT_EQ(Title(), "Komuta Merkezi · Seviyeler");
+  auto* help = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Notes(), (std::vector<std::string>{"Bina seviyelerinin temel değerleri. Araştırma bonusları ve "
+                                                     "enerji verimi anlık üretime uygulanır."}));
+  const Core::BuildingLevelData& first = *centre->Definition().GetLevel(1);
+  ASSERT_FALSE(Paragraphs().empty());
+  EXPECT_EQ(Paragraphs().front(),
+            "Lv1 · ⚡ −0 / +0 · Might " + Engine::FormatNumber(static_cast<double>(first.mightValue), "N0"));
+  EXPECT_EQ(Paragraphs().size(), static_cast<size_t>(centre->Definition().MaxLevel()));
+  Press(runtime, "BuildingInfoReturn");
+  EXPECT_EQ(Title(), "Komuta Merkezi · Bilgi");
+  Press(runtime, "BuildingInfoBack");
+  EXPECT_EQ(Title(), "Komuta Merkezi · Lv5");
+  // Without a building nothing opens.
+  hud->Sheets().CloseSheet();
+  Info().OpenBuildingInfo(nullptr);
+  EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, CostsAndPrerequisitesAreFilteredAndOrdered) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  const Core::GameDatabase& data = *session->Database();
+  const Core::ResourceDefinition* metal = data.GetResource("Metal");
+  const Core::ResourceDefinition* water = data.GetResource("Water");
+  const Core::ResourceDefinition* ionex = data.GetResource("Ionex");
+  const Core::ResourceDefinition* crystal = data.GetResource("EnergyCrystal");
+  Core::ResourceDefinition odd;
+  odd.id = "Odd";
+  const std::vector<Core::ResourceAmount> costs{
+      {&odd, 1},  {crystal, 4}, {nullptr, 9}, {water, 3}, {metal, 0}, {ionex, -2},
+      {metal, std::numeric_limits<double>::quiet_NaN()}, {ionex, 2}, {metal, 1}};
+  std::vector<std::string> shown;
+  for (const Core::ResourceAmount& cost : BuildingInformation::ShownCosts(costs))
+    shown.push_back(cost.resource->id + " " + std::to_string(static_cast<int>(cost.amount)));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Metal 1", "Ionex 2", "Water 3", "EnergyCrystal 4", "Odd 1"}));
+
+  Core::BuildingDefinition kind;
+  kind.prerequisites = {{nullptr, 2}, {Kind("VoidReactor"), 3}};
+  const std::vector<const Core::BuildingPrerequisite*> valid = BuildingInformation::ValidPrerequisites(kind);
+  ASSERT_EQ(valid.size(), 1u);
+  EXPECT_EQ(valid[0]->building, Kind("VoidReactor"));
+  End(runtime);
+}
+
+TEST(BuildingInformationEnergy, TheDraftChangesOnlyBeyondTheToleranceOrWithALock) {
+  Economy::ResourceEnergyAllocationState mine("MetalMine");
+  mine.SetAllocation01(0.5);
+  Economy::ResourceEnergyAllocationState water("WaterFacility");
+  water.SetLocked(true);
+  const std::vector<Economy::ResourceEnergyAllocationState> applied{mine, water};
+  struct Case {
+    const char* name;
+    std::map<std::string, double> shares;
+    std::map<std::string, bool> locks;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"empty drafts", {}, {}, false},
+      {"the same", {{"MetalMine", 0.5}, {"WaterFacility", 1.0}}, {{"MetalMine", false}, {"WaterFacility", true}}, false},
+      {"off by 0.000005", {{"MetalMine", 0.500005}}, {}, false},
+      {"off by 0.00002", {{"MetalMine", 0.49998}}, {}, true},
+      {"a lock released", {}, {{"WaterFacility", false}}, true},
+      {"a broken share", {{"MetalMine", std::numeric_limits<double>::quiet_NaN()}}, {}, true},
+      {"a building not applied", {{"Elsewhere", 0.1}}, {{"Elsewhere", true}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BuildingInformation::DraftChanged(c.shares, c.locks, applied), c.changed);
+  }
+}
+
+TEST(BuildingInformationEnergy, AJobKindsDemandSumsItsOwnJobs) {
+  using Economy::EnergyCutOrder;
+  const std::vector<Economy::EnergyConsumer> jobs{{"research", EnergyCutOrder::Research, 40},
+                                                  {"lane:1", EnergyCutOrder::RobotProduction, 25},
+                                                  {"research:2", EnergyCutOrder::Research, 15}};
+  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::Research), 55);
+  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::RobotProduction), 25);
+  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::DefenceRepair), 0);
+}
+
+TEST_F(BuildingInformationTest, TheCommitmentSummaryLeavesFlexibleMinesOut) {
+  Testing::FrameDriver runtime;
+  Start(runtime, true);
+  BuildingInstance& mine = Place(Kind("MetalMine"), 2);
+  Areas(mine, {3});
+  Economy::EnergyGrid& grid = *session->EnergyGrid();
+  double fixed = 0;
+  for (const Economy::IProductionSource* source : grid.Sources())
+    if (source != &mine) fixed += grid.EffectiveDraw(source);
+  ASSERT_GT(grid.EffectiveDraw(&mine), 0);
+  EXPECT_EQ(Info().CommitmentSummary(grid),
+            "Fixed buildings: " + HudContext::Compact(fixed) + "\nActive job demand: 0");
+  End(runtime);
+}
+
+// Every row inside the screen's width and below the one before.
+void CheckRows(ColonyHud& hud, Testing::UiDriver& ui) {
+  Engine::UI::RectTransform& rows = *hud.Sheets().Content();
+  std::optional<Engine::Rect> previous;
+  for (size_t i = 0; i < rows.GetGameObject().ChildCount(); ++i) {
+    GameObject& row = *rows.GetGameObject().Child(i);
+    SCOPED_TRACE(row.Name() + " " + std::to_string(i));
+    const Engine::Rect rect = ui.ScreenRect(row);
+    EXPECT_GT(rect.height, 0);
+    EXPECT_GE(rect.x, -0.5f);
+    EXPECT_LE(rect.x + rect.width, 390.5f);
+    if (previous) {
+      EXPECT_LE(rect.y + rect.height, previous->y + 0.5f);
+    }
+    previous = rect;
+  }
+}
+
+TEST_F(BuildingInformationTest, TheSheetsDrawLegiblyInBothLanguages) {
+  for (bool english : {false, true}) {
+    for (bool levels : {false, true}) {
+      const std::string name = std::string(levels ? "building_levels_" : "building_info_") + (english ? "en" : "tr");
+      SCOPED_TRACE(name);
+      Testing::ScopedDataFolder caseFolder;
+      Testing::FrameDriver runtime;
+      Start(runtime, english);
+      BuildingInstance& reactor = Place(Kind("VoidReactor"), 4);
+      BuildingInstance& mine = Place(Kind("MetalMine"), 4);
+      Areas(mine, {-3});
+      if (levels) {
+        Info().OpenLevels(&reactor);
+      } else {
+        Info().OpenBuildingInfo(&mine);
+      }
+      runtime.StepFrames(2, 0.3);
+      Testing::UiDriver ui{runtime};
+      ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + ".png").string()).ok);
+      const Engine::Image picture = ui.RenderPixels();
+      EXPECT_EQ(picture.width, 390);
+      EXPECT_EQ(picture.height, 844);
+      CheckRows(*hud, ui);
+      End(runtime);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
