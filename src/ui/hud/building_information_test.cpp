@@ -1,4 +1,5 @@
 #include "ui/hud/building_information.h"
+#include "ui/hud/building_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +296,7 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   Start(runtime);
   const BuildingInstance* centre = Manager().CommandCenterInstance();
   // The building sheet's header info button.
-  hud->Construction().ShowBuilding(centre);
+  hud->Routing().ShowBuilding(centre);
   auto* header = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
   ASSERT_NE(header, nullptr);
   ASSERT_TRUE(header->HasDetails());
