@@ -24,6 +24,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/shipped_game_data.h"
+#include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/construction_screen.h"
 #include "ui/hud/hud_process_state.h"
@@ -57,7 +58,7 @@ struct Sheet {
       inventory.TrySpend(std::vector<Core::ResourceAmount>{{resource, inventory.Get(resource)}});
       inventory.Add(resource, afford ? 2'000 : 5);
     }
-    hud->Construction().ShowBuilding(&building);
+    hud->Routing().ShowBuilding(&building);
     frames.Step(0.05);
     refresh = hud->Sheets().RefreshDetails();
   }
