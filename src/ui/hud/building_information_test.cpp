@@ -37,6 +37,7 @@
 #include "testing/artifacts.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
@@ -58,10 +59,7 @@ using Engine::GameObject;
 class BuildingInformationTest : public ::testing::Test {
  public:
   BuildingInformationTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   void Start(Testing::FrameDriver& runtime, bool english = false) {

@@ -24,6 +24,7 @@
 #include "session/game_session.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
@@ -48,10 +49,7 @@ constexpr const char* ExtraIds[] = {"BuildingDssa",        "BuildingArsenal", "B
 class BuildingRoutingTest : public ::testing::Test {
  public:
   BuildingRoutingTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   void Start(Testing::FrameDriver& runtime, bool english = false) {

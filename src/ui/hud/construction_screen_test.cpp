@@ -33,6 +33,7 @@
 #include "testing/fake_construction_prologue.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
@@ -58,10 +59,7 @@ using Pack = Testing::FakeCrateOwner::Pack;
 class ConstructionScreenTest : public ::testing::Test {
  public:
   ConstructionScreenTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    AssetPictures::Install();
+    Testing::UsePhoneScreen();
   }
 
   void Start(Testing::FrameDriver& runtime, bool english = false, int32_t commandCentre = 5) {
