@@ -4,12 +4,9 @@
 // with three production areas lit by a reactor.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/construction_state.h"
 #include "core/game_database.h"
@@ -17,36 +14,21 @@
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/sub_unit_instance.h"
-#include "engine/io/assets.h"
-#include "engine/io/data_folder.h"
-#include "engine/log/log.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
-#include "testing/shipped_game_data.h"
 #include "ui/hud/building_information.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "hud_over_session.h"
 
 namespace {
 
 using namespace QuarnHalvane;
 
-struct Sheet {
-  Sheet() {
-    Engine::Log::SetEchoToStderr(false);
-    folder = std::filesystem::temp_directory_path() / ("quarn_info_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    Engine::DataFolder::Set(folder);
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
-    frames.Step(0.05);
+struct Sheet : Bench::HudOverSession {
+  Sheet() : HudOverSession("info") {
     Economy::BuildingManager& buildings = *session->Buildings();
     std::vector<Core::BuildingSaveData> rows = buildings.ToSnapshot();
     rows[0].Level = 8;
@@ -61,16 +43,6 @@ struct Sheet {
     frames.Step(0.05);
     refresh = hud->Sheets().RefreshDetails();
   }
-  ~Sheet() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  Testing::FrameDriver frames;
-  UI::HudProcessState state;
-  Core::GameSession* session = nullptr;
-  UI::ColonyHud* hud = nullptr;
   std::function<void()> refresh;
 };
 

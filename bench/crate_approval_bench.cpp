@@ -6,41 +6,25 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/game_database.h"
 #include "core/resource_amount.h"
 #include "economy/resource_inventory.h"
-#include "engine/io/assets.h"
-#include "engine/io/data_folder.h"
-#include "engine/log/log.h"
-#include "engine/ui/canvas.h"
 #include "session/game_session.h"
 #include "testing/fake_crate_owner.h"
-#include "testing/frame_driver.h"
 #include "testing/crate_owners_seam.h"
-#include "testing/shipped_game_data.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/crate_approval.h"
-#include "ui/hud/hud_process_state.h"
+#include "hud_over_session.h"
 
 namespace {
 
 using namespace QuarnHalvane;
 
-struct Dock {
-  explicit Dock(bool allAlike) {
-    Engine::Log::SetEchoToStderr(false);
-    folder = std::filesystem::temp_directory_path() / ("quarn_crates_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    Engine::DataFolder::Set(folder);
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
-    frames.Step(0.05);
+struct Dock : Bench::HudOverSession {
+  explicit Dock(bool allAlike) : HudOverSession("crates") {
     // 120 quest packs, 50 supply packs and 30 choice packs.
     for (int i = 0; i < 120; ++i) {
       const int64_t metal = allAlike ? 100 + 37 * i : std::array<int64_t, 3>{500, 1'000, 2'500}[i % 3];
@@ -65,16 +49,6 @@ struct Dock {
       cost.push_back({resource, 2'000});
     }
   }
-  ~Dock() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  Testing::FrameDriver frames;
-  UI::HudProcessState state;
-  Core::GameSession* session = nullptr;
-  UI::ColonyHud* hud = nullptr;
   Testing::FakeCrateOwner quest{true};
   Testing::FakeCrateOwner supply;
   Testing::FakeCrateOwner choice;

@@ -4,12 +4,9 @@
 // an upgrade the colony can pay and for one it cannot (whose reason has more to say).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/construction_state.h"
 #include "core/game_database.h"
@@ -17,34 +14,19 @@
 #include "economy/building_instance.h"
 #include "economy/building_manager.h"
 #include "economy/resource_inventory.h"
-#include "engine/io/assets.h"
-#include "engine/io/data_folder.h"
-#include "engine/log/log.h"
-#include "engine/ui/canvas.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
-#include "testing/shipped_game_data.h"
 #include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/construction_screen.h"
-#include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "hud_over_session.h"
 
 namespace {
 
 using namespace QuarnHalvane;
 
-struct Sheet {
-  explicit Sheet(bool afford) {
-    Engine::Log::SetEchoToStderr(false);
-    folder = std::filesystem::temp_directory_path() / ("quarn_facility_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    Engine::DataFolder::Set(folder);
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
-    frames.Step(0.05);
+struct Sheet : Bench::HudOverSession {
+  explicit Sheet(bool afford) : HudOverSession("facility") {
     Economy::BuildingManager& buildings = *session->Buildings();
     std::vector<Core::BuildingSaveData> rows = buildings.ToSnapshot();
     rows[0].Level = 8;
@@ -62,16 +44,6 @@ struct Sheet {
     frames.Step(0.05);
     refresh = hud->Sheets().RefreshDetails();
   }
-  ~Sheet() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
-  Testing::FrameDriver frames;
-  UI::HudProcessState state;
-  Core::GameSession* session = nullptr;
-  UI::ColonyHud* hud = nullptr;
   std::function<void()> refresh;
 };
 
