@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -140,11 +141,19 @@ TEST_F(GameClockTest, JumpWarningIsSharedBetweenElapsedAndMarkSeen) {
 }
 
 TEST(DeviceTimeProviderTest, ReadsWholeUnixSecondsOfTheSystemClock) {
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const auto wholeSeconds = [] {
+    return std::chrono::floor<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const int64_t before = wholeSeconds();
   const int64_t now = DeviceTimeProvider().NowUnixSeconds();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr));
+  const int64_t after = wholeSeconds();
   EXPECT_GE(now, before);
   EXPECT_LE(now, after);
+  // time() reads the coarse clock, which may lag a tick behind, so it only pins the epoch and
+  // the unit, not the exact second.
+  EXPECT_NEAR(static_cast<double>(now), static_cast<double>(std::time(nullptr)), 1.0);
 }
 
 }  // namespace
