@@ -181,6 +181,7 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
   const std::string uniqueId = building->UniqueId();
   const std::string arrow = " → ";
 
+  context.Call("CloseBuildingPanel", context.Hooks().CloseBuildingPanel);
   context.Sheets().OpenSheet(context.BuildingName(definition.id) + context.L(" · Bilgi", " · Info"),
                              [this, uniqueId] { ShowBuildingById(uniqueId); });
 

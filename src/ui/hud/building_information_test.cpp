@@ -293,14 +293,18 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   Testing::FrameDriver runtime;
   Start(runtime);
   const BuildingInstance* centre = Manager().CommandCenterInstance();
+  int panelCloses = 0;
+  hud->Context().Hooks().CloseBuildingPanel = [&] { ++panelCloses; };
   // The building sheet's header info button.
   hud->Routing().ShowBuilding(centre);
+  EXPECT_EQ(panelCloses, 0);
   auto* header = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
   ASSERT_NE(header, nullptr);
   ASSERT_TRUE(header->HasDetails());
   ASSERT_NE(header->InfoButton(), nullptr);
   ASSERT_TRUE(header->InfoButton()->Press());
   EXPECT_EQ(Title(), "Komuta Merkezi · Bilgi");
+  EXPECT_EQ(panelCloses, 1) << "the older building panel closes as the sheet opens";
   Press(runtime, "BuildingLevelTable");
   EXPECT_EQ(Title(), "Komuta Merkezi · Seviyeler");
   auto* help = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
@@ -320,6 +324,7 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   hud->Sheets().CloseSheet();
   Info().OpenBuildingInfo(nullptr);
   EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  EXPECT_EQ(panelCloses, 2);
   End(runtime);
 }
 

@@ -141,6 +141,8 @@ struct HudHooks {
   std::function<void()> OpenFleets;
   std::function<void(const Economy::BuildingInstance* building)> DrawFusionOverdrive;
 
+  // Closes the older building panel when one is open; the colony scene holds none yet.
+  std::function<void()> CloseBuildingPanel;
   // Older panels' own launch buttons, which the HUD replaces.
   std::function<void(bool visible)> SetBuildMenuLauncherVisible;
   std::function<void(bool visible)> SetMailLauncherVisible;
