@@ -1,5 +1,7 @@
 #include "app/app_scenes.h"
 
+#include <utility>
+
 #include "app/colony_hud_overlay.h"
 #include "colony_scene/colony_ground_view.h"
 #include "colony_scene/colony_presentation_bridge.h"
@@ -24,19 +26,25 @@ void BuildGroundView(Engine::Scene&) {
   controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
 }
 
-void BuildColonyScene(Engine::Scene& scene) {
-  Core::GameScenes::BuildColony(scene);
+void BuildColonyViews(Engine::Scene& scene) {
   BuildGroundView(scene);
   UI::ColonyHud* hud = UI::ColonyHud::Create(HudState());
   hud->GetGameObject().AddComponent<ColonyHudOverlay>()->Bind(hud);
 }
 
-void RegisterScenes(Engine::SceneManager& scenes) {
+void BuildColonyScene(Engine::Scene& scene) {
+  Core::GameScenes::BuildColony(scene);
+  BuildColonyViews(scene);
+}
+
+void RegisterScenes(Engine::SceneManager& scenes) { RegisterScenesWithColony(scenes, &BuildColonyScene); }
+
+void RegisterScenesWithColony(Engine::SceneManager& scenes, std::function<void(Engine::Scene&)> colony) {
   // The kit's pictures come from the authored data folder of this build.
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, &BuildColonyScene);
+  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, std::move(colony));
 }
 
 }  // namespace QuarnHalvane::App

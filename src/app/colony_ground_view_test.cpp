@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
+#include "app/colony_scene_touch.h"
 #include "app/desktop_app.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/colony_presentation_bridge.h"
@@ -17,16 +18,11 @@
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/png_reader.h"
-#include "engine/render/surface.h"
-#include "engine/scene3d/camera.h"
-#include "engine/scene3d/scene_pass.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
-#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/ui_driver.h"
 #include "testing/scoped_data_folder.h"
@@ -39,7 +35,6 @@ namespace QuarnHalvane::App {
 namespace {
 
 using ColonyScene::ColonyIllustratedBuilding187;
-using ColonyScene::GroundPilotBuilding;
 using ColonyScene::GroundPilotController;
 using Engine::Vector2;
 
@@ -68,58 +63,17 @@ class ColonyGroundViewScenarioTest : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     controller->BuildingSelected.Subscribe([this](std::optional<std::string> id) { selections.push_back(id); });
   }
-  void Frame() {
-    Engine::PointerInput::Current().NextFrame();
-    frames.Step(0.2);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  void Send(Engine::UI::InputEvent::Kind kind, Vector2 at) {
-    Engine::UI::InputEvent event;
-    event.kind = kind;
-    event.pointerId = 0;
-    event.position = at;
-    Engine::PointerInput::Current().Feed(event);
-  }
-  void Drag(Vector2 from, Vector2 to) {
-    Send(Engine::UI::InputEvent::Kind::PointerDown, from);
-    Frame();
-    for (int i = 1; i <= 4; ++i) {
-      Send(Engine::UI::InputEvent::Kind::PointerMove, from + (to - from) * (static_cast<float>(i) / 4));
-      Frame();
-    }
-    Send(Engine::UI::InputEvent::Kind::PointerUp, to);
-    Frame();
-  }
-  ColonyIllustratedBuilding187* Picture(const std::string& id) {
-    for (auto* building : frames.GetRuntime().Scenes().FindObjectsByType<GroundPilotBuilding>())
-      if (building->TechnicalId() == id) return building->GetComponent<ColonyIllustratedBuilding187>();
-    return nullptr;
-  }
-  // The screen point of the middle of a picture's painted area.
-  Vector2 OnPicture(const ColonyIllustratedBuilding187& picture) {
-    const Engine::Rect painted = picture.OpaqueRect();
-    const Engine::Vector3 point = picture.PicturePoint(painted.Center().x, painted.y + painted.height * 0.35f);
-    const Engine::Vector3 screen = controller->View()->WorldToScreenPoint(point);
-    return {screen.x, screen.y};
-  }
-  void SavePicture(const std::string& name) {
-    Engine::SurfaceCreateResult surface = Engine::Surface::Create(390, 844);
-    ASSERT_TRUE(surface.ok);
-    Engine::Renderer& renderer = surface.surface->GetRenderer();
-    Engine::ScenePass scene(renderer);
-    Engine::UI::CanvasRenderPass ui(renderer);
-    renderer.BeginFrame({18, 23, 33, 255});
-    scene.Draw();
-    ui.Draw();
-    renderer.EndFrame();
-    EXPECT_GT(scene.LastStats().renderers, 20);
-    ASSERT_TRUE(surface.surface->SavePng(Testing::ArtifactPath(name).string()).ok);
-  }
+  void Frame() { touch.Frame(); }
+  void Frames(int count) { touch.Frames(count); }
+  void Send(Engine::UI::InputEvent::Kind kind, Vector2 at) { touch.Send(kind, at); }
+  void Drag(Vector2 from, Vector2 to) { touch.Drag(from, to); }
+  ColonyIllustratedBuilding187* Picture(const std::string& id) { return touch.Picture(id); }
+  Vector2 OnPicture(const ColonyIllustratedBuilding187& picture) { return ColonySceneTouch::OnPicture(*controller, picture); }
+  void SavePicture(const std::string& name) { EXPECT_GT(ColonySceneTouch::SavePicture(name), 20) << name; }
 
   Testing::ScopedDataFolder data;
   Testing::FrameDriver frames;
+  ColonySceneTouch touch{frames};
   GroundPilotController* controller = nullptr;
   std::vector<std::optional<std::string>> selections;
 };

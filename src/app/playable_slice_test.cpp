@@ -1,0 +1,241 @@
+// The offline slice over the real game, headless: launch, tap, build, wait, crates, restart.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/app_scenes.h"
+#include "app/colony_scene_touch.h"
+#include "colony_scene/colony_ruin_visual.h"
+#include "colony_scene/ground_pilot_controller.h"
+#include "core/building_definition.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/time_provider.h"
+#include "economy/building_instance.h"
+#include "economy/building_manager.h"
+#include "economy/resource_inventory.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "session/game_bootstrap.h"
+#include "session/game_scenes.h"
+#include "session/game_session.h"
+#include "testing/crate_owners_seam.h"
+#include "testing/fake_crate_owner.h"
+#include "testing/frame_driver.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/launch_loading_screen.h"
+
+namespace QuarnHalvane::App {
+namespace {
+
+using Engine::GameObject;
+
+// What a restart must bring back: each building's kind, level, job and its end, and the stock.
+struct ColonyRecord {
+  std::vector<std::tuple<std::string, int32_t, int, int64_t>> buildings;
+  std::map<std::string, double> stock;
+  bool operator==(const ColonyRecord&) const = default;
+};
+
+// One run of the game: the launch scene first, as the desktop app starts, with the colony's
+// session on the fake clock (the scene's own bootstrap would choose the device clock).
+class GameRun {
+ public:
+  explicit GameRun(Testing::FakeCrateOwner& quest) : quest(quest) {
+    RegisterScenesWithColony(frames.GetRuntime().Scenes(), [](Engine::Scene& scene) {
+      Core::GameSession::Create(Core::GameScenes::Database(), true, Core::GameBootstrap::ProductionSaveKey());
+      BuildColonyViews(scene);
+    });
+    frames.GetRuntime().Scenes().LoadSceneAsync(0);
+  }
+
+  // Frames until the launch screen has faded out and destroyed itself.
+  bool WaitForTheColony() {
+    for (int i = 0; i < 100 && (i < 2 || UI::LaunchLoadingScreen::Current()); ++i) touch.Frame();
+    session = Engine::FindFirstObjectByType<Core::GameSession>();
+    hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+    controller = Engine::FindFirstObjectByType<ColonyScene::GroundPilotController>();
+    if (UI::LaunchLoadingScreen::Current() || !session || !session->IsReady() || !hud || !controller) return false;
+    Testing::CrateOwnersSeam::Set(*session, &quest, &none, &none);
+    return true;
+  }
+
+  // A finger on the building's picture, or on its plot while it has none; the sheet opens a
+  // frame after the tap.
+  void TapBuilding(const std::string& technicalId) {
+    ColonyScene::ColonyIllustratedBuilding187* picture = touch.Picture(technicalId);
+    ASSERT_NE(picture, nullptr) << technicalId;
+    touch.Tap(picture->IsIllustrationVisible()
+                  ? ColonySceneTouch::OnPicture(*controller, *picture)
+                  : ColonySceneTouch::OnPlot(*controller, *picture->GetComponent<ColonyScene::GroundPilotBuilding>()));
+    touch.Frame();
+  }
+
+  std::string Title() {
+    GameObject* sheet = hud->Sheets().Modal();
+    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
+    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
+  }
+  Engine::UI::Button* DockButton() {
+    GameObject* sheet = hud->Sheets().Modal();
+    for (size_t i = 0; sheet && i < sheet->ChildCount(); ++i) {
+      GameObject* dock = sheet->Child(i);
+      if (!dock || !dock->Name().starts_with("ActionDock:")) continue;
+      for (size_t j = 0; j < dock->ChildCount(); ++j)
+        if (auto* button = dock->Child(j)->GetComponent<Engine::UI::Button>()) return button;
+    }
+    return nullptr;
+  }
+  std::string Caption() {
+    Engine::UI::Button* button = DockButton();
+    return button ? button->GetGameObject().FindChild("Caption")->GetComponent<Engine::UI::Text>()->GetText()
+                  : "<none>";
+  }
+  // Whether the construction work stands around the scene building.
+  bool ShowsWork(const std::string& technicalId) {
+    ColonyScene::ColonyIllustratedBuilding187* picture = touch.Picture(technicalId);
+    if (!picture) return false;
+    GameObject* work = picture->GetGameObject().FindChild(ColonyScene::ColonyConstructionVisual196::RootName);
+    return work && work->ActiveInHierarchy();
+  }
+
+  Economy::BuildingInstance* Building(const char* id) {
+    for (Economy::BuildingInstance* building : session->Buildings()->GetAll())
+      if (building->Definition().id == id) return building;
+    return nullptr;
+  }
+  double Stock(const char* id) const { return session->Inventory()->Get(session->Database()->GetResource(id)); }
+  void SetStock(const char* id, double amount) {
+    Economy::ResourceInventory& inventory = *session->Inventory();
+    const Core::ResourceDefinition* resource = session->Database()->GetResource(id);
+    const std::vector<Core::ResourceAmount> all{{resource, inventory.Get(resource)}};
+    ASSERT_TRUE(inventory.TrySpend(all));
+    inventory.Add(resource, amount);
+  }
+  Core::FakeTimeProvider& Clock() { return dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()); }
+
+  ColonyRecord Record() const {
+    ColonyRecord record;
+    for (const Economy::BuildingInstance* building : session->Buildings()->GetAll())
+      record.buildings.emplace_back(building->Definition().id, building->Level(), static_cast<int>(building->State()),
+                                    building->ConstructionCountdown().EndTimestamp());
+    for (const char* id : {"Metal", "Water", "Ionex", "EnergyCrystal"}) record.stock[id] = Stock(id);
+    return record;
+  }
+
+  Testing::FrameDriver frames;
+  ColonySceneTouch touch{frames};
+  Core::GameSession* session = nullptr;
+  UI::ColonyHud* hud = nullptr;
+  ColonyScene::GroundPilotController* controller = nullptr;
+
+ private:
+  Testing::FakeCrateOwner& quest;
+  Testing::FakeCrateOwner none;
+};
+
+class PlayableSliceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    Core::GameScenes::ForgetDatabase();
+  }
+};
+
+TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAfterARestart) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Turkish");
+    const auto L = [english](const std::string& tr, const std::string& en) { return english ? en : tr; };
+    const auto Shot = [english](const std::string& name) {
+      EXPECT_GT(ColonySceneTouch::SavePicture(name + (english ? "_en.png" : ".png")), 20) << name;
+    };
+    Testing::ScopedDataFolder data;
+    Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
+    Testing::FakeCrateOwner quest{true};
+    ColonyRecord saved;
+    {
+      GameRun game{quest};
+      ASSERT_TRUE(game.WaitForTheColony());
+      EXPECT_FALSE(game.hud->HasOverlay());
+      ASSERT_NE(game.Building("CommandCenter"), nullptr);
+      EXPECT_EQ(game.Building("CommandCenter")->Level(), 1);
+      Shot("slice_01_colony");
+
+      game.TapBuilding("CommandCenter");
+      const std::string commandCentre = L("Komuta Merkezi", "Command Center");
+      EXPECT_EQ(game.Title(), commandCentre + " · Lv1");
+      Shot("slice_02_sheet");
+
+      // The opening route pays for the Command Centre's second level and builds it in a minute.
+      Testing::UiDriver ui{game.frames};
+      ASSERT_NE(game.DockButton(), nullptr);
+      ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
+      Economy::BuildingInstance* centre = game.Building("CommandCenter");
+      ASSERT_TRUE(centre->IsBusy());
+      EXPECT_EQ(game.Caption(), L("HIZLANDIR", "SPEED UP"));
+      Shot("slice_03_started");
+      game.hud->Sheets().CloseSheet();
+      game.touch.Frame();
+      EXPECT_TRUE(game.ShowsWork("CommandCenter"));
+      Shot("slice_03_work");
+      game.TapBuilding("CommandCenter");
+      EXPECT_EQ(game.Caption(), L("HIZLANDIR", "SPEED UP"));
+
+      game.Clock().Advance(centre->ConstructionCountdown().EndTimestamp() - game.session->Clock()->Now());
+      game.touch.Frames(10);
+      EXPECT_FALSE(centre->IsBusy());
+      EXPECT_EQ(centre->Level(), 2);
+      EXPECT_EQ(game.Title(), commandCentre + " · Lv2");
+      EXPECT_FALSE(game.ShowsWork("CommandCenter"));
+      game.hud->Sheets().CloseSheet();
+      game.touch.Frame();
+
+      // A crystal mine costs Metal the colony lacks; a crate of the player's covers the gap.
+      game.SetStock("Metal", 10);
+      quest.Put("q1", {1, {{"Metal", 1'000}}});
+      game.TapBuilding("CrystalMine");
+      ASSERT_NE(game.DockButton(), nullptr) << game.Title();
+      ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
+      EXPECT_EQ(game.Title(), L("Kaynakları tamamla", "Complete resources"));
+      EXPECT_EQ(game.Building("CrystalMine"), nullptr) << "nothing starts before the approval";
+      Shot("slice_04_crates");
+
+      ASSERT_TRUE(ui.ClickText(L("Kasaları aç ve devam et", "Open crates & continue")));
+      Economy::BuildingInstance* mine = game.Building("CrystalMine");
+      ASSERT_NE(mine, nullptr);
+      EXPECT_TRUE(mine->IsBusy());
+      EXPECT_TRUE(quest.Packs().empty()) << "the crate was opened";
+      EXPECT_GT(game.Stock("Metal"), 10);
+      EXPECT_LT(game.Stock("Metal"), 1'010);
+      game.touch.Frame();
+      EXPECT_TRUE(game.ShowsWork("CrystalMine"));
+      Shot("slice_05_result");
+
+      // The app going to the background saves.
+      game.frames.GetRuntime().BroadcastApplicationPause(true);
+      saved = game.Record();
+    }
+    GameRun game{quest};
+    ASSERT_TRUE(game.WaitForTheColony());
+    EXPECT_EQ(game.Record(), saved);
+    EXPECT_TRUE(game.ShowsWork("CrystalMine"));
+    Shot("slice_06_restored");
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::App
