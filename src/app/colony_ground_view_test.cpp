@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_scenes.h"
-#include "app/colony_scene_touch.h"
+#include "app/colony_scene_touch_test_support.h"
 #include "app/desktop_app.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/colony_presentation_bridge.h"
