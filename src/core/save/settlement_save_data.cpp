@@ -48,8 +48,9 @@ std::optional<SettlementSaveData> RestoredSettlement(const SettlementSaveData& s
     settlement.QueueCompletesAt = 0;
     settlement.QueueJobId.reset();
     settlement.PendingHelpJobId.reset();
+  } else if (!HasText(settlement.QueueJobId)) {
+    settlement.QueueJobId.reset();
   }
-  if (!HasText(settlement.QueueJobId)) settlement.QueueJobId.reset();
   if (!queued || settlement.State != static_cast<int32_t>(SettlementState::Packed)) {
     settlement.PausedQueueSeconds.reset();
   } else if (settlement.PausedQueueSeconds) {
