@@ -40,12 +40,7 @@ using Engine::Vector2;
 
 class ColonyGroundViewScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Core::GameScenes::ForgetDatabase();
-  }
+  void SetUp() override { ColonySceneTouch::PrepareProcess(); }
   // Loads the colony scene as the launch screen does and waits for the session.
   void LoadColony() {
     Engine::SceneManager& scenes = frames.GetRuntime().Scenes();

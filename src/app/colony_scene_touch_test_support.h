@@ -12,12 +12,16 @@
 #include "colony_scene/ground_pilot_controller.h"
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
 #include "engine/render/surface.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_pass.h"
 #include "engine/scene3d/scene_transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
+#include "session/game_scenes.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 
@@ -25,6 +29,15 @@ namespace QuarnHalvane::App {
 
 class ColonySceneTouch {
  public:
+  // What a scenario over the composed colony scene starts from: a phone screen, the build's
+  // data folder and a game database read afresh.
+  static void PrepareProcess() {
+    Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+    Core::GameScenes::ForgetDatabase();
+  }
+
   explicit ColonySceneTouch(Testing::FrameDriver& frames) : frames(frames) {}
 
   void Frame() {

@@ -148,12 +148,7 @@ class GameRun {
 
 class PlayableSliceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Engine::Log::SetEchoToStderr(false);
-    Engine::UI::Canvas::SetScreenSize({390, 844});
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Core::GameScenes::ForgetDatabase();
-  }
+  void SetUp() override { ColonySceneTouch::PrepareProcess(); }
 };
 
 TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAfterARestart) {
