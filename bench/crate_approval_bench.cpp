@@ -24,20 +24,20 @@ namespace {
 using namespace QuarnHalvane;
 
 struct Dock : Bench::HudOverSession {
-  explicit Dock(bool allAlike) : HudOverSession("crates") {
+  explicit Dock(bool noTwoAlike) : HudOverSession("crates") {
     // 120 quest packs, 50 supply packs and 30 choice packs.
     for (int i = 0; i < 120; ++i) {
-      const int64_t metal = allAlike ? 100 + 37 * i : std::array<int64_t, 3>{500, 1'000, 2'500}[i % 3];
-      const int64_t ionex = allAlike ? 20 + 11 * (i % 9) : metal / 5;
+      const int64_t metal = noTwoAlike ? 100 + 37 * i : std::array<int64_t, 3>{500, 1'000, 2'500}[i % 3];
+      const int64_t ionex = noTwoAlike ? 20 + 11 * (i % 9) : metal / 5;
       quest.Put("q" + std::to_string(1000 + i), {1, {{"Metal", metal}, {"Ionex", ionex}}});
     }
     for (int i = 0; i < 50; ++i) {
-      const int64_t water = allAlike ? 150 + 23 * i : (i % 2 == 0 ? 400 : 1'200);
+      const int64_t water = noTwoAlike ? 150 + 23 * i : (i % 2 == 0 ? 400 : 1'200);
       supply.Put("e" + std::to_string(1000 + i),
-                 {1 + i % 3, {{"Water", water}, {"Metal", allAlike ? 10 * (i % 4) : 0}}});
+                 {1 + i % 3, {{"Water", water}, {"Metal", noTwoAlike ? 10 * (i % 4) : 0}}});
     }
     for (int i = 0; i < 30; ++i) {
-      const int64_t crystal = allAlike ? 60 + 9 * i : (i % 2 == 0 ? 250 : 600);
+      const int64_t crystal = noTwoAlike ? 60 + 9 * i : (i % 2 == 0 ? 250 : 600);
       choice.Put("c" + std::to_string(1000 + i), {2, {{"EnergyCrystal", crystal}, {"Water", 200}, {"Ionex", 90}}});
     }
     Testing::CrateOwnersSeam::Set(*session, &quest, &supply, &choice);
@@ -55,8 +55,8 @@ struct Dock : Bench::HudOverSession {
   std::vector<Core::ResourceAmount> cost;
 };
 
-void Cover(benchmark::State& state, bool allAlike) {
-  Dock dock(allAlike);
+void Cover(benchmark::State& state, bool noTwoAlike) {
+  Dock dock(noTwoAlike);
   UI::CrateApproval& approval = dock.hud->CrateApprovals();
   if (!approval.CratesCanCover(dock.cost)) state.SkipWithError("the packs should cover the shortfall");
   for (auto _ : state) benchmark::DoNotOptimize(approval.CratesCanCover(dock.cost));
