@@ -435,6 +435,8 @@ struct PendingSalvo {
 
 // The salvos prepared in one instant. Slots are reused from instant to instant with the room
 // their lists have grown, so that a battle stops allocating once its salvos have been seen.
+// A slot's lists are emptied where it is given up, as it lands or is dropped, rather than on
+// every Add: most salvos never fill them.
 class PendingSalvos {
  public:
   // A fresh salvo at the end of the list.
@@ -449,14 +451,17 @@ class PendingSalvos {
     salvo.Target = nullptr;
     salvo.Damage = 0.0;
     salvo.RpsMultiplier = 1.0;
-    salvo.Battery.clear();
-    salvo.Spread.clear();
     return salvo;
   }
   // Takes back the salvo last added, which came to nothing.
-  void DropLast() { --size_; }
+  void DropLast() {
+    PendingSalvo& salvo = slots_[--size_];
+    salvo.Battery.clear();
+    salvo.Spread.clear();
+  }
   // Room for the most salvos an instant can hold, so that the slots are never moved.
   void Reserve(size_t salvos) { slots_.reserve(salvos); }
+  // Every salvo since the last Clear has landed, its lists emptied as it did.
   void Clear() { size_ = 0; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
