@@ -91,10 +91,10 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
 
 // PrepareGroupSalvo, written out also in the loop's walk over the due groups, where most salvos
 // are prepared: the call and its saved registers were about a tenth of each salvo's work.
-[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, GroupState& lead, int turn,
-                                                double time, const std::vector<GroupState*>* battery,
+// The enemy comes worked out by the caller, once for all of a side's salvos.
+[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
+                                                int turn, double time, const std::vector<GroupState*>* battery,
                                                 PendingSalvo& salvo) {
-  SideState& enemy = state.Opponent(side.SideIndex);
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
@@ -203,6 +203,7 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
     scratch.warships.clear();
     scratch.battery.clear();
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    SideState& enemy = state.Opponent(side.SideIndex);
     PendingSalvos& salvos = scratch.salvos[sideIndex];
     salvos.Clear();
     // Held apart: the salvos write flags that, to the compiler, might be the list itself.
@@ -216,13 +217,13 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
         scratch.battery.push_back(&group);
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.warships.push_back(&group);
-      } else if (!PrepareSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
+      } else if (!PrepareSalvo(state, side, enemy, group, turn, time, nullptr, salvos.Add())) {
         salvos.DropLast();
       }
     }
     if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
     if (!scratch.battery.empty() &&
-        !PrepareSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
+        !PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
     }
     if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
@@ -340,6 +341,7 @@ void EvaluateTriggers(CombatState& state, int turn) {
       }
       const bool allowedYet = state.ResolvedSalvos >= w.EarliestSalvo;
       if (!window.Evaluate(holds, allowedYet)) continue;
+      side.NoteArmed(w.Kind);
       if (w.When == WindowTrigger::HealthLostSinceTrigger) side.DrawDownHealthLost(w.Threshold * side.StartHealth);
       state.Record(turn, CombatEventType::CrisisAbilityTriggered, side.SideIndex, std::string(WindowTriggerName(w.When)));
     }
@@ -491,7 +493,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
-  return PrepareSalvo(state, side, lead, turn, time, battery, salvo);
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, salvo);
 }
 
 }  // namespace QuarnHalvane::Combat

@@ -46,7 +46,8 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
       SideIndex(sideIndex),
       Robots(fleet.Robots ? &*fleet.Robots : nullptr, sideIndex),
       MoraleStartHealth(MoraleRules::StartHealth(fleet)),
-      FormationDamageBonus(FormationRules::ForFleet(&fleet)) {
+      FormationDamageBonus(FormationRules::ForFleet(&fleet)),
+      moraleKept_(MoraleRules::KeptShare(fleet.MoraleLossSaving)) {
   const auto& groups = fleet.AllGroups();
   Groups.reserve(groups.size());
   for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
@@ -132,26 +133,6 @@ double SideState::Morale() const { return Morale(Totals()); }
 
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
-
-SideState::HealthTotals SideState::LoopTotals() {
-  if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
-  if (firstChangedTerm_ == 0) {
-    runningTotals_[0] = {Robots.Health, Robots.Health};
-    loopRobotDefense_ = Robots.CurrentDefense();
-  }
-  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
-    const GroupState& group = Groups[term - 1];
-    HealthTotals totals = runningTotals_[term - 1];
-    totals.Health += group.Health;
-    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
-    runningTotals_[term] = totals;
-    // The robots' absorbing marks every group after them, though most kept their health.
-    LoopValues& values = loopValues_[term - 1];
-    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
-  }
-  firstChangedTerm_ = Groups.size() + 1;
-  return runningTotals_.back();
-}
 
 const GroupState* SideState::RobotAnchorGroup() const {
   const GroupState* choice = nullptr;

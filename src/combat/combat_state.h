@@ -165,7 +165,7 @@ class SideState {
   bool HasStandingFrontline() const;
   double Morale() const;
   double Morale(const HealthTotals& totals) const {
-    return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
+    return MoraleRules::ScoreKeeping(totals.MoraleHealth, MoraleStartHealth, moraleKept_);
   }
   double MoraleDamageFactor() const;
   // The defence that protects a target of this side under the standard rules. Robots shield
@@ -223,6 +223,22 @@ class SideState {
   }
   void SettleSteadyUses();
 
+  // False when no window of the kind is armed. Only the loop's trigger check arms windows, and it
+  // notes each here; a disarming walk over the kind finds out again whether any stays armed.
+  // The salvos ask it before walking the armed windows, which most of a battle are none.
+  bool MayBeArmed(WindowEffect kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index >= mayBeArmed_.size() || mayBeArmed_[index];
+  }
+  void NoteArmed(WindowEffect kind) {
+    const auto index = static_cast<size_t>(kind);
+    if (index < mayBeArmed_.size()) mayBeArmed_[index] = true;
+  }
+  void NoteArmedLeft(WindowEffect kind, bool any) {
+    const auto index = static_cast<size_t>(kind);
+    if (index < mayBeArmed_.size()) mayBeArmed_[index] = any;
+  }
+
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
@@ -263,6 +279,9 @@ class SideState {
     int Reads = 0;
   };
   std::array<SteadyKind, 5> steady_{};
+  std::array<bool, 5> mayBeArmed_{};
+  // MoraleRules::KeptShare of the fleet's loss saving, fixed for the battle.
+  double moraleKept_;
   std::vector<WindowState*> healthWatchingWindows_;
   std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
@@ -278,6 +297,29 @@ class SideState {
   // Term 0 is the robots, term i + 1 group i.
   size_t firstChangedTerm_ = 0;
 };
+
+// Written out here: the loop asks after every instant, for both sides.
+inline SideState::HealthTotals SideState::LoopTotals() {
+  // One term more than groups; the totals' list is the cheaper one to measure.
+  const size_t terms = runningTotals_.size();
+  if (firstChangedTerm_ >= terms) return runningTotals_.back();
+  if (firstChangedTerm_ == 0) {
+    runningTotals_[0] = {Robots.Health, Robots.Health};
+    loopRobotDefense_ = Robots.CurrentDefense();
+  }
+  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term < terms; ++term) {
+    const GroupState& group = Groups[term - 1];
+    HealthTotals totals = runningTotals_[term - 1];
+    totals.Health += group.Health;
+    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    runningTotals_[term] = totals;
+    // The robots' absorbing marks every group after them, though most kept their health.
+    LoopValues& values = loopValues_[term - 1];
+    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
+  }
+  firstChangedTerm_ = terms;
+  return runningTotals_.back();
+}
 
 // The whole running battle. It refers to the setup it was built from, which must outlive it.
 class CombatState {
@@ -392,17 +434,25 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
 
 inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows* touched,
                                        bool disarm) {
+  if (!side.MayBeArmed(kind)) return 1.0;
   double result = 1.0;
+  bool armedLeft = false;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    if (!window->IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
+    if (!window->IsEdgeTriggered() || !window->Armed()) continue;
+    if (!w.Covers(groupIndex)) {
+      armedLeft = true;
+      continue;
+    }
     result *= w.Value;
     if (disarm) {
       window->Disarm();
-    } else if (touched) {
-      Touch(*touched, *window);
+    } else {
+      armedLeft = true;
+      if (touched) Touch(*touched, *window);
     }
   }
+  side.NoteArmedLeft(kind, armedLeft);
   return result;
 }
 
@@ -441,8 +491,9 @@ class PendingSalvos {
  public:
   // A fresh salvo at the end of the list.
   PendingSalvo& Add() {
-    if (size_ == slots_.size()) {
+    if (size_ == made_) {
       ++size_;
+      ++made_;
       return slots_.emplace_back();
     }
     PendingSalvo& salvo = slots_[size_++];
@@ -471,6 +522,8 @@ class PendingSalvos {
  private:
   std::vector<PendingSalvo> slots_;
   size_t size_ = 0;
+  // slots_.size(), asked on every Add: kept rather than divided out of the slots' span.
+  size_t made_ = 0;
 };
 
 }  // namespace QuarnHalvane::Combat
