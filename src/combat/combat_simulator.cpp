@@ -231,7 +231,6 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       salvos.DropLast();
     }
   }
-  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
   const auto strike = [&](SideState& struck, GroupState& target, double amount) {
     const double dealt = struck.TakeDamage(target, amount);
     if (target.IsDestroyed()) scratch.fallen = true;
