@@ -251,7 +251,9 @@ class SideState {
   // to each group are kept, and TakeDamage marks the first term it changed, so that only the
   // terms from there on are added up again, in the same order. The same walk works out again
   // the loop's attack and defence values of those terms (below).
-  HealthTotals LoopTotals();
+  // Always inlined: the entry and return of a call weighed on work this small, done for both
+  // sides after every instant.
+  [[gnu::always_inline]] HealthTotals LoopTotals();
   // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
   // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
   // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
