@@ -50,7 +50,8 @@ int FireRank(const GroupState& group) {
 }
 
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after.
-void RefreshHealth(CombatState& state, Scratch& scratch) {
+// Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
+[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
   for (auto& side : state.Sides) {
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
@@ -196,7 +197,9 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   }
 }
 
-void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
+// Not inlined: inside the battle loop the compiler ran short of registers for the salvos'
+// values and kept many of them on the stack, about two per cent more work a battle.
+[[gnu::noinline]] void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, turn, scratch);
   const bool standard = state.StandardRuleset();
   for (auto& side : state.Sides) {
