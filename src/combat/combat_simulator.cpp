@@ -66,10 +66,12 @@ int FireRank(const GroupState& group) {
 // alone: a first walk finds the time, a second one the groups within TimeEpsilon of it.
 // Not inlined: inside the loop the compiler kept the running minimum in memory, and every group
 // then waited for the store of the one before. Written without branches on the times, which
-// follow no pattern a predictor could learn.
+// follow no pattern a predictor could learn; unrolled by the compiler, as the loop's own
+// counting was a third of each group's work.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
   for (auto& side : state.Sides) {
+#pragma GCC unroll 4
     for (const GroupState* group : scratch.standing[static_cast<size_t>(side.SideIndex)]) {
       const double next = group->NextSalvoTime;
       earliest = next < earliest ? next : earliest;
@@ -81,6 +83,7 @@ int FireRank(const GroupState& group) {
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     GroupState** due = scratch.due[sideIndex].data();
     size_t count = 0;
+#pragma GCC unroll 4
     for (GroupState* group : scratch.standing[sideIndex]) {
       due[count] = group;
       count += group->NextSalvoTime <= dueBy ? 1 : 0;
