@@ -223,9 +223,9 @@ class SideState {
   }
   void SettleSteadyUses();
 
-  // False when no window of the kind is armed. Only the loop's trigger check arms windows, and it
-  // notes each here; a disarming walk over the kind finds out again whether any stays armed.
-  // The salvos ask it before walking the armed windows, which most of a battle are none.
+  // False only when no window of the kind is armed. Only the loop's trigger check arms windows,
+  // and it notes each here; a disarming walk over the kind finds out again whether any stays
+  // armed. The salvos ask it before walking the armed windows, which most of a battle are none.
   bool MayBeArmed(WindowEffect kind) const {
     const auto index = static_cast<size_t>(kind);
     return index >= mayBeArmed_.size() || mayBeArmed_[index];
