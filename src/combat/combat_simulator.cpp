@@ -20,14 +20,15 @@ constexpr double kNever = std::numeric_limits<double>::max();
 
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
-  PendingSalvos salvos;
-  std::vector<GroupState*> due;
+  // Per side, the salvos of the instant.
+  std::array<PendingSalvos, 2> salvos;
+  // The ordinary warships due, for a ruleset that prepares their salvos itself.
+  std::vector<GroupState*> warships;
   std::vector<GroupState*> battery;
-  // Per side, in fire order, the living groups that may be due at the next instant: a superset
-  // of those due, found by the walk that finds the instant: the first candidateCount entries of
-  // a list sized for the side once.
-  std::array<std::vector<GroupState*>, 2> candidates;
-  std::array<size_t, 2> candidateCount{};
+  // Per side, in fire order, the groups due at the next instant, found by the walk that finds
+  // the instant: the first dueCount entries of a list sized for the side once.
+  std::array<std::vector<GroupState*>, 2> due;
+  std::array<size_t, 2> dueCount{};
   bool firstSalvoSeen = false;
   // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
@@ -49,7 +50,8 @@ int FireRank(const GroupState& group) {
 }
 
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after.
-void RefreshHealth(CombatState& state, Scratch& scratch) {
+// Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
+[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
   for (auto& side : state.Sides) {
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
@@ -60,40 +62,43 @@ void RefreshHealth(CombatState& state, Scratch& scratch) {
   }
 }
 
-// Also notes the groups that may be due at it, so that the instant walks those alone: a group
-// due at the earliest time t lies within TimeEpsilon of t, so also within it of its side's
-// earliest time seen when its turn in the walk came, which is never below t. Each side keeps a
-// minimum of its own, so that the two walks need not wait for each other.
+// Also lists, per side in fire order, the groups due at it, so that the instant walks those
+// alone: a first walk finds the time, a second one the groups within TimeEpsilon of it.
 // Not inlined: inside the loop the compiler kept the running minimum in memory, and every group
 // then waited for the store of the one before. Written without branches on the times, which
-// follow no pattern a predictor could learn.
+// follow no pattern a predictor could learn; unrolled by the compiler, as the loop's own
+// counting was a third of each group's work.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
   for (auto& side : state.Sides) {
-    const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    GroupState** candidates = scratch.candidates[sideIndex].data();
-    double sideEarliest = kNever;
-    size_t count = 0;
-    for (GroupState* group : scratch.standing[sideIndex]) {
+#pragma GCC unroll 4
+    for (const GroupState* group : scratch.standing[static_cast<size_t>(side.SideIndex)]) {
       const double next = group->NextSalvoTime;
-      sideEarliest = next < sideEarliest ? next : sideEarliest;
-      candidates[count] = group;
-      count += next <= sideEarliest + CombatSimulator::TimeEpsilon ? 1 : 0;
+      earliest = next < earliest ? next : earliest;
     }
-    scratch.candidateCount[sideIndex] = count;
-    earliest = sideEarliest < earliest ? sideEarliest : earliest;
     // The time first: the pool is seldom due, and the time is the cheaper question.
     if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
+  }
+  const double dueBy = earliest + CombatSimulator::TimeEpsilon;
+  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
+    GroupState** due = scratch.due[sideIndex].data();
+    size_t count = 0;
+#pragma GCC unroll 4
+    for (GroupState* group : scratch.standing[sideIndex]) {
+      due[count] = group;
+      count += group->NextSalvoTime <= dueBy ? 1 : 0;
+    }
+    scratch.dueCount[sideIndex] = count;
   }
   return earliest;
 }
 
 // PrepareGroupSalvo, written out also in the loop's walk over the due groups, where most salvos
 // are prepared: the call and its saved registers were about a tenth of each salvo's work.
-[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, GroupState& lead, int turn,
-                                                double time, const std::vector<GroupState*>* battery,
+// The enemy comes worked out by the caller, once for all of a side's salvos.
+[[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
+                                                int turn, double time, const std::vector<GroupState*>* battery,
                                                 PendingSalvo& salvo) {
-  SideState& enemy = state.Opponent(side.SideIndex);
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
@@ -178,14 +183,13 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
 }
 
 // The first group to fire in the battle, by side and then group order, as the log names it;
-// the candidates are walked in fire order, so the lowest index among the due ones is sought.
-void RecordFirstSalvo(CombatState& state, double time, int turn, Scratch& scratch) {
+// the due groups are listed in fire order, so the lowest index among them is sought.
+void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
     const GroupState* first = nullptr;
-    for (size_t i = 0; i < scratch.candidateCount[sideIndex]; ++i) {
-      const GroupState& group = *scratch.candidates[sideIndex][i];
-      if (group.NextSalvoTime > time + CombatSimulator::TimeEpsilon) continue;
+    for (size_t i = 0; i < scratch.dueCount[sideIndex]; ++i) {
+      const GroupState& group = *scratch.due[sideIndex][i];
       if (!first || group.GroupIndex < first->GroupIndex) first = &group;
     }
     if (first) {
@@ -196,34 +200,36 @@ void RecordFirstSalvo(CombatState& state, double time, int turn, Scratch& scratc
   }
 }
 
-void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
-  auto& salvos = scratch.salvos;
-  salvos.Clear();
-  if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, time, turn, scratch);
+// Not inlined: inside the battle loop the compiler ran short of registers for the salvos'
+// values and kept many of them on the stack, about two per cent more work a battle.
+[[gnu::noinline]] void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
+  if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, turn, scratch);
   const bool standard = state.StandardRuleset();
   for (auto& side : state.Sides) {
-    scratch.due.clear();
+    scratch.warships.clear();
     scratch.battery.clear();
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
+    SideState& enemy = state.Opponent(side.SideIndex);
+    PendingSalvos& salvos = scratch.salvos[sideIndex];
+    salvos.Clear();
     // Held apart: the salvos write flags that, to the compiler, might be the list itself.
-    GroupState* const* const candidates = scratch.candidates[sideIndex].data();
-    const size_t candidateCount = scratch.candidateCount[sideIndex];
-    const double dueBy = time + CombatSimulator::TimeEpsilon;
-    for (size_t i = 0; i < candidateCount; ++i) {
-      // Nothing has fallen since the walk that found the candidates among the living.
-      GroupState& group = *candidates[i];
-      if (group.NextSalvoTime > dueBy) continue;
+    GroupState* const* const due = scratch.due[sideIndex].data();
+    const size_t dueCount = scratch.dueCount[sideIndex];
+    for (size_t i = 0; i < dueCount; ++i) {
+      // Nothing has fallen since the walk that listed them among the living, and a salvo
+      // prepared before moves no other group's time.
+      GroupState& group = *due[i];
       if (group.Snapshot->IsBatteryContributor) {
         scratch.battery.push_back(&group);
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
-        scratch.due.push_back(&group);
-      } else if (!PrepareSalvo(state, side, group, turn, time, nullptr, salvos.Add())) {
+        scratch.warships.push_back(&group);
+      } else if (!PrepareSalvo(state, side, enemy, group, turn, time, nullptr, salvos.Add())) {
         salvos.DropLast();
       }
     }
-    if (!scratch.due.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.due, turn, time, salvos);
+    if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
     if (!scratch.battery.empty() &&
-        !PrepareSalvo(state, side, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
+        !PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
       salvos.DropLast();
     }
     if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
@@ -231,56 +237,61 @@ void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
       salvos.DropLast();
     }
   }
-  for (auto& side : state.Sides) side.LoopHealthRatio.reset();
   const auto strike = [&](SideState& struck, GroupState& target, double amount) {
     const double dealt = struck.TakeDamage(target, amount);
     if (target.IsDestroyed()) scratch.fallen = true;
     return dealt;
   };
-  for (auto& salvo : salvos) {
+  // The attacker's salvos land first, then the defender's, each side's in the order prepared.
+  for (auto& shooters : state.Sides) {
+    const auto shooterSide = static_cast<size_t>(shooters.SideIndex);
+    SideState& struck = state.Opponent(shooters.SideIndex);
     // Bonuses and morale read only what is fixed for the battle or was worked out before the
     // instant, so each salvo takes them just before it lands, as if all had taken them first.
-    const int shooterSide = salvo.ShooterSide();
-    if (state.Sides[static_cast<size_t>(shooterSide)].HasDamageBonuses) {
-      // A single group's salvo, the common one, is Apply's last case.
-      if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
-        salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+    const bool bonuses = shooters.HasDamageBonuses;
+    const double morale = scratch.moraleFactor[shooterSide];
+    for (auto& salvo : scratch.salvos[shooterSide]) {
+      if (bonuses) {
+        // A single group's salvo, the common one, is Apply's last case.
+        if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
+          salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+        } else {
+          FleetDamageBonuses::Apply(state, salvo);
+        }
+      }
+      if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) salvo.Damage *= morale;
+      double dealt = 0.0;
+      if (!salvo.Spread.empty()) {
+        for (const SpreadHit& hit : salvo.Spread) {
+          const double amount = salvo.Damage * hit.Share * hit.Scale;
+          if (amount > 0) dealt += strike(struck, *hit.Target, amount);
+        }
+        // Emptied as the salvo lands, so that Add hands the slot out with its lists empty.
+        salvo.Spread.clear();
       } else {
-        FleetDamageBonuses::Apply(state, salvo);
+        dealt = strike(struck, *salvo.Target, salvo.Damage);
       }
-    }
-    if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) {
-      salvo.Damage *= scratch.moraleFactor[static_cast<size_t>(shooterSide)];
-    }
-    SideState& struck = state.Opponent(shooterSide);
-    double dealt = 0.0;
-    if (!salvo.Spread.empty()) {
-      for (const SpreadHit& hit : salvo.Spread) {
-        const double amount = salvo.Damage * hit.Share * hit.Scale;
-        if (amount > 0) dealt += strike(struck, *hit.Target, amount);
+      if (salvo.RobotShooter) {
+        RobotPoolState& pool = *salvo.RobotShooter;
+        ++pool.SalvoCount;
+        pool.DamageDealt += dealt;
+        pool.NextSalvoTime += pool.AttackInterval;
+      } else if (!salvo.Battery.empty()) {
+        for (const BatteryShare& share : salvo.Battery) {
+          GroupState& member = *share.Member;
+          ++member.SalvoCount;
+          member.RpsMultiplierSum += salvo.RpsMultiplier;
+          member.DamageDealt += dealt * share.Share;
+          member.NextSalvoTime += member.AttackInterval;
+        }
+        salvo.Battery.clear();
+      } else {
+        GroupState& shooter = *salvo.Shooter;
+        ++shooter.SalvoCount;
+        shooter.DamageDealt += dealt;
+        shooter.RpsMultiplierSum += salvo.RpsMultiplier;
+        shooter.NextSalvoTime += shooter.AttackInterval;
       }
-    } else {
-      dealt = strike(struck, *salvo.Target, salvo.Damage);
-    }
-    if (salvo.RobotShooter) {
-      RobotPoolState& pool = *salvo.RobotShooter;
-      ++pool.SalvoCount;
-      pool.DamageDealt += dealt;
-      pool.NextSalvoTime += pool.AttackInterval;
-    } else if (!salvo.Battery.empty()) {
-      for (const BatteryShare& share : salvo.Battery) {
-        GroupState& member = *share.Member;
-        ++member.SalvoCount;
-        member.RpsMultiplierSum += salvo.RpsMultiplier;
-        member.DamageDealt += dealt * share.Share;
-        member.NextSalvoTime += member.AttackInterval;
-      }
-    } else {
-      GroupState& shooter = *salvo.Shooter;
-      ++shooter.SalvoCount;
-      shooter.DamageDealt += dealt;
-      shooter.RpsMultiplierSum += salvo.RpsMultiplier;
-      shooter.NextSalvoTime += shooter.AttackInterval;
     }
   }
   RefreshHealth(state, scratch);
@@ -335,6 +346,7 @@ void EvaluateTriggers(CombatState& state, int turn) {
       }
       const bool allowedYet = state.ResolvedSalvos >= w.EarliestSalvo;
       if (!window.Evaluate(holds, allowedYet)) continue;
+      side.NoteArmed(w.Kind);
       if (w.When == WindowTrigger::HealthLostSinceTrigger) side.DrawDownHealthLost(w.Threshold * side.StartHealth);
       state.Record(turn, CombatEventType::CrisisAbilityTriggered, side.SideIndex, std::string(WindowTriggerName(w.When)));
     }
@@ -436,8 +448,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   // At most one salvo per group and one per robot pool in an instant; the lists get their room
   // once rather than growing through the first instants.
   const size_t groups = state.Attacker().Groups.size() + state.Defender().Groups.size();
-  scratch.salvos.Reserve(groups + 2);
-  scratch.due.reserve(groups);
+  for (auto& side : state.Sides) scratch.salvos[static_cast<size_t>(side.SideIndex)].Reserve(side.Groups.size() + 1);
+  scratch.warships.reserve(groups);
   scratch.battery.reserve(groups);
   // The log's usual entries: the first salvo, a fall per group and a retreat per side.
   state.Events.reserve(groups + 3);
@@ -449,7 +461,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
         if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing[sideIndex].push_back(&group);
       }
     }
-    scratch.candidates[sideIndex].resize(side.Groups.size());
+    scratch.due[sideIndex].resize(side.Groups.size());
   }
   RefreshHealth(state, scratch);
   BattleEnd end = EndOf(state);
@@ -486,7 +498,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
-  return PrepareSalvo(state, side, lead, turn, time, battery, salvo);
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, salvo);
 }
 
 }  // namespace QuarnHalvane::Combat

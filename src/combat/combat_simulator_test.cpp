@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 
@@ -172,7 +173,17 @@ TEST(CombatSimulatorTest, NegativeSwitchDelayOfABatteryMemberNeverTurnsTimeBack)
 TEST(CombatSimulatorTest, TurnsFollowTheTurnLength) {
   CombatSetup setup = SimpleSetup();
   CombatState state(setup);
-  const std::pair<double, int> cases[] = {{0.0, 1}, {0.5, 1}, {2.0, 1}, {2.5, 2}, {4.0, 2}, {60.0, 30}};
+  constexpr int kLast = std::numeric_limits<int>::max();
+  const std::pair<double, int> cases[] = {{0.0, 1},
+                                          {0.5, 1},
+                                          {2.0, 1},
+                                          {2.5, 2},
+                                          {4.0, 2},
+                                          {60.0, 30},
+                                          {-3.0, 1},
+                                          {2.0 * (kLast - 1), kLast - 1},
+                                          {2.0 * (kLast - 1) + 1.0, kLast},
+                                          {1e300, kLast}};
   for (const auto& [time, turn] : cases) {
     state.Time = time;
     EXPECT_EQ(state.Turn(), turn) << time;

@@ -46,7 +46,8 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
       SideIndex(sideIndex),
       Robots(fleet.Robots ? &*fleet.Robots : nullptr, sideIndex),
       MoraleStartHealth(MoraleRules::StartHealth(fleet)),
-      FormationDamageBonus(FormationRules::ForFleet(&fleet)) {
+      FormationDamageBonus(FormationRules::ForFleet(&fleet)),
+      moraleKept_(MoraleRules::KeptShare(fleet.MoraleLossSaving)) {
   const auto& groups = fleet.AllGroups();
   Groups.reserve(groups.size());
   for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
@@ -133,26 +134,6 @@ double SideState::Morale() const { return Morale(Totals()); }
 
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
 
-SideState::HealthTotals SideState::LoopTotals() {
-  if (firstChangedTerm_ > Groups.size()) return runningTotals_.back();
-  if (firstChangedTerm_ == 0) {
-    runningTotals_[0] = {Robots.Health, Robots.Health};
-    loopRobotDefense_ = Robots.CurrentDefense();
-  }
-  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term <= Groups.size(); ++term) {
-    const GroupState& group = Groups[term - 1];
-    HealthTotals totals = runningTotals_[term - 1];
-    totals.Health += group.Health;
-    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
-    runningTotals_[term] = totals;
-    // The robots' absorbing marks every group after them, though most kept their health.
-    LoopValues& values = loopValues_[term - 1];
-    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
-  }
-  firstChangedTerm_ = Groups.size() + 1;
-  return runningTotals_.back();
-}
-
 const GroupState* SideState::RobotAnchorGroup() const {
   const GroupState* choice = nullptr;
   for (ShipClass shipClass : TieBreakOrder) {
@@ -206,11 +187,15 @@ CombatState::CombatState(const CombatSetup& setup)
 }
 
 int CombatState::Turn() const {
-  const double turns = std::ceil(Time / Rules.TurnLengthSeconds);
+  // The ceiling of the turns passed, worked out from the truncation: asked every instant, and
+  // std::ceil is a library call on the processors the build targets.
+  const double turns = Time / Rules.TurnLengthSeconds;
+  constexpr int kLast = std::numeric_limits<int>::max();
+  if (!(turns > 0)) return 1;
   // Held within int before the cast: a turn cap near the int limit must not overflow it.
-  if (!(turns >= 1)) return 1;
-  if (turns >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(turns);
+  if (turns > static_cast<double>(kLast - 1)) return kLast;
+  const int whole = static_cast<int>(turns);
+  return whole < turns ? whole + 1 : whole;
 }
 
 double CombatState::RpsOutsideTable(ShipClass attacker, ShipClass defender) const {

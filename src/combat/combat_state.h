@@ -165,7 +165,7 @@ class SideState {
   bool HasStandingFrontline() const;
   double Morale() const;
   double Morale(const HealthTotals& totals) const {
-    return MoraleRules::Score(totals.MoraleHealth, MoraleStartHealth, Fleet->MoraleLossSaving);
+    return MoraleRules::ScoreKeeping(totals.MoraleHealth, MoraleStartHealth, moraleKept_);
   }
   double MoraleDamageFactor() const;
   // The defence that protects a target of this side under the standard rules. Robots shield
@@ -223,6 +223,22 @@ class SideState {
   }
   void SettleSteadyUses();
 
+  // False only when no window of the kind is armed. Only the loop's trigger check arms windows,
+  // and it notes each here; a disarming walk over the kind finds out again whether any stays
+  // armed. The salvos ask it before walking the armed windows, which most of a battle are none.
+  bool MayBeArmed(WindowEffect kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index >= mayBeArmed_.size() || mayBeArmed_[index];
+  }
+  void NoteArmed(WindowEffect kind) {
+    const auto index = static_cast<size_t>(kind);
+    if (index < mayBeArmed_.size()) mayBeArmed_[index] = true;
+  }
+  void NoteArmedLeft(WindowEffect kind, bool any) {
+    const auto index = static_cast<size_t>(kind);
+    if (index < mayBeArmed_.size()) mayBeArmed_[index] = any;
+  }
+
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
@@ -235,7 +251,9 @@ class SideState {
   // to each group are kept, and TakeDamage marks the first term it changed, so that only the
   // terms from there on are added up again, in the same order. The same walk works out again
   // the loop's attack and defence values of those terms (below).
-  HealthTotals LoopTotals();
+  // Always inlined: the entry and return of a call weighed on work this small, done for both
+  // sides after every instant.
+  [[gnu::always_inline]] HealthTotals LoopTotals();
   // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
   // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
   // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
@@ -263,6 +281,9 @@ class SideState {
     int Reads = 0;
   };
   std::array<SteadyKind, 5> steady_{};
+  std::array<bool, 5> mayBeArmed_{};
+  // MoraleRules::KeptShare of the fleet's loss saving, fixed for the battle.
+  double moraleKept_;
   std::vector<WindowState*> healthWatchingWindows_;
   std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
@@ -278,6 +299,29 @@ class SideState {
   // Term 0 is the robots, term i + 1 group i.
   size_t firstChangedTerm_ = 0;
 };
+
+// Written out here: the loop asks after every instant, for both sides.
+inline SideState::HealthTotals SideState::LoopTotals() {
+  // One term more than groups; the totals' list is the cheaper one to measure.
+  const size_t terms = runningTotals_.size();
+  if (firstChangedTerm_ >= terms) return runningTotals_.back();
+  if (firstChangedTerm_ == 0) {
+    runningTotals_[0] = {Robots.Health, Robots.Health};
+    loopRobotDefense_ = Robots.CurrentDefense();
+  }
+  for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term < terms; ++term) {
+    const GroupState& group = Groups[term - 1];
+    HealthTotals totals = runningTotals_[term - 1];
+    totals.Health += group.Health;
+    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    runningTotals_[term] = totals;
+    // The robots' absorbing marks every group after them, though most kept their health.
+    LoopValues& values = loopValues_[term - 1];
+    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
+  }
+  firstChangedTerm_ = terms;
+  return runningTotals_.back();
+}
 
 // The whole running battle. It refers to the setup it was built from, which must outlive it.
 class CombatState {
@@ -392,17 +436,25 @@ inline double CombatWindows::Walk(const CombatState& state, SideState& side, int
 
 inline double CombatWindows::WalkArmed(SideState& side, int groupIndex, WindowEffect kind, TouchedWindows* touched,
                                        bool disarm) {
+  if (!side.MayBeArmed(kind)) return 1.0;
   double result = 1.0;
+  bool armedLeft = false;
   for (WindowState* window : side.WindowsOf(kind)) {
     const CombatWindow& w = window->Window();
-    if (!window->IsEdgeTriggered() || !window->Armed() || !w.Covers(groupIndex)) continue;
+    if (!window->IsEdgeTriggered() || !window->Armed()) continue;
+    if (!w.Covers(groupIndex)) {
+      armedLeft = true;
+      continue;
+    }
     result *= w.Value;
     if (disarm) {
       window->Disarm();
-    } else if (touched) {
-      Touch(*touched, *window);
+    } else {
+      armedLeft = true;
+      if (touched) Touch(*touched, *window);
     }
   }
+  side.NoteArmedLeft(kind, armedLeft);
   return result;
 }
 
@@ -435,12 +487,15 @@ struct PendingSalvo {
 
 // The salvos prepared in one instant. Slots are reused from instant to instant with the room
 // their lists have grown, so that a battle stops allocating once its salvos have been seen.
+// A slot's lists are emptied where it is given up, as it lands or is dropped, rather than on
+// every Add: most salvos never fill them.
 class PendingSalvos {
  public:
   // A fresh salvo at the end of the list.
   PendingSalvo& Add() {
-    if (size_ == slots_.size()) {
+    if (size_ == made_) {
       ++size_;
+      ++made_;
       return slots_.emplace_back();
     }
     PendingSalvo& salvo = slots_[size_++];
@@ -449,14 +504,17 @@ class PendingSalvos {
     salvo.Target = nullptr;
     salvo.Damage = 0.0;
     salvo.RpsMultiplier = 1.0;
-    salvo.Battery.clear();
-    salvo.Spread.clear();
     return salvo;
   }
   // Takes back the salvo last added, which came to nothing.
-  void DropLast() { --size_; }
+  void DropLast() {
+    PendingSalvo& salvo = slots_[--size_];
+    salvo.Battery.clear();
+    salvo.Spread.clear();
+  }
   // Room for the most salvos an instant can hold, so that the slots are never moved.
   void Reserve(size_t salvos) { slots_.reserve(salvos); }
+  // Every salvo since the last Clear has landed, its lists emptied as it did.
   void Clear() { size_ = 0; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -466,6 +524,8 @@ class PendingSalvos {
  private:
   std::vector<PendingSalvo> slots_;
   size_t size_ = 0;
+  // slots_.size(), asked on every Add: kept rather than divided out of the slots' span.
+  size_t made_ = 0;
 };
 
 }  // namespace QuarnHalvane::Combat

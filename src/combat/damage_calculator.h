@@ -91,9 +91,14 @@ struct MoraleRules {
   static double StartHealth(const FleetSnapshot& fleet);
   // The battle loop works these out for both sides after every instant.
   static double Score(double health, double startHealth, double lossSaving) {
+    return ScoreKeeping(health, startHealth, KeptShare(lossSaving));
+  }
+  // The share of the lost health that morale counts; a side works it out once for a battle.
+  static double KeptShare(double lossSaving) { return 1.0 - ClampSaving(lossSaving); }
+  static double ScoreKeeping(double health, double startHealth, double keptShare) {
     if (startHealth <= 0) return 100.0;
     const double lost = std::clamp(1.0 - health / startHealth, 0.0, 1.0);
-    return 100.0 * (1.0 - lost * (1.0 - ClampSaving(lossSaving)));
+    return 100.0 * (1.0 - lost * keptShare);
   }
   static double DamageFactor(double morale) {
     return 1.0 - MaxDamagePenalty * (1.0 - std::clamp(morale, 0.0, 100.0) / 100.0);
