@@ -95,10 +95,11 @@ int FireRank(const GroupState& group) {
 
 // PrepareGroupSalvo, written out also in the loop's walk over the due groups, where most salvos
 // are prepared: the call and its saved registers were about a tenth of each salvo's work.
-// The enemy comes worked out by the caller, once for all of a side's salvos.
+// The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
+// slot only once it is sure to fire: a slot handed out first kept its address on the stack.
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
-                                                PendingSalvo& salvo) {
+                                                PendingSalvos& salvos) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
@@ -120,6 +121,7 @@ int FireRank(const GroupState& group) {
     return false;
   }
   for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
+  PendingSalvo& salvo = salvos.Add();
   double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
   double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
   CombatWindows::Clip(state.Rules, attackFactor, amplify);
@@ -223,14 +225,13 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
         scratch.battery.push_back(&group);
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.warships.push_back(&group);
-      } else if (!PrepareSalvo(state, side, enemy, group, turn, time, nullptr, salvos.Add())) {
-        salvos.DropLast();
+      } else {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, salvos);
       }
     }
     if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
-    if (!scratch.battery.empty() &&
-        !PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, salvos.Add())) {
-      salvos.DropLast();
+    if (!scratch.battery.empty()) {
+      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, salvos);
     }
     if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
         !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
@@ -497,8 +498,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 }
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
-                                        const std::vector<GroupState*>* battery, PendingSalvo& salvo) {
-  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, salvo);
+                                        const std::vector<GroupState*>* battery, PendingSalvos& into) {
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, into);
 }
 
 }  // namespace QuarnHalvane::Combat

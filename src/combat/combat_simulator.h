@@ -28,10 +28,10 @@ class CombatSimulator {
   static CombatState Simulate(const CombatSetup&& setup) = delete;
 
   // Steps the rulesets share with the loop.
-  // Prepares the salvo of lead, or of the whole battery when there is one; false when the
-  // group has no target (it is parked) or its salvo is postponed by a target switch.
+  // Adds to into the salvo of lead, or of the whole battery when there is one; false, adding
+  // none, when the group has no target (it is parked) or its salvo is postponed by a target switch.
   static bool PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
-                                const std::vector<GroupState*>* battery, PendingSalvo& salvo);
+                                const std::vector<GroupState*>* battery, PendingSalvos& into);
   // A group without a target never fires again.
   static void Park(GroupState& group) { group.NextSalvoTime = std::numeric_limits<double>::max(); }
   static double ClampInterval(double interval);

@@ -20,7 +20,7 @@ void StandardCombatRuleset::Begin(CombatState&) const {}
 void StandardCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, const std::vector<GroupState*>& due,
                                               int turn, double time, PendingSalvos& into) const {
   for (GroupState* group : due) {
-    if (!CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, into.Add())) into.DropLast();
+    CombatSimulator::PrepareGroupSalvo(state, side, *group, turn, time, nullptr, into);
   }
 }
 
