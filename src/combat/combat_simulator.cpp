@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,13 +94,48 @@ int FireRank(const GroupState& group) {
   return earliest;
 }
 
+// The window factors of a side's single salvos at an instant, when they are the same for all of
+// them, as they are most of a battle: every kind they read is steady, no amplifying window of the
+// side nor negating window of the enemy may be armed (an instant only disarms), the rules are the
+// standard ones and the side does not retreat. The salvos then skip those questions and the
+// clip, and the caller counts the steady windows' uses once for all of them.
+struct UniformFactors {
+  // Clipped; the amplification stays 1, which the clip leaves as it is.
+  double Attack;
+  double Rps;
+  double Taken;
+};
+
+std::optional<UniformFactors> UniformFactorsOf(const CombatState& state, const SideState& side,
+                                               const SideState& enemy) {
+  if (!state.StandardRuleset() || side.IsRetreating() || !side.IsSteady(WindowEffect::AttackFactor) ||
+      !side.IsSteady(WindowEffect::RpsFactor) || !enemy.IsSteady(WindowEffect::DamageTakenFactor) ||
+      side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) || enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)) {
+    return std::nullopt;
+  }
+  double attack = side.SteadyProduct(WindowEffect::AttackFactor);
+  double amplify = 1.0;
+  CombatWindows::Clip(state.Rules, attack, amplify);
+  return UniformFactors{attack, side.SteadyProduct(WindowEffect::RpsFactor),
+                        enemy.SteadyProduct(WindowEffect::DamageTakenFactor)};
+}
+
+// What the salvos given uniform factors read of the steady windows: one use of each per salvo.
+void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
+  const auto reads = static_cast<int>(salvos);
+  side.AddSteadyReads(WindowEffect::AttackFactor, reads);
+  side.AddSteadyReads(WindowEffect::RpsFactor, reads);
+  enemy.AddSteadyReads(WindowEffect::DamageTakenFactor, reads);
+}
+
 // PrepareGroupSalvo, written out also in the loop's walk over the due groups, where most salvos
 // are prepared: the call and its saved registers were about a tenth of each salvo's work.
 // The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
 // slot only once it is sure to fire: a slot handed out first kept its address on the stack.
+// uniform, when given, stands for the window questions, the rules and the retreat (see above).
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
-                                                PendingSalvos& salvos) {
+                                                const UniformFactors* uniform, PendingSalvos& salvos) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
@@ -122,9 +158,15 @@ int FireRank(const GroupState& group) {
   }
   for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
   PendingSalvo& salvo = salvos.Add();
-  double attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
-  double amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
-  CombatWindows::Clip(state.Rules, attackFactor, amplify);
+  double attackFactor = 1.0;
+  double amplify = 1.0;
+  if (uniform) {
+    attackFactor = uniform->Attack;
+  } else {
+    attackFactor = CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::AttackFactor, time);
+    amplify = CombatWindows::Armed(side, lead.GroupIndex, WindowEffect::AmplifyNextSalvoDamage);
+    CombatWindows::Clip(state.Rules, attackFactor, amplify);
+  }
 
   double attack = side.LoopAttack(lead);
   if (battery) {
@@ -141,17 +183,23 @@ int FireRank(const GroupState& group) {
     lead.RpsAtTarget = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass);
   }
   const double rps =
-      lead.RpsAtTarget * CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time);
-  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
-                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
+      lead.RpsAtTarget *
+      (uniform ? uniform->Rps : CombatWindows::Factor(state, side, lead.GroupIndex, WindowEffect::RpsFactor, time));
+  const double defence = uniform || state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
+                                                            : state.Ruleset->DefenceAgainst(state, enemy, target);
   const double a = attackFactor * attack;
   const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
-  const double taken = CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
-  const double negate = CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
+  const double taken =
+      uniform ? uniform->Taken
+              : CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
+  const double negate =
+      uniform ? 1.0 : CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
   side.RpsAdvantageApplied |= rps > 1;
   salvo.Shooter = &lead;
   salvo.Target = target;
-  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, amplify * base * taken * negate);
+  // Times one, the uniform case's amplification and negation change no bit of the damage.
+  const double damage = amplify * base * taken * negate;
+  salvo.Damage = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
   salvo.RpsMultiplier = rps;
   return true;
 }
@@ -217,6 +265,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     // Held apart: the salvos write flags that, to the compiler, might be the list itself.
     GroupState* const* const due = scratch.due[sideIndex].data();
     const size_t dueCount = scratch.dueCount[sideIndex];
+    const std::optional<UniformFactors> uniform = UniformFactorsOf(state, side, enemy);
     for (size_t i = 0; i < dueCount; ++i) {
       // Nothing has fallen since the walk that listed them among the living, and a salvo
       // prepared before moves no other group's time.
@@ -225,13 +274,17 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
         scratch.battery.push_back(&group);
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.warships.push_back(&group);
+      } else if (uniform) {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &*uniform, salvos);
       } else {
-        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, salvos);
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
       }
     }
+    // Only the single salvos of the walk above are on the list yet.
+    if (uniform) CountUniformReads(side, enemy, salvos.size());
     if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
     if (!scratch.battery.empty()) {
-      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, salvos);
+      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos);
     }
     if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
         !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
@@ -499,7 +552,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvos& into) {
-  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, into);
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, nullptr, into);
 }
 
 }  // namespace QuarnHalvane::Combat

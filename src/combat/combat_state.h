@@ -221,6 +221,9 @@ class SideState {
     ++steady.Reads;
     return steady.Product;
   }
+  // ReadSteady for a caller that counts its reads itself and adds them with AddSteadyReads.
+  double SteadyProduct(WindowEffect kind) const { return steady_[static_cast<size_t>(kind)].Product; }
+  void AddSteadyReads(WindowEffect kind, int reads) { steady_[static_cast<size_t>(kind)].Reads += reads; }
   void SettleSteadyUses();
 
   // False only when no window of the kind is armed. Only the loop's trigger check arms windows,
