@@ -157,7 +157,6 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     return false;
   }
   for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
-  PendingSalvo& salvo = salvos.Add();
   double attackFactor = 1.0;
   double amplify = 1.0;
   if (uniform) {
@@ -172,11 +171,6 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   if (battery) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
-    // The slot's list comes empty and keeps its room from earlier instants.
-    for (GroupState* member : *battery) {
-      salvo.Battery.push_back({member, attack <= 0 ? 1.0 / static_cast<double>(battery->size())
-                                                   : side.LoopAttack(*member) / attack});
-    }
   }
   if (lead.RpsTarget != target) {
     lead.RpsTarget = target;
@@ -195,12 +189,17 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   const double negate =
       uniform ? 1.0 : CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
   side.RpsAdvantageApplied |= rps > 1;
-  salvo.Shooter = &lead;
-  salvo.Target = target;
   // Times one, the uniform case's amplification and negation change no bit of the damage.
   const double damage = amplify * base * taken * negate;
-  salvo.Damage = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
-  salvo.RpsMultiplier = rps;
+  PendingSalvo& salvo =
+      salvos.Add(lead, *target, uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage), rps);
+  if (battery) {
+    // The slot's list comes empty and keeps its room from earlier instants.
+    for (GroupState* member : *battery) {
+      salvo.Battery.push_back({member, attack <= 0 ? 1.0 / static_cast<double>(battery->size())
+                                                   : side.LoopAttack(*member) / attack});
+    }
+  }
   return true;
 }
 

@@ -496,17 +496,23 @@ class PendingSalvos {
  public:
   // A fresh salvo at the end of the list.
   PendingSalvo& Add() {
-    if (size_ == made_) {
-      ++size_;
-      ++made_;
-      return slots_.emplace_back();
-    }
+    if (size_ == made_) return NewSlot();
     PendingSalvo& salvo = slots_[size_++];
     salvo.Shooter = nullptr;
     salvo.RobotShooter = nullptr;
     salvo.Target = nullptr;
     salvo.Damage = 0.0;
     salvo.RpsMultiplier = 1.0;
+    return salvo;
+  }
+  // A group's salvo at the end of the list, its fields given at once rather than cleared first.
+  PendingSalvo& Add(GroupState& shooter, GroupState& target, double damage, double rpsMultiplier) {
+    PendingSalvo& salvo = size_ == made_ ? NewSlot() : slots_[size_++];
+    salvo.Shooter = &shooter;
+    salvo.RobotShooter = nullptr;
+    salvo.Target = &target;
+    salvo.Damage = damage;
+    salvo.RpsMultiplier = rpsMultiplier;
     return salvo;
   }
   // Takes back the salvo last added, which came to nothing.
@@ -525,6 +531,12 @@ class PendingSalvos {
   PendingSalvo* end() { return slots_.data() + size_; }
 
  private:
+  PendingSalvo& NewSlot() {
+    ++size_;
+    ++made_;
+    return slots_.emplace_back();
+  }
+
   std::vector<PendingSalvo> slots_;
   size_t size_ = 0;
   // slots_.size(), asked on every Add: kept rather than divided out of the slots' span.
