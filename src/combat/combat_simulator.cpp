@@ -145,7 +145,9 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     return false;
   }
   const ShipClass targetClass = target->Snapshot->ShipClass;
-  if (lead.TargetClass != ShipClass::Any && lead.TargetClass != targetClass && lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+  // Whether the aim changes is asked first: most salvos keep it, and AimAt below asks it again.
+  if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
+      lead.Snapshot->TargetSwitchDelaySeconds > 0) {
     // The new aim takes time: the salvo fires later, at whatever is the target then.
     for (size_t i = 0; i < contributorCount; ++i) {
       GroupState& member = *contributors[i];
@@ -182,7 +184,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   const double defence = uniform || state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
                                                             : state.Ruleset->DefenceAgainst(state, enemy, target);
   const double a = attackFactor * attack;
-  const double base = DamageCalculator::SalvoDamage(a, defence, rps, target->Snapshot->DamageReduction);
+  const double base = DamageCalculator::SalvoDamageThrough(a, defence, rps, target->DamagePassing);
   const double taken =
       uniform ? uniform->Taken
               : CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);

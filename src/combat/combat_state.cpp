@@ -23,7 +23,8 @@ GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int gro
       GroupIndex(groupIndex),
       StartHealth(snapshot.Health * snapshot.Count),
       Health(StartHealth),
-      AttackInterval(CombatSimulator::ClampInterval(snapshot.AttackIntervalSeconds)) {
+      AttackInterval(CombatSimulator::ClampInterval(snapshot.AttackIntervalSeconds)),
+      DamagePassing(DamageCalculator::Passing(snapshot.DamageReduction)) {
   NextSalvoTime = AttackInterval;
 }
 

@@ -65,6 +65,8 @@ struct GroupState {
   // the battle loop: a target's class never changes, so it is looked up again only for another.
   const GroupState* RpsTarget = nullptr;
   double RpsAtTarget = 1.0;
+  // DamageCalculator::Passing of the snapshot's damage reduction, asked by every salvo at the group.
+  double DamagePassing;
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }

@@ -23,8 +23,14 @@ struct DamageCalculator {
   static double RpsMultiplier(ShipClass attacker, ShipClass defender, const CombatRules& rules);
   // attack × rps × attack / (attack + defense) × max(0, 1 − damageReduction); 0 when nothing gets through.
   static double SalvoDamage(double attack, double defense, double rpsMultiplier, double damageReduction) {
+    return SalvoDamageThrough(attack, defense, rpsMultiplier, Passing(damageReduction));
+  }
+  // The share of a salvo that a target's damage reduction lets through.
+  static double Passing(double damageReduction) { return std::max(0.0, 1.0 - damageReduction); }
+  // SalvoDamage with the target's Passing share, which the battle loop keeps per group.
+  static double SalvoDamageThrough(double attack, double defense, double rpsMultiplier, double passing) {
     if (attack <= 0 || attack + defense <= 0) return 0.0;
-    return attack * rpsMultiplier * attack / (attack + defense) * std::max(0.0, 1.0 - damageReduction);
+    return attack * rpsMultiplier * attack / (attack + defense) * passing;
   }
 };
 
