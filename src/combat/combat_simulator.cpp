@@ -19,6 +19,20 @@ namespace {
 
 constexpr double kNever = std::numeric_limits<double>::max();
 
+// The window factors of a side's single salvos at an instant, when they are the same for all of
+// them, as they are most of a battle: every kind they read is steady, no amplifying window of the
+// side nor negating window of the enemy may be armed (an instant only disarms), the rules are the
+// standard ones and the side does not retreat. The salvos then skip those questions and the
+// clip, and the caller counts the steady windows' uses once for all of them. Whether the kinds
+// are steady, the rules and so the factors are fixed for the battle; the loop works them out
+// once and asks only the arming and the retreat at each instant.
+struct UniformFactors {
+  // Clipped; the amplification stays 1, which the clip leaves as it is.
+  double Attack;
+  double Rps;
+  double Taken;
+};
+
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
   // Per side, the salvos of the instant.
@@ -40,6 +54,8 @@ struct Scratch {
   bool fallen = true;
   // Each side's morale damage factor, read by every salvo of the next instant.
   std::array<double, 2> moraleFactor{};
+  // Each side's UniformFactors, if it may ever have them.
+  std::array<std::optional<UniformFactors>, 2> uniform;
 };
 
 // A side's salvos of an instant are prepared in this order, each rank in group order: groups
@@ -94,23 +110,12 @@ int FireRank(const GroupState& group) {
   return earliest;
 }
 
-// The window factors of a side's single salvos at an instant, when they are the same for all of
-// them, as they are most of a battle: every kind they read is steady, no amplifying window of the
-// side nor negating window of the enemy may be armed (an instant only disarms), the rules are the
-// standard ones and the side does not retreat. The salvos then skip those questions and the
-// clip, and the caller counts the steady windows' uses once for all of them.
-struct UniformFactors {
-  // Clipped; the amplification stays 1, which the clip leaves as it is.
-  double Attack;
-  double Rps;
-  double Taken;
-};
-
+// The side's UniformFactors for any instant at which no window of theirs may be armed and the side
+// does not retreat; none when its salvos never have them.
 std::optional<UniformFactors> UniformFactorsOf(const CombatState& state, const SideState& side,
                                                const SideState& enemy) {
-  if (!state.StandardRuleset() || side.IsRetreating() || !side.IsSteady(WindowEffect::AttackFactor) ||
-      !side.IsSteady(WindowEffect::RpsFactor) || !enemy.IsSteady(WindowEffect::DamageTakenFactor) ||
-      side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) || enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)) {
+  if (!state.StandardRuleset() || !side.IsSteady(WindowEffect::AttackFactor) ||
+      !side.IsSteady(WindowEffect::RpsFactor) || !enemy.IsSteady(WindowEffect::DamageTakenFactor)) {
     return std::nullopt;
   }
   double attack = side.SteadyProduct(WindowEffect::AttackFactor);
@@ -266,7 +271,12 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     // Held apart: the salvos write flags that, to the compiler, might be the list itself.
     GroupState* const* const due = scratch.due[sideIndex].data();
     const size_t dueCount = scratch.dueCount[sideIndex];
-    const std::optional<UniformFactors> uniform = UniformFactorsOf(state, side, enemy);
+    const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
+    const UniformFactors* const uniform =
+        battleUniform && !side.IsRetreating() && !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
+                !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
+            ? &*battleUniform
+            : nullptr;
     for (size_t i = 0; i < dueCount; ++i) {
       // Nothing has fallen since the walk that listed them among the living, and a salvo
       // prepared before moves no other group's time.
@@ -276,7 +286,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
       } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
         scratch.warships.push_back(&group);
       } else if (uniform) {
-        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &*uniform, salvos);
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos);
       } else {
         PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
       }
@@ -517,6 +527,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       }
     }
     scratch.due[sideIndex].resize(side.Groups.size());
+    scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
   }
   RefreshHealth(state, scratch);
   BattleEnd end = EndOf(state);
