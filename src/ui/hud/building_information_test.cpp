@@ -35,11 +35,10 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
-#include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
-#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
+#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/construction_screen.h"
@@ -56,28 +55,15 @@ using Economy::BuildingInstance;
 using Engine::GameObject;
 
 // The HUD over the shipped colony (its Command Centre at level 5) without a server.
-class BuildingInformationTest : public ::testing::Test {
+class BuildingInformationTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-  BuildingInformationTest() {
-    Testing::UsePhoneScreen();
-  }
 
   void Start(Testing::FrameDriver& runtime, bool english = false) {
-    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
-    client.configured = false;
-    hud->SetRemote(&client);
-    runtime.Step(0.05);
-    ASSERT_TRUE(hud->Built());
+    ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
     std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
     rows[0].Level = 5;
     Manager().LoadFromSnapshot(rows);
-  }
-  void End(Testing::FrameDriver& runtime) {
-    Engine::Object::Destroy(&hud->GetGameObject());
-    runtime.Step(0.05);
   }
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
@@ -95,11 +81,6 @@ class BuildingInformationTest : public ::testing::Test {
     }
   }
 
-  std::string Title() {
-    GameObject* sheet = hud->Sheets().Modal();
-    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
-    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
-  }
   // The open sheet's paragraphs, in order.
   std::vector<std::string> Paragraphs() {
     std::vector<std::string> texts;
@@ -129,12 +110,6 @@ class BuildingInformationTest : public ::testing::Test {
     ASSERT_TRUE(button->GetComponent<Engine::UI::Button>()->Press()) << name;
   }
 
-  Testing::FakeArenaRemoteClient client;
-  Testing::ScopedDataFolder dataFolder;
-  HudProcessState state;
-  Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
-  ColonyHud* hud = nullptr;
 };
 
 TEST_F(BuildingInformationTest, TheStampWritesTheLevelAndEveryAreasLevelAndBusyFlag) {

@@ -22,11 +22,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
-#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
+#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
@@ -46,25 +45,12 @@ constexpr const char* ExtraIds[] = {"BuildingDssa",        "BuildingArsenal", "B
 // The HUD over the shipped colony (its Command Centre only). Join() fills every screen the
 // routing leads to with a recorder; the screens reached by navigation open a sheet of their
 // own name, so that their back can be followed.
-class BuildingRoutingTest : public ::testing::Test {
+class BuildingRoutingTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-  BuildingRoutingTest() {
-    Testing::UsePhoneScreen();
-  }
 
   void Start(Testing::FrameDriver& runtime, bool english = false) {
-    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
-    client.configured = false;
-    hud->SetRemote(&client);
-    runtime.Step(0.05);
-    ASSERT_TRUE(hud->Built());
+    ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
-  }
-  void End(Testing::FrameDriver& runtime) {
-    Engine::Object::Destroy(&hud->GetGameObject());
-    runtime.Step(0.05);
   }
 
   void Join() {
@@ -115,11 +101,6 @@ class BuildingRoutingTest : public ::testing::Test {
     return Place(Kind(id), level, cell);
   }
 
-  std::string Title() {
-    GameObject* sheet = hud->Sheets().Modal();
-    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
-    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
-  }
   GameObject* Row(const std::string& name) {
     Engine::UI::RectTransform* rows = hud->Sheets().Content();
     return rows ? rows->GetGameObject().FindChild(name) : nullptr;
@@ -139,12 +120,6 @@ class BuildingRoutingTest : public ::testing::Test {
     return found;
   }
 
-  Testing::FakeArenaRemoteClient client;
-  Testing::ScopedDataFolder dataFolder;
-  HudProcessState state;
-  Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
-  ColonyHud* hud = nullptr;
   std::vector<std::string> calls;
   std::function<void()> returnTo;
 };

@@ -33,9 +33,9 @@
 #include "testing/fake_construction_prologue.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
-#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
+#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
@@ -56,20 +56,11 @@ using Pack = Testing::FakeCrateOwner::Pack;
 // The HUD over the shipped colony (its Command Centre only), with an opening route that pays
 // for nothing unless a test says so, and the crates a test hands it. Placed buildings are
 // opened the way the player reaches them, through the building routing.
-class ConstructionScreenTest : public ::testing::Test {
+class ConstructionScreenTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-  ConstructionScreenTest() {
-    Testing::UsePhoneScreen();
-  }
 
   void Start(Testing::FrameDriver& runtime, bool english = false, int32_t commandCentre = 5) {
-    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
-    client.configured = false;
-    hud->SetRemote(&client);
-    runtime.Step(0.05);
-    ASSERT_TRUE(hud->Built());
+    ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
     std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
     rows[0].Level = commandCentre;
@@ -77,10 +68,6 @@ class ConstructionScreenTest : public ::testing::Test {
     Manager().SetPrologue(&route);
     Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
     for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"}) SetStock(id, 2'000);
-  }
-  void End(Testing::FrameDriver& runtime) {
-    Engine::Object::Destroy(&hud->GetGameObject());
-    runtime.Step(0.05);
   }
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
@@ -140,22 +127,11 @@ class ConstructionScreenTest : public ::testing::Test {
     }
     return texts;
   }
-  std::string Title() {
-    GameObject* sheet = hud->Sheets().Modal();
-    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
-    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
-  }
 
-  Testing::FakeArenaRemoteClient client;
-  Testing::ScopedDataFolder dataFolder;
-  HudProcessState state;
-  Engine::LogCapture log;
   Testing::FakeConstructionPrologue route;
   Testing::FakeCrateOwner quest{true};
   Testing::FakeCrateOwner event;
   Testing::FakeCrateOwner choice;
-  Core::GameSession* session = nullptr;
-  ColonyHud* hud = nullptr;
 };
 
 TEST_F(ConstructionScreenTest, BuildReasonNamesEveryResultInBothLanguages) {

@@ -32,10 +32,10 @@
 #include "testing/fake_arena_remote_client.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
-#include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
+#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud.h"
@@ -59,30 +59,17 @@ Engine::Json::Value Payload(const char* name, Engine::Json::Value value) {
 
 // The HUD over the shipped colony with its Command Centre at level 5, so that a Crystal Mine
 // (40 Metal, 10 Ionex) can be built, and with crates the test hands it.
-class CrateApprovalTest : public ::testing::Test {
+class CrateApprovalTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-  CrateApprovalTest() {
-    Testing::UsePhoneScreen();
-  }
 
   void Start(Testing::FrameDriver& runtime, bool english = false, bool withClient = false) {
-    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
-    client.configured = withClient;
-    hud->SetRemote(&client);
-    runtime.Step(0.05);
-    ASSERT_TRUE(hud->Built());
+    ASSERT_TRUE(StartHud(runtime, english, withClient));
     while (client.InFlight() > 0) client.AnswerNext();
     runtime.Step(0.02);
     std::vector<Core::BuildingSaveData> rows = session->Buildings()->ToSnapshot();
     rows[0].Level = 5;
     session->Buildings()->LoadFromSnapshot(rows);
     Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
-  }
-  void End(Testing::FrameDriver& runtime) {
-    Engine::Object::Destroy(&hud->GetGameObject());
-    runtime.Step(0.05);
   }
 
   CrateApproval& Approval() { return hud->CrateApprovals(); }
@@ -134,15 +121,9 @@ class CrateApprovalTest : public ::testing::Test {
     return texts;
   }
 
-  Testing::FakeArenaRemoteClient client;
-  Testing::ScopedDataFolder dataFolder;
-  HudProcessState state;
-  Engine::LogCapture log;
   Testing::FakeCrateOwner quest{true};
   Testing::FakeCrateOwner event;
   Testing::FakeCrateOwner choice;
-  Core::GameSession* session = nullptr;
-  ColonyHud* hud = nullptr;
   std::vector<std::string> calls;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "testing/fake_arena_remote_client.h"
+#include "testing/frame_driver.h"
+#include "testing/phone_screen.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_process_state.h"
+#include "ui/hud/hud_sheet_host.h"
+
+namespace QuarnHalvane::Testing {
+
+// What the HUD's screen tests stand on: the HUD over a new colony of the shipped game data, on
+// the phone's screen with a data folder of its own, a fake clock, and a fake server client that
+// stays unconfigured unless a test asks for it. A fixture derives from it beside ::testing::Test.
+struct OfflineHud {
+  OfflineHud() { UsePhoneScreen(); }
+
+  // Makes the session and the HUD in the language asked for and runs the HUD's first frame;
+  // whether the HUD built.
+  bool StartHud(FrameDriver& runtime, bool english, bool configuredClient = false) {
+    Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
+    session = Core::GameSession::Create(ShippedDatabase(), true, "debug");
+    hud = UI::ColonyHud::Create(state);
+    client.configured = configuredClient;
+    hud->SetRemote(&client);
+    runtime.Step(0.05);
+    return hud->Built();
+  }
+  void End(FrameDriver& runtime) {
+    Engine::Object::Destroy(&hud->GetGameObject());
+    runtime.Step(0.05);
+  }
+
+  // The open sheet's title, or "<no sheet>".
+  std::string Title() const {
+    Engine::GameObject* sheet = hud->Sheets().Modal();
+    Engine::GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
+    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
+  }
+
+  FakeArenaRemoteClient client;
+  ScopedDataFolder dataFolder;
+  UI::HudProcessState state;
+  Engine::LogCapture log;
+  Core::GameSession* session = nullptr;
+  UI::ColonyHud* hud = nullptr;
+};
+
+}  // namespace QuarnHalvane::Testing
