@@ -2,9 +2,6 @@
 // view, with a colony of 60 buildings (the goal: under 50 µs), a few of them under work.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,10 +16,8 @@
 #include "economy/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
-#include "engine/io/data_folder.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
-#include "engine/ui/canvas.h"
+#include "bench_data_folder.h"
 #include "late_game_colony.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
@@ -35,12 +30,7 @@ using namespace QuarnHalvane;
 constexpr size_t ColonyBuildings = 60;
 
 struct Colony {
-  Colony() : folder(std::filesystem::temp_directory_path() / ("quarn-bridge-bench-" + std::to_string(::getpid()))) {
-    Engine::Log::SetEchoToStderr(false);
-    std::filesystem::create_directories(folder);
-    Engine::DataFolder::Set(folder);
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Engine::UI::Canvas::SetScreenSize({390, 844});
+  Colony() : folder("bridge") {
     auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
     database = std::move(loaded.Database);
     if (!database) return;
@@ -66,13 +56,7 @@ struct Colony {
     views = layout.layout.buildings.size();
     ok = manager->GetAll().size() == ColonyBuildings;
   }
-  ~Colony() {
-    Engine::DataFolder::Clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
+  Bench::BenchDataFolder folder;
   QuarnHalvane::Testing::FrameDriver frames;
   std::shared_ptr<const Core::GameDatabase> database;
   Core::GameSession* session = nullptr;

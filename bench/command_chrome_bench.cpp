@@ -2,9 +2,6 @@
 // under 50 µs): might, level, the energy track, and the mail, quest, builder and fleet counts.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +9,8 @@
 #include "core/game_database_loader.h"
 #include "economy/building_manager.h"
 #include "engine/io/assets.h"
-#include "engine/io/data_folder.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
-#include "engine/ui/canvas.h"
+#include "bench_data_folder.h"
 #include "late_game_colony.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
@@ -29,12 +24,7 @@ namespace {
 using namespace QuarnHalvane;
 
 struct Colony {
-  Colony() : folder(std::filesystem::temp_directory_path() / ("quarn-chrome-bench-" + std::to_string(::getpid()))) {
-    Engine::Log::SetEchoToStderr(false);
-    std::filesystem::create_directories(folder);
-    Engine::DataFolder::Set(folder);
-    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Engine::UI::Canvas::SetScreenSize({390, 844});
+  Colony() : folder("chrome") {
     auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
     database = std::move(loaded.Database);
     if (!database) return;
@@ -53,13 +43,7 @@ struct Colony {
     sources.ReadyGrowthRows = [] { return int64_t{1}; };
     sources.AvailableChests = [](int64_t) { return int64_t{2}; };
   }
-  ~Colony() {
-    Engine::DataFolder::Clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  std::filesystem::path folder;
+  Bench::BenchDataFolder folder;
   Testing::FrameDriver frames;
   std::shared_ptr<const Core::GameDatabase> database;
   Core::GameSession* session = nullptr;
