@@ -8,7 +8,7 @@
 
 #include "core/building_definition.h"
 #include "core/resource_definition.h"
-#include "economy/building_instance.h"
+#include "economy/buildings/building_instance.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "core/save/fleet_save_data.h"
 #include "core/save/unit_production_save_data.h"
-#include "economy/building_manager.h"
-#include "economy/unit_production_service.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/units/unit_production_service.h"
 #include "powered_colony.h"
 
 namespace QuarnHalvane::Bench {

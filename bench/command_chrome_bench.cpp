@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/game_database_loader.h"
-#include "economy/building_manager.h"
+#include "economy/buildings/building_manager.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "bench_data_folder.h"

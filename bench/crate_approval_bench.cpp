@@ -11,7 +11,7 @@
 
 #include "core/game_database.h"
 #include "core/resource_amount.h"
-#include "economy/resource_inventory.h"
+#include "economy/production/resource_inventory.h"
 #include "session/game_session.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/crate_owners_seam.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "economy/energy_distribution.h"
-#include "economy/energy_grid.h"
+#include "economy/energy/energy_distribution.h"
+#include "economy/energy/energy_grid.h"
 #include "engine/log/log.h"
 #include "powered_colony.h"
 #include "testing/fake_clock.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/resource_amount.h"
-#include "economy/production_source.h"
+#include "economy/production/production_source.h"
 
 namespace QuarnHalvane::Bench {
 

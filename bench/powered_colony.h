@@ -8,11 +8,11 @@
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
-#include "economy/building_instance.h"
-#include "economy/energy_grid.h"
-#include "economy/production_system.h"
-#include "economy/resource_energy_allocations.h"
-#include "economy/resource_inventory.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/energy/energy_grid.h"
+#include "economy/production/production_system.h"
+#include "economy/energy/resource_energy_allocations.h"
+#include "economy/production/resource_inventory.h"
 
 namespace QuarnHalvane::Bench {
 

@@ -11,10 +11,10 @@
 
 #include "core/game_database.h"
 #include "core/resource_definition.h"
-#include "economy/crate_catalog_179.h"
-#include "economy/resource_crate_owner.h"
-#include "economy/resource_crates.h"
-#include "economy/resource_inventory.h"
+#include "economy/items/crate_catalog_179.h"
+#include "economy/items/resource_crate_owner.h"
+#include "economy/items/resource_crates.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/arena_speedup_job.h"
+#include "economy/items/arena_speedup_job.h"
 
 namespace QuarnHalvane::Core {
 class GameClock;

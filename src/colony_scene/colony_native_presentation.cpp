@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/building_definition.h"
-#include "economy/building_instance.h"
-#include "economy/energy_distribution.h"
-#include "economy/energy_grid.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/energy/energy_distribution.h"
+#include "economy/energy/energy_grid.h"
 
 namespace QuarnHalvane::ColonyScene {
 

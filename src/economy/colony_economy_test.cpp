@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "core/colony_grid.h"
-#include "economy/building_instance.h"
-#include "economy/building_manager.h"
-#include "economy/production_system.h"
-#include "economy/resource_inventory.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "testing/building_test_data.h"
 #include "testing/fake_clock.h"

@@ -1,6 +1,6 @@
 // The opening route played on a new colony from the shipped data, step by step through the
 // guide, with the real building rules paying through the route's support.
-#include "economy/prologue_guide.h"
+#include "economy/buildings/prologue_guide.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "core/save/prologue_support_save_data.h"
-#include "economy/building_instance.h"
-#include "economy/building_manager.h"
-#include "economy/production_system.h"
-#include "economy/prologue_support.h"
-#include "economy/resource_inventory.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/buildings/prologue_support.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "session/session_test_support.h"
 #include "testing/fake_clock.h"

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "arena/arena_speedups.h"
-#include "economy/building_manager.h"
-#include "economy/diamond_wallet.h"
-#include "economy/production_system.h"
-#include "economy/research_manager.h"
-#include "economy/unit_production_service.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/production/production_system.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/unit_production_service.h"
 #include "server/arena_remote_client.h"
 #include "session/session_services.h"
 

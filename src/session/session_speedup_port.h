@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/speedup_session.h"
+#include "economy/items/speedup_session.h"
 #include "engine/core/routine.h"
 
 namespace QuarnHalvane::Server {

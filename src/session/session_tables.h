@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "economy/offline_report.h"
+#include "economy/production/offline_report.h"
 #include "session/session_services.h"
 #include "session/session_step.h"
 

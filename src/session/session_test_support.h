@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/game_clock.h"
-#include "economy/building_manager.h"
-#include "economy/production_system.h"
-#include "economy/prologue_support.h"
-#include "economy/resource_inventory.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/buildings/prologue_support.h"
+#include "economy/production/resource_inventory.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
 #include "testing/fake_clock.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/game_clock.h"
-#include "economy/building_production.h"
-#include "economy/modifier_service.h"
-#include "economy/offline_report.h"
-#include "economy/production_source.h"
-#include "economy/resource_totals.h"
+#include "economy/production/building_production.h"
+#include "economy/production/modifier_service.h"
+#include "economy/production/offline_report.h"
+#include "economy/production/production_source.h"
+#include "economy/production/resource_totals.h"
 #include "engine/core/event.h"
 
 namespace QuarnHalvane::Testing {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "economy/construction_prologue.h"
+#include "economy/buildings/construction_prologue.h"
 
 namespace QuarnHalvane::Testing {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/resource_crate_owner.h"
+#include "economy/items/resource_crate_owner.h"
 
 namespace QuarnHalvane::Testing {
 

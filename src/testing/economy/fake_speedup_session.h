@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/arena_speedup_job.h"
-#include "economy/diamond_wallet.h"
-#include "economy/speedup_session.h"
+#include "economy/items/arena_speedup_job.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/items/speedup_session.h"
 #include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Testing {

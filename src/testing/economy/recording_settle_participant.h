@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/production_source.h"
+#include "economy/production/production_source.h"
 
 namespace QuarnHalvane::Testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/resource_crate_owner.h"
+#include "economy/items/resource_crate_owner.h"
 #include "session/game_session.h"
 #include "session/session_services.h"
 

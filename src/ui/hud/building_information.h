@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/resource_amount.h"
-#include "economy/energy_cut_order.h"
+#include "economy/production/energy_cut_order.h"
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;

@@ -1,8 +1,8 @@
 #include "ui/hud/colony_action_road.h"
 
 #include "core/game_clock.h"
-#include "economy/production_lane.h"
-#include "economy/unit_production_service.h"
+#include "economy/units/production_lane.h"
+#include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/save/population_save_data.h"
-#include "economy/resource_energy_allocations.h"
+#include "economy/energy/resource_energy_allocations.h"
 
 namespace QuarnHalvane::UI {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/save/population_save_data.h"
-#include "economy/resource_energy_allocations.h"
-#include "economy/resource_spending.h"
+#include "economy/energy/resource_energy_allocations.h"
+#include "economy/items/resource_spending.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "economy/speedup_kind.h"
+#include "economy/items/speedup_kind.h"
 #include "engine/math/math_types.h"
 
 namespace QuarnHalvane::UI {

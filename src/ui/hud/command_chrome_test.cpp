@@ -13,7 +13,7 @@
 #include "core/colony_hud_theme.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
-#include "economy/building_manager.h"
+#include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
 #include "engine/render/font.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/building_action_result.h"
+#include "economy/buildings/building_action_result.h"
 #include "engine/math/math_types.h"
 
 namespace QuarnHalvane::Core {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/game_database.h"
-#include "economy/item_economy_refusal.h"
-#include "economy/resource_inventory.h"
+#include "economy/items/item_economy_refusal.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/json/json_record.h"

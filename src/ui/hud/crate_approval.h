@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/resource_amount.h"
-#include "economy/resource_crate_plan.h"
-#include "economy/resource_crates.h"
-#include "economy/resource_spending.h"
+#include "economy/items/resource_crate_plan.h"
+#include "economy/items/resource_crates.h"
+#include "economy/items/resource_spending.h"
 #include "engine/json/json_value.h"
 
 namespace QuarnHalvane::UI {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/game_database.h"
-#include "economy/resource_inventory.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/speedup_kind.h"
+#include "economy/items/speedup_kind.h"
 #include "engine/math/math_types.h"
 
 namespace Engine {

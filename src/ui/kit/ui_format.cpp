@@ -6,7 +6,7 @@
 
 #include "core/resource_amount.h"
 #include "core/resource_definition.h"
-#include "economy/resource_inventory.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/crypto/hex.h"
 #include "engine/text/number_format.h"
 #include "engine/text/rounding.h"

@@ -11,7 +11,7 @@
 #include "core/game_database.h"
 #include "core/resource_amount.h"
 #include "core/resource_definition.h"
-#include "economy/resource_inventory.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/text/culture.h"
 #include "testing/fake_clock.h"
 
