@@ -17,11 +17,11 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/building_information.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_sheet_host.h"
-#include "hud_over_session.h"
 
 namespace {
 

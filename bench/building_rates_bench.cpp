@@ -49,9 +49,9 @@ struct Colony {
     }
     for (int i = 0; i < 30; ++i) {
       const bool isMine = i % 2 == 0;
-      auto building = std::make_unique<BuildingInstance>("b" + std::to_string(i), isMine ? &mine : &reactor,
-                                                         QuarnHalvane::Core::GridCell{i, i}, 1 + i % 10,
-                                                         ConstructionState::Idle);
+      auto building =
+          std::make_unique<BuildingInstance>("b" + std::to_string(i), isMine ? &mine : &reactor,
+                                             QuarnHalvane::Core::GridCell{i, i}, 1 + i % 10, ConstructionState::Idle);
       if (isMine)
         for (int area = 0; area < 4; ++area) building->AddSubUnit().RestoreLevel(1 + (i + area) % 10);
       buildings.push_back(std::move(building));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_data_folder.h"
 #include "colony_scene/colony_ground_view.h"
 #include "colony_scene/colony_presentation_bridge.h"
 #include "colony_scene/colony_scene_layout.h"
@@ -17,7 +18,6 @@
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
-#include "bench_data_folder.h"
 #include "late_game_colony.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"

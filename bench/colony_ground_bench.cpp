@@ -67,8 +67,7 @@ void BM_ColonyTryPick(benchmark::State& state) {
   }
   const Engine::Camera* camera = colony.controller->View();
   const Engine::Vector3 centre = camera->WorldToScreenPoint({0, 2, 0});
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ColonyIllustratedBuilding187::TryPick(camera, {centre.x, centre.y}));
+  for (auto _ : state) benchmark::DoNotOptimize(ColonyIllustratedBuilding187::TryPick(camera, {centre.x, centre.y}));
   state.counters["pictures"] = static_cast<double>(ColonyIllustratedBuilding187::Active().size());
 }
 BENCHMARK(BM_ColonyTryPick)->Unit(benchmark::kMicrosecond);

@@ -17,8 +17,8 @@ namespace QuarnHalvane::Bench {
 // false, its full distribution as a hook), and a settle
 // participant of a building manager over the colony's production.
 struct ColonyLanes {
-  ColonyLanes(const PoweredColonyData& data, PoweredColony& colony, Core::GameClock& clock, int64_t start,
-              int64_t end, bool askGrid = true)
+  ColonyLanes(const PoweredColonyData& data, PoweredColony& colony, Core::GameClock& clock, int64_t start, int64_t end,
+              bool askGrid = true)
       : manager(&data.database, &clock, &colony.inventory, &colony.production, nullptr),
         units(&clock, &data.database, &colony.inventory, &manager, &colony.production.ModifierService()) {
     Core::UnitProductionSaveData saved;
@@ -38,8 +38,8 @@ struct ColonyLanes {
     }
     units.LoadFrom(&fleet, &saved, start);
     colony.grid.RegisterCommitmentSource("UnitProduction", [this] { return units.CommittedEnergy(); });
-    colony.grid.RegisterJobProvider("UnitProduction",
-                                    [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
+    colony.grid.RegisterJobProvider(
+        "UnitProduction", [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
     if (askGrid) {
       units.AttachEnergy(&colony.grid);
     } else {

@@ -22,8 +22,8 @@ void BM_FleetBattleToTurnCap(benchmark::State& state) {
     CombatReport report = CombatSimulator::Run(setup);
     benchmark::DoNotOptimize(report);
   }
-  state.counters["battles_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+  state.counters["battles_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FleetBattleToTurnCap);
 
@@ -38,8 +38,8 @@ void BM_FleetBattleToTurnCapPvp(benchmark::State& state) {
     CombatReport report = CombatSimulator::Run(setup);
     benchmark::DoNotOptimize(report);
   }
-  state.counters["battles_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+  state.counters["battles_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FleetBattleToTurnCapPvp);
 

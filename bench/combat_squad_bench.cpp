@@ -25,7 +25,8 @@ void BM_SquadArenaBattle(benchmark::State& state) {
     while (battle.Step()) ++steps;
     benchmark::DoNotOptimize(battle.Result()->Outcome);
   }
-  state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["battles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["steps/battle"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SquadArenaBattle)->Unit(benchmark::kMicrosecond);

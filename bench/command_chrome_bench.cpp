@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_data_folder.h"
 #include "core/game_database_loader.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
-#include "bench_data_folder.h"
 #include "late_game_colony.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
@@ -36,8 +36,8 @@ struct Colony {
     UI::CommandChrome::Sources& sources = hud->Chrome().GetSources();
     sources.MarchSlotStates = [] {
       using Core::FleetSlotState;
-      return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated,
-                                         FleetSlotState::Returning, FleetSlotState::Empty, FleetSlotState::AtTarget};
+      return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated, FleetSlotState::Returning,
+                                         FleetSlotState::Empty, FleetSlotState::AtTarget};
     };
     sources.UnreadMailCount = [] { return int64_t{3}; };
     sources.ReadyGrowthRows = [] { return int64_t{1}; };

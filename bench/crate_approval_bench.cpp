@@ -12,12 +12,12 @@
 #include "core/game_database.h"
 #include "core/resource_amount.h"
 #include "economy/production/resource_inventory.h"
+#include "hud_over_session.h"
 #include "session/game_session.h"
-#include "testing/fake_crate_owner.h"
 #include "testing/crate_owners_seam.h"
+#include "testing/fake_crate_owner.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/crate_approval.h"
-#include "hud_over_session.h"
 
 namespace {
 

@@ -47,8 +47,8 @@ struct Colony {
     inventory = std::make_unique<Economy::ResourceInventory>(&database, &clock.Clock());
     for (const auto* resource : resources) inventory->ForceAdd(resource, 1e6);
     production = std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, &clock.Clock(), Start);
-    manager = std::make_unique<Economy::BuildingManager>(&database, &clock.Clock(), inventory.get(),
-                                                         production.get(), nullptr);
+    manager = std::make_unique<Economy::BuildingManager>(&database, &clock.Clock(), inventory.get(), production.get(),
+                                                         nullptr);
     for (int32_t i = 0; i < 60; ++i) {
       const bool isMine = i % 2 == 0;
       Economy::BuildingInstance& building = manager->Create(isMine ? mine : plant, Core::GridCell{i % 20, i / 20},
@@ -64,9 +64,9 @@ struct Colony {
           i % 4 == 3 ? Core::ModifierTarget::StorageCapacity : Core::ModifierTarget::ResourceProduction;
       const std::string resourceId = i % 2 == 0 ? resources[static_cast<size_t>(i / 2) % 4]->id : std::string();
       const int64_t end = i % 3 == 0 ? Core::ProductionModifier::Never : Start + 1'000'000'000 + i;
-      production->AddModifier(Core::ProductionModifier("source:" + std::to_string(i), 1.05f, end, target, resourceId,
-                                                       i % 5 == 0 ? Core::ModifierOperation::Multiplicative
-                                                                  : Core::ModifierOperation::Additive));
+      production->AddModifier(Core::ProductionModifier(
+          "source:" + std::to_string(i), 1.05f, end, target, resourceId,
+          i % 5 == 0 ? Core::ModifierOperation::Multiplicative : Core::ModifierOperation::Additive));
     }
     manager->RefreshStorageCapacity();
   }

@@ -14,12 +14,12 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/resource_inventory.h"
+#include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/construction_screen.h"
 #include "ui/hud/hud_sheet_host.h"
-#include "hud_over_session.h"
 
 namespace {
 

@@ -55,8 +55,9 @@ struct Texts {
 
 void BM_ResearchUiTextWithoutEntry(benchmark::State& state) {
   static Texts* fixture = new Texts();
-  const std::string text = "Araştırma Dalı 12 Uzmanlığı Lv3 · Koloni Tesisi 7 Lv5 · En az Araştırma Merkezi 4 "
-                           "· 120 DKK Nişanı gerekiyor.";
+  const std::string text =
+      "Araştırma Dalı 12 Uzmanlığı Lv3 · Koloni Tesisi 7 Lv5 · En az Araştırma Merkezi 4 "
+      "· 120 DKK Nişanı gerekiyor.";
   for (auto _ : state) benchmark::DoNotOptimize(fixture->texts.ResearchUiText208(text));
   // Shows that the text really went through the names and phrases.
   state.SetLabel(fixture->texts.ResearchUiText208(text));

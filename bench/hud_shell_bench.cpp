@@ -43,8 +43,7 @@ struct Shell {
     frames.Step(0.05);
     UI::HudSheetHost& sheets = hud->Sheets();
     sheets.OpenSheet("Bench");
-    for (int i = 0; i < kLiveTexts; ++i)
-      texts.push_back(&UI::HudWidgets::Label(*sheets.Content(), "Live", "", 13));
+    for (int i = 0; i < kLiveTexts; ++i) texts.push_back(&UI::HudWidgets::Label(*sheets.Content(), "Live", "", 13));
     sheets.SetRefreshDetails([this] {
       ++tick;
       for (size_t i = 0; i < texts.size(); ++i)

@@ -45,8 +45,9 @@ Value MakeSaveDocument() {
     Object message;
     message.Set("Id", "mail-" + std::to_string(i));
     message.Set("Subject", "Şehir savunması güçlendirildi — ığdır bölgesi");
-    message.Set("Body", "Komutanım, kuzey sınırındaki üssümüz saldırıya uğradı. Birlikler geri çekildi; "
-                        "kayıplar: 12 zırhlı, 3 keşif gemisi. \"Öncelik\" listesi güncellendi.\n");
+    message.Set("Body",
+                "Komutanım, kuzey sınırındaki üssümüz saldırıya uğradı. Birlikler geri çekildi; "
+                "kayıplar: 12 zırhlı, 3 keşif gemisi. \"Öncelik\" listesi güncellendi.\n");
     message.Set("ReceivedAt", std::int64_t{1700000000} + i);
     message.Set("Read", i % 3 == 0);
     mail.push_back(Value(std::move(message)));

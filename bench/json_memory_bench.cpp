@@ -17,11 +17,11 @@
 #include <string>
 
 #include "core/save/game_save_data.h"
-#include "late_game_sections.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "late_game_sections.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ std::string NumbersText(std::size_t bytes, bool indented, std::size_t& count) {
     if (indented) text += "\n    ";
     // Mostly small values, as counts and levels are, some timestamps and a few negative.
     const std::uint32_t pick = seed >> 28;
-    const std::int64_t value = pick < 10 ? (seed >> 20) % 10 : pick < 14 ? (seed >> 8) % 100'000 : 1'767'000'000 + (seed >> 4) % 1'000'000;
+    const std::int64_t value = pick < 10   ? (seed >> 20) % 10
+                               : pick < 14 ? (seed >> 8) % 100'000
+                                           : 1'767'000'000 + (seed >> 4) % 1'000'000;
     text += std::to_string(pick == 15 ? -value : value);
     ++count;
   }
@@ -163,8 +165,8 @@ void BM_LargestSaveLoadMemory(benchmark::State& state) {
   std::string chain;
   for (int i = 0; i < 200; ++i) chain += "{\"a\":";
   chain += "1" + std::string(200, '}');
-  const std::string units[] = {"1", "\n    7", "[1]", "{\"a\":1}", chain, "\"" + std::string(100'000, 'x') + "\"", "\"a\"",
-                               "", "{}"};
+  const std::string units[] = {"1",     "\n    7", "[1]", "{\"a\":1}", chain, "\"" + std::string(100'000, 'x') + "\"",
+                               "\"a\"", "",        "{}"};
   const auto shape = static_cast<std::size_t>(state.range(0));
   const auto where = static_cast<std::size_t>(state.range(1));
   const std::string text = LargestSave(units[shape], shape == 7, where);
@@ -174,7 +176,8 @@ void BM_LargestSaveLoadMemory(benchmark::State& state) {
     const std::size_t before = heapInUse.load();
     heapPeak.store(before);
     {
-      const Engine::Json::ParseResult parsed = Engine::Json::Parse(text, QuarnHalvane::Core::GameSaveData::ParseOptions());
+      const Engine::Json::ParseResult parsed =
+          Engine::Json::Parse(text, QuarnHalvane::Core::GameSaveData::ParseOptions());
       refused = !parsed.ok && parsed.error.TooLarge;
       if (!parsed.ok && !refused) return state.SkipWithError(parsed.error.Message.c_str());
       QuarnHalvane::Core::GameSaveData data;

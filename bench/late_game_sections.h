@@ -19,20 +19,21 @@ inline std::string LateGameMailText() {
   for (int i = 0; i < 200; ++i) {
     if (i > 0) mail += ',';
     const std::string n = std::to_string(i);
-    mail += R"({"Id": )" + std::to_string(i + 1) + R"(, "Kind": "BattleReport", "Timestamp": )" +
-            std::to_string(1'767'000'000 + i * 60) + R"(, "IsRead": )" + (i % 3 == 0 ? "true" : "false") +
-            R"(, "Battle": {"Outcome": "Victory", "CreatureObjectId": )" + std::to_string(5000 + i) +
-            R"(, "CreatureLevel": )" + std::to_string(1 + i % 30) +
-            R"(, "CreatureVariant": "Guardian", "Packed": )" + std::to_string(i * 1001 % 1'000'000) +
-            R"(, "PlayerGroups": [{"UnitId": "Unit_)" + std::to_string(i % 40) +
-            R"(", "Tier": 3, "StartCount": 120, "Intact": 100, "Damaged": 15, "Permanent": 5},)"
-            R"( {"UnitId": "Unit_7", "Tier": 5, "StartCount": 40, "Intact": 38, "Damaged": 2, "Permanent": 0}],)"
-            R"( "CreatureGroups": [{"UnitId": "Creature_)" + n +
-            R"(", "Tier": 1, "StartCount": 60, "Intact": 0, "Damaged": 0, "Permanent": 60},)"
-            R"( {"UnitId": "Creature_Boss", "Tier": 2, "StartCount": 1, "Intact": 0, "Damaged": 0, "Permanent": 1}],)"
-            R"( "Reasons": [{"Type": "Rps", "Favorable": true, "Ratio": 1.25}, {"Type": "Force", "Favorable": false,)"
-            R"( "Ratio": 0.8}], "RewardMetal": 12500, "RewardIonex": 4200, "RewardCrystal": 300, "DebrisMetal": 800,)"
-            R"( "DebrisIonex": 120, "DebrisCrystal": 0, "DebrisSpawned": false, "FluxSpent": 5, "FleetReturning": true}})";
+    mail +=
+        R"({"Id": )" + std::to_string(i + 1) + R"(, "Kind": "BattleReport", "Timestamp": )" +
+        std::to_string(1'767'000'000 + i * 60) + R"(, "IsRead": )" + (i % 3 == 0 ? "true" : "false") +
+        R"(, "Battle": {"Outcome": "Victory", "CreatureObjectId": )" + std::to_string(5000 + i) +
+        R"(, "CreatureLevel": )" + std::to_string(1 + i % 30) + R"(, "CreatureVariant": "Guardian", "Packed": )" +
+        std::to_string(i * 1001 % 1'000'000) + R"(, "PlayerGroups": [{"UnitId": "Unit_)" + std::to_string(i % 40) +
+        R"(", "Tier": 3, "StartCount": 120, "Intact": 100, "Damaged": 15, "Permanent": 5},)"
+        R"( {"UnitId": "Unit_7", "Tier": 5, "StartCount": 40, "Intact": 38, "Damaged": 2, "Permanent": 0}],)"
+        R"( "CreatureGroups": [{"UnitId": "Creature_)" +
+        n +
+        R"(", "Tier": 1, "StartCount": 60, "Intact": 0, "Damaged": 0, "Permanent": 60},)"
+        R"( {"UnitId": "Creature_Boss", "Tier": 2, "StartCount": 1, "Intact": 0, "Damaged": 0, "Permanent": 1}],)"
+        R"( "Reasons": [{"Type": "Rps", "Favorable": true, "Ratio": 1.25}, {"Type": "Force", "Favorable": false,)"
+        R"( "Ratio": 0.8}], "RewardMetal": 12500, "RewardIonex": 4200, "RewardCrystal": 300, "DebrisMetal": 800,)"
+        R"( "DebrisIonex": 120, "DebrisCrystal": 0, "DebrisSpawned": false, "FluxSpent": 5, "FleetReturning": true}})";
   }
   return mail + R"(], "NextId": 201})";
 }
@@ -65,7 +66,7 @@ inline std::string LateGameCaptainsText() {
 
 // 300 equipment items, a third of them worn.
 inline std::string LateGameArsenalText() {
-  static constexpr const char* sets[] = {"StormVanguard", "IronFortress", "HardenedChassis",
+  static constexpr const char* sets[] = {"StormVanguard", "IronFortress",     "HardenedChassis",
                                          "HuntingSeason", "PredatorProtocol", "LastBastion"};
   static constexpr const char* slots[] = {"Helmet", "Chest", "Gloves", "Boots"};
   static constexpr const char* rarities[] = {"Blue", "Purple", "Orange"};
@@ -96,20 +97,26 @@ inline void AddLateGameSections(QuarnHalvane::Core::GameSaveData& data) {
   // A hundred colony battle reports, their PvP reports carried whole.
   for (int i = 0; i < 100; ++i) {
     const std::string id = std::to_string(i);
-    std::string mail = R"({"Id": )" + std::to_string(10000 + i) + R"(, "Kind": "BattleReport", "Timestamp": 1767000000, "Read": true, "Pvp": {)"
-            R"("ReportId": "player:local:rival-)" + id + R"(:1767000000", "Timestamp": 1767000000, "Perspective": "Defender",)"
-            R"("AttackerOwnerId": "rival-)" + id + R"(", "DefenderOwnerId": "player:local", "DefenderColonyObjectId": 77,)"
-            R"("Packed": 77431, "AttackerOutcome": "Victory", "NoActiveDefenders": false, "TurnCount": 6,)"
-            R"("AttackerGroups": [{"UnitId": "Unit_Raider", "Tier": 3, "StartCount": 40, "Intact": 31, "Damaged": 6, "Permanent": 3}],)"
-            R"("DefenderGroups": [{"UnitId": "Unit_Guardian", "Tier": 2, "StartCount": 25, "Intact": 0, "Damaged": 20, "Permanent": 5}],)"
-            R"("AttackerRobotsLost": 0, "DefenderRobotsLost": 4, "DefenderCaptainIds": ["CAP_A01"],)"
-            R"("Structures": [{"StructureId": "Structure_Barrier", "MaxHealth": 5000.0, "BeforeHealth": 5000.0, "AfterHealth": 0.0, "DestroyedThisBattle": true}],)"
-            R"("Plunder": {"RepeatShare": 1.0, "LedgerCountBefore": 0, "LedgerCountAfter": 1, "SurvivingCargoCapacity": 90000.0,)"
-            R"("TotalActualLoot": 41250, "ZeroReason": "None", "Limit": "CargoCapacity", "Lines": [)"
-            R"({"ResourceId": "Metal", "StoredBeforePlunder": 120000.0, "Protected": 20000.0, "Exposed": 100000.0, "Entitlement": 30000.0, "Candidate": 30000.0, "ActualLoot": 20000},)"
-            R"({"ResourceId": "Ionex", "StoredBeforePlunder": 80000.0, "Protected": 20000.0, "Exposed": 60000.0, "Entitlement": 30000.0, "Candidate": 30000.0, "ActualLoot": 21250}]},)"
-            R"("RecoveryGranted": true, "RecoveryContext": "Breach", "RecoveryProtectedUntil": 1767028800, "FluxSpent": 0,)"
-            R"("FleetReturning": true, "Reasons": [{"Type": "Rps", "Favorable": true, "Ratio": 1.35}]}})";
+    std::string mail =
+        R"({"Id": )" + std::to_string(10000 + i) +
+        R"(, "Kind": "BattleReport", "Timestamp": 1767000000, "Read": true, "Pvp": {)"
+        R"("ReportId": "player:local:rival-)" +
+        id +
+        R"(:1767000000", "Timestamp": 1767000000, "Perspective": "Defender",)"
+        R"("AttackerOwnerId": "rival-)" +
+        id +
+        R"(", "DefenderOwnerId": "player:local", "DefenderColonyObjectId": 77,)"
+        R"("Packed": 77431, "AttackerOutcome": "Victory", "NoActiveDefenders": false, "TurnCount": 6,)"
+        R"("AttackerGroups": [{"UnitId": "Unit_Raider", "Tier": 3, "StartCount": 40, "Intact": 31, "Damaged": 6, "Permanent": 3}],)"
+        R"("DefenderGroups": [{"UnitId": "Unit_Guardian", "Tier": 2, "StartCount": 25, "Intact": 0, "Damaged": 20, "Permanent": 5}],)"
+        R"("AttackerRobotsLost": 0, "DefenderRobotsLost": 4, "DefenderCaptainIds": ["CAP_A01"],)"
+        R"("Structures": [{"StructureId": "Structure_Barrier", "MaxHealth": 5000.0, "BeforeHealth": 5000.0, "AfterHealth": 0.0, "DestroyedThisBattle": true}],)"
+        R"("Plunder": {"RepeatShare": 1.0, "LedgerCountBefore": 0, "LedgerCountAfter": 1, "SurvivingCargoCapacity": 90000.0,)"
+        R"("TotalActualLoot": 41250, "ZeroReason": "None", "Limit": "CargoCapacity", "Lines": [)"
+        R"({"ResourceId": "Metal", "StoredBeforePlunder": 120000.0, "Protected": 20000.0, "Exposed": 100000.0, "Entitlement": 30000.0, "Candidate": 30000.0, "ActualLoot": 20000},)"
+        R"({"ResourceId": "Ionex", "StoredBeforePlunder": 80000.0, "Protected": 20000.0, "Exposed": 60000.0, "Entitlement": 30000.0, "Candidate": 30000.0, "ActualLoot": 21250}]},)"
+        R"("RecoveryGranted": true, "RecoveryContext": "Breach", "RecoveryProtectedUntil": 1767028800, "FluxSpent": 0,)"
+        R"("FleetReturning": true, "Reasons": [{"Type": "Rps", "Favorable": true, "Ratio": 1.35}]}})";
     Engine::Json::FromJsonText(mail, data.Mail.Messages.emplace_back());
   }
   data.Mail.NextId = std::max(data.Mail.NextId, 10'100);
@@ -117,14 +124,16 @@ inline void AddLateGameSections(QuarnHalvane::Core::GameSaveData& data) {
   for (int i = 0; i < 20; ++i) {
     const std::string id = std::to_string(i);
     if (i > 0) settlements += ',';
-    settlements += R"({"SettlementId": "col_00000000000)" + std::to_string(i % 10) + R"(", "SiteObjectId": )" +
-                   std::to_string(1500 + i) + R"(, "Coordinate": )" + std::to_string(77000 + i * 1001) +
-                   R"(, "State": 0, "Levels": [{"Kind": 0, "Level": 10}, {"Kind": 1, "Level": 9}, {"Kind": 2, "Level": 9},)"
-                   R"({"Kind": 3, "Level": 8}, {"Kind": 4, "Level": 8}, {"Kind": 5, "Level": 7}, {"Kind": 6, "Level": 5}],)"
-                   R"("QueuedKind": 5, "QueueCompletesAt": 1767003600, "AutoUpgradeEnabled": true,)"
-                   R"("QueueJobId": "0123456789abcdef0123456789abcd)" + (i < 10 ? "0" + id : id) +
-                   R"(", "ProducedUpTo": 1767000000, "Stored": [{"ResourceId": "Metal", "Amount": 12000.5},)"
-                   R"({"ResourceId": "Ionex", "Amount": 8000.25}, {"ResourceId": "Water", "Amount": 5000.0}]})";
+    settlements +=
+        R"({"SettlementId": "col_00000000000)" + std::to_string(i % 10) + R"(", "SiteObjectId": )" +
+        std::to_string(1500 + i) + R"(, "Coordinate": )" + std::to_string(77000 + i * 1001) +
+        R"(, "State": 0, "Levels": [{"Kind": 0, "Level": 10}, {"Kind": 1, "Level": 9}, {"Kind": 2, "Level": 9},)"
+        R"({"Kind": 3, "Level": 8}, {"Kind": 4, "Level": 8}, {"Kind": 5, "Level": 7}, {"Kind": 6, "Level": 5}],)"
+        R"("QueuedKind": 5, "QueueCompletesAt": 1767003600, "AutoUpgradeEnabled": true,)"
+        R"("QueueJobId": "0123456789abcdef0123456789abcd)" +
+        (i < 10 ? "0" + id : id) +
+        R"(", "ProducedUpTo": 1767000000, "Stored": [{"ResourceId": "Metal", "Amount": 12000.5},)"
+        R"({"ResourceId": "Ionex", "Amount": 8000.25}, {"ResourceId": "Water", "Amount": 5000.0}]})";
   }
   settlements += "]";
   Engine::Json::FromJsonText(settlements, data.Settlements);
@@ -133,7 +142,8 @@ inline void AddLateGameSections(QuarnHalvane::Core::GameSaveData& data) {
     if (i > 0) logistics += ',';
     logistics += R"({"Id": "ship-)" + std::to_string(i) + R"(", "SourceSite": "site:)" + std::to_string(1500 + i % 20) +
                  R"(", "SourceCoordinate": )" + std::to_string(77000 + (i % 20) * 1001) + R"(, "SettlementId": "col_)" +
-                 std::to_string(i % 20) + R"(", "Haulers": 12, "HaulersByTier": [0, 0, 4, 8, 0, 0, 0, 0, 0, 0], "Tier": 4,)"
+                 std::to_string(i % 20) +
+                 R"(", "Haulers": 12, "HaulersByTier": [0, 0, 4, 8, 0, 0, 0, 0, 0, 0], "Tier": 4,)"
                  R"("DepartedAt": 1766999000, "ArrivesAt": 1767002000, "Leg": 2,)"
                  R"("Cargo": [{"ResourceId": "Metal", "Amount": 6000.0}, {"ResourceId": "Water", "Amount": 2500.5}]})";
   }

@@ -65,7 +65,8 @@ void BM_MiniPlaybackFrame(benchmark::State& state) {
       playback = MiniPlayback(start);
       state.ResumeTiming();
     }
-    playback.Advance(1.0 / 60, [&] { return Sweep(n++); }, [&](const MiniInput&) { ++completed; });
+    playback.Advance(
+        1.0 / 60, [&] { return Sweep(n++); }, [&](const MiniInput&) { ++completed; });
   }
   benchmark::DoNotOptimize(completed);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "colony_lanes.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
@@ -20,10 +21,9 @@
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
-#include "testing/fake_clock.h"
 #include "fixed_rate_source.h"
 #include "powered_colony.h"
-#include "colony_lanes.h"
+#include "testing/fake_clock.h"
 
 namespace {
 

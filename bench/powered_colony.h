@@ -10,15 +10,15 @@
 #include "core/resource_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/energy/energy_grid.h"
-#include "economy/production/production_system.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 
 namespace QuarnHalvane::Bench {
 
 // The kinds of a powered colony of 40 buildings: a void and a fusion reactor burning
-// more EnergyCrystal than the crystal mine yields, the four flexible mines and 34 other buildings that draw a little and produce a
-// little. The reactors together cover the draw; the void reactor alone does not.
+// more EnergyCrystal than the crystal mine yields, the four flexible mines and 34 other buildings that draw a little
+// and produce a little. The reactors together cover the draw; the void reactor alone does not.
 class PoweredColonyData {
  public:
   static constexpr int32_t OtherBuildings = 34;
@@ -69,8 +69,7 @@ class PoweredColonyData {
 // (wired as the session wires it) or on none.
 struct PoweredColony {
   PoweredColony(const PoweredColonyData& data, Core::GameClock& clock, bool withGrid, int64_t start)
-      : inventory(&data.database, &clock),
-        production(&inventory, withGrid ? &grid : nullptr, &clock, start) {
+      : inventory(&data.database, &clock), production(&inventory, withGrid ? &grid : nullptr, &clock, start) {
     grid.AttachModifiers(&production.ModifierService(), &clock);
     grid.AttachAllocations(&shares);
     grid.AttachFuelStore([this](const Core::ResourceDefinition* resource) { return inventory.Available(resource); });

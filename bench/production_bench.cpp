@@ -14,8 +14,8 @@
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
-#include "testing/fake_clock.h"
 #include "fixed_rate_source.h"
+#include "testing/fake_clock.h"
 
 namespace {
 

@@ -70,4 +70,3 @@ void BM_RenderChangingFrame(benchmark::State& state) { RenderFrames(state, true)
 BENCHMARK(BM_RenderChangingFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -2,12 +2,12 @@
 // storage, as the autosave and the start-up do; then the parts of a write on their own.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "core/game_clock.h"
 #include "core/game_database.h"
@@ -17,9 +17,9 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "late_game_sections.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
-#include "late_game_sections.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ void BM_SaveServiceWrite(benchmark::State& state) {
   SaveService service(fixture.storage.get(), &fixture.database, &fixture.clock);
   GameSaveData data = QuarnBench::LateGameColony();
   for (auto _ : state) service.Save(data);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json"))));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations()) *
+      static_cast<int64_t>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json"))));
 }
 BENCHMARK(BM_SaveServiceWrite)->Unit(benchmark::kMillisecond);
 

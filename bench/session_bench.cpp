@@ -14,14 +14,12 @@
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
 #include "core/game_reset_calendar.h"
+#include "core/save/game_save_data.h"
 #include "core/save/population_save_data.h"
 #include "core/save/wallet_save_data.h"
 #include "core/save/world_map_save_data.h"
-#include "core/world_map_definition.h"
-#include "world_map/world_map.h"
-#include "world_map/world_map_persistence.h"
-#include "core/save/game_save_data.h"
 #include "core/time_provider.h"
+#include "core/world_map_definition.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/population/population_service.h"
 #include "engine/core/game_object.h"
@@ -34,6 +32,8 @@
 #include "late_game_sections.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
+#include "world_map/world_map.h"
+#include "world_map/world_map_persistence.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/resource_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/items/speedup_planner.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
-#include "economy/items/speedup_planner.h"
 #include "engine/log/log.h"
 #include "testing/fake_clock.h"
 
@@ -63,8 +63,8 @@ struct Colony {
     const Core::BuildingDefinition* plant = AddKind("Plant", false);
     inventory = std::make_unique<Economy::ResourceInventory>(&database, &clock.Clock());
     production = std::make_unique<Economy::ProductionSystem>(inventory.get(), nullptr, &clock.Clock(), Start);
-    manager = std::make_unique<Economy::BuildingManager>(&database, &clock.Clock(), inventory.get(),
-                                                         production.get(), nullptr);
+    manager = std::make_unique<Economy::BuildingManager>(&database, &clock.Clock(), inventory.get(), production.get(),
+                                                         nullptr);
     for (int32_t i = 0; i < 60; ++i) {
       const bool isMine = i % 2 == 0;
       Economy::BuildingInstance& building =

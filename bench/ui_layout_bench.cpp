@@ -49,8 +49,7 @@ Sheet BuildSheet() {
   column->SetSpacing(12);
   column->SetPadding({2, 2, 0, 16});
   column->SetChildForceExpandHeight(false);
-  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
-      ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   sheet.content = &content;
 
   for (int r = 0; r < kRows; ++r) {

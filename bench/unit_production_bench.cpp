@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/log/log.h"
-#include "testing/fake_clock.h"
 #include "colony_lanes.h"
+#include "engine/log/log.h"
 #include "powered_colony.h"
+#include "testing/fake_clock.h"
 
 namespace {
 

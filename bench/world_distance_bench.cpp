@@ -19,10 +19,8 @@ void BM_MarchSecondsWithNavigation(benchmark::State& state) {
     int64_t total = 0;
     for (int64_t i = 0; i < Computations; ++i) {
       const WorldCoordinate from = WorldCoordinate::FromPacked(static_cast<int32_t>(i % 1'000'000));
-      const WorldCoordinate to =
-          WorldCoordinate::FromPacked(static_cast<int32_t>((i * 7919) % 1'000'000));
-      total += WorldDistance::MarchSecondsWithNavigation(WorldDistance::Between(from, to), 12.5,
-                                                         0.0, 0.25);
+      const WorldCoordinate to = WorldCoordinate::FromPacked(static_cast<int32_t>((i * 7919) % 1'000'000));
+      total += WorldDistance::MarchSecondsWithNavigation(WorldDistance::Between(from, to), 12.5, 0.0, 0.25);
     }
     benchmark::DoNotOptimize(total);
   }
@@ -34,8 +32,7 @@ void BM_HuntOutboundSeconds(benchmark::State& state) {
   for (auto _ : state) {
     int64_t total = 0;
     for (int64_t i = 0; i < Computations; ++i) {
-      total += CreatureHuntTravel208::OutboundSeconds(static_cast<double>(i % 48) * 0.75, 10.0,
-                                                      0.1);
+      total += CreatureHuntTravel208::OutboundSeconds(static_cast<double>(i % 48) * 0.75, 10.0, 0.1);
     }
     benchmark::DoNotOptimize(total);
   }

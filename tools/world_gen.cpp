@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/argument_error.h"
 #include "core/world_map_definition.h"
+#include "engine/core/argument_error.h"
 #include "engine/json/json_record.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_definition_io.h"
@@ -102,7 +102,8 @@ constexpr ResourcePlan Resources[] = {
 };
 constexpr const char* FacilitySubtypes[] = {"Metal", "Water", "Ionex", "EnergyCrystal"};
 
-Json::Value AtlasEntryJson(const std::string& id, int32_t runtimeId, const std::string& kind, const WorldCoordinate& cell) {
+Json::Value AtlasEntryJson(const std::string& id, int32_t runtimeId, const std::string& kind,
+                           const WorldCoordinate& cell) {
   Json::Object entry;
   entry.Set("Id", id);
   entry.Set("RuntimeId", runtimeId);
@@ -144,10 +145,17 @@ Json::Value BuildAtlas(const WorldMap& layout) {
         objects.push_back(std::move(entry));
         break;
       }
-      case MapObjectKind::Station: objects.push_back(AtlasEntryJson(EntryId("station", id), id, "station", cell)); break;
-      case MapObjectKind::Fortress: objects.push_back(AtlasEntryJson(EntryId("fortress", id), id, "fortress", cell)); break;
-      case MapObjectKind::Temple: objects.push_back(AtlasEntryJson(EntryId("temple", id), id, "temple", cell)); break;
-      default: break;
+      case MapObjectKind::Station:
+        objects.push_back(AtlasEntryJson(EntryId("station", id), id, "station", cell));
+        break;
+      case MapObjectKind::Fortress:
+        objects.push_back(AtlasEntryJson(EntryId("fortress", id), id, "fortress", cell));
+        break;
+      case MapObjectKind::Temple:
+        objects.push_back(AtlasEntryJson(EntryId("temple", id), id, "temple", cell));
+        break;
+      default:
+        break;
     }
   }
   for (const auto& slot : layout.CreatureSlots()) {
@@ -180,8 +188,8 @@ Json::Value BuildAtlas(const WorldMap& layout) {
     }
   }
   // A lake in each corner sector and four guns guarding the centre structure.
-  for (const WorldSector& sector : {WorldSector::At(0, 0), WorldSector::At(7, 0), WorldSector::At(0, 7),
-                                    WorldSector::At(7, 7)}) {
+  for (const WorldSector& sector :
+       {WorldSector::At(0, 0), WorldSector::At(7, 0), WorldSector::At(0, 7), WorldSector::At(7, 7)}) {
     const WorldCoordinate cell = Placed(extras.SectorSearch(sector));
     extras.MarkOccupied(cell);
     objects.push_back(AtlasEntryJson(EntryId("water", nextId), nextId, "water", cell));

@@ -1,9 +1,9 @@
 #include "app/app_options.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace QuarnHalvane::App {
 namespace {
@@ -27,17 +27,19 @@ std::string DataFolderLengthProblem(const std::string& folder) {
   constexpr size_t Room = 7 + NAME_MAX;
   constexpr size_t Longest = PATH_MAX - 1 - Room;
   if (folder.size() > Longest)
-    return fmt::format("--data-dir is {} characters long; a data folder may have at most {}, so that the save files "
-                       "in it stay within the system's path limit of {} (File name too long)",
-                       folder.size(), Longest, PATH_MAX - 1);
+    return fmt::format(
+        "--data-dir is {} characters long; a data folder may have at most {}, so that the save files "
+        "in it stay within the system's path limit of {} (File name too long)",
+        folder.size(), Longest, PATH_MAX - 1);
   size_t start = 0;
   while (start < folder.size()) {
     const size_t slash = folder.find('/', start);
     const size_t length = (slash == std::string::npos ? folder.size() : slash) - start;
     if (length > NAME_MAX)
-      return fmt::format("--data-dir has a folder name of {} characters; the system allows at most {} (File name too "
-                         "long)",
-                         length, NAME_MAX);
+      return fmt::format(
+          "--data-dir has a folder name of {} characters; the system allows at most {} (File name too "
+          "long)",
+          length, NAME_MAX);
     if (slash == std::string::npos) break;
     start = slash + 1;
   }

@@ -23,9 +23,13 @@ TEST(AppOptionsTest, RefusesBadValuesWithAReason) {
     std::string fragment;
   };
   const Case cases[] = {
-      {{"--frames"}, "--frames"},          {{"--frames", "0"}, "--frames"}, {{"--frames", "3x"}, "--frames"},
-      {{"--seconds", "-1"}, "--seconds"},  {{"--seconds", "nan"}, "--seconds"},
-      {{"--data-dir"}, "--data-dir"},      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "3x"}, "--frames"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--bogus"}, "unknown option '--bogus'"},
       // The real reason, not what the save files would say later.
       {{"--data-dir", "/tmp/" + std::string(5000, 'a')}, "--data-dir is 5005 characters long"},
       {{"--data-dir", "/tmp/" + std::string(300, 'a') + "/q"}, "a folder name of 300 characters"},

@@ -24,9 +24,9 @@
 #include "session/game_scenes.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
-#include "testing/ui_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
+#include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_sheet_host.h"
@@ -63,7 +63,9 @@ class ColonyGroundViewScenarioTest : public ::testing::Test {
   void Send(Engine::UI::InputEvent::Kind kind, Vector2 at) { touch.Send(kind, at); }
   void Drag(Vector2 from, Vector2 to) { touch.Drag(from, to); }
   ColonyIllustratedBuilding187* Picture(const std::string& id) { return touch.Picture(id); }
-  Vector2 OnPicture(const ColonyIllustratedBuilding187& picture) { return ColonySceneTouch::OnPicture(*controller, picture); }
+  Vector2 OnPicture(const ColonyIllustratedBuilding187& picture) {
+    return ColonySceneTouch::OnPicture(*controller, picture);
+  }
   void SavePicture(const std::string& name) { EXPECT_GT(ColonySceneTouch::SavePicture(name), 20) << name; }
 
   Testing::ScopedDataFolder data;

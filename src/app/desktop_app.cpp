@@ -1,8 +1,8 @@
 #include "app/desktop_app.h"
 
+#include <fmt/format.h>
 #include <csignal>
 #include <cstdio>
-#include <fmt/format.h>
 
 #include <chrono>
 #include <memory>
@@ -51,9 +51,8 @@ void DrawFrame(Engine::Renderer& renderer, Engine::ScenePass& scene, Engine::UI:
 // Saves, settings and game data above this many megabytes are refused as damaged before they are
 // read; the stored setting lets a player with a very large colony raise it.
 void ApplyFileSizeLimit() {
-  const int64_t megabytes =
-      Engine::Settings::Shared().GetInt(DesktopApp::MaxFileMegabytesSetting,
-                                        static_cast<int32_t>(Engine::FileSystem::DefaultMaxReadBytes >> 20));
+  const int64_t megabytes = Engine::Settings::Shared().GetInt(
+      DesktopApp::MaxFileMegabytesSetting, static_cast<int32_t>(Engine::FileSystem::DefaultMaxReadBytes >> 20));
   if (megabytes < 1) {
     Engine::Log::Warning(fmt::format("[DesktopApp] The setting '{}' is {}; the default limit of {} MB stays.",
                                      DesktopApp::MaxFileMegabytesSetting, megabytes,

@@ -1,7 +1,7 @@
 #include "app/desktop_app.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -18,12 +18,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/file_lock.h"
+#include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/surface.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/log/log.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 
@@ -117,7 +117,8 @@ TEST(DesktopAppProcessTest, ScreenshotIsAPngOfTheScreenSize) {
   EXPECT_EQ(be32(16), static_cast<uint32_t>(DesktopApp::ScreenWidth));
   EXPECT_EQ(be32(20), static_cast<uint32_t>(DesktopApp::ScreenHeight));
 
-  Outcome unwritable = RunQuarn({"--headless", "--frames", "1", "--screenshot", (dir.Path() / "no/such/shot.png").string()});
+  Outcome unwritable =
+      RunQuarn({"--headless", "--frames", "1", "--screenshot", (dir.Path() / "no/such/shot.png").string()});
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_NE(unwritable.errors.find("[DesktopApp] The screenshot was not written"), std::string::npos);
 }

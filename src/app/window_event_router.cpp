@@ -6,9 +6,15 @@ namespace QuarnHalvane::App {
 
 void WindowEventRouter::Handle(Engine::WindowEvent event) {
   switch (event) {
-    case Engine::WindowEvent::CloseRequested: closeRequested = true; break;
-    case Engine::WindowEvent::FocusGained: runtime.BroadcastApplicationFocus(true); break;
-    case Engine::WindowEvent::FocusLost: runtime.BroadcastApplicationFocus(false); break;
+    case Engine::WindowEvent::CloseRequested:
+      closeRequested = true;
+      break;
+    case Engine::WindowEvent::FocusGained:
+      runtime.BroadcastApplicationFocus(true);
+      break;
+    case Engine::WindowEvent::FocusLost:
+      runtime.BroadcastApplicationFocus(false);
+      break;
     case Engine::WindowEvent::Minimized:
       if (!paused) runtime.BroadcastApplicationPause(true);
       paused = true;

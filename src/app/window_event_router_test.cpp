@@ -24,9 +24,9 @@ TEST(WindowEventRouterTest, PausesOncePerMinimiseAndPassesFocusOn) {
   Engine::Runtime runtime;
   Engine::GameObject::Create("Probe")->AddComponent<AppCallProbe>();
   WindowEventRouter router(runtime);
-  for (WindowEvent event : {WindowEvent::Restored, WindowEvent::FocusLost, WindowEvent::Minimized,
-                            WindowEvent::Minimized, WindowEvent::Restored, WindowEvent::Restored,
-                            WindowEvent::FocusGained})
+  for (WindowEvent event :
+       {WindowEvent::Restored, WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Minimized,
+        WindowEvent::Restored, WindowEvent::Restored, WindowEvent::FocusGained})
     router.Handle(event);
   EXPECT_EQ(calls, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
   EXPECT_FALSE(router.Paused());

@@ -98,9 +98,9 @@ void ArenaAuthority::FlushDeliveries(IArenaRewardSink* sink) {
   for (std::size_t i = 0; i < state.Deliveries.size(); ++i) {
     const ArenaDelivery& delivery = state.Deliveries[i];
     if (delivery.Delivered) continue;
-    const bool taken = sink->TryGrantOnce(delivery.Id ? *delivery.Id : none,
-                                          delivery.PlayerId ? *delivery.PlayerId : none,
-                                          delivery.Item ? *delivery.Item : none, delivery.Count, delivery.ExpiresAt);
+    const bool taken =
+        sink->TryGrantOnce(delivery.Id ? *delivery.Id : none, delivery.PlayerId ? *delivery.PlayerId : none,
+                           delivery.Item ? *delivery.Item : none, delivery.Count, delivery.ExpiresAt);
     if (taken) state.Deliveries[i].Delivered = true;
   }
 }
@@ -196,9 +196,9 @@ void ArenaAuthority::PruneMatchDetails() {
   Advance();
 }
 
-Core::ArenaStoreReceipt ArenaAuthority::BuyStore(std::string_view actor, std::string_view product,
-                                                 std::string_view id, int32_t catalog, int64_t week, int64_t price,
-                                                 int32_t set, int32_t slot, const ArenaStore::Delivery& deliver,
+Core::ArenaStoreReceipt ArenaAuthority::BuyStore(std::string_view actor, std::string_view product, std::string_view id,
+                                                 int32_t catalog, int64_t week, int64_t price, int32_t set,
+                                                 int32_t slot, const ArenaStore::Delivery& deliver,
                                                  const ArenaStore::Draw& random) {
   const Hold hold(*this);
   const int64_t now = Advance();
@@ -206,8 +206,8 @@ Core::ArenaStoreReceipt ArenaAuthority::BuyStore(std::string_view actor, std::st
   const auto account = state.Accounts.find(player);
   const auto profile = state.Profiles.find(player);
   if (account == state.Accounts.end() || profile == state.Profiles.end()) throw ArenaRefusalError(NoAccount);
-  return ArenaStore::Purchase(&account->second, profile->second.CommandCentre, now, product, id, catalog, week,
-                              price, set, slot, deliver, random);
+  return ArenaStore::Purchase(&account->second, profile->second.CommandCentre, now, product, id, catalog, week, price,
+                              set, slot, deliver, random);
 }
 
 int64_t ArenaAuthority::Advance() {
@@ -309,8 +309,8 @@ std::vector<ArenaStanding> ArenaAuthority::Rank(std::string_view server) const {
   return standings;
 }
 
-void ArenaAuthority::Deliver(const std::string& actor, const std::string& id, const std::string& item,
-                             int32_t count, int64_t expires, std::unordered_set<std::string>* queued) {
+void ArenaAuthority::Deliver(const std::string& actor, const std::string& id, const std::string& item, int32_t count,
+                             int64_t expires, std::unordered_set<std::string>* queued) {
   std::string deliveryId = actor + ":" + id + ":" + item;
   if (queued != nullptr) {
     if (!queued->insert(deliveryId).second) return;

@@ -99,8 +99,8 @@ class ArenaAuthority {
   void SettleWeek(int64_t week, int64_t now);
   std::vector<Core::ArenaStanding> Rank(std::string_view server) const;
   // Nothing when a delivery of that id exists; `queued`, when given, holds every id queued.
-  void Deliver(const std::string& actor, const std::string& id, const std::string& item, int32_t count,
-               int64_t expires, std::unordered_set<std::string>* queued = nullptr);
+  void Deliver(const std::string& actor, const std::string& id, const std::string& item, int32_t count, int64_t expires,
+               std::unordered_set<std::string>* queued = nullptr);
   void ArchiveDay(const std::string& player, const Core::ArenaAccount& account);
   void Remember(const std::string& key, Core::ArenaMatch& match);
   static void RestoreMatchMetadata(Core::ArenaMatch& match);

@@ -102,8 +102,9 @@ TEST(ArenaBoundsTest, StoreReceiptsBeforeThePreviousWeekAreDroppedAndTheirRepeat
   ArenaAuthority engine([] { return Midweek; }, &saved);
   int delivered = 0;
   const auto buy = [&](int64_t week) {
-    return engine.BuyStore("p", "flux-10", "buy-" + std::to_string(week), 2, week, 80, -1, -1,
-                           [&](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) { ++delivered; }, nullptr);
+    return engine.BuyStore(
+        "p", "flux-10", "buy-" + std::to_string(week), 2, week, 80, -1, -1,
+        [&](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) { ++delivered; }, nullptr);
   };
   EXPECT_EQ(buy(W - 1).Week, W - 1);
   try {
@@ -239,8 +240,9 @@ TEST(ArenaBoundsTest, CountersAtTheEndsOfTheirRangesAreReadAsTheRulesReadThem) {
       engine.PruneMatchDetails();
     });
     try {
-      engine.BuyStore("a", "flux-10", "r", 2, ArenaRules::Week(c.clock), 80, -1, -1,
-                      [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {}, nullptr);
+      engine.BuyStore(
+          "a", "flux-10", "r", 2, ArenaRules::Week(c.clock), 80, -1, -1,
+          [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {}, nullptr);
     } catch (const ArenaRefusalError&) {
       // Too few tokens or a week that is not the engine's: refusals, as the rules read them.
     }

@@ -466,8 +466,7 @@ TEST(ArenaClockTest, AClockOrSinkCallingBackIsCaughtAndTheEngineStaysUsable) {
 
   struct CallingSink : IArenaRewardSink {
     ArenaAuthority* engine = nullptr;
-    bool TryGrantOnce(const std::string&, const std::string& player, const std::string&, int32_t,
-                      int64_t) override {
+    bool TryGrantOnce(const std::string&, const std::string& player, const std::string&, int32_t, int64_t) override {
       return engine->Account(player).has_value();
     }
   };

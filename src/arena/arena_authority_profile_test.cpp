@@ -296,8 +296,9 @@ TEST_F(ArenaProfileTest, EveryOperationPrunesAsItAdvances) {
 
 TEST_F(ArenaProfileTest, BuyStoreNeedsAnAccountAndAProfileAndChargesTheAccount) {
   const auto buy = [&](const std::string& actor, const std::string& id) {
-    return engine.BuyStore(actor, "flux-10", id, 2, W, 80, -1, -1,
-                           [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {}, nullptr);
+    return engine.BuyStore(
+        actor, "flux-10", id, 2, W, 80, -1, -1, [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {},
+        nullptr);
   };
   EXPECT_EQ(RefusalOf([&] { buy("p", "r1"); }), "Arena hesabı bulunamadı.");
 
@@ -311,8 +312,9 @@ TEST_F(ArenaProfileTest, BuyStoreNeedsAnAccountAndAProfileAndChargesTheAccount) 
   saved.Accounts["p"].Tokens = 1'000;
   ArenaAuthority restored([this] { return now; }, &saved);
   const auto buyThere = [&](const std::string& actor) {
-    return restored.BuyStore(actor, "flux-10", "r1", 2, W, 80, -1, -1,
-                             [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {}, nullptr);
+    return restored.BuyStore(
+        actor, "flux-10", "r1", 2, W, 80, -1, -1, [](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {},
+        nullptr);
   };
   EXPECT_EQ(RefusalOf([&] { buyThere("account only"); }), "Arena hesabı bulunamadı.");
   EXPECT_EQ(RefusalOf([&] { buyThere("profile only"); }), "Arena hesabı bulunamadı.");
@@ -323,11 +325,9 @@ TEST_F(ArenaProfileTest, BuyStoreNeedsAnAccountAndAProfileAndChargesTheAccount) 
   EXPECT_EQ(restored.Capture().Accounts.at("p").Store.Receipts.at("r1").Price, 80);
 
   // The delivery runs under the lock: calling back into the engine is a wiring error.
-  EXPECT_THROW(restored.BuyStore("p", "flux-10", "r2", 2, W, 80, -1, -1,
-                                 [&](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) {
-                                   restored.Account("p");
-                                 },
-                                 nullptr),
+  EXPECT_THROW(restored.BuyStore(
+                   "p", "flux-10", "r2", 2, W, 80, -1, -1,
+                   [&](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) { restored.Account("p"); }, nullptr),
                Engine::InvalidOperationError);
   EXPECT_EQ(restored.Account("p")->Tokens, 920);
 }

@@ -11,8 +11,8 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/building_manager_jobs.h"
 #include "economy/production/building_production.h"
-#include "economy/units/production_lane.h"
 #include "economy/research/research_manager.h"
+#include "economy/units/production_lane.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/argument_error.h"
 
@@ -45,7 +45,9 @@ void ListBuildings(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedupJ
         return 0;
       return std::max<int64_t>(0, now->ConstructionCountdown().RemainingSeconds(*clock));
     };
-    job.Apply = [manager, id, target, start](int64_t seconds) { return manager->TrySpeedUp(id, target, start, seconds); };
+    job.Apply = [manager, id, target, start](int64_t seconds) {
+      return manager->TrySpeedUp(id, target, start, seconds);
+    };
     jobs.push_back(std::move(job));
   }
 }

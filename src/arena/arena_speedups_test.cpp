@@ -71,7 +71,7 @@ class ArenaSpeedupsTest : public ::testing::Test {
     row.ConstructionStartTimestamp = 900;
     row.ConstructionEndTimestamp = 1'600;
     row.SetSubUnits(std::vector<Core::SubUnitSaveData>{{0, 2, ConstructionState::Idle, 0, 0},
-                                                        {1, 2, ConstructionState::Upgrading, 950, 2'000}});
+                                                       {1, 2, ConstructionState::Upgrading, 950, 2'000}});
     manager.LoadFromSnapshot(std::vector<Core::BuildingSaveData>{row});
     return *manager.Find("b7");
   }

@@ -16,15 +16,14 @@ using Core::ArenaStoreReceipt;
 using Core::ArenaStoreState;
 
 bool Blank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
 }
 
 // Code points of UTF-8 text: every byte that does not continue a sequence starts one.
 std::size_t Characters(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -92,8 +91,8 @@ int32_t ArenaStore::Remaining(const ArenaStoreState* state, const ArenaStoreProd
 
 ArenaStoreReceipt ArenaStore::Purchase(Core::ArenaAccount* account, int32_t commandCentre, int64_t now,
                                        std::string_view productId, std::string_view requestId, int32_t catalog,
-                                       int64_t week, int64_t price, int32_t set, int32_t slot,
-                                       const Delivery& deliver, const Draw& random) {
+                                       int64_t week, int64_t price, int32_t set, int32_t slot, const Delivery& deliver,
+                                       const Draw& random) {
   if (account == nullptr || commandCentre < ArenaRules::UnlockCc) throw ArenaRefusalError(NeedsCommandCentre);
   if (Blank(requestId) || Characters(requestId) > MaxRequestId) throw ArenaRefusalError(NeedsRequestId);
 

@@ -80,9 +80,9 @@ class ArenaStore {
   // Every refusal, and an error of the delivery, leaves the account as it was. A missing
   // delivery (or draw, where a crate needs one) is an Engine::ArgumentNullError.
   static Core::ArenaStoreReceipt Purchase(Core::ArenaAccount* account, int32_t commandCentre, int64_t now,
-                                          std::string_view productId, std::string_view requestId,
-                                          int32_t catalog, int64_t week, int64_t price, int32_t set,
-                                          int32_t slot, const Delivery& deliver, const Draw& random);
+                                          std::string_view productId, std::string_view requestId, int32_t catalog,
+                                          int64_t week, int64_t price, int32_t set, int32_t slot,
+                                          const Delivery& deliver, const Draw& random);
 };
 
 }  // namespace QuarnHalvane::Arena

@@ -100,11 +100,10 @@ TEST(ArenaStoreTest, SelectionsFitTheProductsChoice) {
     bool valid;
   };
   const std::vector<Case> cases{
-      {"gear-orange", 5, 3, true},         {"gear-orange", 0, -1, false},    {"gear-orange", 6, 0, false},
-      {"gear-orange", 0, 4, false},        {"gear-purple-set", 0, -1, true}, {"gear-purple-set", 0, 0, false},
-      {"gear-purple-set", -1, -1, false},  {"gear-orange-random", -1, -1, true},
-      {"gear-orange-random", 0, -1, false}, {"book-blue", -1, -1, true},     {"book-blue", 0, 0, false},
-      {"book-blue", -1, 0, false},
+      {"gear-orange", 5, 3, true},        {"gear-orange", 0, -1, false},        {"gear-orange", 6, 0, false},
+      {"gear-orange", 0, 4, false},       {"gear-purple-set", 0, -1, true},     {"gear-purple-set", 0, 0, false},
+      {"gear-purple-set", -1, -1, false}, {"gear-orange-random", -1, -1, true}, {"gear-orange-random", 0, -1, false},
+      {"book-blue", -1, -1, true},        {"book-blue", 0, 0, false},           {"book-blue", -1, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.product) + " " + std::to_string(c.set) + " " + std::to_string(c.slot));
@@ -291,9 +290,12 @@ TEST_F(ArenaStorePurchaseTest, ARequestIdHasAtMost128Characters) {
   };
   std::string umlauts;
   for (int i = 0; i < 128; ++i) umlauts += "ü";
-  const std::vector<Case> cases{{std::string(128, 'x'), true}, {std::string(129, 'x'), false},
-                                {umlauts, true},               {umlauts + "ü", false},
-                                {"", false},                   {"  \n ", false}};
+  const std::vector<Case> cases{{std::string(128, 'x'), true},
+                                {std::string(129, 'x'), false},
+                                {umlauts, true},
+                                {umlauts + "ü", false},
+                                {"", false},
+                                {"  \n ", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id.size());
     account.Tokens = 10'000;
@@ -319,9 +321,9 @@ TEST_F(ArenaStorePurchaseTest, ARepeatedRequestReturnsTheFirstReceiptAndAChanged
   EXPECT_EQ(account.Store.Bought.at("gear-orange-set"), 1);
 
   const std::vector<std::function<void(Request&)>> changes{
-      [](Request& r) { r.price = 9'001; },          [](Request& r) { r.set = 2; },
-      [](Request& r) { r.slot = 0; },               [](Request& r) { r.week = W + 1; },
-      [](Request& r) { r.catalog = 1; },            [](Request& r) { r.product = "gear-purple-set"; },
+      [](Request& r) { r.price = 9'001; }, [](Request& r) { r.set = 2; },
+      [](Request& r) { r.slot = 0; },      [](Request& r) { r.week = W + 1; },
+      [](Request& r) { r.catalog = 1; },   [](Request& r) { r.product = "gear-purple-set"; },
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     SCOPED_TRACE(i);

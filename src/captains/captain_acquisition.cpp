@@ -67,11 +67,11 @@ bool CaptainAcquisition::ChannelDelivers(std::string_view channel, std::string_v
 }
 
 bool CaptainAcquisition::ReceiveVerifiedReward(CaptainRosterSaveData* roster, std::string_view receipt,
-                                               std::string_view captainId, std::string_view channel,
-                                               int32_t vipLevel) {
+                                               std::string_view captainId, std::string_view channel, int32_t vipLevel) {
   if (!roster || Blank(receipt)) return false;
   std::string text = std::string(channel) + ":" + std::string(captainId);
-  if (const auto held = roster->AcquisitionReceipts.find(std::string(receipt)); held != roster->AcquisitionReceipts.end())
+  if (const auto held = roster->AcquisitionReceipts.find(std::string(receipt));
+      held != roster->AcquisitionReceipts.end())
     return held->second == text;
   if (!ChannelDelivers(channel, captainId, vipLevel) || Owns(*roster, captainId)) return false;
   GrantOwned(*roster, captainId);
@@ -96,8 +96,8 @@ bool CaptainAcquisition::ApplyArenaPreparation(CaptainRosterSaveData* roster, in
     const std::string receipt = "arena-preparation:" + std::string(id);
     if (roster->AcquisitionReceipts.contains(receipt)) continue;
     const bool granted = GrantOwned(*roster, id);
-    roster->AcquisitionReceipts.emplace(
-        receipt, (granted ? "captain:" : "pending-duplicate-compensation:") + std::string(id));
+    roster->AcquisitionReceipts.emplace(receipt,
+                                        (granted ? "captain:" : "pending-duplicate-compensation:") + std::string(id));
     recorded = true;
   }
   return recorded;

@@ -23,8 +23,7 @@ struct CaptainAcquisition {
   static constexpr const char* SealChannel = "exploration:centre-approach";
   static constexpr int32_t SealsToUnlock = 30;
 
-  static constexpr std::array<std::string_view, 4> ArenaPreparationPool = {"CAP_B02", "CAP_B03", "CAP_B04",
-                                                                           "CAP_P02"};
+  static constexpr std::array<std::string_view, 4> ArenaPreparationPool = {"CAP_B02", "CAP_B03", "CAP_B04", "CAP_P02"};
   static constexpr std::array<std::string_view, 5> FreeDrawPool = {"CAP_B02", "CAP_B03", "CAP_B04", "CAP_P02",
                                                                    "CAP_P03"};
 

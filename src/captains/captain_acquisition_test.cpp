@@ -49,12 +49,23 @@ TEST(CaptainAcquisitionTest, ChannelsDeliverOnlyTheirCaptains) {
     bool accepted;
   };
   const Row rows[] = {
-      {"gacha", "CAP_B02", 0, true},   {"gacha", "CAP_P03", 0, true},   {"gacha", "CAP_P04", 0, false},
-      {"gacha", "CAP_B01", 0, false},  {"chest", "CAP_P04", 0, true},   {"chest", "CAP_B01", 0, true},
-      {"chest", "CAP_O01", 0, false},  {"event", "CAP_P05", 0, true},   {"event", "CAP_P01", 0, false},
-      {"exploration:centre-approach", "CAP_P01", 0, true},               {"exploration:centre-approach", "CAP_P02", 0, false},
-      {"vip", "CAP_O02", 5, false},    {"vip", "CAP_O02", 6, true},     {"vip", "CAP_O01", 1, true},
-      {"vip", "CAP_O01", 0, false},    {"vip", "CAP_B01", 99, false},   {"shop", "CAP_B02", 0, false},
+      {"gacha", "CAP_B02", 0, true},
+      {"gacha", "CAP_P03", 0, true},
+      {"gacha", "CAP_P04", 0, false},
+      {"gacha", "CAP_B01", 0, false},
+      {"chest", "CAP_P04", 0, true},
+      {"chest", "CAP_B01", 0, true},
+      {"chest", "CAP_O01", 0, false},
+      {"event", "CAP_P05", 0, true},
+      {"event", "CAP_P01", 0, false},
+      {"exploration:centre-approach", "CAP_P01", 0, true},
+      {"exploration:centre-approach", "CAP_P02", 0, false},
+      {"vip", "CAP_O02", 5, false},
+      {"vip", "CAP_O02", 6, true},
+      {"vip", "CAP_O01", 1, true},
+      {"vip", "CAP_O01", 0, false},
+      {"vip", "CAP_B01", 99, false},
+      {"shop", "CAP_B02", 0, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.channel << " " << row.captain << " VIP " << row.vip);
@@ -134,12 +145,9 @@ TEST(CaptainAcquisitionTest, SealsUnlockTheirCaptainAtThirtyAndTheRestAreShards)
     int32_t undelivered;
   };
   const Row rows[] = {
-      {"25 with 10 held", 10, 25, true, 5, 0},
-      {"45 with none held", -1, 45, true, 15, 0},
-      {"45 with a record of 0", 0, 45, true, 15, 0},
-      {"held seals alone", 30, 0, true, 0, 0},
-      {"short of 30", 10, 19, false, 10, 19},
-      {"nothing pending", -1, 0, false, -1, 0},
+      {"25 with 10 held", 10, 25, true, 5, 0},       {"45 with none held", -1, 45, true, 15, 0},
+      {"45 with a record of 0", 0, 45, true, 15, 0}, {"held seals alone", 30, 0, true, 0, 0},
+      {"short of 30", 10, 19, false, 10, 19},        {"nothing pending", -1, 0, false, -1, 0},
       {"exactly 30", -1, 30, true, -1, 0},
   };
   for (const Row& row : rows) {

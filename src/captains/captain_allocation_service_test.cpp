@@ -73,9 +73,12 @@ TEST_F(CaptainAllocationServiceTest, IsFreeForAllowsOnlyTheDutyAlreadyHoldingThe
     bool free;
   };
   const Row rows[] = {
-      {"CAP_B02", CaptainOwnerKind::Fleet, "2", true},      {"CAP_B01", CaptainOwnerKind::Fleet, "2", false},
-      {"CAP_B01", CaptainOwnerKind::Garrison, "3", false},  {"CAP_O01", CaptainOwnerKind::Garrison, "garrison", true},
-      {"CAP_O01", CaptainOwnerKind::Garrison, "Garrison", false}, {"CAP_P05", CaptainOwnerKind::Fleet, "0", true},
+      {"CAP_B02", CaptainOwnerKind::Fleet, "2", true},
+      {"CAP_B01", CaptainOwnerKind::Fleet, "2", false},
+      {"CAP_B01", CaptainOwnerKind::Garrison, "3", false},
+      {"CAP_O01", CaptainOwnerKind::Garrison, "garrison", true},
+      {"CAP_O01", CaptainOwnerKind::Garrison, "Garrison", false},
+      {"CAP_P05", CaptainOwnerKind::Fleet, "0", true},
   };
   for (const Row& row : rows)
     EXPECT_EQ(service.IsFreeFor(row.id, row.kind, row.owner), row.free) << row.id << " for " << row.owner;

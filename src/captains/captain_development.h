@@ -27,10 +27,9 @@ struct CaptainDevelopment {
   // Moves surplus shards of a rank-V captain to a captain released in an earlier season.
   static bool Exchange(Core::CaptainRosterSaveData& roster, std::string_view requestId, int64_t revision,
                        std::string_view sourceCaptain, std::string_view targetCaptain, int32_t amount, int32_t season,
-                       const std::map<std::string, int32_t, std::less<>>& releaseSeasonByCaptain,
-                       std::string& error);
-  static bool CanAwaken(const Core::CaptainSaveData* captain, int32_t authoredActiveCount,
-                        int32_t authoredPassiveCount, bool serverVerifiedTrial);
+                       const std::map<std::string, int32_t, std::less<>>& releaseSeasonByCaptain, std::string& error);
+  static bool CanAwaken(const Core::CaptainSaveData* captain, int32_t authoredActiveCount, int32_t authoredPassiveCount,
+                        bool serverVerifiedTrial);
   // Brings the roster to the current growth model; run for a new colony and when a save is
   // prepared or normalised.
   static void Migrate(Core::CaptainRosterSaveData& roster);

@@ -168,11 +168,29 @@ TEST_F(CaptainDevelopmentTest, RankTargetsAndBalancesThatDoNotFitAreRefused) {
       {"top rank", "CAP_B01", "rank-step", 5, 0, 1, {{"CAP_B01", 99}}, "Rütbe hedefi geçersiz."},
       {"steps outside 0..4", "CAP_B01", "rank-step", 1, 5, 6, {{"CAP_B01", 99}}, "Rütbe hedefi geçersiz."},
       {"negative steps", "CAP_B01", "rank-step", 1, -1, 0, {{"CAP_B01", 99}}, "Rütbe hedefi geçersiz."},
-      {"negative own shards", "CAP_B01", "rank-step", 1, 0, 1, {{"CAP_B01", -3}},
+      {"negative own shards",
+       "CAP_B01",
+       "rank-step",
+       1,
+       0,
+       1,
+       {{"CAP_B01", -3}},
        "Shard yetersiz; evrensel kullanım ayrı onay gerektirir."},
-      {"no universal record", "CAP_B01", "rank-step", 1, 0, 1, {{"CAP_B01", 2}},
+      {"no universal record",
+       "CAP_B01",
+       "rank-step",
+       1,
+       0,
+       1,
+       {{"CAP_B01", 2}},
        "Shard yetersiz; evrensel kullanım ayrı onay gerektirir."},
-      {"Celestial has no universal shard", "CAP_O01", "rank-step", 1, 0, 1, {{"CAP_O01", 1}},
+      {"Celestial has no universal shard",
+       "CAP_O01",
+       "rank-step",
+       1,
+       0,
+       1,
+       {{"CAP_O01", 1}},
        "Shard yetersiz; evrensel kullanım ayrı onay gerektirir."},
       {"unsupported action", "CAP_B01", "awaken", 1, 0, 1, {}, "Desteklenmeyen kaptan işlemi."},
   };
@@ -229,15 +247,15 @@ TEST_F(CaptainDevelopmentTest, SkillsThatAreNotAuthoredOrNotNextAreRefused) {
     const char* error;
   };
   const Row rows[] = {
-      {"skill-passive:1", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},   // authored without a value
-      {"skill-passive:2", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},   // beyond the definition
-      {"skill-active:1", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},    // actives only at 0
+      {"skill-passive:1", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},  // authored without a value
+      {"skill-passive:2", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},  // beyond the definition
+      {"skill-active:1", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},   // actives only at 0
       {"skill-passive:x", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},
       {"skill-passive:", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},
       {"skill-passive:-1", 1, {0, 0, 0}, "Bu beceri henüz tanımlı değil."},
       {"skill-passive:0", 2, {0, 0, 0}, "Sıradaki beceri seviyesini seç."},  // skips a level
       {"skill-passive:0", 6, {5, 0, 0}, "Sıradaki beceri seviyesini seç."},
-      {"skill-passive:0", 1, {}, "Sıradaki beceri seviyesini seç."},         // a short list
+      {"skill-passive:0", 1, {}, "Sıradaki beceri seviyesini seç."},  // a short list
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.action << " to " << row.value);

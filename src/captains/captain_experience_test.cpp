@@ -16,7 +16,7 @@ TEST(CaptainExperienceTest, BandsSetEachStepAndAddUpToTheTotal) {
     int32_t level;
     int64_t toNext;
   };
-  const Row rows[] = {{0, 0},     {1, 100},    {2, 120},    {50, 1080},   {51, 1100},  {100, 3060},
+  const Row rows[] = {{0, 0},      {1, 100},    {2, 120},     {50, 1080},   {51, 1100},   {100, 3060},
                       {101, 3100}, {151, 7100}, {201, 15100}, {251, 31100}, {299, 61820}, {300, 0}};
   for (const Row& row : rows) EXPECT_EQ(CaptainExperience::ExperienceToNext(row.level), row.toNext) << row.level;
   EXPECT_EQ(CaptainExperience::TotalExperienceTo(1), 0);
@@ -33,8 +33,14 @@ TEST(CaptainExperienceTest, LevelForSpendsTheTotalBandByBand) {
     int64_t remainder;
   };
   constexpr int64_t Max = std::numeric_limits<int64_t>::max();
-  const Row rows[] = {{-5, 1, 0},  {0, 1, 0},    {99, 1, 99},  {100, 2, 0},
-                      {219, 2, 119}, {220, 3, 0}, {4361039, 299, 61819}, {4361040, 300, 0},
+  const Row rows[] = {{-5, 1, 0},
+                      {0, 1, 0},
+                      {99, 1, 99},
+                      {100, 2, 0},
+                      {219, 2, 119},
+                      {220, 3, 0},
+                      {4361039, 299, 61819},
+                      {4361040, 300, 0},
                       {Max, 300, Max - 4361040}};
   for (const Row& row : rows) {
     int64_t remainder = -1;

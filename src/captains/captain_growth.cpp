@@ -160,8 +160,7 @@ int64_t CaptainGrowth::SharedXpCost208(const Core::CaptainSaveData& captain, int
 }
 
 BottleXpPreview CaptainGrowth::TryBottleXp(std::string_view captainId, int32_t from, int64_t carriedBottleXp,
-                                           int32_t bottleCount, int32_t commandCentreLevel,
-                                           int32_t highestOwnedLevel) {
+                                           int32_t bottleCount, int32_t commandCentreLevel, int32_t highestOwnedLevel) {
   BottleXpPreview preview;
   preview.level = from;
   preview.remaining = carriedBottleXp;

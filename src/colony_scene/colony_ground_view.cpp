@@ -106,9 +106,9 @@ void BuildBuilding(const ColonySceneLayout::Building& entry, Engine::GameObject*
     return;
   }
   const ColonySceneLayout::PaintedRect& painted = entry.paintedRect;
-  const Engine::Rect rect =
-      painted.width > 0 && painted.height > 0 ? Engine::Rect(painted.x, painted.y, painted.width, painted.height)
-                                              : picture->paintedRect;
+  const Engine::Rect rect = painted.width > 0 && painted.height > 0
+                                ? Engine::Rect(painted.x, painted.y, painted.width, painted.height)
+                                : picture->paintedRect;
   illustrated->ConfigureLayout(entry.fill);
   illustrated->Configure(picture->sprite, rect, picture->mask, picture->maskSize);
 }

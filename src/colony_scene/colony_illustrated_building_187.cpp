@@ -62,8 +62,7 @@ bool ColonyIllustratedBuilding187::IsIllustrationVisible() const {
 }
 
 Engine::Vector3 ColonyIllustratedBuilding187::PicturePoint(float u, float v) const {
-  if (!illustration || !illustration->GetSprite())
-    return Engine::SceneTransform::TransformPoint(&GetGameObject(), {});
+  if (!illustration || !illustration->GetSprite()) return Engine::SceneTransform::TransformPoint(&GetGameObject(), {});
   const Engine::Vector3 min = illustration->BoundsMin();
   const Engine::Vector3 size = illustration->BoundsSize();
   return Engine::SceneTransform::TransformPoint(&illustration->GetGameObject(),

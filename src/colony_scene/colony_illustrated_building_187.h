@@ -72,8 +72,8 @@ class ColonyIllustratedBuilding187 final : public Engine::Behaviour {
   // Turns a picture to the camera and scales it so that its painted width covers `fill` of the
   // footprint's width as the camera sees it, its painted foot on the footprint's edge nearest
   // the camera, just above the ground at `base`.
-  static void SeatPicture(Engine::SpriteRenderer& picture, Engine::Vector2 footprint, Engine::Rect painted,
-                          float fill, Engine::Vector3 base);
+  static void SeatPicture(Engine::SpriteRenderer& picture, Engine::Vector2 footprint, Engine::Rect painted, float fill,
+                          Engine::Vector3 base);
 
  protected:
   void Awake() override;

@@ -80,9 +80,9 @@ TEST_F(IllustratedBuildingTest, ThePictureIsPickedOnItsPaintedPixelsOnlyAndItsRi
     float x, y;
     bool hit;
   };
-  for (const Case& c : {Case{1, 1, true}, Case{-1, 1, true}, Case{1, -1, true}, Case{-1, -1, false},
-                        Case{2, 1, false}, Case{1, 2, false}, Case{0, -2, true}, Case{-2, 1, true},
-                        Case{1.875f, 1.875f, true}, Case{3, 0, false}})
+  for (const Case& c :
+       {Case{1, 1, true}, Case{-1, 1, true}, Case{1, -1, true}, Case{-1, -1, false}, Case{2, 1, false},
+        Case{1, 2, false}, Case{0, -2, true}, Case{-2, 1, true}, Case{1.875f, 1.875f, true}, Case{3, 0, false}})
     EXPECT_EQ(Pick(Screen(c.x, c.y)), c.hit ? building : nullptr) << c.x << ", " << c.y;
 }
 

@@ -68,9 +68,8 @@ void ColonyPresentationBridge::OnEnable() { StartEnergyTimer(); }
 
 void ColonyPresentationBridge::StartEnergyTimer() {
   CancelInvoke(EnergyTimerName);
-  InvokeRepeating(EnergyTimerName, EnergyPeriodSeconds, EnergyPeriodSeconds, [this] {
-    Engine::GuardedCall(Owner, "RefreshNativeEnergy", {}, [this] { RefreshNativeEnergy(); });
-  });
+  InvokeRepeating(EnergyTimerName, EnergyPeriodSeconds, EnergyPeriodSeconds,
+                  [this] { Engine::GuardedCall(Owner, "RefreshNativeEnergy", {}, [this] { RefreshNativeEnergy(); }); });
 }
 
 void ColonyPresentationBridge::Start() {
@@ -79,8 +78,7 @@ void ColonyPresentationBridge::Start() {
   nativeViews.clear();
   for (GroundPilotBuilding* view : GetRuntime().Scenes().FindObjectsByType<GroundPilotBuilding>()) {
     views.emplace_back(view);
-    for (IColonyNativePresentation* native :
-         view->GetGameObject().GetComponents<IColonyNativePresentation>())
+    for (IColonyNativePresentation* native : view->GetGameObject().GetComponents<IColonyNativePresentation>())
       if (auto* component = dynamic_cast<Engine::Component*>(native)) nativeViews.push_back({component, native});
   }
   viewsCollected = true;

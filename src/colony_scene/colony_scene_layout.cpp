@@ -135,8 +135,8 @@ ColonySceneLayoutResult ColonySceneLayoutLoader::Parse(std::string_view text, co
     return result;
   }
   for (const Engine::Json::ReadIssue& issue : read.Issues)
-    Engine::Log::Warning(fmt::format("[ColonySceneLayout] {}: {}: {}; its default stays.", file, issue.Path,
-                                     issue.Message));
+    Engine::Log::Warning(
+        fmt::format("[ColonySceneLayout] {}: {}: {}; its default stays.", file, issue.Path, issue.Message));
   result.layout.camera = content.camera;
   result.layout.ground = content.ground;
   for (size_t i = 0; i < content.buildings.size(); ++i) {

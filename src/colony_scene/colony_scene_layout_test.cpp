@@ -72,7 +72,8 @@ TEST_F(ShippedLayoutTest, ServiceSitesStandOnFreeBuildableCellsAndNoFootprintsOv
       std::vector<Core::GridCell> cells;
       Core::BuildingDefinition::CollectCells(slot, definition->footprint, &cells);
       for (const Core::GridCell& cell : cells)
-        EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << definition->id << " overlaps at " << cell.x << "," << cell.y;
+        EXPECT_TRUE(taken.insert({cell.x, cell.y}).second)
+            << definition->id << " overlaps at " << cell.x << "," << cell.y;
     }
   std::set<std::string> sites;
   for (const ColonySceneLayout::Building& entry : layout.buildings) {
@@ -85,7 +86,8 @@ TEST_F(ShippedLayoutTest, ServiceSitesStandOnFreeBuildableCellsAndNoFootprintsOv
     std::vector<Core::GridCell> cells;
     Core::BuildingDefinition::CollectCells(slot, size, &cells);
     for (const Core::GridCell& cell : cells)
-      EXPECT_TRUE(taken.insert({cell.x, cell.y}).second) << entry.technicalId << " overlaps at " << cell.x << "," << cell.y;
+      EXPECT_TRUE(taken.insert({cell.x, cell.y}).second)
+          << entry.technicalId << " overlaps at " << cell.x << "," << cell.y;
     const Engine::Vector3 centre = grid.FootprintCenterToWorld(slot, size);
     EXPECT_FLOAT_EQ(entry.position.x, centre.x) << entry.technicalId;
     EXPECT_FLOAT_EQ(entry.position.z, centre.z) << entry.technicalId;
@@ -108,8 +110,7 @@ TEST_F(ShippedLayoutTest, EveryPictureAndModelShipsWithAPaintedMask) {
     EXPECT_TRUE(textures.insert(picture.get()).second);
     if (entry.serviceSite) continue;
     EXPECT_NE(ColonyModels::Load(ColonyRuinVisual::CurrentFolder, entry.technicalId), nullptr) << entry.technicalId;
-    EXPECT_NE(ColonyModels::Load(ColonyConstructionVisual196::Folder, entry.technicalId), nullptr)
-        << entry.technicalId;
+    EXPECT_NE(ColonyModels::Load(ColonyConstructionVisual196::Folder, entry.technicalId), nullptr) << entry.technicalId;
   }
   ASSERT_NE(ColonyPictures::Load(layout.ground.picture), nullptr);
   EXPECT_FLOAT_EQ(layout.camera.cellsAcross, 4);
@@ -170,8 +171,14 @@ TEST(ColonyPicturesTest, TheMaskAndPaintedRectangleComeFromTheAlpha) {
   EXPECT_EQ(ColonyPictures::PaintedRect(4, 2, std::vector<uint8_t>(32, 0)), Engine::Rect(0, 0, 1, 1));
   EXPECT_TRUE(ColonyPictures::Mask(4, 2, {}, 2).empty());
 
-  for (auto [path, safe] : {std::pair{"ColonyIllustrations187/Arena", true}, {"A/b-c_d/E1", true}, {"../x", false},
-                            {"a//b", false}, {"/a", false}, {"a/", false}, {"a b", false}, {"a\\b", false},
+  for (auto [path, safe] : {std::pair{"ColonyIllustrations187/Arena", true},
+                            {"A/b-c_d/E1", true},
+                            {"../x", false},
+                            {"a//b", false},
+                            {"/a", false},
+                            {"a/", false},
+                            {"a b", false},
+                            {"a\\b", false},
                             {"", false}})
     EXPECT_EQ(ColonyPictures::IsSafePath(path), safe) << path;
   Engine::LogCapture log;

@@ -41,8 +41,7 @@ TEST_F(GroundPilotControllerTest, ZoomRequestsAreClampedToTheMode) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
   for (const Case& c : {Case{true, 8, 8, 4.2f}, Case{true, 8, 1, 2}, Case{true, 8, 3.5f, 3.5f}, Case{true, 8, nan, 3},
-                        Case{true, 8, infinity, 3}, Case{false, 8, 8, 8}, Case{false, 6, 7, 6},
-                        Case{false, 1, 5, 2}}) {
+                        Case{true, 8, infinity, 3}, Case{false, 8, 8, 8}, Case{false, 6, 7, 6}, Case{false, 1, 5, 2}}) {
     // The scene's view is in gameplay mode; a bare controller serves art review.
     GroundPilotController* pilot =
         c.gameplay ? &controller : Engine::GameObject::Create("Review")->AddComponent<GroundPilotController>();

@@ -25,8 +25,8 @@ CombatReport BuildAllButEvents(const CombatState& state) {
   report.IsRead = false;
   report.Sides.reserve(2);
   report.Sides.push_back(CombatReportBuilder::BuildSide(state.Attacker(), state.Outcome, state.CompositionRpsFor(0)));
-  report.Sides.push_back(
-      CombatReportBuilder::BuildSide(state.Defender(), LossClassifier::Mirror(state.Outcome), state.CompositionRpsFor(1)));
+  report.Sides.push_back(CombatReportBuilder::BuildSide(state.Defender(), LossClassifier::Mirror(state.Outcome),
+                                                        state.CompositionRpsFor(1)));
   report.Reasons = ReasonSelector::Select(state);
   return report;
 }

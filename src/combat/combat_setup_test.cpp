@@ -89,18 +89,18 @@ const ValidationCase kCases[] = {
      "Group values must be finite numbers.", "Attack"},
     {"fleet health overflows",
      [](CombatSetup& s) {
-       s.Attacker->Groups = {Group("a", ShipClass::Raider, 1, 1.5e308, 0), Group("b", ShipClass::Raider, 1, 1.5e308, 0)};
+       s.Attacker->Groups = {Group("a", ShipClass::Raider, 1, 1.5e308, 0),
+                             Group("b", ShipClass::Raider, 1, 1.5e308, 0)};
      },
      Kind::Invalid, "A fleet's totals must be finite numbers.", "Groups"},
     {"rally bonus above 0.1", [](CombatSetup& s) { s.Attacker->RallyDamageBonus = 0.11; }, Kind::OutOfRange, nullptr,
      "value"},
-    {"formation efficiency negative", [](CombatSetup& s) { s.Attacker->FormationEfficiency = -0.01; },
-     Kind::OutOfRange, nullptr, "value"},
+    {"formation efficiency negative", [](CombatSetup& s) { s.Attacker->FormationEfficiency = -0.01; }, Kind::OutOfRange,
+     nullptr, "value"},
     {"negative robots", [](CombatSetup& s) { s.Attacker->Robots = Robots(-1, 4); }, Kind::Invalid,
      "Robot count cannot be negative.", "Count"},
-    {"robots without interval",
-     [](CombatSetup& s) { s.Attacker->Robots = Robots(3, 0); },
-     Kind::Invalid, "Robot attack interval must be positive or the pool fires forever.", "AttackIntervalSeconds"},
+    {"robots without interval", [](CombatSetup& s) { s.Attacker->Robots = Robots(3, 0); }, Kind::Invalid,
+     "Robot attack interval must be positive or the pool fires forever.", "AttackIntervalSeconds"},
     {"only an empty group", [](CombatSetup& s) { G(s).Count = 0; }, Kind::Invalid,
      "A fleet with no health cannot fight.", "Groups"},
     {"rally bonuses one short", [](CombatSetup& s) { s.RallyAttack = Rally({}, std::nullopt); }, Kind::Invalid,
@@ -108,19 +108,21 @@ const ValidationCase kCases[] = {
     {"rally bonus entry out of range", [](CombatSetup& s) { s.RallyAttack = Rally({0.2}, std::nullopt); },
      Kind::OutOfRange, nullptr, "value"},
     {"formation bonuses of another length",
-     [](CombatSetup& s) { s.RallyAttack = Rally({0.05}, std::vector<double>{}); },
-     Kind::Invalid, "Formation bonuses must match rally group ownership.", ""},
+     [](CombatSetup& s) { s.RallyAttack = Rally({0.05}, std::vector<double>{}); }, Kind::Invalid,
+     "Formation bonuses must match rally group ownership.", ""},
     {"turn length 0", [](CombatSetup& s) { s.Rules = With(&CombatRules::TurnLengthSeconds, 0.0); }, Kind::Invalid,
      "Turn length must be positive.", "TurnLengthSeconds"},
-    {"turn length infinite", [](CombatSetup& s) { s.Rules = With(&CombatRules::TurnLengthSeconds, kInf); }, Kind::Invalid,
-     "Turn length must be positive.", "TurnLengthSeconds"},
+    {"turn length infinite", [](CombatSetup& s) { s.Rules = With(&CombatRules::TurnLengthSeconds, kInf); },
+     Kind::Invalid, "Turn length must be positive.", "TurnLengthSeconds"},
     {"turn cap 0", [](CombatSetup& s) { s.Rules = With(&CombatRules::MaxTurns, 0); }, Kind::Invalid,
      "Turn cap must be positive.", "MaxTurns"},
     {"retreat ratio 1", [](CombatSetup& s) { s.Rules = With(&CombatRules::RetreatHealthRatio, 1.0); }, Kind::Invalid,
      "Retreat ratio must sit between 0 and 1.", "RetreatHealthRatio"},
     {"NaN retreat factor",
-     [](CombatSetup& s) { s.Rules = With(&CombatRules::RetreatDamageFactors, std::vector<double>{0.5, kNaN}); }, Kind::Invalid,
-     "Combat rules must be finite numbers.", "RetreatDamageFactors"},
+     [](CombatSetup& s) {
+       s.Rules = With(&CombatRules::RetreatDamageFactors, std::vector<double>{0.5, kNaN});
+     },
+     Kind::Invalid, "Combat rules must be finite numbers.", "RetreatDamageFactors"},
     {"NaN advantage", [](CombatSetup& s) { s.Rules = With(&CombatRules::RpsAdvantage, kNaN); }, Kind::Invalid,
      "Combat rules must be finite numbers.", "RpsAdvantage"},
     {"NaN window value", [](CombatSetup& s) { s.Defender->Windows = {NanWindow()}; }, Kind::Invalid,
@@ -138,8 +140,12 @@ TEST_P(CombatSetupValidationTest, RaisesTheStatedErrorBeforeAnyBattle) {
     FAIL() << "no error raised";
   } catch (const Engine::ArgumentError& error) {
     switch (c.kind) {
-      case Kind::Missing: EXPECT_NE(dynamic_cast<const MissingArgumentError*>(&error), nullptr); break;
-      case Kind::OutOfRange: EXPECT_NE(dynamic_cast<const ArgumentOutOfRangeError*>(&error), nullptr); break;
+      case Kind::Missing:
+        EXPECT_NE(dynamic_cast<const MissingArgumentError*>(&error), nullptr);
+        break;
+      case Kind::OutOfRange:
+        EXPECT_NE(dynamic_cast<const ArgumentOutOfRangeError*>(&error), nullptr);
+        break;
       case Kind::Invalid:
         ASSERT_NE(dynamic_cast<const InvalidArgumentError*>(&error), nullptr);
         EXPECT_EQ(error.Message(), c.message);
@@ -149,14 +155,13 @@ TEST_P(CombatSetupValidationTest, RaisesTheStatedErrorBeforeAnyBattle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, CombatSetupValidationTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, CombatSetupValidationTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
 
 TEST(CombatSetupValidation, AcceptsTheBoundaryValues) {
   CombatSetup setup = SimpleSetup();

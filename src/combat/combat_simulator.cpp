@@ -203,8 +203,8 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   if (battery) {
     // The slot's list comes empty and keeps its room from earlier instants.
     for (GroupState* member : *battery) {
-      salvo.Battery.push_back({member, attack <= 0 ? 1.0 / static_cast<double>(battery->size())
-                                                   : side.LoopAttack(*member) / attack});
+      salvo.Battery.push_back(
+          {member, attack <= 0 ? 1.0 / static_cast<double>(battery->size()) : side.LoopAttack(*member) / attack});
     }
   }
   return true;
@@ -225,8 +225,8 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
     pool.TargetClass = targetClass;
   }
   const double attack = pool.CurrentAttack();
-  const double defence = state.StandardRuleset() ? enemy.LoopDefenseBehind(*target)
-                                                 : state.Ruleset->DefenceAgainst(state, enemy, target);
+  const double defence =
+      state.StandardRuleset() ? enemy.LoopDefenseBehind(*target) : state.Ruleset->DefenceAgainst(state, enemy, target);
   double damage = 0.0;
   if (attack > 0 && attack + defence > 0) {
     damage = attack * attack / (attack + defence) * std::max(0.0, 1.0 - target->Snapshot->DamageReduction);
@@ -272,11 +272,11 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     GroupState* const* const due = scratch.due[sideIndex].data();
     const size_t dueCount = scratch.dueCount[sideIndex];
     const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
-    const UniformFactors* const uniform =
-        battleUniform && !side.IsRetreating() && !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
-                !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
-            ? &*battleUniform
-            : nullptr;
+    const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
+                                                  !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
+                                                  !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
+                                              ? &*battleUniform
+                                              : nullptr;
     for (size_t i = 0; i < dueCount; ++i) {
       // Nothing has fallen since the walk that listed them among the living, and a salvo
       // prepared before moves no other group's time.
@@ -386,7 +386,9 @@ void EvaluateTriggers(CombatState& state, int turn) {
       const CombatWindow& w = window.Window();
       bool holds = false;
       switch (w.When) {
-        case WindowTrigger::BattleStart: holds = true; break;
+        case WindowTrigger::BattleStart:
+          holds = true;
+          break;
         case WindowTrigger::FirstCycles:
           holds = state.Time <= state.Rules.TurnLengthSeconds * w.Cycles + WindowState::Epsilon;
           break;
@@ -403,17 +405,21 @@ void EvaluateTriggers(CombatState& state, int turn) {
           }
           holds = power >= w.Threshold;
           break;
-        case WindowTrigger::RpsAdvantageApplied: holds = side.RpsAdvantageApplied; break;
+        case WindowTrigger::RpsAdvantageApplied:
+          holds = side.RpsAdvantageApplied;
+          break;
         case WindowTrigger::HealthLostSinceTrigger:
           holds = side.StartHealth > 0 && side.HealthLostSinceTrigger >= side.StartHealth * w.Threshold;
           break;
-        default: continue;
+        default:
+          continue;
       }
       const bool allowedYet = state.ResolvedSalvos >= w.EarliestSalvo;
       if (!window.Evaluate(holds, allowedYet)) continue;
       side.NoteArmed(w.Kind);
       if (w.When == WindowTrigger::HealthLostSinceTrigger) side.DrawDownHealthLost(w.Threshold * side.StartHealth);
-      state.Record(turn, CombatEventType::CrisisAbilityTriggered, side.SideIndex, std::string(WindowTriggerName(w.When)));
+      state.Record(turn, CombatEventType::CrisisAbilityTriggered, side.SideIndex,
+                   std::string(WindowTriggerName(w.When)));
     }
   }
 }

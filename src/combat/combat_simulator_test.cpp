@@ -23,7 +23,7 @@ bool HasEvent(const CombatReport& report, CombatEventType type, int turn, int si
 
 TEST(CombatSimulatorTest, FleetsThatCannotHurtEachOtherFightToTheCap) {
   CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 5, 10, 0)}),
-                            Fleet("d", {Group("g", ShipClass::Guardian, 5, 10, 0, 0, 0.5)}));
+                             Fleet("d", {Group("g", ShipClass::Guardian, 5, 10, 0, 0, 0.5)}));
   const CombatReport report = CombatSimulator::Run(setup);
   EXPECT_EQ(report.Outcome, CombatOutcome::Draw);
   EXPECT_EQ(report.TurnCount, 30);
@@ -38,7 +38,7 @@ TEST(CombatSimulatorTest, FleetsThatCannotHurtEachOtherFightToTheCap) {
 
 TEST(CombatSimulatorTest, TinyIntervalsAreHeldAtAFloorSoTheBattleEnds) {
   CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 5, 10, 0, 0, 1e-300)}),
-                            Fleet("d", {Group("g", ShipClass::Guardian, 5, 10, 0)}));
+                             Fleet("d", {Group("g", ShipClass::Guardian, 5, 10, 0)}));
   const CombatReport report = CombatSimulator::Run(setup);
   EXPECT_EQ(report.Outcome, CombatOutcome::Draw);
   const int expected = static_cast<int>(60.0 / CombatSimulator::MinimumAttackIntervalSeconds);
@@ -49,7 +49,7 @@ TEST(CombatSimulatorTest, TinyIntervalsAreHeldAtAFloorSoTheBattleEnds) {
 // health (the gun's side has lost a little morale by then).
 CombatSetup RetreatSetup() {
   return Battle(Fleet("player:local", {Group("r", ShipClass::Raider, 1, 1000, 10)}),
-               Fleet("d", {Group("gun", ShipClass::Civilian, 1, 1e6, 801, 0, 10)}));
+                Fleet("d", {Group("gun", ShipClass::Civilian, 1, 1e6, 801, 0, 10)}));
 }
 
 TEST(CombatSimulatorTest, AttackerAtTwentyPercentRetreatsAndLosesByRetreat) {
@@ -87,7 +87,7 @@ TEST(CombatSimulatorTest, RetreatWithoutFactorsEndsAtTheEndOfItsTurn) {
 
 TEST(CombatSimulatorTest, BothSidesRetreatingTogetherIsADraw) {
   CombatSetup setup = Battle(Fleet("a", {Group("gun", ShipClass::Civilian, 1, 1000, 800, 0, 10)}),
-                            Fleet("d", {Group("gun", ShipClass::Civilian, 1, 1000, 800, 0, 10)}));
+                             Fleet("d", {Group("gun", ShipClass::Civilian, 1, 1000, 800, 0, 10)}));
   const CombatReport report = CombatSimulator::Run(setup);
   EXPECT_TRUE(HasEvent(report, CombatEventType::RetreatStarted, 5, 0, "a"));
   EXPECT_TRUE(HasEvent(report, CombatEventType::RetreatStarted, 5, 1, "d"));
@@ -107,7 +107,7 @@ TEST(CombatSimulatorTest, RetreatRatioZeroMeansAnnihilationInstead) {
 
 TEST(CombatSimulatorTest, MutualDestructionInOneInstantIsADrawAndBothSalvosLand) {
   CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 10, 100)}),
-                            Fleet("d", {Group("w", ShipClass::Warship, 1, 10, 100)}));
+                             Fleet("d", {Group("w", ShipClass::Warship, 1, 10, 100)}));
   const CombatReport report = CombatSimulator::Run(setup);
   EXPECT_EQ(report.Outcome, CombatOutcome::Draw);
   EXPECT_EQ(report.TurnCount, 1);
@@ -143,8 +143,8 @@ TEST(CombatSimulatorTest, ASideWithOnlyRobotsLeftIsAnnihilated) {
 TEST(CombatSimulatorTest, TargetSwitchDelayPostponesTheSalvoAndCountsOneSwitch) {
   FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 50)});
   attacker.Groups[0].TargetSwitchDelaySeconds = 3;
-  CombatSetup setup = Battle(attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 10, 0),
-                                                   Group("w", ShipClass::Warship, 1, 1e6, 0)}));
+  CombatSetup setup = Battle(
+      attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 10, 0), Group("w", ShipClass::Warship, 1, 1e6, 0)}));
   setup.Rules = CombatRules{};
   setup.Rules->MaxTurns = 4;
   const CombatState state = CombatSimulator::Simulate(setup);
@@ -156,12 +156,13 @@ TEST(CombatSimulatorTest, TargetSwitchDelayPostponesTheSalvoAndCountsOneSwitch) 
 }
 
 TEST(CombatSimulatorTest, NegativeSwitchDelayOfABatteryMemberNeverTurnsTimeBack) {
-  FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 50), Group("c", ShipClass::Civilian, 1, 100, 1)});
+  FleetSnapshot attacker =
+      Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 50), Group("c", ShipClass::Civilian, 1, 100, 1)});
   attacker.Groups[0].TargetSwitchDelaySeconds = 3;
   attacker.Groups[1].TargetSwitchDelaySeconds = -5;
   for (auto& g : attacker.Groups) g.IsBatteryContributor = true;
-  CombatSetup setup = Battle(attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 10, 0),
-                                                   Group("w", ShipClass::Warship, 1, 1e6, 0)}));
+  CombatSetup setup = Battle(
+      attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 10, 0), Group("w", ShipClass::Warship, 1, 1e6, 0)}));
   setup.Rules = CombatRules{};
   setup.Rules->MaxTurns = 4;
   const CombatState state = CombatSimulator::Simulate(setup);
@@ -191,7 +192,8 @@ TEST(CombatSimulatorTest, TurnsFollowTheTurnLength) {
 }
 
 TEST(CombatSimulatorTest, BatteryFiresAsOneSalvoAndSharesTheDamage) {
-  FleetSnapshot attacker = Fleet("a", {Group("b1", ShipClass::Raider, 1, 100, 30), Group("b2", ShipClass::Civilian, 1, 100, 10)});
+  FleetSnapshot attacker =
+      Fleet("a", {Group("b1", ShipClass::Raider, 1, 100, 30), Group("b2", ShipClass::Civilian, 1, 100, 10)});
   for (auto& g : attacker.Groups) g.IsBatteryContributor = true;
   CombatSetup setup = Battle(attacker, Fleet("d", {Group("g", ShipClass::Guardian, 1, 1e6, 0)}));
   setup.Rules = CombatRules{};
@@ -206,14 +208,16 @@ TEST(CombatSimulatorTest, BatteryFiresAsOneSalvoAndSharesTheDamage) {
 
 TEST(CombatSimulatorTest, FirstSalvoNamesTheFirstGroupDueInGroupOrder) {
   // Both are due at once; the civilian's salvo is prepared before the raider's.
-  CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 1), Group("c", ShipClass::Civilian, 1, 100, 1)}),
-                             Fleet("d", {Group("g", ShipClass::Guardian, 1, 100, 1, 0, 3.0)}));
+  CombatSetup setup =
+      Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 1), Group("c", ShipClass::Civilian, 1, 100, 1)}),
+             Fleet("d", {Group("g", ShipClass::Guardian, 1, 100, 1, 0, 3.0)}));
   const CombatReport report = CombatSimulator::Run(setup);
   EXPECT_TRUE(HasEvent(report, CombatEventType::FirstSalvo, 1, 0, "r"));
 }
 
 TEST(CombatSimulatorTest, WindowsOpenAllBattleCountAUseForEverySalvoTheyActOn) {
-  FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 5, 1e6, 1), Group("w", ShipClass::Warship, 5, 1e6, 1, 0, 3.0)});
+  FleetSnapshot attacker =
+      Fleet("a", {Group("r", ShipClass::Raider, 5, 1e6, 1), Group("w", ShipClass::Warship, 5, 1e6, 1, 0, 3.0)});
   CombatWindow attack;
   attack.Kind = WindowEffect::AttackFactor;
   attack.Value = 2.0;
@@ -240,9 +244,9 @@ std::string Serialise(const CombatReport& r) {
     out += fmt::format("side {} {} {:.17g} {:.17g}\n", side.PlayerId, static_cast<int>(side.Outcome),
                        side.CompositionRps, side.FinalMorale.value_or(-1));
     for (const auto& g : side.Groups) {
-      out += fmt::format("  {} {} {:.17g} {:.17g} {:.17g} {} {} {} {} {}\n", g.UnitId, g.EndCount, g.EndHealth,
-                         g.DamageDealt, g.DamageTaken, g.SalvoCount, g.TargetSwitches, g.Intact, g.Damaged,
-                         g.Permanent);
+      out +=
+          fmt::format("  {} {} {:.17g} {:.17g} {:.17g} {} {} {} {} {}\n", g.UnitId, g.EndCount, g.EndHealth,
+                      g.DamageDealt, g.DamageTaken, g.SalvoCount, g.TargetSwitches, g.Intact, g.Damaged, g.Permanent);
     }
     const auto& p = side.RobotPool;
     out += fmt::format("  robots {} {:.17g} {} {} {}\n", p.EndCount, p.DamageDealt, p.SalvoCount, p.TargetSwitches,
@@ -251,7 +255,8 @@ std::string Serialise(const CombatReport& r) {
   for (const auto& reason : r.Reasons) {
     out += fmt::format("reason {} {:.17g}\n", static_cast<int>(reason.Type), reason.Ratio);
   }
-  for (const auto& e : r.Events) out += fmt::format("event {} {} {} {}\n", e.Turn, static_cast<int>(e.Type), e.SideIndex, e.Data);
+  for (const auto& e : r.Events)
+    out += fmt::format("event {} {} {} {}\n", e.Turn, static_cast<int>(e.Type), e.SideIndex, e.Data);
   return out;
 }
 
@@ -262,8 +267,9 @@ CombatSetup RandomBattle(uint32_t seed, int groupsPerSide) {
     FleetSnapshot f;
     f.OwnerId = owner;
     for (int i = 0; i < groupsPerSide; ++i) {
-      auto g = Group(owner + std::to_string(i), static_cast<ShipClass>(1 + rng() % 5), 1 + static_cast<int>(rng() % 200),
-                     uniform(50, 500), uniform(5, 80), uniform(0, 40), uniform(0.7, 4.5));
+      auto g =
+          Group(owner + std::to_string(i), static_cast<ShipClass>(1 + rng() % 5), 1 + static_cast<int>(rng() % 200),
+                uniform(50, 500), uniform(5, 80), uniform(0, 40), uniform(0.7, 4.5));
       g.Tonnage = uniform(1, 10);
       g.DamageReduction = uniform(0, 0.3);
       g.TargetSwitchDelaySeconds = rng() % 3 == 0 ? uniform(0, 2) : 0;

@@ -66,8 +66,7 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   for (size_t kind = 0; kind < windowsByKind_.size(); ++kind) {
     const auto& windows = windowsByKind_[kind];
     SteadyKind& steady = steady_[kind];
-    steady.Steady =
-        std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
+    steady.Steady = std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
     if (!steady.Steady) continue;
     // In window order, as the walk multiplies them.
     for (const WindowState* window : windows) steady.Product *= window->Window().Value;
@@ -82,7 +81,6 @@ void SideState::SettleSteadyUses() {
     steady.Reads = 0;
   }
 }
-
 
 SideState::HealthTotals SideState::Totals() const {
   HealthTotals totals{Robots.Health, Robots.Health};
@@ -132,7 +130,6 @@ bool SideState::HasStandingFrontline() const {
 
 double SideState::Morale() const { return Morale(Totals()); }
 
-
 double SideState::MoraleDamageFactor() const { return MoraleRules::DamageFactor(Morale()); }
 
 const GroupState* SideState::RobotAnchorGroup() const {
@@ -146,9 +143,7 @@ const GroupState* SideState::RobotAnchorGroup() const {
   return choice;
 }
 
-GroupState* SideState::RobotAnchorGroup() {
-  return const_cast<GroupState*>(std::as_const(*this).RobotAnchorGroup());
-}
+GroupState* SideState::RobotAnchorGroup() { return const_cast<GroupState*>(std::as_const(*this).RobotAnchorGroup()); }
 
 GroupState* SideState::LoopRobotAnchor() {
   if (!robotAnchor_ || robotAnchor_->IsDestroyed()) robotAnchor_ = RobotAnchorGroup();
@@ -169,8 +164,7 @@ CombatState::CombatState(const CombatSetup& setup)
       standardRuleset_(dynamic_cast<const StandardCombatRuleset*>(Ruleset) != nullptr) {
   for (size_t a = 0; a < kClasses; ++a) {
     for (size_t d = 0; d < kClasses; ++d) {
-      rpsTable_[a][d] =
-          DamageCalculator::RpsMultiplier(static_cast<ShipClass>(a), static_cast<ShipClass>(d), Rules);
+      rpsTable_[a][d] = DamageCalculator::RpsMultiplier(static_cast<ShipClass>(a), static_cast<ShipClass>(d), Rules);
     }
   }
   Sides.reserve(2);

@@ -73,9 +73,7 @@ struct GroupState {
   double CurrentShipAttack() const {
     return StartHealth <= 0 ? 0.0 : Snapshot->Attack * Snapshot->Count * HealthRatio();
   }
-  double CurrentDefense() const {
-    return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio();
-  }
+  double CurrentDefense() const { return StartHealth <= 0 ? 0.0 : Snapshot->Defense * Snapshot->Count * HealthRatio(); }
   int CurrentCount() const;
   double TakeDamage(double amount) {
     if (!(amount > 0)) return 0.0;
@@ -262,9 +260,7 @@ class SideState {
   // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
   // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
   // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
-  double LoopAttack(const GroupState& group) const {
-    return loopValues_[static_cast<size_t>(group.GroupIndex)].Attack;
-  }
+  double LoopAttack(const GroupState& group) const { return loopValues_[static_cast<size_t>(group.GroupIndex)].Attack; }
   double LoopDefenseBehind(const GroupState& target) const {
     return loopValues_[static_cast<size_t>(target.GroupIndex)].Defense + loopRobotDefense_;
   }
@@ -485,7 +481,7 @@ struct PendingSalvo {
   double Damage = 0.0;
   double RpsMultiplier = 1.0;
   std::vector<BatteryShare> Battery;  // empty: a single shooter
-  std::vector<SpreadHit> Spread;  // empty: the salvo hits Target alone
+  std::vector<SpreadHit> Spread;      // empty: the salvo hits Target alone
 
   int ShooterSide() const { return RobotShooter ? RobotShooter->SideIndex : Shooter->SideIndex; }
 };

@@ -84,7 +84,7 @@ inline FleetSnapshot TenGroupFleet(const std::string& owner) {
 // A valid one-group battle that tests break one field at a time.
 inline CombatSetup SimpleSetup() {
   return Battle(Fleet("player:local", {Group("raider", ShipClass::Raider, 10, 100, 10)}),
-               Fleet("creature:1", {Group("guardian", ShipClass::Guardian, 10, 100, 10)}));
+                Fleet("creature:1", {Group("guardian", ShipClass::Guardian, 10, 100, 10)}));
 }
 
 }  // namespace QuarnHalvane::Combat::Testing

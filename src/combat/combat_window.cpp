@@ -6,13 +6,20 @@ namespace QuarnHalvane::Combat {
 
 std::string_view WindowTriggerName(WindowTrigger trigger) {
   switch (trigger) {
-    case WindowTrigger::BattleStart: return "BattleStart";
-    case WindowTrigger::FirstCycles: return "FirstCycles";
-    case WindowTrigger::OwnHealthBelow: return "OwnHealthBelow";
-    case WindowTrigger::OwnHealthAtLeast: return "OwnHealthAtLeast";
-    case WindowTrigger::PowerRatioAtLeast: return "PowerRatioAtLeast";
-    case WindowTrigger::RpsAdvantageApplied: return "RpsAdvantageApplied";
-    case WindowTrigger::HealthLostSinceTrigger: return "HealthLostSinceTrigger";
+    case WindowTrigger::BattleStart:
+      return "BattleStart";
+    case WindowTrigger::FirstCycles:
+      return "FirstCycles";
+    case WindowTrigger::OwnHealthBelow:
+      return "OwnHealthBelow";
+    case WindowTrigger::OwnHealthAtLeast:
+      return "OwnHealthAtLeast";
+    case WindowTrigger::PowerRatioAtLeast:
+      return "PowerRatioAtLeast";
+    case WindowTrigger::RpsAdvantageApplied:
+      return "RpsAdvantageApplied";
+    case WindowTrigger::HealthLostSinceTrigger:
+      return "HealthLostSinceTrigger";
   }
   return {};
 }

@@ -58,7 +58,8 @@ double FleetDamageBonuses::GroupBonus(const GroupState& group, const RallyDamage
   double formationPart = 0.0;
   if (CompositionRps::IsOrdinaryWarship(shipClass)) {
     if (rally) {
-      if (rally->FormationGroups && index < rally->FormationGroups->size()) formationPart = (*rally->FormationGroups)[index];
+      if (rally->FormationGroups && index < rally->FormationGroups->size())
+        formationPart = (*rally->FormationGroups)[index];
     } else {
       formationPart = formation;
     }
@@ -68,8 +69,7 @@ double FleetDamageBonuses::GroupBonus(const GroupState& group, const RallyDamage
 
 void FleetDamageBonuses::Apply(const CombatState& state, PendingSalvo& salvo) {
   const int sideIndex = salvo.ShooterSide();
-  const RallyDamageBonuses* rally =
-      sideIndex == 0 && state.Setup->RallyAttack ? &*state.Setup->RallyAttack : nullptr;
+  const RallyDamageBonuses* rally = sideIndex == 0 && state.Setup->RallyAttack ? &*state.Setup->RallyAttack : nullptr;
   const double formation = state.Sides[static_cast<size_t>(sideIndex)].FormationDamageBonus;
   if (!rally && formation == 0) return;
   if (salvo.RobotShooter) {
@@ -166,7 +166,8 @@ double CombatMetrics::RemainingPower(const CombatState& state, const SideState& 
     if (group.IsDestroyed()) continue;
     const GroupState* target = TargetSelector::SelectTarget(group.Snapshot->ShipClass, enemy);
     if (!target) continue;
-    const double rps = DamageCalculator::RpsMultiplier(group.Snapshot->ShipClass, target->Snapshot->ShipClass, state.Rules);
+    const double rps =
+        DamageCalculator::RpsMultiplier(group.Snapshot->ShipClass, target->Snapshot->ShipClass, state.Rules);
     const double salvo = DamageCalculator::SalvoDamage(group.CurrentShipAttack(), enemy.DefenseBehind(target), rps,
                                                        target->Snapshot->DamageReduction);
     // The interval the group fires at, floor included.

@@ -38,10 +38,14 @@ struct DamageCalculator {
 struct TargetSelector {
   static ShipClass PreyOf(ShipClass hunter) {
     switch (hunter) {
-      case ShipClass::Raider: return ShipClass::Guardian;
-      case ShipClass::Guardian: return ShipClass::Warship;
-      case ShipClass::Warship: return ShipClass::Raider;
-      default: return ShipClass::Any;
+      case ShipClass::Raider:
+        return ShipClass::Guardian;
+      case ShipClass::Guardian:
+        return ShipClass::Warship;
+      case ShipClass::Warship:
+        return ShipClass::Raider;
+      default:
+        return ShipClass::Any;
     }
   }
   static ShipClass SecondChoiceOf(ShipClass hunter) { return hunter; }

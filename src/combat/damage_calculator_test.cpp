@@ -47,8 +47,8 @@ TEST(DamageCalculatorTest, SalvoDamage) {
     double attack, defense, rps, reduction, expected;
   };
   const Case cases[] = {
-      {100, 100, 1, 0, 50}, {100, 0, 1, 0, 100}, {100, 0, 1, 0.3, 70},
-      {100, 0, 1.25, 0, 125}, {0, 0, 1, 0, 0},   {-5, 10, 1, 0, 0},
+      {100, 100, 1, 0, 50},   {100, 0, 1, 0, 100}, {100, 0, 1, 0.3, 70},
+      {100, 0, 1.25, 0, 125}, {0, 0, 1, 0, 0},     {-5, 10, 1, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(DamageCalculator::SalvoDamage(c.attack, c.defense, c.rps, c.reduction), c.expected);

@@ -53,12 +53,18 @@ WeaponCost ExclusiveWeaponRules::NextCost(const ExclusiveWeapon* weapon) {
   if (weapon->Level < 30) return {5, 20'000};
   if (weapon->Level < 40) return {8, 40'000};
   switch (weapon->Stars) {
-    case 0: return {50, 100'000};
-    case 1: return {100, 200'000};
-    case 2: return {150, 400'000};
-    case 3: return {200, 800'000};
-    case 4: return {300, 1'600'000};
-    default: return {0, 0};
+    case 0:
+      return {50, 100'000};
+    case 1:
+      return {100, 200'000};
+    case 2:
+      return {150, 400'000};
+    case 3:
+      return {200, 800'000};
+    case 4:
+      return {300, 1'600'000};
+    default:
+      return {0, 0};
   }
 }
 

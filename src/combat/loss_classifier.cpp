@@ -17,11 +17,16 @@ int RoundCount(double value) { return static_cast<int>(Engine::RoundHalfAwayFrom
 
 double LossClassifier::PermanentShareFor(CombatOutcome outcome) {
   switch (outcome) {
-    case CombatOutcome::Victory: return 0.1;
-    case CombatOutcome::VictoryByRetreat: return 0.2;
-    case CombatOutcome::Draw: return 0.35;
-    case CombatOutcome::DefeatByRetreat: return 0.45;
-    case CombatOutcome::Defeat: return 0.7;
+    case CombatOutcome::Victory:
+      return 0.1;
+    case CombatOutcome::VictoryByRetreat:
+      return 0.2;
+    case CombatOutcome::Draw:
+      return 0.35;
+    case CombatOutcome::DefeatByRetreat:
+      return 0.45;
+    case CombatOutcome::Defeat:
+      return 0.7;
   }
   return 0.35;
 }

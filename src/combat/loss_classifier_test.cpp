@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassifyCase{10, 0.42, O::Victory, 0.5, {4, 6, 0}}, ClassifyCase{3, 0.0, O::Draw, 0, {0, 2, 1}},
                       ClassifyCase{10, 0.95, O::Defeat, 0, {9, 0, 1}}, ClassifyCase{0, 0.0, O::Defeat, 0, {0, 0, 0}},
                       ClassifyCase{10, 1.0, O::Defeat, 0, {10, 0, 0}},
-                      ClassifyCase{10, 0.0, O::DefeatByRetreat, 0, {0, 5, 5}},  // 4.5 rounds up
-                      ClassifyCase{10, 0.0, O::Defeat, 2.0, {0, 10, 0}},      // reduction clamps to 1
+                      ClassifyCase{10, 0.0, O::DefeatByRetreat, 0, {0, 5, 5}},   // 4.5 rounds up
+                      ClassifyCase{10, 0.0, O::Defeat, 2.0, {0, 10, 0}},         // reduction clamps to 1
                       ClassifyCase{10, 0.0, static_cast<O>(9), 0, {0, 6, 4}}));  // unknown reads as 0.35
 
 TEST(LossClassifierTest, MirrorAndShares) {
@@ -69,9 +69,14 @@ TEST(ProportionalLossesTest, Allocate) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {{3, 3, 3}, 4, 0, {2, 1, 1}}, {{3, 3, 3}, 4, 2, {1, 1, 2}},   {{3, 3, 3}, 4, 7, {1, 1, 2}},
-      {{10, 0, 5}, 7, 0, {5, 0, 2}}, {{10, 0, 5}, 99, 1, {10, 0, 5}}, {{10, 0, 5}, -3, 0, {0, 0, 0}},
-      {{}, 5, 0, {}},               {{1, 1}, 1, -4, {1, 0}},
+      {{3, 3, 3}, 4, 0, {2, 1, 1}},
+      {{3, 3, 3}, 4, 2, {1, 1, 2}},
+      {{3, 3, 3}, 4, 7, {1, 1, 2}},
+      {{10, 0, 5}, 7, 0, {5, 0, 2}},
+      {{10, 0, 5}, 99, 1, {10, 0, 5}},
+      {{10, 0, 5}, -3, 0, {0, 0, 0}},
+      {{}, 5, 0, {}},
+      {{1, 1}, 1, -4, {1, 0}},
       {{2000000000, 2000000000, 2000000000}, 2000000000, 0, {666666668, 666666666, 666666666}},
   };
   for (const auto& c : cases) {

@@ -44,8 +44,8 @@ bool AimAtFrontline(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salv
   AimEvery(v.shooters, target->Snapshot->ShipClass);
   const double defence = ruleset.DefenceAgainst(v.state, v.enemy, target);
   const double base = DamageCalculator::SalvoDamage(v.attack, defence, 1.0, target->Snapshot->DamageReduction);
-  const double taken = CombatWindows::Read(v.state, v.enemy, target->GroupIndex, WindowEffect::DamageTakenFactor,
-                                           v.time, v.touched);
+  const double taken =
+      CombatWindows::Read(v.state, v.enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, v.time, v.touched);
   const double negate =
       CombatWindows::ReadArmed(v.enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage, v.touched);
   FillShooters(v, salvo);
@@ -66,9 +66,9 @@ bool Engage(Volley& v, const ICombatRuleset& ruleset, PendingSalvo& salvo) {
   const double defence = v.enemy.OrdinaryWarshipDefense() + v.enemy.Robots.CurrentDefense();
   // A side without attack passes nothing, also when the enemy's defence is negative.
   const double pass = v.attack <= 0 || v.attack + defence <= 0 ? 0.0 : v.attack / (v.attack + defence);
-  const double rps = v.state.CompositionRpsFor(v.side.SideIndex) *
-                     CombatWindows::Read(v.state, v.side, v.shooters.front()->GroupIndex, WindowEffect::RpsFactor,
-                                         v.time, v.touched);
+  const double rps =
+      v.state.CompositionRpsFor(v.side.SideIndex) *
+      CombatWindows::Read(v.state, v.side, v.shooters.front()->GroupIndex, WindowEffect::RpsFactor, v.time, v.touched);
   if (rps > 1) v.side.RpsAdvantageApplied = true;
   const double damage = Withdrawing(v, pass * v.attack * rps * v.amplify);
   AimEvery(v.shooters, targets.front().Target->Snapshot->ShipClass);
@@ -130,8 +130,9 @@ void PvpCombatRuleset::PrepareShipSalvos(CombatState& state, SideState& side, co
   for (BatteryShare& share : shares) {
     share.Share = v.attack <= 0 ? 1.0 / static_cast<double>(due.size()) : share.Share / v.attack;
   }
-  const bool prepared = v.enemy.HasStandingFrontline() || v.enemy.Robots.HoldsTheLine() ? AimAtFrontline(v, *this, salvo)
-                                                                                        : Engage(v, *this, salvo);
+  const bool prepared = v.enemy.HasStandingFrontline() || v.enemy.Robots.HoldsTheLine()
+                            ? AimAtFrontline(v, *this, salvo)
+                            : Engage(v, *this, salvo);
   // Every window the volley read is used once, whether or not a salvo came out.
   CombatWindows::Settle(v.touched);
   if (!prepared) into.DropLast();

@@ -21,9 +21,9 @@ CombatSetup PvpBattle(FleetSnapshot attacker, FleetSnapshot defender, int turns)
 }
 
 TEST(PvpCombatRulesetTest, CombinedSalvoSpreadsOverEnemyWarshipsByHealth) {
-  CombatSetup setup = PvpBattle(Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)}),
-                                Fleet("d", {Group("x", ShipClass::Raider, 1, 300, 0, 50), Group("y", ShipClass::Raider, 1, 100, 0, 50)}),
-                                1);
+  CombatSetup setup = PvpBattle(
+      Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)}),
+      Fleet("d", {Group("x", ShipClass::Raider, 1, 300, 0, 50), Group("y", ShipClass::Raider, 1, 100, 0, 50)}), 1);
   const CombatState state = CombatSimulator::Simulate(setup);
   // Attack 100 against defence 100 passes half: 50, split 3 : 1 by health.
   EXPECT_DOUBLE_EQ(state.Defender().Groups[0].DamageTaken, 37.5);
@@ -54,8 +54,9 @@ TEST(PvpCombatRulesetTest, CompositionAdvantageSetsTheFlagInSpreadFire) {
 TEST(PvpCombatRulesetTest, FrontAndRobotsDrawTheCombinedSalvo) {
   auto front = Group("front", ShipClass::Civilian, 1, 1000, 0);
   front.IsFrontline = true;
-  CombatSetup setup = PvpBattle(Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)}),
-                                Fleet("d", {Group("g", ShipClass::Guardian, 1, 1000, 0), front}), 1);
+  CombatSetup setup =
+      PvpBattle(Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)}),
+                Fleet("d", {Group("g", ShipClass::Guardian, 1, 1000, 0), front}), 1);
   CombatState state = CombatSimulator::Simulate(setup);
   EXPECT_DOUBLE_EQ(state.Defender().Groups[1].DamageTaken, 100.0);
   EXPECT_EQ(state.Defender().Groups[0].DamageTaken, 0.0);
@@ -72,9 +73,10 @@ TEST(PvpCombatRulesetTest, FrontAndRobotsDrawTheCombinedSalvo) {
 }
 
 TEST(PvpCombatRulesetTest, WarshipTargetsAreCoveredByTheWholeLine) {
-  CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 10)}),
-                             Fleet("d", {Group("g", ShipClass::Guardian, 2, 100, 0, 5), Group("w", ShipClass::Warship, 1, 100, 0, 7),
-                                         Group("c", ShipClass::Civilian, 1, 100, 0, 100)}));
+  CombatSetup setup =
+      Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 10)}),
+             Fleet("d", {Group("g", ShipClass::Guardian, 2, 100, 0, 5), Group("w", ShipClass::Warship, 1, 100, 0, 7),
+                         Group("c", ShipClass::Civilian, 1, 100, 0, 100)}));
   RobotPoolSnapshot robots;
   robots.Count = 3;
   robots.Health = 10;
@@ -93,7 +95,8 @@ TEST(PvpCombatRulesetTest, ReadWindowsAreUsedOncePerCombinedSalvo) {
   boost.Kind = WindowEffect::AttackFactor;
   boost.Value = 1.5;
   boost.MaxUses = 1;
-  FleetSnapshot attacker = Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)});
+  FleetSnapshot attacker =
+      Fleet("a", {Group("r1", ShipClass::Raider, 1, 100, 60), Group("r2", ShipClass::Raider, 1, 100, 40)});
   attacker.Windows = {boost};
   CombatSetup setup = PvpBattle(attacker, Fleet("d", {Group("x", ShipClass::Raider, 1, 1e6, 0)}), 2);
   const CombatState state = CombatSimulator::Simulate(setup);

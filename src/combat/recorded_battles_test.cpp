@@ -78,8 +78,8 @@ struct FleetCase {
 
 CombatWindow RandomWindow(Dice& dice, int groups) {
   static const std::vector<WindowTrigger> triggers{
-      WindowTrigger::BattleStart,       WindowTrigger::FirstCycles,         WindowTrigger::OwnHealthBelow,
-      WindowTrigger::OwnHealthAtLeast,  WindowTrigger::PowerRatioAtLeast,   WindowTrigger::RpsAdvantageApplied,
+      WindowTrigger::BattleStart,           WindowTrigger::FirstCycles,       WindowTrigger::OwnHealthBelow,
+      WindowTrigger::OwnHealthAtLeast,      WindowTrigger::PowerRatioAtLeast, WindowTrigger::RpsAdvantageApplied,
       WindowTrigger::HealthLostSinceTrigger};
   CombatWindow w;
   w.When = dice.Pick(triggers);
@@ -87,10 +87,18 @@ CombatWindow RandomWindow(Dice& dice, int groups) {
   w.Cycles = dice.Int(0, 6);
   switch (w.When) {
     case WindowTrigger::OwnHealthBelow:
-    case WindowTrigger::OwnHealthAtLeast: w.Threshold = dice.Real(0.2, 0.95); break;
-    case WindowTrigger::PowerRatioAtLeast: w.Threshold = dice.Real(0.4, 2.5); break;
-    case WindowTrigger::HealthLostSinceTrigger: w.Threshold = dice.Real(0.02, 0.2); break;
-    default: w.Threshold = dice.Real(0, 1); break;
+    case WindowTrigger::OwnHealthAtLeast:
+      w.Threshold = dice.Real(0.2, 0.95);
+      break;
+    case WindowTrigger::PowerRatioAtLeast:
+      w.Threshold = dice.Real(0.4, 2.5);
+      break;
+    case WindowTrigger::HealthLostSinceTrigger:
+      w.Threshold = dice.Real(0.02, 0.2);
+      break;
+    default:
+      w.Threshold = dice.Real(0, 1);
+      break;
   }
   const int subject = dice.Int(0, 9);
   if (subject < 5) {
@@ -167,8 +175,8 @@ CombatSetup FleetBattle(const FleetCase& c) {
     rules.TurnLengthSeconds = dice.Pick(std::vector<double>{2.0, 2.0, 1.5, 3.0});
     rules.MaxTurns = dice.Pick(std::vector<int>{30, 30, 5, 12, 45});
     rules.RetreatHealthRatio = dice.Pick(std::vector<double>{0.2, 0.2, 0.0, 0.35, 0.5});
-    rules.RetreatDamageFactors = dice.Pick(std::vector<std::vector<double>>{
-        {0.66, 0.33, 0.0}, {}, {0.5}, {0.9, 0.7, 0.5, 0.3, 0.1}});
+    rules.RetreatDamageFactors =
+        dice.Pick(std::vector<std::vector<double>>{{0.66, 0.33, 0.0}, {}, {0.5}, {0.9, 0.7, 0.5, 0.3, 0.1}});
     rules.RpsAdvantage = dice.Pick(std::vector<double>{0.25, 0.25, 0.9, -0.1, 0.4});
     rules.RpsAdvantageCap = dice.Pick(std::vector<double>{0.6, 0.3});
     rules.MaxWindowAmplification = dice.Pick(std::vector<double>{1.5, 0.0, 1.2, 2.0});
@@ -215,27 +223,19 @@ const std::vector<FleetCase>& FleetCases() {
     std::vector<FleetCase> list;
     // name, seed, groups a/d, pvp, rally, windows, sturdiness
     const FleetCase fixed[] = {
-        {"fleet-duel", 11, 1, 1, false, false, 0, 1},
-        {"fleet-duel-pvp", 12, 1, 2, true, false, 1, 1},
-        {"fleet-small", 13, 3, 4, false, false, 2, 1},
-        {"fleet-small-pvp", 14, 4, 3, true, false, 2, 1},
-        {"fleet-ten", 15, 10, 10, false, false, 4, 1},
-        {"fleet-ten-pvp", 16, 10, 10, true, false, 4, 1},
-        {"fleet-ten-long", 22, 10, 10, false, false, 4, 40},
-        {"fleet-ten-long-pvp", 23, 10, 10, true, false, 4, 40},
-        {"fleet-rally", 17, 8, 6, false, true, 3, 1},
-        {"fleet-rally-pvp", 18, 6, 8, true, true, 3, 1},
-        {"fleet-lopsided", 19, 2, 14, false, false, 5, 1},
-        {"fleet-wide", 20, 24, 24, false, false, 6, 1},
-        {"fleet-wide-pvp", 21, 24, 24, true, true, 6, 1},
-        {"fleet-wide-long", 24, 24, 24, false, true, 6, 25},
+        {"fleet-duel", 11, 1, 1, false, false, 0, 1},        {"fleet-duel-pvp", 12, 1, 2, true, false, 1, 1},
+        {"fleet-small", 13, 3, 4, false, false, 2, 1},       {"fleet-small-pvp", 14, 4, 3, true, false, 2, 1},
+        {"fleet-ten", 15, 10, 10, false, false, 4, 1},       {"fleet-ten-pvp", 16, 10, 10, true, false, 4, 1},
+        {"fleet-ten-long", 22, 10, 10, false, false, 4, 40}, {"fleet-ten-long-pvp", 23, 10, 10, true, false, 4, 40},
+        {"fleet-rally", 17, 8, 6, false, true, 3, 1},        {"fleet-rally-pvp", 18, 6, 8, true, true, 3, 1},
+        {"fleet-lopsided", 19, 2, 14, false, false, 5, 1},   {"fleet-wide", 20, 24, 24, false, false, 6, 1},
+        {"fleet-wide-pvp", 21, 24, 24, true, true, 6, 1},    {"fleet-wide-long", 24, 24, 24, false, true, 6, 25},
     };
     list.assign(std::begin(fixed), std::end(fixed));
     for (uint32_t i = 0; i < 120; ++i) {
       Dice shape(1000 + i);
       list.push_back({fmt::format("fleet-random-{}", i), 5000 + i * 7919, shape.Int(1, 16), shape.Int(1, 16),
-                      shape.Chance(40), shape.Chance(25), shape.Int(0, 6),
-                      shape.Chance(35) ? shape.Real(4, 40) : 1.0});
+                      shape.Chance(40), shape.Chance(25), shape.Int(0, 6), shape.Chance(35) ? shape.Real(4, 40) : 1.0});
     }
     return list;
   }();
@@ -273,8 +273,8 @@ std::vector<SquadSnapshot> RandomSquads(Dice& dice, int count) {
     const size_t pick = static_cast<size_t>(dice.Int(0, static_cast<int>(slots.size()) - 1));
     const SquadSlot slot = slots[pick];
     slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(pick));
-    const std::string captain = dice.Chance(85) ? skills[static_cast<size_t>(dice.Int(0, 10))].CaptainId()
-                                                : fmt::format("CAP_X{}", i);
+    const std::string captain =
+        dice.Chance(85) ? skills[static_cast<size_t>(dice.Int(0, 10))].CaptainId() : fmt::format("CAP_X{}", i);
     // One draw a statement: the order of a call's arguments is the compiler's choice.
     const int level = dice.Int(1, 150);
     const double reduction = dice.Real(0, 0.3);
@@ -289,9 +289,9 @@ std::vector<SquadSnapshot> RandomSquads(Dice& dice, int count) {
     s.AttackIntervalSeconds = dice.Real(0.8, 3.5);
     for (int w = dice.Int(0, 2); w > 0; --w) {
       SquadHealthWindow window;
-      window.When = dice.Chance(80) ? (dice.Chance(50) ? SquadWindowTrigger::OwnHealthBelow
-                                                       : SquadWindowTrigger::OwnHealthAtLeast)
-                                    : SquadWindowTrigger::BattleStart;
+      window.When = dice.Chance(80)
+                        ? (dice.Chance(50) ? SquadWindowTrigger::OwnHealthBelow : SquadWindowTrigger::OwnHealthAtLeast)
+                        : SquadWindowTrigger::BattleStart;
       window.Kind = dice.Chance(85) ? SquadWindowEffect::DamageTakenFactor : SquadWindowEffect::AttackFactor;
       window.Threshold = dice.Real(0.2, 0.9);
       window.Value = dice.Real(0.6, 1.3);
@@ -305,8 +305,8 @@ std::vector<SquadSnapshot> RandomSquads(Dice& dice, int count) {
 }
 
 std::string EffectText(const SquadEffect& e) {
-  return fmt::format("[{} {} {:a} {:a} {}]", static_cast<int>(e.Kind()), e.SourceCaptainId(), e.Value(),
-                     e.ExpiresAt(), e.RequiresLivingSource());
+  return fmt::format("[{} {} {:a} {:a} {}]", static_cast<int>(e.Kind()), e.SourceCaptainId(), e.Value(), e.ExpiresAt(),
+                     e.RequiresLivingSource());
 }
 
 // Every step of the battle: the shots landed, manual casts, and the whole state of every squad.
@@ -355,8 +355,7 @@ std::string SquadLog(const std::shared_ptr<SquadTeam>& player, const std::shared
     teams();
   }
   const SquadBattleResult& result = *battle.Result();
-  log += fmt::format("end {} {:a} {}\n", static_cast<int>(result.Outcome), result.ElapsedSeconds,
-                     result.StoppedOnTime);
+  log += fmt::format("end {} {:a} {}\n", static_cast<int>(result.Outcome), result.ElapsedSeconds, result.StoppedOnTime);
   return log;
 }
 
@@ -369,8 +368,8 @@ std::string SquadRecord(const SquadCase& c) {
       const auto& source = player->Squads()[static_cast<size_t>(dice.Int(0, c.playerSquads - 1))];
       squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, source->CaptainId(), 0.07,
                                                        SquadEffect::NoEnd, true));
-      squad->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "CAP_NOBODY", 0.05, 30.0,
-                                                       true));
+      squad->Apply(
+          std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "CAP_NOBODY", 0.05, 30.0, true));
     }
   }
   SquadBattleRules rules;
@@ -428,9 +427,7 @@ struct Record {
 };
 
 // The benchmarks' fleet battle.
-CombatSetup BenchmarkFleetBattle() {
-  return Testing::Battle(Testing::TenGroupFleet("a"), Testing::TenGroupFleet("d"));
-}
+CombatSetup BenchmarkFleetBattle() { return Testing::Battle(Testing::TenGroupFleet("a"), Testing::TenGroupFleet("d")); }
 
 std::vector<Record> AllRecords() {
   std::vector<Record> records;

@@ -6,8 +6,8 @@ namespace QuarnHalvane::Combat {
 
 const Engine::Json::EnumNames<ShipClass>& JsonEnumNames(Engine::Json::Tag<ShipClass>) {
   static const Engine::Json::EnumNames<ShipClass> names{
-      {ShipClass::Any, "Any"},           {ShipClass::Raider, "Raider"},     {ShipClass::Guardian, "Guardian"},
-      {ShipClass::Warship, "Warship"},   {ShipClass::Civilian, "Civilian"}, {ShipClass::Structure, "Structure"},
+      {ShipClass::Any, "Any"},         {ShipClass::Raider, "Raider"},     {ShipClass::Guardian, "Guardian"},
+      {ShipClass::Warship, "Warship"}, {ShipClass::Civilian, "Civilian"}, {ShipClass::Structure, "Structure"},
   };
   return names;
 }

@@ -21,6 +21,7 @@ class SquadArgumentError : public Engine::ArgumentError {
       : Engine::ArgumentError(paramName, message, Engine::ParamNameNote::None), kind(kind) {}
 
   SquadArgumentErrorKind Kind() const { return kind; }
+
  private:
   SquadArgumentErrorKind kind;
 };

@@ -188,8 +188,7 @@ void SquadBattle::CastArenaPhase(double at) {
       copiedAllies.CopyRuntimeFrom(allies);
       copiedEnemies.CopyRuntimeFrom(enemies);
       SquadState* copy = copiedAllies.At(squad->Slot());
-      SquadTeam& targetTeam =
-          squad->Skill->Target() == SquadSkillTarget::ReachableEnemy ? copiedEnemies : copiedAllies;
+      SquadTeam& targetTeam = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy ? copiedEnemies : copiedAllies;
       SquadSkillResolver::Cast(*copy->Skill, *copy, copy->SkillRank(), copiedAllies, *targetTeam.At(target->Slot()),
                                at);
       changes.push_back({squad, nullptr, copy->SkillReadyTime});
@@ -301,7 +300,8 @@ SquadBattleOutcome SquadBattle::ArenaOutcome() const {
   };
   const Totals own = totals(*player);
   const Totals theirs = totals(*enemy);
-  if (own.units != theirs.units) return own.units > theirs.units ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;
+  if (own.units != theirs.units)
+    return own.units > theirs.units ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;
   const double d = Ratio(own.health, own.start) - Ratio(theirs.health, theirs.start);
   if (d == 0) return SquadBattleOutcome::Draw;
   return d > 0 ? SquadBattleOutcome::Victory : SquadBattleOutcome::Defeat;

@@ -163,7 +163,8 @@ TEST(SquadBattleTest, HarmlessTeamsRunOutOfTime) {
   for (const Case c : {Case{false, SquadBattleOutcome::Defeat}, Case{true, SquadBattleOutcome::Draw}}) {
     SquadSnapshot harmless = Plain();
     harmless.Attack = 0;
-    const SquadBattleResult result = SquadSimulator::Simulate(Team("p", {harmless}), Team("e", {harmless}), Rules(c.arena));
+    const SquadBattleResult result =
+        SquadSimulator::Simulate(Team("p", {harmless}), Team("e", {harmless}), Rules(c.arena));
     EXPECT_EQ(result.Outcome, c.outcome);
     EXPECT_DOUBLE_EQ(result.ElapsedSeconds, 180);
     EXPECT_TRUE(result.StoppedOnTime);
@@ -234,8 +235,8 @@ TEST(SquadBattleTest, ShotsThroughShieldsAndSalvoFactors) {
   units.ArenaSalvoFactor = 1.5;
   auto player = Team("p", {units});
   auto enemy = Team("e", {Plain()});
-  enemy->At(S::FrontLeft)->Apply(
-      std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "X", 0.2, SquadEffect::NoEnd, false));
+  enemy->At(S::FrontLeft)
+      ->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "X", 0.2, SquadEffect::NoEnd, false));
   SquadBattle battle(player, enemy, Rules(true));
   battle.Step();
   battle.Step();
@@ -391,9 +392,9 @@ std::shared_ptr<SquadTeam> MixedTeam(const std::string& owner, uint32_t seed) {
   const auto& skills = SquadSkill::All();
   std::vector<SquadSnapshot> squads;
   for (S slot : SquadTeam::AllSlots) {
-    SquadSnapshot s = SquadSnapshot::FromLevel(skills[next() % skills.size()].CaptainId(), slot,
-                                               static_cast<int>(1 + next() % 120), (next() % 31) / 100.0,
-                                               static_cast<int>(1 + next() % 5));
+    SquadSnapshot s =
+        SquadSnapshot::FromLevel(skills[next() % skills.size()].CaptainId(), slot, static_cast<int>(1 + next() % 120),
+                                 (next() % 31) / 100.0, static_cast<int>(1 + next() % 5));
     s.SimulationUnits = static_cast<int>(next() % 3 == 0 ? 0 : 5 + next() % 20);
     s.ArenaSalvoFactor = 0.8 + (next() % 50) / 100.0;
     s.AttackIntervalSeconds = 1.5 + (next() % 20) / 10.0;

@@ -59,9 +59,8 @@ const RecordFields<SquadHealthWindow>& JsonFields(Tag<SquadHealthWindow>) {
 
 const EnumNames<SquadSlot>& JsonEnumNames(Tag<SquadSlot>) {
   static const EnumNames<SquadSlot> names{
-      {SquadSlot::FrontLeft, "FrontLeft"},   {SquadSlot::FrontRight, "FrontRight"},
-      {SquadSlot::BackLeft, "BackLeft"},     {SquadSlot::BackCenter, "BackCenter"},
-      {SquadSlot::BackRight, "BackRight"},
+      {SquadSlot::FrontLeft, "FrontLeft"},   {SquadSlot::FrontRight, "FrontRight"}, {SquadSlot::BackLeft, "BackLeft"},
+      {SquadSlot::BackCenter, "BackCenter"}, {SquadSlot::BackRight, "BackRight"},
   };
   return names;
 }

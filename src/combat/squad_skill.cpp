@@ -68,8 +68,11 @@ SquadList SquadSkillResolver::Targets(const SquadSkill* skill, SquadState* caste
   }
   switch (skill->Target()) {
     case SquadSkillTarget::AllAllies:
-    case SquadSkillTarget::Ally: return allies.LivingSquads();
-    case SquadSkillTarget::Self: targets.push_back(caster); break;
+    case SquadSkillTarget::Ally:
+      return allies.LivingSquads();
+    case SquadSkillTarget::Self:
+      targets.push_back(caster);
+      break;
     case SquadSkillTarget::LowestAlly: {
       SquadState* lowest = allies.LowestHealthRatio();
       if (lowest && lowest->HealthRatio() < 1) targets.push_back(lowest);
@@ -91,8 +94,10 @@ SquadState* SquadSkillResolver::PickTarget(const SquadSkill& skill, const SquadL
   switch (skill.Target()) {
     case SquadSkillTarget::AllAllies:
     case SquadSkillTarget::Self:
-    case SquadSkillTarget::LowestAlly: return valid.front();
-    case SquadSkillTarget::Ally: return LowestRatio(valid);
+    case SquadSkillTarget::LowestAlly:
+      return valid.front();
+    case SquadSkillTarget::Ally:
+      return LowestRatio(valid);
     case SquadSkillTarget::ReachableEnemy: {
       if (skill.Kind() != SquadSkillKind::SonVurus) {
         SquadState* basic = enemies.SelectTarget();
@@ -104,8 +109,8 @@ SquadState* SquadSkillResolver::PickTarget(const SquadSkill& skill, const SquadL
   return nullptr;
 }
 
-SquadState* SquadSkillResolver::AutoTarget(const SquadSkill* skill, SquadState* caster,
-                                           const SquadTeam& allies, const SquadTeam& enemies) {
+SquadState* SquadSkillResolver::AutoTarget(const SquadSkill* skill, SquadState* caster, const SquadTeam& allies,
+                                           const SquadTeam& enemies) {
   const SquadList valid = Targets(skill, caster, allies, enemies);
   return valid.empty() ? nullptr : PickTarget(*skill, valid, enemies);
 }
@@ -142,15 +147,33 @@ void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int 
   };
   switch (skill.Kind()) {
     case SquadSkillKind::AtesEmri:
-    case SquadSkillKind::EnerjiYuku: onEveryAlly(SquadEffectKind::AttackBonus); break;
-    case SquadSkillKind::CelikKubbe: onEveryAlly(SquadEffectKind::DamageReduction); break;
-    case SquadSkillKind::HurdaKalkani: target.Apply(make(SquadEffectKind::OneHitShield, v, SquadEffect::NoEnd)); break;
-    case SquadSkillKind::AcilTahliye: target.Heal(v * target.StartHealth); break;
-    case SquadSkillKind::AvKomutu: target.Apply(make(SquadEffectKind::Mark, 1, time + v)); break;
-    case SquadSkillKind::VurKac: caster.Apply(make(SquadEffectKind::IntervalReduction, v, end)); break;
-    case SquadSkillKind::KorumaEmri: target.Apply(make(SquadEffectKind::DamageReduction, v, end)); break;
-    case SquadSkillKind::TehditIsareti: target.Apply(make(SquadEffectKind::DamageTaken, v, end)); break;
-    case SquadSkillKind::SonVurus: Strike(caster, target, v * caster.EffectiveAttack()); break;
+    case SquadSkillKind::EnerjiYuku:
+      onEveryAlly(SquadEffectKind::AttackBonus);
+      break;
+    case SquadSkillKind::CelikKubbe:
+      onEveryAlly(SquadEffectKind::DamageReduction);
+      break;
+    case SquadSkillKind::HurdaKalkani:
+      target.Apply(make(SquadEffectKind::OneHitShield, v, SquadEffect::NoEnd));
+      break;
+    case SquadSkillKind::AcilTahliye:
+      target.Heal(v * target.StartHealth);
+      break;
+    case SquadSkillKind::AvKomutu:
+      target.Apply(make(SquadEffectKind::Mark, 1, time + v));
+      break;
+    case SquadSkillKind::VurKac:
+      caster.Apply(make(SquadEffectKind::IntervalReduction, v, end));
+      break;
+    case SquadSkillKind::KorumaEmri:
+      target.Apply(make(SquadEffectKind::DamageReduction, v, end));
+      break;
+    case SquadSkillKind::TehditIsareti:
+      target.Apply(make(SquadEffectKind::DamageTaken, v, end));
+      break;
+    case SquadSkillKind::SonVurus:
+      Strike(caster, target, v * caster.EffectiveAttack());
+      break;
     case SquadSkillKind::KesinDarbe: {
       const double attack = caster.EffectiveAttack();
       const double defense = target.EffectiveDefense();

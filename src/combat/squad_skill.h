@@ -72,8 +72,8 @@ class SquadSkill {
 // and changes nothing.
 struct SquadSkillResolver {
   static bool IsReady(const SquadState* caster, double time);
-  static std::vector<SquadState*> ValidTargets(const SquadSkill* skill, SquadState* caster,
-                                               const SquadTeam& allies, const SquadTeam& enemies) {
+  static std::vector<SquadState*> ValidTargets(const SquadSkill* skill, SquadState* caster, const SquadTeam& allies,
+                                               const SquadTeam& enemies) {
     return Targets(skill, caster, allies, enemies).ToVector();
   }
   // ValidTargets without building a vector, for the casts a battle tries at every instant.

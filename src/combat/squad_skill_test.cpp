@@ -89,10 +89,18 @@ TEST(SquadSkillTest, EffectSkills) {
     EXPECT_DOUBLE_EQ(f.caster->SkillReadyTime, 10 + f.caster->Skill->CooldownSeconds());
     std::vector<SquadState*> expected;
     switch (c.who) {
-      case Who::AllLivingAllies: expected = f.allies->Living(); break;
-      case Who::LowestRatioAlly: expected = {f.allies->At(S::FrontLeft)}; break;
-      case Who::Caster: expected = {f.caster}; break;
-      case Who::EnemyBasicTarget: expected = {f.enemies->At(S::FrontLeft)}; break;
+      case Who::AllLivingAllies:
+        expected = f.allies->Living();
+        break;
+      case Who::LowestRatioAlly:
+        expected = {f.allies->At(S::FrontLeft)};
+        break;
+      case Who::Caster:
+        expected = {f.caster};
+        break;
+      case Who::EnemyBasicTarget:
+        expected = {f.enemies->At(S::FrontLeft)};
+        break;
     }
     for (const SquadTeam* team : {f.allies.get(), f.enemies.get()}) {
       for (const auto& squad : team->Squads()) {
@@ -166,13 +174,15 @@ TEST(SquadSkillTest, FinishingStrikeOnlyBelowThirtyPercent) {
   SquadState* caster = allies->At(S::FrontLeft);
   SquadState* target = enemies->At(S::FrontRight);
   enemies->At(S::BackLeft)->TakeDamage(1080);  // 10 %, but behind a living front
-  target->TakeDamage(840);                       // exactly 30 %: not below
+  target->TakeDamage(840);                     // exactly 30 %: not below
   auto valid = [&] { return SquadSkillResolver::ValidTargets(caster->Skill, caster, *allies, *enemies); };
   EXPECT_TRUE(valid().empty());
   target->TakeDamage(60);  // 25 %
   ASSERT_EQ(valid(), std::vector<SquadState*>{target});
-  target->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::DamageTaken, "X", 0.25, SquadEffect::NoEnd, false));
-  target->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "Y", 0.3, SquadEffect::NoEnd, false));
+  target->Apply(
+      std::make_shared<const SquadEffect>(SquadEffectKind::DamageTaken, "X", 0.25, SquadEffect::NoEnd, false));
+  target->Apply(
+      std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "Y", 0.3, SquadEffect::NoEnd, false));
   ASSERT_TRUE(SquadSkillResolver::TryCast(caster->Skill, caster, 1, *allies, *enemies, 0, nullptr));
   // 1.2 × 100 raw, × 1.25 incoming, × 0.8 after reduction, × 0.7 after the shield.
   EXPECT_DOUBLE_EQ(target->Health, 300 - 1.25 * 0.8 * 120 * 0.7);
@@ -266,7 +276,8 @@ TEST(SquadCastPhaseTest, ArenaStrikesShareThePreInstantStateAndOneShield) {
   auto enemies = Team("e", {enemy});
   SquadState* target = enemies->At(S::FrontLeft);
   target->TakeDamage(900);  // 300 left
-  target->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "X", 0.5, SquadEffect::NoEnd, false));
+  target->Apply(
+      std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, "X", 0.5, SquadEffect::NoEnd, false));
   SquadBattleRules rules;
   rules.Arena = true;
   SquadBattle battle(player, enemies, rules, false);
@@ -281,7 +292,8 @@ TEST(SquadCastPhaseTest, ArenaStrikesShareThePreInstantStateAndOneShield) {
 }
 
 TEST(SquadCastPhaseTest, ArenaEffectsAndHealsLandOnTheBattleTeams) {
-  auto player = Team("p", {Plain(S::FrontLeft), WithCaptain(S::BackLeft, "CAP_B03"), WithCaptain(S::BackRight, "CAP_B01")});
+  auto player =
+      Team("p", {Plain(S::FrontLeft), WithCaptain(S::BackLeft, "CAP_B03"), WithCaptain(S::BackRight, "CAP_B01")});
   auto enemies = Team("e", {WithCaptain(S::FrontLeft, "CAP_P01")});
   player->At(S::FrontLeft)->TakeDamage(600);
   SquadBattleRules rules;

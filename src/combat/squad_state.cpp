@@ -127,7 +127,8 @@ void SquadState::ClearEffects() {
 }
 
 void SquadState::RemoveEffect(const SquadEffect* effect) {
-  auto it = std::find_if(effects.begin(), effects.end(), [effect](const SquadEffectPtr& e) { return e.get() == effect; });
+  auto it =
+      std::find_if(effects.begin(), effects.end(), [effect](const SquadEffectPtr& e) { return e.get() == effect; });
   if (it == effects.end()) return;
   effects.erase(it);
   Retally();

@@ -71,7 +71,6 @@ bool SquadTeam::IsWiped() const {
   return true;
 }
 
-
 SquadState* SquadTeam::AtOtherSlot(SquadSlot slot) const {
   for (SquadState* squad : otherSlots) {
     if (squad->Slot() == slot) return squad;
@@ -106,7 +105,6 @@ SquadState* SquadTeam::LowestHealthRatio() const {
   return best;
 }
 
-
 SquadState* SquadTeam::SelectTarget() const {
   const std::span<const SquadSlot> row =
       HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
@@ -124,10 +122,13 @@ SquadState* SquadTeam::SelectTarget() const {
 int SquadTeam::Horizontal(SquadSlot slot) {
   switch (slot) {
     case SquadSlot::FrontLeft:
-    case SquadSlot::BackLeft: return -1;
+    case SquadSlot::BackLeft:
+      return -1;
     case SquadSlot::FrontRight:
-    case SquadSlot::BackRight: return 1;
-    case SquadSlot::BackCenter: return 0;
+    case SquadSlot::BackRight:
+      return 1;
+    case SquadSlot::BackCenter:
+      return 0;
   }
   return 0;
 }

@@ -43,11 +43,9 @@ class SquadTeam {
   SquadTeam& operator=(SquadTeam&&) = default;
 
   static constexpr std::array<SquadSlot, 2> FrontOrder{SquadSlot::FrontLeft, SquadSlot::FrontRight};
-  static constexpr std::array<SquadSlot, 3> BackOrder{SquadSlot::BackLeft, SquadSlot::BackCenter,
-                                                      SquadSlot::BackRight};
-  static constexpr std::array<SquadSlot, 5> AllSlots{SquadSlot::FrontLeft, SquadSlot::FrontRight,
-                                                     SquadSlot::BackLeft, SquadSlot::BackCenter,
-                                                     SquadSlot::BackRight};
+  static constexpr std::array<SquadSlot, 3> BackOrder{SquadSlot::BackLeft, SquadSlot::BackCenter, SquadSlot::BackRight};
+  static constexpr std::array<SquadSlot, 5> AllSlots{SquadSlot::FrontLeft, SquadSlot::FrontRight, SquadSlot::BackLeft,
+                                                     SquadSlot::BackCenter, SquadSlot::BackRight};
 
   const std::string& OwnerId() const { return ownerId; }
   // In the order of the input snapshots: shooting order and captain look-up.

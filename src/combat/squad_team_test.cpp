@@ -184,7 +184,8 @@ TEST(SquadTeamTest, CopyRuntimeChangesIndependently) {
 TEST(SquadTeamTest, AurasOfFallenSourcesAreRemoved) {
   SquadTeam team = FullTeam();
   auto aura = std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, "A", 0.1, SquadEffect::NoEnd, true);
-  auto orphan = std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "Z", 0.1, SquadEffect::NoEnd, true);
+  auto orphan =
+      std::make_shared<const SquadEffect>(SquadEffectKind::DamageReduction, "Z", 0.1, SquadEffect::NoEnd, true);
   auto plain = std::make_shared<const SquadEffect>(SquadEffectKind::Mark, "A", 1, SquadEffect::NoEnd, false);
   team.At(S::BackLeft)->Apply(aura);
   team.At(S::BackLeft)->Apply(orphan);

@@ -36,11 +36,16 @@ class WindowState {
     if (Exhausted() || !window_->Covers(groupIndex)) return false;
     if (edgeTriggered_) return armed_;
     switch (window_->When) {
-      case WindowTrigger::BattleStart: return true;
-      case WindowTrigger::FirstCycles: return time <= window_->Cycles * cycleLength + Epsilon;
-      case WindowTrigger::OwnHealthBelow: return watchedHealthRatio < window_->Threshold - Epsilon;
-      case WindowTrigger::OwnHealthAtLeast: return watchedHealthRatio >= window_->Threshold - Epsilon;
-      default: return false;
+      case WindowTrigger::BattleStart:
+        return true;
+      case WindowTrigger::FirstCycles:
+        return time <= window_->Cycles * cycleLength + Epsilon;
+      case WindowTrigger::OwnHealthBelow:
+        return watchedHealthRatio < window_->Threshold - Epsilon;
+      case WindowTrigger::OwnHealthAtLeast:
+        return watchedHealthRatio >= window_->Threshold - Epsilon;
+      default:
+        return false;
     }
   }
   // Edge detection of a triggered window: true when it fires now (arms and counts a use).
@@ -77,6 +82,5 @@ class WindowState {
 
 // Windows that a combined salvo has read; each is used up once when the salvo settles.
 using TouchedWindows = std::vector<WindowState*>;
-
 
 }  // namespace QuarnHalvane::Combat

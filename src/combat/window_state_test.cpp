@@ -53,17 +53,36 @@ TEST(CombatWindowsTest, LevelAndTriggeredWindowsInBattle) {
     double dealt;
   };
   const Case cases[] = {
-      {"attack factor all battle", 5, {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AttackFactor, 1.2)}, {}, 600},
+      {"attack factor all battle",
+       5,
+       {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AttackFactor, 1.2)},
+       {},
+       600},
       {"attack factor three uses", 5, {attackUses}, {}, 560},
       {"first two cycles", 3, {firstCycles}, {}, 340},
-      {"amplify the next salvo once", 4, {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AmplifyNextSalvoDamage, 1.4)}, {}, 440},
+      {"amplify the next salvo once",
+       4,
+       {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AmplifyNextSalvoDamage, 1.4)},
+       {},
+       440},
       {"amplify after five instants", 7, {late}, {}, 740},
-      {"negate the next hit", 3, {}, {MakeWindow(WindowTrigger::BattleStart, WindowEffect::NegateNextSalvoDamage, 0)}, 200},
-      {"damage taken on the target", 2, {}, {MakeWindow(WindowTrigger::BattleStart, WindowEffect::DamageTakenFactor, 0.5)}, 100},
+      {"negate the next hit",
+       3,
+       {},
+       {MakeWindow(WindowTrigger::BattleStart, WindowEffect::NegateNextSalvoDamage, 0)},
+       200},
+      {"damage taken on the target",
+       2,
+       {},
+       {MakeWindow(WindowTrigger::BattleStart, WindowEffect::DamageTakenFactor, 0.5)},
+       100},
       {"window of another group", 2, {otherGroup}, {}, 200},
-      {"attack 1.3 and amplify 1.4 clip at 1.5", 2,
+      {"attack 1.3 and amplify 1.4 clip at 1.5",
+       2,
        {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AttackFactor, 1.3),
-        MakeWindow(WindowTrigger::BattleStart, WindowEffect::AmplifyNextSalvoDamage, 1.4)}, {}, 130 + 150},
+        MakeWindow(WindowTrigger::BattleStart, WindowEffect::AmplifyNextSalvoDamage, 1.4)},
+       {},
+       130 + 150},
   };
   for (const auto& c : cases) {
     CombatSetup setup;
@@ -145,9 +164,10 @@ TEST(CombatWindowsTest, HealthWindowsWatchTheirConditionGroup) {
   atLeast.When = WindowTrigger::OwnHealthAtLeast;
   EXPECT_TRUE(WindowState(atLeast).IsOpen(3, 2, 2, 0.4999995, 0));
 
-  CombatSetup setup = Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 0), Group("g", ShipClass::Guardian, 1, 100, 0),
-                                         Group("w", ShipClass::Warship, 1, 100, 0)}),
-                             Fleet("d", {Group("x", ShipClass::Raider, 1, 100, 0)}));
+  CombatSetup setup =
+      Battle(Fleet("a", {Group("r", ShipClass::Raider, 1, 100, 0), Group("g", ShipClass::Guardian, 1, 100, 0),
+                         Group("w", ShipClass::Warship, 1, 100, 0)}),
+             Fleet("d", {Group("x", ShipClass::Raider, 1, 100, 0)}));
   CombatState battle(setup);
   SideState& side = battle.Attacker();
   side.Groups[2].Health = 40;

@@ -10,7 +10,8 @@ std::shared_ptr<const Engine::Sprite> ArsenalHudTheme::Get(std::string_view key)
   return nullptr;
 }
 
-const Engine::Json::RecordFields<ArsenalHudTheme::NamedSprite>& JsonFields(Engine::Json::Tag<ArsenalHudTheme::NamedSprite>) {
+const Engine::Json::RecordFields<ArsenalHudTheme::NamedSprite>& JsonFields(
+    Engine::Json::Tag<ArsenalHudTheme::NamedSprite>) {
   static const auto fields =
       Engine::Json::RecordFields<ArsenalHudTheme::NamedSprite>().Field("name", &ArsenalHudTheme::NamedSprite::name);
   return fields;

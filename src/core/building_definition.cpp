@@ -31,9 +31,9 @@ const Entry* HighestReached(const std::vector<Entry>& entries, int32_t level, in
 
 const Engine::Json::EnumNames<BuildingCategory>& JsonEnumNames(Engine::Json::Tag<BuildingCategory>) {
   static const Engine::Json::EnumNames<BuildingCategory> names{
-      {BuildingCategory::Central, "Central"},       {BuildingCategory::Resource, "Resource"},
-      {BuildingCategory::Energy, "Energy"},         {BuildingCategory::Processing, "Processing"},
-      {BuildingCategory::Logistics, "Logistics"},   {BuildingCategory::Military, "Military"},
+      {BuildingCategory::Central, "Central"},     {BuildingCategory::Resource, "Resource"},
+      {BuildingCategory::Energy, "Energy"},       {BuildingCategory::Processing, "Processing"},
+      {BuildingCategory::Logistics, "Logistics"}, {BuildingCategory::Military, "Military"},
       {BuildingCategory::Support, "Support"},
   };
   return names;
@@ -41,9 +41,9 @@ const Engine::Json::EnumNames<BuildingCategory>& JsonEnumNames(Engine::Json::Tag
 
 const Engine::Json::EnumNames<BuildingSlotType>& JsonEnumNames(Engine::Json::Tag<BuildingSlotType>) {
   static const Engine::Json::EnumNames<BuildingSlotType> names{
-      {BuildingSlotType::Central, "Central"},       {BuildingSlotType::Resource, "Resource"},
-      {BuildingSlotType::Energy, "Energy"},         {BuildingSlotType::Industrial, "Industrial"},
-      {BuildingSlotType::Military, "Military"},     {BuildingSlotType::Support, "Support"},
+      {BuildingSlotType::Central, "Central"},   {BuildingSlotType::Resource, "Resource"},
+      {BuildingSlotType::Energy, "Energy"},     {BuildingSlotType::Industrial, "Industrial"},
+      {BuildingSlotType::Military, "Military"}, {BuildingSlotType::Support, "Support"},
       {BuildingSlotType::Generic, "Generic"},
   };
   return names;
@@ -56,8 +56,8 @@ const SubUnitLevelData* BuildingDefinition::GetSubUnitLevel(int32_t level) const
 }
 
 int32_t BuildingDefinition::GetMaxInstances(int32_t commandCenterLevel) const {
-  const InstanceUnlock* unlock =
-      HighestReached(instanceUnlocks, commandCenterLevel, &InstanceUnlock::commandCenterLevel, [](auto&) { return true; });
+  const InstanceUnlock* unlock = HighestReached(instanceUnlocks, commandCenterLevel,
+                                                &InstanceUnlock::commandCenterLevel, [](auto&) { return true; });
   return unlock != nullptr ? unlock->maxInstances : baseMaxInstances;
 }
 
@@ -123,14 +123,16 @@ const Engine::Json::RecordFields<SubUnitUnlock>& JsonFields(Engine::Json::Tag<Su
 }
 
 const Engine::Json::RecordFields<SpriteTier>& JsonFields(Engine::Json::Tag<SpriteTier>) {
-  static const auto fields =
-      Engine::Json::RecordFields<SpriteTier>().Field("minLevel", &SpriteTier::minLevel).Field("sprite", &SpriteTier::sprite);
+  static const auto fields = Engine::Json::RecordFields<SpriteTier>()
+                                 .Field("minLevel", &SpriteTier::minLevel)
+                                 .Field("sprite", &SpriteTier::sprite);
   return fields;
 }
 
 const Engine::Json::RecordFields<VisualTier>& JsonFields(Engine::Json::Tag<VisualTier>) {
-  static const auto fields =
-      Engine::Json::RecordFields<VisualTier>().Field("minLevel", &VisualTier::minLevel).Field("prefab", &VisualTier::prefab);
+  static const auto fields = Engine::Json::RecordFields<VisualTier>()
+                                 .Field("minLevel", &VisualTier::minLevel)
+                                 .Field("prefab", &VisualTier::prefab);
   return fields;
 }
 

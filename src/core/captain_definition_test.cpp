@@ -17,9 +17,9 @@ TEST(CaptainPassiveDataTest, ValueAtRisesLinearlyFromLevelOneToTheCeiling) {
     double expected;
   };
   const Case cases[] = {
-      {1, 5, 0.1}, {3, 5, 0.3}, {4, 5, 0.4}, {5, 5, 0.5}, {6, 5, 0.5},  // capped at the ceiling
-      {0, 5, 0.0}, {-2, 5, 0.0}, {3, 0, 0.0},                          // below 1 on either side
-      {1, 1, 0.5},                                                     // a ceiling of 1 is the top at once
+      {1, 5, 0.1}, {3, 5, 0.3},  {4, 5, 0.4}, {5, 5, 0.5}, {6, 5, 0.5},  // capped at the ceiling
+      {0, 5, 0.0}, {-2, 5, 0.0}, {3, 0, 0.0},                            // below 1 on either side
+      {1, 1, 0.5},                                                       // a ceiling of 1 is the top at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.ceiling);

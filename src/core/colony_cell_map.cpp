@@ -10,10 +10,14 @@ namespace QuarnHalvane::Core {
 
 std::string_view ColonyCellKindName(ColonyCellKind kind) {
   switch (kind) {
-    case ColonyCellKind::Empty: return "Empty";
-    case ColonyCellKind::Building: return "Building";
-    case ColonyCellKind::Decor: return "Decor";
-    case ColonyCellKind::Obstacle: return "Obstacle";
+    case ColonyCellKind::Empty:
+      return "Empty";
+    case ColonyCellKind::Building:
+      return "Building";
+    case ColonyCellKind::Decor:
+      return "Decor";
+    case ColonyCellKind::Obstacle:
+      return "Obstacle";
   }
   return "Unknown";
 }

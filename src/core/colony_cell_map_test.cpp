@@ -45,27 +45,25 @@ class ColonyCellMapTest : public ::testing::Test {
 
 TEST_F(ColonyCellMapTest, KindAtPutsGroundRulesFirstThenBuildingsThenPlacedCells) {
   Add(&onMap, {2, 2}, {2, 3});
-  Add(&offMap, ColonyGrid::OffMap, {2, 2});    // not drawn: must not take (0, 0)
-  Add(&offMap, {14, 14}, {1, 1});              // not drawn, even with a slot on the grid
-  Add(nullptr, {16, 16}, {1, 1});              // unknown kind: nothing is known of its ground
-  Add(&onMap, {20, 20}, {0, -2});              // sides below 1 count as 1
+  Add(&offMap, ColonyGrid::OffMap, {2, 2});  // not drawn: must not take (0, 0)
+  Add(&offMap, {14, 14}, {1, 1});            // not drawn, even with a slot on the grid
+  Add(nullptr, {16, 16}, {1, 1});            // unknown kind: nothing is known of its ground
+  Add(&onMap, {20, 20}, {0, -2});            // sides below 1 count as 1
   ASSERT_TRUE(cells.Place({5, 5}, ColonyCellKind::Decor));
   ASSERT_TRUE(cells.Place({4, 2}, ColonyCellKind::Obstacle));
-  Add(&onMap, {5, 5}, {1, 1});                 // built over decor afterwards
+  Add(&onMap, {5, 5}, {1, 1});  // built over decor afterwards
 
   struct Case {
     GridCell cell;
     ColonyCellKind kind;
   };
   const std::vector<Case> cases{
-      {{2, 2}, ColonyCellKind::Building},   {{3, 4}, ColonyCellKind::Building},
-      {{4, 2}, ColonyCellKind::Obstacle},   {{2, 5}, ColonyCellKind::Empty},
-      {{1, 2}, ColonyCellKind::Empty},      {{0, 0}, ColonyCellKind::Empty},
-      {{14, 14}, ColonyCellKind::Empty},    {{16, 16}, ColonyCellKind::Empty},
-      {{20, 20}, ColonyCellKind::Building}, {{20, 19}, ColonyCellKind::Empty},
-      {{5, 5}, ColonyCellKind::Building},   {{9, 13}, ColonyCellKind::Obstacle},
-      {{9, 15}, ColonyCellKind::Obstacle},  {{7, 8}, ColonyCellKind::Obstacle},
-      {{-1, 0}, ColonyCellKind::Obstacle},  {{0, 24}, ColonyCellKind::Obstacle},
+      {{2, 2}, ColonyCellKind::Building},  {{3, 4}, ColonyCellKind::Building}, {{4, 2}, ColonyCellKind::Obstacle},
+      {{2, 5}, ColonyCellKind::Empty},     {{1, 2}, ColonyCellKind::Empty},    {{0, 0}, ColonyCellKind::Empty},
+      {{14, 14}, ColonyCellKind::Empty},   {{16, 16}, ColonyCellKind::Empty},  {{20, 20}, ColonyCellKind::Building},
+      {{20, 19}, ColonyCellKind::Empty},   {{5, 5}, ColonyCellKind::Building}, {{9, 13}, ColonyCellKind::Obstacle},
+      {{9, 15}, ColonyCellKind::Obstacle}, {{7, 8}, ColonyCellKind::Obstacle}, {{-1, 0}, ColonyCellKind::Obstacle},
+      {{0, 24}, ColonyCellKind::Obstacle},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cells.KindAt(c.cell), c.kind) << c.cell.x << "," << c.cell.y;
@@ -122,10 +120,9 @@ TEST_F(ColonyCellMapTest, AreaIsEmptyOnlyWhenEveryFootprintCellIs) {
     bool empty;
   };
   const std::vector<Case> cases{
-      {{0, 0}, {3, 3}, true},    {{0, 0}, {4, 1}, false},   {{8, 8}, {2, 2}, false},  // port district
-      {{12, 12}, {2, 2}, true},  {{11, 11}, {2, 2}, false}, {{8, 12}, {2, 2}, false},  // rift
-      {{0, 0}, {0, 0}, true},    {{10, 10}, {0, 0}, false}, {{23, 23}, {2, 1}, false},
-      {{-1, -1}, {2, 2}, false},
+      {{0, 0}, {3, 3}, true},   {{0, 0}, {4, 1}, false},   {{8, 8}, {2, 2}, false},   // port district
+      {{12, 12}, {2, 2}, true}, {{11, 11}, {2, 2}, false}, {{8, 12}, {2, 2}, false},  // rift
+      {{0, 0}, {0, 0}, true},   {{10, 10}, {0, 0}, false}, {{23, 23}, {2, 1}, false}, {{-1, -1}, {2, 2}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cells.IsAreaEmpty(c.origin, c.footprint), c.empty)

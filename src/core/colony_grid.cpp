@@ -8,8 +8,8 @@ namespace QuarnHalvane::Core {
 namespace {
 
 constexpr int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Distance of a slot coordinate from the centre in whole rings, in single precision as the

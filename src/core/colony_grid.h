@@ -6,8 +6,8 @@
 
 #include "core/building_definition.h"
 #include "core/grid_cell.h"
-#include "engine/math/math_types.h"
 #include "engine/core/vector3.h"
+#include "engine/math/math_types.h"
 
 namespace QuarnHalvane::Core {
 

@@ -22,8 +22,8 @@ TEST(ColonyGridTest, ConstructorRaisesSizeAndCellSizeToTheirFloors) {
     float expectedCellSize;
   };
   const std::vector<Case> cases{
-      {1, 0.0f, 2, 0.01f},     {-5, -3.0f, 2, 0.01f},  {2, 0.01f, 2, 0.01f},
-      {24, 4.0f, 24, 4.0f},    {7, 0.5f, 7, 0.5f},     {3, std::numeric_limits<float>::quiet_NaN(), 3, 0.01f},
+      {1, 0.0f, 2, 0.01f},  {-5, -3.0f, 2, 0.01f}, {2, 0.01f, 2, 0.01f},
+      {24, 4.0f, 24, 4.0f}, {7, 0.5f, 7, 0.5f},    {3, std::numeric_limits<float>::quiet_NaN(), 3, 0.01f},
   };
   for (const Case& c : cases) {
     const ColonyGrid grid(c.size, c.cellSize);
@@ -44,8 +44,8 @@ TEST(ColonyGridTest, ContainsOnlyCellsInsideBothBounds) {
     bool inside;
   };
   const std::vector<Case> cases{
-      {{0, 0}, true},   {{23, 23}, true},  {{23, 0}, true},     {{-1, 0}, false},      {{0, -1}, false},
-      {{24, 0}, false}, {{0, 24}, false},  {{IntMin, 5}, false}, {{5, IntMax}, false},
+      {{0, 0}, true},   {{23, 23}, true}, {{23, 0}, true},      {{-1, 0}, false},     {{0, -1}, false},
+      {{24, 0}, false}, {{0, 24}, false}, {{IntMin, 5}, false}, {{5, IntMax}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(Colony.Contains(c.slot), c.inside) << c.slot.x << "," << c.slot.y;
 }
@@ -213,12 +213,12 @@ TEST(ColonyGridTest, AreaIsBuildableOnlyWhenEveryFootprintSlotIs) {
   const std::vector<Case> cases{
       {{8, 12}, {2, 2}, false},  // reaches the rift at (9, 13)
       {{10, 12}, {2, 2}, true},
-      {{9, 11}, {1, 2}, true},   // ends just above the rift
+      {{9, 11}, {1, 2}, true},  // ends just above the rift
       {{9, 11}, {1, 3}, false},
       {{0, 0}, {0, 0}, true},    // tested as 1 x 1
       {{9, 15}, {0, 0}, false},  // the bridge is not ground to build on
       {{9, 15}, {-3, -3}, false},
-      {{5, 5}, {2, 2}, false},   // corner reaches the port district
+      {{5, 5}, {2, 2}, false},  // corner reaches the port district
       {{4, 4}, {2, 2}, true},
       {{22, 22}, {2, 2}, true},
       {{22, 22}, {3, 2}, false},  // runs off the grid
@@ -258,9 +258,9 @@ TEST(ColonyGridTest, MilitaryPerimeterIsTheFirstAndLastRowWithoutCorners) {
     bool perimeter;
   };
   const std::vector<Case> cases{
-      {&Colony, {1, 0}, true},  {&Colony, {22, 23}, true}, {&Colony, {0, 0}, false},  {&Colony, {23, 23}, false},
-      {&Colony, {0, 5}, false}, {&Colony, {5, 1}, false},  {&Colony, {5, -1}, false}, {&Legacy, {5, 0}, true},
-      {&Legacy, {0, 11}, false},
+      {&Colony, {1, 0}, true},    {&Colony, {22, 23}, true}, {&Colony, {0, 0}, false},
+      {&Colony, {23, 23}, false}, {&Colony, {0, 5}, false},  {&Colony, {5, 1}, false},
+      {&Colony, {5, -1}, false},  {&Legacy, {5, 0}, true},   {&Legacy, {0, 11}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.grid->IsMilitaryPerimeter(c.slot), c.perimeter)
@@ -275,14 +275,14 @@ TEST(ColonyGridTest, SlotTypeFollowsTheRing) {
     BuildingSlotType type;
   };
   const std::vector<Case> cases{
-      {&Colony, {11, 11}, BuildingSlotType::Central},   {&Colony, {10, 13}, BuildingSlotType::Central},
-      {&Colony, {9, 11}, BuildingSlotType::Resource},   {&Colony, {8, 11}, BuildingSlotType::Generic},
-      {&Colony, {7, 11}, BuildingSlotType::Energy},     {&Colony, {7, 12}, BuildingSlotType::Industrial},
-      {&Colony, {6, 11}, BuildingSlotType::Generic},    {&Colony, {6, 6}, BuildingSlotType::Generic},
-      {&Colony, {0, 0}, BuildingSlotType::Generic},     {&Colony, {5, 0}, BuildingSlotType::Generic},
-      {&Legacy, {5, 0}, BuildingSlotType::Military},    {&Legacy, {0, 0}, BuildingSlotType::Generic},
-      {&Legacy, {11, 11}, BuildingSlotType::Generic},   {&Legacy, {10, 11}, BuildingSlotType::Military},
-      {&Legacy, {1, 4}, BuildingSlotType::Industrial},  {&Legacy, {1, 5}, BuildingSlotType::Energy},
+      {&Colony, {11, 11}, BuildingSlotType::Central},  {&Colony, {10, 13}, BuildingSlotType::Central},
+      {&Colony, {9, 11}, BuildingSlotType::Resource},  {&Colony, {8, 11}, BuildingSlotType::Generic},
+      {&Colony, {7, 11}, BuildingSlotType::Energy},    {&Colony, {7, 12}, BuildingSlotType::Industrial},
+      {&Colony, {6, 11}, BuildingSlotType::Generic},   {&Colony, {6, 6}, BuildingSlotType::Generic},
+      {&Colony, {0, 0}, BuildingSlotType::Generic},    {&Colony, {5, 0}, BuildingSlotType::Generic},
+      {&Legacy, {5, 0}, BuildingSlotType::Military},   {&Legacy, {0, 0}, BuildingSlotType::Generic},
+      {&Legacy, {11, 11}, BuildingSlotType::Generic},  {&Legacy, {10, 11}, BuildingSlotType::Military},
+      {&Legacy, {1, 4}, BuildingSlotType::Industrial}, {&Legacy, {1, 5}, BuildingSlotType::Energy},
       {&Colony, {-5, 0}, BuildingSlotType::Generic},
   };
   for (const Case& c : cases) {

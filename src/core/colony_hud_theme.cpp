@@ -21,7 +21,8 @@ const Engine::Json::RecordFields<ColonyHudTheme::Icon>& JsonFields(Engine::Json:
   return fields;
 }
 
-const Engine::Json::RecordFields<ColonyHudTheme::BuildingTitle>& JsonFields(Engine::Json::Tag<ColonyHudTheme::BuildingTitle>) {
+const Engine::Json::RecordFields<ColonyHudTheme::BuildingTitle>& JsonFields(
+    Engine::Json::Tag<ColonyHudTheme::BuildingTitle>) {
   using T = ColonyHudTheme::BuildingTitle;
   static const auto fields =
       Engine::Json::RecordFields<T>().Field("id", &T::id).Field("tr", &T::tr).Field("en", &T::en);

@@ -11,7 +11,7 @@
 namespace Engine {
 class Font;
 struct Sprite;
-}
+}  // namespace Engine
 
 namespace QuarnHalvane::Core {
 

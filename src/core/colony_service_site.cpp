@@ -21,9 +21,7 @@ constexpr std::array<SiteTitle, 5> Titles{{
 
 }  // namespace
 
-bool ColonyServiceSite::Contains(std::string_view id) {
-  return std::find(Ids.begin(), Ids.end(), id) != Ids.end();
-}
+bool ColonyServiceSite::Contains(std::string_view id) { return std::find(Ids.begin(), Ids.end(), id) != Ids.end(); }
 
 std::string_view ColonyServiceSite::Title(std::string_view id, bool english) {
   for (const SiteTitle& title : Titles)

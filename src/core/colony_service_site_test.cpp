@@ -15,8 +15,8 @@ TEST(ColonyServiceSiteTest, ContainsExactlyTheServiceSiteIds) {
     bool site;
   };
   const std::vector<Case> cases{
-      {"CaptainHall", true}, {"Arena", true},      {"Warehouse", true},    {"Shelter", true},
-      {"LogisticsCenter", true}, {"arena", false}, {"Arena ", false},      {"", false},
+      {"CaptainHall", true},     {"Arena", true},         {"Warehouse", true}, {"Shelter", true},
+      {"LogisticsCenter", true}, {"arena", false},        {"Arena ", false},   {"", false},
       {"CommandCenter", false},  {"Captain Hall", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ColonyServiceSite::Contains(c.id), c.site) << c.id;

@@ -92,7 +92,8 @@ const Engine::Json::RecordFields<CaptainReferences>& JsonFields(Engine::Json::Ta
 }
 
 const Engine::Json::RecordFields<PresentationFile>& JsonFields(Engine::Json::Tag<PresentationFile>) {
-  static const auto fields = Engine::Json::RecordFields<PresentationFile>().Field("entries", &PresentationFile::entries);
+  static const auto fields =
+      Engine::Json::RecordFields<PresentationFile>().Field("entries", &PresentationFile::entries);
   return fields;
 }
 

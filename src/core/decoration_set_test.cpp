@@ -21,7 +21,13 @@ TEST(DecorationSetTest, SpriteAtWrapsAnyIndexIntoThePictures) {
   set.sprites = {a, b, c};
   EXPECT_TRUE(set.HasSprites());
   const std::pair<int32_t, std::shared_ptr<Engine::Sprite>> cases[] = {
-      {0, a},  {2, c},  {3, a},  {7, b},  {-1, c}, {-3, a}, {-4, c},
+      {0, a},
+      {2, c},
+      {3, a},
+      {7, b},
+      {-1, c},
+      {-3, a},
+      {-4, c},
       {std::numeric_limits<int32_t>::max(), b},  // 2147483647 = 3 * 715827882 + 1
       {std::numeric_limits<int32_t>::min(), b},  // -2147483648 = 3 * -715827883 + 1
   };
@@ -33,7 +39,10 @@ TEST(DecorationSetTest, AuthoringRulesKeepTheScaleRangePositiveAndOrdered) {
     float smallest, largest, wantSmallest, wantLargest;
   };
   const Case cases[] = {
-      {0.7f, 1.3f, 0.7f, 1.3f}, {0.0f, 1.3f, 0.1f, 1.3f}, {-2.0f, 0.05f, 0.1f, 0.1f}, {1.5f, 1.0f, 1.5f, 1.5f},
+      {0.7f, 1.3f, 0.7f, 1.3f},
+      {0.0f, 1.3f, 0.1f, 1.3f},
+      {-2.0f, 0.05f, 0.1f, 0.1f},
+      {1.5f, 1.0f, 1.5f, 1.5f},
   };
   for (const Case& c : cases) {
     DecorationSet set;

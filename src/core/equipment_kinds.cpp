@@ -20,12 +20,9 @@ const Engine::Json::EnumNames<EquipmentSlot>& JsonEnumNames(Engine::Json::Tag<Eq
 
 const Engine::Json::EnumNames<EquipmentSetFamily>& JsonEnumNames(Engine::Json::Tag<EquipmentSetFamily>) {
   static const Engine::Json::EnumNames<EquipmentSetFamily> names{
-      {EquipmentSetFamily::StormVanguard, "StormVanguard"},
-      {EquipmentSetFamily::IronFortress, "IronFortress"},
-      {EquipmentSetFamily::HardenedChassis, "HardenedChassis"},
-      {EquipmentSetFamily::HuntingSeason, "HuntingSeason"},
-      {EquipmentSetFamily::PredatorProtocol, "PredatorProtocol"},
-      {EquipmentSetFamily::LastBastion, "LastBastion"},
+      {EquipmentSetFamily::StormVanguard, "StormVanguard"},       {EquipmentSetFamily::IronFortress, "IronFortress"},
+      {EquipmentSetFamily::HardenedChassis, "HardenedChassis"},   {EquipmentSetFamily::HuntingSeason, "HuntingSeason"},
+      {EquipmentSetFamily::PredatorProtocol, "PredatorProtocol"}, {EquipmentSetFamily::LastBastion, "LastBastion"},
   };
   return names;
 }

@@ -44,8 +44,8 @@ std::shared_ptr<const Engine::Sprite> SheetPiece(EquipmentRarity rarity, Equipme
     }
     if (const auto& cached = cache.pieces[row][column]) return cached;
   }
-  const std::string path =
-      std::string(EquipmentVisualCatalog::RaritySheetFolder) + (rarity == EquipmentRarity::Purple ? "purple" : "orange");
+  const std::string path = std::string(EquipmentVisualCatalog::RaritySheetFolder) +
+                           (rarity == EquipmentRarity::Purple ? "purple" : "orange");
   const std::shared_ptr<const Engine::Sprite> sheet = DataPictures::Load(path);
   if (!sheet) return nullptr;
 
@@ -65,10 +65,14 @@ std::shared_ptr<const Engine::Sprite> SheetPiece(EquipmentRarity rarity, Equipme
 
 std::shared_ptr<const Engine::Sprite> SetVisuals::Piece(EquipmentSlot slot) const {
   switch (slot) {
-    case EquipmentSlot::Helmet: return helmet;
-    case EquipmentSlot::Chest: return chest;
-    case EquipmentSlot::Gloves: return gloves;
-    case EquipmentSlot::Boots: return boots;
+    case EquipmentSlot::Helmet:
+      return helmet;
+    case EquipmentSlot::Chest:
+      return chest;
+    case EquipmentSlot::Gloves:
+      return gloves;
+    case EquipmentSlot::Boots:
+      return boots;
   }
   return nullptr;
 }

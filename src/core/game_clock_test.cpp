@@ -142,9 +142,7 @@ TEST_F(GameClockTest, JumpWarningIsSharedBetweenElapsedAndMarkSeen) {
 
 TEST(DeviceTimeProviderTest, ReadsWholeUnixSecondsOfTheSystemClock) {
   const auto wholeSeconds = [] {
-    return std::chrono::floor<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
   const int64_t before = wholeSeconds();
   const int64_t now = DeviceTimeProvider().NowUnixSeconds();

@@ -148,8 +148,9 @@ void GameDatabase::EnsureBuilt() const {
   _sortedResources.reserve(resources.View().size());
   IndexById(resources.View(), "resource", "Resource", _resourceLookup, &_sortedResources);
   // Resources of equal sortOrder have no defined order; a stable sort keeps them as authored.
-  std::stable_sort(_sortedResources.begin(), _sortedResources.end(),
-                   [](const ResourceDefinition* a, const ResourceDefinition* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(
+      _sortedResources.begin(), _sortedResources.end(),
+      [](const ResourceDefinition* a, const ResourceDefinition* b) { return a->sortOrder < b->sortOrder; });
   _buildingLookup.clear();
   IndexById(buildings.View(), "building", "Building", _buildingLookup, nullptr);
 }

@@ -215,9 +215,10 @@ const T* Loading::ReportUnknown(const T* found, std::string_view kind, const std
                                 const std::string& where, const std::string& id) {
   // An empty id leaves the reference unset on purpose.
   if (found == nullptr && !id.empty()) {
-    Engine::Log::Error(fmt::format("[GameDatabaseLoader] {}: {} names the {} '{}', which is not in the game data; "
-                                   "it is left unset.",
-                                   file, where, kind, id));
+    Engine::Log::Error(
+        fmt::format("[GameDatabaseLoader] {}: {} names the {} '{}', which is not in the game data; "
+                    "it is left unset.",
+                    file, where, kind, id));
   }
   return found;
 }
@@ -248,8 +249,7 @@ void Loading::ResolveReferences(LoadedBuilding& loaded) const {
           loaded.file, fmt::format("levels[{}].{}", level, list.name), references.levels[level].*list.authored);
     }
   }
-  for (size_t level = 0; level < definition.subUnitLevels.size() && level < references.subUnitLevels.size();
-       ++level) {
+  for (size_t level = 0; level < definition.subUnitLevels.size() && level < references.subUnitLevels.size(); ++level) {
     for (const SubUnitAmountList& list : SubUnitAmountLists) {
       definition.subUnitLevels[level].*list.resolved =
           ResolveAmounts(loaded.file, fmt::format("subUnitLevels[{}].{}", level, list.name),
@@ -359,8 +359,8 @@ std::vector<ResearchGateGroup> Loading::ResolveGates(const std::string& file, co
   std::vector<ResearchGateGroup> resolved;
   resolved.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
-    resolved.push_back({authored[i].minimum,
-                        ResolveResearch(file, fmt::format("{}[{}].options", where, i), authored[i].options)});
+    resolved.push_back(
+        {authored[i].minimum, ResolveResearch(file, fmt::format("{}[{}].options", where, i), authored[i].options)});
   }
   return resolved;
 }
@@ -575,8 +575,8 @@ GameDatabaseLoadResult GameDatabaseLoader::Load(const std::filesystem::path& dat
 bool GameDatabaseLoader::IsFileId(std::string_view id) {
   if (id.empty()) return false;
   for (char c : id) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed) return false;
   }
   return true;

@@ -21,9 +21,9 @@ struct GameDatabaseLoadResult {
 // Reads the game data from a data folder: game_database.json with the resources and the lists
 // of kinds, buildings/<Id>.json and units/<Id>.json (layout in data/README.md). A file of these
 // that is missing, is not JSON or holds a value of the wrong type fails the whole load.
-// Captains, catalogues, themes, decoration sets and the world map definition never fail it: a file or an entry of theirs
-// that cannot be read is skipped with a warning. References between definitions are resolved
-// by id; an unknown id is logged as an error and left unset. Pictures come from DataPictures.
+// Captains, catalogues, themes, decoration sets and the world map definition never fail it: a file or an entry of
+// theirs that cannot be read is skipped with a warning. References between definitions are resolved by id; an unknown
+// id is logged as an error and left unset. Pictures come from DataPictures.
 class GameDatabaseLoader {
  public:
   static constexpr std::string_view DatabaseFile = "game_database.json";

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/data_pictures.h"
 #include "engine/io/file_system.h"
@@ -252,11 +252,12 @@ TEST_F(GameDatabaseLoaderTest, MalformedFilesFailTheLoadWithFileAndReason) {
        "levels[0].upgradeCost[0].amount: expected"},
       {"level that is not an object", "buildings/Core.json", R"({"levels": [3]})", "buildings/Core.json",
        "levels[0]: expected an object"},
-      {"prerequisite of the wrong type", "buildings/Mine.json", R"({"prerequisites": ["Core"]})",
-       "buildings/Mine.json", "prerequisites[0]: expected an object"},
+      {"prerequisite of the wrong type", "buildings/Mine.json", R"({"prerequisites": ["Core"]})", "buildings/Mine.json",
+       "prerequisites[0]: expected an object"},
       {"unit not JSON", "units/Unit_Warship.json", "{\"tiers\": [", "units/Unit_Warship.json", "not valid JSON"},
-      {"tier level out of range", "units/Unit_Warship.json", R"({"tiers": [{"requiredCommandCenterLevel": 3000000000}]})",
-       "units/Unit_Warship.json", "tiers[0].requiredCommandCenterLevel"},
+      {"tier level out of range", "units/Unit_Warship.json",
+       R"({"tiers": [{"requiredCommandCenterLevel": 3000000000}]})", "units/Unit_Warship.json",
+       "tiers[0].requiredCommandCenterLevel"},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,8 +275,8 @@ TEST_F(GameDatabaseLoaderTest, MalformedFilesFailTheLoadWithFileAndReason) {
     EXPECT_EQ(result.Database, nullptr);
     EXPECT_EQ(result.File, c.failing);
     EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
-    EXPECT_EQ(log.Count(LogLevel::Error, std::string("[GameDatabaseLoader] Could not load the game data: ") + c.failing),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, std::string("[GameDatabaseLoader] Could not load the game data: ") + c.failing), 1);
   }
 }
 
@@ -335,8 +336,7 @@ TEST_F(GameDatabaseLoaderTest, ADataFileWhoseDocumentOutgrowsItsMemoryBoundFails
   Engine::FileSystem::SetMaxReadBytes(0);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.File, "units/Unit_Warship.json");
-  EXPECT_NE(result.error.find("The document would take more than 10240 bytes of memory at line 1"),
-            std::string::npos)
+  EXPECT_NE(result.error.find("The document would take more than 10240 bytes of memory at line 1"), std::string::npos)
       << result.error;
   EXPECT_TRUE(GameDatabaseLoader::Load(folder.Path()).ok);
 }
@@ -513,8 +513,8 @@ TEST_F(GameDatabaseStaticDataTest, ReadsCaptainsCataloguesThemesAndDecorationSet
   const DecorationSet& ground = *database.DecorationSets()[0];
   EXPECT_EQ(ground.name, "Ground");
   // The missing picture leaves no hole.
-  EXPECT_EQ(ground.sprites, (std::vector<std::shared_ptr<const Engine::Sprite>>{pictures["Scenery/grass"],
-                                                                                 pictures["Scenery/stone"]}));
+  EXPECT_EQ(ground.sprites,
+            (std::vector<std::shared_ptr<const Engine::Sprite>>{pictures["Scenery/grass"], pictures["Scenery/stone"]}));
   EXPECT_TRUE(ground.layFlat);
   EXPECT_FLOAT_EQ(ground.density, 0.5f);
   EXPECT_FLOAT_EQ(ground.scaleRange.x, 0.1f);  // the authoring rule
@@ -599,8 +599,7 @@ TEST_F(GameDatabaseStaticDataTest, BadFilesAndEntriesAreSkippedWithAWarningAndTh
          EXPECT_EQ(d.ColonyHudTheme()->BuildingName("MetalMine", false), std::nullopt);
          EXPECT_EQ(d.ColonyHudTheme()->BuildingName("VoidReactor", true), "Reactor");
        }},
-      {"theme file that is not JSON", "themes/ColonyHud.json", "{\"icons\": [",
-       "themes/ColonyHud.json: not valid JSON",
+      {"theme file that is not JSON", "themes/ColonyHud.json", "{\"icons\": [", "themes/ColonyHud.json: not valid JSON",
        [](const GameDatabase& d) { EXPECT_EQ(d.ColonyHudTheme(), nullptr); }},
       {"decoration set of the wrong type", "decorations/Rocks.json", R"({"density": "thick"})",
        "decorations/Rocks.json: density: expected",
@@ -623,8 +622,9 @@ TEST_F(GameDatabaseStaticDataTest, BadFilesAndEntriesAreSkippedWithAWarningAndTh
     const GameDatabaseLoadResult result = GameDatabaseLoader::Load(caseFolder.Path());
     ASSERT_TRUE(result.ok) << result.File << ": " << result.error;
     EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.warning;
-    EXPECT_EQ(log.Count(LogLevel::Warning, "; the entry is skipped.") + log.Count(LogLevel::Warning, "; it is skipped."),
-              c.warnings);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "; the entry is skipped.") + log.Count(LogLevel::Warning, "; it is skipped."),
+        c.warnings);
     EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     c.check(*result.Database);
@@ -639,13 +639,13 @@ TEST_F(GameDatabaseStaticDataTest, AnUnknownResourceFilterIsReportedAndLeftUnset
   ASSERT_NE(captain, nullptr);
   ASSERT_TRUE(captain->uniquePassive.has_value());
   EXPECT_EQ(captain->uniquePassive->resourceFilter, nullptr);
-  EXPECT_EQ(log.Count(LogLevel::Error,
-                      "captains/CAP_P01.json: uniquePassive.resourceFilter names the resource 'Gold'"),
+  EXPECT_EQ(log.Count(LogLevel::Error, "captains/CAP_P01.json: uniquePassive.resourceFilter names the resource 'Gold'"),
             1);
 }
 
 TEST(GameDatabaseLoaderIdTest, OnlyPlainNamesCanNameAFile) {
-  for (const char* id : {"MetalMine", "Unit_Raider", "tier-2", "A1"}) EXPECT_TRUE(GameDatabaseLoader::IsFileId(id)) << id;
+  for (const char* id : {"MetalMine", "Unit_Raider", "tier-2", "A1"})
+    EXPECT_TRUE(GameDatabaseLoader::IsFileId(id)) << id;
   for (const char* id : {"", "..", "a/b", "a\\b", "x.json", "bad id", "Ü"})
     EXPECT_FALSE(GameDatabaseLoader::IsFileId(id)) << id;
 }

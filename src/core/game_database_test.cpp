@@ -67,20 +67,33 @@ struct BadEntryCase {
 
 TEST_F(GameDatabaseTest, BadEntriesAreReportedAndLeftOutOfTheLookups) {
   const BadEntryCase cases[] = {
-      {"null resource", [](GameDatabase& db) { db.AddResource(Resource("Metal")); db.AddResource(nullptr); },
+      {"null resource",
+       [](GameDatabase& db) {
+         db.AddResource(Resource("Metal"));
+         db.AddResource(nullptr);
+       },
        LogLevel::Warning, "[GameDatabase] Null resource entry at index 1."},
       {"resource without id", [](GameDatabase& db) { db.AddResource(Resource("")); }, LogLevel::Error,
        "[GameDatabase] Resource at index 0 has no id and cannot be looked up."},
       {"duplicate resource",
-       [](GameDatabase& db) { db.AddResource(Resource("Water")); db.AddResource(Resource("Water")); },
+       [](GameDatabase& db) {
+         db.AddResource(Resource("Water"));
+         db.AddResource(Resource("Water"));
+       },
        LogLevel::Error, "[GameDatabase] Duplicate resource id 'Water'."},
       {"null building", [](GameDatabase& db) { db.AddBuilding(nullptr); }, LogLevel::Warning,
        "[GameDatabase] Null building entry at index 0."},
       {"building without id",
-       [](GameDatabase& db) { db.AddBuilding(Building("MetalMine")); db.AddBuilding(Building("")); },
+       [](GameDatabase& db) {
+         db.AddBuilding(Building("MetalMine"));
+         db.AddBuilding(Building(""));
+       },
        LogLevel::Error, "[GameDatabase] Building at index 1 has no id and cannot be looked up."},
       {"duplicate building",
-       [](GameDatabase& db) { db.AddBuilding(Building("MetalMine")); db.AddBuilding(Building("MetalMine")); },
+       [](GameDatabase& db) {
+         db.AddBuilding(Building("MetalMine"));
+         db.AddBuilding(Building("MetalMine"));
+       },
        LogLevel::Error, "[GameDatabase] Duplicate building id 'MetalMine'."},
   };
   for (const BadEntryCase& c : cases) {

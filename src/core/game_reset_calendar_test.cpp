@@ -16,9 +16,8 @@ TEST(GameResetCalendarTest, DaysAndResets) {
     int64_t nextReset;
   };
   const Case cases[] = {
-      {0, 0, 86'400},          {86'399, 0, 86'400},      {86'400, 1, 172'800},
-      {-1, -1, 0},             {-86'400, -1, 0},         {-86'401, -2, -86'400},
-      {Start, 19675, 1'700'006'400},
+      {0, 0, 86'400},   {86'399, 0, 86'400},    {86'400, 1, 172'800},          {-1, -1, 0},
+      {-86'400, -1, 0}, {-86'401, -2, -86'400}, {Start, 19675, 1'700'006'400},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GameResetCalendar::Day(c.timestamp), c.day) << c.timestamp;

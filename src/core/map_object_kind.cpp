@@ -45,8 +45,8 @@ std::string ToString(MapObjectKind kind) { return NameOrNumber(kind); }
 std::string ToString(CreatureVariant variant) { return NameOrNumber(variant); }
 
 std::optional<CreatureVariant> ParseCreatureVariant(std::string_view text) {
-  for (CreatureVariant v : {CreatureVariant::None, CreatureVariant::Raider, CreatureVariant::Guardian,
-                            CreatureVariant::Warship}) {
+  for (CreatureVariant v :
+       {CreatureVariant::None, CreatureVariant::Raider, CreatureVariant::Guardian, CreatureVariant::Warship}) {
     if (text == ToString(v)) return v;
   }
   std::string_view digits = text;

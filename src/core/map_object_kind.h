@@ -14,9 +14,9 @@ namespace QuarnHalvane::Core {
 // placed object, and None is never a valid kind of one.
 enum class MapObjectKind : int32_t {
   None = 0,
-  Colony = 1,   // a colony site; the player's colony claims one
-  Outpost = 2,  // a settlement site
-  Facility = 3, // an alliance facility site
+  Colony = 1,    // a colony site; the player's colony claims one
+  Outpost = 2,   // a settlement site
+  Facility = 3,  // an alliance facility site
   Station = 4,
   Fortress = 5,
   Temple = 6,

@@ -12,12 +12,11 @@ namespace QuarnHalvane::Core {
 
 int32_t MarchCapacityRules::ForCommandCenterLevel(int32_t commandCenterLevel) {
   if (commandCenterLevel < 1) {
-    throw Engine::ArgumentOutOfRangeError("commandCenterLevel",
-                                  "Command Center level starts at 1. Actual value was " +
-                                      std::to_string(commandCenterLevel) + ".");
+    throw Engine::ArgumentOutOfRangeError("commandCenterLevel", "Command Center level starts at 1. Actual value was " +
+                                                                    std::to_string(commandCenterLevel) + ".");
   }
-  const int64_t capacity = int64_t{BaseCapacity} +
-                           int64_t{CapacityPerCommandCenterLevel} * (int64_t{commandCenterLevel} - 1);
+  const int64_t capacity =
+      int64_t{BaseCapacity} + int64_t{CapacityPerCommandCenterLevel} * (int64_t{commandCenterLevel} - 1);
   return static_cast<int32_t>(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max()));
 }
 

@@ -4,9 +4,9 @@ namespace QuarnHalvane::Core {
 
 const Engine::Json::EnumNames<ResearchBranch>& JsonEnumNames(Engine::Json::Tag<ResearchBranch>) {
   static const Engine::Json::EnumNames<ResearchBranch> names{
-      {ResearchBranch::Economy, "Economy"},       {ResearchBranch::Engineering, "Engineering"},
-      {ResearchBranch::Military, "Military"},     {ResearchBranch::Logistics, "Logistics"},
-      {ResearchBranch::Committee, "Committee"},   {ResearchBranch::Colonization, "Colonization"},
+      {ResearchBranch::Economy, "Economy"},     {ResearchBranch::Engineering, "Engineering"},
+      {ResearchBranch::Military, "Military"},   {ResearchBranch::Logistics, "Logistics"},
+      {ResearchBranch::Committee, "Committee"}, {ResearchBranch::Colonization, "Colonization"},
       {ResearchBranch::DeepSpace, "DeepSpace"},
   };
   return names;
@@ -23,7 +23,8 @@ const Engine::Json::RecordFields<ResearchReferenceRecord>& JsonFields(Engine::Js
 
 const Engine::Json::RecordFields<ResearchGateRecord>& JsonFields(Engine::Json::Tag<ResearchGateRecord>) {
   using G = ResearchGateRecord;
-  static const auto fields = Engine::Json::RecordFields<G>().Field("minimum", &G::minimum).Field("options", &G::options);
+  static const auto fields =
+      Engine::Json::RecordFields<G>().Field("minimum", &G::minimum).Field("options", &G::options);
   return fields;
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/io/assets.h"
 #include "core/data_pictures.h"
 #include "core/game_database_loader.h"
+#include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/png_reader.h"
 #include "engine/render/sprite_mesh.h"
@@ -19,7 +19,8 @@ namespace {
 TEST(ShippedDecorationTest, TheColonyGroundSetsPicturesAllLoad) {
   Engine::Log::SetEchoToStderr(false);
   DataPictures::SetLoader([](std::string_view path) -> std::shared_ptr<const Engine::Sprite> {
-    const Engine::PngReadResult read = Engine::ReadPng(Engine::Assets::BuildRoot().string() + "/" + std::string(path) + ".png");
+    const Engine::PngReadResult read =
+        Engine::ReadPng(Engine::Assets::BuildRoot().string() + "/" + std::string(path) + ".png");
     if (!read.ok) return nullptr;
     auto sprite = std::make_shared<Engine::Sprite>();
     sprite->rect = {0, 0, static_cast<float>(read.image.width), static_cast<float>(read.image.height)};

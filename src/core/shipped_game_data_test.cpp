@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/io/assets.h"
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database_loader.h"
 #include "core/unit_tier_names.h"
+#include "engine/io/assets.h"
 #include "engine/log/log.h"
 
 // The data set in data/ as the game ships it.
@@ -76,11 +76,12 @@ TEST_F(ShippedGameDataTest, HoldsTheResourcesAndReferencesOtherPartsOfTheGameUse
 }
 
 TEST_F(ShippedGameDataTest, EveryNamedBuildingKindCanBeBuiltToLevelThirty) {
-  const char* named[] = {"CommandCenter", "ResearchCenter", "MetalMine",       "WaterFacility",
-                         "IonexExtractor", "CrystalMine",   "VoidReactor",     "FusionReactor",
-                         "VoidBarrier",   "SentinelTower",  "DefenseControl",  "SpaceShipyard",
-                         "RobotFoundry",  "CivilianShipyard", "OreProcessing", "DeepSpaceArray",
-                         "DeepSpaceSimulationArray"};
+  const char* named[] = {"CommandCenter",  "ResearchCenter",          "MetalMine",
+                         "WaterFacility",  "IonexExtractor",          "CrystalMine",
+                         "VoidReactor",    "FusionReactor",           "VoidBarrier",
+                         "SentinelTower",  "DefenseControl",          "SpaceShipyard",
+                         "RobotFoundry",   "CivilianShipyard",        "OreProcessing",
+                         "DeepSpaceArray", "DeepSpaceSimulationArray"};
   for (const char* id : named) {
     SCOPED_TRACE(id);
     const BuildingDefinition& building = Building(id);
@@ -101,8 +102,10 @@ TEST_F(ShippedGameDataTest, EveryNamedBuildingKindCanBeBuiltToLevelThirty) {
 }
 
 TEST_F(ShippedGameDataTest, FlexibleMinesProduceThroughSubUnits) {
-  const std::pair<const char*, const char*> mines[] = {
-      {"MetalMine", "Metal"}, {"IonexExtractor", "Ionex"}, {"WaterFacility", "Water"}, {"CrystalMine", "EnergyCrystal"}};
+  const std::pair<const char*, const char*> mines[] = {{"MetalMine", "Metal"},
+                                                       {"IonexExtractor", "Ionex"},
+                                                       {"WaterFacility", "Water"},
+                                                       {"CrystalMine", "EnergyCrystal"}};
   for (const auto& [id, resource] : mines) {
     SCOPED_TRACE(id);
     const BuildingDefinition& mine = Building(id);
@@ -138,7 +141,8 @@ TEST_F(ShippedGameDataTest, EnergyKeepsUpWithEveryCommandCentreLevel) {
       supply += count * static_cast<double>(data.energyOutput);
       draw += count * static_cast<double>(data.energyConsumption);
       if (building->usesSubUnits)
-        draw += building->GetMaxSubUnits(level) * static_cast<double>(building->GetSubUnitLevel(level)->energyConsumption);
+        draw +=
+            building->GetMaxSubUnits(level) * static_cast<double>(building->GetSubUnitLevel(level)->energyConsumption);
     }
     EXPECT_GE(supply, draw);
   }
@@ -168,7 +172,7 @@ TEST_F(ShippedGameDataTest, FixedSlotsFitTheColonyGridWithoutOverlapping) {
 }
 
 TEST_F(ShippedGameDataTest, UnitsMatchTheNameTableAndCanBeProduced) {
-  const char* ids[] = {"Unit_Raider", "Unit_Guardian", "Unit_Warship", "Unit_Robot",
+  const char* ids[] = {"Unit_Raider", "Unit_Guardian", "Unit_Warship",  "Unit_Robot",
                        "Unit_Hauler", "Unit_Salvager", "Unit_SpyDrone", "Unit_Ark"};
   for (const char* id : ids) {
     SCOPED_TRACE(id);

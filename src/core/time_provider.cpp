@@ -14,8 +14,6 @@ int64_t DeviceTimeProvider::NowUnixSeconds() const {
 
 FakeTimeProvider::FakeTimeProvider(int64_t startUnixSeconds) : nowUnixSeconds(startUnixSeconds) {}
 
-void FakeTimeProvider::Advance(int64_t seconds) {
-  nowUnixSeconds = Engine::SaturatingAdd(nowUnixSeconds, seconds);
-}
+void FakeTimeProvider::Advance(int64_t seconds) { nowUnixSeconds = Engine::SaturatingAdd(nowUnixSeconds, seconds); }
 
 }  // namespace QuarnHalvane::Core

@@ -32,8 +32,7 @@ constexpr TierTable WarshipTiers{
 
 // Shared by the robot and the civilian ships.
 constexpr TierTable TechnicalTiers{
-    {"Standart", "Takviyeli", "Güçlendirilmiş", "Gelişmiş", "Yetkin", "Seçkin", "Üstün", "Öncü", "Zirve",
-     "Kusursuz"},
+    {"Standart", "Takviyeli", "Güçlendirilmiş", "Gelişmiş", "Yetkin", "Seçkin", "Üstün", "Öncü", "Zirve", "Kusursuz"},
     {"Standard", "Reinforced", "Enhanced", "Advanced", "Proficient", "Elite", "Superior", "Pioneering", "Pinnacle",
      "Flawless"},
 };

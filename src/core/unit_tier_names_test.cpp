@@ -47,16 +47,11 @@ TEST(UnitTierNamesTest, NamesAndLabels) {
 
 TEST(UnitTierNamesTest, BaseNames) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"Unit_Raider", "Akıncı", "Raider"},
-      {"Unit_Guardian", "Muhafız", "Guardian"},
-      {"Unit_Warship", "Muharip", "Warship"},
-      {"Unit_Robot", "Robot", "Robot"},
-      {"Unit_Hauler", "Yük Gemisi", "Hauler"},
-      {"Unit_Salvager", "Kurtarma Gemisi", "Salvager"},
-      {"Unit_SpyDrone", "Casus Dronu", "Spy Drone"},
-      {"Unit_Ark", "Ark", "Ark"},
-      {"Unit_Custom", "Unit_Custom", "Unit_Custom"},
-      {"", "—", "—"},
+      {"Unit_Raider", "Akıncı", "Raider"},           {"Unit_Guardian", "Muhafız", "Guardian"},
+      {"Unit_Warship", "Muharip", "Warship"},        {"Unit_Robot", "Robot", "Robot"},
+      {"Unit_Hauler", "Yük Gemisi", "Hauler"},       {"Unit_Salvager", "Kurtarma Gemisi", "Salvager"},
+      {"Unit_SpyDrone", "Casus Dronu", "Spy Drone"}, {"Unit_Ark", "Ark", "Ark"},
+      {"Unit_Custom", "Unit_Custom", "Unit_Custom"}, {"", "—", "—"},
   };
   for (const auto& [id, turkish, english] : cases) {
     EXPECT_EQ(UnitTierNames::BaseName(id, false), turkish) << id;
@@ -65,8 +60,8 @@ TEST(UnitTierNamesTest, BaseNames) {
 }
 
 TEST(UnitTierNamesTest, WhichUnitsHaveTiers) {
-  for (const char* id : {"Unit_Raider", "Unit_Guardian", "Unit_Warship", "Unit_Robot", "Unit_Hauler", "Unit_Salvager",
-                         "Unit_SpyDrone"})
+  for (const char* id :
+       {"Unit_Raider", "Unit_Guardian", "Unit_Warship", "Unit_Robot", "Unit_Hauler", "Unit_Salvager", "Unit_SpyDrone"})
     EXPECT_TRUE(UnitTierNames::HasTiers(id)) << id;
   for (const char* id : {"Unit_Ark", "Unit_Other", "", "unit_raider"}) EXPECT_FALSE(UnitTierNames::HasTiers(id)) << id;
 }

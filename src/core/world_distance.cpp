@@ -24,8 +24,8 @@ int64_t CeilSeconds(double seconds) {
 
 // The shared input guard of the outbound legs.
 bool OutboundInputsUsable(double distance, double effectiveSpeed, double navigation) {
-  return std::isfinite(distance) && distance >= 0 && std::isfinite(effectiveSpeed) &&
-         effectiveSpeed > 0 && std::isfinite(navigation);
+  return std::isfinite(distance) && distance >= 0 && std::isfinite(effectiveSpeed) && effectiveSpeed > 0 &&
+         std::isfinite(navigation);
 }
 
 }  // namespace
@@ -61,8 +61,7 @@ double WorldDistance::NavigationSpeedFactor(double distance, double penaltySavin
   return 1.0 - DistancePenalty(distance) * (1.0 - saving);
 }
 
-double WorldDistance::MarchMinutesAt(double distance, double slowestTravelSpeed,
-                                     double speedBonus) {
+double WorldDistance::MarchMinutesAt(double distance, double slowestTravelSpeed, double speedBonus) {
   if (distance <= 0) return BaseMinutes;
   if (!(slowestTravelSpeed > 0)) return Infinity;
   const double squaresPerMinute = slowestTravelSpeed / ReferenceTravelSpeed * SquaresPerMinute;
@@ -71,18 +70,15 @@ double WorldDistance::MarchMinutesAt(double distance, double slowestTravelSpeed,
   return distance / (squaresPerMinute * (1.0 + speedBonus)) + BaseMinutes;
 }
 
-int64_t WorldDistance::MarchSecondsAt(double distance, double slowestTravelSpeed,
-                                      double speedBonus) {
+int64_t WorldDistance::MarchSecondsAt(double distance, double slowestTravelSpeed, double speedBonus) {
   const double minutes = MarchMinutesAt(distance, slowestTravelSpeed, speedBonus);
   if (!std::isfinite(minutes)) return Unreachable;
   return CeilSeconds(minutes * 60.0);
 }
 
-int64_t WorldDistance::MarchSecondsWithNavigation(double distance, double slowestTravelSpeed,
-                                                  double speedBonus, double penaltySaving) {
-  return MarchSecondsAt(distance,
-                        NavigationSpeedFactor(distance, penaltySaving) * slowestTravelSpeed,
-                        speedBonus);
+int64_t WorldDistance::MarchSecondsWithNavigation(double distance, double slowestTravelSpeed, double speedBonus,
+                                                  double penaltySaving) {
+  return MarchSecondsAt(distance, NavigationSpeedFactor(distance, penaltySaving) * slowestTravelSpeed, speedBonus);
 }
 
 double WorldDistance::MarchMinutes(double distance, double speedBonus) {
@@ -91,13 +87,11 @@ double WorldDistance::MarchMinutes(double distance, double speedBonus) {
   return distance / ((1.0 + speedBonus) * SquaresPerMinute) + BaseMinutes;
 }
 
-double WorldDistance::MarchMinutes(const WorldCoordinate& from, const WorldCoordinate& to,
-                                   double speedBonus) {
+double WorldDistance::MarchMinutes(const WorldCoordinate& from, const WorldCoordinate& to, double speedBonus) {
   return MarchMinutes(Between(from, to), speedBonus);
 }
 
-double WorldDistance::MarchMinutes(double fromX, double fromY, double toX, double toY,
-                                   double speedBonus) {
+double WorldDistance::MarchMinutes(double fromX, double fromY, double toX, double toY, double speedBonus) {
   return MarchMinutes(Between(WorldPoint(fromX, fromY), WorldPoint(toX, toY)), speedBonus);
 }
 
@@ -105,8 +99,7 @@ int64_t WorldDistance::MarchSeconds(double distance, double speedBonus) {
   return MarchSecondsAt(distance, ReferenceTravelSpeed, speedBonus);
 }
 
-int64_t WorldDistance::GatherOutboundSeconds208(double distance, double effectiveSpeed,
-                                                double navigation) {
+int64_t WorldDistance::GatherOutboundSeconds208(double distance, double effectiveSpeed, double navigation) {
   if (!OutboundInputsUsable(distance, effectiveSpeed, navigation)) return Unreachable;
   const int64_t seconds = MarchSecondsWithNavigation(distance, effectiveSpeed, 0.0, navigation);
   if (seconds == Unreachable) return Unreachable;
@@ -119,8 +112,7 @@ double CreatureHuntTravel208::PreparationSeconds(double distance) {
   return NearPreparationSeconds + AdditionalPreparationSeconds * ramp;
 }
 
-int64_t CreatureHuntTravel208::OutboundSeconds(double distance, double effectiveSpeed,
-                                               double navigation) {
+int64_t CreatureHuntTravel208::OutboundSeconds(double distance, double effectiveSpeed, double navigation) {
   if (!OutboundInputsUsable(distance, effectiveSpeed, navigation)) {
     return WorldDistance::Unreachable;
   }
@@ -129,10 +121,8 @@ int64_t CreatureHuntTravel208::OutboundSeconds(double distance, double effective
   }
   double travel = 0.0;
   if (distance > 0) {
-    const double speed =
-        WorldDistance::NavigationSpeedFactor(distance, navigation) * effectiveSpeed;
-    const double squaresPerMinute =
-        speed / WorldDistance::ReferenceTravelSpeed * WorldDistance::SquaresPerMinute;
+    const double speed = WorldDistance::NavigationSpeedFactor(distance, navigation) * effectiveSpeed;
+    const double squaresPerMinute = speed / WorldDistance::ReferenceTravelSpeed * WorldDistance::SquaresPerMinute;
     // A speed that underflows to nothing never arrives; it must not count as instant.
     if (!(speed > 0) || !(squaresPerMinute > 0)) return WorldDistance::Unreachable;
     travel = (distance / squaresPerMinute + WorldDistance::BaseMinutes) * 60.0 - BaseSeconds;

@@ -34,22 +34,19 @@ class WorldDistance {
   static double MarchMinutesAt(double distance, double slowestTravelSpeed, double speedBonus);
   // Whole seconds rounded up; Unreachable when the minutes are not finite.
   static int64_t MarchSecondsAt(double distance, double slowestTravelSpeed, double speedBonus);
-  static int64_t MarchSecondsWithNavigation(double distance, double slowestTravelSpeed,
-                                            double speedBonus, double penaltySaving);
+  static int64_t MarchSecondsWithNavigation(double distance, double slowestTravelSpeed, double speedBonus,
+                                            double penaltySaving);
 
   // At the reference speed.
   static double MarchMinutes(double distance, double speedBonus);
-  static double MarchMinutes(const WorldCoordinate& from, const WorldCoordinate& to,
-                             double speedBonus);
-  static double MarchMinutes(double fromX, double fromY, double toX, double toY,
-                             double speedBonus);
+  static double MarchMinutes(const WorldCoordinate& from, const WorldCoordinate& to, double speedBonus);
+  static double MarchMinutes(double fromX, double fromY, double toX, double toY, double speedBonus);
   static int64_t MarchSeconds(double distance, double speedBonus);
 
   // A gathering fleet's way out: the march with navigation less the base minutes, at least
   // 1 s; Unreachable for a non-finite or negative distance, a speed that is not finite and
   // positive, or a non-finite navigation.
-  static int64_t GatherOutboundSeconds208(double distance, double effectiveSpeed,
-                                          double navigation);
+  static int64_t GatherOutboundSeconds208(double distance, double effectiveSpeed, double navigation);
 };
 
 // The way out of a creature hunt: close targets skip the base minutes and take a short

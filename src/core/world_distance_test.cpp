@@ -20,16 +20,14 @@ TEST(WorldDistanceTest, MarchSecondsTable) {
     int64_t seconds;
   };
   const Case cases[] = {
-      {0, 10, 0, 180},      {-5, 10, 0, 180},  {12, 10, 0, 240},   {24, 10, 0, 300},
-      {100, 10, 0, 680},    {120, 10, 0, 780}, {600, 10, 0, 3180}, {10, 10, 0.5, 214},
-      {12, 20, 0, 210},     {12, 0, 0, Never}, {12, -3, 0, Never}, {12, NaN, 0, Never},
-      {12, 10, -1, Never},  {12, 10, -2, Never}, {NaN, 10, 0, Never}, {Inf, 10, 0, Never},
-      {1e300, 10, 0, Never},  // finite minutes beyond the 64-bit range
-      {0, 0, -1, 180},        // zero distance takes the base minutes whatever the fleet
+      {0, 10, 0, 180},     {-5, 10, 0, 180},      {12, 10, 0, 240},    {24, 10, 0, 300},    {100, 10, 0, 680},
+      {120, 10, 0, 780},   {600, 10, 0, 3180},    {10, 10, 0.5, 214},  {12, 20, 0, 210},    {12, 0, 0, Never},
+      {12, -3, 0, Never},  {12, NaN, 0, Never},   {12, 10, -1, Never}, {12, 10, -2, Never}, {NaN, 10, 0, Never},
+      {Inf, 10, 0, Never}, {1e300, 10, 0, Never},  // finite minutes beyond the 64-bit range
+      {0, 0, -1, 180},                             // zero distance takes the base minutes whatever the fleet
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "d=" << c.distance << " speed=" << c.speed
-                                    << " bonus=" << c.bonus);
+    SCOPED_TRACE(testing::Message() << "d=" << c.distance << " speed=" << c.speed << " bonus=" << c.bonus);
     EXPECT_EQ(WorldDistance::MarchSecondsAt(c.distance, c.speed, c.bonus), c.seconds);
     if (c.speed == WorldDistance::ReferenceTravelSpeed) {
       EXPECT_EQ(WorldDistance::MarchSeconds(c.distance, c.bonus), c.seconds);
@@ -47,9 +45,8 @@ TEST(WorldDistanceTest, PenaltyAndNavigationSaving) {
     int64_t seconds;
   };
   const Case cases[] = {
-      {100, 0, 680},    {100, 1, 680},   {120, 0, 785},  {120, 0.5, 783},
-      {600, 0, 3590},   {600, 0.5, 3372}, {600, 1, 3180}, {1000, 0, 6063},
-      {600, NaN, 3590},  // NaN saves nothing
+      {100, 0, 680},    {100, 1, 680},     {120, 0, 785},    {120, 0.5, 783},   {600, 0, 3590},
+      {600, 0.5, 3372}, {600, 1, 3180},    {1000, 0, 6063},  {600, NaN, 3590},  // NaN saves nothing
       {600, 1.7, 3180}, {600, -0.3, 3590}, {600, Inf, 3180}, {600, -Inf, 3590},
   };
   for (const Case& c : cases) {
@@ -57,9 +54,8 @@ TEST(WorldDistanceTest, PenaltyAndNavigationSaving) {
     EXPECT_EQ(WorldDistance::MarchSecondsWithNavigation(c.distance, 10, 0, c.saving), c.seconds);
   }
 
-  const std::pair<double, double> penalties[] = {{0, 0},      {100, 0},    {175, 0.025},
-                                                 {250, 0.05}, {500, 0.10}, {600, 0.12},
-                                                 {750, 0.15}, {1e9, 0.15}, {NaN, 0}};
+  const std::pair<double, double> penalties[] = {{0, 0},      {100, 0},    {175, 0.025}, {250, 0.05}, {500, 0.10},
+                                                 {600, 0.12}, {750, 0.15}, {1e9, 0.15},  {NaN, 0}};
   for (const auto& [distance, penalty] : penalties) {
     EXPECT_NEAR(WorldDistance::DistancePenalty(distance), penalty, 1e-12) << distance;
   }
@@ -74,8 +70,7 @@ TEST(WorldDistanceTest, DistancesAndReferenceMinutes) {
   EXPECT_DOUBLE_EQ(WorldDistance::Between(a, b), 5.0);
   EXPECT_TRUE(std::isnan(WorldDistance::Between(a, WorldCoordinate::Invalid())));
   EXPECT_TRUE(std::isnan(WorldDistance::Between(WorldCoordinate::Invalid(), a)));
-  EXPECT_EQ(WorldDistance::MarchSeconds(WorldDistance::Between(a, WorldCoordinate::Invalid()), 0),
-            Never);
+  EXPECT_EQ(WorldDistance::MarchSeconds(WorldDistance::Between(a, WorldCoordinate::Invalid()), 0), Never);
 
   EXPECT_DOUBLE_EQ(WorldDistance::MarchMinutes(a, b, 0), 5.0 / 12 + 3);
   EXPECT_DOUBLE_EQ(WorldDistance::MarchMinutes(0.5, 0.5, 3.5, 4.5, 0), 5.0 / 12 + 3);
@@ -95,28 +90,34 @@ TEST(WorldDistanceTest, OutboundLegsOfGatheringAndHunts) {
     int64_t gather, hunt;
   };
   const Case cases[] = {
-      {0, 10, 0, 1, 60},      {12, 10, 0, 60, 120},     {18, 10, 0, 90, 210},
-      {24, 10, 0, 120, 300},  {30, 10, 0, 150, 330},    {600, 10, 0, 3410, 3590},
-      {-1, 10, 0, Never, Never},   {NaN, 10, 0, Never, Never}, {Inf, 10, 0, Never, Never},
-      {12, 0, 0, Never, Never},    {12, -1, 0, Never, Never},  {12, NaN, 0, Never, Never},
-      {12, Inf, 0, Never, Never},  {12, 10, NaN, Never, Never}, {12, 10, Inf, Never, Never},
+      {0, 10, 0, 1, 60},
+      {12, 10, 0, 60, 120},
+      {18, 10, 0, 90, 210},
+      {24, 10, 0, 120, 300},
+      {30, 10, 0, 150, 330},
+      {600, 10, 0, 3410, 3590},
+      {-1, 10, 0, Never, Never},
+      {NaN, 10, 0, Never, Never},
+      {Inf, 10, 0, Never, Never},
+      {12, 0, 0, Never, Never},
+      {12, -1, 0, Never, Never},
+      {12, NaN, 0, Never, Never},
+      {12, Inf, 0, Never, Never},
+      {12, 10, NaN, Never, Never},
+      {12, 10, Inf, Never, Never},
       // A speed so small that it vanishes in the arithmetic never arrives.
       {12, std::numeric_limits<double>::denorm_min(), 0, Never, Never},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "d=" << c.distance << " speed=" << c.speed
-                                    << " nav=" << c.navigation);
-    EXPECT_EQ(WorldDistance::GatherOutboundSeconds208(c.distance, c.speed, c.navigation),
-              c.gather);
+    SCOPED_TRACE(testing::Message() << "d=" << c.distance << " speed=" << c.speed << " nav=" << c.navigation);
+    EXPECT_EQ(WorldDistance::GatherOutboundSeconds208(c.distance, c.speed, c.navigation), c.gather);
     EXPECT_EQ(CreatureHuntTravel208::OutboundSeconds(c.distance, c.speed, c.navigation), c.hunt);
   }
   // Continuous at the near-hunt limit: the near formula meets the ordinary march.
-  EXPECT_EQ(CreatureHuntTravel208::OutboundSeconds(24, 10, 0),
-            WorldDistance::MarchSecondsWithNavigation(24, 10, 0, 0));
+  EXPECT_EQ(CreatureHuntTravel208::OutboundSeconds(24, 10, 0), WorldDistance::MarchSecondsWithNavigation(24, 10, 0, 0));
   EXPECT_EQ(CreatureHuntTravel208::OutboundSeconds(23.999, 10, 0), 300);
 
-  const std::pair<double, double> preparations[] = {{0, 60}, {12, 60}, {18, 120}, {24, 180},
-                                                    {100, 180}};
+  const std::pair<double, double> preparations[] = {{0, 60}, {12, 60}, {18, 120}, {24, 180}, {100, 180}};
   for (const auto& [distance, seconds] : preparations) {
     EXPECT_DOUBLE_EQ(CreatureHuntTravel208::PreparationSeconds(distance), seconds) << distance;
   }

@@ -15,8 +15,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // 32-bit two's-complement arithmetic without signed overflow.
 int32_t WrapMulAdd(int32_t a, int32_t factor, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(factor) +
-                              static_cast<uint32_t>(b));
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(factor) + static_cast<uint32_t>(b));
 }
 
 // The usual hash of a double: its two 32-bit halves xor-ed, with +0/-0 and every NaN
@@ -51,26 +50,18 @@ WorldRegion WorldGeometry::RegionOf(double x, double y) {
   return WorldRegion::Invalid;
 }
 
-bool WorldGeometry::IsCellInBounds(int32_t x, int32_t y) {
-  return x >= 0 && x < Size && y >= 0 && y < Size;
-}
+bool WorldGeometry::IsCellInBounds(int32_t x, int32_t y) { return x >= 0 && x < Size && y >= 0 && y < Size; }
 
-int32_t WorldGeometry::SectorIndex(int32_t column, int32_t row) {
-  return WrapMulAdd(row, SectorsPerSide, column);
-}
+int32_t WorldGeometry::SectorIndex(int32_t column, int32_t row) { return WrapMulAdd(row, SectorsPerSide, column); }
 
 WorldPoint WorldPoint::SectorCentre(int32_t column, int32_t row) {
   return WorldPoint(WrapMulAdd(column, WorldGeometry::SectorSize, 0) + 62.5,
                     WrapMulAdd(row, WorldGeometry::SectorSize, 0) + 62.5);
 }
 
-bool WorldPoint::Equals(const WorldPoint& other) const {
-  return SameDouble(x, other.x) && SameDouble(y, other.y);
-}
+bool WorldPoint::Equals(const WorldPoint& other) const { return SameDouble(x, other.x) && SameDouble(y, other.y); }
 
-int32_t WorldPoint::GetHashCode() const {
-  return static_cast<int32_t>((DoubleHash(x) * 397u) ^ DoubleHash(y));
-}
+int32_t WorldPoint::GetHashCode() const { return static_cast<int32_t>((DoubleHash(x) * 397u) ^ DoubleHash(y)); }
 
 std::string WorldPoint::ToString() const {
   return "(" + Engine::FormatNumber(x, "0.##", Engine::Culture::Invariant) + ", " +
@@ -108,9 +99,7 @@ std::string WorldCoordinate::ToString() const {
 }
 
 WorldSector WorldSector::At(int32_t column, int32_t row) {
-  const auto inRange = [](int32_t value) {
-    return value >= 0 && value < WorldGeometry::SectorsPerSide;
-  };
+  const auto inRange = [](int32_t value) { return value >= 0 && value < WorldGeometry::SectorsPerSide; };
   if (!inRange(column) || !inRange(row)) return Invalid();
   return WorldSector(column, row, true);
 }
@@ -125,9 +114,7 @@ WorldRegion WorldSector::Region() const {
   return Centre().Region();
 }
 
-int32_t WorldSector::MinCell(int32_t axisIndex) const {
-  return WrapMulAdd(axisIndex, WorldGeometry::SectorSize, 0);
-}
+int32_t WorldSector::MinCell(int32_t axisIndex) const { return WrapMulAdd(axisIndex, WorldGeometry::SectorSize, 0); }
 
 bool WorldSector::Contains(const WorldCoordinate& coordinate) const {
   if (!valid || !coordinate.IsValid()) return false;

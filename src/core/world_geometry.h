@@ -86,12 +86,8 @@ class WorldCoordinate {
   WorldRegion Region() const;
   WorldSector Sector() const;
 
-  bool Equals(const WorldCoordinate& other) const {
-    return valid == other.valid && x == other.x && y == other.y;
-  }
-  friend bool operator==(const WorldCoordinate& a, const WorldCoordinate& b) {
-    return a.Equals(b);
-  }
+  bool Equals(const WorldCoordinate& other) const { return valid == other.valid && x == other.x && y == other.y; }
+  friend bool operator==(const WorldCoordinate& a, const WorldCoordinate& b) { return a.Equals(b); }
   int32_t GetHashCode() const { return PackedIndex(); }
   // "(x, y)", or "(invalid)".
   std::string ToString() const;

@@ -18,8 +18,8 @@ TEST(WorldCoordinateTest, AtAndFromPackedKeepTheCellOrRefuseIt) {
     int32_t packed;  // -1: invalid
   };
   const Case cases[] = {
-      {0, 0, 0},        {999, 999, 999'999}, {234, 1, 1234}, {999, 0, 999},
-      {0, 999, 999'000}, {1000, 0, -1},        {0, 1000, -1},  {-1, 5, -1},
+      {0, 0, 0},         {999, 999, 999'999}, {234, 1, 1234}, {999, 0, 999},
+      {0, 999, 999'000}, {1000, 0, -1},       {0, 1000, -1},  {-1, 5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -65,16 +65,11 @@ TEST(WorldCoordinateTest, TheInvalidCoordinateIsNoCellAnywhere) {
 
 TEST(WorldCoordinateTest, CellsTakeTheBandOfTheirCentre) {
   const std::pair<WorldCoordinate, WorldRegion> cases[] = {
-      {WorldCoordinate::At(375, 375), WorldRegion::Core},
-      {WorldCoordinate::At(374, 500), WorldRegion::Inner},
-      {WorldCoordinate::At(624, 624), WorldRegion::Core},
-      {WorldCoordinate::At(625, 500), WorldRegion::Inner},
-      {WorldCoordinate::At(250, 500), WorldRegion::Inner},
-      {WorldCoordinate::At(249, 500), WorldRegion::Middle},
-      {WorldCoordinate::At(874, 500), WorldRegion::Middle},
-      {WorldCoordinate::At(875, 500), WorldRegion::Outer},
-      {WorldCoordinate::At(0, 0), WorldRegion::Outer},
-      {WorldCoordinate::At(999, 999), WorldRegion::Outer},
+      {WorldCoordinate::At(375, 375), WorldRegion::Core},   {WorldCoordinate::At(374, 500), WorldRegion::Inner},
+      {WorldCoordinate::At(624, 624), WorldRegion::Core},   {WorldCoordinate::At(625, 500), WorldRegion::Inner},
+      {WorldCoordinate::At(250, 500), WorldRegion::Inner},  {WorldCoordinate::At(249, 500), WorldRegion::Middle},
+      {WorldCoordinate::At(874, 500), WorldRegion::Middle}, {WorldCoordinate::At(875, 500), WorldRegion::Outer},
+      {WorldCoordinate::At(0, 0), WorldRegion::Outer},      {WorldCoordinate::At(999, 999), WorldRegion::Outer},
   };
   for (const auto& [cell, region] : cases) {
     SCOPED_TRACE(cell.ToString());
@@ -135,7 +130,7 @@ TEST(WorldSectorTest, AtIndexAndTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, 0, "S(0,0)"},   {7, 7, 63, "S(7,7)"},        {3, 4, 35, "S(3,4)"},
+      {0, 0, 0, "S(0,0)"},      {7, 7, 63, "S(7,7)"},      {3, 4, 35, "S(3,4)"},
       {8, 0, -1, "S(invalid)"}, {0, -1, -1, "S(invalid)"}, {-1, 0, -1, "S(invalid)"},
   };
   for (const Case& c : cases) {
@@ -173,8 +168,7 @@ TEST(WorldSectorTest, RegionsAndTheBandCounts) {
       const int32_t x0 = sector.MinCell(column);
       const int32_t y0 = sector.MinCell(row);
       for (const auto& corner : {WorldCoordinate::At(x0, y0), WorldCoordinate::At(x0 + 124, y0),
-                                 WorldCoordinate::At(x0, y0 + 124),
-                                 WorldCoordinate::At(x0 + 124, y0 + 124)}) {
+                                 WorldCoordinate::At(x0, y0 + 124), WorldCoordinate::At(x0 + 124, y0 + 124)}) {
         EXPECT_EQ(corner.Region(), sector.Region()) << corner.ToString();
         EXPECT_TRUE(sector.Contains(corner));
       }

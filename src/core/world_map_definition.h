@@ -13,7 +13,7 @@ namespace QuarnHalvane::Core {
 struct MapObjectRecord {
   int32_t ObjectId = 0;
   MapObjectKind Kind = MapObjectKind::None;
-  int32_t PackedCoordinate = -1;  // X + Y × 1000
+  int32_t PackedCoordinate = -1;       // X + Y × 1000
   std::optional<std::string> OwnerId;  // absent when unclaimed
 };
 

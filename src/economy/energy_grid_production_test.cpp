@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <utility>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/building_definition.h"
@@ -20,8 +20,8 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/energy/energy_test_support.h"
-#include "economy/production/production_system.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/log/log.h"
@@ -151,8 +151,10 @@ struct ManagedColony {
     grid.RegisterJobProvider("research", [this](std::vector<EnergyConsumer>& jobs) {
       if (jobRunning) jobs.emplace_back("research", EnergyCutOrder::Research, 40, Start);
     });
-    manager = std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
-    manager->SetFlexibleResourceKind([](const std::string& kind) { return ResourceEnergyAllocations::IsFlexible(kind); });
+    manager =
+        std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
+    manager->SetFlexibleResourceKind(
+        [](const std::string& kind) { return ResourceEnergyAllocations::IsFlexible(kind); });
     const auto row = [](const char* id, const char* kind, int64_t end) {
       Core::BuildingSaveData saved;
       saved.UniqueId = id;
@@ -163,8 +165,9 @@ struct ManagedColony {
       saved.ConstructionEndTimestamp = end;
       return saved;
     };
-    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{
-        row("reactor", "VoidReactor", 0), row("mine", "MetalMine", Start + 2 * Hour), row("works", "Works", Start + 5 * Hour)});
+    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{row("reactor", "VoidReactor", 0),
+                                                                  row("mine", "MetalMine", Start + 2 * Hour),
+                                                                  row("works", "Works", Start + 5 * Hour)});
     for (int64_t hour : {1, 3, 4, 6, 8}) {
       production->AddModifier(ProductionModifier("boost:" + std::to_string(hour), 1.1f, Start + hour * Hour + 900,
                                                  ModifierTarget::ResourceProduction, "", ModifierOperation::Additive,
@@ -232,7 +235,8 @@ struct LaneGridColony {
     }
     production = std::make_unique<ProductionSystem>(&inventory, &grid, &clock.Clock(), Start);
     grid.AttachModifiers(&production->ModifierService(), &clock.Clock());
-    manager = std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
+    manager =
+        std::make_unique<BuildingManager>(&data.Database(), &clock.Clock(), &inventory, production.get(), nullptr);
     const auto row = [](const char* id, const char* kind, int64_t end) {
       Core::BuildingSaveData saved;
       saved.UniqueId = id;
@@ -243,10 +247,9 @@ struct LaneGridColony {
       saved.ConstructionEndTimestamp = end;
       return saved;
     };
-    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{row("reactor", "VoidReactor", Start + 5 * Hour),
-                                                                  row("mine", "MetalMine", 0),
-                                                                  row("yard", "SpaceShipyard", 0),
-                                                                  row("foundry", "RobotFoundry", 0)});
+    manager->LoadFromSnapshot(std::vector<Core::BuildingSaveData>{
+        row("reactor", "VoidReactor", Start + 5 * Hour), row("mine", "MetalMine", 0), row("yard", "SpaceShipyard", 0),
+        row("foundry", "RobotFoundry", 0)});
     units = std::make_unique<UnitProductionService>(&clock.Clock(), &data.Database(), &inventory, manager.get(),
                                                     &production->ModifierService());
     // Only the ends are set; the rest of a lane's time is its own.
@@ -340,10 +343,9 @@ TEST(EnergyGridProductionTest, AFuelRunningOutCutsProductionAtItsSecond) {
     double amount;
   };
   std::vector<Window> metal;
-  colony.production->NominalProduction().Subscribe(
-      [&](const std::string& id, int64_t from, int64_t to, double amount) {
-        if (id == "Metal") metal.push_back({from, to, amount});
-      });
+  colony.production->NominalProduction().Subscribe([&](const std::string& id, int64_t from, int64_t to, double amount) {
+    if (id == "Metal") metal.push_back({from, to, amount});
+  });
   // Net Water is 12 × 0.8 × efficiency − 30: the first window ends when 7.3 are burnt.
   const double waterNet = colony.production->NetPerHourFor(colony.data.Water());
   ASSERT_LT(waterNet, 0);

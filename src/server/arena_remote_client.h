@@ -96,9 +96,8 @@ class ArenaRemoteClient {
   // reply has been applied. A refusal or failure leaves its text in Error, a success none.
   // `finished` runs when it ends, also after a failure; `intentStillCurrent`, when given, may
   // call the command off before it is sent.
-  virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values,
-                                        std::function<void()> finished, std::string operation,
-                                        std::function<bool()> intentStillCurrent) = 0;
+  virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values, std::function<void()> finished,
+                                        std::string operation, std::function<bool()> intentStillCurrent) = 0;
 
  protected:
   // The transport of one request; ends when the reply has been applied (or failed).

@@ -69,7 +69,8 @@ TEST(ArenaRemoteClientTest, ARequestActsOnlyWhileItsOwnerIsCurrent) {
     auto token = c.owned ? std::make_shared<ClientRequestCancellation207>() : nullptr;
     if (c.cancelBefore) token->Cancel();
     int finished = 0;
-    owner->StartRoutine(client.Send("state", Engine::Json::Value(), [&] { ++finished; }, token));
+    owner->StartRoutine(client.Send(
+        "state", Engine::Json::Value(), [&] { ++finished; }, token));
     EXPECT_EQ(client.posted.size(), c.sent ? 1u : 0u);
     frames.Step(0.1);
     EXPECT_EQ(finished, 0);  // still in flight

@@ -11,7 +11,8 @@ std::optional<std::string> SettlementClient207::CapacityError(const Engine::Json
   const Engine::Json::Object* object = section->TryGetObject();
   if (object == nullptr) return CapacityErrorText;
   const Engine::Json::Value* protocol = object->Find("Protocol");
-  if (protocol == nullptr || !protocol->IsInteger() || protocol->TryGetInt64() != std::optional<int64_t>(ShipmentProtocol)) {
+  if (protocol == nullptr || !protocol->IsInteger() ||
+      protocol->TryGetInt64() != std::optional<int64_t>(ShipmentProtocol)) {
     return CapacityErrorText;
   }
   const Engine::Json::Value* floor = object->Find("OverflowFloor");

@@ -41,21 +41,19 @@ TEST_P(ShipmentCheck, AcceptsOnlyProtocolOneWithFiniteNonNegativeFloors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShipmentCheck,
-    ::testing::Values(ShipmentCase{nullptr, true}, ShipmentCase{"null", true},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {}})", true},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": 0, "Water": 2.50, "Ionex": 1e3}})",
-                                   true},
-                      ShipmentCase{R"([])", false}, ShipmentCase{R"("x")", false},
-                      ShipmentCase{R"({"OverflowFloor": {}})", false},
-                      ShipmentCase{R"({"Protocol": 2, "OverflowFloor": {}})", false},
-                      ShipmentCase{R"({"Protocol": 1.0, "OverflowFloor": {}})", false},
-                      ShipmentCase{R"({"Protocol": "1", "OverflowFloor": {}})", false},
-                      ShipmentCase{R"({"Protocol": 1})", false},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": []})", false},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": -0.5}})", false},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": "5"}})", false},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": null}})", false},
-                      ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": 1e400}})", false}));
+    ::testing::Values(
+        ShipmentCase{nullptr, true}, ShipmentCase{"null", true},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {}})", true},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": 0, "Water": 2.50, "Ionex": 1e3}})", true},
+        ShipmentCase{R"([])", false}, ShipmentCase{R"("x")", false}, ShipmentCase{R"({"OverflowFloor": {}})", false},
+        ShipmentCase{R"({"Protocol": 2, "OverflowFloor": {}})", false},
+        ShipmentCase{R"({"Protocol": 1.0, "OverflowFloor": {}})", false},
+        ShipmentCase{R"({"Protocol": "1", "OverflowFloor": {}})", false}, ShipmentCase{R"({"Protocol": 1})", false},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": []})", false},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": -0.5}})", false},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": "5"}})", false},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": null}})", false},
+        ShipmentCase{R"({"Protocol": 1, "OverflowFloor": {"Metal": 1e400}})", false}));
 
 }  // namespace
 }  // namespace QuarnHalvane::Server

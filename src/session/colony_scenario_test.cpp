@@ -91,7 +91,6 @@ class ColonyScenarioTest : public ::testing::Test {
   std::shared_ptr<const Core::GameDatabase> database = Testing::ShippedDatabase();
 };
 
-
 // Production is credited window by window at exact rates with nothing rounded in between, so
 // the two paths differ only by the rounding of 7,200 additions against a handful: each adds at
 // most half an ulp of a stock of a few thousand (about 5e-13), some 4e-9 in all. 1e-6 is far

@@ -15,8 +15,8 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_automation.h"
 #include "economy/energy/energy_grid.h"
-#include "economy/production/production_system.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "session/session_tables.h"
@@ -109,7 +109,8 @@ TEST_F(EnergyGridSessionTest, SharesAndHoldsGoThroughTheSave) {
   Economy::ResourceEnergyAllocationState* metal = colony.services.energyAllocations->Get("MetalMine");
   metal->SetAllocation01(0.4);
   metal->SetLocked(true);
-  colony.services.energyAutomation->LoadFrom(std::vector<EnergyAutomationHoldSaveData>{{"research", "CrystalMine", 0.3}});
+  colony.services.energyAutomation->LoadFrom(
+      std::vector<EnergyAutomationHoldSaveData>{{"research", "CrystalMine", 0.3}});
   const GameSaveData save = SessionTables::BuildSaveData(colony.services);
   ASSERT_TRUE(save.EnergyAllocation.Resources);
   ASSERT_EQ(save.EnergyAllocation.Resources->size(), 4u);

@@ -1,8 +1,8 @@
 #include "session/file_save_storage.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
 #include <future>
 #include <memory>
 #include <span>
@@ -179,9 +179,8 @@ std::string FileSaveStorage::FilePart(const std::filesystem::path& path) const {
   if (std::optional<std::string> known = KnownPartOf(path, status)) return std::move(*known);
   if (std::optional<std::string> unsettled = UnsettledPartOf(path, status)) return std::move(*unsettled);
   Engine::Sha256Hasher hasher;
-  const Engine::IoResult read =
-      Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
-                                   [&](std::string_view piece) { hasher.Update(piece); });
+  const Engine::IoResult read = Engine::FileSystem::ReadEach(path, {Engine::LinkPolicy::Refuse, UINT64_MAX},
+                                                             [&](std::string_view piece) { hasher.Update(piece); });
   std::string part(read.NotFound() ? MissingPart : UnreadablePart);
   if (read.ok) {
     const Engine::Sha256Digest digest = hasher.Finish();
@@ -246,8 +245,8 @@ std::string FileSaveStorage::WrittenPart(const std::filesystem::path& path, std:
 }
 
 std::shared_ptr<const std::string> FileSaveStorage::ComparedBytesOf(const std::filesystem::path& path,
-                                                                    const Engine::StatusResult& status,
-                                                                    int64_t sinceNs, std::string& part) const {
+                                                                    const Engine::StatusResult& status, int64_t sinceNs,
+                                                                    std::string& part) const {
   if (!status.ok || status.kind != Engine::FileKind::File) return nullptr;
   std::lock_guard<std::mutex> hold(knownPartsLock);
   auto found = knownParts.find(path.string());
@@ -258,9 +257,9 @@ std::shared_ptr<const std::string> FileSaveStorage::ComparedBytesOf(const std::f
   return found->second.unsettledBytes;
 }
 
-void FileSaveStorage::KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status,
-                               int64_t takenAtNs, const std::string& part,
-                               std::shared_ptr<const std::string> bytes, int64_t comparedAtNs) const {
+void FileSaveStorage::KeepPart(const std::filesystem::path& path, const Engine::StatusResult& status, int64_t takenAtNs,
+                               const std::string& part, std::shared_ptr<const std::string> bytes,
+                               int64_t comparedAtNs) const {
   // Bytes are kept only for a file of a size that saves have; a larger one is hashed again.
   constexpr std::size_t MaxUnsettledBytes = std::size_t{8} << 20;
   std::lock_guard<std::mutex> hold(knownPartsLock);
@@ -282,8 +281,7 @@ std::optional<std::string> FileSaveStorage::FolderProblem() const {
     case Engine::FileKind::Folder:
       return std::nullopt;
     case Engine::FileKind::Symlink:
-      return fmt::format("the save folder '{}' is a symbolic link; saves are never read or written through one",
-                         root);
+      return fmt::format("the save folder '{}' is a symbolic link; saves are never read or written through one", root);
     default:
       return fmt::format("the save folder '{}' is not a folder", root);
   }
@@ -447,11 +445,11 @@ std::optional<std::string> FileSaveStorage::RecoverLoneTemporary(std::string_vie
       }
       Check(Engine::FileSystem::RenameFile(temp, aside));
       Check(Engine::FileSystem::SyncFolder(root));
-      Engine::Log::Warning(fmt::format("[FileSaveStorage] The temporary file '{}' left by an interrupted first "
-                                       "write is not a save ({}); set it aside as '{}' and starting afresh.",
-                                       temp.native(), parsed.ok ? "not a JSON object" : parsed.error.Message,
-                                       aside.native()),
-                           LogContext);
+      Engine::Log::Warning(
+          fmt::format("[FileSaveStorage] The temporary file '{}' left by an interrupted first "
+                      "write is not a save ({}); set it aside as '{}' and starting afresh.",
+                      temp.native(), parsed.ok ? "not a JSON object" : parsed.error.Message, aside.native()),
+          LogContext);
     }
   } catch (...) {
     RecordOwnMutation(key, scope);
@@ -674,7 +672,8 @@ bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
   const std::filesystem::path marker = PathFor(key, DeleteExtension);
   const Engine::StatusResult status = Engine::FileSystem::Status(marker);
   if (!status.ok || status.kind != Engine::FileKind::File) return false;
-  const Engine::FileReadResult read = Engine::FileSystem::ReadFile(marker, {Engine::LinkPolicy::Refuse, MaxMarkerBytes});
+  const Engine::FileReadResult read =
+      Engine::FileSystem::ReadFile(marker, {Engine::LinkPolicy::Refuse, MaxMarkerBytes});
   if (!read.ok || read.bytes.size() > MaxMarkerBytes) return false;
   const std::vector<std::string_view> fields = Split(read.bytes, '|');
   if (fields.size() != MarkerFields || fields[0] != MarkerFormat) return false;

@@ -4,6 +4,8 @@
 // the save folder, a marker always blocks reading, a deletion either removes every file of the
 // key or refuses and leaves them exactly as they were, and a write either puts the text in place
 // or leaves the files as they were.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +13,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/io/data_folder.h"
 #include "engine/io/file_system.h"

@@ -1,31 +1,31 @@
 #include "session/file_save_storage.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <fcntl.h>
-#include <cerrno>
-#include <condition_variable>
-#include <csignal>
-#include <filesystem>
 #include <fmt/format.h>
-#include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <random>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "engine/crypto/guid.h"
 #include "engine/crypto/sha256.h"
+#include "engine/io/data_folder.h"
 #include "engine/io/file_lock.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
-#include "engine/io/data_folder.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/scoped_env.h"
 
@@ -105,7 +105,7 @@ TEST_F(FileSaveStorageTest, WritesMoveThePreviousTextToTheBackupAndLeaveNoTempor
       {false, "{\"n\":1}", "{\"n\":1}", nullptr},
       {false, "{\"n\":2}", "{\"n\":2}", "{\"n\":1}"},
       {false, "{\"n\":3}", "{\"n\":3}", "{\"n\":2}"},
-      {true, "{\"n\":4}", "{\"n\":4}", "{\"n\":2}"},  // the good backup is kept once
+      {true, "{\"n\":4}", "{\"n\":4}", "{\"n\":2}"},   // the good backup is kept once
       {false, "{\"n\":5}", "{\"n\":5}", "{\"n\":4}"},  // and refreshed again afterwards
   };
   FileSaveStorage storage("saves");
@@ -117,8 +117,7 @@ TEST_F(FileSaveStorageTest, WritesMoveThePreviousTextToTheBackupAndLeaveNoTempor
     std::map<std::string, std::string> expected = {{"profile.json", step.current}, {LockName, ""}};
     if (step.backup) expected["profile.json.bak"] = step.backup;
     EXPECT_EQ(Files(), expected);
-    EXPECT_EQ(storage.Fingerprint(Key),
-              Hash(step.current) + "|" + (step.backup ? Hash(step.backup) : "-") + "|-");
+    EXPECT_EQ(storage.Fingerprint(Key), Hash(step.current) + "|" + (step.backup ? Hash(step.backup) : "-") + "|-");
     EXPECT_EQ(storage.Read(Key), step.current);
     EXPECT_EQ(storage.ReadBackup(Key), step.backup ? std::optional<std::string>(step.backup) : std::nullopt);
   }
@@ -334,7 +333,8 @@ TEST_F(FileSaveStorageTest, KeysThatCouldLeaveTheFolderAreRefusedByEveryOperatio
   EXPECT_FALSE(fs::exists(Folder()));
   EXPECT_FALSE(fs::exists(data.Path() / "b.json"));
   // The keys the game derives are fine.
-  for (std::string key : {"profile-account-" + std::string(64, 'a'), std::string("profile-before-entry-638000000000000000")}) {
+  for (std::string key :
+       {"profile-account-" + std::string(64, 'a'), std::string("profile-before-entry-638000000000000000")}) {
     storage.Write(key, "{}");
     EXPECT_EQ(storage.Read(key), "{}");
   }
@@ -443,8 +443,7 @@ TEST_F(FileSaveStorageTest, MarkersLeftBehindAreResumedWhenValidAndBlockEverythi
        },
        false},
       {"a directory",
-       [](FileSaveStorageTest& t, FileSaveStorage&) { fs::create_directories(t.File(".json.delete-pending")); },
-       false},
+       [](FileSaveStorageTest& t, FileSaveStorage&) { fs::create_directories(t.File(".json.delete-pending")); }, false},
       {"a symlink to a valid marker",
        [](FileSaveStorageTest& t, FileSaveStorage& s) {
          ASSERT_TRUE(FileSystem::WriteFile(t.Folder() / "elsewhere", t.Marker(s)).ok);
@@ -498,8 +497,8 @@ TEST_F(FileSaveStorageTest, TheWriterLockHeldElsewhereIsAnIoErrorAndChangesNothi
   {
     Engine::FileLockResult held = Engine::FileLock::TryAcquire(Folder() / LockName);
     ASSERT_TRUE(held.ok) << held.error;
-    for (auto operation : {+[](FileSaveStorage& s) { s.Write(Key, "{\"n\":2}"); },
-                           +[](FileSaveStorage& s) { s.Delete(Key); }}) {
+    for (auto operation :
+         {+[](FileSaveStorage& s) { s.Write(Key, "{\"n\":2}"); }, +[](FileSaveStorage& s) { s.Delete(Key); }}) {
       try {
         operation(storage);
         ADD_FAILURE() << "the lock was taken twice";
@@ -639,9 +638,10 @@ TEST_F(FileSaveStorageTest, ALoneTemporaryFileIsRecoveredWhenItIsAJsonObjectAndS
     if (c.recovered) {
       EXPECT_EQ(read, c.text);
       EXPECT_EQ(files, (std::map<std::string, std::string>{{"profile.json", c.text}}));
-      EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[FileSaveStorage] Recovered '" + File(".json").string() +
-                                                         "' from the temporary file left by an interrupted first write."),
-                1);
+      EXPECT_EQ(
+          log.Count(Engine::LogLevel::Warning, "[FileSaveStorage] Recovered '" + File(".json").string() +
+                                                   "' from the temporary file left by an interrupted first write."),
+          1);
     } else {
       EXPECT_EQ(read, std::nullopt);
       ASSERT_EQ(files.size(), 1u);
@@ -650,10 +650,10 @@ TEST_F(FileSaveStorageTest, ALoneTemporaryFileIsRecoveredWhenItIsAJsonObjectAndS
       EXPECT_EQ(aside.find_first_not_of("0123456789", std::string("profile.json.tmp.unreadable-").size()),
                 std::string::npos);
       EXPECT_EQ(files.begin()->second, c.text);  // kept, never deleted
-      EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[FileSaveStorage] The temporary file '" +
-                                                         File(".json.tmp").string() +
-                                                         "' left by an interrupted first write is not a save"),
-                1);
+      EXPECT_EQ(
+          log.Count(Engine::LogLevel::Warning, "[FileSaveStorage] The temporary file '" + File(".json.tmp").string() +
+                                                   "' left by an interrupted first write is not a save"),
+          1);
       EXPECT_FALSE(storage.HasRecoveryFiles(Key));  // the profile starts fresh
     }
     storage.Write(Key, "{\"next\":1}");  // and saves normally
@@ -715,9 +715,9 @@ TEST_F(FileSaveStorageTest, OnlyPlainSaveFilesWithinTheLimitAreRead) {
       Engine::LogCapture log;
       FileSaveStorage storage("saves");
       EXPECT_EQ(extension == std::string(".json") ? storage.Read(Key) : storage.ReadBackup(Key), std::nullopt);
-      EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[FileSaveStorage] Failed to read '" + File(extension).string() +
-                                                       "': "),
-                1);
+      EXPECT_EQ(
+          log.Count(Engine::LogLevel::Error, "[FileSaveStorage] Failed to read '" + File(extension).string() + "': "),
+          1);
       EXPECT_TRUE(log.Contains(c.logged));
       EXPECT_TRUE(storage.HasRecoveryFiles(Key));
       EXPECT_EQ(storage.Exists(Key), extension == std::string(".json"));

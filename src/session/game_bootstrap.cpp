@@ -61,14 +61,14 @@ GameSession* GameBootstrap::EnsureSession(std::shared_ptr<const GameDatabase> da
   }
   if (IsProductionCompatible(existing)) return existing;
   // A second session would write the same save under a different clock; keep the first.
-  Engine::Log::Error(fmt::format(
-                         "[GameBootstrap] Bootstrap conflict: this scene already has a session on profile '{0}' with "
-                         "{1}, which is not the production configuration (profile '{2}', device clock). Using it "
-                         "anyway because a second session would corrupt the save, but this build is NOT running as "
-                         "production. Remove the debug bootstrap from the production scene.",
-                         existing->SaveProfileKey(), existing->UsesFakeClock() ? "a FAKE clock" : "the device clock",
-                         ProductionSaveKey()),
-                     context);
+  Engine::Log::Error(
+      fmt::format("[GameBootstrap] Bootstrap conflict: this scene already has a session on profile '{0}' with "
+                  "{1}, which is not the production configuration (profile '{2}', device clock). Using it "
+                  "anyway because a second session would corrupt the save, but this build is NOT running as "
+                  "production. Remove the debug bootstrap from the production scene.",
+                  existing->SaveProfileKey(), existing->UsesFakeClock() ? "a FAKE clock" : "the device clock",
+                  ProductionSaveKey()),
+      context);
   return existing;
 }
 

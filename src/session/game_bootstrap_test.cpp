@@ -23,10 +23,17 @@ TEST(GameBootstrapTest, AcceptanceProfileNames) {
     bool accepted;
   };
   const Case cases[] = {
-      {"acceptance_a", true},    {"acceptance_", false},        {longest, true},
-      {longest + "x", false},    {"acceptance_Ab", false},      {"acceptance_a-b", false},
-      {"acceptance_a.b", false}, {"acceptance_run_07", true},   {"Acceptance_run", false},
-      {"", false},               {"xacceptance_run", false},
+      {"acceptance_a", true},
+      {"acceptance_", false},
+      {longest, true},
+      {longest + "x", false},
+      {"acceptance_Ab", false},
+      {"acceptance_a-b", false},
+      {"acceptance_a.b", false},
+      {"acceptance_run_07", true},
+      {"Acceptance_run", false},
+      {"", false},
+      {"xacceptance_run", false},
   };
   for (const Case& c : cases) EXPECT_EQ(GameBootstrap::IsAcceptanceProfile(c.name), c.accepted) << c.name;
 }

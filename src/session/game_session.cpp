@@ -11,9 +11,9 @@
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/production/offline_report.h"
 #include "economy/items/resource_crates.h"
 #include "economy/items/resource_spending.h"
+#include "economy/production/offline_report.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
@@ -70,9 +70,7 @@ GameSession* GameSession::Create(std::shared_ptr<const GameDatabase> database, b
   return session;
 }
 
-bool GameSession::UsesFakeClock() const {
-  return dynamic_cast<const FakeTimeProvider*>(timeProvider.get()) != nullptr;
-}
+bool GameSession::UsesFakeClock() const { return dynamic_cast<const FakeTimeProvider*>(timeProvider.get()) != nullptr; }
 
 void GameSession::Awake() { EnsureBuilt(); }
 
@@ -174,7 +172,9 @@ Engine::Json::Value GameSession::RawSection(Engine::Json::Value GameSaveData::*s
   return held.IsObject() ? held : Engine::Json::Value();
 }
 
-Engine::Json::Value GameSession::ServerResourceRewards208() const { return RawSection(&GameSaveData::ResourceRewards208); }
+Engine::Json::Value GameSession::ServerResourceRewards208() const {
+  return RawSection(&GameSaveData::ResourceRewards208);
+}
 Engine::Json::Value GameSession::ServerSalvage207() const { return RawSection(&GameSaveData::Salvage207); }
 Engine::Json::Value GameSession::ServerArk207() const { return RawSection(&GameSaveData::Ark207); }
 Engine::Json::Value GameSession::ServerShipment207() const { return RawSection(&GameSaveData::Shipment207); }

@@ -65,8 +65,7 @@ class GameSession final : public Engine::Behaviour {
   // Makes the object "GameSession", keeps it inactive while the database, the clock mode and
   // the key are set (a null or empty key keeps "profile"), then activates it so that the
   // creation hook builds with them. Not kept across scene loads.
-  static GameSession* Create(std::shared_ptr<const GameDatabase> database, bool useFakeClock,
-                             std::string_view saveKey);
+  static GameSession* Create(std::shared_ptr<const GameDatabase> database, bool useFakeClock, std::string_view saveKey);
 
   // Builds the services once: without a database it logs, disables itself and stays not ready.
   void EnsureBuilt();

@@ -13,12 +13,12 @@
 #include "core/save/game_save_data.h"
 #include "core/time_provider.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/wallet/diamond_wallet.h"
-#include "economy/wallet/flux_service.h"
 #include "economy/buildings/might_calculator.h"
 #include "economy/population/population_allocation.h"
 #include "economy/population/population_service.h"
 #include "economy/production/production_system.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
@@ -127,13 +127,12 @@ TEST_F(SessionPopulationTest, ASaveAndReloadChangesNothing) {
   for (Value& row : root.FindIgnoreCase("Buildings")->AsArray())
     if (row.AsObject().Find("DefinitionId")->AsString() == database->CommandCenter()->id)
       row.AsObject().Set("Level", Value(12));
-  root.Set("Population", ParseText(R"({"Population":321.25,"Capacity":740.0,"LastSettledTimestamp":)" +
-                                   std::to_string(now) +
-                                   R"(,"RoleAllocation":{"Active":{"Workers":50,"Engineers":50,"Scientists":0,)"
-                                   R"("Nurses":0,"Military":0},"Draft":{"Workers":40,"Engineers":0,"Scientists":60,)"
-                                   R"("Nurses":0,"Military":0},"Confirmed":true,"ReadyAt":)" +
-                                   std::to_string(now + 900) +
-                                   R"(},"Workers":100,"Engineers":50,"Scientists":0,"Military":7})"));
+  root.Set("Population",
+           ParseText(R"({"Population":321.25,"Capacity":740.0,"LastSettledTimestamp":)" + std::to_string(now) +
+                     R"(,"RoleAllocation":{"Active":{"Workers":50,"Engineers":50,"Scientists":0,)"
+                     R"("Nurses":0,"Military":0},"Draft":{"Workers":40,"Engineers":0,"Scientists":60,)"
+                     R"("Nurses":0,"Military":0},"Confirmed":true,"ReadyAt":)" +
+                     std::to_string(now + 900) + R"(},"Workers":100,"Engineers":50,"Scientists":0,"Military":7})"));
   root.Set("Flux", ParseText(R"({"Current":321,"LastRegenAt":)" + std::to_string(now - 100) +
                              R"(,"PaidPacketsToday":1,"PaidPacketDayKey":)" +
                              std::to_string(GameResetCalendar::Day(now)) + "}"));

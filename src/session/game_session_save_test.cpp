@@ -18,11 +18,11 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/production/offline_report.h"
+#include "economy/buildings/sub_unit_instance.h"
 #include "economy/population/population_service.h"
+#include "economy/production/offline_report.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
-#include "economy/buildings/sub_unit_instance.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
@@ -247,8 +247,8 @@ TEST_F(SessionSaveTest, TheSurfaceAnswersFromTheRestoredRecords) {
   Value document = ParseText(ReadText(SaveFile()));
   auto& root = document.AsObject();
   root.FindIgnoreCase("Progression")->AsObject().Set("DeepestRegionReached", ParseText("3"));
-  root.FindIgnoreCase("Fleet")->AsObject().Set(
-      "Inventory", ParseText(R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5}])"));
+  root.FindIgnoreCase("Fleet")->AsObject().Set("Inventory",
+                                               ParseText(R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5}])"));
   const std::string ark = R"({"Protocol":2,"Pending":[1,2.50]})";
   root.Set("Ark207", ParseText(ark));
   root.Set("Salvage207", ParseText("[1,2]"));  // not an object: nothing for the server's readers
@@ -342,8 +342,9 @@ TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
 // The old text is kept verbatim under its own key, and no save of the new colony ever copies it
 // over the backup: the backup stays until a save of the new colony replaces it.
 TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
-  const std::string old = "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
-                          "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
+  const std::string old =
+      "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
+      "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
   const std::string olderBackup = "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26}";
   struct Case {
     const char* name;
@@ -420,9 +421,7 @@ TEST_F(SessionSaveTest, ADamagedSaveWithAGoodBackupPlaysTheBackupAndKeepsIt) {
     edit(document.AsObject());
     return Engine::Json::WriteIndented(document);
   };
-  auto text = [](std::string bytes) {
-    return [bytes](const std::filesystem::path& file) { WriteText(file, bytes); };
-  };
+  auto text = [](std::string bytes) { return [bytes](const std::filesystem::path& file) { WriteText(file, bytes); }; };
   auto without = [&](const char* name) {
     return text(edited([name](Engine::Json::Object& root) { root.Remove(name); }));
   };
@@ -520,8 +519,8 @@ TEST_F(SessionSaveTest, ALinkedBackupOrSaveFolderNeverLetsASaveWriteOutsideIt) {
     EXPECT_TRUE(log.Contains("is a symbolic link; saves are never read or written through one"));
     session->SaveNow();
     EXPECT_FALSE(frames.GetRuntime().BroadcastApplicationQuit()) << "the quit did not save";
-    EXPECT_TRUE(log.Contains(std::string("threw: The colony was not saved at quit: ") +
-                             SaveService::UnusableBlockedReason));
+    EXPECT_TRUE(
+        log.Contains(std::string("threw: The colony was not saved at quit: ") + SaveService::UnusableBlockedReason));
     EXPECT_TRUE(FilesOutsideSaves(dataFolder.Path()) == outsideBefore);
   }
 }
@@ -569,7 +568,7 @@ TEST_F(SessionSaveTest, AColdStartCreditsTheTimeSinceTheSaveOnceThenTicksNormall
   std::vector<Economy::OfflineReport> reports;
   session->OfflineProgressApplied.Subscribe([&](const Economy::OfflineReport& r) { reports.push_back(r); });
   Fake(session).SetNowUnixSeconds(savedAt + 20 * 3600);  // the time between the two runs
-  frames.Step(0.5);  // first frame
+  frames.Step(0.5);                                      // first frame
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].ElapsedSeconds(), 20 * 3600);
   EXPECT_EQ(reports[0].CreditedSeconds(), 43'200);

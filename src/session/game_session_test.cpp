@@ -5,13 +5,13 @@
 #include "core/colony_grid.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/offline_report.h"
 #include "economy/production/resource_inventory.h"
-#include "session/save_service.h"
-#include "core/time_provider.h"
 #include "engine/log/log.h"
+#include "session/save_service.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
@@ -71,7 +71,8 @@ TEST_F(GameSessionTest, WithoutDatabaseItLogsDisablesItselfAndNeverTicks) {
   EXPECT_FALSE(session->IsReady());
   EXPECT_FALSE(session->Enabled());
   EXPECT_EQ(session->CouldNotStartReason(), std::optional<std::string>("No GameDatabase assigned."));
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] No GameDatabase assigned. The simulation cannot start."), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] No GameDatabase assigned. The simulation cannot start."),
+            1);
   frames.StepFrames(20, 0.5);
   EXPECT_EQ(session->SimulationTicks(), 0);
   // The surface answers before anything is built.

@@ -111,7 +111,10 @@ TEST_F(SessionWorldLoadTest, ASaveFromRulesThisBuildCannotRebuildIsCarriedAcross
 
 TEST_F(SessionWorldLoadTest, ASaveOfAnotherWorldKeepsTheMapAsBuiltAndSaysSo) {
   NewSession()->SaveNow();
-  EditSavedWorld([](WorldMapSaveData& section) { section.Seed += 1; section.AlgorithmVersion = 2; });
+  EditSavedWorld([](WorldMapSaveData& section) {
+    section.Seed += 1;
+    section.AlgorithmVersion = 2;
+  });
   auto* session = NewSession();
   EXPECT_EQ(session->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::SeedMismatch);
   EXPECT_TRUE(session->World()->OwnedBy("player:local").empty());

@@ -13,8 +13,8 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/prologue_guide.h"
 #include "economy/buildings/prologue_support.h"
-#include "engine/core/object.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
@@ -107,8 +107,7 @@ class OpeningDayScenarioTest : public ::testing::Test {
       }
       if (second == restartAt) {
         const int32_t running = guide->CurrentIndex();
-        result.buildRunningAtRestart =
-            running >= 0 && guide->Remaining(Economy::PrologueGuide::Steps()[running]) > 0;
+        result.buildRunningAtRestart = running >= 0 && guide->Remaining(Economy::PrologueGuide::Steps()[running]) > 0;
         // Quit: the quit hook saves, the scene goes, and the next launch starts at the same instant.
         frames.GetRuntime().BroadcastApplicationQuit();
         guide.reset();

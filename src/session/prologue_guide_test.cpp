@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "engine/core/argument_error.h"
 #include "core/building_definition.h"
 #include "core/countdown.h"
 #include "core/game_database.h"
@@ -16,9 +15,10 @@
 #include "core/save/prologue_support_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/production/production_system.h"
 #include "economy/buildings/prologue_support.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "session/session_test_support.h"
 #include "testing/fake_clock.h"
@@ -50,7 +50,8 @@ struct Colony {
   }
   std::map<std::string, double> Stocks() const {
     std::map<std::string, double> stocks;
-    for (const Core::ResourceDefinition* resource : database.Resources()) stocks[resource->id] = inventory.Get(resource);
+    for (const Core::ResourceDefinition* resource : database.Resources())
+      stocks[resource->id] = inventory.Get(resource);
     return stocks;
   }
   BuildingInstance& Place(const char* id, int32_t level) {
@@ -81,7 +82,6 @@ class PrologueGuideTest : public ::testing::Test {
 
   std::shared_ptr<const Core::GameDatabase> database = Testing::ShippedDatabase();
 };
-
 
 TEST_F(PrologueGuideTest, TheRouteAndItsKeys) {
   const char* expected[] = {
@@ -127,7 +127,8 @@ TEST_F(PrologueGuideTest, ANewColonyFollowsTheWholeRouteToTheEndOfThePrologue) {
   Colony colony(Database());
   const auto steps = PrologueGuide::Steps();
   std::map<std::string, int64_t> fixedSeconds;
-  for (const PrologueSupport::Entry& entry : PrologueSupport::FundedOperations()) fixedSeconds[entry.Key()] = entry.Seconds;
+  for (const PrologueSupport::Entry& entry : PrologueSupport::FundedOperations())
+    fixedSeconds[entry.Key()] = entry.Seconds;
 
   int64_t lastCompletion = 0;
   for (size_t index = 0; index < steps.size(); ++index) {
@@ -291,7 +292,7 @@ TEST_F(PrologueGuideTest, ASubUnitStepCountsBuiltSubUnitsAndAsksTheSessionsRules
   mine.AddSubUnit().StartConstruction(Core::Countdown(now, now + 40));
   mine.AddSubUnit().StartConstruction(Core::Countdown(now, now + 70));
   EXPECT_EQ(colony.guide.Remaining(areas), 70);  // the longest running sub-unit
-  EXPECT_FALSE(colony.guide.Complete(areas));     // a sub-unit under construction is not built yet
+  EXPECT_FALSE(colony.guide.Complete(areas));    // a sub-unit under construction is not built yet
   colony.clock.Advance(40);
   colony.Tick();
   EXPECT_TRUE(colony.guide.Complete(areas));

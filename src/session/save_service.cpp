@@ -157,9 +157,10 @@ void ClampNegativeSubUnitLevels(std::vector<BuildingSaveData>& buildings) {
     if (!building.SubUnits) continue;
     for (SubUnitSaveData& subUnit : *building.SubUnits) {
       if (subUnit.Level >= 0) continue;
-      Engine::Log::Warning(fmt::format("[SaveService] Buildings entry {} (building '{}', id '{}') has sub-unit {} at "
-                                       "level {}; raised to 0.",
-                                       i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
+      Engine::Log::Warning(
+          fmt::format("[SaveService] Buildings entry {} (building '{}', id '{}') has sub-unit {} at "
+                      "level {}; raised to 0.",
+                      i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
       subUnit.Level = 0;
     }
   }
@@ -288,8 +289,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   DropNullFleetSlots(document);
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
-  std::optional<std::vector<MailMessageSaveData>> messages =
-      mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
+  std::optional<std::vector<MailMessageSaveData>> messages = mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
   Engine::Json::ReadContext context;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
@@ -345,8 +345,8 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
         continue;
       }
       if (const std::optional<std::string> counts = negativeCounts(line)) {
-        Log::Warning(
-            fmt::format("[SaveService] Dropping {0} for '{1}' with a negative count ({2}).", what, *line.UnitId, *counts));
+        Log::Warning(fmt::format("[SaveService] Dropping {0} for '{1}' with a negative count ({2}).", what,
+                                 *line.UnitId, *counts));
         continue;
       }
       clampTier(line);
@@ -454,9 +454,10 @@ void SaveService::Save(GameSaveData& data) {
   const std::string& text = saveText;
   // A text that the next load would refuse as too large must never replace one it can read.
   if (text.size() > Engine::FileSystem::MaxReadBytes()) {
-    Engine::Log::Error(fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes a save may hold; "
-                                   "nothing was written.",
-                                   text.size(), Engine::FileSystem::MaxReadBytes()));
+    Engine::Log::Error(
+        fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes a save may hold; "
+                    "nothing was written.",
+                    text.size(), Engine::FileSystem::MaxReadBytes()));
     std::string().swap(saveText);
     throw SaveRefusedException(TooLargeReason);
   }

@@ -89,8 +89,7 @@ std::unique_ptr<UnitDefinition> Unit(std::string id) {
 }
 
 std::string SaveOf(int32_t schema, std::string_view extra = {}) {
-  return "{\"SchemaVersion\": " + std::to_string(schema) + ", \"ResourceModelVersion\": 79" +
-         std::string(extra) + "}";
+  return "{\"SchemaVersion\": " + std::to_string(schema) + ", \"ResourceModelVersion\": 79" + std::string(extra) + "}";
 }
 
 const std::string GoodBackup = SaveOf(26, R"(, "LastSeenTimestamp": 42)");
@@ -177,7 +176,8 @@ TEST_P(SaveServiceLoadTable, LoadsRecoversOrBlocksWithTheReason) {
 }
 
 const std::string Unusable = SaveService::UnusableBlockedReason;
-const std::string UnusableLog = "[SaveService] Save 'profile' and its backup are unusable. Saving is blocked; existing files are preserved.";
+const std::string UnusableLog =
+    "[SaveService] Save 'profile' and its backup are unusable. Saving is blocked; existing files are preserved.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveServiceLoadTable,
@@ -241,8 +241,7 @@ TEST_F(SaveServiceTest, MissingOrWrongRequiredMembersAreDamageAndTheBackupIsUsed
        "'ResourceModelVersion' is -1, which no save holds"},
       {"resource model beyond 32 bits", R"({"SchemaVersion": 26, "ResourceModelVersion": 4294967375})",
        "'ResourceModelVersion' is 4294967375"},
-      {"last seen far in the future", SaveOf(26, ", \"LastSeenTimestamp\": " + later),
-       "'LastSeenTimestamp' is "},
+      {"last seen far in the future", SaveOf(26, ", \"LastSeenTimestamp\": " + later), "'LastSeenTimestamp' is "},
       {"production far in the future", SaveOf(26, ", \"LastProductionTimestamp\": " + later),
        "'LastProductionTimestamp' is "},
   };
@@ -356,7 +355,8 @@ TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupL
   constexpr std::size_t Limit = 4096;
   const auto bulk = [&](const char* open, const char* unit, const char* close) {
     std::string save = SaveOf(26, std::string(", ") + open);
-    while (save.size() + 64 < Limit) save.insert(save.size() - 1, std::string(save[save.size() - 2] == '[' ? "" : ",") + unit);
+    while (save.size() + 64 < Limit)
+      save.insert(save.size() - 1, std::string(save[save.size() - 2] == '[' ? "" : ",") + unit);
     save.insert(save.size() - 1, close);
     return save;
   };
@@ -386,8 +386,9 @@ TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupL
     EXPECT_EQ(service.LoadedJson(), GoodBackup);
     EXPECT_EQ(storage.preserveCalls, 1);
     EXPECT_EQ(storage.writes, 0);
-    EXPECT_EQ(log.Count(LogLevel::Error, "[SaveService] Damaged save: The document would take more than 2560 bytes "
-                                         "of memory at line 1, column "),
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "[SaveService] Damaged save: The document would take more than 2560 bytes "
+                        "of memory at line 1, column "),
               1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Recovered from the backup"), 1);
   }
@@ -499,7 +500,8 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   building.Level = 3;
   building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
   data.Buildings.push_back(building);
-  data.Arena = Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
+  data.Arena =
+      Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
   data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
   data.Quests = Value();
@@ -515,7 +517,8 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   EXPECT_EQ(data.ColonyPvpEconomy->CapturedAt, 1767000000);
   EXPECT_EQ(Engine::Json::WriteCompact(data.Arena),
             R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
-  EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap), R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
+  EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap),
+            R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
   EXPECT_TRUE(data.Quests.IsNull());
   // A second save of the kept record writes the same text again.
   const std::string first = storage.written;
@@ -569,9 +572,12 @@ TEST_F(SaveServiceTest, PreparedRecordHasEverySectionFilledAndTheLedgerPrunedToT
     "Defense": {"BarrierCurrentHealth": 10.5},
     "Captains": {"Owned": [{"CaptainId": "c1", "Rank": 0}, {"CaptainId": "c2", "Rank": 3}]},
     "PlunderLedger": {"Entries": [
-      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today) + R"(, "SuccessfulPlunders": 2},
-      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" + std::to_string(today - 1) + R"(},
-      {"AttackerOwnerId": "a", "DayKey": )" + std::to_string(today) + R"(}
+      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" +
+                                   std::to_string(today) + R"(, "SuccessfulPlunders": 2},
+      {"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": )" +
+                                   std::to_string(today - 1) + R"(},
+      {"AttackerOwnerId": "a", "DayKey": )" +
+                                   std::to_string(today) + R"(}
     ]})");
   SaveService service = Service();
   std::optional<GameSaveData> data;
@@ -613,8 +619,8 @@ TEST_F(SaveServiceTest, CaptainLoadRulesRunOnTheTypedRoster) {
       {"no section", "", 0, 0, 1},
       {"no owned captains", R"(, "Captains": {"GrowthVersion": 3})", 0, 0, 3},
       {"null owned captains and growth", R"(, "Captains": {"Owned": null, "GrowthVersion": null})", 0, 0, 1},
-      {"rank below the first", R"(, "Captains": {"Owned": [{"CaptainId": "a", "Rank": -2}], "GrowthVersion": 0})", 1,
-       1, 1},
+      {"rank below the first", R"(, "Captains": {"Owned": [{"CaptainId": "a", "Rank": -2}], "GrowthVersion": 0})", 1, 1,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -705,14 +711,14 @@ TEST_F(SaveServiceTest, APreviousBuildsSectionsLoadUnchanged) {
       {"Shield", R"({"ExpiresAt":1767003600,"CooldownUntil":1767090000,"NewPlayerProtectionUntil":0})"},
       {"Recovery", R"({"ProtectedUntil":1767000100})"},
       {"PlunderLedger", ledger},
-      {"Defense", R"({"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":10.5,"TowerCurrentHealth":[-1.0,2.0,-1.0,-1.0]})"},
+      {"Defense",
+       R"({"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":10.5,"TowerCurrentHealth":[-1.0,2.0,-1.0,-1.0]})"},
       {"DefenseRepair",
        R"({"Target":"Tower","TowerIndex":1,"RepairAmountHealth":200.0,"StartedAt":1766999000,"CompletesAt":1767002600,)"
        R"("Cost":[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":-1.0,"EnergyStalled":false,"IsActive":true})"},
       {"Garrison", R"({"Entries":[{"UnitId":"Scout","Tier":2,"Count":8}],"AssignedCaptainIds":["c1"]})"},
-      {"Debris",
-       R"({"Fields":[{"Id":2,"Packed":1005,"SpawnedAt":1766990000,"ExpiresAt":1767009000,"RemainingMetal":5,)"
-       R"("RemainingIonex":0,"RemainingCrystal":0}],"NextId":3})"},
+      {"Debris", R"({"Fields":[{"Id":2,"Packed":1005,"SpawnedAt":1766990000,"ExpiresAt":1767009000,"RemainingMetal":5,)"
+                 R"("RemainingIonex":0,"RemainingCrystal":0}],"NextId":3})"},
   };
   std::string extra;
   for (const auto& [name, text] : sections) extra += std::string(", \"") + name + "\": " + text;

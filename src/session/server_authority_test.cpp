@@ -18,15 +18,15 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_automation.h"
 #include "economy/energy/energy_grid.h"
-#include "economy/wallet/diamond_wallet.h"
-#include "economy/wallet/flux_service.h"
+#include "economy/items/quick_finish.h"
+#include "economy/items/speedup_inventory.h"
 #include "economy/population/population_service.h"
 #include "economy/production/production_system.h"
-#include "economy/items/quick_finish.h"
-#include "economy/research/research_manager.h"
 #include "economy/production/resource_inventory.h"
-#include "economy/items/speedup_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
@@ -86,10 +86,9 @@ constexpr Probe ConstructionCompletions{
 constexpr Probe EnergyGrid{
     [](Colony& colony, const GameDatabase& database) {
       Place(colony, database, "VoidReactor");
-      colony.Production().AddModifier(ProductionModifier("test:output", 1.5f, ProductionModifier::Never,
-                                                         ModifierTarget::EnergyOutput, "",
-                                                         ModifierOperation::Multiplicative, ModifierScope::None(),
-                                                         Start + Hour / 2));
+      colony.Production().AddModifier(
+          ProductionModifier("test:output", 1.5f, ProductionModifier::Never, ModifierTarget::EnergyOutput, "",
+                             ModifierOperation::Multiplicative, ModifierScope::None(), Start + Hour / 2));
     },
     [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.energyGrid->TotalSupply()); },
 };
@@ -97,7 +96,8 @@ constexpr Probe EnergyGrid{
 // A hold of a job that does not run; how many holds the tick released.
 constexpr Probe EnergyAutomation{
     [](Colony& colony, const GameDatabase&) {
-      colony.services.energyAutomation->LoadFrom(std::vector<EnergyAutomationHoldSaveData>{{"research", "MetalMine", 0.5}});
+      colony.services.energyAutomation->LoadFrom(
+          std::vector<EnergyAutomationHoldSaveData>{{"research", "MetalMine", 0.5}});
     },
     [](Colony& colony, const GameDatabase&) {
       return -static_cast<double>(colony.services.energyAutomation->HeldJobs().size());
@@ -150,7 +150,7 @@ constexpr Probe UnitProduction{
     },
     [](Colony& colony, const GameDatabase&) {
       return colony.services.unitProduction->FindLane("SpaceShipyard:Raider:Production")->AwaitsCollection() ? 1.0
-                                                                                                              : 0.0;
+                                                                                                             : 0.0;
     },
     [](Colony& colony) {
       for (int tick = 0; tick < 4; ++tick) {

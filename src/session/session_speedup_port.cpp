@@ -4,10 +4,10 @@
 
 #include "arena/arena_speedups.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "server/arena_remote_client.h"
 #include "session/session_services.h"
 

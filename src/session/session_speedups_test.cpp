@@ -17,15 +17,15 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/wallet/diamond_wallet.h"
-#include "economy/production/production_system.h"
 #include "economy/buildings/prologue_support.h"
 #include "economy/items/quick_finish.h"
-#include "economy/research/research_manager.h"
-#include "economy/production/resource_inventory.h"
 #include "economy/items/speedup_inventory.h"
 #include "economy/items/speedup_session.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
@@ -150,11 +150,11 @@ TEST_F(SessionSpeedupsTest, ItemsShortenEachBusyJobOfTheRealServices) {
   ASSERT_EQ(jobs.size(), 4u);
   const Countdown reactorJob = reactor->ConstructionCountdown();
   EXPECT_EQ(jobs[0].Id, "building:" + reactor->UniqueId() + ":10:" + std::to_string(reactorJob.StartTimestamp()));
-  EXPECT_EQ(jobs[1].Id, "subunit:" + mine->UniqueId() + ":0:9:" +
-                            std::to_string(mine->SubUnits()[0].Countdown().StartTimestamp()));
+  EXPECT_EQ(jobs[1].Id,
+            "subunit:" + mine->UniqueId() + ":0:9:" + std::to_string(mine->SubUnits()[0].Countdown().StartTimestamp()));
   EXPECT_EQ(jobs[2].Id, session->Research()->Jobs()[0].Id());
-  EXPECT_EQ(jobs[3].Id, "lane:" + std::string(RaiderLane) + ":" +
-                            session->UnitProduction()->FindLane(RaiderLane)->JobId());
+  EXPECT_EQ(jobs[3].Id,
+            "lane:" + std::string(RaiderLane) + ":" + session->UnitProduction()->FindLane(RaiderLane)->JobId());
   const SpeedupKind kinds[] = {SpeedupKind::Construction, SpeedupKind::Construction, SpeedupKind::Research,
                                SpeedupKind::Production};
   for (size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(jobs[i].Kind, kinds[i]) << jobs[i].Id;
@@ -210,10 +210,11 @@ TEST_F(SessionSpeedupsTest, ARepairLaneTakesRepairItems) {
   std::vector<std::pair<std::string, SpeedupKind>> lanes;
   for (const ArenaSpeedupJob& job : jobs)
     if (job.Id.rfind("lane:", 0) == 0) lanes.emplace_back(job.Id, job.Kind);
-  EXPECT_EQ(lanes, (std::vector<std::pair<std::string, SpeedupKind>>{
-                       {"lane:" + std::string(RaiderLane) + ":" + session->UnitProduction()->FindLane(RaiderLane)->JobId(),
-                        SpeedupKind::Production},
-                       {"lane:SpaceShipyard:Raider:Repair:server-repair", SpeedupKind::Repair}}));
+  EXPECT_EQ(lanes,
+            (std::vector<std::pair<std::string, SpeedupKind>>{
+                {"lane:" + std::string(RaiderLane) + ":" + session->UnitProduction()->FindLane(RaiderLane)->JobId(),
+                 SpeedupKind::Production},
+                {"lane:SpaceShipyard:Raider:Repair:server-repair", SpeedupKind::Repair}}));
 }
 
 TEST_F(SessionSpeedupsTest, QuickFinishRunsOnlyThroughTheOpenedGate) {

@@ -24,19 +24,19 @@
 #include "core/save/world_map_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/wallet/diamond_wallet.h"
-#include "economy/wallet/flux_service.h"
 #include "economy/buildings/might_calculator.h"
-#include "economy/population/population_allocation.h"
-#include "economy/population/population_service.h"
+#include "economy/buildings/prologue_support.h"
 #include "economy/energy/energy_automation.h"
 #include "economy/energy/energy_grid.h"
-#include "economy/production/production_system.h"
-#include "economy/research/research_manager.h"
-#include "economy/buildings/prologue_support.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/population/population_allocation.h"
+#include "economy/population/population_service.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "session/world_loading.h"
@@ -363,7 +363,8 @@ constexpr RestoreStep RestoreSteps[] = {
 };
 
 constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
-    {"ResourceInventory.LoadFromSnapshot", [](S& s, const Data& data) { s.inventory->LoadFromSnapshot(data.Resources); }},
+    {"ResourceInventory.LoadFromSnapshot",
+     [](S& s, const Data& data) { s.inventory->LoadFromSnapshot(data.Resources); }},
     {"BuildingManager.LoadFromSnapshot", [](S& s, const Data& data) { s.buildings->LoadFromSnapshot(data.Buildings); }},
     // Research entries come back from the research levels, not from the save; the save never
     // holds captain-scoped entries, which the captains publish again themselves.
@@ -388,8 +389,7 @@ constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
     {"PopulationService.Restore",
      [](S& s, const Data&) {
        const PopulationSaveData& saved = *s.population;
-       s.populationService->Restore(saved.Population, saved.Workers, saved.Engineers, saved.Scientists,
-                                    saved.Military);
+       s.populationService->Restore(saved.Population, saved.Workers, saved.Engineers, saved.Scientists, saved.Military);
      }},
     // The capacity is recomputed while the floor still stands, so that the restore cuts nothing.
     {"BuildingManager.RefreshStorageCapacity", [](S& s, const Data&) { s.buildings->RefreshStorageCapacity(); }},
@@ -450,11 +450,10 @@ constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then Complet
                                    }};
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle",
-                                            [](S& s, Run&) { s.unitProduction->Settle(); }};
+                                           [](S& s, Run&) { s.unitProduction->Settle(); }};
 constexpr SettleStep ArsenalSettles{"arsenal settles"};
-constexpr SettleStep RetainActiveJobs{
-    "EnergyAutomation.RetainOnly the grid's active job ids",
-    [](S& s, Run&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }};
+constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's active job ids",
+                                      [](S& s, Run&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }};
 constexpr SettleStep FleetTravelSettles{"fleet travel settles"};
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now",
                                       [](S& s, Run& run) { SessionTables::ColonyChain().Settle(s, run.now); }};
@@ -479,20 +478,21 @@ constexpr SettleStep ColonyChainToProduction{
     [](S& s, Run&) { SessionTables::ColonyChain().Settle(s, s.productionSystem->LastProductionTimestamp()); }};
 
 constexpr SettleStep TickSteps[] = {
-    CompleteConstructions, ProductionTick,       PopulationTick,      ResearchToNow,         ExplorationSettles,
-    UnitProductionSettles, ArsenalSettles,       RetainActiveJobs,    FleetTravelSettles,    ColonyChainToNow,
-    HuntsSettle,           WorldGatheringSettles, WorldLinkUnloads,   CreatureBattlesSettle, FluxSettles,
-    DebrisSettles,         SalvageSettles,       ColonyBattlesSettle, ColonyAttacksSettle,   DefenceRepairSettles,
+    CompleteConstructions, ProductionTick,        PopulationTick,      ResearchToNow,         ExplorationSettles,
+    UnitProductionSettles, ArsenalSettles,        RetainActiveJobs,    FleetTravelSettles,    ColonyChainToNow,
+    HuntsSettle,           WorldGatheringSettles, WorldLinkUnloads,    CreatureBattlesSettle, FluxSettles,
+    DebrisSettles,         SalvageSettles,        ColonyBattlesSettle, ColonyAttacksSettle,   DefenceRepairSettles,
     QuestsRefresh,         CommitteeRefreshes,
 };
 
 // No colony battles, colony attacks or defence repair; world gathering and the world link after
 // the mark, and salvage once more after them.
 constexpr SettleStep SaveSteps[] = {
-    CompleteConstructions, ProductionTick,     PopulationTick,        ResearchToNow,    ExplorationSettles,
-    UnitProductionSettles, ArsenalSettles,     RetainActiveJobs,      FleetTravelSettles, ColonyChainToNow,
-    HuntsSettle,           CreatureBattlesSettle, FluxSettles,        DebrisSettles,    SalvageSettles,
-    MarkSeen,              QuestsRefresh,      CommitteeRefreshes,    WorldGatheringSettles, WorldLinkUnloads,
+    CompleteConstructions, ProductionTick,        PopulationTick,        ResearchToNow,
+    ExplorationSettles,    UnitProductionSettles, ArsenalSettles,        RetainActiveJobs,
+    FleetTravelSettles,    ColonyChainToNow,      HuntsSettle,           CreatureBattlesSettle,
+    FluxSettles,           DebrisSettles,         SalvageSettles,        MarkSeen,
+    QuestsRefresh,         CommitteeRefreshes,    WorldGatheringSettles, WorldLinkUnloads,
     SalvageSettles,
 };
 
@@ -700,10 +700,10 @@ void SessionTables::GrantStartingResources(SessionServices& s) {
     if (!grant.IsValid() || !(grant.amount > 0)) continue;
     const double excess = s.inventory->Add(grant.resource, grant.amount);
     if (excess > 0)
-      Engine::Log::Warning(fmt::format("[GameSession] Starting grant of {0} {1} exceeded storage ", grant.amount,
-                                       grant.resource->id) +
-                               fmt::format("by {0}. Raise the resource's base capacity or lower the grant.", excess),
-                           LogContext);
+      Engine::Log::Warning(
+          fmt::format("[GameSession] Starting grant of {0} {1} exceeded storage ", grant.amount, grant.resource->id) +
+              fmt::format("by {0}. Raise the resource's base capacity or lower the grant.", excess),
+          LogContext);
   }
 }
 

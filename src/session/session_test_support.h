@@ -8,8 +8,8 @@
 
 #include "core/game_clock.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/production/production_system.h"
 #include "economy/buildings/prologue_support.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/argument_error.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
+#include "engine/core/argument_error.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "world_map/legacy_world_v1.h"
@@ -58,8 +58,8 @@ Core::WorldMapSaveData WorldLoading::ReadSection(const Core::GameSaveData& data)
   return section;
 }
 
-LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data,
-                                    int64_t now, bool useAtlasForNewWorld) {
+LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data, int64_t now,
+                                    bool useAtlasForNewWorld) {
   LoadedWorld loaded;
   loaded.world = DefinitionWorld(database);
   if (loaded.world == nullptr) return loaded;

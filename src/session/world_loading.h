@@ -37,8 +37,7 @@ struct WorldLoading {
                                bool useAtlasForNewWorld);
   // The version-1 world of the saved seed when the save is of version 1 and the current world
   // is not; null otherwise.
-  static std::unique_ptr<World::WorldMap> WorldAtVersionOf(const WorldMapSaveData* saved,
-                                                           int32_t currentVersion);
+  static std::unique_ptr<World::WorldMap> WorldAtVersionOf(const WorldMapSaveData* saved, int32_t currentVersion);
   // The save's world section; defaults (which restore as NoData) for an absent or unreadable
   // one.
   static WorldMapSaveData ReadSection(const GameSaveData& data);

@@ -102,10 +102,10 @@ TEST_F(WorldLoadingTest, SavesPlayOnTheWorldOfTheirRules) {
     WorldMapRestoreOutcome outcome;
   };
   const Case cases[] = {
-      {3, 77, 3, 77, WorldMapRestoreOutcome::Applied},         // atlas with the saved seed
-      {2, 41, 2, 41, WorldMapRestoreOutcome::Applied},         // the definition's map
+      {3, 77, 3, 77, WorldMapRestoreOutcome::Applied},  // atlas with the saved seed
+      {2, 41, 2, 41, WorldMapRestoreOutcome::Applied},  // the definition's map
       {2, 40, 2, 41, WorldMapRestoreOutcome::SeedMismatch},
-      {1, 5, 1, 5, WorldMapRestoreOutcome::Applied},           // the rebuilt version-1 world
+      {1, 5, 1, 5, WorldMapRestoreOutcome::Applied},  // the rebuilt version-1 world
       {0, 41, 2, 41, WorldMapRestoreOutcome::VersionMismatch},
   };
   for (const Case& c : cases) {
@@ -142,7 +142,8 @@ TEST(WorldLoadingReportTest, TextsByOutcome) {
   const World::WorldMap atlas(7, 3, {World::MapObject(0, MapObjectKind::Colony, Core::WorldCoordinate::At(1, 1))});
   const World::WorldMap v2(7, 2);
   World::WorldMapRestoreResult result;
-  const std::string head = "[GameSession] World loaded: seed 7 (algorithm v3), 1 map objects + 0 creature slots = 1 records";
+  const std::string head =
+      "[GameSession] World loaded: seed 7 (algorithm v3), 1 map objects + 0 creature slots = 1 records";
 
   result.Outcome = WorldMapRestoreOutcome::NoData;
   EXPECT_EQ(WorldLoading::ReportText(atlas, result), head + ". No saved world state.");
@@ -162,8 +163,9 @@ TEST(WorldLoadingReportTest, TextsByOutcome) {
   result = {};
   result.Outcome = WorldMapRestoreOutcome::SeedMismatch;
   EXPECT_EQ(WorldLoading::ReportText(atlas, result),
-            head + ", but the save belongs to a different world (SeedMismatch). Its state was not applied and "
-                   "the world was not regenerated.");
+            head +
+                ", but the save belongs to a different world (SeedMismatch). Its state was not applied and "
+                "the world was not regenerated.");
 
   result = {};
   result.Outcome = WorldMapRestoreOutcome::VersionMismatch;
@@ -173,10 +175,11 @@ TEST(WorldLoadingReportTest, TextsByOutcome) {
   result.ObjectsDisplaced = 4;
   result.EntriesIgnored = 5;
   EXPECT_EQ(WorldLoading::ReportText(atlas, result),
-            head + ". The save was written under different generation rules and was carried across: 1 claim(s) "
-                   "kept their object, 2 were rebuilt on their own square, 3 moved off the settlement lattice, 4 "
-                   "generated object(s) moved aside, 5 row(s) unreadable. Creature respawns were not carried "
-                   "across; fleets aimed at what moved are re-aimed or turned round.");
+            head +
+                ". The save was written under different generation rules and was carried across: 1 claim(s) "
+                "kept their object, 2 were rebuilt on their own square, 3 moved off the settlement lattice, 4 "
+                "generated object(s) moved aside, 5 row(s) unreadable. Creature respawns were not carried "
+                "across; fleets aimed at what moved are re-aimed or turned round.");
 
   Engine::LogCapture log;
   WorldLoading::ReportWorld(&atlas, result);

@@ -13,9 +13,8 @@ TEST(CreatureScalingTest, TierAndTonnageByLevel) {
   struct Case {
     int32_t level, tier, tonnage;
   };
-  const Case cases[] = {{1, 1, 684},  {2, 1, 815},   {4, 1, 1093},  {5, 2, 1239},  {10, 3, 2037},
-                        {20, 5, 3976}, {23, 6, 4648}, {24, 7, 4881}, {26, 8, 5360}, {29, 9, 6114},
-                        {30, 10, 6375}};
+  const Case cases[] = {{1, 1, 684},   {2, 1, 815},   {4, 1, 1093},  {5, 2, 1239},  {10, 3, 2037}, {20, 5, 3976},
+                        {23, 6, 4648}, {24, 7, 4881}, {26, 8, 5360}, {29, 9, 6114}, {30, 10, 6375}};
   for (const Case& c : cases) {
     EXPECT_EQ(CreatureScaling::TierFor(c.level), c.tier) << c.level;
     EXPECT_EQ(CreatureScaling::TonnageFor(c.level), c.tonnage) << c.level;

@@ -24,12 +24,11 @@ void Rebuild(int32_t seed, Sink& sink) {
   WorldPlacement placement(seed, WorldMapPlan::MinimumColonySpacing);
   int32_t nextId = 0;
 
-  placement.PlaceColonies(
-      [&](const WorldCoordinate& cell) { sink.Object(nextId++, MapObjectKind::Colony, cell); },
-      [](int32_t number) { Fail(fmt::format("colony {} would not place.", number)); });
+  placement.PlaceColonies([&](const WorldCoordinate& cell) { sink.Object(nextId++, MapObjectKind::Colony, cell); },
+                          [](int32_t number) { Fail(fmt::format("colony {} would not place.", number)); });
 
   for (const auto& scattered : {std::pair{MapObjectKind::Outpost, &LegacyWorldV1::OutpostsPerRegion},
-                                 std::pair{MapObjectKind::Facility, &WorldMapPlan::FacilitiesPerRegion}}) {
+                                std::pair{MapObjectKind::Facility, &WorldMapPlan::FacilitiesPerRegion}}) {
     const MapObjectKind kind = scattered.first;
     placement.PlaceScattered(
         *scattered.second, [&](const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
@@ -38,11 +37,10 @@ void Rebuild(int32_t seed, Sink& sink) {
         });
   }
 
-  placement.PlaceStructures(
-      [&](MapObjectKind kind, const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
-      [](MapObjectKind kind, const WorldSector& sector) {
-        Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), sector.ToString()));
-      });
+  placement.PlaceStructures([&](MapObjectKind kind, const WorldCoordinate& cell) { sink.Object(nextId++, kind, cell); },
+                            [](MapObjectKind kind, const WorldSector& sector) {
+                              Fail(fmt::format("{} would not place in {}.", Core::ToString(kind), sector.ToString()));
+                            });
 
   placement.PlaceCreatureSlots(
       [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
@@ -64,9 +62,7 @@ struct TableSink {
 struct MapSink {
   std::vector<MapObject> objects;
   std::vector<CreatureSlot> slots;
-  void Object(int32_t id, MapObjectKind kind, const WorldCoordinate& cell) {
-    objects.emplace_back(id, kind, cell);
-  }
+  void Object(int32_t id, MapObjectKind kind, const WorldCoordinate& cell) { objects.emplace_back(id, kind, cell); }
   void Slot(int32_t id, const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
     slots.emplace_back(id, cell, level, variant);
   }

@@ -20,9 +20,8 @@ struct IdRange {
 };
 
 constexpr IdRange kV1Ranges[] = {
-    {MapObjectKind::Colony, 0, 1499},   {MapObjectKind::Outpost, 1500, 3409},
-    {MapObjectKind::Facility, 3410, 3529}, {MapObjectKind::Station, 3530, 3541},
-    {MapObjectKind::Fortress, 3542, 3553}, {MapObjectKind::Temple, 3554, 3557},
+    {MapObjectKind::Colony, 0, 1499},     {MapObjectKind::Outpost, 1500, 3409},  {MapObjectKind::Facility, 3410, 3529},
+    {MapObjectKind::Station, 3530, 3541}, {MapObjectKind::Fortress, 3542, 3553}, {MapObjectKind::Temple, 3554, 3557},
 };
 
 class LegacyWorldV1SeedTest : public testing::TestWithParam<int32_t> {};
@@ -95,8 +94,7 @@ TEST_P(LegacyWorldV1SeedTest, WorldKeepsThePlan) {
     EXPECT_EQ(world.CountOf(MapObjectKind::Outpost, region), LegacyWorldV1::OutpostsPerRegion[band]);
     EXPECT_EQ(world.CountOf(MapObjectKind::Facility, region), WorldMapPlan::FacilitiesPerRegion[band]);
     for (int32_t level = 1; level <= 10; ++level) {
-      EXPECT_EQ(world.CountSlots(region, level),
-                WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1]);
+      EXPECT_EQ(world.CountSlots(region, level), WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1]);
     }
   }
 }

@@ -52,13 +52,11 @@ int64_t CreatureSlot::SecondsUntilReady(int64_t timestamp) const {
   return left > 0 ? left : 0;
 }
 
-void CreatureSlot::MarkKilled(int64_t timestamp) {
-  RestoreReadyAt(Engine::SaturatingAdd(timestamp, RespawnSeconds));
-}
+void CreatureSlot::MarkKilled(int64_t timestamp) { RestoreReadyAt(Engine::SaturatingAdd(timestamp, RespawnSeconds)); }
 
 std::string CreatureSlot::ToString() const {
-  return "#" + std::to_string(objectId) + " Slot Lv" + std::to_string(level) + " " + Core::ToString(variant) +
-         " " + coordinate.ToString() + " ton" + std::to_string(tonnage);
+  return "#" + std::to_string(objectId) + " Slot Lv" + std::to_string(level) + " " + Core::ToString(variant) + " " +
+         coordinate.ToString() + " ton" + std::to_string(tonnage);
 }
 
 }  // namespace QuarnHalvane::World

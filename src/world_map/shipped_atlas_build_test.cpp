@@ -13,7 +13,9 @@ namespace {
 // The atlas the game ships, read the way the session reads it.
 class ShippedAtlasBuildTest : public ::testing::Test {
  protected:
-  ShippedAtlasBuildTest() : previousRoot(Engine::Assets::Root()) { Engine::Assets::SetRoot(Engine::Assets::BuildRoot()); }
+  ShippedAtlasBuildTest() : previousRoot(Engine::Assets::Root()) {
+    Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  }
   ~ShippedAtlasBuildTest() override { Engine::Assets::SetRoot(previousRoot); }
   std::filesystem::path previousRoot;
 };
@@ -30,8 +32,8 @@ TEST_F(ShippedAtlasBuildTest, BuildsAPlayableWorldWhoseResourceNodesAllFindACell
   EXPECT_EQ(world.Objects().size() + world.CreatureSlots().size(), built);
   // A new player needs a free colony site, and every hunting band needs creatures.
   EXPECT_NE(PlayerColonySpawn::TryClaimForLocalPlayer(&world), nullptr);
-  for (Core::WorldRegion region : {Core::WorldRegion::Outer, Core::WorldRegion::Middle, Core::WorldRegion::Inner,
-                                   Core::WorldRegion::Core}) {
+  for (Core::WorldRegion region :
+       {Core::WorldRegion::Outer, Core::WorldRegion::Middle, Core::WorldRegion::Inner, Core::WorldRegion::Core}) {
     int32_t slots = 0;
     for (int32_t level = 1; level <= 30; ++level) slots += world.CountSlots(region, level);
     EXPECT_GT(slots, 0) << static_cast<int>(region);

@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "core/map_object_kind.h"
-#include "engine/io/assets.h"
 #include "core/world_map_definition.h"
+#include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "world_map/creature_rules.h"
 #include "world_map/world_map.h"

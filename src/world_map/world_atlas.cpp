@@ -102,8 +102,10 @@ WorldMap WorldAtlas::Build(int32_t seed) const {
       objects.emplace_back(entry.RuntimeId, *kind, entry.Coordinate());
     }
   }
-  for (const AtlasEntry& entry : SettlementSites) objects.emplace_back(entry.RuntimeId, MapObjectKind::Outpost, entry.Coordinate());
-  for (const AtlasEntry& entry : ColonySites) objects.emplace_back(entry.RuntimeId, MapObjectKind::Colony, entry.Coordinate());
+  for (const AtlasEntry& entry : SettlementSites)
+    objects.emplace_back(entry.RuntimeId, MapObjectKind::Outpost, entry.Coordinate());
+  for (const AtlasEntry& entry : ColonySites)
+    objects.emplace_back(entry.RuntimeId, MapObjectKind::Colony, entry.Coordinate());
   return WorldMap(seed, Version, std::move(objects), std::move(slots));
 }
 

@@ -30,7 +30,8 @@ AtlasEntry Entry(std::string kind, int32_t runtimeId, double x, double y) {
   return entry;
 }
 
-AtlasEntry Npc(int32_t runtimeId, double x, double y, std::string variant, std::optional<int32_t> level = std::nullopt) {
+AtlasEntry Npc(int32_t runtimeId, double x, double y, std::string variant,
+               std::optional<int32_t> level = std::nullopt) {
   AtlasEntry entry = Entry("npc", runtimeId, x, y);
   entry.Variant = std::move(variant);
   entry.Level = level;
@@ -100,7 +101,8 @@ TEST(WorldAtlasTest, BuildPlacesStructuresThenSettlementThenColonySitesAndSkipsO
   const WorldMap other = atlas.Build(8);
   EXPECT_EQ(other.Seed(), 8);
   ASSERT_EQ(other.Objects().size(), map.Objects().size());
-  for (size_t i = 0; i < map.Objects().size(); ++i) EXPECT_EQ(other.Objects()[i]->ToString(), map.Objects()[i]->ToString());
+  for (size_t i = 0; i < map.Objects().size(); ++i)
+    EXPECT_EQ(other.Objects()[i]->ToString(), map.Objects()[i]->ToString());
   ASSERT_EQ(other.CreatureSlots().size(), map.CreatureSlots().size());
   for (size_t i = 0; i < map.CreatureSlots().size(); ++i) {
     EXPECT_EQ(other.CreatureSlots()[i]->ToString(), map.CreatureSlots()[i]->ToString());
@@ -115,9 +117,9 @@ TEST(WorldAtlasTest, CoordinateTruncatesTowardZeroAndKeepsOddValuesOffTheMap) {
     int32_t cell;
   };
   const std::vector<Case> cases{
-      {999.9, true, 999}, {1000.0, false, 0},  {-0.5, true, 0},       {-0.999, true, 0},   {-1.0, false, 0},
-      {12.99, true, 12},  {0.0, true, 0},      {inf, false, 0},       {-inf, false, 0},    {std::nan(""), false, 0},
-      {3e9, false, 0},    {-3e9, false, 0},    {4294967296.5, false, 0},
+      {999.9, true, 999}, {1000.0, false, 0}, {-0.5, true, 0},          {-0.999, true, 0}, {-1.0, false, 0},
+      {12.99, true, 12},  {0.0, true, 0},     {inf, false, 0},          {-inf, false, 0},  {std::nan(""), false, 0},
+      {3e9, false, 0},    {-3e9, false, 0},   {4294967296.5, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -147,8 +149,8 @@ TEST(WorldAtlasTest, BuildFailsWithTheObjectRulesErrors) {
        "coordinate", "An object must stand on a real square."},
       {"colony with a negative id", [](WorldAtlas& a) { a.ColonySites.push_back(Entry("", -4, 1, 3)); }, true,
        "objectId", "Object ids start at zero."},
-      {"nest off the map", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 1e12, "Raider")); }, false,
-       "coordinate", "A slot must sit on a real square."},
+      {"nest off the map", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 1e12, "Raider")); }, false, "coordinate",
+       "A slot must sit on a real square."},
       {"nest at level 31", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "Raider", 31)); }, true, "level",
        "Creature level must be 1..30."},
       {"nest at level 0", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "Raider", 0)); }, true, "level",
@@ -157,8 +159,8 @@ TEST(WorldAtlasTest, BuildFailsWithTheObjectRulesErrors) {
        "A slot must have a composition."},
       {"nest of variant 0", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "0")); }, false, "variant",
        "A slot must have a composition."},
-      {"nest of variant raider", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "raider")); }, false,
-       "variant", "'raider' is not a creature variant."},
+      {"nest of variant raider", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "raider")); }, false, "variant",
+       "'raider' is not a creature variant."},
       {"nest without variant", [](WorldAtlas& a) { a.Objects.push_back(Npc(1, 3, 3, "")); }, false, "variant",
        "'' is not a creature variant."},
   };
@@ -218,19 +220,26 @@ TEST(WorldAtlasTest, ResourcesMoveOffTakenCellsWithinTheirSector) {
   const std::vector<Case> cases{
       {"a node on a free cell keeps its authored place", {Node(1, 10.3, 20.7)}, {}, {{10.3, 20.7}}},
       {"the second of two nodes on one cell moves, from the top row of ring 1",
-       {Node(1, 10.3, 20.7), Node(2, 10.9, 20.1)}, {MapObject(9, MapObjectKind::Station, At(9, 19))},
+       {Node(1, 10.3, 20.7), Node(2, 10.9, 20.1)},
+       {MapObject(9, MapObjectKind::Station, At(9, 19))},
        {{10.3, 20.7}, {10.5, 19.5}}},
       {"a node on a colony site moves even when it is the first",
-       {Node(1, 40.2, 40.2)}, {MapObject(30, MapObjectKind::Colony, At(40, 40))}, {{39.5, 39.5}}},
+       {Node(1, 40.2, 40.2)},
+       {MapObject(30, MapObjectKind::Colony, At(40, 40))},
+       {{39.5, 39.5}}},
       // (125, 9) is closer in scan order but in the next sector.
       {"a node stays inside its sector",
        {Node(1, 124.0, 10.0)},
        {MapObject(1, MapObjectKind::Station, At(124, 10)), MapObject(2, MapObjectKind::Station, At(123, 9)),
         MapObject(3, MapObjectKind::Station, At(124, 9))},
        {{123.5, 10.5}}},
-      {"the corner cell looks past the map's edge", {Node(1, 0.0, 0.0)},
-       {MapObject(1, MapObjectKind::Temple, At(0, 0))}, {{1.5, 0.5}}},
-      {"a moved node's new cell counts as used", {Node(1, 60, 60), Node(2, 60, 60), Node(3, 60, 60)}, {},
+      {"the corner cell looks past the map's edge",
+       {Node(1, 0.0, 0.0)},
+       {MapObject(1, MapObjectKind::Temple, At(0, 0))},
+       {{1.5, 0.5}}},
+      {"a moved node's new cell counts as used",
+       {Node(1, 60, 60), Node(2, 60, 60), Node(3, 60, 60)},
+       {},
        {{60, 60}, {59.5, 59.5}, {60.5, 59.5}}},
   };
   for (const Case& c : cases) {

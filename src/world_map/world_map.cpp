@@ -181,15 +181,13 @@ int32_t WorldMap::CountOf(MapObjectKind kind) const {
 }
 
 int32_t WorldMap::CountOf(MapObjectKind kind, WorldRegion region) const {
-  return static_cast<int32_t>(std::count_if(objects.begin(), objects.end(), [&](const auto& o) {
-    return o->Kind() == kind && o->Region() == region;
-  }));
+  return static_cast<int32_t>(std::count_if(objects.begin(), objects.end(),
+                                            [&](const auto& o) { return o->Kind() == kind && o->Region() == region; }));
 }
 
 int32_t WorldMap::CountSlots(WorldRegion region, int32_t level) const {
-  return static_cast<int32_t>(std::count_if(slots.begin(), slots.end(), [&](const auto& s) {
-    return s->Region() == region && s->Level() == level;
-  }));
+  return static_cast<int32_t>(std::count_if(
+      slots.begin(), slots.end(), [&](const auto& s) { return s->Region() == region && s->Level() == level; }));
 }
 
 MapObject* PlayerColonySpawn::TryClaimForLocalPlayer(WorldMap* world) {

@@ -95,7 +95,7 @@ class WorldMap {
   std::vector<std::unique_ptr<CreatureSlot>> slots;
   std::unordered_map<int32_t, MapObject*> objectsById;
   std::unordered_map<int32_t, CreatureSlot*> slotsById;
-  std::unordered_map<int32_t, Occupant> cells;  // packed cell → occupant
+  std::unordered_map<int32_t, Occupant> cells;              // packed cell → occupant
   std::unordered_map<int32_t, MapObject*> settlementSites;  // packed cell → its first outpost
   int32_t largestId = -1;  // ids are only ever added, so the largest is kept as they come
 };

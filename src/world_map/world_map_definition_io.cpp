@@ -18,8 +18,7 @@ WorldMap ToWorldMap(const Core::WorldMapDefinition& definition) {
   slots.reserve(definition.creatureSlots.size());
   for (const Core::CreatureSlotRecord& record : definition.creatureSlots) {
     const WorldCoordinate cell = WorldCoordinate::FromPacked(record.PackedCoordinate);
-    if (!cell.IsValid() || !CreatureScaling::IsValidLevel(record.Level) ||
-        record.Variant == CreatureVariant::None) {
+    if (!cell.IsValid() || !CreatureScaling::IsValidLevel(record.Level) || record.Variant == CreatureVariant::None) {
       continue;
     }
     slots.emplace_back(record.ObjectId, cell, record.Level, record.Variant).RestoreReadyAt(record.ReadyAtTimestamp);
@@ -40,9 +39,8 @@ void Write(Core::WorldMapDefinition& definition, const WorldMap* map) {
   definition.creatureSlots.clear();
   definition.creatureSlots.reserve(map->CreatureSlots().size());
   for (const auto& slot : map->CreatureSlots()) {
-    definition.creatureSlots.push_back(Core::CreatureSlotRecord{slot->ObjectId(), slot->Coordinate().PackedIndex(),
-                                                                slot->Level(), slot->Variant(),
-                                                                slot->ReadyAtTimestamp()});
+    definition.creatureSlots.push_back(Core::CreatureSlotRecord{
+        slot->ObjectId(), slot->Coordinate().PackedIndex(), slot->Level(), slot->Variant(), slot->ReadyAtTimestamp()});
   }
 }
 

@@ -78,8 +78,8 @@ TEST(WorldMapDefinitionIoTest, WriteReplacesTheContentInMapOrder) {
 
   // Through the record's JSON and back, the map is the same.
   WorldMapDefinition read;
-  const auto result = Engine::Json::FromJsonText(
-      Engine::Json::ToJsonText(definition, Engine::Json::Profile::Save), read);
+  const auto result =
+      Engine::Json::FromJsonText(Engine::Json::ToJsonText(definition, Engine::Json::Profile::Save), read);
   ASSERT_TRUE(result.ok) << result.error;
   const WorldMap again = ToWorldMap(read);
   EXPECT_EQ(again.Seed(), -3);

@@ -35,9 +35,10 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
       const std::vector<WorldCoordinate> sites = WorldMapPlan::OutpostSitesIn(WorldSector::At(column, row));
       for (size_t i = 0; i < sites.size(); ++i) {
         if (!sites[i].IsValid() || placement.IsOccupied(sites[i])) {
-          Fail(fmt::format("Settlement site {} of sector ({},{}) is not a free square. "
-                           "The lattice and the sector grid disagree.",
-                           i, column, row));
+          Fail(
+              fmt::format("Settlement site {} of sector ({},{}) is not a free square. "
+                          "The lattice and the sector grid disagree.",
+                          i, column, row));
         }
         placement.MarkOccupied(sites[i]);
         objects.emplace_back(nextId++, MapObjectKind::Outpost, sites[i]);
@@ -48,17 +49,18 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
   placement.PlaceColonies(
       [&](const WorldCoordinate& cell) { objects.emplace_back(nextId++, MapObjectKind::Colony, cell); },
       [](int32_t number) {
-        Fail(fmt::format("Could not place colony {} of {} with spacing {}. "
-                         "The plan asks for more than Bölge 1 holds.",
-                         number, WorldMapPlan::ColonyCount, WorldMapPlan::MinimumColonySpacing));
+        Fail(
+            fmt::format("Could not place colony {} of {} with spacing {}. "
+                        "The plan asks for more than Bölge 1 holds.",
+                        number, WorldMapPlan::ColonyCount, WorldMapPlan::MinimumColonySpacing));
       });
 
   placement.PlaceScattered(
       WorldMapPlan::FacilitiesPerRegion,
       [&](const WorldCoordinate& cell) { objects.emplace_back(nextId++, MapObjectKind::Facility, cell); },
       [](int32_t number, int32_t count, WorldRegion region) {
-        Fail(fmt::format("Could not place {} {} of {} in {}.", Core::ToString(MapObjectKind::Facility), number,
-                         count, RegionName(region)));
+        Fail(fmt::format("Could not place {} {} of {} in {}.", Core::ToString(MapObjectKind::Facility), number, count,
+                         RegionName(region)));
       });
 
   placement.PlaceStructures(
@@ -67,14 +69,12 @@ WorldMap WorldMapGenerator::Generate(int32_t seed) {
         Fail(fmt::format("Could not place {} in sector {}.", Core::ToString(kind), sector.ToString()));
       });
 
-  placement.PlaceCreatureSlots(
-      [&](const WorldCoordinate& cell, int32_t level, CreatureVariant variant) {
-        slots.emplace_back(nextId++, cell, level, variant);
-      },
-      [](int32_t number, int32_t count, int32_t level, WorldRegion region) {
-        Fail(fmt::format("Could not place creature slot {} of {} at level {} in {}.", number, count, level,
-                         RegionName(region)));
-      });
+  placement.PlaceCreatureSlots([&](const WorldCoordinate& cell, int32_t level,
+                                   CreatureVariant variant) { slots.emplace_back(nextId++, cell, level, variant); },
+                               [](int32_t number, int32_t count, int32_t level, WorldRegion region) {
+                                 Fail(fmt::format("Could not place creature slot {} of {} at level {} in {}.", number,
+                                                  count, level, RegionName(region)));
+                               });
 
   return WorldMap(seed, WorldMapPlan::AlgorithmVersion, std::move(objects), std::move(slots));
 }

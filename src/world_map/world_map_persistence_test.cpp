@@ -93,13 +93,23 @@ TEST(WorldMapPersistenceTest, SectionsThatDoNotBelongToTheMapApplyNothing) {
   otherSeed.Ownership.push_back(Claim(0, Player));
   otherSeed.CreatureSlots.push_back(CreatureSlotStateSaveData{10, Now + 100});
   const std::vector<Case> cases{
-      {"seed 0, version 0, no rows, on a map of seed 0", 0, 3, neverWritten, {.outcome = WorldMapRestoreOutcome::NoData}},
-      {"seed 0, version 0 with a row, on a map of seed 41", 41, 3, unwrittenWithRows,
+      {"seed 0, version 0, no rows, on a map of seed 0",
+       0,
+       3,
+       neverWritten,
+       {.outcome = WorldMapRestoreOutcome::NoData}},
+      {"seed 0, version 0 with a row, on a map of seed 41",
+       41,
+       3,
+       unwrittenWithRows,
        {.outcome = WorldMapRestoreOutcome::SeedMismatch}},
       {"another seed", 41, 3, otherSeed, {.outcome = WorldMapRestoreOutcome::SeedMismatch}},
       // Goes across versions, where a row without square and kind and no version-1 table
       // names nothing.
-      {"seed 0, version 0 with a row, on a map of seed 0", 0, 3, unwrittenWithRows,
+      {"seed 0, version 0 with a row, on a map of seed 0",
+       0,
+       3,
+       unwrittenWithRows,
        {.outcome = WorldMapRestoreOutcome::VersionMismatch, .ignored = 1}},
   };
   for (const Case& c : cases) {
@@ -125,8 +135,12 @@ TEST(WorldMapPersistenceTest, RespawnTimesAreClampedToOneRespawnFromNow) {
   };
   constexpr int64_t max = std::numeric_limits<int64_t>::max();
   const std::vector<Case> cases{
-      {Now + 10'000, Now, Now + 2700}, {Now + 100, Now, Now + 100}, {Now - 5, Now, Now - 5},
-      {-50, Now, 0},                   {max, max - 10, max},        {std::numeric_limits<int64_t>::min(), Now, 0},
+      {Now + 10'000, Now, Now + 2700},
+      {Now + 100, Now, Now + 100},
+      {Now - 5, Now, Now - 5},
+      {-50, Now, 0},
+      {max, max - 10, max},
+      {std::numeric_limits<int64_t>::min(), Now, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
@@ -148,11 +162,11 @@ TEST(WorldMapPersistenceTest, SameRulesApplyRowsByIdAndCountWhatNamesNothing) {
                         CreatureSlotStateSaveData{77, Now + 60}, std::nullopt};
   data.Ownership = {
       Claim(1, "remote:a"),
-      Claim(1, "remote:b"),        // the later row wins, and both count
-      Claim(0, std::string()),     // empty owner
-      Claim(2, std::nullopt),      // no owner
-      Claim(10, Player),           // a slot, not an object
-      Claim(77, Player),           // unknown id
+      Claim(1, "remote:b"),     // the later row wins, and both count
+      Claim(0, std::string()),  // empty owner
+      Claim(2, std::nullopt),   // no owner
+      Claim(10, Player),        // a slot, not an object
+      Claim(77, Player),        // unknown id
       std::nullopt,
       // Square and kind are not compared on this path.
       Claim(3, "settlement:1", At(900, 900).PackedIndex(), static_cast<int32_t>(MapObjectKind::Temple)),
@@ -189,20 +203,34 @@ TEST(WorldMapPersistenceTest, ClaimsCrossVersionsBySquare) {
   const std::vector<Case> cases{
       {"a colony site on S is claimed",
        [&](auto& objects, auto&) { objects.emplace_back(5, MapObjectKind::Colony, s); },
-       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .preserved = 1}, 5, MapObjectKind::Colony, std::nullopt},
+       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .preserved = 1},
+       5,
+       MapObjectKind::Colony,
+       std::nullopt},
       {"a settlement site on S stays and the colony goes beside it",
        [&](auto& objects, auto&) { objects.emplace_back(5, MapObjectKind::Outpost, s); },
-       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .relocated = 1}, 12, MapObjectKind::Outpost,
+       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .relocated = 1},
+       12,
+       MapObjectKind::Outpost,
        MapObjectKind::Colony},
       {"a station on S moves aside and the colony is re-created on S",
        [&](auto& objects, auto&) { objects.emplace_back(5, MapObjectKind::Station, s); },
-       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .carried = 1, .displaced = 1}, 12,
-       MapObjectKind::Colony, MapObjectKind::Station},
-      {"an empty S receives the colony", [](auto&, auto&) {},
-       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .carried = 1}, 12, MapObjectKind::Colony, std::nullopt},
+       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .carried = 1, .displaced = 1},
+       12,
+       MapObjectKind::Colony,
+       MapObjectKind::Station},
+      {"an empty S receives the colony",
+       [](auto&, auto&) {},
+       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .carried = 1},
+       12,
+       MapObjectKind::Colony,
+       std::nullopt},
       {"a creature slot on S refuses the claim",
        [&](auto&, auto& slots) { slots.emplace_back(6, s, 3, CreatureVariant::Warship); },
-       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .ignored = 1}, std::nullopt, std::nullopt, std::nullopt},
+       {.outcome = WorldMapRestoreOutcome::VersionMismatch, .ignored = 1},
+       std::nullopt,
+       std::nullopt,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +278,7 @@ TEST(WorldMapPersistenceTest, RowsThatCannotBePlacedAreIgnoredAndTheRestGoesOn) 
       ClaimAt(5, station, static_cast<MapObjectKind>(99)),
       Claim(6, Player, 1'000'000, static_cast<int32_t>(MapObjectKind::Colony)),  // no such cell
       Claim(7, Player, -1, static_cast<int32_t>(MapObjectKind::Colony)),         // square unknown, no table
-      ClaimAt(8, At(20, 10), MapObjectKind::Colony),                              // still placed
+      ClaimAt(8, At(20, 10), MapObjectKind::Colony),                             // still placed
   };
   const WorldMapRestoreResult result = WorldMapPersistence::Restore(&map, &data, Now);
   ExpectCounts(result, {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 1, .ignored = 8, .preserved = 1});
@@ -295,8 +323,8 @@ TEST(WorldMapPersistenceTest, ResolveLegacyReadsTheRowOrTheVersionOneTable) {
   };
   const int32_t colony = static_cast<int32_t>(MapObjectKind::Colony);
   const std::vector<Case> cases{
-      {"the row records both", Claim(1500, Player, At(8, 9).PackedIndex(), colony), &table, true,
-       MapObjectKind::Colony, At(8, 9)},
+      {"the row records both", Claim(1500, Player, At(8, 9).PackedIndex(), colony), &table, true, MapObjectKind::Colony,
+       At(8, 9)},
       {"the row records a square that is no cell", Claim(1, Player, 1'000'000, colony), &table, false,
        MapObjectKind::Colony, WorldCoordinate::Invalid()},
       {"the row records a kind of no object", Claim(1, Player, 0, 99), nullptr, true, static_cast<MapObjectKind>(99),
@@ -340,8 +368,9 @@ TEST(WorldMapPersistenceTest, VersionOneClaimsTakeSquareAndKindFromTheRebuiltWor
                     ClaimAt(3000, At(800, 800), MapObjectKind::Fortress, "remote:c")};
   const WorldMapRestoreResult result = WorldMapPersistence::Restore(&map, &data, Now);
 
-  ExpectCounts(result, {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 3, .ignored = 2,
-                        .preserved = 1, .carried = 2});
+  ExpectCounts(
+      result,
+      {.outcome = WorldMapRestoreOutcome::VersionMismatch, .owners = 3, .ignored = 2, .preserved = 1, .carried = 2});
   EXPECT_EQ(result.LegacyWorld, legacy);
   EXPECT_EQ(*result.RemappedObjectIds, (std::map<int32_t, int32_t>{{0, 7}, {1500, 8}, {3000, 9}}));
   EXPECT_EQ(map.FindObject(7)->OwnerId(), Player);
@@ -369,20 +398,22 @@ TEST(WorldMapPersistenceTest, VersionOneSaveOnItsRebuiltWorldApplies) {
 }
 
 TEST(WorldMapPersistenceTest, CaptureWritesClaimsAndBeatenSlotsInMapOrder) {
-  WorldMap map(41, 3,
-               {MapObject(5, MapObjectKind::Outpost, At(1, 2), std::string("settlement:9")),
-                MapObject(2, MapObjectKind::Colony, At(3, 4)),
-                MapObject(1, MapObjectKind::Colony, At(431, 77), std::string(Player))},
-               {CreatureSlot(20, At(5, 5), 1, CreatureVariant::Raider), CreatureSlot(8, At(6, 6), 1, CreatureVariant::Raider),
-                CreatureSlot(9, At(7, 7), 1, CreatureVariant::Raider)});
+  WorldMap map(
+      41, 3,
+      {MapObject(5, MapObjectKind::Outpost, At(1, 2), std::string("settlement:9")),
+       MapObject(2, MapObjectKind::Colony, At(3, 4)),
+       MapObject(1, MapObjectKind::Colony, At(431, 77), std::string(Player))},
+      {CreatureSlot(20, At(5, 5), 1, CreatureVariant::Raider), CreatureSlot(8, At(6, 6), 1, CreatureVariant::Raider),
+       CreatureSlot(9, At(7, 7), 1, CreatureVariant::Raider)});
   map.FindSlot(20)->RestoreReadyAt(Now - 1);  // respawned already, still written
   map.FindSlot(8)->MarkKilled(Now);
   const WorldMapSaveData data = WorldMapPersistence::Capture(&map, At(431, 77));
-  EXPECT_EQ(Engine::Json::ToJsonText(data, Engine::Json::Profile::Server),
-            R"({"Seed":41,"AlgorithmVersion":3,"PlayerColonyPacked":77431,)"
-            R"("CreatureSlots":[{"ObjectId":20,"ReadyAtTimestamp":1699999999},{"ObjectId":8,"ReadyAtTimestamp":1700002700}],)"
-            R"("Ownership":[{"ObjectId":5,"OwnerId":"settlement:9","Coordinate":2001,"Kind":2},)"
-            R"({"ObjectId":1,"OwnerId":"player:local","Coordinate":77431,"Kind":1}]})");
+  EXPECT_EQ(
+      Engine::Json::ToJsonText(data, Engine::Json::Profile::Server),
+      R"({"Seed":41,"AlgorithmVersion":3,"PlayerColonyPacked":77431,)"
+      R"("CreatureSlots":[{"ObjectId":20,"ReadyAtTimestamp":1699999999},{"ObjectId":8,"ReadyAtTimestamp":1700002700}],)"
+      R"("Ownership":[{"ObjectId":5,"OwnerId":"settlement:9","Coordinate":2001,"Kind":2},)"
+      R"({"ObjectId":1,"OwnerId":"player:local","Coordinate":77431,"Kind":1}]})");
 
   const WorldMap untouched = SmallMap(-3, 2);
   EXPECT_EQ(Engine::Json::ToJsonText(WorldMapPersistence::Capture(&untouched, WorldCoordinate::Invalid()),
@@ -396,9 +427,9 @@ TEST(WorldMapPersistenceTest, ACaptureRestoresOntoTheFreshlyBuiltMap) {
   played.FindObject(2)->Claim(std::string("settlement:4"));
   played.FindSlot(11)->MarkKilled(Now - 600);
   WorldMapSaveData read;
-  ASSERT_TRUE(Engine::Json::FromJsonText(
-                  Engine::Json::ToJsonText(WorldMapPersistence::Capture(&played, At(10, 10)), Engine::Json::Profile::Save),
-                  read)
+  ASSERT_TRUE(Engine::Json::FromJsonText(Engine::Json::ToJsonText(WorldMapPersistence::Capture(&played, At(10, 10)),
+                                                                  Engine::Json::Profile::Save),
+                                         read)
                   .ok);
 
   WorldMap rebuilt = SmallMap();
@@ -421,7 +452,9 @@ TEST(WorldMapPersistenceTest, PlayerColonyIsTheSavedCell) {
     int32_t packed;
     WorldCoordinate cell;
   };
-  for (const Case& c : std::vector<Case>{{-1, WorldCoordinate::Invalid()}, {77431, At(431, 77)}, {0, At(0, 0)},
+  for (const Case& c : std::vector<Case>{{-1, WorldCoordinate::Invalid()},
+                                         {77431, At(431, 77)},
+                                         {0, At(0, 0)},
                                          {1'000'000, WorldCoordinate::Invalid()}}) {
     SCOPED_TRACE(c.packed);
     WorldMapSaveData data;

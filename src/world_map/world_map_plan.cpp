@@ -10,21 +10,31 @@ using Core::WorldGeometry;
 
 WorldRegion WorldMapPlan::RegionAt(int32_t index) {
   switch (index) {
-    case 0: return WorldRegion::Outer;
-    case 1: return WorldRegion::Middle;
-    case 2: return WorldRegion::Inner;
-    case 3: return WorldRegion::Core;
-    default: throw Engine::ArgumentOutOfRangeError("index", "Band index is 0..3.");
+    case 0:
+      return WorldRegion::Outer;
+    case 1:
+      return WorldRegion::Middle;
+    case 2:
+      return WorldRegion::Inner;
+    case 3:
+      return WorldRegion::Core;
+    default:
+      throw Engine::ArgumentOutOfRangeError("index", "Band index is 0..3.");
   }
 }
 
 int32_t WorldMapPlan::RegionIndex(WorldRegion region) {
   switch (region) {
-    case WorldRegion::Outer: return 0;
-    case WorldRegion::Middle: return 1;
-    case WorldRegion::Inner: return 2;
-    case WorldRegion::Core: return 3;
-    default: throw Engine::ArgumentOutOfRangeError("region", "Not a band.");
+    case WorldRegion::Outer:
+      return 0;
+    case WorldRegion::Middle:
+      return 1;
+    case WorldRegion::Inner:
+      return 2;
+    case WorldRegion::Core:
+      return 3;
+    default:
+      throw Engine::ArgumentOutOfRangeError("region", "Not a band.");
   }
 }
 
@@ -81,11 +91,16 @@ std::vector<WorldCoordinate> WorldMapPlan::OutpostSitesIn(const WorldSector& sec
 
 std::string RegionName(WorldRegion region) {
   switch (region) {
-    case WorldRegion::Invalid: return "Invalid";
-    case WorldRegion::Outer: return "Outer";
-    case WorldRegion::Middle: return "Middle";
-    case WorldRegion::Inner: return "Inner";
-    case WorldRegion::Core: return "Core";
+    case WorldRegion::Invalid:
+      return "Invalid";
+    case WorldRegion::Outer:
+      return "Outer";
+    case WorldRegion::Middle:
+      return "Middle";
+    case WorldRegion::Inner:
+      return "Inner";
+    case WorldRegion::Core:
+      return "Core";
   }
   return std::to_string(static_cast<int32_t>(region));
 }

@@ -38,8 +38,7 @@ struct WorldMapPlan {
       {0, 0, 0, 0, 21, 16, 25, 10, 0, 0},
       {0, 0, 0, 0, 0, 0, 0, 5, 8, 5},
   };
-  static constexpr SectorAt AxisStationSectors[8] = {{1, 3}, {1, 4}, {3, 1}, {3, 6},
-                                                     {4, 1}, {4, 6}, {6, 3}, {6, 4}};
+  static constexpr SectorAt AxisStationSectors[8] = {{1, 3}, {1, 4}, {3, 1}, {3, 6}, {4, 1}, {4, 6}, {6, 3}, {6, 4}};
   static constexpr SectorAt CornerStationSectors[4] = {{1, 1}, {1, 6}, {6, 1}, {6, 6}};
 
   // Throws Engine::ArgumentOutOfRangeError ("index", "Band index is 0..3.").

@@ -11,9 +11,11 @@ namespace QuarnHalvane::World {
 namespace {
 
 TEST(WorldMapPlanTest, SectorsInSplitsTheGridByBandRowByRow) {
-  const std::pair<WorldRegion, size_t> cases[] = {
-      {WorldRegion::Outer, 28}, {WorldRegion::Middle, 20}, {WorldRegion::Inner, 12},
-      {WorldRegion::Core, 4}, {WorldRegion::Invalid, 0}};
+  const std::pair<WorldRegion, size_t> cases[] = {{WorldRegion::Outer, 28},
+                                                  {WorldRegion::Middle, 20},
+                                                  {WorldRegion::Inner, 12},
+                                                  {WorldRegion::Core, 4},
+                                                  {WorldRegion::Invalid, 0}};
   std::set<int32_t> seen;
   for (const auto& [region, count] : cases) {
     const std::vector<WorldSector> sectors = WorldMapPlan::SectorsIn(region);

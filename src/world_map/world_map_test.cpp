@@ -26,15 +26,14 @@ void ExpectArgumentError(F&& make, const std::string& param, const std::string& 
 TEST(MapObjectTest, ConstructorRefusesInOrder) {
   using Engine::ArgumentError;
   using Engine::ArgumentOutOfRangeError;
-  ExpectArgumentError<ArgumentOutOfRangeError>(
-      [] { MapObject(-1, MapObjectKind::None, WorldCoordinate::Invalid()); }, "objectId",
-      "Object ids start at zero.");
-  ExpectArgumentError<ArgumentError>([] { MapObject(0, MapObjectKind::CentreStructure, WorldCoordinate()); },
-                                     "kind", "The centre structure is a point, not a cell. Use CentrePoint.");
+  ExpectArgumentError<ArgumentOutOfRangeError>([] { MapObject(-1, MapObjectKind::None, WorldCoordinate::Invalid()); },
+                                               "objectId", "Object ids start at zero.");
+  ExpectArgumentError<ArgumentError>([] { MapObject(0, MapObjectKind::CentreStructure, WorldCoordinate()); }, "kind",
+                                     "The centre structure is a point, not a cell. Use CentrePoint.");
   ExpectArgumentError<ArgumentError>([] { MapObject(0, MapObjectKind::None, WorldCoordinate()); }, "kind",
                                      "An object must have a kind.");
-  ExpectArgumentError<ArgumentError>([] { MapObject(0, MapObjectKind::Colony, WorldCoordinate()); },
-                                     "coordinate", "An object must stand on a real square.");
+  ExpectArgumentError<ArgumentError>([] { MapObject(0, MapObjectKind::Colony, WorldCoordinate()); }, "coordinate",
+                                     "An object must stand on a real square.");
 }
 
 TEST(MapObjectTest, OwnershipAndText) {
@@ -64,9 +63,8 @@ TEST(CreatureSlotTest, ConstructionDerivesTierAndTonnageAndRefusesBadInput) {
   ExpectArgumentError<ArgumentError>([] { CreatureSlot(1, WorldCoordinate(), 1, CreatureVariant::Raider); },
                                      "coordinate", "A slot must sit on a real square.");
   for (int32_t level : {0, 31}) {
-    ExpectArgumentError<ArgumentOutOfRangeError>(
-        [level] { CreatureSlot(1, At(1, 1), level, CreatureVariant::Raider); }, "level",
-        "Creature level must be 1..30.");
+    ExpectArgumentError<ArgumentOutOfRangeError>([level] { CreatureSlot(1, At(1, 1), level, CreatureVariant::Raider); },
+                                                 "level", "Creature level must be 1..30.");
   }
   ExpectArgumentError<ArgumentError>([] { CreatureSlot(1, At(1, 1), 1, CreatureVariant::None); }, "variant",
                                      "A slot must have a composition.");
@@ -91,7 +89,8 @@ TEST(CreatureSlotTest, RespawnCycle) {
 class WorldMapTest : public ::testing::Test {
  protected:
   // Colony sites 5 and 9, a station, and a creature slot at (10, 10).
-  WorldMap map{41, 3,
+  WorldMap map{41,
+               3,
                {MapObject(9, MapObjectKind::Colony, At(0, 0)), MapObject(5, MapObjectKind::Colony, At(3, 0)),
                 MapObject(2, MapObjectKind::Station, At(400, 400), std::string("npc"))},
                {CreatureSlot(20, At(10, 10), 3, CreatureVariant::Warship)}};
@@ -225,8 +224,7 @@ TEST(WorldMapConstructionTest, EmptyMapAndBrokenInput) {
   EXPECT_EQ(empty.AddObject(MapObjectKind::Colony, At(1, 1))->ObjectId(), 0);
 
   // Repeated id: both stay listed, the later one is found. Shared cell: the slot owns it.
-  WorldMap broken(0, 2,
-                  {MapObject(4, MapObjectKind::Colony, At(1, 1)), MapObject(4, MapObjectKind::Outpost, At(2, 2))},
+  WorldMap broken(0, 2, {MapObject(4, MapObjectKind::Colony, At(1, 1)), MapObject(4, MapObjectKind::Outpost, At(2, 2))},
                   {CreatureSlot(7, At(2, 2), 1, CreatureVariant::Raider)});
   EXPECT_EQ(broken.Objects().size(), 2u);
   EXPECT_EQ(broken.FindObject(4)->Kind(), MapObjectKind::Outpost);

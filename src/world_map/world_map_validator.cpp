@@ -49,9 +49,10 @@ void CheckGeometry(Problems& problems) {
     const WorldRegion region = WorldMapPlan::RegionAt(band);
     const size_t count = WorldMapPlan::SectorsIn(region).size();
     if (count != expected[band]) {
-      problems.push_back(fmt::format("{} holds {} sectors, expected {}. "
-                                     "The sector grid and the bands no longer line up.",
-                                     RegionName(region), count, expected[band]));
+      problems.push_back(
+          fmt::format("{} holds {} sectors, expected {}. "
+                      "The sector grid and the bands no longer line up.",
+                      RegionName(region), count, expected[band]));
     }
   }
   const int32_t last = WorldGeometry::SectorSize - 1;
@@ -62,8 +63,7 @@ void CheckGeometry(Problems& problems) {
       const int32_t y = row * WorldGeometry::SectorSize;
       const WorldRegion region = sector.Region();
       const WorldCoordinate corners[] = {WorldCoordinate::At(x, y), WorldCoordinate::At(x + last, y),
-                                         WorldCoordinate::At(x, y + last),
-                                         WorldCoordinate::At(x + last, y + last)};
+                                         WorldCoordinate::At(x, y + last), WorldCoordinate::At(x + last, y + last)};
       for (const WorldCoordinate& corner : corners) {
         if (corner.Region() != region) {
           problems.push_back(fmt::format("Sector {} spans more than one band.", sector.ToString()));
@@ -89,9 +89,10 @@ void CheckIdentity(const WorldMap& map, Problems& problems) {
   for (const auto& slot : map.CreatureSlots()) note(slot->ObjectId());
   const int64_t things = static_cast<int64_t>(map.Objects().size() + map.CreatureSlots().size());
   if (!repeated && things != largest + 1) {
-    problems.push_back(fmt::format("Ids run to {} across {} things; they must be contiguous from 0. "
-                                   "A gap means a save can point at nothing.",
-                                   largest, things));
+    problems.push_back(
+        fmt::format("Ids run to {} across {} things; they must be contiguous from 0. "
+                    "A gap means a save can point at nothing.",
+                    largest, things));
   }
 }
 
@@ -200,11 +201,10 @@ void CheckColonies(const WorldMap& map, Problems& problems) {
     if (earlier.IsValid()) {
       const double dx = earlier.X() - cell.X();
       const double dy = earlier.Y() - cell.Y();
-      problems.push_back(fmt::format("Colonies at {} and {} are {} apart; the rule is {}.", earlier.ToString(),
-                                     cell.ToString(),
-                                     Engine::FormatNumber(std::sqrt(dx * dx + dy * dy), "0.##",
-                                                          Engine::Culture::Invariant),
-                                     WorldMapPlan::MinimumColonySpacing));
+      problems.push_back(
+          fmt::format("Colonies at {} and {} are {} apart; the rule is {}.", earlier.ToString(), cell.ToString(),
+                      Engine::FormatNumber(std::sqrt(dx * dx + dy * dy), "0.##", Engine::Culture::Invariant),
+                      WorldMapPlan::MinimumColonySpacing));
     }
     buckets.Add(cell);
   }
@@ -228,8 +228,8 @@ void CheckOnePerSector(const WorldMap& map, MapObjectKind kind, const std::vecto
   for (const WorldSector& sector : sectors) {
     const int32_t count = counts[sector.Index()];
     if (count != 1) {
-      problems.push_back(fmt::format("{} holds {} {}(s); it must hold exactly one.", sector.ToString(), count,
-                                     KindName(kind)));
+      problems.push_back(
+          fmt::format("{} holds {} {}(s); it must hold exactly one.", sector.ToString(), count, KindName(kind)));
     }
   }
 }
@@ -237,8 +237,8 @@ void CheckOnePerSector(const WorldMap& map, MapObjectKind kind, const std::vecto
 void CheckCreatureSlots(const WorldMap& map, Problems& problems) {
   const int32_t total = static_cast<int32_t>(map.CreatureSlots().size());
   if (total != WorldMapPlan::TotalCreatureSlots()) {
-    problems.push_back(fmt::format("Map holds {} creature slots, plan asks for {}.", total,
-                                   WorldMapPlan::TotalCreatureSlots()));
+    problems.push_back(
+        fmt::format("Map holds {} creature slots, plan asks for {}.", total, WorldMapPlan::TotalCreatureSlots()));
   }
   for (int32_t band = 0; band < WorldMapPlan::BandCount; ++band) {
     const WorldRegion region = WorldMapPlan::RegionAt(band);
@@ -246,8 +246,8 @@ void CheckCreatureSlots(const WorldMap& map, Problems& problems) {
       const int32_t count = map.CountSlots(region, level);
       const int32_t expected = WorldMapPlan::CreatureSlotsByRegionAndLevel[band][level - 1];
       if (count != expected) {
-        problems.push_back(fmt::format("{} holds {} level {} slots, plan asks for {}.", RegionName(region), count,
-                                       level, expected));
+        problems.push_back(
+            fmt::format("{} holds {} level {} slots, plan asks for {}.", RegionName(region), count, level, expected));
       }
     }
   }

@@ -70,8 +70,9 @@ TEST(WorldMapValidatorTest, OneColonyInTheCoreBreaksThePlanEverywhere) {
 TEST(WorldMapValidatorTest, IdsMustBeContiguousAndUnique) {
   const WorldMapValidationResult gap = WorldMapValidator::Validate(
       Colonies({{0, WorldCoordinate::At(10, 10)}, {1, WorldCoordinate::At(30, 10)}, {3, WorldCoordinate::At(50, 10)}}));
-  EXPECT_TRUE(Has(gap, "Ids run to 3 across 3 things; they must be contiguous from 0. "
-                       "A gap means a save can point at nothing."))
+  EXPECT_TRUE(Has(gap,
+                  "Ids run to 3 across 3 things; they must be contiguous from 0. "
+                  "A gap means a save can point at nothing."))
       << gap.Summary();
 
   const WorldMapValidationResult repeat = WorldMapValidator::Validate(
@@ -106,10 +107,9 @@ TEST(WorldMapValidatorTest, ReportsSharedCellsCloseColoniesAndTheVersion) {
 }
 
 TEST(WorldMapValidatorTest, ColonyDistanceKeepsTwoDecimals) {
-  const WorldMapValidationResult result = WorldMapValidator::Validate(
-      Colonies({{0, WorldCoordinate::At(100, 100)}, {1, WorldCoordinate::At(105, 106)}}));
-  EXPECT_TRUE(Has(result, "Colonies at (100, 100) and (105, 106) are 7.81 apart; the rule is 8."))
-      << result.Summary();
+  const WorldMapValidationResult result =
+      WorldMapValidator::Validate(Colonies({{0, WorldCoordinate::At(100, 100)}, {1, WorldCoordinate::At(105, 106)}}));
+  EXPECT_TRUE(Has(result, "Colonies at (100, 100) and (105, 106) are 7.81 apart; the rule is 8.")) << result.Summary();
 }
 
 TEST(WorldMapValidatorTest, MovedSettlementSiteLeavesItsLatticeCellEmpty) {

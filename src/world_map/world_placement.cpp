@@ -4,9 +4,7 @@ namespace QuarnHalvane::World {
 
 using Core::WorldGeometry;
 
-int32_t ColonyBuckets::BucketKey(int32_t x, int32_t y, int32_t spacing) {
-  return x / spacing + (y / spacing) * 1000;
-}
+int32_t ColonyBuckets::BucketKey(int32_t x, int32_t y, int32_t spacing) { return x / spacing + (y / spacing) * 1000; }
 
 void ColonyBuckets::Add(const WorldCoordinate& cell) {
   buckets[BucketKey(cell.X(), cell.Y(), spacing)].push_back(cell);
@@ -69,9 +67,7 @@ WorldCoordinate WorldPlacement::ColonySearch(const std::vector<WorldSector>& out
   return WorldCoordinate::Invalid();
 }
 
-bool WorldPlacement::IsOccupied(const WorldCoordinate& cell) const {
-  return occupied.contains(cell.PackedIndex());
-}
+bool WorldPlacement::IsOccupied(const WorldCoordinate& cell) const { return occupied.contains(cell.PackedIndex()); }
 
 void WorldPlacement::AddColony(const WorldCoordinate& cell) {
   MarkOccupied(cell);

@@ -74,8 +74,8 @@ class ChatBridge {
   // "cancelComposer": closes the dialog if it is still open.
   virtual void CancelComposer() = 0;
   // "translate": later one reply ("ok", "wifi", "error" or another status).
-  virtual void Translate(const std::string& requestId, const std::string& text, const std::string& target,
-                         bool mobile, std::shared_ptr<ChatCallback> listener) = 0;
+  virtual void Translate(const std::string& requestId, const std::string& text, const std::string& target, bool mobile,
+                         std::shared_ptr<ChatCallback> listener) = 0;
   // "cancel": stops the translation with that id if it still runs.
   virtual void Cancel(const std::string& requestId) = 0;
   virtual ChatKeyboardWindow KeyboardWindow() = 0;

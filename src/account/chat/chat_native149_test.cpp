@@ -103,7 +103,8 @@ TEST_F(ChatNative149Test, RenderPacksTheColourAndDecodesThePicture) {
   ASSERT_NE(pixels, nullptr);
   EXPECT_FALSE(pixels->mipmaps);
   ASSERT_EQ(pixels->rgba.size(), 120u * 35u * 4u);
-  EXPECT_EQ(std::vector<uint8_t>(pixels->rgba.begin(), pixels->rgba.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(pixels->rgba.begin(), pixels->rgba.begin() + 4),
+            (std::vector<uint8_t>{255, 0, 0, 255}));
   Engine::UI::PixelTextures::Remove(picture->texture);
 
   bridge->renderUndecodable = true;
@@ -126,7 +127,7 @@ TEST_F(ChatNative149Test, ComposeCallsDoneOnceOnADraftAndClosesTheDialog) {
 
   bridge->ReplyFromThread("draft", "edited");
   bridge->ReplyFromThread("draft", "again");  // read by no one
-  EXPECT_EQ(done.calls, 0);  // taken off on the main thread only
+  EXPECT_EQ(done.calls, 0);                   // taken off on the main thread only
   frames.Step();
   EXPECT_EQ(done.calls, 1);
   EXPECT_EQ(done.text, "edited");

@@ -171,7 +171,7 @@ TEST_F(ChatNativeText149Test, FixedPicturesSitByTheLabelsVerticalAlignment) {
     EXPECT_EQ(rect.Pivot().x, 0);
     EXPECT_EQ(rect.Pivot().y, c.y);
     EXPECT_EQ(rect.SizeDelta().y, 35 / 2.0f);  // the picture is 35 pixels high
-    EXPECT_EQ(label.GetColor().a, 0);           // the engine text is no longer seen
+    EXPECT_EQ(label.GetColor().a, 0);          // the engine text is no longer seen
     EXPECT_EQ(label.GetGameObject().GetComponent<Engine::UI::LayoutElement>(), nullptr);
   }
 }

@@ -64,21 +64,39 @@ bool IsWhiteSpace(char32_t cp) {
          category == UnicodeCategory::ParagraphSeparator;
 }
 
-bool IsBidiFormatting(char16_t unit) { return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069); }
+bool IsBidiFormatting(char16_t unit) {
+  return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
 
 // The letters that stand in for others in insults, after lower-casing.
 char32_t Substitute(char32_t c) {
   switch (c) {
-    case U'$': case U'5': case U'ş': return U's';
-    case U'0': case U'ö': return U'o';
-    case U'1': case U'ı': case U'İ': return U'i';
-    case U'3': return U'e';
-    case U'4': case U'@': return U'a';
-    case U'7': return U't';
-    case U'ç': return U'c';
-    case U'ü': return U'u';
-    case U'ğ': return U'g';
-    default: return c;
+    case U'$':
+    case U'5':
+    case U'ş':
+      return U's';
+    case U'0':
+    case U'ö':
+      return U'o';
+    case U'1':
+    case U'ı':
+    case U'İ':
+      return U'i';
+    case U'3':
+      return U'e';
+    case U'4':
+    case U'@':
+      return U'a';
+    case U'7':
+      return U't';
+    case U'ç':
+      return U'c';
+    case U'ü':
+      return U'u';
+    case U'ğ':
+      return U'g';
+    default:
+      return c;
   }
 }
 

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   const bool valid = ChatText149::Valid(text);
-  if (valid && (!Engine::IsValidUtf8(text) || ChatText149::Elements(text).size() > ChatText149::MaxElements)) std::abort();
+  if (valid && (!Engine::IsValidUtf8(text) || ChatText149::Elements(text).size() > ChatText149::MaxElements))
+    std::abort();
 
   const std::string shown = ChatText149::Filter(text, patterns);
   if (!Engine::IsValidUtf8(shown)) std::abort();

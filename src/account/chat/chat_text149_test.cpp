@@ -49,7 +49,10 @@ TEST(ChatText149Test, ValidFollowsTheSendingRules) {
       // UTF-8 cannot carry a lone surrogate: its encoded form is ill-formed.
       {"lone high surrogate at the end", std::string("ab\xED\xA0\x80"), false},
       {"truncated sequence", std::string("ab\xC3"), false},
-      {"stray continuation byte", std::string("a\x80" "b"), false},
+      {"stray continuation byte",
+       std::string("a\x80"
+                   "b"),
+       false},
       {"overlong two bytes", std::string("a\xC0\xAF"), false},
       {"overlong three bytes", std::string("a\xE0\x80\xAF"), false},
       {"overlong four bytes", std::string("a\xF0\x80\x80\xAF"), false},
@@ -59,8 +62,7 @@ TEST(ChatText149Test, ValidFollowsTheSendingRules) {
       {"no-break spaces only", std::string("\u00A0\u3000"), false},
       {"Turkish letters", std::string("\u015Fu \u00E7ok g\u00FCzel"), true},
   };
-  for (const ValidCase& c : cases)
-    EXPECT_EQ(ChatText149::Valid(c.text), c.valid) << c.name;
+  for (const ValidCase& c : cases) EXPECT_EQ(ChatText149::Valid(c.text), c.valid) << c.name;
 }
 
 TEST(ChatText149Test, ElementsJoinWhatAReaderSeesAsOneCharacter) {
@@ -84,7 +86,9 @@ TEST(ChatText149Test, ElementsJoinWhatAReaderSeesAsOneCharacter) {
 }
 
 TEST(ChatText149Test, WalkerStandsLoneSurrogatesForReplacementCharacters) {
-  const std::u16string text = u"a\xD800\x0301\xDC00" u"bc";
+  const std::u16string text =
+      u"a\xD800\x0301\xDC00"
+      u"bc";
   ChatElementWalker walker(text);
   std::vector<std::u16string> elements;
   while (std::optional<std::u16string> element = walker.Next()) elements.push_back(*element);
@@ -143,7 +147,10 @@ TEST(ChatText149Test, FilterMasksListedWordsHoweverTheyAreSpelled) {
       {"digit before", "2blorf", "2blorf"},
       {"a digit that folds to a letter", "blorf3", "blorf3"},
       {"harmless", "merhaba dunya", "merhaba dunya"},
-      {"ill-formed bytes show as replacement", "\xFF" "blorf", "\uFFFD*****"},
+      {"ill-formed bytes show as replacement",
+       "\xFF"
+       "blorf",
+       "\uFFFD*****"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChatText149::Filter(c.text, patterns), c.shown) << c.name;
 }
@@ -194,12 +201,9 @@ TEST(ChatText149Test, WordsAreEscapedAndEmptyEntriesSkipped) {
     std::string text;
     std::string shown;
   } cases[] = {
-      {"abc", "abc"},  // "." is no wildcard
-      {"a.c", "***"},
-      {"x", "x"},  // "|" is no alternative
-      {"x|y", "***"},
-      {"b", "b"},
-      {"(b)", "***"},
+      {"abc", "abc"},              // "." is no wildcard
+      {"a.c", "***"}, {"x", "x"},  // "|" is no alternative
+      {"x|y", "***"}, {"b", "b"}, {"(b)", "***"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChatText149::Filter(c.text, patterns), c.shown) << c.text;
 }

@@ -62,8 +62,8 @@ TEST(ChatWordsDataTest, ShippedListMasksEveryEntryAndLeavesHarmlessWords) {
   for (const std::string& word : list.words)
     EXPECT_EQ(ChatText149::Filter(word), std::string(word.size(), '*')) << word;
   // Everyday words that hold a listed one inside them.
-  for (const char* harmless : {"picture", "cocktail", "classic", "assessment", "shiitake", "scunthorpe",
-                               "dickens", "grapefruit", "bastardly good"})
+  for (const char* harmless : {"picture", "cocktail", "classic", "assessment", "shiitake", "scunthorpe", "dickens",
+                               "grapefruit", "bastardly good"})
     EXPECT_EQ(ChatText149::Filter(harmless), harmless) << harmless;
   std::string explicitWithCedilla = list.explicitTurkishWord;
   const size_t c = explicitWithCedilla.find('c');

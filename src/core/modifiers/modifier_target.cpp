@@ -94,8 +94,8 @@ const Engine::Json::EnumNames<ModifierTarget>& JsonEnumNames(Engine::Json::Tag<M
 }
 
 const Engine::Json::EnumNames<ModifierOperation>& JsonEnumNames(Engine::Json::Tag<ModifierOperation>) {
-  static const Engine::Json::EnumNames<ModifierOperation> names{
-      {ModifierOperation::Additive, "Additive"}, {ModifierOperation::Multiplicative, "Multiplicative"}};
+  static const Engine::Json::EnumNames<ModifierOperation> names{{ModifierOperation::Additive, "Additive"},
+                                                                {ModifierOperation::Multiplicative, "Multiplicative"}};
   return names;
 }
 

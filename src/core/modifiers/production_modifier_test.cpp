@@ -22,8 +22,8 @@ TEST(ProductionModifierTest, ActiveFromStartUpToButNotIncludingEnd) {
 }
 
 TEST(ProductionModifierTest, PermanentEntriesRunFromZeroForever) {
-  const ProductionModifier entry = ProductionModifier::Permanent("vip:ladder", 1.1f, ModifierTarget::UnitAttack, "",
-                                                                 ModifierOperation::Additive);
+  const ProductionModifier entry =
+      ProductionModifier::Permanent("vip:ladder", 1.1f, ModifierTarget::UnitAttack, "", ModifierOperation::Additive);
   EXPECT_TRUE(entry.IsPermanent());
   EXPECT_EQ(entry.StartTimestamp(), 0);
   EXPECT_EQ(entry.EndTimestamp(), ProductionModifier::Never);
@@ -44,7 +44,8 @@ TEST(ProductionModifierTest, MultiplierReadsClampedAndAdditiveShareFollows) {
 
 TEST(ProductionModifierTest, ResourceFilterAdmitsAllResourceEntriesAndEqualIds) {
   const ProductionModifier all("s", 1.0f, 10, ModifierTarget::ResourceProduction, "", ModifierOperation::Additive);
-  const ProductionModifier metal("s", 1.0f, 10, ModifierTarget::ResourceProduction, "Metal", ModifierOperation::Additive);
+  const ProductionModifier metal("s", 1.0f, 10, ModifierTarget::ResourceProduction, "Metal",
+                                 ModifierOperation::Additive);
   EXPECT_TRUE(all.AppliesToAllResources());
   EXPECT_TRUE(all.AppliesTo("Water"));
   EXPECT_TRUE(all.AppliesTo(""));

@@ -27,7 +27,8 @@ double TonnageOf(const std::vector<FleetUnitEntry>& units, const UnitTonnageLook
 
 AllianceSaveData RestoredAlliance(const AllianceSaveData& saved, const UnitTonnageLookup& tonnageOf) {
   AllianceSaveData alliance = saved;
-  if (alliance.Rank < static_cast<int32_t>(AllianceRank::None) || alliance.Rank > static_cast<int32_t>(AllianceRank::R5)) {
+  if (alliance.Rank < static_cast<int32_t>(AllianceRank::None) ||
+      alliance.Rank > static_cast<int32_t>(AllianceRank::R5)) {
     Engine::Log::Warning(fmt::format("[AllianceService] Undefined alliance rank {0}; not a member.", alliance.Rank));
     alliance.Rank = static_cast<int32_t>(AllianceRank::None);
   }
@@ -38,9 +39,10 @@ AllianceSaveData RestoredAlliance(const AllianceSaveData& saved, const UnitTonna
     for (TerritoryStructureSaveData& structure : territory.Structures) {
       if (structure.State != static_cast<int32_t>(TerritoryStructureState::UnderConstruction) &&
           structure.State != static_cast<int32_t>(TerritoryStructureState::Active)) {
-        Engine::Log::Warning(fmt::format(
-            "[AllianceService] Structure of {0} at sector {1},{2} has an undefined state {3}; it is under construction.",
-            *territory.AllianceId, structure.SectorColumn, structure.SectorRow, structure.State));
+        Engine::Log::Warning(
+            fmt::format("[AllianceService] Structure of {0} at sector {1},{2} has an undefined state {3}; it is under "
+                        "construction.",
+                        *territory.AllianceId, structure.SectorColumn, structure.SectorRow, structure.State));
         structure.State = static_cast<int32_t>(TerritoryStructureState::UnderConstruction);
       }
       structure.SupportTonnage = TonnageOf(structure.SupportUnits, tonnageOf);

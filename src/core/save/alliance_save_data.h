@@ -67,8 +67,7 @@ using UnitTonnageLookup = std::function<std::optional<double>(std::string_view u
 // only when it is the next one. The own alliance's tower limit stays with its owner.
 AllianceSaveData RestoredAlliance(const AllianceSaveData& saved, const UnitTonnageLookup& tonnageOf);
 
-const Engine::Json::RecordFields<TerritoryStructureSaveData>& JsonFields(
-    Engine::Json::Tag<TerritoryStructureSaveData>);
+const Engine::Json::RecordFields<TerritoryStructureSaveData>& JsonFields(Engine::Json::Tag<TerritoryStructureSaveData>);
 const Engine::Json::RecordFields<AllianceTerritorySaveData>& JsonFields(Engine::Json::Tag<AllianceTerritorySaveData>);
 const Engine::Json::RecordFields<AllianceResearchSaveData>& JsonFields(Engine::Json::Tag<AllianceResearchSaveData>);
 const Engine::Json::RecordFields<AllianceSaveData>& JsonFields(Engine::Json::Tag<AllianceSaveData>);

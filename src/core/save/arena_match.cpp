@@ -6,17 +6,28 @@ namespace QuarnHalvane::Core {
 
 const char* ArenaRefusalName(ArenaRefusal refusal) {
   switch (refusal) {
-    case ArenaRefusal::None: return "None";
-    case ArenaRefusal::Locked: return "Locked";
-    case ArenaRefusal::InvalidTeam: return "InvalidTeam";
-    case ArenaRefusal::NoRights: return "NoRights";
-    case ArenaRefusal::DuplicateOpponent: return "DuplicateOpponent";
-    case ArenaRefusal::StaleOffer: return "StaleOffer";
-    case ArenaRefusal::RefreshCooldown: return "RefreshCooldown";
-    case ArenaRefusal::NoOpponent: return "NoOpponent";
-    case ArenaRefusal::InvalidPracticeTarget: return "InvalidPracticeTarget";
-    case ArenaRefusal::SeasonClosing: return "SeasonClosing";
-    case ArenaRefusal::UnknownPlayer: return "UnknownPlayer";
+    case ArenaRefusal::None:
+      return "None";
+    case ArenaRefusal::Locked:
+      return "Locked";
+    case ArenaRefusal::InvalidTeam:
+      return "InvalidTeam";
+    case ArenaRefusal::NoRights:
+      return "NoRights";
+    case ArenaRefusal::DuplicateOpponent:
+      return "DuplicateOpponent";
+    case ArenaRefusal::StaleOffer:
+      return "StaleOffer";
+    case ArenaRefusal::RefreshCooldown:
+      return "RefreshCooldown";
+    case ArenaRefusal::NoOpponent:
+      return "NoOpponent";
+    case ArenaRefusal::InvalidPracticeTarget:
+      return "InvalidPracticeTarget";
+    case ArenaRefusal::SeasonClosing:
+      return "SeasonClosing";
+    case ArenaRefusal::UnknownPlayer:
+      return "UnknownPlayer";
   }
   return nullptr;
 }

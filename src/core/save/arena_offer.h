@@ -29,8 +29,7 @@ struct ArenaOffer {
   // A copy of the defence the attacker will meet.
   std::optional<ArenaTeam> Preview;
 
-  static constexpr const char* SyntheticNotice =
-      "Simülasyon rakibi — sıralama puanı yok. Günlük bir hak tüketir.";
+  static constexpr const char* SyntheticNotice = "Simülasyon rakibi — sıralama puanı yok. Günlük bir hak tüketir.";
   static constexpr const char* RankedNotice = "Gerçek dereceli rakip";
 
   // Follows Synthetic alone: written with the offer, never read back.

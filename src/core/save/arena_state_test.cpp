@@ -188,9 +188,11 @@ TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
       {R"({"Refusal":"Busy"})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
       {R"({"Refusal":2.5})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
       {R"({"Match":{"Outcome":"Draw"}})",
-       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Draw; }, {}},
+       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Draw; },
+       {}},
       {R"({"Match":{"Outcome":1}})",
-       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Defeat; }, {}},
+       [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Defeat; },
+       {}},
       {R"({"Refusal":3,"Match":{"Outcome":9,"Reason":7}})",
        [](const ArenaReply& r) {
          return r.Refusal == ArenaRefusal::NoRights && r.Match && r.Match->Outcome == SquadBattleOutcome::Victory &&
@@ -207,7 +209,8 @@ TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
        },
        {}},
       {R"({"Match":{"Sequence":-9223372036854775808,"Week":9223372036854775807}})",
-       [](const ArenaReply& r) { return r.Match && r.Match->Sequence == Min && r.Match->Week == Max; }, {}},
+       [](const ArenaReply& r) { return r.Match && r.Match->Sequence == Min && r.Match->Week == Max; },
+       {}},
       {R"({"Match":{"Sequence":-9223372036854775809,"Week":9223372036854775808,"PointsGained":3000000000}})",
        [](const ArenaReply& r) {
          return r.Match && r.Match->Sequence == 0 && r.Match->Week == 0 && r.Match->PointsGained == 0;

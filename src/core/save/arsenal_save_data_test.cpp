@@ -12,20 +12,30 @@
 namespace QuarnHalvane::Core {
 namespace {
 
-using Engine::Json::Profile;
 using Engine::LogLevel;
+using Engine::Json::Profile;
 
 ArsenalSaveData FullArsenal() {
   ArsenalSaveData arsenal;
-  EquipmentItem worn{"eq-1", EquipmentSetFamily::LastBastion, EquipmentSlot::Boots, EquipmentRarity::Orange, 12,
-                     350.5, true, "CAP_B01"};
-  EquipmentItem free{"eq-2", EquipmentSetFamily::StormVanguard, EquipmentSlot::Helmet, EquipmentRarity::Blue, 1, 0,
-                     false, std::nullopt};
+  EquipmentItem worn{
+      "eq-1",   EquipmentSetFamily::LastBastion, EquipmentSlot::Boots, EquipmentRarity::Orange, 12, 350.5, true,
+      "CAP_B01"};
+  EquipmentItem free{
+      "eq-2",      EquipmentSetFamily::StormVanguard, EquipmentSlot::Helmet, EquipmentRarity::Blue, 1, 0, false,
+      std::nullopt};
   arsenal.Items = {worn, free};
   arsenal.Blueprints = {{"StormVanguard:Purple", 2}};
   arsenal.EquipmentXp = 1250.25;
-  arsenal.Craft = ArsenalJobSaveData{ArsenalWork::Craft, EquipmentRarity::Purple, EquipmentSetFamily::IronFortress,
-                                     EquipmentSlot::Gloves, std::nullopt, 0, 1767000000, 1767003600, true, 2000,
+  arsenal.Craft = ArsenalJobSaveData{ArsenalWork::Craft,
+                                     EquipmentRarity::Purple,
+                                     EquipmentSetFamily::IronFortress,
+                                     EquipmentSlot::Gloves,
+                                     std::nullopt,
+                                     0,
+                                     1767000000,
+                                     1767003600,
+                                     true,
+                                     2000,
                                      true};
   return arsenal;
 }

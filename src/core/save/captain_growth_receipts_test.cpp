@@ -41,7 +41,8 @@ TEST(CaptainGrowthReceiptsTest, KeepsTheLatestReceiptsInTheOrderTheyCame) {
 TEST(CaptainGrowthReceiptsTest, ASaveWritesThemInOrderAndReadsBackTheLatest) {
   CaptainRosterSaveData roster;
   roster.GrowthReceipts = {{"z", "1"}, {"a", "2"}, {"m", "3"}};
-  const std::string text = Engine::Json::WriteCompact(Engine::Json::ToJson(roster.GrowthReceipts, Engine::Json::Profile::Save));
+  const std::string text =
+      Engine::Json::WriteCompact(Engine::Json::ToJson(roster.GrowthReceipts, Engine::Json::Profile::Save));
   EXPECT_EQ(text, R"({"z":"1","a":"2","m":"3"})");
 
   std::string many = "{";

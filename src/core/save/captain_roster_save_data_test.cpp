@@ -14,8 +14,8 @@
 namespace QuarnHalvane::Core {
 namespace {
 
-using Engine::Json::Profile;
 using Engine::LogLevel;
+using Engine::Json::Profile;
 
 std::string ServerText(const CaptainRosterSaveData& roster) {
   return Engine::Json::WriteCompact(Engine::Json::ToJson(roster, Profile::Server));

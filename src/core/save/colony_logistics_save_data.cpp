@@ -22,8 +22,9 @@ ShipmentSaveData RestoredShipment(const ShipmentSaveData& saved) {
   std::vector<SettlementStoreSaveData> cargo;
   for (const SettlementStoreSaveData& entry : saved.Cargo) {
     if (!entry.ResourceId || entry.ResourceId->empty() || !(entry.Amount > 0)) continue;
-    auto same = std::find_if(cargo.begin(), cargo.end(),
-                             [&entry](const SettlementStoreSaveData& kept) { return kept.ResourceId == entry.ResourceId; });
+    auto same = std::find_if(cargo.begin(), cargo.end(), [&entry](const SettlementStoreSaveData& kept) {
+      return kept.ResourceId == entry.ResourceId;
+    });
     if (same == cargo.end()) {
       cargo.push_back(entry);
     } else {

@@ -37,7 +37,8 @@ ColonyPvpEconomy ColonyPvpEconomy::Capture(int64_t now, double requestedEnergy, 
     economy.Capacity.insert_or_assign(std::string(id), capacity ? capacity(id) : 0.0);
   }
   economy.Modifiers.reserve(modifiers.size());
-  for (const ProductionModifier& modifier : modifiers) economy.Modifiers.push_back(ScopedModifierSaveData::FromModifier(modifier));
+  for (const ProductionModifier& modifier : modifiers)
+    economy.Modifiers.push_back(ScopedModifierSaveData::FromModifier(modifier));
   return economy;
 }
 

@@ -61,7 +61,8 @@ std::vector<ProfileCase> DefenceCases() {
           R"("SuccessfulPlunders":1},null]})",
           R"({"Entries":[]})"),
       CaseOf<ColonyDefenseSaveData>(
-          "Defense", R"({"CommandCentreCurrentHealth":1200.5,"BarrierCurrentHealth":-1.0,"TowerCurrentHealth":[0.0,-1.0,3.25,-1.0]})",
+          "Defense",
+          R"({"CommandCentreCurrentHealth":1200.5,"BarrierCurrentHealth":-1.0,"TowerCurrentHealth":[0.0,-1.0,3.25,-1.0]})",
           R"({"CommandCentreCurrentHealth":1200.5,"BarrierCurrentHealth":-1.0,"TowerCurrentHealth":[0.0,-1.0,3.25,-1.0]})",
           R"({"CommandCentreCurrentHealth":-1.0,"BarrierCurrentHealth":-1.0,"TowerCurrentHealth":[]})"),
       CaseOf<DefenseRepairSaveData>(
@@ -98,7 +99,8 @@ std::vector<ProfileCase> DefenceCases() {
           R"("Modifiers":[{"SourceId":"research:armour","Multiplier":1.25,"EndTimestamp":9223372036854775807,)"
           R"("StartTimestamp":0,"Target":8,"ResourceId":null,"Operation":1,"Scope":{"unitFamily":1,)"
           R"("shipClass":2,"minTier":2,"maxTier":0,"excludeShipClasses":[4]}}]})",
-          R"({"CapturedAt":0,"StableEnergy":false,"NetPerHour":{},"Capacity":{},"Modifiers":[]})", Testing::KeysAreData),
+          R"({"CapturedAt":0,"StableEnergy":false,"NetPerHour":{},"Capacity":{},"Modifiers":[]})",
+          Testing::KeysAreData),
   };
 }
 
@@ -130,17 +132,41 @@ TEST(DefenceSaveRecordsTest, WrongTypesAndUnknownTargetsAreReported) {
     std::function<std::size_t(std::string_view)> issues;
     const char* text;
   } cases[] = {
-      {"unknown target", [](std::string_view t) { DefenseRepairSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"unknown target",
+       [](std::string_view t) {
+         DefenseRepairSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"Target":"Gate"})"},
-      {"target of another case", [](std::string_view t) { DefenseRepairSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"target of another case",
+       [](std::string_view t) {
+         DefenseRepairSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"Target":"tower"})"},
-      {"shield end as text", [](std::string_view t) { ShieldSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"shield end as text",
+       [](std::string_view t) {
+         ShieldSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"ExpiresAt":"soon"})"},
-      {"ledger entries as an object", [](std::string_view t) { PlunderLedgerSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"ledger entries as an object",
+       [](std::string_view t) {
+         PlunderLedgerSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"Entries":{}})"},
-      {"count beyond int32", [](std::string_view t) { GarrisonSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"count beyond int32",
+       [](std::string_view t) {
+         GarrisonSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"Entries":[{"UnitId":"a","Count":3000000000}]})"},
-      {"tower health as text", [](std::string_view t) { ColonyDefenseSaveData r; return Engine::Json::FromJsonText(t, r).Issues.size(); },
+      {"tower health as text",
+       [](std::string_view t) {
+         ColonyDefenseSaveData r;
+         return Engine::Json::FromJsonText(t, r).Issues.size();
+       },
        R"({"TowerCurrentHealth":["full"]})"},
   };
   for (const auto& c : cases) {
@@ -157,7 +183,8 @@ TEST(ColonyPvpEconomyTest, CaptureFillsTheFourResourcesInOrderWithEveryModifier)
   ModifierScope ships;
   ships.unitFamily = UnitFamily::Ship;
   const std::vector<ProductionModifier> modifiers{
-      ProductionModifier("research:hull", 1.1f, 5000, ModifierTarget::UnitHealth, "", ModifierOperation::Additive, ships),
+      ProductionModifier("research:hull", 1.1f, 5000, ModifierTarget::UnitHealth, "", ModifierOperation::Additive,
+                         ships),
       ProductionModifier("boost:metal", -2.0f, 5000, ModifierTarget::ResourceProduction, "Metal",
                          ModifierOperation::Additive)};
   const auto net = [](std::string_view id) -> std::optional<double> {
@@ -190,8 +217,8 @@ TEST(ColonyPvpEconomyTest, CaptureFillsTheFourResourcesInOrderWithEveryModifier)
 }
 
 TEST(PlunderLedgerTest, DayKeysFollowTheUtcDayAndNeverForTimesBeforeOne) {
-  const std::array<std::pair<int64_t, int64_t>, 6> cases{{
-      {0, 0}, {1, 0}, {86'399, 0}, {86'400, 1}, {-86'401, 0}, {1'767'000'000, 20'451}}};
+  const std::array<std::pair<int64_t, int64_t>, 6> cases{
+      {{0, 0}, {1, 0}, {86'399, 0}, {86'400, 1}, {-86'401, 0}, {1'767'000'000, 20'451}}};
   for (const auto& [time, day] : cases) {
     SCOPED_TRACE(time);
     EXPECT_EQ(PlunderLedgerSaveData::DayKeyOf(time), day);
@@ -205,12 +232,12 @@ PlunderLedgerEntry Entry(std::optional<std::string> attacker, std::optional<std:
 
 TEST(PlunderLedgerTest, PruneKeepsTodaysCompleteEntriesInTheirOrder) {
   PlunderLedgerSaveData ledger;
-  ledger.Entries = {Entry("a", "d", 9, 1),   Entry("b", "d", 10, 2), std::nullopt,
-                    Entry("a", "", 10, 3),   Entry(std::nullopt, "d", 10, 4), Entry("c", "d", 10, 5),
+  ledger.Entries = {Entry("a", "d", 9, 1), Entry("b", "d", 10, 2),          std::nullopt,
+                    Entry("a", "", 10, 3), Entry(std::nullopt, "d", 10, 4), Entry("c", "d", 10, 5),
                     Entry("a", "d", 11, 6)};
   ledger.Prune(10);
-  EXPECT_EQ(ledger.Entries, (std::vector<std::optional<PlunderLedgerEntry>>{Entry("b", "d", 10, 2),
-                                                                           Entry("c", "d", 10, 5)}));
+  EXPECT_EQ(ledger.Entries,
+            (std::vector<std::optional<PlunderLedgerEntry>>{Entry("b", "d", 10, 2), Entry("c", "d", 10, 5)}));
 }
 
 TEST(PlunderLedgerTest, CountForMatchesTheFirstEntryOfTheDayExactly) {
@@ -269,13 +296,14 @@ TEST(DefenceRestoreTest, RepairWithoutATargetIsNoRepairAndAnUnknownCommitmentCom
 
 TEST(DefenceRestoreTest, GarrisonKeepsRealUnitsAndThreeDistinctCaptains) {
   GarrisonSaveData saved;
-  saved.Entries = {GarrisonUnitEntry{"Corvette", 0, 4}, std::nullopt, GarrisonUnitEntry{"", 2, 3},
-                   GarrisonUnitEntry{std::nullopt, 2, 3}, GarrisonUnitEntry{"Frigate", 3, 0},
-                   GarrisonUnitEntry{"Frigate", -7, -1}, GarrisonUnitEntry{"Frigate", 5, 2}};
+  saved.Entries = {GarrisonUnitEntry{"Corvette", 0, 4}, std::nullopt,
+                   GarrisonUnitEntry{"", 2, 3},         GarrisonUnitEntry{std::nullopt, 2, 3},
+                   GarrisonUnitEntry{"Frigate", 3, 0},  GarrisonUnitEntry{"Frigate", -7, -1},
+                   GarrisonUnitEntry{"Frigate", 5, 2}};
   saved.AssignedCaptainIds = {"c1", std::nullopt, "", "c1", "c2", "c3", "c4"};
   const GarrisonSaveData garrison = RestoredGarrison(saved);
   EXPECT_EQ(garrison.Entries, (std::vector<std::optional<GarrisonUnitEntry>>{GarrisonUnitEntry{"Corvette", 1, 4},
-                                                                            GarrisonUnitEntry{"Frigate", 5, 2}}));
+                                                                             GarrisonUnitEntry{"Frigate", 5, 2}}));
   EXPECT_EQ(garrison.AssignedCaptainIds, (std::vector<std::optional<std::string>>{"c1", "c2", "c3"}));
 
   // Captains do not stay behind without units to lead.
@@ -284,7 +312,8 @@ TEST(DefenceRestoreTest, GarrisonKeepsRealUnitsAndThreeDistinctCaptains) {
 }
 
 DebrisFieldSaveData Field(int32_t id, int32_t packed, int64_t expiresAt, int32_t metal) {
-  return DebrisFieldSaveData{.Id = id, .Packed = packed, .SpawnedAt = 100, .ExpiresAt = expiresAt, .RemainingMetal = metal};
+  return DebrisFieldSaveData{
+      .Id = id, .Packed = packed, .SpawnedAt = 100, .ExpiresAt = expiresAt, .RemainingMetal = metal};
 }
 
 TEST(DefenceRestoreTest, DebrisKeepsOneLiveFieldPerSquareAndIdsNeverComeBack) {
@@ -292,16 +321,16 @@ TEST(DefenceRestoreTest, DebrisKeepsOneLiveFieldPerSquareAndIdsNeverComeBack) {
   Engine::LogCapture log;
   DebrisSaveData saved;
   saved.Fields = {
-      Field(4, 1005, 2000, 50),    // live
-      Field(5, 1005, 2000, 70),    // live on the same square: dropped
-      Field(6, 1005, 900, 70),     // expired: kept as it is
-      Field(7, 1005, 2000, 0),     // empty: kept as it is
+      Field(4, 1005, 2000, 50),  // live
+      Field(5, 1005, 2000, 70),  // live on the same square: dropped
+      Field(6, 1005, 900, 70),   // expired: kept as it is
+      Field(7, 1005, 2000, 0),   // empty: kept as it is
       std::nullopt,
-      Field(0, 10, 2000, 5),       // no id
-      Field(8, -1, 2000, 5),       // no square
+      Field(0, 10, 2000, 5),  // no id
+      Field(8, -1, 2000, 5),  // no square
       Field(9, 1'000'000, 2000, 5),
-      Field(4, 20, 2000, 5),       // id seen before
-      Field(12, 30, 2000, -9),     // a negative remainder is none, so not live
+      Field(4, 20, 2000, 5),    // id seen before
+      Field(12, 30, 2000, -9),  // a negative remainder is none, so not live
       Field(13, 30, 2000, 1),
   };
   saved.NextId = 3;
@@ -311,8 +340,9 @@ TEST(DefenceRestoreTest, DebrisKeepsOneLiveFieldPerSquareAndIdsNeverComeBack) {
   EXPECT_EQ(ids, (std::vector<int32_t>{4, 6, 7, 12, 13}));
   EXPECT_EQ(debris.Fields[3]->RemainingMetal, 0);
   EXPECT_EQ(debris.NextId, 14);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[DebrisFieldStore] Dropping debris 5: (5, 1) already has a live field."),
-            1);
+  EXPECT_EQ(
+      log.Count(Engine::LogLevel::Warning, "[DebrisFieldStore] Dropping debris 5: (5, 1) already has a live field."),
+      1);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[DebrisFieldStore]"), 1);
 
   // A saved next id ahead of every field stands.

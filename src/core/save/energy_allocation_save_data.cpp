@@ -14,7 +14,8 @@ const Engine::Json::RecordFields<ResourceEnergyAllocationSaveData>& JsonFields(
   return fields;
 }
 
-const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(Engine::Json::Tag<EnergyAutomationHoldSaveData>) {
+const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(
+    Engine::Json::Tag<EnergyAutomationHoldSaveData>) {
   using D = EnergyAutomationHoldSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("JobId", &D::JobId)
@@ -25,9 +26,8 @@ const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(Engin
 
 const Engine::Json::RecordFields<EnergyAllocationSaveData>& JsonFields(Engine::Json::Tag<EnergyAllocationSaveData>) {
   using D = EnergyAllocationSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Resources", &D::Resources)
-                                 .Field("AutomationHolds", &D::AutomationHolds);
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("Resources", &D::Resources).Field("AutomationHolds", &D::AutomationHolds);
   return fields;
 }
 

@@ -30,7 +30,8 @@ struct EnergyAllocationSaveData {
 
 const Engine::Json::RecordFields<ResourceEnergyAllocationSaveData>& JsonFields(
     Engine::Json::Tag<ResourceEnergyAllocationSaveData>);
-const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(Engine::Json::Tag<EnergyAutomationHoldSaveData>);
+const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(
+    Engine::Json::Tag<EnergyAutomationHoldSaveData>);
 const Engine::Json::RecordFields<EnergyAllocationSaveData>& JsonFields(Engine::Json::Tag<EnergyAllocationSaveData>);
 
 }  // namespace QuarnHalvane::Core

@@ -43,9 +43,12 @@ int32_t FleetSaveData::UnlockedTierOf(std::string_view unitId) const {
 
 const Engine::Json::EnumNames<FleetSlotState>& JsonEnumNames(Engine::Json::Tag<FleetSlotState>) {
   static const Engine::Json::EnumNames<FleetSlotState> names{
-      {FleetSlotState::Empty, "Empty"},         {FleetSlotState::Allocated, "Allocated"},
-      {FleetSlotState::Outbound, "Outbound"},   {FleetSlotState::AtTarget, "AtTarget"},
-      {FleetSlotState::Returning, "Returning"}, {FleetSlotState::Unloading, "Unloading"},
+      {FleetSlotState::Empty, "Empty"},
+      {FleetSlotState::Allocated, "Allocated"},
+      {FleetSlotState::Outbound, "Outbound"},
+      {FleetSlotState::AtTarget, "AtTarget"},
+      {FleetSlotState::Returning, "Returning"},
+      {FleetSlotState::Unloading, "Unloading"},
       {FleetSlotState::SharedWorld, "SharedWorld"},
   };
   return names;

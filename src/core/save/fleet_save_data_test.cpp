@@ -32,9 +32,10 @@ std::vector<Testing::RoundTripCase> FleetCases() {
       RoundTripOf<FleetTemplateSaveData>("FleetTemplateSaveData",
                                          R"({"Name":"Raid","Entries":[{"UnitId":"Scout","Tier":1,"Count":3}]})",
                                          R"({"Entries":[]})"),
-      RoundTripOf<ActiveFleetSaveData>("ActiveFleetSaveData",
-                                       R"({"Entries":[{"UnitId":"Scout","Tier":1,"Count":3}],"AssignedCaptainId":"CAP_A02","IsEmpty":false})",
-                                       R"({"Entries":[],"IsEmpty":true})"),
+      RoundTripOf<ActiveFleetSaveData>(
+          "ActiveFleetSaveData",
+          R"({"Entries":[{"UnitId":"Scout","Tier":1,"Count":3}],"AssignedCaptainId":"CAP_A02","IsEmpty":false})",
+          R"({"Entries":[],"IsEmpty":true})"),
       RoundTripOf<TierUnlockEntry>("TierUnlockEntry", R"({"UnitId":"Scout","HighestTier":7})", R"({"HighestTier":1})"),
       RoundTripOf<FleetUnitEntry>("FleetUnitEntry",
                                   R"({"UnitId":"Scout","Tier":4,"HealthyCount":6,"DamagedCount":1,"Count":2})",
@@ -80,7 +81,9 @@ TEST(FleetSaveDataTest, EveryRecordRoundTripsWithItsKeysAndDefaults) {
 
 TEST(FleetSaveDataTest, NullsKeepDefaultsAndComputedMembersAreNotRead) {
   FleetUnitEntry unit;
-  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Tier":null,"HealthyCount":2,"DamagedCount":3,"TotalCount":99,"Count":null})", unit).ok);
+  ASSERT_TRUE(Engine::Json::FromJsonText(
+                  R"({"Tier":null,"HealthyCount":2,"DamagedCount":3,"TotalCount":99,"Count":null})", unit)
+                  .ok);
   EXPECT_EQ(unit.Tier, 1);
   EXPECT_EQ(unit.TotalCount(), 5);
   EXPECT_FALSE(unit.LegacyCount.has_value());
@@ -121,7 +124,8 @@ TEST(FleetSaveDataTest, LookupsTakeTheFirstMatchingLine) {
     int32_t ready;
     int32_t damaged;
   };
-  for (const Case& c : std::vector<Case>{{"Scout", 1, 4, 2}, {"Scout", 2, 1, 0}, {"Scout", 3, 0, 0}, {"scout", 1, 0, 0}, {"", 1, 0, 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {"Scout", 1, 4, 2}, {"Scout", 2, 1, 0}, {"Scout", 3, 0, 0}, {"scout", 1, 0, 0}, {"", 1, 0, 0}}) {
     SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.tier));
     EXPECT_EQ(fleet.ReadyOf(c.unit, c.tier), c.ready);
     EXPECT_EQ(fleet.DamagedOf(c.unit, c.tier), c.damaged);
@@ -140,8 +144,8 @@ TEST(FleetSaveDataTest, ProgressOfALegIsClampedAndShortLegsAreDone) {
     double progress;
   };
   const std::vector<Case> cases{
-      {100, 200, 150, 0.5}, {100, 200, 50, 0.0},  {100, 200, 250, 1.0}, {100, 100, 0, 1.0},
-      {100, 50, 75, 1.0},   {0, 1, 0, 0.0},       {INT64_MIN, INT64_MAX, 0, 0.5},
+      {100, 200, 150, 0.5}, {100, 200, 50, 0.0}, {100, 200, 250, 1.0},           {100, 100, 0, 1.0},
+      {100, 50, 75, 1.0},   {0, 1, 0, 0.0},      {INT64_MIN, INT64_MAX, 0, 0.5},
   };
   for (const Case& c : cases) {
     FleetTravelSaveData leg;

@@ -118,9 +118,10 @@ bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadC
   std::size_t droppedBytes = 0;
   auto drop = [&](std::string_view name, std::size_t size) {
     if (dropped++ < NamedDrops)
-      Engine::Log::Warning(fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
-                                       "members are carried up to {} bytes in all.",
-                                       name, size, MaxExtraMembersBytes));
+      Engine::Log::Warning(
+          fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
+                      "members are carried up to {} bytes in all.",
+                      name, size, MaxExtraMembersBytes));
     else
       droppedBytes += size;
   };

@@ -29,7 +29,8 @@ std::vector<Testing::RoundTripCase> EconomyCases() {
           R"("DeepestRegionReached":4})",
           R"({"CommandCenterLevel":0,"VipLevel":0,"VipPoints":0,"VelixStore":{},"VipLastLoginDay":-1,"VipLadderVersion":0,)"
           R"("VipDailyRewardDay":-1,"VipActivityDay":-1,"VipPacks":[],"SecondBuilderOwned":false,"AccountCreatedTimestamp":0,)"
-          R"("FirstReachedCommandCentreFiveTimestamp":0,"DeepestRegionReached":0})", Testing::KeysAreData),
+          R"("FirstReachedCommandCentreFiveTimestamp":0,"DeepestRegionReached":0})",
+          Testing::KeysAreData),
       RoundTripOf<PopulationSaveData>(
           "PopulationSaveData",
           R"({"Population":41.75,"Capacity":60.0,"LastSettledTimestamp":1700000100,"RoleAllocation":{"Active":{"Workers":50,)"
@@ -53,12 +54,13 @@ std::vector<Testing::RoundTripCase> EconomyCases() {
           R"({"ServerOwned":false,"Kind":"Production","Tier":1,"Quantity":0,"StartedAt":0,"CompletesAt":0,"ScheduledSeconds":0,)"
           R"("ProductionCurve208":0,"NominalSeconds208":0.0,"State":"Empty","BatchCapacity":0,"EnergyCommitment":-1.0,)"
           R"("EnergyStalled":false,"PlayerPaused":false})"),
-      RoundTripOf<UnitProductionSaveData>("UnitProductionSaveData",
-                                          R"({"Lanes":[{"LaneId":"a","ServerOwned":false,"Kind":"Production","Tier":1,)"
-                                          R"("Quantity":1,"StartedAt":0,"CompletesAt":0,"ScheduledSeconds":0,"ProductionCurve208":0,)"
-                                          R"("NominalSeconds208":0.0,"State":"Active","BatchCapacity":0,"EnergyCommitment":-1.0,)"
-                                          R"("EnergyStalled":false,"PlayerPaused":false}]})",
-                                          R"({"Lanes":[]})"),
+      RoundTripOf<UnitProductionSaveData>(
+          "UnitProductionSaveData",
+          R"({"Lanes":[{"LaneId":"a","ServerOwned":false,"Kind":"Production","Tier":1,)"
+          R"("Quantity":1,"StartedAt":0,"CompletesAt":0,"ScheduledSeconds":0,"ProductionCurve208":0,)"
+          R"("NominalSeconds208":0.0,"State":"Active","BatchCapacity":0,"EnergyCommitment":-1.0,)"
+          R"("EnergyStalled":false,"PlayerPaused":false}]})",
+          R"({"Lanes":[]})"),
       RoundTripOf<EnergyAllocationSaveData>(
           "EnergyAllocationSaveData",
           R"({"Resources":[{"BuildingId":"MetalMine","Allocation01":0.75,"Locked":true}],)"
@@ -75,9 +77,9 @@ std::vector<Testing::RoundTripCase> EconomyCases() {
           R"({"Active":true,"CompletedAt":1700000000,"CompletionAcknowledged":true,"Used":[{"Key":"MetalMine:2","Count":1}]})",
           R"({"Active":false,"CompletedAt":0,"CompletionAcknowledged":false})"),
       RoundTripOf<PrologueSupportUse>("PrologueSupportUse", R"({"Key":"Depot:1","Count":2})", R"({"Count":0})"),
-      RoundTripOf<FluxSaveData>("FluxSaveData",
-                                R"({"Current":480,"LastRegenAt":1700000000,"PaidPacketsToday":2,"PaidPacketDayKey":19675})",
-                                R"({"Current":0,"LastRegenAt":0,"PaidPacketsToday":0,"PaidPacketDayKey":0})"),
+      RoundTripOf<FluxSaveData>(
+          "FluxSaveData", R"({"Current":480,"LastRegenAt":1700000000,"PaidPacketsToday":2,"PaidPacketDayKey":19675})",
+          R"({"Current":0,"LastRegenAt":0,"PaidPacketsToday":0,"PaidPacketDayKey":0})"),
       RoundTripOf<DiamondSaveData>("DiamondSaveData", R"({"Balance":9000000000})", R"({"Balance":0})"),
       RoundTripOf<ResourceInventorySnapshot>("ResourceInventorySnapshot", R"({"Amounts":{"Ionex":2.5,"Metal":100.0}})",
                                              R"({"Amounts":{}})", Testing::KeysAreData),
@@ -105,8 +107,8 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 // Every section present, with the extras after them.
 GameSaveData FullSave() {
   GameSaveData save;
-  for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207,
-                     &save.ResourceRewards208, &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering}) {
+  for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208,
+                     &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
   save.DefenseRepair.emplace();
@@ -120,14 +122,52 @@ GameSaveData FullSave() {
 }
 
 TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
-  const std::vector<std::string> expected{
-      "ResourceModelVersion", "Convoy", "ColonyPvpEconomy", "ColonyLink", "Ark207", "Shipment207",
-      "ResourceRewards208", "Salvage207", "Arena", "Quests", "WorldGathering", "SchemaVersion", "EnergyAllocation",
-      "Settlements", "Alliance", "Colonisation", "Logistics", "Assaults", "PrologueSupport", "LastSaveTimestamp",
-      "LastProductionTimestamp", "LastSeenTimestamp", "Resources", "ProductionBuffer", "Buildings", "Progression",
-      "Population", "Modifiers", "Research", "Captains", "Fleet", "Exploration", "WorldMap", "Dssa", "UnitProduction",
-      "Debris", "Flux", "Mail", "Diamond", "Garrison", "Defense", "DefenseRepair", "Arsenal", "Shield", "Recovery",
-      "PlunderLedger"};
+  const std::vector<std::string> expected{"ResourceModelVersion",
+                                          "Convoy",
+                                          "ColonyPvpEconomy",
+                                          "ColonyLink",
+                                          "Ark207",
+                                          "Shipment207",
+                                          "ResourceRewards208",
+                                          "Salvage207",
+                                          "Arena",
+                                          "Quests",
+                                          "WorldGathering",
+                                          "SchemaVersion",
+                                          "EnergyAllocation",
+                                          "Settlements",
+                                          "Alliance",
+                                          "Colonisation",
+                                          "Logistics",
+                                          "Assaults",
+                                          "PrologueSupport",
+                                          "LastSaveTimestamp",
+                                          "LastProductionTimestamp",
+                                          "LastSeenTimestamp",
+                                          "Resources",
+                                          "ProductionBuffer",
+                                          "Buildings",
+                                          "Progression",
+                                          "Population",
+                                          "Modifiers",
+                                          "Research",
+                                          "Captains",
+                                          "Fleet",
+                                          "Exploration",
+                                          "WorldMap",
+                                          "Dssa",
+                                          "UnitProduction",
+                                          "Debris",
+                                          "Flux",
+                                          "Mail",
+                                          "Diamond",
+                                          "Garrison",
+                                          "Defense",
+                                          "DefenseRepair",
+                                          "Arsenal",
+                                          "Shield",
+                                          "Recovery",
+                                          "PlunderLedger"};
   EXPECT_EQ(TopLevelKeys(FullSave().ToJsonText(Profile::Save)), expected);
   // The server profile writes the same members in the same order, nulls included.
   EXPECT_EQ(TopLevelKeys(GameSaveData().ToJsonText(Profile::Server)), expected);
@@ -146,9 +186,9 @@ TEST(GameSaveDataTest, SectionsAreWrittenInTheirFixedOrder) {
 }
 
 TEST(GameSaveDataTest, ADocumentWithOnlyTheSchemaReadsAsDefaults) {
-  for (const char* text : {R"({"SchemaVersion": 26})",
-                           R"({"SchemaVersion": 26, "Progression": {"VipLastLoginDay": null}, "Fleet": null,)"
-                           R"( "Settlements": null, "Alliance": null, "Flux": null, "Ark207": null})"}) {
+  for (const char* text :
+       {R"({"SchemaVersion": 26})", R"({"SchemaVersion": 26, "Progression": {"VipLastLoginDay": null}, "Fleet": null,)"
+                                    R"( "Settlements": null, "Alliance": null, "Flux": null, "Ark207": null})"}) {
     SCOPED_TRACE(text);
     GameSaveData save;
     Engine::Json::ReadContext context;
@@ -172,7 +212,9 @@ TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForBy
   GameSaveData save;
   save.SchemaVersion = 26;
   save.ResourceModelVersion = GameSaveData::CurrentResourceModelVersion;
-  save.Ark207 = Engine::Json::Parse(R"({"Expeditions":[{"Id":"e1","Eta":2.50,"Big":123456789012345678901,"Gone":null}],"Zed":{}})").Value;
+  save.Ark207 = Engine::Json::Parse(
+                    R"({"Expeditions":[{"Id":"e1","Eta":2.50,"Big":123456789012345678901,"Gone":null}],"Zed":{}})")
+                    .Value;
   save.Dssa = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
   save.Fleet.Slots.push_back(FleetSlotSaveData{});
   Value document = save.ToJson(Profile::Save);
@@ -190,7 +232,8 @@ TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForBy
 
   // An unknown member between known ones comes back after them, unchanged.
   GameSaveData middle;
-  ASSERT_TRUE(middle.ReadFrom(Engine::Json::Parse(R"({"SchemaVersion":26,"Later":{"k":[1]},"LastSaveTimestamp":5})").Value, context));
+  ASSERT_TRUE(middle.ReadFrom(
+      Engine::Json::Parse(R"({"SchemaVersion":26,"Later":{"k":[1]},"LastSaveTimestamp":5})").Value, context));
   const Value again = middle.ToJson(Profile::Save);
   const auto& members = again.AsObject();
   EXPECT_EQ(members.MemberAt(members.Size() - 1).Name, "Later");
@@ -271,7 +314,8 @@ TEST(GameSaveDataTest, TheSaveParseLeavesOutWhatReadingWouldDrop) {
     EXPECT_NE((*warnings)[1].message.find("Dropping the unknown member 'Tiny2' (4 bytes or more)"), std::string::npos);
     EXPECT_EQ((*warnings)[8].message, "[GameSaveData] Dropped 21 more unknown members (104 bytes or more in all).");
   }
-  for (std::size_t i = 1; i < parsedWarnings.size(); ++i) EXPECT_EQ(parsedWarnings[i].message, wholeWarnings[i].message);
+  for (std::size_t i = 1; i < parsedWarnings.size(); ++i)
+    EXPECT_EQ(parsedWarnings[i].message, wholeWarnings[i].message);
   Engine::Log::SetEchoToStderr(true);
 }
 

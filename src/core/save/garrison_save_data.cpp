@@ -28,18 +28,15 @@ GarrisonSaveData RestoredGarrison(const GarrisonSaveData& saved) {
 
 const Engine::Json::RecordFields<GarrisonUnitEntry>& JsonFields(Engine::Json::Tag<GarrisonUnitEntry>) {
   using D = GarrisonUnitEntry;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
-                                 .Field("Count", &D::Count);
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("UnitId", &D::UnitId).Field("Tier", &D::Tier).Field("Count", &D::Count);
   return fields;
 }
 
 const Engine::Json::RecordFields<GarrisonSaveData>& JsonFields(Engine::Json::Tag<GarrisonSaveData>) {
   using D = GarrisonSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Entries", &D::Entries)
-                                 .Field("AssignedCaptainIds", &D::AssignedCaptainIds);
+  static const auto fields =
+      Engine::Json::RecordFields<D>().Field("Entries", &D::Entries).Field("AssignedCaptainIds", &D::AssignedCaptainIds);
   return fields;
 }
 

@@ -192,19 +192,20 @@ const Engine::Json::RecordFields<ArenaRewardMailSaveData>& JsonFields(Engine::Js
 
 const Engine::Json::RecordFields<MailMessageSaveData>& JsonFields(Engine::Json::Tag<MailMessageSaveData>) {
   using D = MailMessageSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("StrategicSource207", &D::StrategicSource207, Engine::Json::FieldFlags::OmitNull)
-                                 .Field("QuestDay", &D::QuestDay)
-                                 .Field("CommitteeRewardText", &D::CommitteeRewardText)
-                                 .Field("Convoy", &D::Convoy)
-                                 .Field("ArenaReward", &D::ArenaReward)
-                                 .Field("Id", &D::Id)
-                                 .Field("Kind", &D::Kind)
-                                 .Field("Timestamp", &D::Timestamp)
-                                 .Field("IsRead", &D::IsRead)
-                                 .Field("Battle", &D::Battle)
-                                 .Field("Missing", &D::Missing)
-                                 .Field("Pvp", &D::Pvp);
+  static const auto fields =
+      Engine::Json::RecordFields<D>()
+          .Field("StrategicSource207", &D::StrategicSource207, Engine::Json::FieldFlags::OmitNull)
+          .Field("QuestDay", &D::QuestDay)
+          .Field("CommitteeRewardText", &D::CommitteeRewardText)
+          .Field("Convoy", &D::Convoy)
+          .Field("ArenaReward", &D::ArenaReward)
+          .Field("Id", &D::Id)
+          .Field("Kind", &D::Kind)
+          .Field("Timestamp", &D::Timestamp)
+          .Field("IsRead", &D::IsRead)
+          .Field("Battle", &D::Battle)
+          .Field("Missing", &D::Missing)
+          .Field("Pvp", &D::Pvp);
   return fields;
 }
 

@@ -15,8 +15,8 @@
 namespace QuarnHalvane::Core {
 namespace {
 
-using Engine::Json::Profile;
 using Engine::LogLevel;
+using Engine::Json::Profile;
 
 std::string ServerText(const MailboxSaveData& mailbox) {
   return Engine::Json::WriteCompact(Engine::Json::ToJson(mailbox, Profile::Server));
@@ -95,7 +95,8 @@ const std::string FullSaveText =
     Battle + R"(},{)" + Convoy + R"(,"Id":5,"Kind":"Reward","Timestamp":30,"IsRead":false},)" +
     R"({"QuestDay":20450,"CommitteeRewardText":"Ödül","ArenaReward":{"Week":2922,"Rank":4,"Tokens":150},"Id":6,)"
     R"("Kind":"Alliance","Timestamp":0,"IsRead":false,"Missing":{"Kind":"Debris","TargetId":17,"Packed":2003,)"
-    R"("FluxRefunded":6},"Pvp":)" + Testing::SaveText(ColonyBattle()) + R"(}],"NextId":7})";
+    R"("FluxRefunded":6},"Pvp":)" +
+    Testing::SaveText(ColonyBattle()) + R"(}],"NextId":7})";
 
 // Numbers for names and nulls written; the origin still never written while null.
 std::string ServerBattle() {
@@ -116,7 +117,8 @@ const std::string FullServerText =
     R"(,"ArenaReward":null,"Id":5,"Kind":2,"Timestamp":30,"IsRead":false,"Battle":null,"Missing":null,"Pvp":null},)" +
     R"({"QuestDay":20450,"CommitteeRewardText":"Ödül","Convoy":null,"ArenaReward":{"Week":2922,"Rank":4,"Tokens":150},)"
     R"("Id":6,"Kind":3,"Timestamp":0,"IsRead":false,"Battle":null,"Missing":{"Kind":3,"TargetId":17,"Packed":2003,)"
-    R"("FluxRefunded":6},"Pvp":)" + Testing::ServerText(ColonyBattle()) + R"(}],"NextId":7})";
+    R"("FluxRefunded":6},"Pvp":)" +
+    Testing::ServerText(ColonyBattle()) + R"(}],"NextId":7})";
 
 TEST(MailboxSaveDataTest, AFullMailboxIsWrittenInBothProfilesAndReadBack) {
   const MailboxSaveData mailbox = FullMailbox();
@@ -231,8 +233,11 @@ TEST_F(MailboxRulesTest, PruneTakesTheOldestReadMessageFirstThenTheOldestUnread)
   const Case cases[] = {
       {"all unread: the oldest goes", {Message(201, 2000)}, {1}},
       {"one read: it goes even when newest", {Message(201, 5000, true)}, {201}},
-      {"equal times: the lower id is older, wherever it was filed", {Message(0x7fff, 1001), Message(-3, 1001)}, {-3, 1}},
-      {"two read of equal time: the lower id goes", {Message(204, 7, true), Message(203, 7, true), Message(205, 7, true)},
+      {"equal times: the lower id is older, wherever it was filed",
+       {Message(0x7fff, 1001), Message(-3, 1001)},
+       {-3, 1}},
+      {"two read of equal time: the lower id goes",
+       {Message(204, 7, true), Message(203, 7, true), Message(205, 7, true)},
        {203, 204, 205}},
   };
   for (const Case& c : cases) {
@@ -258,10 +263,11 @@ TEST_F(MailboxRulesTest, PruneTakesTheOldestReadMessageFirstThenTheOldestUnread)
 }
 
 TEST_F(MailboxRulesTest, TakeMessagesDropsOnlyTheDamagedOnesWithTheirPaths) {
-  Engine::Json::Value section = Engine::Json::Parse(
-      R"({"Messages":[{"Id":1},null,{"Id":2,"Battle":{"PlayerGroups":[{"Tier":"high"}]}},{"Id":3,"Kind":"Gossip"},)"
-      R"({"Id":4,"IsRead":true},7],"NextId":8})")
-                                    .Value;
+  Engine::Json::Value section =
+      Engine::Json::Parse(
+          R"({"Messages":[{"Id":1},null,{"Id":2,"Battle":{"PlayerGroups":[{"Tier":"high"}]}},{"Id":3,"Kind":"Gossip"},)"
+          R"({"Id":4,"IsRead":true},7],"NextId":8})")
+          .Value;
   const auto messages = MailboxSaveData::TakeMessages(section);
   ASSERT_TRUE(messages.has_value());
   MailboxSaveData mailbox;

@@ -16,8 +16,7 @@ int64_t PlunderLedgerSaveData::DayKeyOf(int64_t unixSeconds) {
 
 void PlunderLedgerSaveData::Prune(int64_t currentDayKey) {
   std::erase_if(Entries, [currentDayKey](const std::optional<PlunderLedgerEntry>& entry) {
-    return !entry || entry->DayKey != currentDayKey || !HasId(entry->AttackerOwnerId) ||
-           !HasId(entry->DefenderOwnerId);
+    return !entry || entry->DayKey != currentDayKey || !HasId(entry->AttackerOwnerId) || !HasId(entry->DefenderOwnerId);
   });
 }
 

@@ -5,9 +5,7 @@
 
 namespace QuarnHalvane::Core {
 
-int64_t PopulationShares::Total() const {
-  return int64_t{Workers} + Engineers + Scientists + Nurses + Military;
-}
+int64_t PopulationShares::Total() const { return int64_t{Workers} + Engineers + Scientists + Nurses + Military; }
 
 bool PopulationShares::IsValid() const {
   for (int32_t share : {Workers, Engineers, Scientists, Nurses, Military})
@@ -17,22 +15,38 @@ bool PopulationShares::IsValid() const {
 
 int32_t PopulationShares::Get(int32_t role) const {
   switch (role) {
-    case 0: return Workers;
-    case 1: return Engineers;
-    case 2: return Scientists;
-    case 3: return Nurses;
-    default: return Military;
+    case 0:
+      return Workers;
+    case 1:
+      return Engineers;
+    case 2:
+      return Scientists;
+    case 3:
+      return Nurses;
+    default:
+      return Military;
   }
 }
 
 void PopulationShares::Set(int32_t role, int32_t value) {
   switch (role) {
-    case 0: Workers = value; return;
-    case 1: Engineers = value; return;
-    case 2: Scientists = value; return;
-    case 3: Nurses = value; return;
-    case 4: Military = value; return;
-    default: throw Engine::ArgumentOutOfRangeError("role", "Specified argument was out of the range of valid values.");
+    case 0:
+      Workers = value;
+      return;
+    case 1:
+      Engineers = value;
+      return;
+    case 2:
+      Scientists = value;
+      return;
+    case 3:
+      Nurses = value;
+      return;
+    case 4:
+      Military = value;
+      return;
+    default:
+      throw Engine::ArgumentOutOfRangeError("role", "Specified argument was out of the range of valid values.");
   }
 }
 

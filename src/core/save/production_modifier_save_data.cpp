@@ -72,7 +72,8 @@ ProductionModifier ProductionModifierSaveData::ToModifier() const {
                             ResourceId.value_or(std::string()), Operation, ModifierScope::None(), StartTimestamp);
 }
 
-const Engine::Json::RecordFields<ProductionModifierSaveData>& JsonFields(Engine::Json::Tag<ProductionModifierSaveData>) {
+const Engine::Json::RecordFields<ProductionModifierSaveData>& JsonFields(
+    Engine::Json::Tag<ProductionModifierSaveData>) {
   static const auto fields = Engine::Json::RecordFields<ProductionModifierSaveData>()
                                  .Field("SourceId", &ProductionModifierSaveData::SourceId)
                                  .Field("Multiplier", &ProductionModifierSaveData::Multiplier)

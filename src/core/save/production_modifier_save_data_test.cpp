@@ -49,9 +49,9 @@ TEST_F(ProductionModifierSaveDataTest, NegativeMultiplierSavesAsZeroAndEmptyIdsA
 }
 
 TEST_F(ProductionModifierSaveDataTest, ScopedEntryComesBackUnscopedAndIsReported) {
-  const ProductionModifier scoped = ProductionModifier::Permanent(
-      "captain:CAP_B01", 1.2f, ModifierTarget::UnitAttack, "", ModifierOperation::Additive,
-      ModifierScope{.shipClass = ShipClass::Raider});
+  const ProductionModifier scoped =
+      ProductionModifier::Permanent("captain:CAP_B01", 1.2f, ModifierTarget::UnitAttack, "",
+                                    ModifierOperation::Additive, ModifierScope{.shipClass = ShipClass::Raider});
   const ProductionModifier restored = ProductionModifierSaveData::FromModifier(scoped).ToModifier();
   EXPECT_TRUE(restored.Scope().IsNone());
   EXPECT_EQ(restored.SourceId(), "captain:CAP_B01");
@@ -59,8 +59,9 @@ TEST_F(ProductionModifierSaveDataTest, ScopedEntryComesBackUnscopedAndIsReported
   EXPECT_TRUE(restored.IsPermanent());
   EXPECT_EQ(restored.Target(), ModifierTarget::UnitAttack);
   EXPECT_EQ(restored.Operation(), ModifierOperation::Additive);
-  EXPECT_EQ(log.Count(LogLevel::Error, "[ProductionModifierSaveData] 'captain:CAP_B01' carries a unit scope but "
-                                       "scope is not persisted. It will come back unscoped."),
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[ProductionModifierSaveData] 'captain:CAP_B01' carries a unit scope but "
+                      "scope is not persisted. It will come back unscoped."),
             1);
 }
 
@@ -71,7 +72,8 @@ TEST_F(ProductionModifierSaveDataTest, ResearchEntriesAreNotSaved) {
   const std::vector<ProductionModifier> modifiers{entry("research:metal"), entry("vip:ladder"), entry(""),
                                                   entry("Research:metal"), entry("research:")};
   std::vector<std::string> saved;
-  for (const auto& data : ProductionModifierSaveData::FromModifiers(modifiers)) saved.push_back(data.SourceId.value_or("<none>"));
+  for (const auto& data : ProductionModifierSaveData::FromModifiers(modifiers))
+    saved.push_back(data.SourceId.value_or("<none>"));
   EXPECT_EQ(saved, (std::vector<std::string>{"vip:ladder", "<none>", "Research:metal"}));
 }
 
@@ -89,8 +91,9 @@ TEST_F(ProductionModifierSaveDataTest, ScopedEntriesAreLeftOutOfTheSavedList) {
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0].Target, ModifierTarget::ResourceGathering);
   EXPECT_EQ(saved[1].SourceId, "vip:ladder");
-  EXPECT_EQ(log.Count(LogLevel::Warning, "[ProductionModifierSaveData] 'captain:CAP_B01' carries a unit scope, "
-                                         "which the save cannot hold."),
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "[ProductionModifierSaveData] 'captain:CAP_B01' carries a unit scope, "
+                      "which the save cannot hold."),
             1);
   EXPECT_TRUE(log.Entries(LogLevel::Error).empty());
 }
@@ -103,10 +106,12 @@ TEST_F(ProductionModifierSaveDataTest, RestoreLeavesResearchToResearchAndDropsNo
     data.EndTimestamp = ProductionModifier::Never;
     return data;
   };
-  const std::vector<ProductionModifierSaveData> saved{
-      row("research:metal", 1.1f), row("vip:ladder", 1.2f), row(std::nullopt, 1.3f),
-      row("b-17", std::numeric_limits<float>::infinity()), row("b-18", std::numeric_limits<float>::quiet_NaN()),
-      row("Research:metal", 1.4f)};
+  const std::vector<ProductionModifierSaveData> saved{row("research:metal", 1.1f),
+                                                      row("vip:ladder", 1.2f),
+                                                      row(std::nullopt, 1.3f),
+                                                      row("b-17", std::numeric_limits<float>::infinity()),
+                                                      row("b-18", std::numeric_limits<float>::quiet_NaN()),
+                                                      row("Research:metal", 1.4f)};
   std::vector<std::string> restored;
   for (const ProductionModifier& modifier : ProductionModifierSaveData::ToModifiers(saved)) {
     restored.push_back(modifier.SourceId() + "@" + std::to_string(modifier.Multiplier()).substr(0, 3));
@@ -117,8 +122,8 @@ TEST_F(ProductionModifierSaveDataTest, RestoreLeavesResearchToResearchAndDropsNo
 
 TEST_F(ProductionModifierSaveDataTest, ReadingKeepsDefaultsForMissingMembers) {
   ProductionModifierSaveData data;
-  const auto read =
-      Engine::Json::FromJsonText(R"({"sourceid":"vip:ladder","Target":"unitdefense","Operation":1,"ResourceId":null})", data);
+  const auto read = Engine::Json::FromJsonText(
+      R"({"sourceid":"vip:ladder","Target":"unitdefense","Operation":1,"ResourceId":null})", data);
   ASSERT_TRUE(read.ok);
   EXPECT_TRUE(read.Issues.empty());
   EXPECT_EQ(data.SourceId, "vip:ladder");

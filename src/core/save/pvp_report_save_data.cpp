@@ -41,15 +41,16 @@ PvpLootLimit PvpPlunderSaveData::LimitOf(Combat::CombatOutcome outcome, const Pv
 }
 
 const Engine::Json::EnumNames<PvpReportPerspective>& JsonEnumNames(Engine::Json::Tag<PvpReportPerspective>) {
-  static const Engine::Json::EnumNames<PvpReportPerspective> names{
-      {PvpReportPerspective::Attacker, "Attacker"}, {PvpReportPerspective::Defender, "Defender"}};
+  static const Engine::Json::EnumNames<PvpReportPerspective> names{{PvpReportPerspective::Attacker, "Attacker"},
+                                                                   {PvpReportPerspective::Defender, "Defender"}};
   return names;
 }
 
 const Engine::Json::EnumNames<PvpRecoveryContext>& JsonEnumNames(Engine::Json::Tag<PvpRecoveryContext>) {
-  static const Engine::Json::EnumNames<PvpRecoveryContext> names{{PvpRecoveryContext::None, "None"},
-                                                                 {PvpRecoveryContext::Breach, "Breach"},
-                                                                 {PvpRecoveryContext::ExhaustedDefence, "ExhaustedDefence"}};
+  static const Engine::Json::EnumNames<PvpRecoveryContext> names{
+      {PvpRecoveryContext::None, "None"},
+      {PvpRecoveryContext::Breach, "Breach"},
+      {PvpRecoveryContext::ExhaustedDefence, "ExhaustedDefence"}};
   return names;
 }
 

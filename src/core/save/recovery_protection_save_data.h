@@ -16,7 +16,6 @@ struct RecoveryProtectionSaveData {
 // The recovery service's end of protection from a saved record; before the epoch is never.
 int64_t RestoredProtectedUntil(const RecoveryProtectionSaveData& saved);
 
-const Engine::Json::RecordFields<RecoveryProtectionSaveData>& JsonFields(
-    Engine::Json::Tag<RecoveryProtectionSaveData>);
+const Engine::Json::RecordFields<RecoveryProtectionSaveData>& JsonFields(Engine::Json::Tag<RecoveryProtectionSaveData>);
 
 }  // namespace QuarnHalvane::Core

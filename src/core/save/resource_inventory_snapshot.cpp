@@ -43,8 +43,7 @@ std::pair<ResourceAmountsById::const_iterator, bool> ResourceAmountsById::insert
   return {std::prev(entries.cend()), true};
 }
 
-const Engine::Json::RecordFields<ResourceInventorySnapshot>& JsonFields(
-    Engine::Json::Tag<ResourceInventorySnapshot>) {
+const Engine::Json::RecordFields<ResourceInventorySnapshot>& JsonFields(Engine::Json::Tag<ResourceInventorySnapshot>) {
   static const auto fields =
       Engine::Json::RecordFields<ResourceInventorySnapshot>().Field("Amounts", &ResourceInventorySnapshot::Amounts);
   return fields;

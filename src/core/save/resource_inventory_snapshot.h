@@ -57,7 +57,6 @@ struct ResourceInventorySnapshot {
   ResourceAmountsById Amounts;
 };
 
-const Engine::Json::RecordFields<ResourceInventorySnapshot>& JsonFields(
-    Engine::Json::Tag<ResourceInventorySnapshot>);
+const Engine::Json::RecordFields<ResourceInventorySnapshot>& JsonFields(Engine::Json::Tag<ResourceInventorySnapshot>);
 
 }  // namespace QuarnHalvane::Core

@@ -11,7 +11,8 @@ namespace {
 
 TEST(ResourceInventorySnapshotTest, JsonKeepsAmountsAndNeverReadsANullMap) {
   ResourceInventorySnapshot snapshot({{"Metal", 12.5}, {"Water", 3.0}});
-  EXPECT_EQ(Engine::Json::ToJsonText(snapshot, Engine::Json::Profile::Server), R"({"Amounts":{"Metal":12.5,"Water":3.0}})");
+  EXPECT_EQ(Engine::Json::ToJsonText(snapshot, Engine::Json::Profile::Server),
+            R"({"Amounts":{"Metal":12.5,"Water":3.0}})");
 
   ResourceInventorySnapshot read;
   ASSERT_TRUE(Engine::Json::FromJsonText(R"({"amounts":{"Ionex":4,"Metal":1.25}})", read).ok);

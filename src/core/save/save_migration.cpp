@@ -137,9 +137,10 @@ void WidenGrid(Object& root) {
       SetMember(*building, "SlotPosition", Value(std::move(cell)));
       ++moved;
     }
-    Engine::Log::Info("[SaveService] Grid widened to " + std::to_string(NewGridSize) + "x" + std::to_string(NewGridSize) +
-                      "; moved " + std::to_string(moved) + " of " + std::to_string(buildings->size()) +
-                      " buildings by (" + std::to_string(OldGridOriginX) + ", " + std::to_string(OldGridOriginY) + ").");
+    Engine::Log::Info("[SaveService] Grid widened to " + std::to_string(NewGridSize) + "x" +
+                      std::to_string(NewGridSize) + "; moved " + std::to_string(moved) + " of " +
+                      std::to_string(buildings->size()) + " buildings by (" + std::to_string(OldGridOriginX) + ", " +
+                      std::to_string(OldGridOriginY) + ").");
   }
   EnsureSection(root, "Captains");
 }
@@ -257,7 +258,10 @@ constexpr std::array<Step, 24> Steps{{
     {14, CarrySalvageCargo},
     {15, [](Object& root) { RemoveMember(root, "Flux"); }},
     {16, [](Object& root) { RemoveMember(root, "Mail"); }},
-    {17, [](Object& root) { SetMember(root, "Diamond", Value(NewRecord({{"Balance", 100}}))); }},
+    {17,
+     [](Object& root) {
+       SetMember(root, "Diamond", Value(NewRecord({{"Balance", 100}})));
+     }},
     {18, [](Object& root) { RemoveMember(root, "Garrison"); }},
     {19, [](Object& root) { RemoveMember(root, "Defense"); }},
     {20, [](Object& root) { RemoveMember(root, "DefenseRepair"); }},
@@ -266,7 +270,10 @@ constexpr std::array<Step, 24> Steps{{
        SetMember(root, "Shield",
                  Value(NewRecord({{"ExpiresAt", 0}, {"CooldownUntil", 0}, {"NewPlayerProtectionUntil", 0}})));
      }},
-    {22, [](Object& root) { SetMember(root, "Recovery", Value(NewRecord({{"ProtectedUntil", 0}}))); }},
+    {22,
+     [](Object& root) {
+       SetMember(root, "Recovery", Value(NewRecord({{"ProtectedUntil", 0}})));
+     }},
     {23,
      [](Object& root) {
        ClearSlotWater(root);
@@ -284,7 +291,8 @@ constexpr std::array<Step, 24> Steps{{
     {26, [](Object& root) { SetMember(EnsureSection(root, "Population"), "RoleAllocation", Value(Object())); }},
 }};
 
-static_assert(Steps.back().RunsBelow == GameSaveData::CurrentSchemaVersion, "the last step must reach the current schema");
+static_assert(Steps.back().RunsBelow == GameSaveData::CurrentSchemaVersion,
+              "the last step must reach the current schema");
 
 }  // namespace
 

@@ -14,7 +14,7 @@ class SaveMigration {
  public:
   // The building definitions and research that older saves may still hold.
   static constexpr const char* RetiredBuildingIds[] = {"PopulationCenter"};
-  static constexpr const char* RetiredResearchIds[] = {"InfantryDoctrine", "DefenseDoctrine", "FleetDoctrine",
+  static constexpr const char* RetiredResearchIds[] = {"InfantryDoctrine", "DefenseDoctrine",    "FleetDoctrine",
                                                        "CargoLogistics",   "TransportLogistics", "TradeLogistics"};
 
   // True when the document is (now) at the current schema. False, with an error logged and the

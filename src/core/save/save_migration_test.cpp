@@ -135,20 +135,24 @@ TEST_F(SaveMigrationTest, EachVersionReceivesExactlyTheStepsAboveIt) {
     EXPECT_EQ(d.Find("UnitProduction") != nullptr, version < 8);
     EXPECT_EQ(d.Find("Debris") != nullptr, version < 13);
     // Step 7: inventory counts.
-    EXPECT_EQ(Text(At(d, {"Fleet", "Inventory"})),
-              version < 8 ? R"([{"UnitId":"Scout","Tier":2,"DamagedCount":0,"ReadyCount":7},{"UnitId":"Hauler","ReadyCount":2}])"
-                          : R"([{"UnitId":"Scout","Tier":2,"Count":7,"DamagedCount":4},{"UnitId":"Hauler","ReadyCount":2}])");
+    EXPECT_EQ(
+        Text(At(d, {"Fleet", "Inventory"})),
+        version < 8
+            ? R"([{"UnitId":"Scout","Tier":2,"DamagedCount":0,"ReadyCount":7},{"UnitId":"Hauler","ReadyCount":2}])"
+            : R"([{"UnitId":"Scout","Tier":2,"Count":7,"DamagedCount":4},{"UnitId":"Hauler","ReadyCount":2}])");
     // Step 8 clears the slots; steps 10, 12 and 21 then have nothing to work on.
     if (version < 9) {
       EXPECT_EQ(Text(At(d, {"Fleet", "Slots"})), "[]");
     } else {
-      EXPECT_EQ(Text(Slot(d, 0)->Find("Entries")),
-                version < 11 ? R"([{"UnitId":"Scout","DamagedCount":0,"HealthyCount":3}])"
-                             : R"([{"UnitId":"Scout","Count":3,"DamagedCount":1}])");
-      EXPECT_EQ(Text(Slot(d, 1)->Find("Cargo")),
-                version < 14 ? (version < 23 ? R"({"Metal":40,"Water":0})" : R"({"Metal":40,"Water":5})") : "<missing>");
+      EXPECT_EQ(Text(Slot(d, 0)->Find("Entries")), version < 11
+                                                       ? R"([{"UnitId":"Scout","DamagedCount":0,"HealthyCount":3}])"
+                                                       : R"([{"UnitId":"Scout","Count":3,"DamagedCount":1}])");
+      EXPECT_EQ(
+          Text(Slot(d, 1)->Find("Cargo")),
+          version < 14 ? (version < 23 ? R"({"Metal":40,"Water":0})" : R"({"Metal":40,"Water":5})") : "<missing>");
       EXPECT_EQ(Slot(d, 1)->Find("SalvageCargo") != nullptr, version >= 14);
-      EXPECT_EQ(Text(Slot(d, 2)->Find("Cargo")), version < 23 ? R"({"Metal":1,"Water":0})" : R"({"Metal":1,"Water":9})");
+      EXPECT_EQ(Text(Slot(d, 2)->Find("Cargo")),
+                version < 23 ? R"({"Metal":1,"Water":0})" : R"({"Metal":1,"Water":9})");
       EXPECT_EQ(Slot(d, 2)->Find("SalvageCargo") != nullptr, version >= 14);
     }
     // Steps 13 to 24: sections removed or replaced.
@@ -202,7 +206,8 @@ TEST_F(SaveMigrationTest, DocumentsItCannotMigrateAreRefusedUnchanged) {
       {"newer", Value(27), "[SaveService] Save is schema v27 but this build understands v26. Refusing to load it."},
       {"text", Value("26"), "[SaveService] Save has an unreadable schema version. Refusing to load it."},
       {"fraction", Value(3.5), "[SaveService] Save has an unreadable schema version. Refusing to load it."},
-      {"beyond int32", Value(int64_t{4294967296}), "[SaveService] Save has an unreadable schema version. Refusing to load it."},
+      {"beyond int32", Value(int64_t{4294967296}),
+       "[SaveService] Save has an unreadable schema version. Refusing to load it."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,7 +252,9 @@ TEST_F(SaveMigrationTest, MissingSectionsAreCreatedAndNamesMatchIgnoringCase) {
 }
 
 TEST_F(SaveMigrationTest, NothingIsLoggedForBuildingsOrResearchThatAreNotThere) {
-  Value document = Engine::Json::Parse(R"({"SchemaVersion": 2, "Buildings": [], "Research": {"ActiveResearchId": "FleetDoctrine"}})").Value;
+  Value document =
+      Engine::Json::Parse(R"({"SchemaVersion": 2, "Buildings": [], "Research": {"ActiveResearchId": "FleetDoctrine"}})")
+          .Value;
   ASSERT_TRUE(SaveMigration::TryMigrate(document));
   EXPECT_EQ(SaveServiceLines(), (std::vector<std::string>{"[SaveService] Migrating save from schema v2 to v26."}));
   EXPECT_EQ(Text(document.Find("Research")), R"({"ActiveResearchId":"FleetDoctrine"})");

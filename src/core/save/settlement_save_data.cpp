@@ -25,22 +25,20 @@ std::optional<SettlementSaveData> RestoredSettlement(const SettlementSaveData& s
   SettlementSaveData settlement = saved;
   if (settlement.State != static_cast<int32_t>(SettlementState::Established) &&
       settlement.State != static_cast<int32_t>(SettlementState::Packed)) {
-    Engine::Log::Warning(
-        fmt::format("[SettlementRegistry] Settlement {0} has an undefined state {1}; it stays established.", id,
-                    settlement.State));
+    Engine::Log::Warning(fmt::format(
+        "[SettlementRegistry] Settlement {0} has an undefined state {1}; it stays established.", id, settlement.State));
     settlement.State = static_cast<int32_t>(SettlementState::Established);
   }
   std::erase_if(settlement.Levels, [&id](const SettlementBuildingSaveData& row) {
     if (IsDefinedColonyBuildingKind(row.Kind)) return row.Level < 1;
-    Engine::Log::Warning(
-        fmt::format("[SettlementRegistry] Settlement {0}: dropping the level of undefined building kind {1}.", id,
-                    row.Kind));
+    Engine::Log::Warning(fmt::format(
+        "[SettlementRegistry] Settlement {0}: dropping the level of undefined building kind {1}.", id, row.Kind));
     return true;
   });
   if (settlement.QueuedKind != SettlementSaveData::NoQueue && !IsDefinedColonyBuildingKind(settlement.QueuedKind)) {
-    Engine::Log::Warning(fmt::format(
-        "[SettlementRegistry] Settlement {0} queues undefined building kind {1}; nothing is queued.", id,
-        settlement.QueuedKind));
+    Engine::Log::Warning(
+        fmt::format("[SettlementRegistry] Settlement {0} queues undefined building kind {1}; nothing is queued.", id,
+                    settlement.QueuedKind));
     settlement.QueuedKind = SettlementSaveData::NoQueue;
   }
   const bool queued = settlement.QueuedKind != SettlementSaveData::NoQueue;

@@ -75,8 +75,7 @@ struct SettlementSaveData {
 std::optional<SettlementSaveData> RestoredSettlement(const SettlementSaveData& saved);
 
 const Engine::Json::RecordFields<SettlementStoreSaveData>& JsonFields(Engine::Json::Tag<SettlementStoreSaveData>);
-const Engine::Json::RecordFields<SettlementBuildingSaveData>& JsonFields(
-    Engine::Json::Tag<SettlementBuildingSaveData>);
+const Engine::Json::RecordFields<SettlementBuildingSaveData>& JsonFields(Engine::Json::Tag<SettlementBuildingSaveData>);
 const Engine::Json::RecordFields<SettlementSaveData>& JsonFields(Engine::Json::Tag<SettlementSaveData>);
 
 }  // namespace QuarnHalvane::Core

@@ -121,10 +121,10 @@ TEST(SettlementSaveRecordsTest, EveryRecordRoundTripsInBothProfilesKeepingUndefi
 
 // The computed square of a report is the target's; what the file says there is ignored.
 TEST(SettlementSaveRecordsTest, AReportsCoordinateIsNeverRead) {
-  EXPECT_EQ(RereadAs<ColonyExpeditionReport>(R"({"TargetCoordinate":2003,"Coordinate":{"X":900,"Y":900}})",
-                                             Profile::Save),
-            R"({"SlotIndex":0,"TargetObjectId":0,"TargetCoordinate":2003,"ArrivedAt":0,"Outcome":"Pending",)"
-            R"("Coordinate":{"X":3,"Y":2}})");
+  EXPECT_EQ(
+      RereadAs<ColonyExpeditionReport>(R"({"TargetCoordinate":2003,"Coordinate":{"X":900,"Y":900}})", Profile::Save),
+      R"({"SlotIndex":0,"TargetObjectId":0,"TargetCoordinate":2003,"ArrivedAt":0,"Outcome":"Pending",)"
+      R"("Coordinate":{"X":3,"Y":2}})");
 }
 
 TEST(SettlementRestoreTest, QueueAndPausedSecondsFollowTheQueuedKindAndState) {

@@ -6,7 +6,8 @@
 namespace QuarnHalvane::Core {
 
 FluxSaveData FluxSaveData::Fresh(int64_t now) {
-  return FluxSaveData{.Current = 500, .LastRegenAt = now, .PaidPacketsToday = 0, .PaidPacketDayKey = GameResetCalendar::Day(now)};
+  return FluxSaveData{
+      .Current = 500, .LastRegenAt = now, .PaidPacketsToday = 0, .PaidPacketDayKey = GameResetCalendar::Day(now)};
 }
 
 const Engine::Json::RecordFields<FluxSaveData>& JsonFields(Engine::Json::Tag<FluxSaveData>) {

@@ -85,8 +85,8 @@ TEST_F(BuildingCompletionTest, JobsCompleteInTimeOrderWithProductionSettledToEac
 
   const std::vector<BuildingInstance*> completed = manager.CompleteFinishedConstructions();
   EXPECT_EQ(completed, (std::vector<BuildingInstance*>{&early, &late}));
-  EXPECT_EQ(production.calls, (std::vector<std::string>{"settle@" + At(Now + 100), "settle@" + At(Now + 160),
-                                                        "tick@" + At(Now + 200)}));
+  EXPECT_EQ(production.calls,
+            (std::vector<std::string>{"settle@" + At(Now + 100), "settle@" + At(Now + 160), "tick@" + At(Now + 200)}));
   EXPECT_EQ(log, (std::vector<std::string>{
                      "participant@" + At(Now + 100),
                      "completed building:" + early.UniqueId() + ":2:" + At(Now) + "@" + At(Now + 100),
@@ -354,11 +354,13 @@ TEST_F(BuildingCompletionTest, LoadingSkipsBadRowsAndFillsMissingSubUnits) {
   EXPECT_EQ(loadedMine.SubUnits()[1].Level(), 0);
   EXPECT_FALSE(loadedMine.SubUnits()[1].IsBusy());
   EXPECT_EQ(loadedMine.SubUnits()[2].Countdown(), Countdown(Now, Now));
-  EXPECT_EQ(capture.Count(LogLevel::Error, "[BuildingManager] Save entry 1 is missing its identity and was skipped. "
-                                           "This usually means the file was written by a different save format."),
+  EXPECT_EQ(capture.Count(LogLevel::Error,
+                          "[BuildingManager] Save entry 1 is missing its identity and was skipped. "
+                          "This usually means the file was written by a different save format."),
             1);
-  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Save holds building 'Castle' (id x1), which is not in "
-                                             "the GameDatabase. Skipped."),
+  EXPECT_EQ(capture.Count(LogLevel::Warning,
+                          "[BuildingManager] Save holds building 'Castle' (id x1), which is not in "
+                          "the GameDatabase. Skipped."),
             1);
   EXPECT_EQ(capture.Count(LogLevel::Warning, "index 5000"), 1);
   // Sub-unit rows of a kind without sub-units are ignored.
@@ -387,9 +389,9 @@ TEST_F(BuildingCompletionTest, LoadingSaysWhatItFoundImpossible) {
     return saved;
   };
   const std::vector<BuildingSaveData> rows = {
-      row("p1", "Plant", 9, {1, 1}),    row("p2", "Plant", 1, {2, 2}),   row("p3", "Plant", 1, {23, 23}),
-      row("p4", "Plant", 1, {-5, 3}),   row("p5", "Plant", 2, {4, 1}),   row("p6", "Plant", 1, {7, 1}),
-      row("p7", "Plant", 1, {10, 1}),   row("m1", "Mine", -2, {1, 5}),
+      row("p1", "Plant", 9, {1, 1}),  row("p2", "Plant", 1, {2, 2}), row("p3", "Plant", 1, {23, 23}),
+      row("p4", "Plant", 1, {-5, 3}), row("p5", "Plant", 2, {4, 1}), row("p6", "Plant", 1, {7, 1}),
+      row("p7", "Plant", 1, {10, 1}), row("m1", "Mine", -2, {1, 5}),
   };
   Engine::LogCapture capture;
   onGrid.LoadFromSnapshot(rows);
@@ -495,15 +497,17 @@ TEST_F(BuildingCompletionTest, RepeatedIdsKeepTheFirstRow) {
 
   manager.LoadFromSnapshot(rows);
   expectFirstRowWins("save");
-  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Save entry 1 repeats the id 'dup' (building 'Mine'). "
-                                             "Kept the first, skipped this one."),
+  EXPECT_EQ(capture.Count(LogLevel::Warning,
+                          "[BuildingManager] Save entry 1 repeats the id 'dup' (building 'Mine'). "
+                          "Kept the first, skipped this one."),
             1);
 
   manager.LoadFromSnapshot({});
   manager.ApplyServerSnapshot(rows);
   expectFirstRowWins("server");
-  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 1 repeats the id 'dup' (building 'Mine'). "
-                                             "Kept the first, skipped this one."),
+  EXPECT_EQ(capture.Count(LogLevel::Warning,
+                          "[BuildingManager] Server row 1 repeats the id 'dup' (building 'Mine'). "
+                          "Kept the first, skipped this one."),
             1);
 }
 
@@ -526,8 +530,9 @@ TEST_F(BuildingCompletionTest, ServerRowsThatCannotBeBuildingsAreSkippedAndLevel
   Engine::LogCapture capture;
   manager.ApplyServerSnapshot(rows);
 
-  EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 0 (building 'Castle', id 'ghost') cannot "
-                                             "become a building. Skipped."),
+  EXPECT_EQ(capture.Count(LogLevel::Warning,
+                          "[BuildingManager] Server row 0 (building 'Castle', id 'ghost') cannot "
+                          "become a building. Skipped."),
             1);
   EXPECT_EQ(capture.Count(LogLevel::Warning, "[BuildingManager] Server row 2 "), 1);
   EXPECT_EQ(manager.Find("ghost"), nullptr);

@@ -15,10 +15,14 @@ using Core::ResourceAmount;
 
 BuildingInstance::BuildingInstance(std::string uniqueId, const Core::BuildingDefinition* definition,
                                    Core::GridCell slotPosition, int32_t level, ConstructionState state)
-    : uniqueId(std::move(uniqueId)), definition(definition), level(std::max(0, level)), state(state),
+    : uniqueId(std::move(uniqueId)),
+      definition(definition),
+      level(std::max(0, level)),
+      state(state),
       slotPosition(slotPosition) {
   if (this->uniqueId.empty()) {
-    throw Engine::ArgumentError("uniqueId", "A building instance needs a stable unique id.", Engine::ParamNameNote::Bare);
+    throw Engine::ArgumentError("uniqueId", "A building instance needs a stable unique id.",
+                                Engine::ParamNameNote::Bare);
   }
   if (definition == nullptr) throw Engine::ArgumentNullError("definition");
 }
@@ -146,7 +150,8 @@ const std::vector<ResourceAmount>& BuildingInstance::ProductionCache() const {
     if (subUnit.Level() <= 0 || subUnit.State() != ConstructionState::Idle) continue;
     const Core::SubUnitLevelData* record = definition->GetSubUnitLevel(subUnit.Level());
     if (record == nullptr) continue;
-    for (const ResourceAmount& amount : record->productionPerHour) totals.Add(amount.resource, amount.amount * multiplier);
+    for (const ResourceAmount& amount : record->productionPerHour)
+      totals.Add(amount.resource, amount.amount * multiplier);
   }
   productionCache = totals.Entries();
   productionCacheValid = true;

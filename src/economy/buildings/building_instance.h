@@ -8,8 +8,8 @@
 #include "core/countdown.h"
 #include "core/grid_cell.h"
 #include "core/resource_amount.h"
-#include "economy/production/production_source.h"
 #include "economy/buildings/sub_unit_instance.h"
+#include "economy/production/production_source.h"
 
 namespace QuarnHalvane::Core {
 class GameClock;

@@ -87,10 +87,26 @@ TEST_F(BuildingInstanceTest, RatesFollowTheCurrentLevelUntilAJobCompletes) {
   };
   const std::vector<Case> cases = {
       {"first construction", 0, ConstructionState::UnderConstruction, {}, {}, 0.0f, 0.0f, 0, 0.0f, {}},
-      {"level 2 idle", 2, ConstructionState::Idle, {{"Metal", 200}}, {{"Water", 20}, {"Metal", 2}}, 10.0f, 100.0f, 40,
-       3.0f, {{"Metal", 2000}}},
-      {"level 2 upgrading", 2, ConstructionState::Upgrading, {{"Metal", 200}}, {{"Water", 20}, {"Metal", 2}}, 10.0f,
-       100.0f, 40, 3.0f, {{"Metal", 2000}}},
+      {"level 2 idle",
+       2,
+       ConstructionState::Idle,
+       {{"Metal", 200}},
+       {{"Water", 20}, {"Metal", 2}},
+       10.0f,
+       100.0f,
+       40,
+       3.0f,
+       {{"Metal", 2000}}},
+      {"level 2 upgrading",
+       2,
+       ConstructionState::Upgrading,
+       {{"Metal", 200}},
+       {{"Water", 20}, {"Metal", 2}},
+       10.0f,
+       100.0f,
+       40,
+       3.0f,
+       {{"Metal", 2000}}},
       // A level the data does not author reads as not built.
       {"unauthored level", 7, ConstructionState::Idle, {}, {}, 0.0f, 0.0f, 0, 0.0f, {}},
   };
@@ -175,7 +191,8 @@ TEST_F(BuildingInstanceTest, BusySubUnitsYieldNothingButStillSizeTheBuffer) {
   building.MarkDirty();
 
   EXPECT_EQ(Amounts(building.GetProductionPerHour()), (Amounts_t{{"Metal", 30}}));
-  EXPECT_EQ(Amounts(building.GetBufferBaseProductionPerHour()), (Amounts_t{{"Metal", 10}, {"Metal", 20}, {"Metal", 20}}));
+  EXPECT_EQ(Amounts(building.GetBufferBaseProductionPerHour()),
+            (Amounts_t{{"Metal", 10}, {"Metal", 20}, {"Metal", 20}}));
   // The building's own draw plus the finished idle areas (2 + 4).
   EXPECT_EQ(building.GetEnergyConsumption(), 7.0f);
   // Sub-unit kinds consume nothing of their own.

@@ -13,9 +13,9 @@
 #include "core/save/building_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager_jobs.h"
-#include "economy/production/building_production.h"
 #include "economy/buildings/command_center_requirements.h"
 #include "economy/buildings/construction_prologue.h"
+#include "economy/production/building_production.h"
 #include "economy/production/modifier_service.h"
 #include "economy/production/offline_report.h"
 #include "economy/production/production_source.h"
@@ -81,8 +81,8 @@ BuildingManager::BuildingManager(const Core::GameDatabase* database, Core::GameC
   if (inventory == nullptr) throw Engine::ArgumentNullError("inventory");
   if (productionSystem == nullptr) throw Engine::ArgumentNullError("productionSystem");
   modifiersChangedToken = productionSystem->ModifierService().Changed().Subscribe([this] { RefreshStorageCapacity(); });
-  boundaryToken =
-      productionSystem->EconomyBoundaryReached().Subscribe([this](int64_t timestamp) { SettleParticipants(timestamp); });
+  boundaryToken = productionSystem->EconomyBoundaryReached().Subscribe(
+      [this](int64_t timestamp) { SettleParticipants(timestamp); });
   buildingChanged.Subscribe([this](BuildingInstance&) { ++buildingChanges; });
 }
 
@@ -112,9 +112,9 @@ std::vector<BuildingInstance*> BuildingManager::FindAll(const BuildingDefinition
 
 int32_t BuildingManager::CountOf(const BuildingDefinition* definition) const {
   if (definition == nullptr) return 0;
-  return static_cast<int32_t>(std::count_if(buildings.begin(), buildings.end(), [definition](const BuildingInstance* b) {
-    return &b->Definition() == definition;
-  }));
+  return static_cast<int32_t>(
+      std::count_if(buildings.begin(), buildings.end(),
+                    [definition](const BuildingInstance* b) { return &b->Definition() == definition; }));
 }
 
 Core::ColonyPlacedBuilding BuildingManager::PlacedBuildingAt(int32_t index) const {
@@ -184,7 +184,8 @@ BuildingInstance& BuildingManager::Attach(std::unique_ptr<BuildingInstance> buil
 BuildingInstance& BuildingManager::Create(const BuildingDefinition* definition, GridCell cell, int32_t level,
                                           ConstructionState state) {
   if (definition == nullptr) throw Engine::ArgumentNullError("definition");
-  BuildingInstance& building = Attach(std::make_unique<BuildingInstance>(NewUniqueId(), definition, cell, level, state));
+  BuildingInstance& building =
+      Attach(std::make_unique<BuildingInstance>(NewUniqueId(), definition, cell, level, state));
   RefreshStorageCapacity();
   buildingChanged.Raise(building);
   return building;
@@ -200,7 +201,8 @@ bool BuildingManager::Remove(const BuildingInstance* building) {
   buildings.erase(listed);
   auto mapped = byId.find(removed->UniqueId());
   if (mapped != byId.end() && mapped->second == removed) byId.erase(mapped);
-  auto ownedEntry = std::find_if(owned.begin(), owned.end(), [removed](const auto& entry) { return entry.get() == removed; });
+  auto ownedEntry =
+      std::find_if(owned.begin(), owned.end(), [removed](const auto& entry) { return entry.get() == removed; });
   std::unique_ptr<BuildingInstance> keepAlive = std::move(*ownedEntry);
   owned.erase(ownedEntry);
   RefreshStorageCapacity();
@@ -334,11 +336,13 @@ bool BuildingManager::TryStartUpgrade(BuildingInstance* building) {
 }
 
 std::vector<ResourceAmount> BuildingManager::UpgradeCost(std::span<const ResourceAmount> costs) const {
-  const double bonus = productionSystem->ModifierService().GetAdditive(ModifierTarget::BuildingCostSaving, clock->Now());
+  const double bonus =
+      productionSystem->ModifierService().GetAdditive(ModifierTarget::BuildingCostSaving, clock->Now());
   const double saving = std::min(MaxUpgradeSaving, Engine::RoundHalfToEven(bonus, 6));
   std::vector<ResourceAmount> discounted;
   discounted.reserve(costs.size());
-  for (const ResourceAmount& cost : costs) discounted.push_back(cost.WithAmount(std::ceil((1.0 - saving) * cost.amount)));
+  for (const ResourceAmount& cost : costs)
+    discounted.push_back(cost.WithAmount(std::ceil((1.0 - saving) * cost.amount)));
   return discounted;
 }
 
@@ -390,7 +394,8 @@ void BuildingManager::RefreshStorageCapacity() {
     const std::vector<ResourceAmount>& bonus = building->StorageBonus();
     bonuses.insert(bonuses.end(), bonus.begin(), bonus.end());
   }
-  const float multiplier = productionSystem->ModifierService().GetMultiplier(ModifierTarget::StorageCapacity, clock->Now());
+  const float multiplier =
+      productionSystem->ModifierService().GetMultiplier(ModifierTarget::StorageCapacity, clock->Now());
   inventory->RecalculateCapacity(bonuses, multiplier);
 }
 
@@ -657,8 +662,8 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
       continue;
     }
     // Values no game writes are kept to what the game can hold, and each is said once.
-    const std::string entry = "[BuildingManager] Save entry " + std::to_string(i) + " (building '" +
-                              row.DefinitionId + "', id '" + row.UniqueId + "') ";
+    const std::string entry = "[BuildingManager] Save entry " + std::to_string(i) + " (building '" + row.DefinitionId +
+                              "', id '" + row.UniqueId + "') ";
     int32_t level = row.Level;
     if (level < 0) {
       Engine::Log::Warning(entry + "has level " + std::to_string(level) + "; raised to 0.");
@@ -733,8 +738,8 @@ void BuildingManager::ApplyServerSnapshot(std::span<const Core::BuildingSaveData
                              "', id '" + row.UniqueId + "') cannot become a building. Skipped.");
         continue;
       }
-      building = &Attach(std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level,
-                                                            row.State));
+      building =
+          &Attach(std::make_unique<BuildingInstance>(row.UniqueId, definition, row.SlotPosition, row.Level, row.State));
     }
     building->ApplyServerState(row);
     RestoreSubUnits(*building, row.SubUnits);

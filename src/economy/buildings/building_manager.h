@@ -139,8 +139,8 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // Moves the end of every running job, the buildings' own and the sub-units', to the new
   // construction speed at timestamp: what remains after it takes previous / next as long,
   // rounded up to whole seconds and never past MaxJobSeconds from the job's start. Jobs ending
-  // by then, equal speeds and speeds of 0 or below change nothing. Only a change of the population's roles does this; other speed bonuses
-  // count for jobs started afterwards.
+  // by then, equal speeds and speeds of 0 or below change nothing. Only a change of the population's roles does this;
+  // other speed bonuses count for jobs started afterwards.
   void RescaleRemainingConstruction(int64_t timestamp, double previous, double next);
 
   // Saved form: one row per building in list order.

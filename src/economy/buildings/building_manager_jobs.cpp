@@ -13,8 +13,8 @@
 #include "core/resource_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/production/building_production.h"
 #include "economy/buildings/construction_prologue.h"
+#include "economy/production/building_production.h"
 #include "economy/production/modifier_service.h"
 #include "economy/production/resource_inventory.h"
 
@@ -171,11 +171,11 @@ bool BuildingManager::TryActivateOverdrive(BuildingInstance* building) {
   if (!inventory->TrySpend(current.overdriveActivationCost)) return false;
   const int64_t now = clock->Now();
   // Replaces an earlier entry of the same source, so a second start runs the full time from now.
-  productionSystem->ModifierService().Add(Core::ProductionModifier(
-      building->UniqueId(), current.overdriveMultiplier,
-      SaturatingAdd(now, std::max<int64_t>(0, current.overdriveDurationSeconds)),
-      Core::ModifierTarget::ResourceProduction, "", Core::ModifierOperation::Multiplicative,
-      Core::ModifierScope::None(), 0));
+  productionSystem->ModifierService().Add(
+      Core::ProductionModifier(building->UniqueId(), current.overdriveMultiplier,
+                               SaturatingAdd(now, std::max<int64_t>(0, current.overdriveDurationSeconds)),
+                               Core::ModifierTarget::ResourceProduction, "", Core::ModifierOperation::Multiplicative,
+                               Core::ModifierScope::None(), 0));
   buildingChanged.Raise(*building);
   return true;
 }
@@ -197,8 +197,7 @@ void BuildingManager::SettleForSpeedUp() {
   CompleteFinishedConstructions();
 }
 
-bool BuildingManager::TrySpeedUp(std::string_view instanceId, int32_t targetLevel, int64_t startedAt,
-                                 int64_t seconds) {
+bool BuildingManager::TrySpeedUp(std::string_view instanceId, int32_t targetLevel, int64_t startedAt, int64_t seconds) {
   SettleForSpeedUp();
   auto found = std::find_if(buildings.begin(), buildings.end(),
                             [instanceId](const BuildingInstance* b) { return b->UniqueId() == instanceId; });

@@ -90,8 +90,9 @@ TEST_F(BuildingJobsTest, AddingASubUnitPaysTheAuthoredCostAndTakesABuilder) {
   clock.Advance(30);
   manager.CompleteFinishedConstructions();
   EXPECT_EQ(building.SubUnits()[0].Level(), 1);
-  EXPECT_EQ(completed, (std::vector<std::pair<std::string, int64_t>>{{"subunit:" + building.UniqueId() + ":0:1:900",
-                                                                       Start + 30}}));
+  EXPECT_EQ(
+      completed,
+      (std::vector<std::pair<std::string, int64_t>>{{"subunit:" + building.UniqueId() + ":0:1:900", Start + 30}}));
 
   // The upgrade is discounted by the saving: 20 Metal at 10 % off.
   ASSERT_TRUE(manager.TryUpgradeSubUnit(&building, 0));

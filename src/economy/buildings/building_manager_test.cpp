@@ -1,5 +1,5 @@
-#include "engine/io/assets.h"
 #include "economy/buildings/building_manager.h"
+#include "engine/io/assets.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,9 @@ TEST_F(BuildingManagerTest, ConstructorNamesTheFirstMissingCollaborator) {
     bool database, clock, inventory, production;
     const char* named;
   };
-  for (const Case& c : {Case{false, false, false, false, "database"}, Case{true, false, false, false, "clock"},
-                        Case{true, true, false, false, "inventory"}, Case{true, true, true, false, "productionSystem"}}) {
+  for (const Case& c :
+       {Case{false, false, false, false, "database"}, Case{true, false, false, false, "clock"},
+        Case{true, true, false, false, "inventory"}, Case{true, true, true, false, "productionSystem"}}) {
     try {
       BuildingManager(c.database ? &data.Database() : nullptr, c.clock ? &clock.Clock() : nullptr,
                       c.inventory ? &inventory : nullptr, c.production ? &production : nullptr, nullptr);
@@ -241,7 +242,7 @@ TEST_F(BuildingManagerTest, StartingAConstructionPaysAndPlacesALevelZeroBuilding
   EXPECT_EQ(built->State(), ConstructionState::UnderConstruction);
   EXPECT_EQ(built->SlotPosition(), (GridCell{2, 2}));
   EXPECT_EQ(built->ConstructionCountdown(), Countdown(Now, Now + 30));  // 60 s at double speed
-  EXPECT_EQ(inventory.Get(data.Metal()), 50'000.0 - 50.0);  // no discount on a first construction
+  EXPECT_EQ(inventory.Get(data.Metal()), 50'000.0 - 50.0);              // no discount on a first construction
   EXPECT_EQ(production.ticks, 1);
   EXPECT_EQ(production.sources.back(), built);
   EXPECT_EQ(changed, std::vector<std::string>{"MetalMine"});
@@ -322,7 +323,8 @@ TEST_F(BuildingManagerTest, CanUpgradeAnswersTheFirstFailingCheck) {
   mine->levels[7].requiredCommandCenterLevel = 0;
   EXPECT_EQ(manager.CanUpgrade(&mine7), R::Success);
 
-  ASSERT_TRUE(inventory.TrySpend(std::vector<Core::ResourceAmount>{{data.Metal(), inventory.Get(data.Metal()) - 399.0}}));
+  ASSERT_TRUE(
+      inventory.TrySpend(std::vector<Core::ResourceAmount>{{data.Metal(), inventory.Get(data.Metal()) - 399.0}}));
   EXPECT_EQ(manager.CanUpgrade(&mine7), R::CannotAfford);  // level 8 costs 400
 }
 
@@ -364,8 +366,8 @@ TEST_F(BuildingManagerTest, UpgradeDiscountIsCappedAndRoundsEachEntryUp) {
     double water;
   };
   const std::vector<Core::ResourceAmount> cost = {{data.Metal(), 1001.0}, {data.Water(), 10.0}};
-  for (const Case c : {Case{0.0f, 1001.0, 10.0}, Case{0.05f, 951.0, 10.0}, Case{0.10f, 901.0, 9.0},
-                       Case{0.15f, 901.0, 9.0}}) {
+  for (const Case c :
+       {Case{0.0f, 1001.0, 10.0}, Case{0.05f, 951.0, 10.0}, Case{0.10f, 901.0, 9.0}, Case{0.15f, 901.0, 9.0}}) {
     SCOPED_TRACE(c.bonus);
     production.modifiers.RemoveBySource("test");
     if (c.bonus > 0.0f) AddModifier(ModifierTarget::BuildingCostSaving, 1.0f + c.bonus, ModifierOperation::Additive);
@@ -409,14 +411,15 @@ TEST_F(BuildingManagerTest, ARouteJobUsesItsFixedTimeOnceAndIsFree) {
   EXPECT_EQ(manager.JobDuration("Hangar", PrologueWork::Building, 2, 120), 0);
   prologue.active = false;
   EXPECT_EQ(manager.JobDuration("Hangar", PrologueWork::Building, 2, 120), 60);
-  EXPECT_FALSE(manager.Pay("Hangar", PrologueWork::Building, 2, std::vector<Core::ResourceAmount>{{data.Metal(), 1.0}}));
+  EXPECT_FALSE(
+      manager.Pay("Hangar", PrologueWork::Building, 2, std::vector<Core::ResourceAmount>{{data.Metal(), 1.0}}));
 }
 
 TEST_F(BuildingManagerTest, RegistryQueries) {
   BuildingInstance& center = Seed(4);
   BuildingInstance& firstHangar = Place(hangar, 2, {4, 4});
   BuildingInstance& secondHangar = Place(hangar, 1, {5, 5});  // overlaps the first at (5, 5)
-  Place(depot, 3, {5, 5});                                     // off the map: occupies nothing
+  Place(depot, 3, {5, 5});                                    // off the map: occupies nothing
 
   EXPECT_EQ(manager.Count(), 4);
   EXPECT_EQ(manager.CommandCenterInstance(), &center);

@@ -10,7 +10,7 @@ namespace QuarnHalvane::Economy {
 class ColonyBuildingAvailability {
  public:
   static constexpr std::array<std::string_view, 5> Released{"RobotFoundry", "SpaceShipyard", "CivilianShipyard",
-                                                           "OreProcessing", "DeepSpaceArray"};
+                                                            "OreProcessing", "DeepSpaceArray"};
 
   static bool IsReleased(std::string_view buildingId);
   // The construction screen's explanation for a kind disabled in this release, or none. The

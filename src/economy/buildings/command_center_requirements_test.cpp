@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "economy/buildings/building_instance.h"
 #include "core/save/building_save_data.h"
+#include "economy/buildings/building_instance.h"
 #include "economy/buildings/colony_building_availability.h"
 #include "testing/building_test_data.h"
 
@@ -39,10 +39,12 @@ TEST(CommandCenterRequirementsTest, CurrentTakesTheHighestLevelOfTheKind) {
   const Core::BuildingDefinition& barrier = data.AddKind("VoidBarrier", 12, 10.0);
   const Core::BuildingDefinition& shipyard = data.AddKind("SpaceShipyard", 12, 10.0);
   std::vector<std::unique_ptr<BuildingInstance>> owned;
-  owned.push_back(std::make_unique<BuildingInstance>("a", &barrier, Core::GridCell{}, 9, Core::ConstructionState::Idle));
+  owned.push_back(
+      std::make_unique<BuildingInstance>("a", &barrier, Core::GridCell{}, 9, Core::ConstructionState::Idle));
   owned.push_back(
       std::make_unique<BuildingInstance>("b", &shipyard, Core::GridCell{}, 6, Core::ConstructionState::Upgrading));
-  owned.push_back(std::make_unique<BuildingInstance>("c", &shipyard, Core::GridCell{}, 3, Core::ConstructionState::Idle));
+  owned.push_back(
+      std::make_unique<BuildingInstance>("c", &shipyard, Core::GridCell{}, 3, Core::ConstructionState::Idle));
   std::vector<const BuildingInstance*> colony;
   for (const auto& building : owned) colony.push_back(building.get());
 

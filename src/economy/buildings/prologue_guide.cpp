@@ -4,24 +4,26 @@
 #include <array>
 #include <utility>
 
-#include "engine/core/argument_error.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/construction_prologue.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Economy {
 namespace {
 
-PrologueGuide::Step Level(const char* buildingId, int32_t target) { return PrologueGuide::Step{buildingId, target, false}; }
+PrologueGuide::Step Level(const char* buildingId, int32_t target) {
+  return PrologueGuide::Step{buildingId, target, false};
+}
 
 const std::array<PrologueGuide::Step, 16>& Route() {
   static const std::array<PrologueGuide::Step, 16> route = {
-      Level("VoidReactor", 1),   Level("MetalMine", 1),     Level("WaterFacility", 1), Level("CommandCenter", 2),
-      Level("VoidReactor", 2),   Level("IonexExtractor", 1), Level("MetalMine", 2),    Level("CommandCenter", 3),
-      Level("MetalMine", 3),     Level("CommandCenter", 4), Level("MetalMine", 4),     Level("VoidBarrier", 1),
-      Level("VoidBarrier", 2),   Level("VoidBarrier", 3),   Level("VoidBarrier", 4),   Level("CommandCenter", 5),
+      Level("VoidReactor", 1), Level("MetalMine", 1),      Level("WaterFacility", 1), Level("CommandCenter", 2),
+      Level("VoidReactor", 2), Level("IonexExtractor", 1), Level("MetalMine", 2),     Level("CommandCenter", 3),
+      Level("MetalMine", 3),   Level("CommandCenter", 4),  Level("MetalMine", 4),     Level("VoidBarrier", 1),
+      Level("VoidBarrier", 2), Level("VoidBarrier", 3),    Level("VoidBarrier", 4),   Level("CommandCenter", 5),
   };
   return route;
 }
@@ -69,7 +71,8 @@ bool PrologueGuide::Complete(const Step& step) const {
 
 int32_t PrologueGuide::CompletedCount() const {
   const std::span<const Step> steps = Steps();
-  return static_cast<int32_t>(std::count_if(steps.begin(), steps.end(), [this](const Step& step) { return Complete(step); }));
+  return static_cast<int32_t>(
+      std::count_if(steps.begin(), steps.end(), [this](const Step& step) { return Complete(step); }));
 }
 
 int32_t PrologueGuide::CurrentIndex() const {

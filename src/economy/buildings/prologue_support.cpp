@@ -14,13 +14,23 @@ PrologueSupport::Entry Funded(const char* buildingId, int32_t level, int64_t sec
 
 const std::array<PrologueSupport::Entry, 16>& Table() {
   static const std::array<PrologueSupport::Entry, 16> table = {
-      Funded("VoidReactor", 1, 20),    Funded("VoidReactor", 2, 20),    Funded("MetalMine", 1, 20),
-      Funded("MetalMine", 2, 20),      Funded("MetalMine", 3, 20),      Funded("MetalMine", 4, 20),
+      Funded("VoidReactor", 1, 20),
+      Funded("VoidReactor", 2, 20),
+      Funded("MetalMine", 1, 20),
+      Funded("MetalMine", 2, 20),
+      Funded("MetalMine", 3, 20),
+      Funded("MetalMine", 4, 20),
       Funded("IonexExtractor", 1, 20),
       // The barrier's first level is the one longer build of the route.
-      Funded("VoidBarrier", 1, 30),    Funded("VoidBarrier", 2, 20),    Funded("VoidBarrier", 3, 20),
-      Funded("VoidBarrier", 4, 20),    Funded("CommandCenter", 2, 60),  Funded("CommandCenter", 3, 90),
-      Funded("CommandCenter", 4, 120), Funded("CommandCenter", 5, 180), Funded("WaterFacility", 1, 20),
+      Funded("VoidBarrier", 1, 30),
+      Funded("VoidBarrier", 2, 20),
+      Funded("VoidBarrier", 3, 20),
+      Funded("VoidBarrier", 4, 20),
+      Funded("CommandCenter", 2, 60),
+      Funded("CommandCenter", 3, 90),
+      Funded("CommandCenter", 4, 120),
+      Funded("CommandCenter", 5, 180),
+      Funded("WaterFacility", 1, 20),
   };
   return table;
 }

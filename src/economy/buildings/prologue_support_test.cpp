@@ -37,10 +37,10 @@ TEST(PrologueSupportTest, TheTableFundsSixteenOperationsOnceEach) {
     int64_t seconds;
   };
   const std::vector<Row> expected = {
-      {"VoidReactor:0:1", 20},    {"VoidReactor:0:2", 20},    {"MetalMine:0:1", 20},      {"MetalMine:0:2", 20},
-      {"MetalMine:0:3", 20},      {"MetalMine:0:4", 20},      {"IonexExtractor:0:1", 20}, {"VoidBarrier:0:1", 30},
-      {"VoidBarrier:0:2", 20},    {"VoidBarrier:0:3", 20},    {"VoidBarrier:0:4", 20},    {"CommandCenter:0:2", 60},
-      {"CommandCenter:0:3", 90},  {"CommandCenter:0:4", 120}, {"CommandCenter:0:5", 180}, {"WaterFacility:0:1", 20},
+      {"VoidReactor:0:1", 20},   {"VoidReactor:0:2", 20},    {"MetalMine:0:1", 20},      {"MetalMine:0:2", 20},
+      {"MetalMine:0:3", 20},     {"MetalMine:0:4", 20},      {"IonexExtractor:0:1", 20}, {"VoidBarrier:0:1", 30},
+      {"VoidBarrier:0:2", 20},   {"VoidBarrier:0:3", 20},    {"VoidBarrier:0:4", 20},    {"CommandCenter:0:2", 60},
+      {"CommandCenter:0:3", 90}, {"CommandCenter:0:4", 120}, {"CommandCenter:0:5", 180}, {"WaterFacility:0:1", 20},
   };
   const auto table = PrologueSupport::FundedOperations();
   ASSERT_EQ(table.size(), expected.size());
@@ -156,9 +156,8 @@ TEST(PrologueSupportTest, CaptureAndLoadRoundTripThroughTheSaveText) {
   ASSERT_TRUE(support.Release("MetalMine", W::Building, 2));  // used 0 times now: no row
 
   const std::string written = SaveText(support.Capture());
-  EXPECT_EQ(written,
-            R"({"Active":true,"CompletedAt":0,"CompletionAcknowledged":false,)"
-            R"("Used":[{"Key":"MetalMine:0:1","Count":1},{"Key":"VoidReactor:0:1","Count":1}]})");
+  EXPECT_EQ(written, R"({"Active":true,"CompletedAt":0,"CompletionAcknowledged":false,)"
+                     R"("Used":[{"Key":"MetalMine:0:1","Count":1},{"Key":"VoidReactor:0:1","Count":1}]})");
 
   PrologueSupportSaveData read;
   ASSERT_TRUE(Engine::Json::FromJsonText(written, read).ok);
@@ -196,13 +195,13 @@ TEST(PrologueSupportTest, ADamagedSaveNeitherGrantsNorTakesAllowances) {
   data.Active = true;
   data.CompletedAt = -1'000;
   data.Used = std::vector<PrologueSupportUse>{
-      {std::nullopt, 4},                       // no key
-      {std::string(), 2},                      // empty key
-      {std::string("MetalMine:0:1"), 0},       // never used
-      {std::string("MetalMine:0:2"), -3},      // a negative count must not add allowances
-      {std::string("MetalMine:0:3"), 7},       // more than the table allows
-      {std::string("Shipyard:0:9"), 2},        // names no funded operation
-      {std::string("metalmine:0:4"), 1},       // keys are case-sensitive
+      {std::nullopt, 4},                   // no key
+      {std::string(), 2},                  // empty key
+      {std::string("MetalMine:0:1"), 0},   // never used
+      {std::string("MetalMine:0:2"), -3},  // a negative count must not add allowances
+      {std::string("MetalMine:0:3"), 7},   // more than the table allows
+      {std::string("Shipyard:0:9"), 2},    // names no funded operation
+      {std::string("metalmine:0:4"), 1},   // keys are case-sensitive
   };
   PrologueSupport support = Started();
   ASSERT_TRUE(support.TryConsume("VoidReactor", W::Building, 1));

@@ -110,8 +110,8 @@ TEST(EnergyAutomationTest, ARefusedStartChangesNothing) {
 
 TEST(EnergyAutomationTest, TheLowerOfTwoHoldsAppliesUntilItsJobGoes) {
   AutomationFixture f;
-  f.automation.LoadFrom(std::vector<Hold>{{"lane", "MetalMine", 0.7}, {"research", "MetalMine", 0.3},
-                                          {"research", "WaterFacility", 0.5}});
+  f.automation.LoadFrom(std::vector<Hold>{
+      {"lane", "MetalMine", 0.7}, {"research", "MetalMine", 0.3}, {"research", "WaterFacility", 0.5}});
   EXPECT_DOUBLE_EQ(f.automation.CeilingFor("MetalMine"), 0.3);
   EXPECT_DOUBLE_EQ(f.grid.TargetShareFor(&f.metal), 0.3);
   EXPECT_TRUE(f.automation.Release("research"));

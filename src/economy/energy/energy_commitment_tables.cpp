@@ -35,8 +35,8 @@ double EnergyCommitmentTables::ForDefenceRepair(int32_t defenceControlLevel) {
   if (defenceControlLevel < 1) return 0.0;
   const int32_t level = std::min(defenceControlLevel, DefenceRepairTopLevel);
   const double exponent = static_cast<double>(level - 1) / static_cast<double>(DefenceRepairTopLevel - 1);
-  const double passive = Engine::RoundHalfAwayFromZero(std::pow(DefenceRepairPassiveSpan, exponent) *
-                                                       DefenceRepairPassiveBase);
+  const double passive =
+      Engine::RoundHalfAwayFromZero(std::pow(DefenceRepairPassiveSpan, exponent) * DefenceRepairPassiveBase);
   return Engine::RoundHalfAwayFromZero(passive * DefenceRepairFactor);
 }
 

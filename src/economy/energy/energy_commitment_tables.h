@@ -26,8 +26,8 @@ class EnergyCommitmentTables {
   static constexpr std::array<double, 10> WarshipProduction{40, 80, 200, 450, 1200, 3000, 8000, 18000, 40000, 70000};
   // By the research centre level a research requires, 1..30.
   static constexpr std::array<double, 30> ResearchByRequiredLevel{
-      150,   190,   240,   310,   400,   510,   650,    830,    1050,   1350,   1750,  2200,  2800,  3600,  4600,
-      5850,  7500,  9600,  12000, 15500, 20000, 25500, 32500, 41500, 53000, 67500, 86500, 110000, 141000, 180000};
+      150,  190,  240,  310,   400,   510,   650,   830,   1050,  1350,  1750,  2200,  2800,   3600,   4600,
+      5850, 7500, 9600, 12000, 15500, 20000, 25500, 32500, 41500, 53000, 67500, 86500, 110000, 141000, 180000};
   // By equipment rarity: blue, purple, orange.
   static constexpr std::array<double, 3> ArsenalCraft{150, 2000, 12000};
 

@@ -51,8 +51,8 @@ TEST(EnergyCommitmentTablesTest, FillIsClampedToATenthAndOne) {
 }
 
 TEST(EnergyCommitmentTablesTest, DefenceRepairByLevel) {
-  const double expected[] = {50,   60,   70,   85,   105,  125,  150,  180,  215,  260,  310,  375,  450,  540,  645,
-                             775,  930,  1115, 1340, 1610, 1930, 2320, 2785, 3340, 4010, 4815, 5780, 6940, 8330, 10000};
+  const double expected[] = {50,  60,  70,   85,   105,  125,  150,  180,  215,  260,  310,  375,  450,  540,  645,
+                             775, 930, 1115, 1340, 1610, 1930, 2320, 2785, 3340, 4010, 4815, 5780, 6940, 8330, 10000};
   for (int32_t level = 1; level <= 30; ++level)
     EXPECT_DOUBLE_EQ(Tables::ForDefenceRepair(level), expected[level - 1]) << "level " << level;
   EXPECT_DOUBLE_EQ(Tables::ForDefenceRepair(0), 0);

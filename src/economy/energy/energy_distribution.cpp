@@ -100,8 +100,8 @@ EnergyDistributionResult EnergyDistribution::Solve(double supply, std::span<cons
                                   criticalShortfall);
 }
 
-double EnergyDistribution::SolveClaims(double supply, std::span<const EnergyClaim> claims,
-                                       std::vector<double>& granted, std::vector<size_t>& stopped) {
+double EnergyDistribution::SolveClaims(double supply, std::span<const EnergyClaim> claims, std::vector<double>& granted,
+                                       std::vector<size_t>& stopped) {
   granted.assign(claims.size(), 0.0);
   stopped.clear();
   double critical = 0.0;

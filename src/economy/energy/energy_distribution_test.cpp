@@ -70,7 +70,8 @@ TEST(EnergyDistributionTest, StopOrderIsCutThenNewestThenOrdinalId) {
       {{"B", Cut::Research, 1, 200}, {"a", Cut::Research, 1, 200}, -1},
       {{"a", Cut::Research, 1, 200}, {"a", Cut::Research, 5, 200}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(EnergyDistribution::CompareStopOrder(c.left, c.right), c.expected) << c.left.Id();
+  for (const Case& c : cases)
+    EXPECT_EQ(EnergyDistribution::CompareStopOrder(c.left, c.right), c.expected) << c.left.Id();
 }
 
 // The edge cases of the solve, each with its own small set of consumers.
@@ -92,7 +93,10 @@ TEST(EnergyDistributionTest, EdgeCases) {
        0},
       {"short of critical: shared pro rata, mines and zero jobs not listed",
        30,
-       {Critical("c1", 40), Critical("c2", 20), Mine("m", 10), {"zero", Cut::Research, 0, 1},
+       {Critical("c1", 40),
+        Critical("c2", 20),
+        Mine("m", 10),
+        {"zero", Cut::Research, 0, 1},
         {"job", Cut::ArsenalCraft, 5, 1}},
        {{"c1", 20}, {"c2", 10}, {"m", 0}, {"zero", 0}, {"job", 0}},
        {"job"},

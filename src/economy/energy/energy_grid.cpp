@@ -10,9 +10,9 @@
 #include "core/resource_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/energy/energy_automation.h"
+#include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/modifier_service.h"
 #include "economy/production/production_source.h"
-#include "economy/energy/resource_energy_allocations.h"
 #include "engine/core/argument_error.h"
 #include "engine/text/rounding.h"
 

@@ -229,8 +229,7 @@ class EnergyGrid final : public IProductionEnergy {
   };
 
   // The passive load; the sources' claims, and what each source draws, when asked.
-  float MeasurePassive(const Bonuses& bonuses, std::vector<EnergyClaim>* claims,
-                       std::vector<SourceDraw>* draws) const;
+  float MeasurePassive(const Bonuses& bonuses, std::vector<EnergyClaim>* claims, std::vector<SourceDraw>* draws) const;
   // The fuelled sources' output with the output bonuses; of the outputs given, when given.
   float RawSupply(const Bonuses& bonuses, const std::vector<std::pair<size_t, float>>* outputs = nullptr) const;
   static Measurement Combine(float raw, float passive, float committed, const Bonuses& bonuses);

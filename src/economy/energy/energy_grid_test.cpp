@@ -15,8 +15,8 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/energy/energy_automation.h"
 #include "economy/energy/energy_test_support.h"
-#include "economy/production/modifier_service.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/production/modifier_service.h"
 #include "engine/core/argument_error.h"
 #include "testing/fake_clock.h"
 

@@ -63,10 +63,12 @@ bool IsWhiteSpace(char32_t codePoint) {
          category == Engine::UnicodeCategory::ParagraphSeparator;
 }
 
-bool Contains(const auto& list, std::string_view value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool Contains(const auto& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 
-CrateDefinition179 Definition(const char* type, int32_t version, std::string nameTr, std::string nameEn, const char* mode,
-                              double share, int64_t minimum, int32_t minutes, int32_t multiplier) {
+CrateDefinition179 Definition(const char* type, int32_t version, std::string nameTr, std::string nameEn,
+                              const char* mode, double share, int64_t minimum, int32_t minutes, int32_t multiplier) {
   CrateDefinition179 definition;
   definition.TypeId = type;
   definition.Version = version;
@@ -104,8 +106,8 @@ int32_t ValidateDefinition(const CrateDefinition179& definition, std::unordered_
   const bool minutes = !quest && mode == "ProductionMinutes";
   if (!fixed && !budget && !minutes) Refuse(CrateCatalog179::ModeNotAllowedText);
   if (!std::isfinite(definition.BudgetShare) || definition.BudgetShare < 0 || definition.BudgetShare > 1 ||
-      definition.MinimumPerResource < 0 || definition.MinimumPerResource > MaxAmount || definition.ProductionMinutes < 0 ||
-      definition.ProductionMinutes > 1'440) {
+      definition.MinimumPerResource < 0 || definition.MinimumPerResource > MaxAmount ||
+      definition.ProductionMinutes < 0 || definition.ProductionMinutes > 1'440) {
     Refuse(CrateCatalog179::ScaleInvalidText);
   }
   if ((budget && (!(definition.BudgetShare > 0) || definition.MinimumPerResource < 1)) ||
@@ -119,10 +121,11 @@ int32_t ValidateDefinition(const CrateDefinition179& definition, std::unordered_
   if (fixed) {
     const bool any = std::any_of(definition.Resources.begin(), definition.Resources.end(),
                                  [](const auto& entry) { return entry.second > 0; });
-    const bool every = std::all_of(CrateCatalog179::ResourceKeys.begin(), CrateCatalog179::ResourceKeys.end(), [&](std::string_view key) {
-      const auto found = definition.Resources.find(std::string(key));
-      return found != definition.Resources.end() && found->second > 0;
-    });
+    const bool every = std::all_of(CrateCatalog179::ResourceKeys.begin(), CrateCatalog179::ResourceKeys.end(),
+                                   [&](std::string_view key) {
+                                     const auto found = definition.Resources.find(std::string(key));
+                                     return found != definition.Resources.end() && found->second > 0;
+                                   });
     if (!any || (!quest && !every)) Refuse(CrateCatalog179::FixedEmptyText);
   }
   return number;
@@ -145,8 +148,10 @@ CrateCatalogState179 CrateCatalog179::CreateDefault() {
   };
   for (int32_t number = 1; number <= 5; ++number) state.Definitions.push_back(daily(number, 1, 1));
   state.Definitions.push_back(growth(1, 1));
-  state.Definitions.push_back(Definition("SND-007", 1, "Tedarik paketi", "Supply pack", "ProductionMinutes", 0, 1, 5, 1));
-  state.Definitions.push_back(Definition("SND-008", 1, "Kaynak sepeti", "Resource basket", "ProductionMinutes", 0, 1, 30, 1));
+  state.Definitions.push_back(
+      Definition("SND-007", 1, "Tedarik paketi", "Supply pack", "ProductionMinutes", 0, 1, 5, 1));
+  state.Definitions.push_back(
+      Definition("SND-008", 1, "Kaynak sepeti", "Resource basket", "ProductionMinutes", 0, 1, 30, 1));
   state.Definitions.push_back(
       Definition("SND-009", 1, "Seçmeli kaynak sandığı", "Resource choice crate", "ProductionMinutes", 0, 1, 60, 1));
   for (int32_t number = 1; number <= 5; ++number) state.Definitions.push_back(daily(number, 2, 20));
@@ -176,7 +181,8 @@ CrateDefinition179 CrateCatalog179::Current(const CrateCatalogState179* state, s
   }
   const CrateDefinition179* current = nullptr;
   for (const CrateDefinition179& definition : state->Definitions) {
-    if (definition.TypeId == typeId && (current == nullptr || definition.Version > current->Version)) current = &definition;
+    if (definition.TypeId == typeId && (current == nullptr || definition.Version > current->Version))
+      current = &definition;
   }
   if (current == nullptr) Refuse(TypeNotFoundText);
   return *current;
@@ -241,8 +247,9 @@ void CrateCatalog179::Install(CrateCatalogState179& held, const CrateCatalogStat
   held = std::move(copy);
 }
 
-CrateSnapshot179 CrateCatalog179::Evaluate(const CrateCatalogState179* state, std::string_view typeId, int32_t commandLevel,
-                                           const QuestBudget& questBudget, const ProductionReference& productionReference,
+CrateSnapshot179 CrateCatalog179::Evaluate(const CrateCatalogState179* state, std::string_view typeId,
+                                           int32_t commandLevel, const QuestBudget& questBudget,
+                                           const ProductionReference& productionReference,
                                            std::optional<int64_t> frozenBudget) {
   const CrateDefinition179 definition = Current(state, typeId);
   const int32_t level = std::clamp(commandLevel, 1, 30);

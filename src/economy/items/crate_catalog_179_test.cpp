@@ -95,16 +95,19 @@ TEST_P(CrateCatalog179EvaluateTest, EvaluatesTheCurrentDefinition) {
   const CrateCatalogState179 state = row.firstVersions ? FirstVersions() : CrateCatalog179::CreateDefault();
   std::vector<int32_t> askedLevels;
   CrateCatalog179::QuestBudget budget;
-  if (row.budget) budget = [&](int32_t level) {
-    askedLevels.push_back(level);
-    return *row.budget;
-  };
+  if (row.budget)
+    budget = [&](int32_t level) {
+      askedLevels.push_back(level);
+      return *row.budget;
+    };
   CrateCatalog179::ProductionReference reference;
-  if (row.reference) reference = [&](int32_t level, const std::string&) {
-    askedLevels.push_back(level);
-    return *row.reference;
-  };
-  const Core::CrateSnapshot179 snapshot = CrateCatalog179::Evaluate(&state, row.type, row.level, budget, reference, row.frozen);
+  if (row.reference)
+    reference = [&](int32_t level, const std::string&) {
+      askedLevels.push_back(level);
+      return *row.reference;
+    };
+  const Core::CrateSnapshot179 snapshot =
+      CrateCatalog179::Evaluate(&state, row.type, row.level, budget, reference, row.frozen);
   EXPECT_EQ(snapshot.Resources, row.contents);
   EXPECT_EQ(snapshot.CommandLevel, row.commandLevel);
   EXPECT_EQ(snapshot.TypeId, row.type);
@@ -116,34 +119,99 @@ INSTANTIATE_TEST_SUITE_P(
     Crates, CrateCatalog179EvaluateTest,
     ::testing::Values(
         // Budget 1,000: total 50, Metal max(500, 50), Ionex 0, times 20.
-        EvaluateCase{"GrowthAtLevelOne", false, "SND-006", 1, std::nullopt, std::nullopt, std::nullopt,
-                     {{"Metal", 10'000}, {"Ionex", 0}}, 1},
-        EvaluateCase{"GrowthLaterUsesTheBudget", false, "SND-006", 2, 100'000, std::nullopt, std::nullopt,
-                     {{"Metal", 70'000}, {"Ionex", 30'000}}, 2},
-        EvaluateCase{"DailyAtVersionOne", true, "SND-001", 5, 100'000, std::nullopt, std::nullopt,
-                     {{"Metal", 1'400}, {"Ionex", 600}}, 5},
-        EvaluateCase{"DailyCurrentTimesTwenty", false, "SND-001", 5, 100'000, std::nullopt, std::nullopt,
-                     {{"Metal", 28'000}, {"Ionex", 12'000}}, 5},
+        EvaluateCase{"GrowthAtLevelOne",
+                     false,
+                     "SND-006",
+                     1,
+                     std::nullopt,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 10'000}, {"Ionex", 0}},
+                     1},
+        EvaluateCase{"GrowthLaterUsesTheBudget",
+                     false,
+                     "SND-006",
+                     2,
+                     100'000,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 70'000}, {"Ionex", 30'000}},
+                     2},
+        EvaluateCase{"DailyAtVersionOne",
+                     true,
+                     "SND-001",
+                     5,
+                     100'000,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 1'400}, {"Ionex", 600}},
+                     5},
+        EvaluateCase{"DailyCurrentTimesTwenty",
+                     false,
+                     "SND-001",
+                     5,
+                     100'000,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 28'000}, {"Ionex", 12'000}},
+                     5},
         // Total 20: 14 and 6, both below the minimum of 200.
-        EvaluateCase{"SmallBudgetGivesTheMinimum", true, "SND-001", 5, 1'000, std::nullopt, std::nullopt,
-                     {{"Metal", 200}, {"Ionex", 200}}, 5},
+        EvaluateCase{"SmallBudgetGivesTheMinimum",
+                     true,
+                     "SND-001",
+                     5,
+                     1'000,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 200}, {"Ionex", 200}},
+                     5},
         // 0.03 x 16,650 = 499.5, rounded away from zero to 500.
-        EvaluateCase{"HalfRoundsAwayFromZero", true, "SND-002", 5, 16'650, std::nullopt, std::nullopt,
-                     {{"Metal", 350}, {"Ionex", 200}}, 5},
-        EvaluateCase{"FrozenBudgetWins", true, "SND-001", 5, 1, 100'000, std::nullopt, {{"Metal", 1'400}, {"Ionex", 600}}, 5},
-        EvaluateCase{"LevelHeldToThirty", true, "SND-001", 45, 100'000, std::nullopt, std::nullopt,
-                     {{"Metal", 1'400}, {"Ionex", 600}}, 30},
-        EvaluateCase{"ProductionMinutes", false, "SND-008", 0, std::nullopt, std::nullopt, 120.0,
-                     {{"Metal", 60}, {"Ionex", 60}, {"Water", 60}, {"EnergyCrystal", 60}}, 1},
-        EvaluateCase{"BasketBelowOneGivesTheMinimum", false, "SND-008", 3, std::nullopt, std::nullopt, 0.5,
-                     {{"Metal", 1}, {"Ionex", 1}, {"Water", 1}, {"EnergyCrystal", 1}}, 3}),
+        EvaluateCase{"HalfRoundsAwayFromZero",
+                     true,
+                     "SND-002",
+                     5,
+                     16'650,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 350}, {"Ionex", 200}},
+                     5},
+        EvaluateCase{
+            "FrozenBudgetWins", true, "SND-001", 5, 1, 100'000, std::nullopt, {{"Metal", 1'400}, {"Ionex", 600}}, 5},
+        EvaluateCase{"LevelHeldToThirty",
+                     true,
+                     "SND-001",
+                     45,
+                     100'000,
+                     std::nullopt,
+                     std::nullopt,
+                     {{"Metal", 1'400}, {"Ionex", 600}},
+                     30},
+        EvaluateCase{"ProductionMinutes",
+                     false,
+                     "SND-008",
+                     0,
+                     std::nullopt,
+                     std::nullopt,
+                     120.0,
+                     {{"Metal", 60}, {"Ionex", 60}, {"Water", 60}, {"EnergyCrystal", 60}},
+                     1},
+        EvaluateCase{"BasketBelowOneGivesTheMinimum",
+                     false,
+                     "SND-008",
+                     3,
+                     std::nullopt,
+                     std::nullopt,
+                     0.5,
+                     {{"Metal", 1}, {"Ionex", 1}, {"Water", 1}, {"EnergyCrystal", 1}},
+                     3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrateCatalog179Test, EvaluationRefusals) {
   const CrateCatalogState179 state = CrateCatalog179::CreateDefault();
   const auto budget = [](int64_t value) { return CrateCatalog179::QuestBudget([value](int32_t) { return value; }); };
   const auto reference = [](double value) {
-    return CrateCatalog179::ProductionReference([value](int32_t, const std::string& id) { return id == "Ionex" ? value : 100.0; });
+    return CrateCatalog179::ProductionReference(
+        [value](int32_t, const std::string& id) { return id == "Ionex" ? value : 100.0; });
   };
   CrateCatalogState179 fixed = CrateCatalog179::CreateDefault();
   Find(fixed, "SND-007", 1)->Mode = "Fixed";
@@ -157,22 +225,29 @@ TEST(CrateCatalog179Test, EvaluationRefusals) {
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-009", 4, {}, reference(0.99)); }),
             CrateCatalog179::ReferenceInvalidText);
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-009", 4, {}, reference(1)); }), "");
-  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-001", 4, {}, {}); }), CrateCatalog179::BudgetRequiredText);
-  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-008", 4, {}, {}); }), CrateCatalog179::ReferenceRequiredText);
-  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&odd, "SND-007", 4, {}, {}); }), CrateCatalog179::ModeInvalidText);
+  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-001", 4, {}, {}); }),
+            CrateCatalog179::BudgetRequiredText);
+  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-008", 4, {}, {}); }),
+            CrateCatalog179::ReferenceRequiredText);
+  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&odd, "SND-007", 4, {}, {}); }),
+            CrateCatalog179::ModeInvalidText);
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-001", 4, budget(-100), {}); }),
             CrateCatalog179::AmountInvalidText);
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-008", 4, {}, reference(std::nan(""))); }),
             CrateCatalog179::AmountInvalidText);
   // 70 % of the largest budget, times 20, is past 64 bits.
-  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&huge, "SND-001", 4, budget(std::numeric_limits<int64_t>::max() / 4), {}); }),
+  EXPECT_EQ(RefusalOf([&] {
+              CrateCatalog179::Evaluate(&huge, "SND-001", 4, budget(std::numeric_limits<int64_t>::max() / 4), {});
+            }),
             CrateCatalog179::AmountInvalidText);
-  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-042", 4, budget(1), {}); }), CrateCatalog179::TypeNotFoundText);
+  EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Evaluate(&state, "SND-042", 4, budget(1), {}); }),
+            CrateCatalog179::TypeNotFoundText);
 }
 
 TEST(CrateCatalog179Test, DailyTypeOfAThreshold) {
   const std::vector<std::pair<int32_t, std::optional<std::string>>> rows = {
-      {20, "SND-001"}, {60, "SND-003"}, {100, "SND-005"}, {50, std::nullopt}, {120, std::nullopt}, {0, std::nullopt}, {-20, std::nullopt}};
+      {20, "SND-001"},     {60, "SND-003"},   {100, "SND-005"},   {50, std::nullopt},
+      {120, std::nullopt}, {0, std::nullopt}, {-20, std::nullopt}};
   for (const auto& [threshold, type] : rows) EXPECT_EQ(CrateCatalog179::DailyType(threshold), type) << threshold;
 }
 
@@ -274,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CrateCatalog179Test, CatalogueFromJsonReplacesTheListAndIsValidatedWhole) {
   CrateCatalogState179 state = CrateCatalog179::CreateDefault();
-  const auto read = Engine::Json::FromJsonText(R"({"Revision":7,"Definitions":[{"TypeId":"SND-001","Version":1}]})", state);
+  const auto read =
+      Engine::Json::FromJsonText(R"({"Revision":7,"Definitions":[{"TypeId":"SND-001","Version":1}]})", state);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(state.Revision, 7);
   ASSERT_EQ(state.Definitions.size(), 1u);

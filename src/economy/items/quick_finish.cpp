@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "economy/items/arena_speedup_job.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/items/speedup_inventory.h"
 #include "economy/items/speedup_session.h"
+#include "economy/wallet/diamond_wallet.h"
 
 namespace QuarnHalvane::Economy {
 

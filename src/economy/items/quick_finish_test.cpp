@@ -34,9 +34,9 @@ class QuickFinishLocalTest : public ::testing::Test {
 TEST_F(QuickFinishLocalTest, OnlyTheOpenPlaytestGateLetsAFinishRunHere) {
   session.journal[K::General] = {{60, 2}};
   EXPECT_TRUE(QuickFinish::Allowed(session));
-  for (auto close : {+[](FakeSpeedupSession& s) { s.playtest = false; },
-                     +[](FakeSpeedupSession& s) { s.serverOwns = true; },
-                     +[](FakeSpeedupSession& s) { s.saveBlocked = "blocked"; }}) {
+  for (auto close :
+       {+[](FakeSpeedupSession& s) { s.playtest = false; }, +[](FakeSpeedupSession& s) { s.serverOwns = true; },
+        +[](FakeSpeedupSession& s) { s.saveBlocked = "blocked"; }}) {
     FakeSpeedupSession closed = session;
     close(closed);
     EXPECT_FALSE(QuickFinish::Allowed(closed));

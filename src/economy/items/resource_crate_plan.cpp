@@ -4,7 +4,9 @@
 
 namespace QuarnHalvane::Economy {
 
-std::string ResourceCratePlan::ToServerJson() const { return Engine::Json::ToJsonText(*this, Engine::Json::Profile::Server); }
+std::string ResourceCratePlan::ToServerJson() const {
+  return Engine::Json::ToJsonText(*this, Engine::Json::Profile::Server);
+}
 
 const Engine::Json::RecordFields<ResourceCrateUse>& JsonFields(Engine::Json::Tag<ResourceCrateUse>) {
   static const auto fields = Engine::Json::RecordFields<ResourceCrateUse>()

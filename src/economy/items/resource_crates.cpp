@@ -55,7 +55,8 @@ struct OptionGroup {
 };
 
 // The option of one crate: its entries of at least 1, for a choice pack only the chosen one.
-std::map<std::string, int64_t> OptionContents(const ResourceCrates::Stock& stock, const std::optional<std::string>& choice) {
+std::map<std::string, int64_t> OptionContents(const ResourceCrates::Stock& stock,
+                                              const std::optional<std::string>& choice) {
   std::map<std::string, int64_t> contents;
   if (stock.Choice) {
     if (!choice) return contents;
@@ -90,7 +91,8 @@ void ResourceCrates::AddStocks(IResourceCrateOwner* owner, const char* source, b
   if (!std::is_sorted(packs.begin(), packs.end(), byId)) std::stable_sort(packs.begin(), packs.end(), byId);
   for (ResourceCrateOwnerPack& pack : packs) {
     // A quest pack is one crate, whatever else it says.
-    stocks.push_back(Stock{source, std::move(pack.Id), choice, single ? 1 : pack.Count, std::move(pack.Contents), owner});
+    stocks.push_back(
+        Stock{source, std::move(pack.Id), choice, single ? 1 : pack.Count, std::move(pack.Contents), owner});
   }
 }
 
@@ -262,7 +264,8 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
           std::map<std::string, int64_t> opened;
           for (const OptionEntry& entry : best->entries) opened.emplace(entry.id, entry.amount);
           useOf.emplace(useKey, plan.Uses.size());
-          plan.Uses.push_back(ResourceCrateUse{stock.Source, stock.Id, best->choice, static_cast<int32_t>(take), std::move(opened)});
+          plan.Uses.push_back(
+              ResourceCrateUse{stock.Source, stock.Id, best->choice, static_cast<int32_t>(take), std::move(opened)});
         } else {
           plan.Uses[found->second].Count += static_cast<int32_t>(take);
         }
@@ -332,7 +335,8 @@ bool ResourceCrates::Execute(const ResourceCratePlan& plan, std::span<const Core
   }
   for (const auto& [id, amount] : added) {
     const Core::ResourceDefinition* resource = Tracked(id);
-    if (resource == nullptr || inventory->GetCapacity(resource) < inventory->Get(resource) + static_cast<double>(amount)) {
+    if (resource == nullptr ||
+        inventory->GetCapacity(resource) < inventory->Get(resource) + static_cast<double>(amount)) {
       throw ItemEconomyRefusal(NoStorageText);
     }
   }
@@ -344,7 +348,8 @@ bool ResourceCrates::Execute(const ResourceCratePlan& plan, std::span<const Core
 
   const Core::ResourceInventorySnapshot snapshot = inventory->ToSnapshot();
   const auto rollBack = [&] {
-    for (const auto& [index, taken] : consumed) stocks[index].owner->SetCrateCount(stocks[index].Id, stocks[index].Count);
+    for (const auto& [index, taken] : consumed)
+      stocks[index].owner->SetCrateCount(stocks[index].Id, stocks[index].Count);
     inventory->LoadFromSnapshot(snapshot);
   };
   bool started = false;

@@ -28,7 +28,8 @@ class ResourceInventory;
 // is the caller's. Main thread only.
 class ResourceCrates {
  public:
-  static constexpr const char* NotCoveredText = "Kasalar veya depo alanı eksik kaynakları karşılamıyor. Hiçbir kasa açılmadı.";
+  static constexpr const char* NotCoveredText =
+      "Kasalar veya depo alanı eksik kaynakları karşılamıyor. Hiçbir kasa açılmadı.";
   static constexpr const char* CostChangedText = "İşlem maliyeti değişti. Kasaları yeniden kontrol et.";
   static constexpr const char* SelectionChangedText = "Kasa seçimi değişti. Yeniden kontrol et.";
   static constexpr const char* ContentsChangedText = "Kasa içeriği değişti. Yeniden kontrol et.";

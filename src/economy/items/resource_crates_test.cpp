@@ -71,8 +71,8 @@ class ResourceCratesTest : public ::testing::Test {
 };
 
 TEST_F(ResourceCratesTest, CostOfSumsPositiveEntriesInFirstOrder) {
-  const std::vector<ResourceAmount> cost = {
-      {water, 5}, {metal, 10}, {nullptr, 99}, {water, 2.5}, {ionex, 0}, {crystal, -4}, {metal, 1}};
+  const std::vector<ResourceAmount> cost = {{water, 5}, {metal, 10},   {nullptr, 99}, {water, 2.5},
+                                            {ionex, 0}, {crystal, -4}, {metal, 1}};
   const auto summed = ResourceCrates::CostOf(cost);
   const Engine::Json::InsertionOrderedMap<double> expected = {{"Water", 7.5}, {"Metal", 11}};
   EXPECT_EQ(summed, expected);
@@ -160,25 +160,44 @@ TEST_P(ResourceCratesTieTest, BestOptionComesFirst) {
   EXPECT_EQ(plan.Uses[0].Choice, tie.firstChoice);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ties, ResourceCratesTieTest,
-    ::testing::Values(
-        // Both score 1: the larger useful amount wins although it comes later.
-        TieCase{"LargerUsefulWins", {{"a", Pack{1, {{"Metal", 500}}}}, {"b", Pack{1, {{"Metal", 1'000}}}}}, {},
-                {{"Metal", 2'000}}, "b", std::nullopt},
-        // Equal score and useful amount: the stock visited first.
-        TieCase{"FirstStockWins", {{"a", Pack{1, {{"Ionex", 1'000}}}}, {"b", Pack{1, {{"Metal", 1'000}}}}}, {},
-                {{"Metal", 1'000}, {"Ionex", 1'000}}, "a", std::nullopt},
-        // Within a choice pack the resources are visited in ordinal order.
-        TieCase{"FirstChoiceWins", {}, {{"c", Pack{1, {{"Metal", 1'000}, {"Ionex", 1'000}}}}},
-                {{"Metal", 1'000}, {"Ionex", 1'000}}, "c", std::string("Ionex")},
-        // A choice pack scores better but comes after every plain crate that helps.
-        TieCase{"ChoicePacksLast", {{"e", Pack{1, {{"Metal", 300}, {"Water", 700}}}}}, {{"c", Pack{3, {{"Metal", 1'000}}}}},
-                {{"Metal", 1'000}}, "e", std::nullopt},
-        // Contents of 0 or less are no option at all.
-        TieCase{"EmptyContentsSkipped", {{"a", Pack{1, {{"Metal", 0}, {"Water", -5}}}}, {"b", Pack{1, {{"Metal", 10}}}}}, {},
-                {{"Metal", 10}}, "b", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ties, ResourceCratesTieTest,
+                         ::testing::Values(
+                             // Both score 1: the larger useful amount wins although it comes later.
+                             TieCase{"LargerUsefulWins",
+                                     {{"a", Pack{1, {{"Metal", 500}}}}, {"b", Pack{1, {{"Metal", 1'000}}}}},
+                                     {},
+                                     {{"Metal", 2'000}},
+                                     "b",
+                                     std::nullopt},
+                             // Equal score and useful amount: the stock visited first.
+                             TieCase{"FirstStockWins",
+                                     {{"a", Pack{1, {{"Ionex", 1'000}}}}, {"b", Pack{1, {{"Metal", 1'000}}}}},
+                                     {},
+                                     {{"Metal", 1'000}, {"Ionex", 1'000}},
+                                     "a",
+                                     std::nullopt},
+                             // Within a choice pack the resources are visited in ordinal order.
+                             TieCase{"FirstChoiceWins",
+                                     {},
+                                     {{"c", Pack{1, {{"Metal", 1'000}, {"Ionex", 1'000}}}}},
+                                     {{"Metal", 1'000}, {"Ionex", 1'000}},
+                                     "c",
+                                     std::string("Ionex")},
+                             // A choice pack scores better but comes after every plain crate that helps.
+                             TieCase{"ChoicePacksLast",
+                                     {{"e", Pack{1, {{"Metal", 300}, {"Water", 700}}}}},
+                                     {{"c", Pack{3, {{"Metal", 1'000}}}}},
+                                     {{"Metal", 1'000}},
+                                     "e",
+                                     std::nullopt},
+                             // Contents of 0 or less are no option at all.
+                             TieCase{"EmptyContentsSkipped",
+                                     {{"a", Pack{1, {{"Metal", 0}, {"Water", -5}}}}, {"b", Pack{1, {{"Metal", 10}}}}},
+                                     {},
+                                     {{"Metal", 10}},
+                                     "b",
+                                     std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceCratesTest, ChoicePhaseCoversWhatPlainCratesLeave) {
   event.Put("e", Pack{1, {{"Metal", 300}, {"Water", 700}}});
@@ -379,8 +398,10 @@ ResourceCratePlan ReferenceQuote(const ResourceCrates& crates, const ResourceInv
       int64_t n = std::numeric_limits<int32_t>::max();
       for (const auto& [id, amount] : best->second) {
         const ResourceDefinition* resource = resourceOf(id);
-        if (need(id) > 0) n = std::min<int64_t>(n, std::max<int64_t>(1, static_cast<int64_t>(std::floor(need(id) / amount))));
-        const double room = std::floor((inventory.GetCapacity(resource) - inventory.Get(resource) - added[id]) / amount);
+        if (need(id) > 0)
+          n = std::min<int64_t>(n, std::max<int64_t>(1, static_cast<int64_t>(std::floor(need(id) / amount))));
+        const double room =
+            std::floor((inventory.GetCapacity(resource) - inventory.Get(resource) - added[id]) / amount);
         n = std::min<int64_t>(n, static_cast<int64_t>(std::min(room, 2'147'483'647.0)));
       }
       if (n < 1) break;
@@ -388,7 +409,8 @@ ResourceCratePlan ReferenceQuote(const ResourceCrates& crates, const ResourceInv
       for (std::size_t i = 0; i < stocks.size() && taken < n; ++i) {
         if (stocks[i].Choice != choicePhase || remaining[i] <= 0) continue;
         bool same = false;
-        for (const auto& option : optionsOf(stocks[i])) same = same || (option.first == best->first && option.second == best->second);
+        for (const auto& option : optionsOf(stocks[i]))
+          same = same || (option.first == best->first && option.second == best->second);
         if (!same) continue;
         const int64_t take = std::min(n - taken, remaining[i]);
         remaining[i] -= take;
@@ -426,13 +448,17 @@ TEST_F(ResourceCratesTest, QuoteAgreesWithTheRulesOnSeededColonies) {
       for (int k = 0; k < kinds; ++k) made[ids[static_cast<std::size_t>(pick(0, 3))]] = 250 * pick(-1, 4);
       return made;
     };
-    for (int i = 0; i < pick(0, 6); ++i) questPacks.Put("q" + std::to_string(pick(0, 9)), Pack{1, contents(pick(1, 2))});
-    for (int i = 0; i < pick(0, 6); ++i) eventPacks.Put("e" + std::to_string(i), Pack{pick(0, 4), contents(pick(1, 3))});
-    for (int i = 0; i < pick(0, 4); ++i) choicePacks.Put("c" + std::to_string(i), Pack{pick(0, 3), contents(pick(1, 4))});
+    for (int i = 0; i < pick(0, 6); ++i)
+      questPacks.Put("q" + std::to_string(pick(0, 9)), Pack{1, contents(pick(1, 2))});
+    for (int i = 0; i < pick(0, 6); ++i)
+      eventPacks.Put("e" + std::to_string(i), Pack{pick(0, 4), contents(pick(1, 3))});
+    for (int i = 0; i < pick(0, 4); ++i)
+      choicePacks.Put("c" + std::to_string(i), Pack{pick(0, 3), contents(pick(1, 4))});
     inventory->LoadFromSnapshot({});
     for (const std::string& id : ids) inventory->Add(database.GetResource(id), 500.0 * pick(0, 20));
     std::vector<ResourceAmount> cost;
-    for (int i = 0; i < pick(1, 4); ++i) cost.push_back({database.GetResource(ids[static_cast<std::size_t>(pick(0, 3))]), 300.0 * pick(0, 30)});
+    for (int i = 0; i < pick(1, 4); ++i)
+      cost.push_back({database.GetResource(ids[static_cast<std::size_t>(pick(0, 3))]), 300.0 * pick(0, 30)});
     const ResourceCrates crates(inventory.get(), &questPacks, &eventPacks, &choicePacks);
     EXPECT_EQ(crates.Quote(cost), ReferenceQuote(crates, *inventory, cost));
   }
@@ -520,9 +546,9 @@ TEST_P(ResourceCratesStalePlanTest, RefusedWithItsTextAndNothingChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Stale, ResourceCratesStalePlanTest,
     ::testing::Values(
-        StalePlanCase{"WithError", [](ResourceCratePlan& p, auto&, auto) { p.Error = "x"; }, ResourceCrates::CostChangedText},
-        StalePlanCase{"TooManyUses",
-                      [](ResourceCratePlan& p, auto&, auto) { p.Uses.resize(9, p.Uses[0]); },
+        StalePlanCase{"WithError", [](ResourceCratePlan& p, auto&, auto) { p.Error = "x"; },
+                      ResourceCrates::CostChangedText},
+        StalePlanCase{"TooManyUses", [](ResourceCratePlan& p, auto&, auto) { p.Uses.resize(9, p.Uses[0]); },
                       ResourceCrates::CostChangedText},
         StalePlanCase{"UnknownPack", [](ResourceCratePlan& p, auto&, auto) { p.Uses[0].Id = "e9"; },
                       ResourceCrates::SelectionChangedText},
@@ -551,7 +577,8 @@ INSTANTIATE_TEST_SUITE_P(
         StalePlanCase{"StorageFilledMeanwhile",
                       [](ResourceCratePlan&, auto& inventory, auto metal) {
                         inventory.Add(metal, 9'000);
-                        inventory.SetReservedAmount([](const std::string& id) { return id == "Metal" ? 9'000.0 : 0.0; });
+                        inventory.SetReservedAmount(
+                            [](const std::string& id) { return id == "Metal" ? 9'000.0 : 0.0; });
                       },
                       ResourceCrates::NoStorageText},
         StalePlanCase{"TooFewCratesApproved", [](ResourceCratePlan& p, auto&, auto) { p.Uses[0].Count = 1; },

@@ -24,7 +24,8 @@ const Core::ResourceDefinition* TrackedResource(const ResourceInventory& invento
 std::string ResourcePackOpening::QuestGroupKey(const Core::QuestResourcePack& pack) {
   std::string key = std::to_string(pack.Metal) + "/" + std::to_string(pack.Ionex) + "/";
   if (pack.Crate) {
-    key += pack.Crate->TypeId + "/" + std::to_string(pack.Crate->Version) + "/" + std::to_string(pack.Crate->CommandLevel);
+    key +=
+        pack.Crate->TypeId + "/" + std::to_string(pack.Crate->Version) + "/" + std::to_string(pack.Crate->CommandLevel);
   } else {
     key += "//";
   }
@@ -126,12 +127,15 @@ bool ResourcePackOpening::TryQuoteQuest(const QuestPacks* packs, const std::stri
   return !totals.empty();
 }
 
-bool ResourcePackOpening::OpenQuest(QuestPacks* packs, ResourceInventory* inventory, const std::string& id, int64_t count) {
+bool ResourcePackOpening::OpenQuest(QuestPacks* packs, ResourceInventory* inventory, const std::string& id,
+                                    int64_t count) {
   std::vector<std::string> ids;
   Totals totals;
-  if (inventory == nullptr || !TryQuoteQuest(packs, id, count, false, ids, totals) || !Fits(*inventory, totals)) return false;
+  if (inventory == nullptr || !TryQuoteQuest(packs, id, count, false, ids, totals) || !Fits(*inventory, totals))
+    return false;
   for (const std::string& key : ids) packs->erase(key);
-  for (const auto& [resource, amount] : totals) inventory->Add(TrackedResource(*inventory, resource), static_cast<double>(amount));
+  for (const auto& [resource, amount] : totals)
+    inventory->Add(TrackedResource(*inventory, resource), static_cast<double>(amount));
   return true;
 }
 

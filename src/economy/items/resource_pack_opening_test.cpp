@@ -88,7 +88,9 @@ TEST(ResourcePackOpeningTest, MaximumThatFitsTheFreeSpace) {
   EXPECT_EQ(ResourcePackOpening::Maximum(nullptr, 5, [](const std::string&) { return 1e9; }), 0);
   // An entry of 0 still reads its resource's free space.
   const Contents withEmpty = {{"Metal", 100}, {"Population", 0}};
-  EXPECT_EQ(ResourcePackOpening::Maximum(&withEmpty, 5, [](const std::string& id) { return id == "Metal" ? 1e9 : Infinity; }), 0);
+  EXPECT_EQ(
+      ResourcePackOpening::Maximum(&withEmpty, 5, [](const std::string& id) { return id == "Metal" ? 1e9 : Infinity; }),
+      0);
   EXPECT_EQ(ResourcePackOpening::Maximum(&withEmpty, 5, [](const std::string&) { return 250.0; }), 2);
   // Only exact representability bounds it: two packs of 100 fit under the ceiling.
   const auto balance = [](const std::string& id) { return id == "Metal" ? static_cast<double>(Exact - 250) : 0.0; };
@@ -102,10 +104,15 @@ TEST(ResourcePackOpeningTest, OverflowCreditKeepsTheBalanceExact) {
     double amount;
     bool ok;
   };
-  const std::vector<Row> rows = {
-      {static_cast<double>(Exact), 1, false}, {static_cast<double>(Exact), 0, true}, {10, 5, true},
-      {-1, 1, false},  {Infinity, 0, false}, {0, 9'007'199'254'740'992.0, false}, {0, -1, false},
-      {0, std::nan(""), false}, {static_cast<double>(Exact - 1), 1, true}};
+  const std::vector<Row> rows = {{static_cast<double>(Exact), 1, false},
+                                 {static_cast<double>(Exact), 0, true},
+                                 {10, 5, true},
+                                 {-1, 1, false},
+                                 {Infinity, 0, false},
+                                 {0, 9'007'199'254'740'992.0, false},
+                                 {0, -1, false},
+                                 {0, std::nan(""), false},
+                                 {static_cast<double>(Exact - 1), 1, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.before) + " + " + std::to_string(row.amount));
     double after = -1;
@@ -117,9 +124,11 @@ TEST(ResourcePackOpeningTest, OverflowCreditKeepsTheBalanceExact) {
 }
 
 TEST(ResourcePackOpeningTest, QuoteQuestTakesTheGroupOfTheGivenPackFirst) {
-  const ResourcePackOpening::QuestPacks packs = {
-      {"a", Quest(1'000, 0, 3)}, {"b", Quest(1'000, 0, 3)}, {"c", Quest(1'000, 0, 3)}, {"d", Quest(1'000, 0, 4)},
-      {"e", Quest(0, 500)}};
+  const ResourcePackOpening::QuestPacks packs = {{"a", Quest(1'000, 0, 3)},
+                                                 {"b", Quest(1'000, 0, 3)},
+                                                 {"c", Quest(1'000, 0, 3)},
+                                                 {"d", Quest(1'000, 0, 4)},
+                                                 {"e", Quest(0, 500)}};
   std::vector<std::string> ids;
   Totals totals;
   ASSERT_TRUE(ResourcePackOpening::TryQuoteQuest(&packs, "b", 2, false, ids, totals));
@@ -177,7 +186,8 @@ TEST_F(ResourcePackOpeningInventoryTest, FitsOnlyTrackedFiniteFreeSpace) {
 }
 
 TEST_F(ResourcePackOpeningInventoryTest, OpenQuestMovesThePacksIntoStorageOrChangesNothing) {
-  ResourcePackOpening::QuestPacks packs = {{"a", Quest(2'000, 100)}, {"b", Quest(2'000, 100)}, {"c", Quest(2'000, 100)}};
+  ResourcePackOpening::QuestPacks packs = {
+      {"a", Quest(2'000, 100)}, {"b", Quest(2'000, 100)}, {"c", Quest(2'000, 100)}};
   ASSERT_TRUE(ResourcePackOpening::OpenQuest(&packs, inventory.get(), "b", 2));
   EXPECT_EQ(packs.size(), 1u);
   EXPECT_TRUE(packs.contains("c"));

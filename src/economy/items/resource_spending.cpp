@@ -9,11 +9,11 @@
 #include "core/frontier_network.h"
 #include "core/game_database.h"
 #include "core/research_definition.h"
-#include "economy/items/arsenal_spending.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/items/defense_repair_spending.h"
 #include "economy/buildings/prologue_work.h"
+#include "economy/items/arsenal_spending.h"
+#include "economy/items/defense_repair_spending.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/velix_store.h"
@@ -41,7 +41,8 @@ int32_t IntegerOf(const Engine::Json::Value& payload, std::string_view key) {
   return static_cast<int32_t>(*value);
 }
 
-std::optional<ResourceSpending::CostList> DonationCost(const Core::GameDatabase& database, const std::string& resourceId) {
+std::optional<ResourceSpending::CostList> DonationCost(const Core::GameDatabase& database,
+                                                       const std::string& resourceId) {
   // The fifth entry ("diamond") has no colony donation.
   for (std::size_t index = 0; index < 4; ++index) {
     if (Core::AllianceEconomyRules::Resources[index] != resourceId) continue;
@@ -70,7 +71,8 @@ std::optional<ResourceSpending::CostList> FundDonationCost(const Core::GameDatab
   if (resources == nullptr) return std::nullopt;
   ResourceSpending::CostList cost;
   for (const Engine::Json::Member& entry : *resources) {
-    if (std::find(VelixStore::Resources.begin(), VelixStore::Resources.end(), entry.Name) == VelixStore::Resources.end()) {
+    if (std::find(VelixStore::Resources.begin(), VelixStore::Resources.end(), entry.Name) ==
+        VelixStore::Resources.end()) {
       continue;
     }
     const std::optional<int64_t> amount = entry.Value.TryGetInt64();
@@ -177,8 +179,8 @@ bool ResourceSpending::ExecuteLocal(std::string_view action, const Engine::Json:
     return definition != nullptr && research->TryStartResearch(definition);
   }
   if (action == "produce") {
-    return units->TryStartProduction(TextOf(payload, "unit"), IntegerOf(payload, "tier"), IntegerOf(payload, "count")) ==
-           UnitProductionResult::Success;
+    return units->TryStartProduction(TextOf(payload, "unit"), IntegerOf(payload, "tier"),
+                                     IntegerOf(payload, "count")) == UnitProductionResult::Success;
   }
   if (action == "repair") {
     return units->TryStartRepair(TextOf(payload, "unit"), IntegerOf(payload, "tier"), IntegerOf(payload, "count")) ==
@@ -190,7 +192,8 @@ bool ResourceSpending::ExecuteLocal(std::string_view action, const Engine::Json:
   }
   if (action == "equipment-upgrade") return arsenal != nullptr && arsenal->TryUpgrade(TextOf(payload, "item"));
   if (action == "defense-repair") {
-    return defenseRepair != nullptr && defenseRepair->TryStart(IntegerOf(payload, "target"), IntegerOf(payload, "tower"));
+    return defenseRepair != nullptr &&
+           defenseRepair->TryStart(IntegerOf(payload, "target"), IntegerOf(payload, "tower"));
   }
   return false;
 }

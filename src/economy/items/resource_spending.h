@@ -29,7 +29,8 @@ class ResourceSpending {
  public:
   using CostList = std::vector<Core::ResourceAmount>;
   // Unit id, tier, count -> the cost, or none to fall back to the unit lanes' own cost.
-  using ProductionCostHook = std::function<std::optional<CostList>(const std::string& unitId, int32_t tier, int32_t count)>;
+  using ProductionCostHook =
+      std::function<std::optional<CostList>(const std::string& unitId, int32_t tier, int32_t count)>;
 
   // The arsenal and the defence repair may be null; their commands then give no quote and start
   // nothing. The other collaborators are required: Engine::ArgumentNullError names the first

@@ -108,14 +108,15 @@ class ResourceSpendingTest : public ::testing::Test, protected LaneColony {
   static std::optional<Amounts> Named(const std::optional<ResourceSpending::CostList>& cost) {
     if (!cost) return std::nullopt;
     Amounts named;
-    for (const Core::ResourceAmount& entry : *cost) named.emplace_back(entry.resource ? entry.resource->id : "?", entry.amount);
+    for (const Core::ResourceAmount& entry : *cost)
+      named.emplace_back(entry.resource ? entry.resource->id : "?", entry.amount);
     return named;
   }
 
   std::string Text(const std::string& pattern) const {
     std::string text = pattern;
-    for (const auto& [token, id] : {std::pair{"$mine", mine}, {"$top", top}, {"$busy", busy}, {"$founding", founding},
-                                    {"$depot", depot}}) {
+    for (const auto& [token, id] :
+         {std::pair{"$mine", mine}, {"$top", top}, {"$busy", busy}, {"$founding", founding}, {"$depot", depot}}) {
       for (auto at = text.find(token); at != std::string::npos; at = text.find(token)) {
         text.replace(at, std::string(token).size(), id->UniqueId());
       }
@@ -208,7 +209,8 @@ TEST_F(ResourceSpendingTest, BuildPaidByTheRouteIsQuotedOnceTheRouteHasPassed) {
 
 TEST_F(ResourceSpendingTest, ArsenalAndRepairCommandsGiveNoQuoteWithoutTheirServices) {
   ResourceSpending spending = Spending(false);
-  for (const auto& [action, payload] : {std::pair{"craft", R"({"rarity":3})"}, {"equipment-upgrade", R"({"item":"sword"})"},
+  for (const auto& [action, payload] : {std::pair{"craft", R"({"rarity":3})"},
+                                        {"equipment-upgrade", R"({"item":"sword"})"},
                                         {"defense-repair", R"({"target":1,"tower":4})"}}) {
     SCOPED_TRACE(action);
     EXPECT_FALSE(spending.Cost(action, Payload(payload)).has_value());
@@ -284,14 +286,21 @@ TEST_F(ResourceSpendingTest, ExecuteLocalReportsRefusalsAsFalse) {
   ResourceSpending spending = Spending();
   inventory.TrySpend(std::vector<Core::ResourceAmount>{{data.Metal(), inventory.Get(data.Metal())}});
   const auto before = inventory.ToSnapshot().Amounts;
-  for (const auto& [action, payload] : std::vector<std::pair<std::string, std::string>>{
-       {"build", R"({"definition":"Lab"})"}, {"upgrade", Text(R"({"building":"$busy"})")},
-        {"upgrade", R"({"building":"nobody"})"}, {"research", R"({"research":"r9"})"},
-        {"produce", R"({"unit":"Unit_Raider","tier":1,"count":2})"}, {"repair", R"({"unit":"Unit_Raider","tier":1,"count":2})"},
-        {"overdrive", Text(R"({"building":"$mine"})")}, {"craft", R"({"set":0,"slot":1,"rarity":1})"},
-        {"equipment-upgrade", R"({"item":"axe"})"}, {"defense-repair", R"({"target":2})"},
-        {"alliance:donate", R"({"resource":"Water"})"}, {"alliance:found-hq", "{}"},
-        {"alliance:fund-donate", R"({"resources":{"Water":1}})"}, {"Upgrade", Text(R"({"building":"$mine"})")}}) {
+  for (const auto& [action, payload] :
+       std::vector<std::pair<std::string, std::string>>{{"build", R"({"definition":"Lab"})"},
+                                                        {"upgrade", Text(R"({"building":"$busy"})")},
+                                                        {"upgrade", R"({"building":"nobody"})"},
+                                                        {"research", R"({"research":"r9"})"},
+                                                        {"produce", R"({"unit":"Unit_Raider","tier":1,"count":2})"},
+                                                        {"repair", R"({"unit":"Unit_Raider","tier":1,"count":2})"},
+                                                        {"overdrive", Text(R"({"building":"$mine"})")},
+                                                        {"craft", R"({"set":0,"slot":1,"rarity":1})"},
+                                                        {"equipment-upgrade", R"({"item":"axe"})"},
+                                                        {"defense-repair", R"({"target":2})"},
+                                                        {"alliance:donate", R"({"resource":"Water"})"},
+                                                        {"alliance:found-hq", "{}"},
+                                                        {"alliance:fund-donate", R"({"resources":{"Water":1}})"},
+                                                        {"Upgrade", Text(R"({"building":"$mine"})")}}) {
     SCOPED_TRACE(action);
     EXPECT_FALSE(spending.ExecuteLocal(action, Payload(payload)));
   }

@@ -104,7 +104,8 @@ TEST(SpeedupInventoryTest, EachRefusalLeavesTheStockAndTheJobAlone) {
       {"the client is busy", [](auto& s, auto&) { s.busy = true; }},
       {"an attack command waits", [](auto& s, auto&) { s.pendingAttack = true; }},
       {"a progress command waits", [](auto& s, auto&) { s.pendingProgress = true; }},
-      {"the view lags the applied world", [](auto& s, auto&) {
+      {"the view lags the applied world",
+       [](auto& s, auto&) {
          s.hasView = true;
          s.viewRevision = 3;
          s.appliedRevision = 4;
@@ -152,9 +153,8 @@ TEST(SpeedupInventoryTest, WithAServerTheItemIsTheServersCommand) {
   FakeSpeedupSession session;
   session.configured = true;
   session.hasView = true;
-  session.items = ServerItemCounts{{"ConstructionSpeedup1Minute", 0},
-                                   {"GeneralSpeedup1Minutes", 2},
-                                   {"ConstructionSpeedup1Minutes", 4}};
+  session.items = ServerItemCounts{
+      {"ConstructionSpeedup1Minute", 0}, {"GeneralSpeedup1Minutes", 2}, {"ConstructionSpeedup1Minutes", 4}};
   // The journal does not count with a server.
   session.journal[K::Construction] = {{60, 3}};
   ASSERT_TRUE(SpeedupInventory::Use(session, K::Construction, 1, Key));
@@ -217,8 +217,13 @@ TEST(SpeedupInventoryTest, EachConversionRefusalSaysWhyAndChangesNothing) {
       {"Hızlandırma sayısı değişti veya eşya yetersiz.", [](auto&) {}, K::Construction, {{15, 0}}},
       {"Hızlandırma sayısı değişti veya eşya yetersiz.", [](auto&) {}, K::Research, {{15, 1}}},
       {"Çıktı en az 1 dakika olmalı; eşyalar korunur.", [](auto&) {}, K::Construction, {{1, 1}}},
-      {"Daha az eşya seç.", [](auto& s) { s.journal[K::Research] = {{15, 2'147'483'645}}; }},
-      {"Daha az eşya seç.", [](auto& s) { s.journal[K::Construction][1] = INT64_MAX; }, K::Construction,
+      {"Daha az eşya seç.",
+       [](auto& s) {
+         s.journal[K::Research] = {{15, 2'147'483'645}};
+       }},
+      {"Daha az eşya seç.",
+       [](auto& s) { s.journal[K::Construction][1] = INT64_MAX; },
+       K::Construction,
        {{1, INT64_MAX}, {15, 1}}},
   };
   for (const Case& c : cases) {

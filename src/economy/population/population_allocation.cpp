@@ -104,8 +104,9 @@ PopulationApplyResult PopulationAllocation::Confirm() {
 void PopulationAllocation::Load(const Core::PopulationAllocationSave* saved) {
   state = saved != nullptr ? *saved : Core::PopulationAllocationSave();
   if (state.Confirmed && (!state.Active.IsValid() || state.Active.Nurses != 0)) {
-    Engine::Log::Warning("[PopulationAllocation] The saved split in force is not a valid split; it is no longer "
-                         "confirmed and publishes nothing.");
+    Engine::Log::Warning(
+        "[PopulationAllocation] The saved split in force is not a valid split; it is no longer "
+        "confirmed and publishes nothing.");
     state.Confirmed = false;
   }
   const int64_t now = clock->Now();

@@ -60,8 +60,8 @@ class PopulationAllocationTest : public ::testing::Test {
 
   PopulationAllocation& Allocation(int32_t commandCentreLevel) {
     commandCentre = &manager.Create(commandCentreKind, {10, 10}, commandCentreLevel, ConstructionState::Idle);
-    allocation = std::make_unique<PopulationAllocation>(&clock.Clock(), &manager, &production, &research,
-                                                        [this] { ++settles; });
+    allocation =
+        std::make_unique<PopulationAllocation>(&clock.Clock(), &manager, &production, &research, [this] { ++settles; });
     return *allocation;
   }
   // The additive share of the allocation's entry for the target, or 0 without one.
@@ -185,8 +185,7 @@ TEST_F(PopulationAllocationTest, TheSharesOfTheLevelTwentyTwoExample) {
   EXPECT_DOUBLE_EQ(research.calls[0].next, researchSpeed);
   const std::pair<int32_t, double> pools[] = {{0, 0.0},   {9, 0.0},   {10, 0.02}, {14, 0.02}, {15, 0.04},
                                               {20, 0.06}, {25, 0.08}, {29, 0.08}, {30, 0.10}, {99, 0.10}};
-  for (const auto& [level, pool] : pools)
-    EXPECT_DOUBLE_EQ(PopulationAllocation::PoolAt(level), pool) << level;
+  for (const auto& [level, pool] : pools) EXPECT_DOUBLE_EQ(PopulationAllocation::PoolAt(level), pool) << level;
 }
 
 TEST_F(PopulationAllocationTest, ConfirmingSettlesFirstAndRescalesTheRunningConstructions) {

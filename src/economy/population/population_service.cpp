@@ -20,7 +20,10 @@ using Core::ModifierTarget;
 PopulationService::PopulationService(Core::GameClock* clock, BuildingManager* buildings,
                                      const ResourceInventory* inventory, const Core::ResourceDefinition* growthResource,
                                      int64_t lastSettledTimestamp, ModifierService* modifierService)
-    : clock(clock), buildings(buildings), inventory(inventory), growthResource(growthResource),
+    : clock(clock),
+      buildings(buildings),
+      inventory(inventory),
+      growthResource(growthResource),
       modifierService(modifierService) {
   if (clock == nullptr) throw Engine::ArgumentNullError("clock");
   if (buildings == nullptr) throw Engine::ArgumentNullError("buildings");

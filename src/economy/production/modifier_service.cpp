@@ -44,20 +44,21 @@ void ModifierService::Add(const ProductionModifier& modifier) {
 }
 
 void ModifierService::ReplaceSource(std::string_view sourceId, std::span<const ProductionModifier> replacement) {
-  if (sourceId.empty()) throw Engine::ArgumentError("sourceId", "sourceId must not be empty", Engine::ParamNameNote::None);
+  if (sourceId.empty())
+    throw Engine::ArgumentError("sourceId", "sourceId must not be empty", Engine::ParamNameNote::None);
   std::vector<ProductionModifier> collected;
   collected.reserve(replacement.size());
   for (const ProductionModifier& modifier : replacement) {
     if (modifier.SourceId() != sourceId) {
-      throw Engine::ArgumentError("replacement",
-                                  "replacement holds an entry of source '" + modifier.SourceId() + "', not '" +
-                                      std::string(sourceId) + "'",
-                                  Engine::ParamNameNote::None);
+      throw Engine::ArgumentError(
+          "replacement",
+          "replacement holds an entry of source '" + modifier.SourceId() + "', not '" + std::string(sourceId) + "'",
+          Engine::ParamNameNote::None);
     }
     if (IsUsable(modifier)) AddReplacing(collected, modifier);
   }
-  const auto removed =
-      std::erase_if(modifiers, [sourceId](const ProductionModifier& existing) { return existing.SourceId() == sourceId; });
+  const auto removed = std::erase_if(
+      modifiers, [sourceId](const ProductionModifier& existing) { return existing.SourceId() == sourceId; });
   modifiers.insert(modifiers.end(), collected.begin(), collected.end());
   if (removed > 0 || !collected.empty()) {
     ++revision;
@@ -67,8 +68,8 @@ void ModifierService::ReplaceSource(std::string_view sourceId, std::span<const P
 
 int32_t ModifierService::RemoveBySource(std::string_view sourceId) {
   if (sourceId.empty()) return 0;
-  const auto removed =
-      std::erase_if(modifiers, [sourceId](const ProductionModifier& existing) { return existing.SourceId() == sourceId; });
+  const auto removed = std::erase_if(
+      modifiers, [sourceId](const ProductionModifier& existing) { return existing.SourceId() == sourceId; });
   if (removed > 0) {
     ++revision;
     changed.Raise();
@@ -88,8 +89,8 @@ void ModifierService::RemoveBySource(std::string_view sourceId, ModifierTarget t
 }
 
 void ModifierService::PruneExpired(int64_t timestamp) {
-  const auto removed =
-      std::erase_if(modifiers, [timestamp](const ProductionModifier& existing) { return existing.EndTimestamp() <= timestamp; });
+  const auto removed = std::erase_if(
+      modifiers, [timestamp](const ProductionModifier& existing) { return existing.EndTimestamp() <= timestamp; });
   if (removed > 0) {
     ++revision;
     changed.Raise();

@@ -72,32 +72,81 @@ TEST_F(ModifierServiceTest, ValueCombinesSharesAndProducts) {
       {"no entries", {}, Production, "", {}, 1.0f},
       {"shares add, products multiply",
        {Entry("a", 1.10f, Production, Add), Entry("b", 1.20f, Production, Add), Entry("c", 1.5f, Production, Mul)},
-       Production, "", {}, 1.95f},
-      {"unit attack shares stop at 45 %", {Entry("a", 1.30f, Attack, Add), Entry("b", 1.25f, Attack, Add)}, Attack, "", {}, 1.45f},
+       Production,
+       "",
+       {},
+       1.95f},
+      {"unit attack shares stop at 45 %",
+       {Entry("a", 1.30f, Attack, Add), Entry("b", 1.25f, Attack, Add)},
+       Attack,
+       "",
+       {},
+       1.45f},
       {"capped attack still multiplies",
        {Entry("a", 1.30f, Attack, Add), Entry("b", 1.25f, Attack, Add), Entry("c", 1.1f, Attack, Mul)},
-       Attack, "", {}, 1.595f},
+       Attack,
+       "",
+       {},
+       1.595f},
       {"other targets have no cap",
        {Entry("a", 1.30f, ModifierTarget::UnitDefense, Add), Entry("b", 1.25f, ModifierTarget::UnitDefense, Add)},
-       ModifierTarget::UnitDefense, "", {}, 1.55f},
+       ModifierTarget::UnitDefense,
+       "",
+       {},
+       1.55f},
       {"additive zero takes everything", {Entry("a", 0.0f, Production, Add)}, Production, "", {}, 0.0f},
       {"penalties below zero read as zero",
-       {Entry("a", 0.2f, Production, Add), Entry("b", 0.5f, Production, Add)}, Production, "", {}, 0.0f},
+       {Entry("a", 0.2f, Production, Add), Entry("b", 0.5f, Production, Add)},
+       Production,
+       "",
+       {},
+       0.0f},
       {"negative multiplier reads as zero", {Entry("a", -2.0f, Production, Mul)}, Production, "", {}, 0.0f},
       {"other targets do not count", {Entry("a", 3.0f, ModifierTarget::ResearchSpeed, Mul)}, Production, "", {}, 1.0f},
       {"resource entry counts for its resource",
-       {Entry("a", 1.5f, Production, Mul, "Metal"), Entry("b", 1.2f, Production, Add)}, Production, "Metal", {}, 1.8f},
-      {"resource entry skips other resources", {Entry("a", 1.5f, Production, Mul, "Metal")}, Production, "Water", {}, 1.0f},
-      {"resource entry skips the all-resource read", {Entry("a", 1.5f, Production, Mul, "Metal")}, Production, "", {}, 1.0f},
+       {Entry("a", 1.5f, Production, Mul, "Metal"), Entry("b", 1.2f, Production, Add)},
+       Production,
+       "Metal",
+       {},
+       1.8f},
+      {"resource entry skips other resources",
+       {Entry("a", 1.5f, Production, Mul, "Metal")},
+       Production,
+       "Water",
+       {},
+       1.0f},
+      {"resource entry skips the all-resource read",
+       {Entry("a", 1.5f, Production, Mul, "Metal")},
+       Production,
+       "",
+       {},
+       1.0f},
       {"scoped entry skips the unscoped read", {Entry("a", 1.3f, Attack, Add, "", RaiderScope)}, Attack, "", {}, 1.0f},
       {"scoped entry counts for its units",
-       {Entry("a", 1.3f, Attack, Add, "", RaiderScope), Entry("b", 1.1f, Attack, Add)}, Attack, "", raider, 1.4f},
+       {Entry("a", 1.3f, Attack, Add, "", RaiderScope), Entry("b", 1.1f, Attack, Add)},
+       Attack,
+       "",
+       raider,
+       1.4f},
       {"scoped entry skips other units",
-       {Entry("a", 1.3f, Attack, Add, "", RaiderScope)}, Attack, "", ModifierQuery::Robot(3), 1.0f},
+       {Entry("a", 1.3f, Attack, Add, "", RaiderScope)},
+       Attack,
+       "",
+       ModifierQuery::Robot(3),
+       1.0f},
       {"the window counts at its start",
-       {Entry("a", 2.0f, Production, Mul, "", {}, 1000, 1100)}, Production, "", {}, 2.0f},
+       {Entry("a", 2.0f, Production, Mul, "", {}, 1000, 1100)},
+       Production,
+       "",
+       {},
+       2.0f},
       {"the window has not begun", {Entry("a", 2.0f, Production, Mul, "", {}, 1001, 1100)}, Production, "", {}, 1.0f},
-      {"the window ends before its end", {Entry("a", 2.0f, Production, Mul, "", {}, 0, 1000)}, Production, "", {}, 1.0f},
+      {"the window ends before its end",
+       {Entry("a", 2.0f, Production, Mul, "", {}, 0, 1000)},
+       Production,
+       "",
+       {},
+       1.0f},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +173,8 @@ TEST_F(ModifierServiceTest, AdditiveIsTheCappedShareNeverBelowZero) {
   EXPECT_FLOAT_EQ(service.GetAdditive(ModifierTarget::UnitAttack, Now()), 0.45f);
   EXPECT_EQ(service.GetAdditive(ModifierTarget::ResearchSpeed, Now()), 0.0f);
   EXPECT_EQ(service.GetAdditive(ModifierTarget::FourthResourceUnit, Now()), 0.0f);
-  EXPECT_FLOAT_EQ(service.GetAdditive(ModifierTarget::FourthResourceUnit, Now(), "Water", ModifierQuery::None()), 0.99f);
+  EXPECT_FLOAT_EQ(service.GetAdditive(ModifierTarget::FourthResourceUnit, Now(), "Water", ModifierQuery::None()),
+                  0.99f);
 }
 
 TEST_F(ModifierServiceTest, ColonyDefenceAddsBothSharesAndMultipliesBothProducts) {
@@ -170,8 +220,8 @@ TEST_F(ModifierServiceTest, ReplaceSourceSwapsInOneStep) {
       Entry("alliance:technology", 1.6f, ModifierTarget::UnitCargo, Add),  // collapses onto the first
   };
   service.ReplaceSource("alliance:technology", replacement);
-  EXPECT_EQ(Sources(), (std::vector<std::string>{"vip:ladder@1.20", "alliance:technology@1.50",
-                                                 "alliance:technology@1.60"}));
+  EXPECT_EQ(Sources(),
+            (std::vector<std::string>{"vip:ladder@1.20", "alliance:technology@1.50", "alliance:technology@1.60"}));
   EXPECT_EQ(changes, 1);
 }
 
@@ -214,8 +264,9 @@ TEST_F(ModifierServiceTest, NonFiniteMultipliersAreRefused) {
                     std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(bad);
     service.Add(Entry("overdrive", bad, ModifierTarget::ResourceProduction, Mul));
-    const std::vector<ProductionModifier> replacement{Entry("vip:ladder", bad, ModifierTarget::StorageCapacity, Add),
-                                                      Entry("vip:ladder", 1.5f, ModifierTarget::ResourceProduction, Mul)};
+    const std::vector<ProductionModifier> replacement{
+        Entry("vip:ladder", bad, ModifierTarget::StorageCapacity, Add),
+        Entry("vip:ladder", 1.5f, ModifierTarget::ResourceProduction, Mul)};
     service.ReplaceSource("vip:ladder", replacement);
     EXPECT_EQ(Sources(), (std::vector<std::string>{"vip:ladder@1.50"}));
     EXPECT_FLOAT_EQ(service.GetMultiplier(ModifierTarget::ResourceProduction, Now()), 1.5f);
@@ -280,12 +331,34 @@ TEST_F(ModifierServiceTest, EffectiveSecondsIntegratesWindowByWindow) {
       {"window inside", {Entry("a", 2.0f, Production, Mul, "", {}, 150, 250)}, 100, 300, "", 50.0 + 200.0 + 50.0},
       {"overlapping windows",
        {Entry("a", 2.0f, Production, Mul, "", {}, 150, 250), Entry("b", 1.5f, Production, Add, "", {}, 200, 400)},
-       100, 300, "", 50.0 + 100.0 + 50.0 * 3.0 + 50.0 * 1.5},
-      {"window starting before the span", {Entry("a", 2.0f, Production, Mul, "", {}, 0, 200)}, 100, 300, "", 200.0 + 100.0},
+       100,
+       300,
+       "",
+       50.0 + 100.0 + 50.0 * 3.0 + 50.0 * 1.5},
+      {"window starting before the span",
+       {Entry("a", 2.0f, Production, Mul, "", {}, 0, 200)},
+       100,
+       300,
+       "",
+       200.0 + 100.0},
       {"other resources' windows do not count",
-       {Entry("a", 2.0f, Production, Mul, "Water", {}, 150, 250)}, 100, 300, "Metal", 200.0},
-      {"own resource's window counts", {Entry("a", 2.0f, Production, Mul, "Metal", {}, 150, 250)}, 100, 300, "Metal", 300.0},
-      {"scoped windows never count", {Entry("a", 2.0f, Production, Mul, "", RaiderScope, 150, 250)}, 100, 300, "", 200.0},
+       {Entry("a", 2.0f, Production, Mul, "Water", {}, 150, 250)},
+       100,
+       300,
+       "Metal",
+       200.0},
+      {"own resource's window counts",
+       {Entry("a", 2.0f, Production, Mul, "Metal", {}, 150, 250)},
+       100,
+       300,
+       "Metal",
+       300.0},
+      {"scoped windows never count",
+       {Entry("a", 2.0f, Production, Mul, "", RaiderScope, 150, 250)},
+       100,
+       300,
+       "",
+       200.0},
   };
   for (const SecondsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,10 +422,12 @@ TEST_F(ModifierServiceTest, TheTimelineReadsAsTheServiceWhateverTheListDoes) {
       {"prune", [&] { service.PruneExpired(300); }, 300, 330},
       {"replace", [&] { service.ReplaceSource("vip", vipAgain); }, 330, 360},
       {"back in time", [] {}, 150, 200},
-      {"clear", [&] {
+      {"clear",
+       [&] {
          service.Clear();
          service.Add(Entry("f", 1.6f, Production, Mul, "Water", {}, 450, 520));
-       }, 200, 600},
+       },
+       200, 600},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.edit);

@@ -35,7 +35,8 @@ class ProductionBufferTest : public ::testing::Test {
     crystal = AddResource("EnergyCrystal", 4);
     plasma = AddResource("Plasma", 5);
     inventory = std::make_unique<ResourceInventory>(&database, &clock.Clock());
-    buffer = std::make_unique<ProductionBuffer>(*inventory, [this](const ResourceDefinition*) { return bufferCapacity; });
+    buffer =
+        std::make_unique<ProductionBuffer>(*inventory, [this](const ResourceDefinition*) { return bufferCapacity; });
   }
 
   const ResourceDefinition* AddResource(std::string id, int32_t order) {
@@ -147,10 +148,8 @@ TEST_F(ProductionBufferTest, StoreOverflowKeepsWhatFitsBelowTheCapacity) {
     double buffered;
   };
   const Case cases[] = {
-      {"partly fits", false, 100.0, 150.0, 50.0, 100.0},
-      {"fits", false, 100.0, 40.0, 0.0, 40.0},
-      {"negative", false, 100.0, -10.0, -10.0, 0.0},
-      {"unsupported", true, 100.0, 40.0, 40.0, 0.0},
+      {"partly fits", false, 100.0, 150.0, 50.0, 100.0}, {"fits", false, 100.0, 40.0, 0.0, 40.0},
+      {"negative", false, 100.0, -10.0, -10.0, 0.0},     {"unsupported", true, 100.0, 40.0, 40.0, 0.0},
       {"no capacity", false, 0.0, 40.0, 40.0, 0.0},
   };
   for (const Case& c : cases) {

@@ -62,8 +62,8 @@ bool UsableRate(double rate, const Core::ResourceDefinition& resource) {
 
 }  // namespace
 
-ProductionSystem::ProductionSystem(ResourceInventory* inventory, IProductionEnergy* energyGrid,
-                                   Core::GameClock* clock, int64_t lastProductionTimestamp)
+ProductionSystem::ProductionSystem(ResourceInventory* inventory, IProductionEnergy* energyGrid, Core::GameClock* clock,
+                                   int64_t lastProductionTimestamp)
     : inventory(Require(inventory, "inventory")),
       energyGrid(energyGrid != nullptr ? energyGrid : &neutralEnergy),
       clock(Require(clock, "clock")),
@@ -87,7 +87,9 @@ bool ProductionSystem::Unregister(IProductionSource* source) {
 
 bool ProductionSystem::ServerOwnsEconomy() const { return remoteAuthority && remoteAuthority(); }
 
-int64_t ProductionSystem::AbsenceThresholdSeconds() const { return std::max(offlineCapSeconds, MinimumTickSpanSeconds); }
+int64_t ProductionSystem::AbsenceThresholdSeconds() const {
+  return std::max(offlineCapSeconds, MinimumTickSpanSeconds);
+}
 
 void ProductionSystem::Tick() {
   if (ServerOwnsEconomy()) return;

@@ -37,8 +37,7 @@ constexpr int64_t T0 = 1'700'006'200;
 constexpr int64_t Midnight = 1'700'006'400;
 
 ProductionModifier Production(float multiplier, int64_t start, int64_t end, std::string resource = "",
-                              ModifierTarget target = ModifierTarget::ResourceProduction,
-                              std::string source = "test") {
+                              ModifierTarget target = ModifierTarget::ResourceProduction, std::string source = "test") {
   return ProductionModifier(std::move(source), multiplier, end, target, std::move(resource),
                             ModifierOperation::Multiplicative, {}, start);
 }
@@ -290,7 +289,10 @@ TEST_F(ProductionSystemTest, SpansAreCutWhereverARateCanChange) {
        false,
        1000,
        {{"Metal", 0, 100, 100.0}, {"Metal", 100, 700, 600.0}, {"Metal", 700, 1000, 300.0}}},
-      {"an end equal to the span's end does not split", {Production(2.0f, 0, T0 + 1000)}, false, 1000,
+      {"an end equal to the span's end does not split",
+       {Production(2.0f, 0, T0 + 1000)},
+       false,
+       1000,
        {{"Metal", 0, 1000, 2000.0}}},
       {"UTC midnight", {}, true, 1000, {{"Metal", 0, 200, 200.0}, {"Metal", 200, 1000, 800.0}}},
       {"midnight without the outside hook", {}, false, 500, {{"Metal", 0, 500, 500.0}}},
@@ -316,7 +318,8 @@ TEST_F(ProductionSystemTest, SpansAreCutWhereverARateCanChange) {
     EXPECT_DOUBLE_EQ(inventory->Get(metal) - before, total);
     EXPECT_EQ(production.LastProductionTimestamp(), T0 + c.seconds);
     // Entries that ended by then are gone.
-    for (const ProductionModifier& modifier : production.Modifiers()) EXPECT_GT(modifier.EndTimestamp(), T0 + c.seconds);
+    for (const ProductionModifier& modifier : production.Modifiers())
+      EXPECT_GT(modifier.EndTimestamp(), T0 + c.seconds);
   }
 }
 
@@ -324,18 +327,21 @@ TEST_F(ProductionSystemTest, BoundariesAreAnnouncedAroundEachWindowInOrder) {
   std::vector<std::string> trace;
   system->Register(&mine);
   system->AddModifier(Production(2.0f, 0, T0 + 400));
-  system->EconomyBoundaryReached().Subscribe(
-      [&](int64_t at) { trace.push_back("reached " + std::to_string(at - T0) + " metal " + std::to_string(int(inventory->Get(metal)))); });
-  system->ExternalBoundaryCompleted().Subscribe(
-      [&](int64_t at) { trace.push_back("completed " + std::to_string(at - T0) + " metal " + std::to_string(int(inventory->Get(metal)))); });
-  system->NominalProduction().Subscribe(
-      [&](const std::string&, int64_t from, int64_t, double) { trace.push_back("window from " + std::to_string(from - T0)); });
+  system->EconomyBoundaryReached().Subscribe([&](int64_t at) {
+    trace.push_back("reached " + std::to_string(at - T0) + " metal " + std::to_string(int(inventory->Get(metal))));
+  });
+  system->ExternalBoundaryCompleted().Subscribe([&](int64_t at) {
+    trace.push_back("completed " + std::to_string(at - T0) + " metal " + std::to_string(int(inventory->Get(metal))));
+  });
+  system->NominalProduction().Subscribe([&](const std::string&, int64_t from, int64_t, double) {
+    trace.push_back("window from " + std::to_string(from - T0));
+  });
 
   clock.Advance(1000);
   system->Tick();
-  EXPECT_EQ(trace, (std::vector<std::string>{"completed 0 metal 0", "reached 400 metal 0", "window from 0",
-                                             "completed 400 metal 800", "window from 400",
-                                             "completed 1000 metal 1400"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"completed 0 metal 0", "reached 400 metal 0", "window from 0",
+                                      "completed 400 metal 800", "window from 400", "completed 1000 metal 1400"}));
   // Each window's rates were read with the grid at its start, and the grid is back at now.
   EXPECT_EQ(energy->askedAt, (std::set<int64_t>{T0, T0 + 400}));
   EXPECT_EQ(energy->asOf, -1);
@@ -597,11 +603,8 @@ TEST_F(ProductionSystemTest, BufferCapacityIsTwoHoursOfBaseOutputRaisedUpToDoubl
   system->Register(&plain);
 
   const CapacityCase cases[] = {
-      {"no modifier", 0.0f, 200.0},
-      {"one and a half", 1.5f, 300.0},
-      {"a tenth more", 1.1f, 220.0},
-      {"three is clamped", 3.0f, 400.0},
-      {"below one counts as none", 0.5f, 200.0},
+      {"no modifier", 0.0f, 200.0},      {"one and a half", 1.5f, 300.0},           {"a tenth more", 1.1f, 220.0},
+      {"three is clamped", 3.0f, 400.0}, {"below one counts as none", 0.5f, 200.0},
   };
   for (const CapacityCase& c : cases) {
     SCOPED_TRACE(c.name);

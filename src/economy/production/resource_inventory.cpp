@@ -34,8 +34,7 @@ bool RefuseNonFinite(double amount, const char* operation, const std::string& re
 
 }  // namespace
 
-ResourceInventory::ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock)
-    : clock(clock) {
+ResourceInventory::ResourceInventory(const Core::GameDatabase* database, Core::GameClock* clock) : clock(clock) {
   if (database == nullptr) throw Engine::ArgumentNullError("database");
   if (clock == nullptr) throw Engine::ArgumentNullError("clock");
   const auto& resources = database->Resources();
@@ -171,9 +170,8 @@ ResourceInventory::MergedCost ResourceInventory::Merge(std::span<const Core::Res
 
 bool ResourceInventory::Covers(const MergedCost& merged) const {
   if (merged.unknown) return false;
-  return std::all_of(merged.totals.begin(), merged.totals.end(), [this](const auto& total) {
-    return total.second <= Available(slots[total.first].resource);
-  });
+  return std::all_of(merged.totals.begin(), merged.totals.end(),
+                     [this](const auto& total) { return total.second <= Available(slots[total.first].resource); });
 }
 
 bool ResourceInventory::CanAfford(std::span<const Core::ResourceAmount> costs) const {
@@ -223,7 +221,8 @@ void ResourceInventory::RecalculateCapacity(std::span<const Core::ResourceAmount
       tracked.slot.Capacity = capacity;
       capacityChanges.push_back(resource);
     }
-    const double limit = std::max({capacity, Ask(reservedAmount, resource->id), Ask(preservedOverflowFloor, resource->id)});
+    const double limit =
+        std::max({capacity, Ask(reservedAmount, resource->id), Ask(preservedOverflowFloor, resource->id)});
     if (tracked.slot.Amount > limit) {
       tracked.slot.Amount = limit;
       amountCuts.push_back(resource);
@@ -244,7 +243,8 @@ void ResourceInventory::LoadFromSnapshot(const Core::ResourceInventorySnapshot& 
   for (TrackedSlot& tracked : slots) {
     const auto saved = snapshot.Amounts.find(tracked.resource->id);
     const bool usable = saved != snapshot.Amounts.end() &&
-                        !RefuseNonFinite(saved->second, "LoadFromSnapshot", tracked.resource->id) && saved->second > 0.0;
+                        !RefuseNonFinite(saved->second, "LoadFromSnapshot", tracked.resource->id) &&
+                        saved->second > 0.0;
     const double amount = usable ? saved->second : 0.0;
     if (amount != tracked.slot.Amount) changed.push_back(tracked.resource);
     tracked.slot.Amount = amount;

@@ -35,8 +35,10 @@ class ResourceInventoryTest : public ::testing::Test {
     population = AddResource("Population", 4, 0.0, false);
     stranger.id = "Plasma";
     inventory = std::make_unique<ResourceInventory>(&database, &clock.Clock());
-    inventory->ResourceChanged().Subscribe([this](const ResourceDefinition* r) { events.push_back("amount:" + r->id); });
-    inventory->CapacityChanged().Subscribe([this](const ResourceDefinition* r) { events.push_back("capacity:" + r->id); });
+    inventory->ResourceChanged().Subscribe(
+        [this](const ResourceDefinition* r) { events.push_back("amount:" + r->id); });
+    inventory->CapacityChanged().Subscribe(
+        [this](const ResourceDefinition* r) { events.push_back("capacity:" + r->id); });
   }
 
   const ResourceDefinition* AddResource(std::string id, int32_t order, double capacity, bool storable = true) {
@@ -113,12 +115,9 @@ struct AddCase {
 
 TEST_F(ResourceInventoryTest, AddStoresUpToTheFreeCapacity) {
   const AddCase cases[] = {
-      {"partly fits", 90.0, 50.0, 40.0, 100.0, true},
-      {"fits", 10.0, 25.5, 0.0, 35.5, true},
-      {"full", 100.0, 50.0, 50.0, 100.0, false},
-      {"over capacity", 150.0, 5.0, 5.0, 150.0, false},
-      {"zero", 10.0, 0.0, 0.0, 10.0, false},
-      {"negative", 10.0, -5.0, 0.0, 10.0, false},
+      {"partly fits", 90.0, 50.0, 40.0, 100.0, true}, {"fits", 10.0, 25.5, 0.0, 35.5, true},
+      {"full", 100.0, 50.0, 50.0, 100.0, false},      {"over capacity", 150.0, 5.0, 5.0, 150.0, false},
+      {"zero", 10.0, 0.0, 0.0, 10.0, false},          {"negative", 10.0, -5.0, 0.0, 10.0, false},
       {"not a number", 10.0, NaN, 0.0, 10.0, false},
   };
   for (const AddCase& c : cases) {
@@ -133,8 +132,9 @@ TEST_F(ResourceInventoryTest, AddStoresUpToTheFreeCapacity) {
 
 TEST_F(ResourceInventoryTest, AddReportsWrongInputs) {
   EXPECT_EQ(inventory->Add(metal, -5.0), 0.0);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "[ResourceInventory] Add called with a negative amount (-5) for 'Metal'. "
-                                         "Ignored \u2014 removals must go through TrySpend so they stay atomic."),
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "[ResourceInventory] Add called with a negative amount (-5) for 'Metal'. "
+                      "Ignored \u2014 removals must go through TrySpend so they stay atomic."),
             1);
 
   EXPECT_EQ(inventory->Add(nullptr, 12.0), 12.0);
@@ -252,17 +252,17 @@ TEST_F(ResourceInventoryTest, CostProblemsAreReported) {
   Stock(metal, 60.0);
   EXPECT_FALSE(inventory->CanAfford(std::vector<ResourceAmount>{{metal, 1.0}, {nullptr, 2.0}, {&stranger, 1.0}}));
   EXPECT_EQ(log.Count(LogLevel::Warning, "[ResourceInventory] Cost entry 1 has no resource assigned. Ignored."), 1);
-  EXPECT_EQ(log.Count(LogLevel::Error, "[ResourceInventory] Cost names 'Plasma', which is not in the GameDatabase. "
-                                       "Treating the whole cost as unaffordable."),
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "[ResourceInventory] Cost names 'Plasma', which is not in the GameDatabase. "
+                      "Treating the whole cost as unaffordable."),
             1);
 }
 
 TEST_F(ResourceInventoryTest, PaymentRaisesOneEventPerResourceAfterEveryAmountIsWritten) {
   inventory->LoadFromSnapshot(Core::ResourceInventorySnapshot({{"Metal", 60.0}, {"Water", 500.0}}));
   std::vector<std::pair<double, double>> seen;
-  inventory->ResourceChanged().Subscribe([&](const ResourceDefinition*) {
-    seen.emplace_back(inventory->Get(water), inventory->Get(metal));
-  });
+  inventory->ResourceChanged().Subscribe(
+      [&](const ResourceDefinition*) { seen.emplace_back(inventory->Get(water), inventory->Get(metal)); });
   events.clear();
   EXPECT_TRUE(inventory->TrySpend(std::vector<ResourceAmount>{{water, 100.0}, {metal, 20.0}, {water, 50.0}}));
   EXPECT_EQ(inventory->Get(water), 350.0);
@@ -329,8 +329,8 @@ struct CapacityCase {
 
 TEST_F(ResourceInventoryTest, CapacityIsBasePlusBonusesTimesTheMultiplier) {
   // Metal bonuses 50 + 25; the rest must be ignored.
-  const std::vector<ResourceAmount> bonuses{
-      {metal, 50.0}, {nullptr, 999.0}, {metal, -40.0}, {metal, NaN}, {&stranger, 70.0}, {metal, 25.0}, {water, 0.0}};
+  const std::vector<ResourceAmount> bonuses{{metal, 50.0},     {nullptr, 999.0}, {metal, -40.0}, {metal, NaN},
+                                            {&stranger, 70.0}, {metal, 25.0},    {water, 0.0}};
   const CapacityCase cases[] = {
       {"one", 1.0f, 175.0},
       {"double", 2.0f, 350.0},
@@ -366,8 +366,9 @@ TEST_F(ResourceInventoryTest, SnapshotHoldsEveryResourceAndLoadsWithoutCapacityL
   EXPECT_EQ(inventory->Get(metal), 12.5);
   // Only the changed slot is announced.
   EXPECT_EQ(events, std::vector<std::string>{"amount:Water"});
-  EXPECT_EQ(log.Count(LogLevel::Warning, "[ResourceInventory] Save holds 9 of unknown resource 'Plasma'. "
-                                         "Skipped \u2014 the resource was most likely removed from the game."),
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "[ResourceInventory] Save holds 9 of unknown resource 'Plasma'. "
+                      "Skipped \u2014 the resource was most likely removed from the game."),
             1);
 
   // A missing id empties its slot.

@@ -62,16 +62,14 @@ std::string ResearchJob::EventKey() const {
 size_t ResearchManager::ResearchEffectKeyHash::operator()(const ResearchEffectKey& key) const {
   const int32_t resourceHash =
       key.ResourceId.empty() ? 0 : static_cast<int32_t>(std::hash<std::string>{}(key.ResourceId));
-  const uint32_t mixed =
-      static_cast<uint32_t>((resourceHash ^ (static_cast<int32_t>(key.Target) * 397))) * 397u;
+  const uint32_t mixed = static_cast<uint32_t>((resourceHash ^ (static_cast<int32_t>(key.Target) * 397))) * 397u;
   return static_cast<size_t>(static_cast<uint32_t>(key.Scope.ScopeHash()) ^ mixed);
 }
 
 ResearchManager::ResearchManager(const Core::GameDatabase* database, Core::GameClock* clock,
                                  ResourceInventory* inventory, ProductionSystem* productionSystem,
                                  const BuildingManager* buildings)
-    : database(database), clock(clock), inventory(inventory), productionSystem(productionSystem),
-      buildings(buildings) {
+    : database(database), clock(clock), inventory(inventory), productionSystem(productionSystem), buildings(buildings) {
   if (!database) throw Engine::ArgumentNullError("database");
   if (!clock) throw Engine::ArgumentNullError("clock");
   if (!inventory) throw Engine::ArgumentNullError("inventory");
@@ -155,8 +153,8 @@ ResearchManager::EffectList ResearchManager::AccumulatedEffects(const ResearchDe
     AddLevels(previous, StoredLevel(previous), earned);
     // A migrated player keeps at least what the old definition had given.
     for (const auto& entry : earned) {
-      auto existing = std::find_if(effects.begin(), effects.end(),
-                                   [&](const auto& mine) { return mine.first == entry.first; });
+      auto existing =
+          std::find_if(effects.begin(), effects.end(), [&](const auto& mine) { return mine.first == entry.first; });
       if (existing == effects.end())
         effects.emplace_back(entry.first, std::max(0.0f, entry.second));
       else
@@ -302,8 +300,8 @@ int32_t ResearchManager::HighestBuildingLevel(std::string_view buildingId) const
 // The start check.
 
 std::vector<Core::ResourceAmount> ResearchManager::QuotedCost(std::span<const Core::ResourceAmount> basis) const {
-  const float share = productionSystem->ModifierService().GetAdditive(Core::ModifierTarget::ResearchCostSaving,
-                                                                       clock->Now());
+  const float share =
+      productionSystem->ModifierService().GetAdditive(Core::ModifierTarget::ResearchCostSaving, clock->Now());
   // The share is a float: 0.03f read as a double would quote 1,000 as 971.
   double saving = std::clamp(static_cast<double>(share), 0.0, static_cast<double>(MaxCostSaving));
   saving = std::round(saving * 1e6) / 1e6;
@@ -388,10 +386,11 @@ std::vector<ResearchManager::Requirement> ResearchManager::Requirements(const Re
     const Core::BuildingDefinition* building = database->GetBuilding(research->requiredBuildingId);
     const std::string name = building ? building->DisplayName() : research->requiredBuildingId;
     const int32_t have = HighestBuildingLevel(research->requiredBuildingId);
-    requirements.push_back(
-        {fmt::format("{0} {1}/{2}", name, have, research->requiredBuildingLevel), have >= research->requiredBuildingLevel});
+    requirements.push_back({fmt::format("{0} {1}/{2}", name, have, research->requiredBuildingLevel),
+                            have >= research->requiredBuildingLevel});
   }
-  for (const ResearchGateGroup& group : research->gateGroups) requirements.push_back({GroupText(group), GroupMet(group)});
+  for (const ResearchGateGroup& group : research->gateGroups)
+    requirements.push_back({GroupText(group), GroupMet(group)});
   if (data)
     for (const ResearchGateGroup& group : data->gateGroups) requirements.push_back({GroupText(group), GroupMet(group)});
   for (const ResearchPrerequisite& prerequisite : research->prerequisites) {
@@ -451,9 +450,9 @@ bool ResearchManager::TryStartResearch(const ResearchDefinition* research) {
   ResearchJob& job = *MutableFreeJob();
   job.Research = research;
   job.TargetLevel = target;
-  job.Countdown = Core::Countdown::StartingNow(
-      clock,
-      productionSystem->ModifierService().ScaleDuration(level.durationSeconds, Core::ModifierTarget::ResearchSpeed, now));
+  job.Countdown =
+      Core::Countdown::StartingNow(clock, productionSystem->ModifierService().ScaleDuration(
+                                              level.durationSeconds, Core::ModifierTarget::ResearchSpeed, now));
   job.Commitment = EnergyCommitmentTables::ForResearch(
       std::max(research->requiredResearchCenterLevel, level.requiredResearchCenterLevel));
   job.Stalled = false;
@@ -542,8 +541,7 @@ void ResearchManager::RescaleRemainingResearch(int64_t timestamp, double previou
   if (previous == next || !(previous > 0) || !(next > 0) || !std::isfinite(previous) || !std::isfinite(next)) return;
   for (ResearchJob& job : jobs) {
     if (!job.Active() || job.Countdown.EndTimestamp() <= timestamp) continue;
-    const double remaining =
-        std::ceil(previous * static_cast<double>(job.Countdown.EndTimestamp() - timestamp) / next);
+    const double remaining = std::ceil(previous * static_cast<double>(job.Countdown.EndTimestamp() - timestamp) / next);
     const double limit = static_cast<double>(MaxTimestamp - timestamp);
     const int64_t scaled = remaining >= limit ? MaxTimestamp - timestamp : static_cast<int64_t>(remaining);
     job.Countdown = Core::Countdown(job.Countdown.StartTimestamp(), timestamp + scaled);
@@ -611,9 +609,10 @@ void ResearchManager::LoadFromSnapshot(const Core::ResearchSaveData* snapshot, s
     // Levels loops run up to the stored level, so a damaged one would stall the game.
     const int32_t clamped = std::clamp(level, 0, research->MaxLevel());
     if (clamped != level) {
-      Engine::Log::Warning(fmt::format("[ResearchManager] Save holds level {0} of research '{1}', outside 0..{2}. "
-                                       "It reads {3}.",
-                                       level, id, research->MaxLevel(), clamped));
+      Engine::Log::Warning(
+          fmt::format("[ResearchManager] Save holds level {0} of research '{1}', outside 0..{2}. "
+                      "It reads {3}.",
+                      level, id, research->MaxLevel(), clamped));
     }
     completedLevels[id] = clamped;
   }

@@ -86,9 +86,8 @@ class ResearchManagerTest : public ::testing::Test {
     return count;
   }
   void Saving(float share) {
-    production.AddModifier(Core::ProductionModifier::Permanent("test:saving", 1.0f + share,
-                                                               ModifierTarget::ResearchCostSaving, "",
-                                                               Core::ModifierOperation::Additive));
+    production.AddModifier(Core::ProductionModifier::Permanent(
+        "test:saving", 1.0f + share, ModifierTarget::ResearchCostSaving, "", Core::ModifierOperation::Additive));
   }
   static EnergyDistributionResult Granting(double research) {
     return EnergyDistributionResult(research, 1e9, 1.0, {{"research", research}, {"research:2", research}}, {}, 0);
@@ -242,8 +241,7 @@ TEST_F(ResearchManagerTest, QuotesRoundUpAfterASavingOfAtMostThreePercent) {
     double amount;
     double quoted;
   };
-  const Case cases[] = {{0.0f, 1000, 1000}, {0.03f, 1000, 970}, {0.03f, 1, 1},
-                        {0.05f, 1000, 970}, {0.01f, 999, 990}};
+  const Case cases[] = {{0.0f, 1000, 1000}, {0.03f, 1000, 970}, {0.03f, 1, 1}, {0.05f, 1000, 970}, {0.01f, 999, 990}};
   for (const Case& step : cases) {
     production.ModifierService().RemoveBySource("test:saving");
     if (step.saving > 0) Saving(step.saving);
@@ -446,7 +444,7 @@ TEST_F(ResearchManagerTest, RequirementTextsListCentreBuildingGatesAndPrerequisi
     met.push_back(requirement.Met);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Araştırma Merkezi 10/12", "MetalMine 21/21",
-                                              "En az 1: R2_A adı 2/2 / R2_B 0/3", "Eksik tanım 0/1", "R2_A adı 2/1"}));
+                                             "En az 1: R2_A adı 2/2 / R2_B 0/3", "Eksik tanım 0/1", "R2_A adı 2/1"}));
   EXPECT_EQ(met, (std::vector<bool>{false, true, true, false, true}));
 }
 
@@ -508,8 +506,9 @@ TEST_F(ResearchManagerTest, DamagedSnapshotsLoadSafely) {
   EXPECT_EQ(research.GetLevel(&mining), 5);
   EXPECT_EQ(research.CompletedLevels().count("R2_Gone"), 0u);
   EXPECT_EQ(research.CompletedLevels().at("R2_Other"), 0);
-  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "[ResearchManager] Save holds unknown research 'R2_Gone'. Skipped."),
-            warnings.end());
+  EXPECT_NE(
+      std::find(warnings.begin(), warnings.end(), "[ResearchManager] Save holds unknown research 'R2_Gone'. Skipped."),
+      warnings.end());
   EXPECT_EQ(warnings.size(), 3u);
   EXPECT_TRUE(research.Jobs()[0].Active());
   EXPECT_FALSE(research.Jobs()[1].Active());

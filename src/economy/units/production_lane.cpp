@@ -94,9 +94,8 @@ void ProductionLane::Restore(const Core::ProductionLaneSaveData& record) {
     jobId = "legacy:" + laneId + ":" + std::to_string(startedAt);
   else
     jobId.clear();
-  scheduledSeconds = record.ScheduledSeconds >= 1
-                         ? record.ScheduledSeconds
-                         : std::max<int64_t>(1, Engine::SaturatingSub(completesAt, startedAt));
+  scheduledSeconds = record.ScheduledSeconds >= 1 ? record.ScheduledSeconds
+                                                  : std::max<int64_t>(1, Engine::SaturatingSub(completesAt, startedAt));
 }
 
 Core::ProductionLaneSaveData ProductionLane::ToSnapshot() const {

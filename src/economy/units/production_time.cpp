@@ -29,8 +29,7 @@ double ProductionTime::TotalSeconds(int32_t count, int32_t batchCapacity, double
 }
 
 double ProductionTime::WarshipSeconds208(int32_t count, int32_t batchCapacity, int32_t tier) {
-  if (tier < 1 || tier > 10)
-    throw Engine::ArgumentOutOfRangeError("tier", "A warship tier must lie between 1 and 10.");
+  if (tier < 1 || tier > 10) throw Engine::ArgumentOutOfRangeError("tier", "A warship tier must lie between 1 and 10.");
   if (tier >= 6) return TotalSeconds(count, batchCapacity, ShipyardBaseSeconds, Exponent);
   const double m = std::max(0.0, (tier - 2) * 0.25);
   const double base = std::pow(15.0, 1.0 - m) * std::pow(ShipyardBaseSeconds, m);

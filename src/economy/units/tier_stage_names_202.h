@@ -13,8 +13,8 @@ namespace QuarnHalvane::Economy {
 class TierStageNames202 {
  public:
   static constexpr std::array<const char*, 3> protocolNames{"Temel", "Gelişmiş", "Üstün"};
-  static constexpr std::array<const char*, 7> storeNames{"Başlangıç", "Destek",    "Gelişim",       "Uzmanlık",
-                                                         "Üstünlük",  "Zirve",     "Büyük Etkinlik"};
+  static constexpr std::array<const char*, 7> storeNames{"Başlangıç", "Destek", "Gelişim",       "Uzmanlık",
+                                                         "Üstünlük",  "Zirve",  "Büyük Etkinlik"};
   static constexpr std::array<const char*, 7> roman{"I", "II", "III", "IV", "V", "VI", "VII"};
 
   // "<protocol> <name> · <roman>" for tiers 1 to 3; the name unchanged for any other tier.

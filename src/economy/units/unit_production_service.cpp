@@ -18,8 +18,8 @@
 #include "economy/energy/energy_commitment_tables.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/production/modifier_service.h"
-#include "economy/units/production_time.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/units/production_time.h"
 #include "economy/units/unit_producer.h"
 #include "economy/wallet/vip_progression.h"
 #include "engine/core/argument_error.h"
@@ -46,8 +46,8 @@ struct LaneSpec {
 };
 
 constexpr LaneSpec LaneSpecs[] = {
-    {UnitProducer::SpaceShipyard, "Raider"}, {UnitProducer::SpaceShipyard, "Guardian"},
-    {UnitProducer::SpaceShipyard, "Warship"}, {UnitProducer::RobotFoundry, "Robot"},
+    {UnitProducer::SpaceShipyard, "Raider"},      {UnitProducer::SpaceShipyard, "Guardian"},
+    {UnitProducer::SpaceShipyard, "Warship"},     {UnitProducer::RobotFoundry, "Robot"},
     {UnitProducer::CivilianShipyard, "Civilian"},
 };
 
@@ -147,7 +147,7 @@ int32_t UnitProductionService::RepairCapacity(std::string_view unitId) const {
 }
 
 std::vector<Core::ResourceAmount> UnitProductionService::ProductionCost(std::string_view unitId, int32_t tier,
-                                                                       int32_t quantity) const {
+                                                                        int32_t quantity) const {
   std::vector<Core::ResourceAmount> cost;
   const UnitDefinition* unit = database->GetUnit(unitId);
   if (quantity < 1 || unit == nullptr) return cost;
@@ -159,7 +159,7 @@ std::vector<Core::ResourceAmount> UnitProductionService::ProductionCost(std::str
 }
 
 std::vector<Core::ResourceAmount> UnitProductionService::RepairCost(std::string_view unitId, int32_t tier,
-                                                                   int32_t quantity) const {
+                                                                    int32_t quantity) const {
   std::vector<Core::ResourceAmount> cost = ProductionCost(unitId, tier, quantity);
   for (Core::ResourceAmount& entry : cost)
     entry.amount = Engine::RoundHalfAwayFromZero(entry.amount * ProductionTime::RepairRatio);
@@ -191,10 +191,9 @@ int32_t UnitProductionService::VipLevelNow() const { return vipLevel ? vipLevel(
 int64_t UnitProductionService::ProductionSeconds(std::string_view unitId, int32_t quantity, int32_t tier) const {
   if (quantity < 1 || database->GetUnit(unitId) == nullptr) return 0;
   const double nominal = NominalSeconds208(unitId, quantity, tier, false);
-  const double speed =
-      modifiers ? std::max(0.0, static_cast<double>(modifiers->GetAdditive(Core::ModifierTarget::UnitProductionSpeed,
-                                                                             clock->Now())))
-                : 0.0;
+  const double speed = modifiers ? std::max(0.0, static_cast<double>(modifiers->GetAdditive(
+                                                     Core::ModifierTarget::UnitProductionSpeed, clock->Now())))
+                                 : 0.0;
   const double vip = VipProgression::Training(VipLevelNow()) / 100.0;
   return WholeSeconds(nominal / (1.0 + speed + vip));
 }
@@ -207,7 +206,7 @@ int64_t UnitProductionService::RepairSeconds(std::string_view unitId, int32_t qu
   if (!unit->IsRobot()) {
     const double share =
         modifiers ? static_cast<double>(modifiers->GetAdditive(Core::ModifierTarget::RepairSpeed, clock->Now(), {},
-                                                                Core::ModifierQuery::Ship(unit->shipClass, 0)))
+                                                               Core::ModifierQuery::Ship(unit->shipClass, 0)))
                   : 0.0;
     divisor = 1.0 + std::max(0.0, Engine::RoundHalfToEven(share, 6)) + VipProgression::Repair(VipLevelNow()) / 100.0;
   }
@@ -263,9 +262,9 @@ UnitProductionResult UnitProductionService::CanStartRepair(std::string_view unit
 }
 
 void UnitProductionService::PriceEnergy(ProductionLane& lane, const UnitDefinition& unit, int32_t batch) {
-  const double commitment = std::max(0.0, EnergyCommitmentTables::ForUnitJob(unit.unitFamily, unit.shipClass,
-                                                                             lane.Kind(), lane.Tier(),
-                                                                             lane.Quantity(), batch));
+  const double commitment =
+      std::max(0.0, EnergyCommitmentTables::ForUnitJob(unit.unitFamily, unit.shipClass, lane.Kind(), lane.Tier(),
+                                                       lane.Quantity(), batch));
   lane.CommitEnergy(commitment, std::max(0, batch));
   // The start does not wait for room: an unpowered job simply stalls.
   if (automation) automation->TryMakeRoom(lane.LaneId(), lane.LaneId(), lane.EnergyCommitment());
@@ -306,14 +305,14 @@ UnitProductionResult UnitProductionService::TryStartRepair(std::string_view unit
 
 UnitProductionResult UnitProductionService::TryCollect(const ProductionLane* target) {
   ProductionLane* lane = MutableLane(target);
-  if (lane == nullptr || (lane->ServerOwned() && !serverAuthority) || !lane->AwaitsCollection() ||
-      lane->Quantity() < 1)
+  if (lane == nullptr || (lane->ServerOwned() && !serverAuthority) || !lane->AwaitsCollection() || lane->Quantity() < 1)
     return Result::NothingToCollect;
   Core::UnitInventoryEntry& entry = EntryOrNew(lane->UnitId(), lane->Tier());
   if (entry.ReadyCount > MaxCount - lane->Quantity()) {
-    Engine::Log::Warning(fmt::format("[UnitProduction] Collecting {0} x {1} would pass the stock's limit of {2}; "
-                                     "the lane keeps them.",
-                                     lane->Quantity(), lane->UnitId(), MaxCount));
+    Engine::Log::Warning(
+        fmt::format("[UnitProduction] Collecting {0} x {1} would pass the stock's limit of {2}; "
+                    "the lane keeps them.",
+                    lane->Quantity(), lane->UnitId(), MaxCount));
     return Result::NothingToCollect;
   }
   entry.ReadyCount += lane->Quantity();
@@ -371,13 +370,13 @@ bool UnitProductionService::SettleEnergyUpTo(int64_t timestamp) {
       grid->BeginQueries();
       for (size_t i = 0; i < lanes.size(); ++i)
         coveredNow[i] = TakesPart(lanes[i]) && !lanes[i].PlayerPaused() &&
-                     grid->Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
+                        grid->Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
       grid->EndQueries();
     } else {
       const EnergyDistributionResult result = energy();
       for (size_t i = 0; i < lanes.size(); ++i)
         coveredNow[i] = TakesPart(lanes[i]) && !lanes[i].PlayerPaused() &&
-                     result.Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
+                        result.Covers(lanes[i].LaneId(), lanes[i].EnergyCommitment());
     }
     int64_t next = timestamp;
     for (size_t i = 0; i < lanes.size(); ++i) {
@@ -477,8 +476,8 @@ EnergyCutOrder UnitProductionService::CutOrderFor(const ProductionLane& lane) co
 int32_t UnitProductionService::NormalisedTier(int32_t tier, std::string_view laneId) const {
   const int32_t clamped = std::clamp(tier, 1, Core::UnitDefinition::MaxTier);
   if (clamped != tier)
-    Engine::Log::Warning(fmt::format("[UnitProduction] Lane '{0}' has tier {1}; it reads as tier {2}.", laneId, tier,
-                                     clamped));
+    Engine::Log::Warning(
+        fmt::format("[UnitProduction] Lane '{0}' has tier {1}; it reads as tier {2}.", laneId, tier, clamped));
   return clamped;
 }
 
@@ -605,8 +604,8 @@ Core::UnitInventoryEntry& UnitProductionService::EntryOrNew(std::string_view uni
 
 void UnitProductionService::AddClamped(int32_t& count, int32_t add, std::string_view unitId, const char* what) {
   if (count > MaxCount - add) {
-    Engine::Log::Warning(fmt::format("[UnitProduction] {0} count of {1} would pass {2}; it stops there.", what,
-                                     unitId, MaxCount));
+    Engine::Log::Warning(
+        fmt::format("[UnitProduction] {0} count of {1} would pass {2}; it stops there.", what, unitId, MaxCount));
     count = MaxCount;
     return;
   }

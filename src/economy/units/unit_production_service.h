@@ -13,10 +13,10 @@
 #include "core/resource_amount.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/unit_production_save_data.h"
-#include "economy/production/energy_cut_order.h"
 #include "economy/energy/energy_distribution.h"
-#include "economy/units/production_lane.h"
+#include "economy/production/energy_cut_order.h"
 #include "economy/production/production_source.h"
+#include "economy/units/production_lane.h"
 #include "engine/core/event.h"
 
 namespace QuarnHalvane::Core {
@@ -69,9 +69,9 @@ class UnitProductionService final : public ISettleParticipant {
 
   // Throws Engine::ArgumentNullError naming the first null one of "clock", "database",
   // "inventory" and "buildings". Modifiers and the hook may be absent. None is owned.
-  UnitProductionService(const Core::GameClock* clock, const Core::GameDatabase* database,
-                        ResourceInventory* inventory, const BuildingManager* buildings,
-                        const ModifierService* modifiers = nullptr, T10StageHook t10Stage = {});
+  UnitProductionService(const Core::GameClock* clock, const Core::GameDatabase* database, ResourceInventory* inventory,
+                        const BuildingManager* buildings, const ModifierService* modifiers = nullptr,
+                        T10StageHook t10Stage = {});
   UnitProductionService(const UnitProductionService&) = delete;
   UnitProductionService& operator=(const UnitProductionService&) = delete;
 

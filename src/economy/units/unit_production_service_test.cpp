@@ -33,8 +33,8 @@ class UnitProductionTest : public ::testing::Test, protected LaneColony {
  protected:
   UnitProductionService& Service() { return *service; }
   void AddSpeed(Core::ModifierTarget target, float share, Core::ModifierScope scope = Core::ModifierScope::None()) {
-    production.ModifierService().Add(Core::ProductionModifier("test", 1.0f + share, Core::ProductionModifier::Never, target,
-                                                              "", Core::ModifierOperation::Additive, scope, 0));
+    production.ModifierService().Add(Core::ProductionModifier("test", 1.0f + share, Core::ProductionModifier::Never,
+                                                              target, "", Core::ModifierOperation::Additive, scope, 0));
   }
 };
 
@@ -67,10 +67,10 @@ TEST_F(UnitProductionTest, ConstructionNamesTheFirstMissingCollaborator) {
 
 TEST_F(UnitProductionTest, TenLanesInTheirOrderAndEachUnitsLane) {
   const char* expected[] = {
-      "SpaceShipyard:Raider:Production", "SpaceShipyard:Guardian:Production", "SpaceShipyard:Warship:Production",
-      "RobotFoundry:Robot:Production",   "CivilianShipyard:Civilian:Production",
-      "SpaceShipyard:Raider:Repair",     "SpaceShipyard:Guardian:Repair",     "SpaceShipyard:Warship:Repair",
-      "RobotFoundry:Robot:Repair",       "CivilianShipyard:Civilian:Repair",
+      "SpaceShipyard:Raider:Production",  "SpaceShipyard:Guardian:Production",    "SpaceShipyard:Warship:Production",
+      "RobotFoundry:Robot:Production",    "CivilianShipyard:Civilian:Production", "SpaceShipyard:Raider:Repair",
+      "SpaceShipyard:Guardian:Repair",    "SpaceShipyard:Warship:Repair",         "RobotFoundry:Robot:Repair",
+      "CivilianShipyard:Civilian:Repair",
   };
   ASSERT_EQ(Service().Lanes().size(), 10u);
   for (size_t i = 0; i < 10; ++i) {
@@ -201,7 +201,8 @@ TEST_F(UnitProductionTest, DurationsWithSpeedSharesAndVipLevels) {
   EXPECT_EQ(Service().NominalSeconds208("Unit_Raider", 0, 6, false), 0);
 
   AddSpeed(Core::ModifierTarget::UnitProductionSpeed, 0.25f);
-  AddSpeed(Core::ModifierTarget::RepairSpeed, 0.5f, Core::ModifierScope{Core::UnitFamily::Ship, Core::ShipClass::Raider});
+  AddSpeed(Core::ModifierTarget::RepairSpeed, 0.5f,
+           Core::ModifierScope{Core::UnitFamily::Ship, Core::ShipClass::Raider});
   struct Case {
     int32_t vip;
     double training, repair;
@@ -241,10 +242,9 @@ TEST_F(UnitProductionTest, StartingPaysRecordsTheJobAndPricesItsEnergy) {
   EXPECT_EQ(lane.ProductionCurve208(), 1);
   EXPECT_DOUBLE_EQ(lane.NominalSeconds208(), ProductionTime::WarshipSeconds208(100, 400, 2));
   EXPECT_EQ(lane.BatchCapacity(), 400);
-  EXPECT_DOUBLE_EQ(lane.EnergyCommitment(), EnergyCommitmentTables::ForUnitJob(Core::UnitFamily::Ship,
-                                                                              Core::ShipClass::Raider,
-                                                                              ProductionLaneKind::Production, 2,
-                                                                              100, 400));
+  EXPECT_DOUBLE_EQ(lane.EnergyCommitment(),
+                   EnergyCommitmentTables::ForUnitJob(Core::UnitFamily::Ship, Core::ShipClass::Raider,
+                                                      ProductionLaneKind::Production, 2, 100, 400));
   EXPECT_EQ(changes, 1);
   const auto jobs = Service().EnergyJobs();
   ASSERT_EQ(jobs.size(), 1u);
@@ -464,10 +464,12 @@ TEST_F(UnitProductionTest, LoadingRestoresLanesAndMendsBadRows) {
   EXPECT_TRUE(Lane(RobotLane).IsEmpty());
   EXPECT_EQ(fleet.ReadyOf("Unit_Raider", 2), 7 + 11);
   EXPECT_EQ(fleet.DamagedOf("Unit_Raider", 2), 3);
-  EXPECT_TRUE(log.Contains("[UnitProduction] Unknown lane 'Old:Lane:Production'; returning 7 x Unit_Raider to the "
-                           "inventory."));
-  EXPECT_TRUE(log.Contains("[UnitProduction] Unknown lane 'SpaceShipyard:Raider:Production'; returning 11 x "
-                           "Unit_Raider to the inventory."));
+  EXPECT_TRUE(
+      log.Contains("[UnitProduction] Unknown lane 'Old:Lane:Production'; returning 7 x Unit_Raider to the "
+                   "inventory."));
+  EXPECT_TRUE(
+      log.Contains("[UnitProduction] Unknown lane 'SpaceShipyard:Raider:Production'; returning 11 x "
+                   "Unit_Raider to the inventory."));
   EXPECT_EQ(Service().EnergySettledAt(), LaneStart - 50);
 
   // The snapshot holds the lanes in use, in lane order, and loads back the same.

@@ -82,8 +82,8 @@ TEST(DiamondWalletTest, LoadingAndStartingNew) {
     int64_t expected;
     int warnings;
   };
-  for (const Case& c : {Case{"saved", true, 1'234, 1'234, 0}, Case{"negative", true, -50, 0, 1},
-                        Case{"missing", false, 0, 0, 0}}) {
+  for (const Case& c :
+       {Case{"saved", true, 1'234, 1'234, 0}, Case{"negative", true, -50, 0, 1}, Case{"missing", false, 0, 0, 0}}) {
     SCOPED_TRACE(c.name);
     DiamondWallet wallet(77);
     int changes = 0;

@@ -85,8 +85,8 @@ TEST_F(FluxServiceTest, PayingAcrossFiveHundredRestartsTheRegenerationClock) {
   };
   const int64_t earlier = Noon - 100;
   const Case cases[] = {
-      {505, 10, true, 495, Noon, 1},      {300, 10, true, 290, earlier, 1}, {500, 10, true, 490, Noon, 1},
-      {9, 10, false, 9, earlier, 0},      {0, 0, true, 0, earlier, 0},      {7, -5, true, 7, earlier, 0},
+      {505, 10, true, 495, Noon, 1}, {300, 10, true, 290, earlier, 1}, {500, 10, true, 490, Noon, 1},
+      {9, 10, false, 9, earlier, 0}, {0, 0, true, 0, earlier, 0},      {7, -5, true, 7, earlier, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.current << " pays " << c.cost);

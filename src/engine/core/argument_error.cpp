@@ -6,9 +6,12 @@ namespace {
 std::string Describe(const std::string& paramName, const std::string& message, ParamNameNote note) {
   if (paramName.empty()) return message;
   switch (note) {
-    case ParamNameNote::Parameter: return message + " (Parameter '" + paramName + "')";
-    case ParamNameNote::Bare: return message + " (" + paramName + ")";
-    case ParamNameNote::None: break;
+    case ParamNameNote::Parameter:
+      return message + " (Parameter '" + paramName + "')";
+    case ParamNameNote::Bare:
+      return message + " (" + paramName + ")";
+    case ParamNameNote::None:
+      break;
   }
   return message;
 }

@@ -1,7 +1,7 @@
 #include "engine/core/behaviour.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"

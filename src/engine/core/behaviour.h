@@ -41,8 +41,7 @@ class Behaviour : public Component {
   // the frame's timer step; at most once per frame (a long frame skips missed periods, the
   // timer keeps its phase). Never fires in the frame it was started. Refused (false, logged)
   // for a period that is not above 0 or a negative or non-finite delay.
-  bool InvokeRepeating(std::string name, double firstDelaySeconds, double periodSeconds,
-                       std::function<void()> action);
+  bool InvokeRepeating(std::string name, double firstDelaySeconds, double periodSeconds, std::function<void()> action);
   // Cancels this behaviour's timers of that name; without a name, all of them.
   void CancelInvoke(std::string_view name);
   void CancelInvoke();

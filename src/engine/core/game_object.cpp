@@ -1,7 +1,7 @@
 #include "engine/core/game_object.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"

@@ -20,8 +20,7 @@ class Handle {
     if (target) anchor = static_cast<const Object*>(target)->anchor;
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : target(other.target), anchor(other.anchor) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : target(other.target), anchor(other.anchor) {}
 
   T* Get() const { return anchor && anchor->alive ? target : nullptr; }
   T* operator->() const { return Get(); }

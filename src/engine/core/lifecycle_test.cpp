@@ -107,8 +107,8 @@ TEST_F(LifecycleTest, LowerExecutionOrderStartsAndUpdatesFirst) {
   GameObject::Create("Boot")->AddComponent<EarlyProbe>();
   Take();
   frames.Step();
-  EXPECT_EQ(Take(), (Calls{"Boot:Start", "Plain:Start", "Boot:Update", "Plain:Update", "Boot:LateUpdate",
-                           "Plain:LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Calls{"Boot:Start", "Plain:Start", "Boot:Update", "Plain:Update", "Boot:LateUpdate", "Plain:LateUpdate"}));
   EXPECT_EQ(GameObject::Create("X")->AddComponent<EarlyProbe>()->GetExecutionOrder(), -50);
 }
 
@@ -186,8 +186,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject::Create("Late")->AddComponent<Probe>();
   };
   frames.Step();
-  EXPECT_EQ(Take(), (Calls{"Host:Awake", "Host:OnEnable", "Host:Start", "Host:Update", "Late:Awake",
-                           "Late:OnEnable", "Host:LateUpdate"}));
+  EXPECT_EQ(Take(), (Calls{"Host:Awake", "Host:OnEnable", "Host:Start", "Host:Update", "Late:Awake", "Late:OnEnable",
+                           "Host:LateUpdate"}));
   frames.Step();
   EXPECT_EQ(Take(), (Calls{"Late:Start", "Host:Update", "Late:Update", "Host:LateUpdate", "Late:LateUpdate"}));
 }

@@ -83,8 +83,8 @@ void Runtime::UpdateActivation(const std::vector<GameObject*>& roots) {
 }
 
 void Runtime::RefreshLive(Behaviour& behaviour) {
-  const bool desired = behaviour.enabled && behaviour.awoken && !behaviour.IsDestroyPending() &&
-                       behaviour.gameObject->activeInHierarchy;
+  const bool desired =
+      behaviour.enabled && behaviour.awoken && !behaviour.IsDestroyPending() && behaviour.gameObject->activeInHierarchy;
   if (desired == behaviour.live) return;
   behaviour.live = desired;
   const std::string& name = behaviour.Name();

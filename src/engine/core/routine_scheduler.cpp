@@ -24,9 +24,15 @@ void SuspendRoutine(Routine::Coroutine coroutine, RoutineWait wait) {
   state->waitFrame = time.FrameCount();
   if (!std::isfinite(wait.seconds)) wait.seconds = 0;  // a NaN wait would never end
   switch (wait.kind) {
-    case RoutineWait::Kind::ScaledSeconds: state->waitUntilTime = time.Time() + wait.seconds; break;
-    case RoutineWait::Kind::RealSeconds: state->waitUntilTime = time.UnscaledTime() + wait.seconds; break;
-    default: state->waitUntilTime = 0; break;
+    case RoutineWait::Kind::ScaledSeconds:
+      state->waitUntilTime = time.Time() + wait.seconds;
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      state->waitUntilTime = time.UnscaledTime() + wait.seconds;
+      break;
+    default:
+      state->waitUntilTime = 0;
+      break;
   }
   state->wait = std::move(wait);
 }
@@ -95,15 +101,17 @@ void RoutineScheduler::StopAllOf(const Behaviour* owner) {
 bool RoutineScheduler::WaitIsOver(Detail::RoutineState& state) {
   const int64_t frame = time.FrameCount();
   switch (state.wait.kind) {
-    case RoutineWait::Kind::NextFrame: return frame > state.waitFrame;
-    case RoutineWait::Kind::ScaledSeconds: return frame > state.waitFrame && time.Time() >= state.waitUntilTime;
+    case RoutineWait::Kind::NextFrame:
+      return frame > state.waitFrame;
+    case RoutineWait::Kind::ScaledSeconds:
+      return frame > state.waitFrame && time.Time() >= state.waitUntilTime;
     case RoutineWait::Kind::RealSeconds:
       return frame > state.waitFrame && time.UnscaledTime() >= state.waitUntilTime;
     case RoutineWait::Kind::Until: {
       static const std::string noOwner;
       bool over = false;
-      if (!GuardedCall("RoutineScheduler", "The wait condition of a routine", state.owner ? state.owner->Name() : noOwner,
-                       [&] { over = state.wait.condition(); })) {
+      if (!GuardedCall("RoutineScheduler", "The wait condition of a routine",
+                       state.owner ? state.owner->Name() : noOwner, [&] { over = state.wait.condition(); })) {
         Stop(state);
         return false;
       }

@@ -16,12 +16,12 @@ namespace Detail {
 struct RoutineState {
   RoutineScheduler* scheduler = nullptr;
   Behaviour* owner = nullptr;
-  Routine::Coroutine top;             // the started routine; owns the whole chain of children
-  std::coroutine_handle<> leaf;       // the innermost coroutine, resumed when the wait is over
+  Routine::Coroutine top;        // the started routine; owns the whole chain of children
+  std::coroutine_handle<> leaf;  // the innermost coroutine, resumed when the wait is over
   RoutineWait wait;
-  int64_t waitFrame = 0;              // frame in which the wait began
-  double waitUntilTime = 0;           // scaled or unscaled time at which a timed wait ends
-  bool running = false;               // inside resume(): the frame must not be destroyed now
+  int64_t waitFrame = 0;     // frame in which the wait began
+  double waitUntilTime = 0;  // scaled or unscaled time at which a timed wait ends
+  bool running = false;      // inside resume(): the frame must not be destroyed now
   bool stopRequested = false;
   bool finished = false;
 };

@@ -67,8 +67,7 @@ void Runtime::RunStarts() {
       const Behaviour* x = a.Get();
       const Behaviour* y = b.Get();
       if (!x || !y) return x && !y;
-      return x->executionOrder != y->executionOrder ? x->executionOrder < y->executionOrder
-                                                    : x->sequence < y->sequence;
+      return x->executionOrder != y->executionOrder ? x->executionOrder < y->executionOrder : x->sequence < y->sequence;
     });
     for (auto& handle : batch) {
       Behaviour* behaviour = handle.Get();

@@ -1,7 +1,7 @@
 #include "engine/core/scene_manager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
@@ -89,8 +89,8 @@ void SceneManager::ProcessLoad() {
 
   // The new scene is active (objects made from now on go there) but not loaded, so nothing in
   // it wakes before the builder is done.
-  std::unique_ptr<Scene> old = std::exchange(active, std::unique_ptr<Scene>(new Scene(runtime, entry.name,
-                                                                                      request.buildIndex, false)));
+  std::unique_ptr<Scene> old =
+      std::exchange(active, std::unique_ptr<Scene>(new Scene(runtime, entry.name, request.buildIndex, false)));
   while (!old->roots.empty()) runtime.DestroyObjectNow(*old->roots.front());
   old.reset();
 

@@ -149,8 +149,8 @@ TEST_F(SceneManagerTest, LoadsAsynchronouslyReplacingAllButKeptObjects) {
   EXPECT_TRUE(kept->ActiveInHierarchy());
   // The old scene goes first; the bootstraps (-50) wake before the HUD although built after
   // it; one session is made and found by the second bootstrap; the HUD starts with it ready.
-  EXPECT_EQ(Take(), (Calls{"Launch:OnDestroy", "Session:Awake", "BootstrapA:created", "BootstrapB:found",
-                           "Hud:ready"}));
+  EXPECT_EQ(Take(),
+            (Calls{"Launch:OnDestroy", "Session:Awake", "BootstrapA:created", "BootstrapB:found", "Hud:ready"}));
   Session* session = FindFirstObjectByType<Session>();
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->builtWithKey, "acceptance_a") << "fields set while inactive were there at Awake";

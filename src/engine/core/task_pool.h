@@ -59,8 +59,7 @@ class Task {
   };
   Awaiter operator co_await() const {
     auto watched = state;
-    return Awaiter{{RoutineWait{RoutineWait::Kind::Until, 0, [watched] { return !watched || watched->done; }}},
-                   state};
+    return Awaiter{{RoutineWait{RoutineWait::Kind::Until, 0, [watched] { return !watched || watched->done; }}}, state};
   }
 
  private:

@@ -63,7 +63,8 @@ void TimerScheduler::Run(double now, int64_t frame) {
   std::sort(due.begin(), due.end());
   for (const auto& entry : due) {
     const uint64_t sequence = entry.second;
-    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& timer) { return timer.sequence == sequence; });
+    auto it =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer& timer) { return timer.sequence == sequence; });
     if (it == timers.end() || it->cancelled || !CanRun(*it->owner, true)) continue;
     // Next due time on the timer's own phase, skipping periods a long frame missed.
     double missed = std::floor((now - it->due) / it->period);

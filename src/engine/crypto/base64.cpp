@@ -41,8 +41,7 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 }
 
 std::string Base64Encode(std::string_view bytes) {
-  return Base64Encode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return Base64Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {

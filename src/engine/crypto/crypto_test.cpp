@@ -32,8 +32,7 @@ TEST(Sha256Test, IncrementalHashingMatchesOneShotAndRestarts) {
   Sha256Hasher hasher;
   const std::string chunk(1000, 'a');
   for (int i = 0; i < 1000; ++i) hasher.Update(chunk);
-  EXPECT_EQ(ToHexLower(hasher.Finish()),
-            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(ToHexLower(hasher.Finish()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
   // After Finish the hasher starts again from nothing.
   hasher.Update("a");
   hasher.Update(std::string_view());
@@ -47,8 +46,13 @@ TEST(Base64Test, EncodesWithPadding) {
   const struct {
     const char* plain;
     const char* encoded;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Base64Encode(std::string_view(c.plain)), c.encoded);
     EXPECT_EQ(Base64Decode(c.encoded), Bytes(c.plain)) << c.encoded;
@@ -59,8 +63,8 @@ TEST(Base64Test, EncodesWithPadding) {
 }
 
 TEST(Base64Test, RefusesAnythingButCanonicalText) {
-  for (const char* text : {"Zg=", "Zh==", "Zm9=", "Zm9v\n", "Zm 9v", "Z===", "=Zm9", "Zm9v====",
-                           "Zm-v", "Zm_v", "Zg==Zg==", "===="}) {
+  for (const char* text :
+       {"Zg=", "Zh==", "Zm9=", "Zm9v\n", "Zm 9v", "Z===", "=Zm9", "Zm9v====", "Zm-v", "Zm_v", "Zg==Zg==", "===="}) {
     EXPECT_FALSE(Base64Decode(text).has_value()) << text;
   }
 }
@@ -102,13 +106,12 @@ TEST(GuidTest, ParsesTheTwoAcceptedFormsOnly) {
   EXPECT_EQ(plain->Bytes()[15], 0xEF);
   EXPECT_EQ(plain->ToHyphenatedString(), "01234567-89ab-cdef-0123-456789abcdef");
   EXPECT_EQ(Guid::Parse("01234567-89AB-cdef-0123-456789ABCDEF"), plain);
-  for (const char* text : {"", "{01234567-89ab-cdef-0123-456789abcdef}",
-                           "(01234567-89ab-cdef-0123-456789abcdef)",
-                           "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
-                           "0123456789abcdef0123456789abcdeg", " 123456789abcdef0123456789abcdef",
-                           "01234567089ab-cdef-0123-456789abcdef", "01234567-89ab-cdef-0123-456789abcde-",
-                           "0123456789abcdef0123456789abcd-f", "+1234567-89ab-cdef-0123-456789abcdef",
-                           "01234567-89ab-cdef-0123-456789abcdeZ"}) {
+  for (const char* text :
+       {"", "{01234567-89ab-cdef-0123-456789abcdef}", "(01234567-89ab-cdef-0123-456789abcdef)",
+        "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0", "0123456789abcdef0123456789abcdeg",
+        " 123456789abcdef0123456789abcdef", "01234567089ab-cdef-0123-456789abcdef",
+        "01234567-89ab-cdef-0123-456789abcde-", "0123456789abcdef0123456789abcd-f",
+        "+1234567-89ab-cdef-0123-456789abcdef", "01234567-89ab-cdef-0123-456789abcdeZ"}) {
     EXPECT_FALSE(Guid::Parse(text).has_value()) << text;
   }
 }

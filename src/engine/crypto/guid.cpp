@@ -61,8 +61,8 @@ std::string Guid::ToString() const { return ToHexLower(bytes); }
 
 std::string Guid::ToHyphenatedString() const {
   std::string digits = ToString();
-  return digits.substr(0, 8) + "-" + digits.substr(8, 4) + "-" + digits.substr(12, 4) + "-" +
-         digits.substr(16, 4) + "-" + digits.substr(20);
+  return digits.substr(0, 8) + "-" + digits.substr(8, 4) + "-" + digits.substr(12, 4) + "-" + digits.substr(16, 4) +
+         "-" + digits.substr(20);
 }
 
 }  // namespace Engine

@@ -16,8 +16,7 @@ bool SecureRandomBytes(std::span<uint8_t> out) {
     size_t chunk = out.size() - done;
     if (chunk > static_cast<size_t>(INT_MAX)) chunk = static_cast<size_t>(INT_MAX);
     if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {
-      Log::Error("[SecureRandom] RAND_bytes failed (OpenSSL error " +
-                 std::to_string(ERR_get_error()) + ")");
+      Log::Error("[SecureRandom] RAND_bytes failed (OpenSSL error " + std::to_string(ERR_get_error()) + ")");
       return false;
     }
     done += chunk;

@@ -30,8 +30,7 @@ void Check(int ok, const char* step) {
 Sha256Digest Sha256::Hash(std::span<const uint8_t> bytes) {
   Sha256Digest digest{};
   unsigned int length = 0;
-  Check(EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, Sha256Algorithm(), nullptr),
-        "digest");
+  Check(EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, Sha256Algorithm(), nullptr), "digest");
   return digest;
 }
 

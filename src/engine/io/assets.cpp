@@ -1,7 +1,7 @@
 #include "engine/io/assets.h"
 
-#include <cerrno>
 #include <fmt/format.h>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 
@@ -125,8 +125,8 @@ FileReadResult Assets::ReadInside(const std::filesystem::path& folder, std::stri
     case Resolution::Unresolvable:
       return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
     case Resolution::Outside:
-      return refuse(fmt::format("'{}' is refused: it leads outside the data folder '{}'", candidate.native(),
-                                folder.native()));
+      return refuse(
+          fmt::format("'{}' is refused: it leads outside the data folder '{}'", candidate.native(), folder.native()));
     case Resolution::Inside:
       break;
   }

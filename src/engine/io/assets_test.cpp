@@ -1,8 +1,8 @@
 #include "engine/io/assets.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include "engine/io/file_system.h"
 #include "testing/temp_dir.h"

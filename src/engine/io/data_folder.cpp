@@ -1,7 +1,7 @@
 #include "engine/io/data_folder.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/io/file_system.h"

@@ -1,10 +1,10 @@
 #include "engine/io/file_lock.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "testing/temp_dir.h"
 

@@ -1,15 +1,15 @@
 #include "engine/io/file_system.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <fmt/format.h>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -166,10 +166,10 @@ StatusResult FileSystem::Status(const std::filesystem::path& path) {
   }
   auto result = Success<StatusResult>();
   constexpr int64_t NsPerSecond = 1'000'000'000;
-  result.stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                           static_cast<uint64_t>(info.st_size),
-                           int64_t{info.st_mtim.tv_sec} * NsPerSecond + info.st_mtim.tv_nsec,
-                           int64_t{info.st_ctim.tv_sec} * NsPerSecond + info.st_ctim.tv_nsec};
+  result.stamp =
+      FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                static_cast<uint64_t>(info.st_size), int64_t{info.st_mtim.tv_sec} * NsPerSecond + info.st_mtim.tv_nsec,
+                int64_t{info.st_ctim.tv_sec} * NsPerSecond + info.st_ctim.tv_nsec};
   if (S_ISREG(info.st_mode)) {
     result.kind = FileKind::File;
   } else if (S_ISDIR(info.st_mode)) {
@@ -228,8 +228,8 @@ IoResult FileSystem::ReadEach(const std::filesystem::path& path, const ReadOptio
     if (total > limit) {
       IoResult result;
       result.osError = EFBIG;
-      result.error = fmt::format("cannot read '{}': it grew past the limit of {} bytes while it was read",
-                                 path.native(), limit);
+      result.error =
+          fmt::format("cannot read '{}': it grew past the limit of {} bytes while it was read", path.native(), limit);
       return result;
     }
     take(std::string_view(buffer, static_cast<size_t>(count)));
@@ -294,9 +294,7 @@ IoResult FileSystem::WriteFileAtomic(const std::filesystem::path& path, std::str
 
 IoResult FileSystem::SyncFile(const std::filesystem::path& path) { return SyncPath(path, 0, "file"); }
 
-IoResult FileSystem::SyncFolder(const std::filesystem::path& folder) {
-  return SyncPath(folder, O_DIRECTORY, "folder");
-}
+IoResult FileSystem::SyncFolder(const std::filesystem::path& folder) { return SyncPath(folder, O_DIRECTORY, "folder"); }
 
 IoResult FileSystem::CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   FileReadResult read = ReadFile(from);

@@ -1,13 +1,13 @@
 #include "engine/io/file_system.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <functional>
 
 #include "testing/temp_dir.h"
 
@@ -155,8 +155,10 @@ TEST_F(FileSystemTest, CreatesNestedFoldersAndReportsWhatIsThere) {
     std::string name;
     FileKind kind;
   };
-  const Case cases[] = {{"plain", FileKind::File},  {"one", FileKind::Folder},
-                        {"link", FileKind::Symlink}, {"nothing", FileKind::Missing},
+  const Case cases[] = {{"plain", FileKind::File},
+                        {"one", FileKind::Folder},
+                        {"link", FileKind::Symlink},
+                        {"nothing", FileKind::Missing},
                         {"plain/below", FileKind::Missing}};
   for (const auto& c : cases) {
     StatusResult status = FileSystem::Status(File(c.name));
@@ -229,9 +231,9 @@ TEST_F(FileSystemTest, TheSizeLimitIsASettingAndAReadMayAskForLess) {
   EXPECT_EQ(FileSystem::ReadFile(File("ten"), {LinkPolicy::Follow, 9}).osError, EFBIG);
   // Reading in pieces keeps nothing, so it may take any size it is allowed.
   std::string pieces;
-  ASSERT_TRUE(FileSystem::ReadEach(File("ten"), {LinkPolicy::Refuse, UINT64_MAX},
-                                   [&](std::string_view piece) { pieces += piece; })
-                  .ok);
+  ASSERT_TRUE(FileSystem::ReadEach(File("ten"), {LinkPolicy::Refuse, UINT64_MAX}, [&](std::string_view piece) {
+                pieces += piece;
+              }).ok);
   EXPECT_EQ(pieces, "0123456789");
 }
 

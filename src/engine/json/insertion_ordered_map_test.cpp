@@ -41,11 +41,9 @@ TEST(InsertionOrderedMapTest, TheRecordMappingWritesAndReadsItInOrder) {
     economy.NetPerHour.insert_or_assign(resource, 1.5);
     economy.Sorted.insert_or_assign(resource, 1.5);
   }
-  const std::string expected =
-      R"({"NetPerHour":{"Metal":1.5,"Ionex":1.5,"Water":1.5,"EnergyCrystal":1.5},)"
-      R"("Sorted":{"EnergyCrystal":1.5,"Ionex":1.5,"Metal":1.5,"Water":1.5}})";
-  for (Profile profile : {Profile::Save, Profile::Server})
-    EXPECT_EQ(WriteCompact(ToJson(economy, profile)), expected);
+  const std::string expected = R"({"NetPerHour":{"Metal":1.5,"Ionex":1.5,"Water":1.5,"EnergyCrystal":1.5},)"
+                               R"("Sorted":{"EnergyCrystal":1.5,"Ionex":1.5,"Metal":1.5,"Water":1.5}})";
+  for (Profile profile : {Profile::Save, Profile::Server}) EXPECT_EQ(WriteCompact(ToJson(economy, profile)), expected);
 
   Economy read;
   read.NetPerHour.insert_or_assign("Stale", 9);

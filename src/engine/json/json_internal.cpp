@@ -21,7 +21,7 @@ int DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& codeP
   }
   if (c0 < 0xF0) {
     if (available < 3) return 0;
-    const unsigned char low = c0 == 0xE0 ? 0xA0 : 0x80;  // no overlongs
+    const unsigned char low = c0 == 0xE0 ? 0xA0 : 0x80;   // no overlongs
     const unsigned char high = c0 == 0xED ? 0x9F : 0xBF;  // no UTF-16 surrogates
     if (p[1] < low || p[1] > high || !continuation(p[2])) return 0;
     codePoint = (char32_t(c0 & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
@@ -32,8 +32,8 @@ int DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& codeP
     const unsigned char low = c0 == 0xF0 ? 0x90 : 0x80;
     const unsigned char high = c0 == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
     if (p[1] < low || p[1] > high || !continuation(p[2]) || !continuation(p[3])) return 0;
-    codePoint = (char32_t(c0 & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
-                (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    codePoint =
+        (char32_t(c0 & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
     return 4;
   }
   return 0;
@@ -63,7 +63,8 @@ std::size_t FormatDouble(double value, char (&buffer)[MaxDoubleText]) {
   // shortest round-trip digits come from the scientific form; fixed-form to_chars would print
   // large values with every exact binary digit instead ("340282349999999991754788743781432688640").
   char scientific[64];
-  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+  const auto [end, error] =
+      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
   if (error != std::errc()) return 0;
   const std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
   // to_chars writes "inf" and "nan" for non-finite values; JSON has no such numbers.
@@ -117,12 +118,18 @@ bool AppendDouble(std::string& out, double value) {
 
 const char* NumberScanMessage(NumberScan scan) {
   switch (scan) {
-    case NumberScan::Ok: return "";
-    case NumberScan::NoDigitAfterMinus: return "Invalid number: a digit must follow '-'";
-    case NumberScan::LeadingZero: return "Invalid number: leading zeros are not allowed";
-    case NumberScan::NoFractionDigit: return "Invalid number: a digit must follow the decimal point";
-    case NumberScan::NoExponentDigit: return "Invalid number: the exponent has no digits";
-    case NumberScan::ExponentRange: return "Invalid number: the exponent is beyond 400 in magnitude";
+    case NumberScan::Ok:
+      return "";
+    case NumberScan::NoDigitAfterMinus:
+      return "Invalid number: a digit must follow '-'";
+    case NumberScan::LeadingZero:
+      return "Invalid number: leading zeros are not allowed";
+    case NumberScan::NoFractionDigit:
+      return "Invalid number: a digit must follow the decimal point";
+    case NumberScan::NoExponentDigit:
+      return "Invalid number: the exponent has no digits";
+    case NumberScan::ExponentRange:
+      return "Invalid number: the exponent is beyond 400 in magnitude";
   }
   return "Invalid number";
 }
@@ -222,7 +229,8 @@ std::string CanonicalDecimal(const NumberLiteral& literal) {
   const std::size_t firstSignificant = digits.find_first_not_of('0');
   const std::string_view significant =
       firstSignificant == std::string::npos ? std::string_view() : std::string_view(digits).substr(firstSignificant);
-  const long long scale = static_cast<long long>(literal.exponent) - static_cast<long long>(literal.fractionDigits.size());
+  const long long scale =
+      static_cast<long long>(literal.exponent) - static_cast<long long>(literal.fractionDigits.size());
 
   std::string out;
   if (literal.negative) out += '-';

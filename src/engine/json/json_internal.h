@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/json_value.h"
 
@@ -176,8 +176,7 @@ struct ValueAccess {
   // when `mayRepeat` (a NameFilter saw two alike). Each name met again is added to
   // `repeated`, while it holds fewer than `maxRepeated`, so a reader can say what it dropped.
   [[gnu::always_inline]] static void FinishParsedObject(Object& object, bool mayRepeat,
-                                                        std::vector<std::string>& repeated,
-                                                        std::size_t maxRepeated) {
+                                                        std::vector<std::string>& repeated, std::size_t maxRepeated) {
     // Most objects are small, fresh of repeats and filled to their predicted size: nothing to do.
     const Object::Block* block = object.block;
     if (block == nullptr) return;
@@ -246,10 +245,10 @@ class NameFilter {
  public:
   // True when `name` may repeat an earlier one.
   bool Add(std::string_view name) {
-    const std::size_t mark =
-        name.empty() ? 0
-                     : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-                        static_cast<unsigned char>(name.back())) & 255;
+    const std::size_t mark = name.empty() ? 0
+                                          : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                             static_cast<unsigned char>(name.back())) &
+                                                255;
     const std::uint64_t bit = std::uint64_t{1} << (mark & 63);
     const bool seen = (words[mark >> 6] & bit) != 0;
     words[mark >> 6] |= bit;
@@ -283,7 +282,7 @@ struct NumberLiteral {
   std::string_view integerDigits;
   std::string_view fractionDigits;
   bool hasExponent = false;
-  int exponent = 0;  // bounded by MaxExponentMagnitude
+  int exponent = 0;       // bounded by MaxExponentMagnitude
   std::string_view text;  // the whole literal
 };
 

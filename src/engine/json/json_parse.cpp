@@ -36,7 +36,8 @@ std::uint64_t EightDigits(std::uint64_t chunk) {
   chunk -= 0x3030303030303030;
   chunk = (chunk * 10) + (chunk >> 8);
   chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+          32;
   return chunk;
 }
 
@@ -47,7 +48,8 @@ std::uint64_t EightDigits(std::uint64_t chunk) {
   // stepped over below.
   while (end - p >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
+    const __m128i space =
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')));
     const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(space)) ^ 0xFFFFu;
     if (other != 0) {
       p += __builtin_ctz(other);
@@ -109,9 +111,9 @@ constexpr int PredictedDepths = 64;
 // What the document's parts are reckoned to take against ParseOptions::MaxBuiltBytes: a little
 // above what they take, so that the reckoning bounds the memory.
 constexpr std::size_t SlotCost = sizeof(Value);
-constexpr std::size_t ArrayCost = 48;  // its box: the slab's address and the vector
+constexpr std::size_t ArrayCost = 48;                   // its box: the slab's address and the vector
 constexpr std::size_t MemberCost = sizeof(Member) + 8;  // and its share of a large object's index
-constexpr std::size_t ObjectCost = 32;  // its block's header
+constexpr std::size_t ObjectCost = 32;                  // its block's header
 // Every object, an empty one too, at least: a typed reader makes a record of each object of an
 // array it knows, a few hundred bytes at most, however few members the text gave it.
 constexpr std::size_t MinObjectCost = 256;
@@ -240,22 +242,39 @@ class Parser {
         return true;
       }
       case '-':
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': return ParseNumber(out, left);
-      default: return ParseOtherValue(out);
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        return ParseNumber(out, left);
+      default:
+        return ParseOtherValue(out);
     }
   }
 
   [[gnu::noinline]] bool ParseOtherValue(Value& out) {
     switch (*p) {
-      case 't': return ParseLiteral("true", Value(true), out);
-      case 'f': return ParseLiteral("false", Value(false), out);
-      case 'n': return ParseLiteral("null", Value(), out);
-      case '/': return Fail(p, "Comments are not allowed in JSON");
-      case '\'': return Fail(p, "Strings must be in double quotes, not single quotes");
+      case 't':
+        return ParseLiteral("true", Value(true), out);
+      case 'f':
+        return ParseLiteral("false", Value(false), out);
+      case 'n':
+        return ParseLiteral("null", Value(), out);
+      case '/':
+        return Fail(p, "Comments are not allowed in JSON");
+      case '\'':
+        return Fail(p, "Strings must be in double quotes, not single quotes");
       case 'N':
-      case 'I': return Fail(p, "NaN and Infinity are not JSON numbers");
-      default: return Fail(p, "Unexpected " + Describe(p) + " where a value was expected");
+      case 'I':
+        return Fail(p, "NaN and Infinity are not JSON numbers");
+      default:
+        return Fail(p, "Unexpected " + Describe(p) + " where a value was expected");
     }
   }
 
@@ -292,8 +311,8 @@ class Parser {
           } else {
             // The digits moved to the end of the word, behind as many '0's as they are short.
             const unsigned shift = static_cast<unsigned>(8 - digitCount) * 8;
-            value = static_cast<std::int64_t>(
-                EightDigits(((chunk ^ 0x3030303030303030) << shift) + 0x3030303030303030));
+            value =
+                static_cast<std::int64_t>(EightDigits(((chunk ^ 0x3030303030303030) << shift) + 0x3030303030303030));
             q += digitCount;
             // What ends the digits lies within the word read.
             if (*q != '.' && *q != 'e' && *q != 'E') {
@@ -400,8 +419,10 @@ class Parser {
         case '{':
           if (!open.empty()) open.back().valueSinceComma = true;
           // The parse stops at this depth; nothing deeper needs counting.
-          if (open.size() > static_cast<std::size_t>(maxDepth)) q = end - 1;
-          else open.push_back(Open{ordinal++, 0, false});
+          if (open.size() > static_cast<std::size_t>(maxDepth))
+            q = end - 1;
+          else
+            open.push_back(Open{ordinal++, 0, false});
           break;
         case ']':
         case '}':
@@ -418,7 +439,12 @@ class Parser {
             open.back().valueSinceComma = false;
           }
           break;
-        case ' ': case '\n': case '\r': case '\t': case ':': break;
+        case ' ':
+        case '\n':
+        case '\r':
+        case '\t':
+        case ':':
+          break;
         default:
           if (!open.empty()) open.back().valueSinceComma = true;
           break;
@@ -527,8 +553,7 @@ class Parser {
       if (Dropping && (*mayDrop)(name)) {
         if (!ParseMayDropMember(name, members, names, mayRepeat, open, ordinal, left)) return false;
       } else {
-        if (members.Size() == ValueAccess::Capacity(members) &&
-            !GrowObject(members, open, ordinal, !Dropping, left))
+        if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, ordinal, !Dropping, left))
           return false;
         if (!Take(left, name.size() * TextWeight)) return false;
         mayRepeat = names.Add(name) || mayRepeat;
@@ -605,8 +630,10 @@ class Parser {
   // (names repeated in an object are counted each time).
   bool MeasureValue(int depth, std::size_t& size) {
     switch (*p) {
-      case '{': return MeasureObject(depth + 1, size);
-      case '[': return MeasureArray(depth + 1, size);
+      case '{':
+        return MeasureObject(depth + 1, size);
+      case '[':
+        return MeasureArray(depth + 1, size);
       case '"': {
         std::string_view text;
         if (!ParseString(text)) return false;
@@ -614,8 +641,16 @@ class Parser {
         return true;
       }
       case '-':
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9': {
         Value number;
         std::size_t unbounded = SIZE_MAX;
         if (!ParseNumber<false>(number, unbounded)) return false;
@@ -751,8 +786,8 @@ class Parser {
       return true;
     }
     char32_t cp = 0;
-    const int length = Detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(p),
-                                          reinterpret_cast<const unsigned char*>(end), cp);
+    const int length =
+        Detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end), cp);
     if (length == 0) return Fail(p, fmt::format("Invalid UTF-8 (byte 0x{:02X}) in a string", c));
     p += length;
     return true;
@@ -764,15 +799,32 @@ class Parser {
     if (p == end) return Fail(open, "Unterminated string");
     const char kind = *p++;
     switch (kind) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': break;
+      case '"':
+        out += '"';
+        return true;
+      case '\\':
+        out += '\\';
+        return true;
+      case '/':
+        out += '/';
+        return true;
+      case 'b':
+        out += '\b';
+        return true;
+      case 'f':
+        out += '\f';
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'u':
+        break;
       default:
         if (static_cast<unsigned char>(kind) >= 0x20 && static_cast<unsigned char>(kind) < 0x7F) {
           return Fail(at, fmt::format("Invalid escape sequence '\\{}'", kind));
@@ -821,7 +873,7 @@ class Parser {
   std::size_t keptMembersBytes;
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
   std::size_t maxBuiltBytes;
-  std::size_t built = 0;  // what the document is reckoned to take so far
+  std::size_t built = 0;       // what the document is reckoned to take so far
   std::size_t numberCost = 0;  // set by ParseAnyNumber
   bool tooLarge = false;
 

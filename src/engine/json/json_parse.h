@@ -52,8 +52,8 @@ struct ParseError {
   // A sentence naming the fault and its place, e.g.
   // "Trailing comma before ']' at line 3, column 9".
   std::string Message;
-  int Line = 0;    // 1-based
-  int Column = 0;  // 1-based, in characters (code points) of that line
+  int Line = 0;            // 1-based
+  int Column = 0;          // 1-based, in characters (code points) of that line
   std::size_t Offset = 0;  // byte offset of the fault in the text
   // The text is well formed as far as it was read, but the document would outgrow
   // ParseOptions::MaxBuiltBytes there.

@@ -101,7 +101,9 @@ TEST(JsonParseTest, NumbersReadTheirDigitsWhateverFollowsThem) {
 }
 
 TEST(JsonParseTest, NestingBeyondTheLimitIsRefused) {
-  auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  };
   EXPECT_TRUE(Parse(nested(256)).ok);
   const ParseResult tooDeep = Parse(nested(257));
   ASSERT_FALSE(tooDeep.ok);
@@ -123,15 +125,15 @@ TEST(JsonParseTest, NestingBeyondTheLimitIsRefused) {
 
 TEST(JsonParseTest, InvalidUtf8IsRefused) {
   const char* invalid[] = {
-      "\"\x80\"",                  // stray continuation byte
-      "\"\xC0\xAF\"",              // overlong '/'
-      "\"\xC1\xBF\"",              // overlong
-      "\"\xE0\x80\xAF\"",          // overlong three-byte
-      "\"\xED\xA0\x80\"",          // UTF-16 surrogate encoded in UTF-8
-      "\"\xF4\x90\x80\x80\"",      // above U+10FFFF
-      "\"\xF5\x80\x80\x80\"",      // invalid lead byte
-      "\"\xC3\"",                  // truncated before the quote
-      "\"\xE2\x82\"",              // truncated three-byte
+      "\"\x80\"",              // stray continuation byte
+      "\"\xC0\xAF\"",          // overlong '/'
+      "\"\xC1\xBF\"",          // overlong
+      "\"\xE0\x80\xAF\"",      // overlong three-byte
+      "\"\xED\xA0\x80\"",      // UTF-16 surrogate encoded in UTF-8
+      "\"\xF4\x90\x80\x80\"",  // above U+10FFFF
+      "\"\xF5\x80\x80\x80\"",  // invalid lead byte
+      "\"\xC3\"",              // truncated before the quote
+      "\"\xE2\x82\"",          // truncated three-byte
       "\"\xFF\"",
   };
   for (const char* text : invalid) {
@@ -159,8 +161,12 @@ TEST(JsonParseTest, LoneSurrogatesBecomeReplacementCharacters) {
   };
   const Case cases[] = {
       {R"("\ud800")", "\xEF\xBF\xBD"},
-      {R"("\udc00x")", "\xEF\xBF\xBD" "x"},
-      {R"("\ud800\u0041")", "\xEF\xBF\xBD" "A"},
+      {R"("\udc00x")",
+       "\xEF\xBF\xBD"
+       "x"},
+      {R"("\ud800\u0041")",
+       "\xEF\xBF\xBD"
+       "A"},
       {R"("\ud800\ud800\udc00")", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
   };
   for (const Case& c : cases) {
@@ -258,7 +264,8 @@ TEST(JsonParseTest, BadTextAfterALargeArrayIsStillRefused) {
       {"}", "Expected ',' or ']' after an array element"},
   };
   for (const auto& c : cases) {
-    const ParseResult result = Parse(numbers + "1" + (c.tail[0] == ']' || c.tail[0] == ',' || c.tail[0] == '}' ? "" : ",") + c.tail);
+    const ParseResult result =
+        Parse(numbers + "1" + (c.tail[0] == ']' || c.tail[0] == ',' || c.tail[0] == '}' ? "" : ",") + c.tail);
     ASSERT_FALSE(result.ok) << c.tail;
     EXPECT_NE(result.error.Message.find(c.message), std::string::npos) << c.tail << " -> " << result.error.Message;
   }
@@ -271,7 +278,8 @@ TEST(JsonParseTest, BadTextAfterALargeArrayIsStillRefused) {
 
 TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
   // Escaped strings are decoded in a buffer that the next one reuses.
-  const ParseResult result = Parse(R"(["a\nb","plain","\u00e7 and more text past sixteen bytes\t","","x\"",{"k\u0041":"v"}])");
+  const ParseResult result =
+      Parse(R"(["a\nb","plain","\u00e7 and more text past sixteen bytes\t","","x\"",{"k\u0041":"v"}])");
   ASSERT_TRUE(result.ok) << result.error.Message;
   const Array& items = result.Value.AsArray();
   EXPECT_EQ(items[0].AsString(), "a\nb");
@@ -286,9 +294,27 @@ TEST(JsonParseTest, StringsWithAndWithoutEscapesFollowEachOther) {
 // apply to a built value, or the parse would drop what a reader keeps.
 TEST(JsonParseTest, DroppableMembersAreMeasuredAsReadersMeasureTheirValues) {
   const char* const values[] = {
-      "null", "true", "false", "0", "-0", "7", "-9223372036854775808", "123456789012345678901234",
-      "2.50", "-0.001", "1e2", "1.5E-3", "12345678901234.5678", "\"\"", "\"plain\"", "\"esc\\u00e7\\n\\\"\"",
-      "\"\xC3\xA7\xE2\x82\xAC\"", "[]", "{}", "[1,[2,[3]],{\"a\":null}]", "{\"\\u0041b\":[true,\"x\"],\"c\":{}}",
+      "null",
+      "true",
+      "false",
+      "0",
+      "-0",
+      "7",
+      "-9223372036854775808",
+      "123456789012345678901234",
+      "2.50",
+      "-0.001",
+      "1e2",
+      "1.5E-3",
+      "12345678901234.5678",
+      "\"\"",
+      "\"plain\"",
+      "\"esc\\u00e7\\n\\\"\"",
+      "\"\xC3\xA7\xE2\x82\xAC\"",
+      "[]",
+      "{}",
+      "[1,[2,[3]],{\"a\":null}]",
+      "{\"\\u0041b\":[true,\"x\"],\"c\":{}}",
   };
   for (const char* value : values) {
     const std::string text = std::string("{\"Known\": 1, \"Extra\": ") + value + "}";
@@ -352,8 +378,8 @@ TEST(JsonParseTest, DroppableMembersAreKeptInOrderWhileTheyFitTheirBudget) {
 // A member that is only checked is refused for exactly what a built one is refused for.
 TEST(JsonParseTest, DroppedMembersAreCheckedLikeBuiltOnes) {
   const char* const bad[] = {
-      "[1,2,]", "[1 2]", "{\"a\" 1}", "{\"a\":1,}", "[01]", "[1.]", "[1e999]", "[\"a\nb\"]", "[\"\xC0\x80\"]",
-      "[\"\\x\"]", "[tru]", "[NaN]", "[[[[[[1]]]]]]", "[1", "{\"a\":1",
+      "[1,2,]",         "[1 2]",     "{\"a\" 1}", "{\"a\":1,}", "[01]",          "[1.]", "[1e999]",  "[\"a\nb\"]",
+      "[\"\xC0\x80\"]", "[\"\\x\"]", "[tru]",     "[NaN]",      "[[[[[[1]]]]]]", "[1",   "{\"a\":1",
   };
   for (const char* value : bad) {
     const std::string text = std::string("{\"x\": ") + value + "}";
@@ -415,12 +441,14 @@ TEST(JsonParseTest, ADocumentLargerThanItsBoundIsRefusedWhereItOutgrowsIt) {
       {"short strings", repeat("[", "\"a\"", "]")},
       {"long strings", repeat("[", "\"" + std::string(100, 'x') + "\"", "]")},
       {"long numbers", repeat("[", "1e5", "]")},
-      {"many members", [] {
+      {"many members",
+       [] {
          std::string text = "{";
          for (int i = 0; text.size() < 6000; ++i) text += (i > 0 ? ",\"" : "\"") + std::to_string(i) + "\":0";
          return text + "}";
        }()},
-      {"long names", [] {
+      {"long names",
+       [] {
          std::string text = "{";
          for (int i = 0; text.size() < 6000; ++i)
            text += (i > 0 ? ",\"" : "\"") + std::string(60, 'n') + std::to_string(i) + "\":0";
@@ -479,7 +507,8 @@ TEST(JsonParseTest, ADocumentOfRecordsFitsTheBoundItsTextSizeGives) {
 }
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
-  const ParseResult result = Parse("\xEF\xBB\xBF \t\r\n{ \"a\" : [ true , false , null , -1.5e+1 , \"s\" , { } , [ ] ] }\n");
+  const ParseResult result =
+      Parse("\xEF\xBB\xBF \t\r\n{ \"a\" : [ true , false , null , -1.5e+1 , \"s\" , { } , [ ] ] }\n");
   ASSERT_TRUE(result.ok) << result.error.Message;
   EXPECT_EQ(WriteCompact(result.Value), R"({"a":[true,false,null,-15.0,"s",{},[]]})");
   EXPECT_TRUE(Parse("7").ok);

@@ -48,12 +48,18 @@ std::string Describe(const Value& value) {
     return text;
   }
   switch (value.Kind()) {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "a boolean";
-    case ValueKind::String: return "a string";
-    case ValueKind::Array: return "an array";
-    case ValueKind::Object: return "an object";
-    default: return ValueKindName(value.Kind());
+    case ValueKind::Null:
+      return "null";
+    case ValueKind::Bool:
+      return "a boolean";
+    case ValueKind::String:
+      return "a string";
+    case ValueKind::Array:
+      return "an array";
+    case ValueKind::Object:
+      return "an object";
+    default:
+      return ValueKindName(value.Kind());
   }
 }
 
@@ -112,8 +118,9 @@ void FieldNameIndex::Add(std::string_view name) {
 int FieldNameIndex::Find(std::string_view name, std::size_t hint) const {
   // Members usually arrive in declaration order.
   if (hint < names.size() && EqualsIgnoreAsciiCase(names[hint], name)) return static_cast<int>(hint);
-  const auto at = std::lower_bound(lowered.begin(), lowered.end(), name,
-                                   [](const auto& entry, std::string_view key) { return CompareFolded(entry.first, key) < 0; });
+  const auto at = std::lower_bound(lowered.begin(), lowered.end(), name, [](const auto& entry, std::string_view key) {
+    return CompareFolded(entry.first, key) < 0;
+  });
   if (at != lowered.end() && CompareFolded(at->first, name) == 0) return at->second;
   return -1;
 }
@@ -124,8 +131,8 @@ void ReportExpected(ReadContext& context, const char* expected, const Value& fou
   context.Report(std::string("expected ") + expected + ", found " + Describe(found));
 }
 
-bool ReadSigned(const Value& json, std::int64_t minimum, std::int64_t maximum, const char* typeName,
-                std::int64_t& out, ReadContext& context) {
+bool ReadSigned(const Value& json, std::int64_t minimum, std::int64_t maximum, const char* typeName, std::int64_t& out,
+                ReadContext& context) {
   if (const auto value = json.TryGetInt64()) {
     if (*value < minimum || *value > maximum) {
       context.Report(Describe(json) + " is out of range for " + typeName);
@@ -240,39 +247,89 @@ bool ParseUnsignedKey(std::string_view text, std::uint64_t& out) {
 
 const char* IntegerTypeName(bool isSigned, std::size_t size) {
   switch (size) {
-    case 1: return isSigned ? "int8" : "uint8";
-    case 2: return isSigned ? "int16" : "uint16";
-    case 4: return isSigned ? "int32" : "uint32";
-    default: return isSigned ? "int64" : "uint64";
+    case 1:
+      return isSigned ? "int8" : "uint8";
+    case 2:
+      return isSigned ? "int16" : "uint16";
+    case 4:
+      return isSigned ? "int32" : "uint32";
+    default:
+      return isSigned ? "int64" : "uint64";
   }
 }
 
 // Integers of any width go through 64 bits; memcpy keeps the access free of aliasing rules.
 std::int64_t LoadSigned(const void* value, std::size_t size) {
   switch (size) {
-    case 1: { std::int8_t v; std::memcpy(&v, value, 1); return v; }
-    case 2: { std::int16_t v; std::memcpy(&v, value, 2); return v; }
-    case 4: { std::int32_t v; std::memcpy(&v, value, 4); return v; }
-    default: { std::int64_t v; std::memcpy(&v, value, 8); return v; }
+    case 1: {
+      std::int8_t v;
+      std::memcpy(&v, value, 1);
+      return v;
+    }
+    case 2: {
+      std::int16_t v;
+      std::memcpy(&v, value, 2);
+      return v;
+    }
+    case 4: {
+      std::int32_t v;
+      std::memcpy(&v, value, 4);
+      return v;
+    }
+    default: {
+      std::int64_t v;
+      std::memcpy(&v, value, 8);
+      return v;
+    }
   }
 }
 
 std::uint64_t LoadUnsigned(const void* value, std::size_t size) {
   switch (size) {
-    case 1: { std::uint8_t v; std::memcpy(&v, value, 1); return v; }
-    case 2: { std::uint16_t v; std::memcpy(&v, value, 2); return v; }
-    case 4: { std::uint32_t v; std::memcpy(&v, value, 4); return v; }
-    default: { std::uint64_t v; std::memcpy(&v, value, 8); return v; }
+    case 1: {
+      std::uint8_t v;
+      std::memcpy(&v, value, 1);
+      return v;
+    }
+    case 2: {
+      std::uint16_t v;
+      std::memcpy(&v, value, 2);
+      return v;
+    }
+    case 4: {
+      std::uint32_t v;
+      std::memcpy(&v, value, 4);
+      return v;
+    }
+    default: {
+      std::uint64_t v;
+      std::memcpy(&v, value, 8);
+      return v;
+    }
   }
 }
 
 // Stores the low `size` bytes, as a conversion to that width would.
 void StoreUnsigned(void* value, std::size_t size, std::uint64_t bits) {
   switch (size) {
-    case 1: { const auto v = static_cast<std::uint8_t>(bits); std::memcpy(value, &v, 1); return; }
-    case 2: { const auto v = static_cast<std::uint16_t>(bits); std::memcpy(value, &v, 2); return; }
-    case 4: { const auto v = static_cast<std::uint32_t>(bits); std::memcpy(value, &v, 4); return; }
-    default: std::memcpy(value, &bits, 8); return;
+    case 1: {
+      const auto v = static_cast<std::uint8_t>(bits);
+      std::memcpy(value, &v, 1);
+      return;
+    }
+    case 2: {
+      const auto v = static_cast<std::uint16_t>(bits);
+      std::memcpy(value, &v, 2);
+      return;
+    }
+    case 4: {
+      const auto v = static_cast<std::uint32_t>(bits);
+      std::memcpy(value, &v, 4);
+      return;
+    }
+    default:
+      std::memcpy(value, &bits, 8);
+      return;
   }
 }
 
@@ -282,28 +339,40 @@ void StoreSigned(void* value, std::size_t size, std::int64_t number) {
 
 std::int64_t SignedMinimum(std::size_t size) {
   switch (size) {
-    case 1: return INT8_MIN;
-    case 2: return INT16_MIN;
-    case 4: return INT32_MIN;
-    default: return INT64_MIN;
+    case 1:
+      return INT8_MIN;
+    case 2:
+      return INT16_MIN;
+    case 4:
+      return INT32_MIN;
+    default:
+      return INT64_MIN;
   }
 }
 
 std::int64_t SignedMaximum(std::size_t size) {
   switch (size) {
-    case 1: return INT8_MAX;
-    case 2: return INT16_MAX;
-    case 4: return INT32_MAX;
-    default: return INT64_MAX;
+    case 1:
+      return INT8_MAX;
+    case 2:
+      return INT16_MAX;
+    case 4:
+      return INT32_MAX;
+    default:
+      return INT64_MAX;
   }
 }
 
 std::uint64_t UnsignedMaximum(std::size_t size) {
   switch (size) {
-    case 1: return UINT8_MAX;
-    case 2: return UINT16_MAX;
-    case 4: return UINT32_MAX;
-    default: return UINT64_MAX;
+    case 1:
+      return UINT8_MAX;
+    case 2:
+      return UINT16_MAX;
+    case 4:
+      return UINT32_MAX;
+    default:
+      return UINT64_MAX;
   }
 }
 
@@ -437,9 +506,12 @@ std::string IntegerKeyText(std::uint64_t key) { return std::to_string(key); }
 
 bool IsNullAny(const Codec& codec, const void* value) {
   switch (codec.kind) {
-    case CodecKind::Verbatim: return static_cast<const Value*>(value)->IsNull();
-    case CodecKind::Nullable: return OpsOf<NullableOps>(codec).get(value) == nullptr;
-    default: return false;
+    case CodecKind::Verbatim:
+      return static_cast<const Value*>(value)->IsNull();
+    case CodecKind::Nullable:
+      return OpsOf<NullableOps>(codec).get(value) == nullptr;
+    default:
+      return false;
   }
 }
 
@@ -463,8 +535,8 @@ Value WriteAny(const Codec& codec, const void* value, Profile profile) {
       return Value(*static_cast<const std::string*>(value));
     case CodecKind::Enum:
       if (profile == Profile::Save) {
-        const auto number = codec.isSigned ? LoadSigned(value, codec.size)
-                                           : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
+        const auto number =
+            codec.isSigned ? LoadSigned(value, codec.size) : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
         if (const std::string* name = OpsOf<EnumOps>(codec).names().NameOf(number)) return Value(*name);
       }
       return IntegerValue(value, codec);
@@ -547,8 +619,8 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
       return;
     case CodecKind::Enum:
       if (profile == Profile::Save) {
-        const auto number = codec.isSigned ? LoadSigned(value, codec.size)
-                                           : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
+        const auto number =
+            codec.isSigned ? LoadSigned(value, codec.size) : static_cast<std::int64_t>(LoadUnsigned(value, codec.size));
         if (const std::string* name = OpsOf<EnumOps>(codec).names().NameOf(number)) {
           out.PutString(*name);
           return;
@@ -773,7 +845,8 @@ void RecordTable::WriteEntries(const void* record, void* lending, Profile profil
     if (IsNullAny(*entry.codec, member)) {
       if (!omitNull) out.Set(entry.name, Value());
     } else if (lending != nullptr && entry.codec->kind == CodecKind::Verbatim) {
-      out.Set(entry.name, std::move(*static_cast<Value*>(static_cast<void*>(static_cast<char*>(lending) + entry.offset))));
+      out.Set(entry.name,
+              std::move(*static_cast<Value*>(static_cast<void*>(static_cast<char*>(lending) + entry.offset))));
     } else {
       out.Set(entry.name, WriteAny(*entry.codec, member, profile));
     }
@@ -809,7 +882,8 @@ void RecordTable::ReturnLent(Object& json, void* record) const {
   for (const Entry& entry : entries) {
     if (entry.computed || entry.codec->kind != CodecKind::Verbatim) continue;
     Value* lent = json.Find(entry.name);
-    if (lent != nullptr) *static_cast<Value*>(static_cast<void*>(static_cast<char*>(record) + entry.offset)) = std::move(*lent);
+    if (lent != nullptr)
+      *static_cast<Value*>(static_cast<void*>(static_cast<char*>(record) + entry.offset)) = std::move(*lent);
   }
 }
 

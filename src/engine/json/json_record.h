@@ -117,9 +117,9 @@ class ReadContext {
 };
 
 struct RecordReadResult {
-  bool ok = false;               // the text parsed and its value fits
-  std::string error;             // why not, when not ok
-  std::vector<ReadIssue> Issues; // members that kept their values or were left out
+  bool ok = false;                // the text parsed and its value fits
+  std::string error;              // why not, when not ok
+  std::vector<ReadIssue> Issues;  // members that kept their values or were left out
 };
 
 namespace Detail {
@@ -174,19 +174,22 @@ class EnumNames {
 namespace Detail {
 
 template <typename T>
-concept Record = requires { { JsonFields(Tag<T>{}) } -> std::same_as<const RecordFields<T>&>; };
+concept Record = requires {
+  { JsonFields(Tag<T>{}) } -> std::same_as<const RecordFields<T>&>;
+};
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { { JsonEnumNames(Tag<E>{}) } -> std::same_as<const EnumNames<E>&>; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  { JsonEnumNames(Tag<E>{}) } -> std::same_as<const EnumNames<E>&>;
+};
 
 template <typename T>
-concept CellVector = std::is_class_v<T> && !Record<T> && std::default_initializable<T> &&
-                     requires(T& cell) {
-                       requires std::same_as<std::remove_cv_t<decltype(T::x)>, std::int32_t>;
-                       requires std::same_as<std::remove_cv_t<decltype(T::y)>, std::int32_t>;
-                       cell.x = 0;
-                       cell.y = 0;
-                     };
+concept CellVector = std::is_class_v<T> && !Record<T> && std::default_initializable<T> && requires(T & cell) {
+  requires std::same_as<std::remove_cv_t<decltype(T::x)>, std::int32_t>;
+  requires std::same_as<std::remove_cv_t<decltype(T::y)>, std::int32_t>;
+  cell.x = 0;
+  cell.y = 0;
+};
 
 template <typename T>
 struct IsOptional : std::false_type {};
@@ -198,22 +201,27 @@ template <typename T>
 struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
 
 template <typename M>
-concept MapLike = requires { typename M::key_type; typename M::mapped_type; } &&
-                  requires(M& map, const typename M::key_type& key, typename M::mapped_type&& value) {
-                    map.insert_or_assign(key, std::move(value));
-                    map.clear();
-                    map.begin();
-                    map.end();
-                  };
+concept MapLike = requires {
+  typename M::key_type;
+  typename M::mapped_type;
+}
+&&requires(M& map, const typename M::key_type& key, typename M::mapped_type&& value) {
+  map.insert_or_assign(key, std::move(value));
+  map.clear();
+  map.begin();
+  map.end();
+};
 
 template <typename S>
-concept SequenceLike = !std::same_as<S, std::string> && requires { typename S::value_type; } &&
-                       requires(S& sequence, typename S::value_type&& item) {
-                         sequence.push_back(std::move(item));
-                         sequence.clear();
-                         sequence.begin();
-                         sequence.end();
-                       };
+concept SequenceLike = !std::same_as<S, std::string> && requires {
+  typename S::value_type;
+}
+&&requires(S& sequence, typename S::value_type&& item) {
+  sequence.push_back(std::move(item));
+  sequence.clear();
+  sequence.begin();
+  sequence.end();
+};
 
 template <typename>
 inline constexpr bool Unsupported = false;
@@ -383,7 +391,7 @@ void SequenceClear(void* sequence) {
 
 template <typename S>
 void SequenceReserve(void* sequence, std::size_t count) {
-  if constexpr (requires(S& s) { s.reserve(count); }) static_cast<S*>(sequence)->reserve(count);
+  if constexpr (requires(S & s) { s.reserve(count); }) static_cast<S*>(sequence)->reserve(count);
 }
 
 template <typename S>
@@ -485,7 +493,8 @@ consteval Codec MakeCodec() {
   } else if constexpr (CellVector<M>) {
     return {CodecKind::Cell, 0, false, nullptr, &CellOpsOf<M>};
   } else if constexpr (MapLike<M>) {
-    static_assert(!requires { typename M::hasher; }, "use an ordered map: hash maps would write members in no fixed order");
+    static_assert(
+        !requires { typename M::hasher; }, "use an ordered map: hash maps would write members in no fixed order");
     using Key = typename M::key_type;
     if constexpr (std::is_same_v<Key, std::string>) {
       return {CodecKind::Map, 0, false, &CodecOf<typename M::mapped_type>, &MapOpsOf<M>};
@@ -585,8 +594,8 @@ class RecordFields : public Detail::RecordTable {
 
   // A member read and written under `name`.
   template <typename M>
-    requires(!std::is_function_v<M>)
-  RecordFields& Field(std::string_view name, M T::*member, FieldFlags flags = FieldFlags::None) {
+  requires(!std::is_function_v<M>) RecordFields& Field(std::string_view name, M T::*member,
+                                                       FieldFlags flags = FieldFlags::None) {
     // A data member pointer is the member's byte offset in the Itanium C++ ABI, which every
     // compiler and target of the game follows; reading it so keeps this function tiny.
     static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");

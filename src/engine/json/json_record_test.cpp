@@ -84,24 +84,25 @@ const RecordFields<SlotData>& JsonFields(Tag<SlotData>) {
 }
 
 const RecordFields<ColonyData>& JsonFields(Tag<ColonyData>) {
-  static const auto fields = RecordFields<ColonyData>()
-                                 .Field("SchemaVersion", &ColonyData::SchemaVersion)
-                                 .Field("Name", &ColonyData::Name)
-                                 .Field("Tutorial", &ColonyData::Tutorial)
-                                 .Field("Rate", &ColonyData::Rate)
-                                 .Field("Scale", &ColonyData::Scale)
-                                 .Field("LastSaveTimestamp", &ColonyData::LastSaveTimestamp)
-                                 .Field("Slots", &ColonyData::Slots)
-                                 .Field("Items", &ColonyData::Items)
-                                 .Field("History", &ColonyData::History)
-                                 .Field("Stock", &ColonyData::Stock)
-                                 .Field("Ark207", &ColonyData::Ark207)
-                                 .Field("Path", &ColonyData::Path)
-                                 .Field("States", &ColonyData::States)
-                                 .Field("LastState", &ColonyData::LastState)
-                                 .Field("Size", &ColonyData::Size)
-                                 .Field("Level", &ColonyData::Level)
-                                 .Computed("SlotCount", [](const ColonyData& c) { return static_cast<std::int32_t>(c.Slots.size()); });
+  static const auto fields =
+      RecordFields<ColonyData>()
+          .Field("SchemaVersion", &ColonyData::SchemaVersion)
+          .Field("Name", &ColonyData::Name)
+          .Field("Tutorial", &ColonyData::Tutorial)
+          .Field("Rate", &ColonyData::Rate)
+          .Field("Scale", &ColonyData::Scale)
+          .Field("LastSaveTimestamp", &ColonyData::LastSaveTimestamp)
+          .Field("Slots", &ColonyData::Slots)
+          .Field("Items", &ColonyData::Items)
+          .Field("History", &ColonyData::History)
+          .Field("Stock", &ColonyData::Stock)
+          .Field("Ark207", &ColonyData::Ark207)
+          .Field("Path", &ColonyData::Path)
+          .Field("States", &ColonyData::States)
+          .Field("LastState", &ColonyData::LastState)
+          .Field("Size", &ColonyData::Size)
+          .Field("Level", &ColonyData::Level)
+          .Computed("SlotCount", [](const ColonyData& c) { return static_cast<std::int32_t>(c.Slots.size()); });
   return fields;
 }
 
@@ -259,16 +260,17 @@ TEST(JsonRecordTest, ReadsMatchNamesIgnoringCaseAndKeepDefaults) {
     "slots": [{"slotIndex": 3, "state": "outBOUND", "target": {"X": 5}}],
     "States": ["allocated", 1, "EMPTY"], "size": "high", "Stock": {"Ore": 2},
     "SlotCount": 99, "History": {"7": ["a", "b"]}
-  })", colony);
+  })",
+                                               colony);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(result.Issues.empty());
   EXPECT_EQ(colony.SchemaVersion, 25);
   EXPECT_EQ(colony.Name, "Koloni");
-  EXPECT_TRUE(colony.Tutorial);        // null keeps the default
+  EXPECT_TRUE(colony.Tutorial);  // null keeps the default
   EXPECT_EQ(colony.Rate, 1.5);
   EXPECT_TRUE(colony.Ark207.IsNull());
   EXPECT_EQ(colony.Level, 3);
-  EXPECT_EQ(colony.Scale, 0.25f);      // missing keeps the default
+  EXPECT_EQ(colony.Scale, 0.25f);  // missing keeps the default
   ASSERT_EQ(colony.Slots.size(), 1u);
   EXPECT_EQ(colony.Slots[0].SlotIndex, 3);
   EXPECT_EQ(colony.Slots[0].State, SlotState::Outbound);
@@ -314,7 +316,8 @@ TEST(JsonRecordTest, MismatchedMembersKeepTheirValuesAndAreReported) {
     ASSERT_TRUE(FromJson(Parse(c.json).Value, colony, context)) << c.json;
     ASSERT_EQ(context.Issues().size(), 1u) << c.json;
     EXPECT_EQ(context.Issues()[0].Path, c.path) << c.json;
-    EXPECT_NE(context.Issues()[0].Message.find(c.message), std::string::npos) << c.json << " -> " << context.Issues()[0].Message;
+    EXPECT_NE(context.Issues()[0].Message.find(c.message), std::string::npos)
+        << c.json << " -> " << context.Issues()[0].Message;
     EXPECT_EQ(ToJson(colony, Profile::Server), ToJson(defaults, Profile::Server)) << c.json;
   }
 }
@@ -328,7 +331,9 @@ TEST(JsonRecordTest, ElementsThatDoNotFitAreLeftOut) {
     "History": {"x": ["a"], "5000000000": [], "2": null, "3": ["y", 4]},
     "Path": [null, {"x": 1, "y": 1}, 7],
     "Slots": [null, {"SlotIndex": 4}]
-  })").Value, colony, context));
+  })")
+                           .Value,
+                       colony, context));
   EXPECT_EQ(colony.States, (std::vector<SlotState>{SlotState::Allocated, SlotState::Outbound}));
   EXPECT_EQ(colony.Items, (std::map<std::string, std::int64_t>{{"a", 1}}));
   // A null list reads as an empty list; keys must be int32 numbers.
@@ -406,7 +411,8 @@ TEST(JsonRecordTest, NumbersReadWithCorrectRounding) {
   };
   Numbers numbers;
   ReadContext context;
-  Fields::Get().ReadFrom(Parse(R"({"D":0.1,"F":0.1,"U":18446744073709551615,"S":-32768})").Value.AsObject(), numbers, context);
+  Fields::Get().ReadFrom(Parse(R"({"D":0.1,"F":0.1,"U":18446744073709551615,"S":-32768})").Value.AsObject(), numbers,
+                         context);
   EXPECT_TRUE(context.Issues().empty());
   EXPECT_EQ(numbers.D, 0.1);
   EXPECT_EQ(numbers.F, 0.1f);
@@ -415,7 +421,8 @@ TEST(JsonRecordTest, NumbersReadWithCorrectRounding) {
 
   // 1.00000005960464477550 lies just above the midpoint between 1 and the next float: rounding
   // through double would land on the midpoint and round to 1.
-  Fields::Get().ReadFrom(Parse(R"({"F":1.00000005960464477550,"D":7,"U":-1,"S":1e4})").Value.AsObject(), numbers, context);
+  Fields::Get().ReadFrom(Parse(R"({"F":1.00000005960464477550,"D":7,"U":-1,"S":1e4})").Value.AsObject(), numbers,
+                         context);
   EXPECT_EQ(numbers.F, std::nextafter(1.0f, 2.0f));
   EXPECT_EQ(numbers.D, 7.0);
   EXPECT_EQ(numbers.U, UINT64_MAX);
@@ -441,7 +448,8 @@ TEST(JsonRecordTest, TextReadsReportParseErrorsAndWrongDocuments) {
 }
 
 TEST(JsonRecordTest, RepeatedFieldNamesAreAWiringError) {
-  EXPECT_THROW(RecordFields<CargoData>().Field("Flux", &CargoData::Flux).Field("flux", &CargoData::Ore), std::logic_error);
+  EXPECT_THROW(RecordFields<CargoData>().Field("Flux", &CargoData::Flux).Field("flux", &CargoData::Ore),
+               std::logic_error);
   EXPECT_THROW((EnumNames<SlotState>{{SlotState::Empty, "Empty"}, {SlotState::Allocated, "EMPTY"}}), std::logic_error);
 }
 
@@ -473,10 +481,8 @@ struct Exact {
 };
 
 const RecordFields<Exact>& JsonFields(Tag<Exact>) {
-  static const auto fields = RecordFields<Exact>()
-                                 .Field("Amount", &Exact::Amount)
-                                 .Field("Steps", &Exact::Steps)
-                                 .Field("Bonus", &Exact::Bonus);
+  static const auto fields =
+      RecordFields<Exact>().Field("Amount", &Exact::Amount).Field("Steps", &Exact::Steps).Field("Bonus", &Exact::Bonus);
   return fields;
 }
 
@@ -484,9 +490,10 @@ Engine::Decimal D(std::string_view text) { return Engine::Decimal::Parse(text).v
 
 TEST(JsonRecordTest, DecimalsAreWrittenWithEveryDigitOfTheirScale) {
   const Engine::Decimal seventh = Engine::Decimal(600) / Engine::Decimal(7);
-  Exact exact{Engine::Decimal(2) / Engine::Decimal(3) * Engine::Decimal(3),
-              {D("1.05") * D("1.05"), seventh, D("2.50"), D("-0.001"), D("100"), -D("0.00"), Engine::Decimal::MaxValue()},
-              D("1E-28")};
+  Exact exact{
+      Engine::Decimal(2) / Engine::Decimal(3) * Engine::Decimal(3),
+      {D("1.05") * D("1.05"), seventh, D("2.50"), D("-0.001"), D("100"), -D("0.00"), Engine::Decimal::MaxValue()},
+      D("1E-28")};
   const std::string text = ToJsonText(exact, Profile::Server);
   EXPECT_EQ(text,
             R"({"Amount":2.0000000000000000000000000001,"Steps":[1.1025,85.71428571428571428571428571,2.50,-0.001,100,)"
@@ -513,7 +520,7 @@ TEST(JsonRecordTest, DecimalsReadFromTheLiteralDigits) {
   const Case cases[] = {
       {"7", "7"},
       {"-9223372036854775808", "-9223372036854775808"},
-      {"79228162514264337593543950335", "79228162514264337593543950335"},  // beyond 64 bits, exact
+      {"79228162514264337593543950335", "79228162514264337593543950335"},          // beyond 64 bits, exact
       {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231"},  // not the double's digits
       {"0.30000000000000004", "0.30000000000000004"},
       {"1.0e2", "100.0"},

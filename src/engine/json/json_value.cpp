@@ -15,14 +15,22 @@ namespace Engine::Json {
 
 const char* ValueKindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "boolean";
-    case ValueKind::Integer: return "integer";
-    case ValueKind::Decimal: return "decimal";
-    case ValueKind::Double: return "double";
-    case ValueKind::String: return "string";
-    case ValueKind::Array: return "array";
-    case ValueKind::Object: return "object";
+    case ValueKind::Null:
+      return "null";
+    case ValueKind::Bool:
+      return "boolean";
+    case ValueKind::Integer:
+      return "integer";
+    case ValueKind::Decimal:
+      return "decimal";
+    case ValueKind::Double:
+      return "double";
+    case ValueKind::String:
+      return "string";
+    case ValueKind::Array:
+      return "array";
+    case ValueKind::Object:
+      return "object";
   }
   return "unknown";
 }
@@ -207,9 +215,7 @@ const Value* Object::Find(std::string_view name) const {
   return i < 0 ? nullptr : &Members()[i].Value;
 }
 
-Value* Object::Find(std::string_view name) {
-  return const_cast<Value*>(static_cast<const Object*>(this)->Find(name));
-}
+Value* Object::Find(std::string_view name) { return const_cast<Value*>(static_cast<const Object*>(this)->Find(name)); }
 
 const Value* Object::FindIgnoreCase(std::string_view name) const {
   if (const Value* exact = Find(name)) return exact;
@@ -455,10 +461,17 @@ void Value::Destroy() noexcept {
   switch (storage) {
     case Storage::BigInteger:
     case Storage::Decimal:
-    case Storage::String: FreeBox(text, shortSize != 0); break;
-    case Storage::Array: FreeBox(array, shortSize != 0); break;
-    case Storage::Object: object.~Object(); break;
-    default: break;
+    case Storage::String:
+      FreeBox(text, shortSize != 0);
+      break;
+    case Storage::Array:
+      FreeBox(array, shortSize != 0);
+      break;
+    case Storage::Object:
+      object.~Object();
+      break;
+    default:
+      break;
   }
   storage = Storage::Null;
 }
@@ -513,7 +526,8 @@ std::optional<bool> Value::TryGetBool() const {
 
 std::optional<std::int64_t> Value::TryGetInt64() const {
   switch (storage) {
-    case Storage::Integer: return integer;
+    case Storage::Integer:
+      return integer;
     case Storage::ShortDecimal:
     case Storage::Decimal: {
       ValueAccess::DigitBuffer buffer;
@@ -532,14 +546,17 @@ std::optional<std::int64_t> Value::TryGetInt64() const {
       if (!std::isfinite(real) || std::trunc(real) != real || real < -limit || real >= limit) return std::nullopt;
       return static_cast<std::int64_t>(real);
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<double> Value::TryGetDouble() const {
   switch (storage) {
-    case Storage::Integer: return static_cast<double>(integer);
-    case Storage::Double: return real;
+    case Storage::Integer:
+      return static_cast<double>(integer);
+    case Storage::Double:
+      return real;
     case Storage::BigInteger:
     case Storage::ShortDecimal:
     case Storage::Decimal: {
@@ -555,7 +572,8 @@ std::optional<double> Value::TryGetDouble() const {
       if (storage != Storage::BigInteger && digits.compare(digitsStart, 2, "0.") == 0) return negative ? -0.0 : 0.0;
       return std::nullopt;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -623,8 +641,11 @@ std::string Value::NumberText() const {
       out = ValueAccess::Digits(*this, buffer);
       break;
     }
-    case Storage::Double: Detail::AppendDouble(out, real); break;
-    default: break;
+    case Storage::Double:
+      Detail::AppendDouble(out, real);
+      break;
+    default:
+      break;
   }
   return out;
 }
@@ -635,20 +656,27 @@ Value* Value::Find(std::string_view name) { return IsObject() ? object.Find(name
 bool Value::operator==(const Value& other) const {
   if (storage == other.storage) {
     switch (storage) {
-      case Storage::Null: return true;
-      case Storage::Bool: return boolean == other.boolean;
-      case Storage::Integer: return integer == other.integer;
+      case Storage::Null:
+        return true;
+      case Storage::Bool:
+        return boolean == other.boolean;
+      case Storage::Integer:
+        return integer == other.integer;
       case Storage::BigInteger:
-      case Storage::Decimal: return *text == *other.text;
+      case Storage::Decimal:
+        return *text == *other.text;
       case Storage::ShortDecimal:
         return shortSize == other.shortSize && std::memcmp(shortHead, other.shortHead, sizeof shortHead) == 0 &&
                std::memcmp(shortTail, other.shortTail, sizeof shortTail) == 0;
-      case Storage::String: return *TryGetString() == *other.TryGetString();
+      case Storage::String:
+        return *TryGetString() == *other.TryGetString();
       case Storage::Double:
         if (std::isnan(real)) return std::isnan(other.real);
         return real == other.real && std::signbit(real) == std::signbit(other.real);
-      case Storage::Array: return *TryGetArray() == *other.TryGetArray();
-      case Storage::Object: return object == other.object;
+      case Storage::Array:
+        return *TryGetArray() == *other.TryGetArray();
+      case Storage::Object:
+        return object == other.object;
     }
     return false;
   }
@@ -662,7 +690,6 @@ bool Value::operator==(const Value& other) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-
 
 // ---------------------------------------------------------------------------------------------
 // Slabs
@@ -715,8 +742,7 @@ void ReleaseSlabBlocks(Slab* slab, std::int64_t count) noexcept {
   if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) FreeSlab(slab);
 }
 
-SlabCarver::SlabCarver(std::size_t textSize)
-    : slabSize(std::clamp(textSize * 2, SmallestSlab, LargestSlab)) {}
+SlabCarver::SlabCarver(std::size_t textSize) : slabSize(std::clamp(textSize * 2, SmallestSlab, LargestSlab)) {}
 
 SlabCarver::~SlabCarver() { Retire(); }
 
@@ -756,9 +782,12 @@ std::size_t Detail::ParsedNumberTextSize(const Value& number) {
 
 std::size_t ApproximateCompactSize(const Value& value, std::size_t limit) {
   switch (value.Kind()) {
-    case ValueKind::Null: return 4;
-    case ValueKind::Bool: return 5;
-    case ValueKind::String: return value.AsString().size() + 2;
+    case ValueKind::Null:
+      return 4;
+    case ValueKind::Bool:
+      return 5;
+    case ValueKind::String:
+      return value.AsString().size() + 2;
     case ValueKind::Array: {
       std::size_t size = 2;
       for (const Value& item : value.AsArray()) {
@@ -775,8 +804,10 @@ std::size_t ApproximateCompactSize(const Value& value, std::size_t limit) {
       }
       return size;
     }
-    case ValueKind::Double: return value.NumberText().size();
-    default: return Detail::ParsedNumberTextSize(value);
+    case ValueKind::Double:
+      return value.NumberText().size();
+    default:
+      return Detail::ParsedNumberTextSize(value);
   }
 }
 

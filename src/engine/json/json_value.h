@@ -2,8 +2,8 @@
 
 #include <concepts>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -127,9 +127,8 @@ class Value {
   Value(std::nullptr_t) noexcept : storage(Storage::Null) {}
   Value(bool value) noexcept : storage(Storage::Bool), boolean(value) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-  Value(T value) {
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+           !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) Value(T value) {
     if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
       if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         InitBigUnsigned(value);
@@ -175,9 +174,9 @@ class Value {
   }
 
   ValueKind Kind() const {
-    constexpr ValueKind kinds[] = {ValueKind::Null,    ValueKind::Bool,    ValueKind::Integer, ValueKind::Decimal,
-                                   ValueKind::Double,  ValueKind::Integer, ValueKind::Decimal, ValueKind::String,
-                                   ValueKind::Array,   ValueKind::Object};
+    constexpr ValueKind kinds[] = {ValueKind::Null,   ValueKind::Bool,    ValueKind::Integer, ValueKind::Decimal,
+                                   ValueKind::Double, ValueKind::Integer, ValueKind::Decimal, ValueKind::String,
+                                   ValueKind::Array,  ValueKind::Object};
     return kinds[static_cast<std::size_t>(storage)];
   }
   bool IsNull() const { return storage == Storage::Null; }
@@ -229,8 +228,16 @@ class Value {
   friend struct ValueAccess;
   // The kinds that own memory come last, so the destructor tests one comparison.
   enum class Storage : std::uint8_t {
-    Null, Bool, Integer, ShortDecimal, Double,
-    BigInteger, Decimal, String, Array, Object
+    Null,
+    Bool,
+    Integer,
+    ShortDecimal,
+    Double,
+    BigInteger,
+    Decimal,
+    String,
+    Array,
+    Object
   };
   // Decimal text of up to this many characters is kept in the value itself.
   static constexpr std::size_t ShortTextCapacity = 14;

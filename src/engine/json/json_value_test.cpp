@@ -86,10 +86,18 @@ TEST(JsonValueTest, EqualityTellsNumberKindsApart) {
     bool equal;
   };
   const Case cases[] = {
-      {"2", "2.0", false},     {"2", "2e0", false},     {"1.50", "1.5", false},  {"1.5", "1.5", true},
-      {"1e2", "100.0", true},  {"0.0", "-0.0", false},  {"\"a\"", "\"A\"", false}, {"null", "false", false},
-      {"[1,2]", "[2,1]", false}, {"{\"a\":1,\"b\":[1]}", "{\"b\":[1],\"a\":1}", true},
-      {"{\"a\":1}", "{\"a\":1,\"b\":null}", false}, {"{\"a\":{\"x\":1}}", "{\"a\":{\"x\":1.0}}", false},
+      {"2", "2.0", false},
+      {"2", "2e0", false},
+      {"1.50", "1.5", false},
+      {"1.5", "1.5", true},
+      {"1e2", "100.0", true},
+      {"0.0", "-0.0", false},
+      {"\"a\"", "\"A\"", false},
+      {"null", "false", false},
+      {"[1,2]", "[2,1]", false},
+      {"{\"a\":1,\"b\":[1]}", "{\"b\":[1],\"a\":1}", true},
+      {"{\"a\":1}", "{\"a\":1,\"b\":null}", false},
+      {"{\"a\":{\"x\":1}}", "{\"a\":{\"x\":1.0}}", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseOk(c.left) == ParseOk(c.right), c.equal) << c.left << " vs " << c.right;
@@ -117,15 +125,22 @@ TEST(JsonValueTest, DoublesAreWrittenShortestInPlainNotation) {
     const char* written;
   };
   const Case cases[] = {
-      {100.0, "100.0"},   {0.1, "0.1"},          {-0.0, "-0.0"},   {1.5e-7, "0.00000015"},
-      {1e20, "100000000000000000000.0"},          {123456.789, "123456.789"},
-      {1e23, "100000000000000000000000.0"},       {4.35, "4.35"},
-      {std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+      {100.0, "100.0"},
+      {0.1, "0.1"},
+      {-0.0, "-0.0"},
+      {1.5e-7, "0.00000015"},
+      {1e20, "100000000000000000000.0"},
+      {123456.789, "123456.789"},
+      {1e23, "100000000000000000000000.0"},
+      {4.35, "4.35"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
   };
   for (const Case& c : cases) EXPECT_EQ(WriteCompact(Value(c.value)), c.written) << c.value;
 
   // The extremes still read back to the same double.
-  for (double extreme : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), -2.2250738585072014e-308}) {
+  for (double extreme :
+       {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), -2.2250738585072014e-308}) {
     const Value back = ParseOk(WriteCompact(Value(extreme)));
     ASSERT_TRUE(back.IsDecimal());
     EXPECT_EQ(*back.TryGetDouble(), extreme);

@@ -67,7 +67,8 @@ struct GrowingWriter : Writer {
     limit = out.data() + out.size();
   }
   [[gnu::always_inline]] void Ensure(std::size_t bytes) {
-    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) [[likely]] return;
+    if (static_cast<std::size_t>(limit - at) >= bytes + Slack) [[likely]]
+      return;
     Grow(bytes);
   }
   [[gnu::noinline]] void Grow(std::size_t bytes) {
@@ -91,7 +92,7 @@ constexpr bool Stores = std::is_base_of_v<Writer, Sink>;
 template <typename Sink>
 void PutUnicodeEscape(Sink& out, unsigned code) {
   static constexpr char Hex[] = "0123456789abcdef";
-  const char escape[6] = {'\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF],
+  const char escape[6] = {'\\',           'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF],
                           Hex[code & 0xF]};
   out.Put(escape, 6);
 }
@@ -135,14 +136,30 @@ void PutQuotedText(Sink& out, std::string_view text) {
     }
     if (c < 0x80) {
       switch (c) {
-        case '"': out.Put("\\\"", 2); break;
-        case '\\': out.Put("\\\\", 2); break;
-        case '\b': out.Put("\\b", 2); break;
-        case '\t': out.Put("\\t", 2); break;
-        case '\n': out.Put("\\n", 2); break;
-        case '\f': out.Put("\\f", 2); break;
-        case '\r': out.Put("\\r", 2); break;
-        default: PutUnicodeEscape(out, c); break;
+        case '"':
+          out.Put("\\\"", 2);
+          break;
+        case '\\':
+          out.Put("\\\\", 2);
+          break;
+        case '\b':
+          out.Put("\\b", 2);
+          break;
+        case '\t':
+          out.Put("\\t", 2);
+          break;
+        case '\n':
+          out.Put("\\n", 2);
+          break;
+        case '\f':
+          out.Put("\\f", 2);
+          break;
+        case '\r':
+          out.Put("\\r", 2);
+          break;
+        default:
+          PutUnicodeEscape(out, c);
+          break;
       }
       ++p;
       continue;
@@ -211,10 +228,14 @@ template <typename Sink>
 void PutScalar(Sink& out, const Value& value) {
   if constexpr (std::is_same_v<Sink, GrowingWriter>) {
     const bool digits = value.IsBigInteger() || value.IsDecimal();
-    if (!value.IsString()) out.Ensure(digits ? std::max(ValueAccess::DigitsSize(value), ValueAccess::ShortTextCapacity) : Detail::MaxDoubleText);
+    if (!value.IsString())
+      out.Ensure(digits ? std::max(ValueAccess::DigitsSize(value), ValueAccess::ShortTextCapacity)
+                        : Detail::MaxDoubleText);
   }
   switch (value.Kind()) {
-    case ValueKind::Null: out.Put("null", 4); break;
+    case ValueKind::Null:
+      out.Put("null", 4);
+      break;
     case ValueKind::Bool:
       if (ValueAccess::Boolean(value)) {
         out.Put("true", 4);
@@ -229,7 +250,9 @@ void PutScalar(Sink& out, const Value& value) {
         out.PutInteger(ValueAccess::Integer(value));
       }
       break;
-    case ValueKind::Decimal: out.PutDigits(value); break;
+    case ValueKind::Decimal:
+      out.PutDigits(value);
+      break;
     case ValueKind::Double: {
       char buffer[Detail::MaxDoubleText];
       const std::size_t length = Detail::FormatDouble(ValueAccess::Real(value), buffer);
@@ -248,7 +271,8 @@ void PutScalar(Sink& out, const Value& value) {
       }
       break;
     case ValueKind::Array:
-    case ValueKind::Object: break;
+    case ValueKind::Object:
+      break;
   }
 }
 
@@ -281,7 +305,9 @@ void PutCompact(Sink& out, const Value& value) {
       out.Put('}');
       break;
     }
-    default: PutScalar(out, value); break;
+    default:
+      PutScalar(out, value);
+      break;
   }
 }
 
@@ -293,8 +319,10 @@ void PutNewLine(Sink& out, int level) {
   if constexpr (Stores<Sink>) {
     if (indent < 16) {
       // A line end and up to fifteen spaces in one store.
-      static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(LineStart)));
+      static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ',  ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(LineStart)));
       out.at += indent + 1;
       return;
     }
@@ -345,7 +373,9 @@ void PutIndented(Sink& out, const Value& value, int level) {
       out.Put('}');
       break;
     }
-    default: PutScalar(out, value); break;
+    default:
+      PutScalar(out, value);
+      break;
   }
 }
 
@@ -490,9 +520,7 @@ void IndentedStream::EndArray() {
 
 void IndentedStream::Put(const Value& value) {
   BeforeValue();
-  Resume([&](GrowingWriter& writer) {
-    PutIndented(writer, value, level);
-  });
+  Resume([&](GrowingWriter& writer) { PutIndented(writer, value, level); });
 }
 
 void IndentedStream::PutString(const std::string& value) {

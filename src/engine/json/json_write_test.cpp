@@ -43,7 +43,10 @@ TEST(JsonWriteTest, StringsEscapeExactlyTheHashSet) {
       {"Şehir ığdır İÖÜ", "\"Şehir ığdır İÖÜ\""},
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
       // Invalid UTF-8 from C++ code: each bad byte becomes U+FFFD, so the text stays readable.
-      {"a\xFF" "b\xC3", "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""},
+      {"a\xFF"
+       "b\xC3",
+       "\"a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\""},
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
   };
   for (const Case& c : cases) {
@@ -56,8 +59,10 @@ TEST(JsonWriteTest, StringsEscapeExactlyTheHashSet) {
     const char* character;
     const char* written;
   } specials[] = {
-      {"\"", "\\\""}, {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\xC2\x85", "\\u0085"},
-      {"\xC3\xA7", "\xC3\xA7"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xFF", "\xEF\xBF\xBD"}, {"\xC3", "\xEF\xBF\xBD"},
+      {"\"", "\\\""},           {"\n", "\\n"},
+      {"\x01", "\\u0001"},      {"\xC2\x85", "\\u0085"},
+      {"\xC3\xA7", "\xC3\xA7"}, {"\xE2\x80\xA8", "\\u2028"},
+      {"\xFF", "\xEF\xBF\xBD"}, {"\xC3", "\xEF\xBF\xBD"},
   };
   for (const auto& special : specials) {
     for (std::size_t before = 0; before < 34; ++before) {
@@ -114,7 +119,8 @@ TEST(JsonWriteTest, AppendingFormsAddToTheGivenText) {
   Object document;
   document.Set("doubles", Array{0.1, -1e300, 5e-324, 1e21, 123456.789, std::numeric_limits<double>::infinity()});
   document.Set("decimals", Array{*Value::FromNumberText("2.50"), *Value::FromNumberText("1.00000000000000000001e5")});
-  document.Set("integers", Array{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 0});
+  document.Set("integers",
+               Array{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), 0});
   document.Set("na\tme", std::string(100, 'q') + "\"" + std::string(40, 'r'));
   const Value value(std::move(document));
   for (auto write : {static_cast<void (*)(const Value&, std::string&)>(&WriteCompact),

@@ -96,7 +96,8 @@ FontFaces FontFaces::DejaVuSans(const std::string& folder) {
 }
 
 FontLoadResult Font::Load(const FontFaces& faces) {
-  if (TTF_Init() != 0) return FontLoadResult{false, std::string("the font system did not start (") + TTF_GetError() + ")", nullptr};
+  if (TTF_Init() != 0)
+    return FontLoadResult{false, std::string("the font system did not start (") + TTF_GetError() + ")", nullptr};
   auto parts = std::make_unique<Parts>();  // from here on its destructor balances TTF_Init
   parts->faces = faces;
   if (!parts->Open(faces.regular, 16, TTF_STYLE_NORMAL))

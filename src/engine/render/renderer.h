@@ -74,8 +74,7 @@ class Renderer {
   virtual int ScreenHeight() const = 0;
 
   // Textures. Pixels are RGBA8, rows from the top down, width × height × 4 bytes.
-  virtual TextureResult CreateTexture(int width, int height, std::span<const uint8_t> rgba,
-                                      TextureFilter filter) = 0;
+  virtual TextureResult CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) = 0;
   virtual TextureResult LoadTexture(const std::string& pngPath, TextureFilter filter) = 0;
   // Replaces a part of a texture: x and `row` from the top-left, rows from the top down.
   virtual bool UpdateTexture(TextureId texture, int x, int row, int width, int height,
@@ -94,8 +93,7 @@ class Renderer {
   virtual void Clear(Color32 color) = 0;
 
   // Draws triangles in the current target's pixels (y up); an unknown texture draws plain.
-  virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
-                             TextureId texture) = 0;
+  virtual void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) = 0;
   void DrawMesh(const Mesh& mesh) { DrawTriangles(mesh.vertices, mesh.indices, mesh.texture); }
   // Copies a whole texture texel for pixel, its lower-left corner at `at` (whole target pixels,
   // y up), source-over and cut to the clip: for pictures composed elsewhere, such as the

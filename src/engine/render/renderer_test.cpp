@@ -112,7 +112,7 @@ TEST_F(RendererTest, UpdatedTexturePartsShowAndBadUploadsAreRefused) {
 }
 
 TEST_F(RendererTest, ClipsNestByIntersectionAndPopBack) {
-  renderer().PushClip(Rect(0, 0, 8, 8));  // lower-left quadrant
+  renderer().PushClip(Rect(0, 0, 8, 8));    // lower-left quadrant
   renderer().PushClip(Rect(4, 4, 12, 12));  // narrows to x 4..8, y 4..8
   EXPECT_EQ(renderer().CurrentClip(), Rect(4, 4, 4, 4));
   DrawRect(Rect(0, 0, 16, 16), Color(1, 0, 0, 1));
@@ -184,8 +184,9 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
   const auto texels = [](bool withAlpha) {
     std::vector<uint8_t> rgba;
     for (int i = 0; i < 16; ++i)
-      for (uint8_t channel : {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 9),
-                              static_cast<uint8_t>(i * 5 + 40), static_cast<uint8_t>(withAlpha && i % 4 >= 2 ? 90 : 255)})
+      for (uint8_t channel :
+           {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 9), static_cast<uint8_t>(i * 5 + 40),
+            static_cast<uint8_t>(withAlpha && i % 4 >= 2 ? 90 : 255)})
         rgba.push_back(channel);
     return rgba;
   };
@@ -219,7 +220,8 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
       Renderer& renderer = created.surface->GetRenderer();
       renderer.BeginFrame(kBackground);
       Mesh stripes;
-      for (int x = 0; x < 32; x += 4) stripes.AddQuad(Rect(static_cast<float>(x), 0, 2, 24), Rect(0, 0, 1, 1), Color(0.9f, 0.9f, 0.2f, 1));
+      for (int x = 0; x < 32; x += 4)
+        stripes.AddQuad(Rect(static_cast<float>(x), 0, 2, 24), Rect(0, 0, 1, 1), Color(0.9f, 0.9f, 0.2f, 1));
       renderer.DrawMesh(stripes);
       Mesh mesh;
       if (c.texture != 0)
@@ -266,13 +268,13 @@ TEST(RendererCleanFramesTest, ARepeatedFrameShowsWhatDrawingItAfreshWould) {
   struct Case {
     const char* what;
     std::function<void(Renderer&, TextureId)> between;  // after the first frame
-    bool midFrameRead;  // the second frame is read before its end
-    Color32 expected;   // the centre after the second frame
+    bool midFrameRead;                                  // the second frame is read before its end
+    Color32 expected;                                   // the centre after the second frame
   };
   const std::vector<Case> cases = {
       {"nothing", [](Renderer&, TextureId) {}, false, Color32{255, 0, 0, 255}},
-      {"its texture changed",
-       [&](Renderer& r, TextureId t) { r.UpdateTexture(t, 0, 0, 1, 1, green); }, false, Color32{0, 255, 0, 255}},
+      {"its texture changed", [&](Renderer& r, TextureId t) { r.UpdateTexture(t, 0, 0, 1, 1, green); }, false,
+       Color32{0, 255, 0, 255}},
       {"drawn over outside a frame",
        [](Renderer& r, TextureId) {
          Mesh mesh;
@@ -280,8 +282,11 @@ TEST(RendererCleanFramesTest, ARepeatedFrameShowsWhatDrawingItAfreshWould) {
          r.DrawMesh(mesh);
        },
        false, Color32{255, 0, 0, 255}},
-      {"cleared outside a frame", [](Renderer& r, TextureId) { r.Clear(Color32{0, 0, 0, 255}); }, false,
-       Color32{255, 0, 0, 255}},
+      {"cleared outside a frame",
+       [](Renderer& r, TextureId) {
+         r.Clear(Color32{0, 0, 0, 255});
+       },
+       false, Color32{255, 0, 0, 255}},
       {"a render texture drawn",
        [](Renderer& r, TextureId) {
          const TextureResult made = r.CreateRenderTexture(4, 4, TextureFilter::Nearest);

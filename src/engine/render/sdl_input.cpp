@@ -9,17 +9,27 @@ using UI::KeyCode;
 
 std::optional<KeyCode> KeyOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -40,17 +50,16 @@ std::optional<UI::InputEvent> TranslateSdlInput(const SDL_Event& event, Vector2 
   const auto fromWindow = [&](float x, float y) { return Vector2(x * sx, screenSize.y - y * sy); };
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    {
+    case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
                          : event.button.button == SDL_BUTTON_RIGHT  ? 1
                          : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                     : -1;
       if (button < 0) return std::nullopt;
-      InputEvent input =
-          Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
-                  UI::MousePointerId, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      InputEvent input = Pointer(
+          event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+          UI::MousePointerId, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       input.button = button;
       return input;
     }
@@ -90,7 +99,8 @@ std::optional<UI::InputEvent> TranslateSdlInput(const SDL_Event& event, Vector2 
       input.key = *key;
       return input;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

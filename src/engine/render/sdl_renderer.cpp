@@ -103,7 +103,8 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
     if (inFirst && inSecond) shared |= 1 << cornerOf[i];
   }
   if (shared != 0b1001 && shared != 0b0110) return false;
-  quad.rect = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  quad.rect =
+      SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   quad.color = at[0]->color;
   quad.upperLeftUv = at[0]->tex_coord;
   quad.lowerRightUv = at[3]->tex_coord;
@@ -134,9 +135,9 @@ bool TexelForPixel(const AxisQuad& quad, int textureWidth, int textureHeight, SD
 // One drawing call as SDL gets it, kept so that a frame can be compared with the last one.
 struct Command {
   enum class Kind { Clip, NoClip, Clear, Fill, Geometry, Copy } kind;
-  SDL_Rect rect{};  // Clip, Fill, Copy
-  SDL_Rect source{};  // Copy: the texels, or the whole texture when empty
-  SDL_Color color{};  // Clear, Fill, Copy (the tint)
+  SDL_Rect rect{};                 // Clip, Fill, Copy
+  SDL_Rect source{};               // Copy: the texels, or the whole texture when empty
+  SDL_Color color{};               // Clear, Fill, Copy (the tint)
   SDL_Texture* texture = nullptr;  // Geometry, Copy
   size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
 
@@ -144,9 +145,8 @@ struct Command {
     return kind == other.kind && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
            rect.h == other.rect.h && source.x == other.source.x && source.y == other.source.y &&
            source.w == other.source.w && source.h == other.source.h && SameColor(color, other.color) &&
-           texture == other.texture &&
-           vertexStart == other.vertexStart && vertexCount == other.vertexCount && indexStart == other.indexStart &&
-           indexCount == other.indexCount;
+           texture == other.texture && vertexStart == other.vertexStart && vertexCount == other.vertexCount &&
+           indexStart == other.indexStart && indexCount == other.indexCount;
   }
 };
 
@@ -192,8 +192,12 @@ struct SdlRenderer::Parts {
 
   void Execute(const Frame& from, const Command& command) {
     switch (command.kind) {
-      case Command::Kind::Clip: SDL_RenderSetClipRect(renderer, &command.rect); break;
-      case Command::Kind::NoClip: SDL_RenderSetClipRect(renderer, nullptr); break;
+      case Command::Kind::Clip:
+        SDL_RenderSetClipRect(renderer, &command.rect);
+        break;
+      case Command::Kind::NoClip:
+        SDL_RenderSetClipRect(renderer, nullptr);
+        break;
       case Command::Kind::Clear:
         SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
         SDL_RenderClear(renderer);
@@ -382,9 +386,9 @@ void SdlRenderer::SetScreenArea(std::optional<Rect> area) {
     const int top = outputHeight - static_cast<int>(std::lround(area->y)) - height;
     next = SDL_Rect{x, top, width, height};
   }
-  const bool changed = next.has_value() != parts->area.has_value() ||
-                       (next && (next->x != parts->area->x || next->y != parts->area->y || next->w != parts->area->w ||
-                                 next->h != parts->area->h));
+  const bool changed =
+      next.has_value() != parts->area.has_value() || (next && (next->x != parts->area->x || next->y != parts->area->y ||
+                                                               next->w != parts->area->w || next->h != parts->area->h));
   parts->area = next;
   if (changed) parts->screenShowsLast = false;
   parts->ApplyArea();
@@ -489,9 +493,9 @@ void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
   command.texture = entry.texture;
   command.color = SDL_Color{255, 255, 255, 255};
   // SDL's rectangle is measured from the top.
-  command.rect = SDL_Rect{static_cast<int>(std::lround(at.x)),
-                          parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width,
-                          entry.height};
+  command.rect =
+      SDL_Rect{static_cast<int>(std::lround(at.x)),
+               parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width, entry.height};
   parts->Run(command);
 }
 
@@ -504,9 +508,10 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   parts->scratch.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    parts->scratch[i] = SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y},
-                                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                                   SDL_FPoint{v.uv.x, 1.0f - v.uv.y}};
+    parts->scratch[i] =
+        SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y},
+                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                   SDL_FPoint{v.uv.x, 1.0f - v.uv.y}};
   }
   const int indexCount = static_cast<int>(indices.size() / 3 * 3);
   for (int i = 0; i < indexCount; ++i)

@@ -135,7 +135,8 @@ TEST(SpriteMeshTest, NinePatchDrawsCornersUnstretched) {
   for (int row = 0; row < 8; ++row)
     for (int x = 0; x < 8; ++x) {
       const bool frame = row < 2 || row >= 6 || x < 2 || x >= 6;
-      pixels.insert(pixels.end(), {255, static_cast<uint8_t>(frame ? 0 : 255), static_cast<uint8_t>(frame ? 0 : 255), 255});
+      pixels.insert(pixels.end(),
+                    {255, static_cast<uint8_t>(frame ? 0 : 255), static_cast<uint8_t>(frame ? 0 : 255), 255});
     }
   TextureResult texture = renderer.CreateTexture(8, 8, pixels, TextureFilter::Nearest);
   ASSERT_TRUE(texture.ok);

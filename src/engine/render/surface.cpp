@@ -22,7 +22,8 @@ SurfaceCreateResult Surface::Create(int width, int height) {
   parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!parts->surface) return SurfaceCreateResult{false, std::string("no surface (") + SDL_GetError() + ")", nullptr};
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(parts->surface);
-  if (!renderer) return SurfaceCreateResult{false, std::string("no software renderer (") + SDL_GetError() + ")", nullptr};
+  if (!renderer)
+    return SurfaceCreateResult{false, std::string("no software renderer (") + SDL_GetError() + ")", nullptr};
   parts->renderer = std::make_unique<SdlRenderer>(renderer);
   return SurfaceCreateResult{true, {}, std::unique_ptr<Surface>(new Surface(std::move(parts)))};
 }

@@ -34,7 +34,8 @@ class TextLayoutTest : public ::testing::Test {
   // The shown text of each line.
   std::vector<std::string> Lines(const TextLayoutResult& result) {
     std::vector<std::string> lines(static_cast<size_t>(result.lineCount));
-    for (const PositionedGlyph& glyph : result.glyphs) lines[static_cast<size_t>(glyph.line)] += static_cast<char>(glyph.codePoint);
+    for (const PositionedGlyph& glyph : result.glyphs)
+      lines[static_cast<size_t>(glyph.line)] += static_cast<char>(glyph.codePoint);
     return lines;
   }
   MonospaceMetrics metrics;
@@ -86,10 +87,10 @@ TEST_F(TextLayoutTest, AlignsInAllNineAnchors) {
     Vector2 firstOrigin;
   };
   const Case cases[] = {
-      {UI::TextAnchor::UpperLeft, {100, 232}},   {UI::TextAnchor::UpperCenter, {120, 232}},
-      {UI::TextAnchor::UpperRight, {140, 232}},  {UI::TextAnchor::MiddleLeft, {100, 217}},
+      {UI::TextAnchor::UpperLeft, {100, 232}},    {UI::TextAnchor::UpperCenter, {120, 232}},
+      {UI::TextAnchor::UpperRight, {140, 232}},   {UI::TextAnchor::MiddleLeft, {100, 217}},
       {UI::TextAnchor::MiddleCenter, {120, 217}}, {UI::TextAnchor::MiddleRight, {140, 217}},
-      {UI::TextAnchor::LowerLeft, {100, 202}},   {UI::TextAnchor::LowerCenter, {120, 202}},
+      {UI::TextAnchor::LowerLeft, {100, 202}},    {UI::TextAnchor::LowerCenter, {120, 202}},
       {UI::TextAnchor::LowerRight, {140, 202}},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,7 @@ std::array<Vector2, 4> OutlineOffsets(Vector2 d) {
 
 }  // namespace
 
-void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout, GlyphAtlas& atlas,
-                      float scaleFactor) {
+void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout, GlyphAtlas& atlas, float scaleFactor) {
   const float scale = scaleFactor > 0 ? scaleFactor : 1;
   for (const PositionedGlyph& glyph : layout.glyphs) {
     const AtlasGlyph* found = atlas.Find(glyph.codePoint, glyph.pixelSize, glyph.style);

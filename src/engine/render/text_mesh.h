@@ -13,8 +13,7 @@ class GlyphAtlas;
 // of the same texture). Positions stay in canvas units; glyph sizes are their pixel sizes
 // divided by the layout's scale factor, and their corners are snapped to whole pixels, so the
 // canvas pass's scaling (canvas origin on a screen pixel) lands them pixel for pixel.
-void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout, GlyphAtlas& atlas,
-                      float scaleFactor);
+void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout, GlyphAtlas& atlas, float scaleFactor);
 
 // Text effects: copies of a mesh's triangles put under the original, in the effect colour
 // (its alpha times the vertex alpha when useGraphicAlpha), as shadows and outlines draw.

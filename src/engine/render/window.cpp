@@ -29,8 +29,8 @@ struct Window::Parts {
 WindowSize Window::FitSize(int width, int height, int availableWidth, int availableHeight) {
   if (width <= 0 || height <= 0) return {};
   if (availableWidth >= width && availableHeight >= height) return {width, height};
-  const double scale = std::max(0.0, std::min(static_cast<double>(availableWidth) / width,
-                                              static_cast<double>(availableHeight) / height));
+  const double scale = std::max(
+      0.0, std::min(static_cast<double>(availableWidth) / width, static_cast<double>(availableHeight) / height));
   return {std::min(availableWidth, static_cast<int>(std::lround(width * scale))),
           std::min(availableHeight, static_cast<int>(std::lround(height * scale)))};
 }
@@ -38,8 +38,8 @@ WindowSize Window::FitSize(int width, int height, int availableWidth, int availa
 Rect Window::PictureArea(int aspectWidth, int aspectHeight, int outputWidth, int outputHeight) {
   if (aspectWidth <= 0 || aspectHeight <= 0 || outputWidth <= 0 || outputHeight <= 0) return {};
   // Uncapped: a resized window shows the picture as large as it fits.
-  const double scale = std::min(static_cast<double>(outputWidth) / aspectWidth,
-                                static_cast<double>(outputHeight) / aspectHeight);
+  const double scale =
+      std::min(static_cast<double>(outputWidth) / aspectWidth, static_cast<double>(outputHeight) / aspectHeight);
   const int width = std::min(outputWidth, static_cast<int>(std::lround(aspectWidth * scale)));
   const int height = std::min(outputHeight, static_cast<int>(std::lround(aspectHeight * scale)));
   const int left = (outputWidth - width) / 2;
@@ -136,12 +136,23 @@ std::vector<WindowEvent> Window::PollEvents(std::vector<UI::InputEvent>* input) 
       events.push_back(WindowEvent::CloseRequested);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: events.push_back(WindowEvent::CloseRequested); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: events.push_back(WindowEvent::FocusGained); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: events.push_back(WindowEvent::FocusLost); break;
-        case SDL_WINDOWEVENT_MINIMIZED: events.push_back(WindowEvent::Minimized); break;
-        case SDL_WINDOWEVENT_RESTORED: events.push_back(WindowEvent::Restored); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+          events.push_back(WindowEvent::CloseRequested);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          events.push_back(WindowEvent::FocusGained);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          events.push_back(WindowEvent::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          events.push_back(WindowEvent::Minimized);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          events.push_back(WindowEvent::Restored);
+          break;
+        default:
+          break;
       }
     }
   }

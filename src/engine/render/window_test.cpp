@@ -1,7 +1,7 @@
 #include "engine/render/window.h"
 
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
@@ -17,11 +17,11 @@ TEST(WindowSizeTest, TheWindowOpensAtTheLargestSizeOfItsAspectThatFitsAtMostTheS
     WindowSize expected;
   };
   const std::vector<Case> cases = {
-      {1366, 728, {336, 728}},     // a laptop: the height decides
-      {1920, 1040, {468, 1013}},   // room to spare: never above the size asked for
+      {1366, 728, {336, 728}},    // a laptop: the height decides
+      {1920, 1040, {468, 1013}},  // room to spare: never above the size asked for
       {2560, 1400, {468, 1013}},
-      {468, 1013, {468, 1013}},    // exactly
-      {300, 2000, {300, 649}},     // a narrow area: the width decides
+      {468, 1013, {468, 1013}},  // exactly
+      {300, 2000, {300, 649}},   // a narrow area: the width decides
       {0, 0, {0, 0}},
   };
   for (const Case& c : cases)
@@ -36,10 +36,10 @@ TEST(WindowSizeTest, AResizedWindowShowsThePictureCentredAtItsAspectNeverStretch
   };
   const std::vector<Case> cases = {
       {468, 1013, Rect(0, 0, 468, 1013)},
-      {800, 1013, Rect(166, 0, 468, 1013)},   // wider: bars left and right
-      {468, 500, Rect(118, 0, 231, 500)},     // lower: the picture shrinks with the height
-      {468, 1400, Rect(0, 194, 468, 1013)},   // taller: bars above and below (the odd pixel below)
-      {936, 2026, Rect(0, 0, 936, 2026)},     // larger than the opening size: it grows
+      {800, 1013, Rect(166, 0, 468, 1013)},  // wider: bars left and right
+      {468, 500, Rect(118, 0, 231, 500)},    // lower: the picture shrinks with the height
+      {468, 1400, Rect(0, 194, 468, 1013)},  // taller: bars above and below (the odd pixel below)
+      {936, 2026, Rect(0, 0, 936, 2026)},    // larger than the opening size: it grows
       {0, 600, Rect()},
   };
   for (const Case& c : cases)

@@ -35,7 +35,7 @@ TEST(SpaceMathTest, PlaneRaycastRefusesParallelRaysAndPlanesBehind) {
   const Ray down{{0, 10, 0}, {0, -1, 0}};
   ASSERT_TRUE(RaycastPlane(down, {0, 1, 0}, {5, 2, 5}));
   EXPECT_FLOAT_EQ(*RaycastPlane(down, {0, 1, 0}, {5, 2, 5}), 8);
-  EXPECT_FALSE(RaycastPlane(down, {0, 1, 0}, {0, 12, 0}));                 // behind
+  EXPECT_FALSE(RaycastPlane(down, {0, 1, 0}, {0, 12, 0}));                    // behind
   EXPECT_FALSE(RaycastPlane({{0, 10, 0}, {1, 0, 0}}, {0, 1, 0}, {0, 0, 0}));  // parallel
 }
 

@@ -142,8 +142,9 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   if (textured) {
     // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
     // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
-    const float uvArea = std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
-                         static_cast<float>(tw) * static_cast<float>(th);
+    const float uvArea =
+        std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
+        static_cast<float>(tw) * static_cast<float>(th);
     const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
     const std::vector<Level>& chain = LevelsOf(*texture);
     size_t index = 0;

@@ -35,8 +35,8 @@ UI::PixelTexture Checker(int size, Color32 a, Color32 b) {
 TEST(SceneRasterTest, FillsTrianglesSourceOverWithRowsFromTheTop) {
   SceneRaster raster;
   raster.Begin(8, 4);
-  const Mesh lower = Quad({0, 0, 8, 2}, {1, 0, 0, 1});       // the bottom half, y up
-  const Mesh half = Quad({4, 0, 4, 4}, {0, 0, 1, 0.5f});    // the right half, half clear
+  const Mesh lower = Quad({0, 0, 8, 2}, {1, 0, 0, 1});    // the bottom half, y up
+  const Mesh half = Quad({4, 0, 4, 4}, {0, 0, 1, 0.5f});  // the right half, half clear
   raster.DrawTriangles(lower.vertices, lower.indices, nullptr);
   raster.DrawTriangles(half.vertices, half.indices, nullptr);
   EXPECT_EQ(At(raster, 1, 3), (Color32{255, 0, 0, 255}));

@@ -1,7 +1,7 @@
 #include "engine/settings/settings.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -40,7 +40,8 @@ std::optional<float> NearestFloat(std::optional<double> number) {
   if (!number || !std::isfinite(*number)) return std::nullopt;
   double magnitude = std::fabs(*number);
   if (magnitude <= largest) return static_cast<float>(*number);
-  if (magnitude < roundsToInfinity) return *number > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+  if (magnitude < roundsToInfinity)
+    return *number > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
   return std::nullopt;
 }
 
@@ -120,7 +121,8 @@ void Settings::State::SetAside(bool move, std::string_view why) {
   aside += ".corrupt";
   IoResult result = move ? FileSystem::RenameFile(file, aside) : FileSystem::CopyFile(file, aside);
   if (result.ok) {
-    Log::Warning(fmt::format("[Settings] {}; the file was {} to '{}'.", why, move ? "moved" : "copied", aside.native()));
+    Log::Warning(
+        fmt::format("[Settings] {}; the file was {} to '{}'.", why, move ? "moved" : "copied", aside.native()));
     return;
   }
   saveBlocked = fmt::format("'{}' could not be set aside ({}), so saving would overwrite what it holds", file.native(),
@@ -169,9 +171,7 @@ void Settings::State::EnsureLoaded() {
                                 fmt::join(skipped, ", ")));
 }
 
-Settings::Settings(std::filesystem::path file) : state(std::make_unique<State>()) {
-  state->ownFile = std::move(file);
-}
+Settings::Settings(std::filesystem::path file) : state(std::make_unique<State>()) { state->ownFile = std::move(file); }
 
 Settings::Settings(SharedTag) : state(std::make_unique<State>()) {}
 

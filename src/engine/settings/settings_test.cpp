@@ -1,11 +1,11 @@
 #include "engine/settings/settings.h"
 
-#include <cfloat>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 
 #include "engine/io/data_folder.h"
 #include "engine/json/json_parse.h"
@@ -92,8 +92,8 @@ TEST_F(SettingsTest, FileNamesEachValuesType) {
 }
 
 TEST_F(SettingsTest, FloatsComeBackBitForBit) {
-  const float values[] = {0.0f,     -0.0f,   1.0f / 3.0f, -2.5e-3f, 16777217.0f, FLT_MAX,
-                          -FLT_MAX, FLT_MIN, 1e-45f,      123456.789f};
+  const float values[] = {0.0f,    -0.0f,    1.0f / 3.0f, -2.5e-3f, 16777217.0f,
+                          FLT_MAX, -FLT_MAX, FLT_MIN,     1e-45f,   123456.789f};
   {
     Settings settings(File());
     for (size_t i = 0; i < std::size(values); ++i) ASSERT_TRUE(settings.SetFloat(std::to_string(i), values[i]));
@@ -294,8 +294,8 @@ TEST_F(SettingsTest, NonsenseEntriesAreSkippedAndTheRestKept) {
   EXPECT_EQ(settings.GetInt("good"), 1);
   EXPECT_EQ(settings.GetString("text"), "kept");
   EXPECT_EQ(settings.GetFloat("also good"), 2.5f);
-  for (const char* key : {"wrong type", "too big", "fraction", "bare", "huge float", "just past float", "two members",
-                          "unknown"}) {
+  for (const char* key :
+       {"wrong type", "too big", "fraction", "bare", "huge float", "just past float", "two members", "unknown"}) {
     EXPECT_FALSE(settings.Has(key)) << key;
     EXPECT_TRUE(log.Contains(std::string("'") + key + "'")) << key;
   }

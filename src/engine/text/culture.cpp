@@ -67,8 +67,8 @@ NumberSymbols LoadSymbols(Culture culture) {
   std::unique_ptr<icu::NumberFormat> percent(icu::NumberFormat::createPercentInstance(locale, status));
   auto* percentFormat = dynamic_cast<icu::DecimalFormat*>(percent.get());
   if (U_FAILURE(status) || percentFormat == nullptr) {
-    Log::Error(std::string("[NumberSymbols] locale data for ") + CultureName(culture) +
-               " unavailable (" + u_errorName(status) + "); using built-in symbols");
+    Log::Error(std::string("[NumberSymbols] locale data for ") + CultureName(culture) + " unavailable (" +
+               u_errorName(status) + "); using built-in symbols");
     return FallbackSymbols(culture);
   }
   using Symbol = icu::DecimalFormatSymbols::ENumberFormatSymbol;
@@ -97,9 +97,12 @@ NumberSymbols LoadSymbols(Culture culture) {
 
 const char* CultureName(Culture culture) {
   switch (culture) {
-    case Culture::Invariant: return "invariant";
-    case Culture::EnUS: return "en-US";
-    case Culture::TrTR: return "tr-TR";
+    case Culture::Invariant:
+      return "invariant";
+    case Culture::EnUS:
+      return "en-US";
+    case Culture::TrTR:
+      return "tr-TR";
   }
   return "invariant";
 }
@@ -108,9 +111,7 @@ Culture CurrentCulture() { return currentCulture.load(std::memory_order_relaxed)
 
 void SetCurrentCulture(Culture culture) { currentCulture.store(culture, std::memory_order_relaxed); }
 
-ScopedCulture::ScopedCulture(Culture culture) : previous(CurrentCulture()) {
-  SetCurrentCulture(culture);
-}
+ScopedCulture::ScopedCulture(Culture culture) : previous(CurrentCulture()) { SetCurrentCulture(culture); }
 
 ScopedCulture::~ScopedCulture() { SetCurrentCulture(previous); }
 
@@ -120,9 +121,12 @@ const NumberSymbols& SymbolsOf(Culture culture) {
   static const NumberSymbols enUS = LoadSymbols(Culture::EnUS);
   static const NumberSymbols trTR = LoadSymbols(Culture::TrTR);
   switch (culture) {
-    case Culture::EnUS: return enUS;
-    case Culture::TrTR: return trTR;
-    case Culture::Invariant: break;
+    case Culture::EnUS:
+      return enUS;
+    case Culture::TrTR:
+      return trTR;
+    case Culture::Invariant:
+      break;
   }
   return invariant;
 }

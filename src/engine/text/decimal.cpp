@@ -185,8 +185,7 @@ std::optional<Decimal> Decimal::FromParts(Coefficient coefficient, int scale, bo
 }
 
 bool Decimal::IdenticalTo(const Decimal& other) const {
-  return coefficient == other.coefficient && scale == other.scale &&
-         IsNegative() == other.IsNegative();
+  return coefficient == other.coefficient && scale == other.scale && IsNegative() == other.IsNegative();
 }
 
 int Decimal::Compare(const Decimal& a, const Decimal& b) {
@@ -218,8 +217,7 @@ DecimalResult Decimal::Multiply(const Decimal& a, const Decimal& b) {
   bool small = a.coefficient < kTwoTo32 && b.coefficient < kTwoTo32;
   // The server's shortcuts for tiny products: a scale that no 64-bit product survives, or a
   // zero product of a wide operand, give a plain positive 0.
-  if ((small && scale > MaxScale + 19) ||
-      (!small && (a.coefficient == 0 || b.coefficient == 0))) {
+  if ((small && scale > MaxScale + 19) || (!small && (a.coefficient == 0 || b.coefficient == 0))) {
     return Success(Decimal{});
   }
   Wide product = Wide::Product(a.coefficient, b.coefficient);
@@ -343,17 +341,16 @@ std::optional<int32_t> Decimal::ToInt32() const {
 
 namespace {
 // The powers of ten as the server's conversion tables hold them (exact double literals).
-constexpr double kDoublePowers10[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14,
-    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
+constexpr double kDoublePowers10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                      1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
 }  // namespace
 
 double Decimal::ToDouble() const {
   const double twoTo64 = 1.8446744073709552e+019;
   uint64_t low = static_cast<uint64_t>(coefficient);
   uint32_t high = static_cast<uint32_t>(coefficient >> 64);
-  double value = (static_cast<double>(low) + static_cast<double>(high) * twoTo64) /
-                 kDoublePowers10[scale];
+  double value = (static_cast<double>(low) + static_cast<double>(high) * twoTo64) / kDoublePowers10[scale];
   return negative ? -value : value;
 }
 
@@ -465,8 +462,7 @@ DecimalResult Decimal::Parse(std::string_view text) {
   size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) {
     // Zero keeps its decimals, up to 28.
-    int zeroScale = static_cast<int>(naturalScale < 0 ? 0 : (naturalScale > MaxScale ? MaxScale
-                                                                                     : naturalScale));
+    int zeroScale = static_cast<int>(naturalScale < 0 ? 0 : (naturalScale > MaxScale ? MaxScale : naturalScale));
     return Success(FromRaw(0, zeroScale, isNegative));
   }
   std::string_view significant = std::string_view(digits).substr(first);

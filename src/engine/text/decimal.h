@@ -34,8 +34,8 @@ class Decimal {
   constexpr Decimal() = default;
   // Integers of every type convert exactly (scale 0), so rules can write `x * 2`.
   template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  constexpr Decimal(T value) : coefficient(Magnitude(value)), negative(BelowZero(value)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) constexpr Decimal(T value)
+      : coefficient(Magnitude(value)), negative(BelowZero(value)) {}
 
   // units / 10^scale, e.g. FromScaled(55, 2) is 0.55. The scale is clamped to 0..28.
   static constexpr Decimal FromScaled(int64_t units, int scale) {
@@ -68,9 +68,7 @@ class Decimal {
 
   // Comparison by value: 1.5 == 1.50, 0 == -0.
   friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
-  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
-    return Compare(a, b) <=> 0;
-  }
+  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return Compare(a, b) <=> 0; }
   static int Compare(const Decimal& a, const Decimal& b);
   static const Decimal& Min(const Decimal& a, const Decimal& b) { return b < a ? b : a; }
   static const Decimal& Max(const Decimal& a, const Decimal& b) { return a < b ? b : a; }

@@ -132,8 +132,7 @@ TEST(DecimalTest, ArithmeticRoundsLikeTheServer) {
       {"123456789012345", '*', "0.000", "0"},
       {"0.0000000000000000000000000015", '*', "0.1", "0.0000000000000000000000000002"},
       {kMax.c_str(), '*', "0.1", "7922816251426433759354395033.5"},
-      {"1.0000000000000000000000000001", '*', "1.0000000000000000000000000001",
-       "1.0000000000000000000000000002"},
+      {"1.0000000000000000000000000001", '*', "1.0000000000000000000000000001", "1.0000000000000000000000000002"},
       {kMax.c_str(), '*', "2", nullptr},
       {"1.1", '+', "2.20", "3.30"},
       {"0.1", '+', "0.2", "0.3"},
@@ -144,8 +143,7 @@ TEST(DecimalTest, ArithmeticRoundsLikeTheServer) {
       {kMax.c_str(), '-', "0.5", "79228162514264337593543950334"},
       {kMax.c_str(), '+', "0.5", nullptr},
       {kMax.c_str(), '+', "1", nullptr},
-      {"0.9999999999999999999999999999", '+', "0.00000000000000000000000000005",
-       "0.9999999999999999999999999999"},
+      {"0.9999999999999999999999999999", '+', "0.00000000000000000000000000005", "0.9999999999999999999999999999"},
       {"1", '+', "0.0000000000000000000000000001", "1.0000000000000000000000000001"},
       {"10", '+', "0.0000000000000000000000000001", "10.000000000000000000000000000"},
   };
@@ -154,10 +152,18 @@ TEST(DecimalTest, ArithmeticRoundsLikeTheServer) {
     Decimal b = D(c.b);
     DecimalResult result;
     switch (c.op) {
-      case '+': result = Decimal::Add(a, b); break;
-      case '-': result = Decimal::Subtract(a, b); break;
-      case '*': result = Decimal::Multiply(a, b); break;
-      default: result = Decimal::Divide(a, b); break;
+      case '+':
+        result = Decimal::Add(a, b);
+        break;
+      case '-':
+        result = Decimal::Subtract(a, b);
+        break;
+      case '*':
+        result = Decimal::Multiply(a, b);
+        break;
+      default:
+        result = Decimal::Divide(a, b);
+        break;
     }
     if (c.expected == nullptr) {
       EXPECT_FALSE(result.ok) << c.a << c.op << c.b;
@@ -238,8 +244,7 @@ TEST(DecimalTest, IntegerConversionsTruncateAndRefuseOverflow) {
   EXPECT_FALSE(Decimal::MaxValue().ToInt64().has_value());
   EXPECT_EQ(Decimal(std::numeric_limits<int64_t>::min()).ToString(), "-9223372036854775808");
   EXPECT_EQ(Decimal(std::numeric_limits<uint64_t>::max()).ToString(), "18446744073709551615");
-  EXPECT_EQ(Decimal(std::numeric_limits<long long>::min()).ToInt64(),
-            std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(Decimal(std::numeric_limits<long long>::min()).ToInt64(), std::numeric_limits<int64_t>::min());
   EXPECT_EQ(Decimal(static_cast<short>(-7)).ToString(), "-7");
   EXPECT_EQ(D("2147483647.5").ToInt32(), 2147483647);
   EXPECT_EQ(D("-2147483648.99").ToInt32(), std::numeric_limits<int32_t>::min());

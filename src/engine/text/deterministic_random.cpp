@@ -23,8 +23,7 @@ int32_t DeterministicRandom::NextInt(int32_t exclusiveMax) {
 }
 
 int32_t DeterministicRandom::NextInt(int32_t inclusiveMin, int32_t exclusiveMax) {
-  int32_t span = static_cast<int32_t>(static_cast<uint32_t>(exclusiveMax) -
-                                      static_cast<uint32_t>(inclusiveMin));
+  int32_t span = static_cast<int32_t>(static_cast<uint32_t>(exclusiveMax) - static_cast<uint32_t>(inclusiveMin));
   if (span < 2) return inclusiveMin;
   uint32_t offset = static_cast<uint32_t>(Bounded(static_cast<uint64_t>(span)));
   return static_cast<int32_t>(static_cast<uint32_t>(inclusiveMin) + offset);

@@ -14,8 +14,7 @@ class DeterministicRandom {
   static constexpr uint64_t MixB = 0x94D049BB133111EBull;
 
   // The seed is sign-extended: -1 starts from 0xFFFFFFFFFFFFFFFF.
-  explicit DeterministicRandom(int32_t seed)
-      : state(static_cast<uint64_t>(static_cast<int64_t>(seed))) {}
+  explicit DeterministicRandom(int32_t seed) : state(static_cast<uint64_t>(static_cast<int64_t>(seed))) {}
 
   uint64_t NextUInt64();
   // 0 .. exclusiveMax - 1; a bound below 2 returns 0 without drawing.

@@ -58,10 +58,9 @@ template <typename Floating>
 Digits FromFloating(Floating value, int significant) {
   char buffer[64];
   std::to_chars_result result =
-      significant > 0 ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, significant - 1)
-                      : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific);
+      significant > 0
+          ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1)
+          : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   return FromScientific(buffer, result.ptr);
 }
 
@@ -105,8 +104,7 @@ char DigitAt(const Digits& number, int index) {
 }
 
 // Integer part (grouped when symbols are given), then `decimals` fraction digits.
-void AppendFixed(std::string& out, const Digits& number, int decimals, const NumberSymbols& symbols,
-                 bool grouped) {
+void AppendFixed(std::string& out, const Digits& number, int decimals, const NumberSymbols& symbols, bool grouped) {
   if (number.scale > 0) {
     for (int k = 0; k < number.scale; ++k) {
       out += DigitAt(number, k);
@@ -370,7 +368,7 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
 }
 
 struct StandardFormat {
-  char letter = 'G';   // upper case
+  char letter = 'G';  // upper case
   bool lowerCase = false;
   int precision = -1;  // -1 when not given
 };
@@ -396,8 +394,8 @@ bool ParseStandard(std::string_view format, StandardFormat& parsed) {
 }
 
 void WarnUnsupported(std::string_view format, const char* kind) {
-  Log::Warning(std::string("[NumberFormat] unsupported format \"") + std::string(format) +
-               "\" for " + kind + "; using \"G\"");
+  Log::Warning(std::string("[NumberFormat] unsupported format \"") + std::string(format) + "\" for " + kind +
+               "; using \"G\"");
 }
 
 std::string FormatDigits(Digits number, const StandardFormat& format, const NumberSymbols& symbols) {
@@ -445,8 +443,8 @@ std::string NonFinite(double value, const NumberSymbols& symbols) {
 // Floating values: `custom` significant digits feed custom patterns and the fixed formats,
 // `general` is the "G" default and `longest` the most "G" may ask for.
 template <typename Floating>
-std::string FormatFloating(Floating value, std::string_view format, Culture culture, int custom,
-                           int longest, const char* kind) {
+std::string FormatFloating(Floating value, std::string_view format, Culture culture, int custom, int longest,
+                           const char* kind) {
   const NumberSymbols& symbols = SymbolsOf(culture);
   if (!std::isfinite(value)) return NonFinite(static_cast<double>(value), symbols);
   StandardFormat standard;
@@ -481,8 +479,7 @@ std::string FormatFloating(Floating value, std::string_view format, Culture cult
   return out;
 }
 
-std::string FormatInteger(bool negative, uint64_t magnitude, std::string_view format,
-                          Culture culture) {
+std::string FormatInteger(bool negative, uint64_t magnitude, std::string_view format, Culture culture) {
   const NumberSymbols& symbols = SymbolsOf(culture);
   Digits number = FromInteger(negative, magnitude);
   StandardFormat standard;

@@ -56,8 +56,8 @@ std::string FormatNumber(const Decimal& value, std::string_view format);
 
 // Every other integer type goes through the 64-bit forms.
 template <typename T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-std::string FormatNumber(T value, std::string_view format, Culture culture) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) std::string
+    FormatNumber(T value, std::string_view format, Culture culture) {
   if constexpr (std::is_signed_v<T>) {
     return FormatNumber(static_cast<int64_t>(value), format, culture);
   } else {
@@ -65,8 +65,7 @@ std::string FormatNumber(T value, std::string_view format, Culture culture) {
   }
 }
 template <typename T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-std::string FormatNumber(T value, std::string_view format) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) std::string FormatNumber(T value, std::string_view format) {
   return FormatNumber(value, format, CurrentCulture());
 }
 

@@ -139,8 +139,7 @@ TEST(NumberFormatTest, CustomPatternsOfDoubles) {
   };
   ExpectAll(std::begin(cases), std::end(cases));
   // The largest double prints its 15 digits and then every zero of its 309 places.
-  EXPECT_EQ(FormatNumber(std::numeric_limits<double>::max(), "0", I),
-            "179769313486232" + std::string(294, '0'));
+  EXPECT_EQ(FormatNumber(std::numeric_limits<double>::max(), "0", I), "179769313486232" + std::string(294, '0'));
 }
 
 TEST(NumberFormatTest, GeneralAndRoundTripFormatsOfDoubles) {
@@ -168,9 +167,8 @@ TEST(NumberFormatTest, GeneralAndRoundTripFormatsOfDoubles) {
 TEST(NumberFormatTest, NonFiniteValuesUseTheCultureSymbols) {
   const double inf = std::numeric_limits<double>::infinity();
   const DoubleCase cases[] = {
-      {std::nan(""), "N0", E, "NaN"},       {std::nan(""), "0.##", T, "NaN"},
-      {inf, "N0", E, "\xE2\x88\x9E"},       {-inf, "P0", T, "-\xE2\x88\x9E"},
-      {inf, "0", I, "Infinity"},            {-inf, "N2", I, "-Infinity"},
+      {std::nan(""), "N0", E, "NaN"},   {std::nan(""), "0.##", T, "NaN"}, {inf, "N0", E, "\xE2\x88\x9E"},
+      {-inf, "P0", T, "-\xE2\x88\x9E"}, {inf, "0", I, "Infinity"},        {-inf, "N2", I, "-Infinity"},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }
@@ -218,8 +216,7 @@ TEST(NumberFormatTest, IntegersAreExact) {
     EXPECT_EQ(FormatNumber(c.value, c.format, c.culture), c.expected)
         << c.value << " \"" << c.format << "\" " << CultureName(c.culture);
   }
-  EXPECT_EQ(FormatNumber(std::numeric_limits<uint64_t>::max(), "N0", E),
-            "18,446,744,073,709,551,615");
+  EXPECT_EQ(FormatNumber(std::numeric_limits<uint64_t>::max(), "N0", E), "18,446,744,073,709,551,615");
   EXPECT_EQ(FormatNumber(7, "00", E), "07");
   EXPECT_EQ(FormatNumber(static_cast<short>(-3), "D2", E), "-03");
   EXPECT_EQ(FormatNumber(12u, "P0", I), "1,200 %");

@@ -19,16 +19,13 @@ std::vector<int32_t> Draws(int32_t seed, int count) {
 }
 
 TEST(SubtractiveRandomTest, MatchesTheClassicSeededSequences) {
-  EXPECT_EQ(Draws(0, 5),
-            (std::vector<int32_t>{1559595546, 1755192844, 1649316166, 1198642031, 442452829}));
-  EXPECT_EQ(Draws(42, 5),
-            (std::vector<int32_t>{1434747710, 302596119, 269548474, 1122627734, 361709742}));
+  EXPECT_EQ(Draws(0, 5), (std::vector<int32_t>{1559595546, 1755192844, 1649316166, 1198642031, 442452829}));
+  EXPECT_EQ(Draws(42, 5), (std::vector<int32_t>{1434747710, 302596119, 269548474, 1122627734, 361709742}));
   EXPECT_EQ(Draws(1, 3), (std::vector<int32_t>{534011718, 237820880, 1002897798}));
   // The seed's sign is dropped.
   EXPECT_EQ(Draws(-42, 5), Draws(42, 5));
   // A seed far above the generator's constant wraps in the seeding subtraction.
-  EXPECT_EQ(Draws(INT32_MAX, 5),
-            (std::vector<int32_t>{1559595546, 1755192844, 1649316172, 1198642031, 442452829}));
+  EXPECT_EQ(Draws(INT32_MAX, 5), (std::vector<int32_t>{1559595546, 1755192844, 1649316172, 1198642031, 442452829}));
   EXPECT_EQ(Draws(INT32_MIN, 5), Draws(INT32_MAX, 5));
 }
 

@@ -7,8 +7,7 @@
 namespace Engine {
 namespace {
 
-constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOf10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 // At and beyond this magnitude a double has no fractional decimal digits worth rounding.
 constexpr double kRoundLimit = 1e16;
 
@@ -45,8 +44,6 @@ double RoundHalfAwayFromZero(double value, int digits) {
 
 int64_t RoundHalfToEvenToInt64(double value) { return ClampToInt64(RoundHalfToEven(value)); }
 
-int64_t RoundHalfAwayFromZeroToInt64(double value) {
-  return ClampToInt64(RoundHalfAwayFromZero(value));
-}
+int64_t RoundHalfAwayFromZeroToInt64(double value) { return ClampToInt64(RoundHalfAwayFromZero(value)); }
 
 }  // namespace Engine

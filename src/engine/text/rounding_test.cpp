@@ -18,9 +18,18 @@ struct WholeCase {
 
 TEST(RoundingTest, WholeNumbersFollowEachRuleAtTies) {
   const WholeCase cases[] = {
-      {0.5, 0, 1},    {1.5, 2, 2},    {2.5, 2, 3},    {3.5, 4, 4},     {-0.5, 0, -1},
-      {-1.5, -2, -2}, {-2.5, -2, -3}, {2.4999, 2, 2}, {2.5001, 3, 3},  {-7.0, -7, -7},
-      {12.5, 12, 13}, {1e300, 1e300, 1e300},
+      {0.5, 0, 1},
+      {1.5, 2, 2},
+      {2.5, 2, 3},
+      {3.5, 4, 4},
+      {-0.5, 0, -1},
+      {-1.5, -2, -2},
+      {-2.5, -2, -3},
+      {2.4999, 2, 2},
+      {2.5001, 3, 3},
+      {-7.0, -7, -7},
+      {12.5, 12, 13},
+      {1e300, 1e300, 1e300},
       // The largest double below 0.5 must not be pushed up by an addition of 0.5.
       {0.49999999999999994, 0, 0},
   };
@@ -29,8 +38,7 @@ TEST(RoundingTest, WholeNumbersFollowEachRuleAtTies) {
     EXPECT_EQ(RoundHalfAwayFromZero(c.value), c.awayFromZero) << c.value;
   }
   EXPECT_TRUE(std::isnan(RoundHalfToEven(std::nan(""))));
-  EXPECT_EQ(RoundHalfAwayFromZero(-std::numeric_limits<double>::infinity()),
-            -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(RoundHalfAwayFromZero(-std::numeric_limits<double>::infinity()), -std::numeric_limits<double>::infinity());
 }
 
 struct DigitsCase {
@@ -58,8 +66,7 @@ TEST(RoundingTest, DecimalsScaleRoundAndScaleBack) {
   };
   for (const DigitsCase& c : cases) {
     EXPECT_EQ(RoundHalfToEven(c.value, c.digits), c.toEven) << c.value << " @" << c.digits;
-    EXPECT_EQ(RoundHalfAwayFromZero(c.value, c.digits), c.awayFromZero)
-        << c.value << " @" << c.digits;
+    EXPECT_EQ(RoundHalfAwayFromZero(c.value, c.digits), c.awayFromZero) << c.value << " @" << c.digits;
   }
   // Digits beyond what a double holds are clamped instead of reading past the table.
   EXPECT_EQ(RoundHalfToEven(0.5, -3), 0.0);

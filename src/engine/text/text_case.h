@@ -7,9 +7,9 @@
 
 namespace Engine {
 
-// Case mapping one character at a time (simple mappings: "ß" stays "ß"). The invariant rules never apply Turkish dotted and dotless i: "i" ↔ "I",
-// and the Turkish letters "ı" and "İ" keep their form in the direction they have no
-// invariant partner. Use these for ids, keys and comparisons.
+// Case mapping one character at a time (simple mappings: "ß" stays "ß"). The invariant rules never apply Turkish dotted
+// and dotless i: "i" ↔ "I", and the Turkish letters "ı" and "İ" keep their form in the direction they have no invariant
+// partner. Use these for ids, keys and comparisons.
 std::string ToUpperInvariant(std::string_view text);
 std::string ToLowerInvariant(std::string_view text);
 

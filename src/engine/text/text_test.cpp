@@ -11,12 +11,15 @@
 namespace Engine {
 namespace {
 
-const std::string kRocket = "\xF0\x9F\x9A\x80";     // U+1F680
-const std::string kWaveDash = "\xEF\xBD\x9E";       // U+FF5E
-const std::string kReplacement = "\xEF\xBF\xBD";    // U+FFFD
+const std::string kRocket = "\xF0\x9F\x9A\x80";   // U+1F680
+const std::string kWaveDash = "\xEF\xBD\x9E";     // U+FF5E
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 TEST(UtfTest, ConvertsBetweenUtf8AndUtf16) {
-  const std::string text = "\xC5\x9E" "ehir \xC4\xB0\xC4\xB1 " + kRocket;  // Şehir İı 🚀
+  const std::string text =
+      "\xC5\x9E"
+      "ehir \xC4\xB0\xC4\xB1 " +
+      kRocket;  // Şehir İı 🚀
   std::u16string wide = Utf8ToUtf16(text);
   EXPECT_EQ(wide, u"\u015Eehir \u0130\u0131 \U0001F680");
   EXPECT_EQ(wide.size(), 11u);
@@ -29,12 +32,18 @@ TEST(UtfTest, IllFormedSequencesBecomeReplacementCharacters) {
     std::string input;
     std::u16string expected;
   } cases[] = {
-      {"\xC3", u"\uFFFD"},                               // truncated
-      {"\xE2\x82" "A", u"\uFFFD" "A"},                   // truncated before a letter
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong
+      {"\xC3", u"\uFFFD"},  // truncated
+      {"\xE2\x82"
+       "A",
+       u"\uFFFD"
+       "A"},                                              // truncated before a letter
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-      {"a\x80" "b", u"a\uFFFD" "b"},                     // stray continuation byte
+      {"a\x80"
+       "b",
+       u"a\uFFFD"
+       "b"},  // stray continuation byte
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToUtf16(c.input), c.expected);
@@ -76,9 +85,15 @@ TEST(TextCaseTest, InvariantCaseIgnoresTurkishRules) {
   EXPECT_EQ(ToLowerInvariant(upper), "\xC4\xB0stanbul i\xC5\x9Fik");
   EXPECT_EQ(ToUpper(lower, Culture::EnUS), ToUpperInvariant(lower));
   EXPECT_EQ(ToLower(upper, Culture::EnUS), ToLowerInvariant(upper));
-  EXPECT_EQ(ToUpperInvariant("stra\xC3\x9F" "e"), "STRA\xC3\x9F" "E");  // ß has no simple capital
+  EXPECT_EQ(ToUpperInvariant("stra\xC3\x9F"
+                             "e"),
+            "STRA\xC3\x9F"
+            "E");                                                       // ß has no simple capital
   EXPECT_EQ(ToUpperInvariant("\xCF\x83\xCF\x82"), "\xCE\xA3\xCE\xA3");  // σς -> ΣΣ
-  EXPECT_EQ(ToUpperInvariant("a\xFF" "b"), "A\xFF" "B");
+  EXPECT_EQ(ToUpperInvariant("a\xFF"
+                             "b"),
+            "A\xFF"
+            "B");
   EXPECT_EQ(ToLowerInvariant("Quarn-HALVANE_42"), "quarn-halvane_42");
 }
 
@@ -89,14 +104,18 @@ TEST(TextCaseTest, TurkishCaseUsesDottedAndDotlessI) {
 }
 
 TEST(UnicodeTest, NormalisesToEachForm) {
-  const std::string composedE = "\xC3\xA9";    // é
+  const std::string composedE = "\xC3\xA9";     // é
   const std::string decomposedE = "e\xCC\x81";  // e + combining acute
   EXPECT_EQ(Normalize(decomposedE, NormalizationForm::NFC), composedE);
   EXPECT_EQ(Normalize(composedE, NormalizationForm::NFD), decomposedE);
-  EXPECT_EQ(Normalize("S\xCC\xA7" "ehir", NormalizationForm::NFC), "\xC5\x9E" "ehir");
-  EXPECT_EQ(Normalize("\xEF\xAC\x81", NormalizationForm::NFKC), "fi");       // ﬁ ligature
+  EXPECT_EQ(Normalize("S\xCC\xA7"
+                      "ehir",
+                      NormalizationForm::NFC),
+            "\xC5\x9E"
+            "ehir");
+  EXPECT_EQ(Normalize("\xEF\xAC\x81", NormalizationForm::NFKC), "fi");  // ﬁ ligature
   EXPECT_EQ(Normalize("\xEF\xAC\x81", NormalizationForm::NFC), "\xEF\xAC\x81");
-  EXPECT_EQ(Normalize("\xE2\x91\xA0", NormalizationForm::NFKD), "1");        // ①
+  EXPECT_EQ(Normalize("\xE2\x91\xA0", NormalizationForm::NFKD), "1");  // ①
   EXPECT_EQ(Normalize("", NormalizationForm::NFC), "");
   EXPECT_FALSE(Normalize("\xED\xA0\x80", NormalizationForm::NFC).has_value());
   EXPECT_FALSE(Normalize("ok\xC3", NormalizationForm::NFKC).has_value());

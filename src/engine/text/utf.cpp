@@ -98,8 +98,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else {
@@ -111,9 +110,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 int CompareUtf16Ordinal(std::string_view a, std::string_view b) {
   // The first UTF-16 unit of a code point: itself, or its high surrogate.
-  auto firstUnit = [](char32_t cp) -> char32_t {
-    return cp < 0x10000 ? cp : 0xD800 + ((cp - 0x10000) >> 10);
-  };
+  auto firstUnit = [](char32_t cp) -> char32_t { return cp < 0x10000 ? cp : 0xD800 + ((cp - 0x10000) >> 10); };
   // Equal bytes order the same in any encoding: start at the code point of the first difference.
   size_t i = 0;
   const size_t common = std::min(a.size(), b.size());

@@ -1,8 +1,8 @@
 #include "engine/ui/canvas.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"

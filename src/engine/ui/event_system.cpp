@@ -73,8 +73,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
   std::vector<Hit> hits;
   for (Graphic* graphic : Graphic::LiveGraphics()) {
     GameObject& object = graphic->GetGameObject();
-    if (!graphic->RaycastTarget() || !graphic->IsActiveAndEnabled() || object.IsDestroyPendingInHierarchy())
-      continue;
+    if (!graphic->RaycastTarget() || !graphic->IsActiveAndEnabled() || object.IsDestroyPendingInHierarchy()) continue;
     if (!graphic->GetCanvas()) continue;
     if (!graphic->Raycast(screenPoint)) continue;
     if (!CanvasGroup::Resolve(object).blocksRaycasts) continue;
@@ -182,7 +181,8 @@ void EventSystem::PointerDown(PointerState& state, Vector2 position) {
   // Pressing somewhere else drops the selection; the pressed selectable takes it back.
   if (GetEventHandler<ISelectHandler>(hit) != selected.Get()) SetSelectedGameObject(nullptr);
 
-  GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  GameObject* press =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
   data.pointerPress = press;
   data.pointerDrag = GetEventHandler<IDragHandler>(hit);
@@ -252,8 +252,7 @@ void EventSystem::Wheel(float notches) {
   PointerEventData& data = state.data;
   RaycastInto(state);
   data.scrollDelta = {0, notches * PointerEventData::WheelUnitsPerNotch};
-  ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject,
-                                   [&](IScrollHandler& h) { h.OnScroll(data); });
+  ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject, [&](IScrollHandler& h) { h.OnScroll(data); });
   data.scrollDelta = {};
 }
 

@@ -87,7 +87,7 @@ TEST_F(EventSystemTest, DragStartsAtTheThresholdAndThenNeverClicks) {
   pointer.Down(centre);
   pointer.Move({506, 408});  // exactly 10 px
   pointer.Move({520, 400});
-  pointer.Up({500, 400});    // back where it began: still no click
+  pointer.Up({500, 400});  // back where it began: still no click
   EXPECT_EQ(recorder->log, (Log{"down", "begin", "drag", "drag", "up", "end"}));
 }
 

@@ -28,14 +28,26 @@ struct GridCase {
 // Seven 100 × 50 cells, spacing (10, 5), three columns, in a 400 × 300 group with padding
 // left 4 and top 6: a block of 3 × 3 cells, 320 × 160 (324 × 166 with the padding).
 const GridCase kGridCases[] = {
-    {"rows from the upper left", GridCorner::UpperLeft, Axis::Horizontal, TextAnchor::UpperLeft,
+    {"rows from the upper left",
+     GridCorner::UpperLeft,
+     Axis::Horizontal,
+     TextAnchor::UpperLeft,
      {{4, 6}, {114, 6}, {4, 61}, {4, 116}}},
-    {"rows from the lower right", GridCorner::LowerRight, Axis::Horizontal, TextAnchor::UpperLeft,
+    {"rows from the lower right",
+     GridCorner::LowerRight,
+     Axis::Horizontal,
+     TextAnchor::UpperLeft,
      {{224, 116}, {114, 116}, {224, 61}, {224, 6}}},
-    {"columns from the upper left", GridCorner::UpperLeft, Axis::Vertical, TextAnchor::UpperLeft,
+    {"columns from the upper left",
+     GridCorner::UpperLeft,
+     Axis::Vertical,
+     TextAnchor::UpperLeft,
      {{4, 6}, {4, 61}, {114, 6}, {224, 6}}},
     // The block centred in the group: 4 + (400 − 324) / 2 = 42 across, 6 + (300 − 166) / 2 = 73 down.
-    {"rows, block centred", GridCorner::UpperLeft, Axis::Horizontal, TextAnchor::MiddleCenter,
+    {"rows, block centred",
+     GridCorner::UpperLeft,
+     Axis::Horizontal,
+     TextAnchor::MiddleCenter,
      {{42, 73}, {152, 73}, {42, 128}, {42, 183}}},
 };
 

@@ -188,9 +188,9 @@ TEST(HorizontalLayoutGroupTest, DistributesBetweenMinAndPreferredThenByFlexibleW
     for (int i = 0; i < 3; ++i) children.push_back(&AddChild(ui, row, specs[i], false, i));
     ui.Layout();
     for (size_t i = 0; i < children.size(); ++i)
-      ExpectBox(*children[i], c.expected[i],
-                "width " + std::to_string(c.width) + (c.forceExpandWidth ? " forced" : "") + ", child " +
-                    std::to_string(i));
+      ExpectBox(
+          *children[i], c.expected[i],
+          "width " + std::to_string(c.width) + (c.forceExpandWidth ? " forced" : "") + ", child " + std::to_string(i));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/image.h"
 
-
 namespace Engine::UI {
 
 namespace {
@@ -15,7 +14,8 @@ void AppendTo(VertexHelper& vertices, const Engine::Mesh& mesh) {
   const auto base = static_cast<uint32_t>(vertices.VertexCount());
   for (const Vertex& vertex : mesh.vertices) vertices.AddVert({vertex.position, vertex.color, vertex.uv});
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-    vertices.AddTriangle(base + static_cast<uint32_t>(mesh.indices[i]), base + static_cast<uint32_t>(mesh.indices[i + 1]),
+    vertices.AddTriangle(base + static_cast<uint32_t>(mesh.indices[i]),
+                         base + static_cast<uint32_t>(mesh.indices[i + 1]),
                          base + static_cast<uint32_t>(mesh.indices[i + 2]));
 }
 
@@ -87,8 +87,6 @@ void RawImage::SetUvRect(Rect value) {
   SetAllDirty();
 }
 
-void RawImage::OnPopulateMesh(VertexHelper& vertices) {
-  vertices.AddQuad(GetPixelAdjustedRect(), uvRect, GetColor());
-}
+void RawImage::OnPopulateMesh(VertexHelper& vertices) { vertices.AddQuad(GetPixelAdjustedRect(), uvRect, GetColor()); }
 
 }  // namespace Engine::UI

@@ -34,9 +34,7 @@ void InputEvents::Text(std::string utf8) {
   queue.push_back({InputEvent::Kind::Text, MousePointerId, {}, 0, std::move(utf8), KeyCode::None});
 }
 
-void InputEvents::Key(KeyCode code) {
-  queue.push_back({InputEvent::Kind::Key, MousePointerId, {}, 0, {}, code});
-}
+void InputEvents::Key(KeyCode code) { queue.push_back({InputEvent::Kind::Key, MousePointerId, {}, 0, {}, code}); }
 
 std::vector<InputEvent> InputEvents::Take() { return std::exchange(queue, {}); }
 

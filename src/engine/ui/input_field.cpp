@@ -170,10 +170,18 @@ void InputField::OnKey(KeyCode key) {
     case KeyCode::Delete:
       if (caret < count) erase(caret);
       break;
-    case KeyCode::Left: caret = std::max(0, caret - 1); break;
-    case KeyCode::Right: caret = std::min(count, caret + 1); break;
-    case KeyCode::Home: caret = 0; break;
-    case KeyCode::End: caret = count; break;
+    case KeyCode::Left:
+      caret = std::max(0, caret - 1);
+      break;
+    case KeyCode::Right:
+      caret = std::min(count, caret + 1);
+      break;
+    case KeyCode::Home:
+      caret = 0;
+      break;
+    case KeyCode::End:
+      caret = count;
+      break;
     case KeyCode::Return:
       EndEdit();
       if (EventSystem* events = EventSystem::Current(); events && events->CurrentSelected() == &GetGameObject())
@@ -188,7 +196,8 @@ void InputField::OnKey(KeyCode key) {
       break;
     }
     case KeyCode::Tab:
-    case KeyCode::None: break;
+    case KeyCode::None:
+      break;
   }
 }
 

@@ -51,8 +51,7 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) c
   return start + surplusSpace * GetAlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxisWithScale(RectTransform& child, int axis, float pos, float size,
-                                             float scaleFactor) {
+void LayoutGroup::SetChildAlongAxisWithScale(RectTransform& child, int axis, float pos, float size, float scaleFactor) {
   Vector2 sizeDelta = child.SizeDelta();
   sizeDelta[axis] = size;
   child.SetSizeDelta(sizeDelta);

@@ -56,7 +56,9 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGro
   float TotalMinSize(int axis) const { return totalMin[axis]; }
   float TotalPreferredSize(int axis) const { return totalPreferred[axis]; }
   float TotalFlexibleSize(int axis) const { return totalFlexible[axis]; }
-  float PaddingOnAxis(int axis) const { return static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical()); }
+  float PaddingOnAxis(int axis) const {
+    return static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical());
+  }
   // The group's own size along the axis.
   float SizeOnAxis(int axis) const;
   // Where content of the given size (padding excluded) starts, from the left or the top, when

@@ -8,8 +8,8 @@
 #include "engine/core/handle.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_interfaces.h"
-#include "engine/ui/ui_behaviour.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace Engine::UI {
 
@@ -197,7 +197,8 @@ bool LayoutRebuilder::IsRebuilding() { return Queues().rebuilding > 0; }
 
 size_t LayoutRebuilder::PendingCount() {
   const auto& roots = Queues().roots;
-  return static_cast<size_t>(std::count_if(roots.begin(), roots.end(), [](const auto& handle) { return bool(handle); }));
+  return static_cast<size_t>(
+      std::count_if(roots.begin(), roots.end(), [](const auto& handle) { return bool(handle); }));
 }
 
 }  // namespace Engine::UI

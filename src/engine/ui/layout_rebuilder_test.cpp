@@ -70,8 +70,7 @@ TEST(LayoutRebuilderTest, NestedGroupsSizeBottomUpAndAChangeDeepDownReflowsTheWh
   auto* column = sheet.GetGameObject().AddComponent<VerticalLayoutGroup>();
   column->SetSpacing(10);
   column->SetChildForceExpandHeight(false);
-  sheet.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
-      ContentSizeFitter::FitMode::PreferredSize);
+  sheet.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   std::vector<std::vector<RectTransform*>> cells;
   for (int r = 0; r < 3; ++r) {
     RectTransform& row = ui.Add("Row" + std::to_string(r), &sheet);
@@ -195,8 +194,7 @@ TEST(LayoutRebuilderTest, HeightThatDependsOnWidthIsMeasuredAfterWidthsAreSet) {
   auto* group = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
   group->SetPadding({2, 2, 0, 0});
   group->SetChildForceExpandHeight(false);
-  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
-      ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   RectTransform& label = ui.Add("HelpText", &content);
   auto* text = label.GetGameObject().AddComponent<WrappedText>();
   text->characters = 100;
@@ -215,8 +213,7 @@ TEST(LayoutRebuilderTest, ASettledLayoutDoesNoWorkInLaterPasses) {
   content.SetAnchorMax({1, 1});
   content.SetPivot({0.5f, 1});
   content.GetGameObject().AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
-  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
-      ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   std::vector<WrappedText*> texts;
   for (int i = 0; i < 4; ++i) {
     RectTransform& holder = ui.Add("Holder" + std::to_string(i), &content);
@@ -261,8 +258,7 @@ TEST(LayoutRebuilderTest, ForcedRebuildGivesSizesAtOnce) {
   UiTree ui;
   RectTransform& content = ui.AddSized("Content", {250, 10});
   content.GetGameObject().AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
-  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
-      ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   RectTransform& row = ui.Add("Row", &content);
   Element(row).SetPreferredHeight(33);
   LayoutRebuilder::ForceRebuildLayoutImmediate(content);

@@ -27,7 +27,6 @@ class LayoutUtility {
   static float GetMinHeight(const RectTransform& rect) { return GetMinSize(rect, Axis::Vertical); }
   static float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, Axis::Vertical); }
   static float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, Axis::Vertical); }
-
 };
 
 }  // namespace Engine::UI

@@ -157,8 +157,8 @@ Engine::Rect RectTransform::RectInParent() const {
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
   const Engine::Rect world = WorldRect();
-  return {Vector2{world.XMin(), world.YMin()}, Vector2{world.XMin(), world.YMax()},
-          Vector2{world.XMax(), world.YMax()}, Vector2{world.XMax(), world.YMin()}};
+  return {Vector2{world.XMin(), world.YMin()}, Vector2{world.XMin(), world.YMax()}, Vector2{world.XMax(), world.YMax()},
+          Vector2{world.XMax(), world.YMin()}};
 }
 
 Engine::Rect RectTransform::WorldRect() const {

@@ -43,13 +43,25 @@ struct PlacementCase {
 
 const PlacementCase kPlacements[] = {
     {"stretched with padding 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, true, {10, 10}, {-10, -10}, {10, 10, 980, 780}},
-    {"centred point anchor, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, {50, -20}, {200, 100},
+    {"centred point anchor, moved",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     false,
+     {50, -20},
+     {200, 100},
      {450, 330, 200, 100}},
     {"top-left control", {0, 1}, {0, 1}, {0, 1}, false, {8, -12}, {44, 44}, {8, 744, 44, 44}},
     {"top-right control 48 in", {1, 1}, {1, 1}, {1, 1}, false, {-48, 0}, {44, 44}, {908, 756, 44, 44}},
     {"top strip, pivot at its top", {0, 1}, {1, 1}, {0.5f, 1}, false, {0, 0}, {0, 50}, {0, 750, 1000, 50}},
     {"bottom band 35 high", {0, 0}, {1, 0}, {0.5f, 0.5f}, true, {0, 0}, {0, 35}, {0, 0, 1000, 35}},
-    {"fractional anchors with insets", {0.39f, 1}, {0.511f, 1}, {0.5f, 0.5f}, true, {1, -36}, {-1, -3},
+    {"fractional anchors with insets",
+     {0.39f, 1},
+     {0.511f, 1},
+     {0.5f, 0.5f},
+     true,
+     {1, -36},
+     {-1, -3},
      {391, 764, 119, 33}},
     {"pivot at the bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, false, {0, 20}, {120, 30}, {440, 20, 120, 30}},
 };
@@ -221,8 +233,14 @@ TEST(RectTransformScreenTest, ScreenPointsFollowEveryChangeOfTheRootCanvasAndIts
          scaler = ui.Canvas().GetGameObject().AddComponent<CanvasScaler>();
          scaler->SetReferenceResolution({500, 800});
        }},
-      {"scaler's reference changed", [&] { scaler->SetReferenceResolution({250, 400}); }},
-      {"screen resized", [&] { Canvas::SetScreenSize({600, 900}); }},
+      {"scaler's reference changed",
+       [&] {
+         scaler->SetReferenceResolution({250, 400});
+       }},
+      {"screen resized",
+       [&] {
+         Canvas::SetScreenSize({600, 900});
+       }},
       {"scaler disabled", [&] { scaler->SetEnabled(false); }},
       {"panel moved to the other canvas", [&] { panel.GetGameObject().SetParent(other); }},
       {"other canvas disabled", [&] { otherCanvas->SetEnabled(false); }},

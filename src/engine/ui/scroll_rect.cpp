@@ -54,7 +54,8 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* value) {
   verticalScrollbar = value;
   scrollbarToken = 0;
   if (value)
-    scrollbarToken = value->OnValueChanged().Subscribe([this](float position) { SetVerticalNormalizedPosition(position); });
+    scrollbarToken =
+        value->OnValueChanged().Subscribe([this](float position) { SetVerticalNormalizedPosition(position); });
   UpdateBounds();
   UpdateScrollbar();
 }

@@ -58,7 +58,8 @@ class ScrollViewTest : public ::testing::Test {
     group->SetChildControlHeight(true);
     group->SetChildForceExpandWidth(true);
     group->SetChildForceExpandHeight(false);
-    content->GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content->GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 3; ++i) AddRow(100, 0);
     flexibleRow = &AddRow(50, 1);
 

@@ -11,9 +11,7 @@ class RectTransform;
 // A horizontal slider, left to right: its value between min and max (whole numbers when
 // asked) sets the fill's right anchor and the handle's anchors; pressing or dragging on it
 // sets the value from the pointer.
-class Slider final : public Selectable,
-                     public IInitializePotentialDragHandler,
-                     public IDragHandler {
+class Slider final : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
  public:
   RectTransform* FillRect() const { return fillRect.Get(); }
   void SetFillRect(RectTransform* value);

@@ -82,7 +82,8 @@ Played PlayByInput(const GoldenRun& run) {
   Played played{{}, Start(run)};
   for (std::int64_t n = 0; n < kInputCap && played.state.Active(); ++n) {
     MiniSimulation::Input(played.state, Generate(run.inputs, n));
-    if (played.state.Tick % 600 == 0 && played.state.Active()) played.digests.push_back(MiniStateJson::Digest(played.state));
+    if (played.state.Tick % 600 == 0 && played.state.Active())
+      played.digests.push_back(MiniStateJson::Digest(played.state));
   }
   played.digests.push_back(MiniStateJson::Digest(played.state));
   return played;

@@ -17,7 +17,8 @@ void MiniPlayback::Advance(double seconds, const std::function<MiniInput()>& sam
       heldInput = sample();
       heldInput.X = std::clamp(heldInput.X, 0, 10000);
     }
-    MiniSimulation::Step(state, Engine::Decimal(heldInput.X) / Engine::Decimal(100), inputTicks == 0 && heldInput.Skill);
+    MiniSimulation::Step(state, Engine::Decimal(heldInput.X) / Engine::Decimal(100),
+                         inputTicks == 0 && heldInput.Skill);
     ++inputTicks;
     if (inputTicks == 3 || !state.Active()) {
       if (completed) completed(heldInput);

@@ -34,13 +34,9 @@ TEST(MiniPlaybackTest, RealTimeBecomesWholeTicksAtMostAQuarterSecondAtATime) {
     std::int32_t ticks;
   };
   const Case cases[] = {
-      {{1.0}, 15},                        // a stalled frame simulates 0.25 s
-      {{0.01}, 0},
-      {{0.01, 0.01}, 1},                  // the second call completes the tick
-      {{1.0 / 60}, 1},
-      {{0.05}, 3},
-      {{0.0, -1.0}, 0},
-      {{0.25, 0.25, 0.25, 0.25}, 60},
+      {{1.0}, 15},                         // a stalled frame simulates 0.25 s
+      {{0.01}, 0},     {{0.01, 0.01}, 1},  // the second call completes the tick
+      {{1.0 / 60}, 1}, {{0.05}, 3},       {{0.0, -1.0}, 0}, {{0.25, 0.25, 0.25, 0.25}, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames.size());

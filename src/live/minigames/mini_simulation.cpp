@@ -74,7 +74,9 @@ void MiniSimulation::Step(MiniState& s, const Decimal& target, bool skill) {
 
 std::uint32_t MiniSimulation::Random(MiniState& s) { return Engine::XorShift32::Next(s.Random); }
 
-std::uint32_t MiniSimulation::Pick(MiniState& s, std::int32_t count) { return Engine::XorShift32::Pick(s.Random, count); }
+std::uint32_t MiniSimulation::Pick(MiniState& s, std::int32_t count) {
+  return Engine::XorShift32::Pick(s.Random, count);
+}
 
 Decimal MiniSimulation::Growth(const Decimal& value, std::int32_t power) {
   Decimal r(1);

@@ -83,7 +83,9 @@ bool NearestRule(const MiniState& s) {
   return s.Config == "mini-090-v1" || s.Config == "mini-089-v1" || s.Config == "mini-045-v1";
 }
 
-std::int32_t CappedRobots(std::int64_t robots) { return static_cast<std::int32_t>(std::min<std::int64_t>(1000000, robots)); }
+std::int32_t CappedRobots(std::int64_t robots) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(1000000, robots));
+}
 
 void SpawnCreature(MiniState& s, const Heights& h, std::int32_t phase, std::int32_t p, const Decimal& tempo,
                    const Decimal& fall) {
@@ -159,8 +161,8 @@ void SpawnObstacle(MiniState& s, const Heights& h, std::int32_t p, const Decimal
   obstacle.Family = j;
   obstacle.Vy = Decimal(-12) * tempo;
   obstacle.Radius = Decimal(10);
-  obstacle.Hp = Decimal(kObstacleHp[std::min(6, s.NextObstacle)]) * kObstacleSize[j] * Grown().obstacle.At(p) *
-                h.obstacleFactor;
+  obstacle.Hp =
+      Decimal(kObstacleHp[std::min(6, s.NextObstacle)]) * kObstacleSize[j] * Grown().obstacle.At(p) * h.obstacleFactor;
   obstacle.MaxHp = obstacle.Hp;
   obstacle.Damage = Decimal(kObstacleDamage[j]) * h.obstacleFactor;
   s.NextObstacle += 1;

@@ -99,9 +99,8 @@ TEST(SealProtocolTest, GatePairsFollowTheScheduleThenComeEvery540Ticks) {
 
 TEST(SealProtocolTest, MultiplierGatesConvertByTimeAndHistory) {
   // The left gate's family draw is 1 (a multiplier); an add-robots draw after it gives 6.
-  const std::uint32_t seed = SeedWhere([](std::uint32_t first, std::uint32_t second) {
-    return first % 4 == 1 && second % 2 == 1;
-  });
+  const std::uint32_t seed =
+      SeedWhere([](std::uint32_t first, std::uint32_t second) { return first % 4 == 1 && second % 2 == 1; });
   struct Case {
     std::int32_t tick;
     std::int32_t gateIndex;  // schedule position, 6 for the periodic pairs
@@ -111,20 +110,17 @@ TEST(SealProtocolTest, MultiplierGatesConvertByTimeAndHistory) {
     const char* amount;
   };
   const Case cases[] = {
-      {360, 0, 0, 0, 0, "6"},      // before tick 600: adds robots instead
-      {840, 1, 0, 0, 1, "2"},      // 600..1199: always ×2
-      {840, 1, 1, 3, 1, "2"},
-      {840, 1, 0, 2, 3, "0.2"},    // ×2 again turns into a damage gate
-      {1380, 2, 2, 0, 0, "6"},     // two multipliers taken before 3600
-      {1380, 2, 1, 0, 1, "3"},
-      {1380, 2, 1, 3, 1, "2"},
-      {3000, 5, 1, 2, 1, "3"},
-      {3780, 6, 5, 3, 1, "2"},     // from 3600 the count no longer matters
-      {3780, 6, 5, 2, 1, "3"},
-      {3780, 6, 0, 0, 1, "3"},
+      {360, 0, 0, 0, 0, "6"},                             // before tick 600: adds robots instead
+      {840, 1, 0, 0, 1, "2"},                             // 600..1199: always ×2
+      {840, 1, 1, 3, 1, "2"},  {840, 1, 0, 2, 3, "0.2"},  // ×2 again turns into a damage gate
+      {1380, 2, 2, 0, 0, "6"},                            // two multipliers taken before 3600
+      {1380, 2, 1, 0, 1, "3"}, {1380, 2, 1, 3, 1, "2"},
+      {3000, 5, 1, 2, 1, "3"}, {3780, 6, 5, 3, 1, "2"},  // from 3600 the count no longer matters
+      {3780, 6, 5, 2, 1, "3"}, {3780, 6, 0, 0, 1, "3"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tick) + " after " + std::to_string(c.multipliers) + " last ×" + std::to_string(c.last));
+    SCOPED_TRACE(std::to_string(c.tick) + " after " + std::to_string(c.multipliers) + " last ×" +
+                 std::to_string(c.last));
     MiniState s = Quiet(c.tick - 1);
     s.NextGate = c.gateIndex;
     s.Multipliers = c.multipliers;
@@ -136,9 +132,8 @@ TEST(SealProtocolTest, MultiplierGatesConvertByTimeAndHistory) {
     EXPECT_EQ(s.Bodies[0].Family, c.family);
     EXPECT_TRUE(s.Bodies[0].Damage.IdenticalTo(D(c.amount))) << s.Bodies[0].Damage.ToString();
   }
-  const std::uint32_t fraction = SeedWhere([](std::uint32_t first, std::uint32_t second) {
-    return first % 4 == 2 && second % 3 == 2;
-  });
+  const std::uint32_t fraction =
+      SeedWhere([](std::uint32_t first, std::uint32_t second) { return first % 4 == 2 && second % 3 == 2; });
   MiniState s = Quiet(359);
   s.NextGate = 0;
   s.Random = fraction;
@@ -175,13 +170,11 @@ TEST(SealProtocolTest, TouchingAGateAppliesItAndTakesBothOfItsPair) {
     const char* damageBuff;
   };
   const Case cases[] = {
-      {3701, 1, "3", 5, 0, 15, "1", "1"},   // ×3 on 5 robots after 3600
-      {1001, 1, "3", 1, 0, 15, "1", "1"},   // or with at most one taken
-      {1001, 1, "3", 2, 0, 5, "1", "1"},    // not with two before 3600
-      {3701, 1, "3", 0, 3, 5, "1", "1"},    // not the same factor twice
-      {1001, 0, "4", 0, 0, 9, "1", "1"},
-      {1001, 2, "0.3", 0, 0, 5, "1.3", "1"},
-      {1001, 3, "0.2", 0, 0, 5, "1", "1.2"},
+      {3701, 1, "3", 5, 0, 15, "1", "1"},  // ×3 on 5 robots after 3600
+      {1001, 1, "3", 1, 0, 15, "1", "1"},  // or with at most one taken
+      {1001, 1, "3", 2, 0, 5, "1", "1"},   // not with two before 3600
+      {3701, 1, "3", 0, 3, 5, "1", "1"},   // not the same factor twice
+      {1001, 0, "4", 0, 0, 9, "1", "1"},  {1001, 2, "0.3", 0, 0, 5, "1.3", "1"}, {1001, 3, "0.2", 0, 0, 5, "1", "1.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.family) + " " + c.amount + " at " + std::to_string(c.tick));
@@ -221,10 +214,9 @@ TEST(SealProtocolTest, ObstaclesHurtByTheirHealthLeftAndGiveMeterWhenDodgedOrDes
     std::int32_t hits;
   };
   const Case cases[] = {
-      {"50", "10", "925", 0, 1},    // half its health: half of 150
-      {"50", "20", "850", 0, 1},
-      {"50", "-3", "1000", 0, 1},   // below zero counts as none
-      {"34", "20", "1000", 3, 0},   // 16 away: dodged (radius 10 + 6)
+      {"50", "10", "925", 0, 1},                                 // half its health: half of 150
+      {"50", "20", "850", 0, 1},    {"50", "-3", "1000", 0, 1},  // below zero counts as none
+      {"34", "20", "1000", 3, 0},                                // 16 away: dodged (radius 10 + 6)
       {"34.01", "20", "850", 0, 1},
   };
   for (const Case& c : cases) {
@@ -299,11 +291,11 @@ TEST(SealProtocolTest, SquadDamageGrowsWithRobotsTierBuffsSkillAndTempo) {
     const char* dps;
   };
   const Case cases[] = {
-      {"mini-090-v1", 0, 1, "1", "1", false, "18.75"},   // 15 × tempo with no robots
+      {"mini-090-v1", 0, 1, "1", "1", false, "18.75"},  // 15 × tempo with no robots
       {"mini-090-v1", 0, 7, "1.5", "2", false, "56.25"},
       {"mini-044-v1", 0, 1, "1", "1", false, "15"},
       {"mini-044-v1", 2, 1, "1", "1", false, "19"},
-      {"mini-044-v1", 2, 3, "1", "1", false, "21.25"},   // 3.125 a robot at tier 3
+      {"mini-044-v1", 2, 3, "1", "1", false, "21.25"},  // 3.125 a robot at tier 3
       {"mini-090-v1", 2, 1, "1", "1", true, "40.078125"},
   };
   for (const Case& c : cases) {
@@ -363,9 +355,9 @@ TEST(SealProtocolTest, CreaturesAtTheLineHurtAndCostRobotsByTheRules) {
   const Case cases[] = {
       {"mini-090-v1", MiniBodyKind::Swarm, false, "50", "16", 4, "980"},
       {"mini-090-v1", MiniBodyKind::Armored, true, "59.9", "16", 3, "980"},
-      {"mini-090-v1", MiniBodyKind::Swarm, false, "60", "16", 5, "1000"},   // 10 away: radius 4 + 6
+      {"mini-090-v1", MiniBodyKind::Swarm, false, "60", "16", 5, "1000"},     // 10 away: radius 4 + 6
       {"mini-090-v1", MiniBodyKind::Swarm, false, "50", "16.01", 5, "1000"},  // above the line
-      {"mini-089-v1", MiniBodyKind::Swarm, false, "50", "24", 5, "980"},   // classic: only rushers cost robots
+      {"mini-089-v1", MiniBodyKind::Swarm, false, "50", "24", 5, "980"},      // classic: only rushers cost robots
       {"mini-089-v1", MiniBodyKind::Rusher, true, "50", "24", 3, "980"},
       {"mini-089-v1", MiniBodyKind::Shot, false, "50", "24", 5, "980"},
       {"mini-090-v1", MiniBodyKind::Shot, false, "50", "18", 5, "1000"},
@@ -381,7 +373,8 @@ TEST(SealProtocolTest, CreaturesAtTheLineHurtAndCostRobotsByTheRules) {
     Play(s);
     EXPECT_EQ(s.Robots, c.robots);
     EXPECT_EQ(s.Hp, D(c.hp));
-    EXPECT_EQ(s.Bodies.empty(), D(c.y) <= Decimal(24) && (std::string(c.config) != "mini-090-v1" || D(c.y) <= Decimal(16)));
+    EXPECT_EQ(s.Bodies.empty(),
+              D(c.y) <= Decimal(24) && (std::string(c.config) != "mini-090-v1" || D(c.y) <= Decimal(16)));
   }
 }
 
@@ -491,9 +484,16 @@ TEST(SealProtocolTest, VolleysChooseByTheLaneOrTheNearestRule) {
       {"runner window tops at 150", "mini-090-v1", {{swarm, "50", "150.01", "5"}, {swarm, "90", "150", "5"}}, 2},
       {"runner window is above 16", "mini-090-v1", {{swarm, "50", "16", "5"}}, std::nullopt},
       {"classic window for the nearest", "mini-089-v1", {{swarm, "50", "20", "5"}, {swarm, "50", "300", "5"}}, 2},
-      {"nearest skips gates and shots", "mini-090-v1",
-       {{MiniBodyKind::Gate, "50", "20", "5"}, {MiniBodyKind::Shot, "50", "20", "5"}, {MiniBodyKind::Leaper, "10", "140", "5"}}, 3},
-      {"nearest takes obstacles", "mini-090-v1", {{MiniBodyKind::Obstacle, "50", "30", "5"}, {swarm, "50", "31", "5"}}, 1},
+      {"nearest skips gates and shots",
+       "mini-090-v1",
+       {{MiniBodyKind::Gate, "50", "20", "5"},
+        {MiniBodyKind::Shot, "50", "20", "5"},
+        {MiniBodyKind::Leaper, "10", "140", "5"}},
+       3},
+      {"nearest takes obstacles",
+       "mini-090-v1",
+       {{MiniBodyKind::Obstacle, "50", "30", "5"}, {swarm, "50", "31", "5"}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,8 +42,8 @@ TEST(MiniSimulationTest, CreateClampsSeedAndTier) {
     const char* hp;
   };
   const Case cases[] = {
-      {MiniKind::SealProtocol, 0, 0, 1, 1, "1000"},        {MiniKind::SealProtocol, 1, 11, 1, 10, "1000"},
-      {MiniKind::SealProtocol, 2, 5, 2, 5, "1000"},        {MiniKind::ShieldRicochet, -40, -3, 1, 1, "100"},
+      {MiniKind::SealProtocol, 0, 0, 1, 1, "1000"},          {MiniKind::SealProtocol, 1, 11, 1, 10, "1000"},
+      {MiniKind::SealProtocol, 2, 5, 2, 5, "1000"},          {MiniKind::ShieldRicochet, -40, -3, 1, 1, "100"},
       {MiniKind::ShieldRicochet, 4291, 10, 4291, 10, "100"},
   };
   for (const Case& c : cases) {
@@ -256,10 +256,15 @@ TEST(MiniSimulationTest, GrowthIsCappedAndStopsAtTheCap) {
     const char* result;
   };
   const Case cases[] = {
-      {"1.22", 0, "1"},          {"1.22", -4, "1"},     {"1.22", 2, "1.4884"},
-      {"1.05", 1, "1.05"},       {"10", 6, "1000000"},  {"10", 9, "1000000"},
-      {"1.25", 2, "1.5625"},     {"0.5", 3, "0.125"},   // below 1 the cap never stops it
-      {"1.05", 2000000000, "1000000"},                  // stops once capped rather than looping on
+      {"1.22", 0, "1"},
+      {"1.22", -4, "1"},
+      {"1.22", 2, "1.4884"},
+      {"1.05", 1, "1.05"},
+      {"10", 6, "1000000"},
+      {"10", 9, "1000000"},
+      {"1.25", 2, "1.5625"},
+      {"0.5", 3, "0.125"},              // below 1 the cap never stops it
+      {"1.05", 2000000000, "1000000"},  // stops once capped rather than looping on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.value) + "^" + std::to_string(c.power));
@@ -269,7 +274,8 @@ TEST(MiniSimulationTest, GrowthIsCappedAndStopsAtTheCap) {
 }
 
 TEST(MiniSimulationTest, TheEndlessLevelRisesEveryFifteenSecondsAfterTheFirstMinute) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0}, {3599, 0}, {3600, 0}, {4499, 0}, {4500, 1}, {12600, 10}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},    {3599, 0}, {3600, 0},
+                                                         {4499, 0}, {4500, 1}, {12600, 10}};
   for (const auto& [tick, level] : cases) {
     MiniState s = Shield();
     s.Tick = tick;
@@ -294,8 +300,8 @@ TEST(MiniSimulationTest, AddAppendsANumberedBody) {
 }
 
 TEST(MiniSimulationTest, ScoresCountQuartersByCombo) {
-  const std::pair<std::int32_t, std::int32_t> combos[] = {{0, 4},  {4, 4},   {5, 5},   {9, 5},   {10, 6}, {19, 6},
-                                                         {20, 8}, {29, 8},  {30, 10}, {49, 10}, {50, 12}, {900, 12}};
+  const std::pair<std::int32_t, std::int32_t> combos[] = {{0, 4},  {4, 4},  {5, 5},   {9, 5},   {10, 6},  {19, 6},
+                                                          {20, 8}, {29, 8}, {30, 10}, {49, 10}, {50, 12}, {900, 12}};
   for (const auto& [combo, quarters] : combos) EXPECT_EQ(MiniSimulation::ComboQuarters(combo), quarters) << combo;
   MiniState s = Shield();
   s.Combo = 12;
@@ -312,7 +318,8 @@ TEST(MiniSimulationTest, SealProtocolsDisplayedScoreIsTimeKillsAndRescues) {
   EXPECT_EQ(s.DisplayScoreQuarters(), 4524);
   s.Tick = 1000000000;
   s.Kills = 1000000000;
-  EXPECT_EQ(s.DisplayScoreQuarters(), (std::int64_t{1000000000} * 1000 / 600 + std::int64_t{1000000000} * 10 + 100) * 4);
+  EXPECT_EQ(s.DisplayScoreQuarters(),
+            (std::int64_t{1000000000} * 1000 / 600 + std::int64_t{1000000000} * 10 + 100) * 4);
 }
 
 }  // namespace

@@ -24,23 +24,26 @@ bool MiniState::AddMultiChain(std::int32_t chain) {
 
 const Engine::Json::EnumNames<MiniKind>& JsonEnumNames(Engine::Json::Tag<MiniKind>) {
   static const Engine::Json::EnumNames<MiniKind> names{{MiniKind::SealProtocol, "SealProtocol"},
-                                                        {MiniKind::ShieldRicochet, "ShieldRicochet"}};
+                                                       {MiniKind::ShieldRicochet, "ShieldRicochet"}};
   return names;
 }
 
 const Engine::Json::EnumNames<MiniEnd>& JsonEnumNames(Engine::Json::Tag<MiniEnd>) {
-  static const Engine::Json::EnumNames<MiniEnd> names{
-      {MiniEnd::None, "None"},     {MiniEnd::Defeated, "Defeated"},     {MiniEnd::Exit, "Exit"},
-      {MiniEnd::ConnectionLost, "ConnectionLost"}, {MiniEnd::Background, "Background"}, {MiniEnd::WeekClosed, "WeekClosed"}};
+  static const Engine::Json::EnumNames<MiniEnd> names{{MiniEnd::None, "None"},
+                                                      {MiniEnd::Defeated, "Defeated"},
+                                                      {MiniEnd::Exit, "Exit"},
+                                                      {MiniEnd::ConnectionLost, "ConnectionLost"},
+                                                      {MiniEnd::Background, "Background"},
+                                                      {MiniEnd::WeekClosed, "WeekClosed"}};
   return names;
 }
 
 const Engine::Json::EnumNames<MiniBodyKind>& JsonEnumNames(Engine::Json::Tag<MiniBodyKind>) {
   static const Engine::Json::EnumNames<MiniBodyKind> names{
-      {MiniBodyKind::Drone, "Drone"},       {MiniBodyKind::Rapid, "Rapid"},       {MiniBodyKind::Turret, "Turret"},
-      {MiniBodyKind::Shot, "Shot"},         {MiniBodyKind::Swarm, "Swarm"},       {MiniBodyKind::Rusher, "Rusher"},
-      {MiniBodyKind::Spitter, "Spitter"},   {MiniBodyKind::Armored, "Armored"},   {MiniBodyKind::Obstacle, "Obstacle"},
-      {MiniBodyKind::Gate, "Gate"},         {MiniBodyKind::Rescue, "Rescue"},     {MiniBodyKind::Leaper, "Leaper"},
+      {MiniBodyKind::Drone, "Drone"},     {MiniBodyKind::Rapid, "Rapid"},     {MiniBodyKind::Turret, "Turret"},
+      {MiniBodyKind::Shot, "Shot"},       {MiniBodyKind::Swarm, "Swarm"},     {MiniBodyKind::Rusher, "Rusher"},
+      {MiniBodyKind::Spitter, "Spitter"}, {MiniBodyKind::Armored, "Armored"}, {MiniBodyKind::Obstacle, "Obstacle"},
+      {MiniBodyKind::Gate, "Gate"},       {MiniBodyKind::Rescue, "Rescue"},   {MiniBodyKind::Leaper, "Leaper"},
       {MiniBodyKind::Hazard, "Hazard"}};
   return names;
 }

@@ -13,7 +13,14 @@ namespace QuarnHalvane::Live {
 // The numbers are the wire format.
 enum class MiniKind : std::int32_t { SealProtocol = 0, ShieldRicochet = 1 };
 
-enum class MiniEnd : std::int32_t { None = 0, Defeated = 1, Exit = 2, ConnectionLost = 3, Background = 4, WeekClosed = 5 };
+enum class MiniEnd : std::int32_t {
+  None = 0,
+  Defeated = 1,
+  Exit = 2,
+  ConnectionLost = 3,
+  Background = 4,
+  WeekClosed = 5
+};
 
 enum class MiniBodyKind : std::int32_t {
   Drone = 0,
@@ -112,7 +119,7 @@ struct MiniState {
   Engine::Decimal FireBudget;
   std::int64_t ScoreQuarters = 0;
   MiniEnd End = MiniEnd::None;
-  std::vector<MiniBody> Bodies;  // insertion order
+  std::vector<MiniBody> Bodies;           // insertion order
   std::vector<std::int32_t> MultiChains;  // a set: ascending, each once
   std::map<std::int32_t, std::int32_t> ChainKills;
 

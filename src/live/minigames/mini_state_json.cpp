@@ -53,8 +53,8 @@ struct BodyCountField {
 };
 
 constexpr BodyCountField kBodyCounts[] = {
-    {"Id", &MiniBody::Id},       {"Family", &MiniBody::Family}, {"Chain", &MiniBody::Chain},
-    {"Kills", &MiniBody::Kills}, {"NextShot", &MiniBody::NextShot}, {"Group", &MiniBody::Group},
+    {"Id", &MiniBody::Id},       {"Family", &MiniBody::Family},       {"Chain", &MiniBody::Chain},
+    {"Kills", &MiniBody::Kills}, {"NextShot", &MiniBody::NextShot},   {"Group", &MiniBody::Group},
     {"Born", &MiniBody::Born},   {"Telegraph", &MiniBody::Telegraph},
 };
 
@@ -64,8 +64,10 @@ struct DecimalField {
 };
 
 constexpr DecimalField kDecimals[] = {
-    {"LastShotFromX", &MiniState::LastShotFromX}, {"LastShotX", &MiniState::LastShotX},
-    {"LastShotY", &MiniState::LastShotY},         {"X", &MiniState::X},
+    {"LastShotFromX", &MiniState::LastShotFromX},
+    {"LastShotX", &MiniState::LastShotX},
+    {"LastShotY", &MiniState::LastShotY},
+    {"X", &MiniState::X},
     {"Hp", &MiniState::Hp},
 };
 
@@ -75,8 +77,8 @@ struct BodyDecimalField {
 };
 
 constexpr BodyDecimalField kBodyDecimals[] = {
-    {"X", &MiniBody::X},         {"Y", &MiniBody::Y},           {"Vx", &MiniBody::Vx},
-    {"Vy", &MiniBody::Vy},       {"Hp", &MiniBody::Hp},         {"MaxHp", &MiniBody::MaxHp},
+    {"X", &MiniBody::X},           {"Y", &MiniBody::Y},           {"Vx", &MiniBody::Vx},
+    {"Vy", &MiniBody::Vy},         {"Hp", &MiniBody::Hp},         {"MaxHp", &MiniBody::MaxHp},
     {"Damage", &MiniBody::Damage}, {"SplitY", &MiniBody::SplitY}, {"Radius", &MiniBody::Radius},
 };
 
@@ -98,10 +100,12 @@ std::string CheckBody(const MiniBody& body, const std::string& where) {
     }
   }
   const auto kind = static_cast<std::int32_t>(body.Kind);
-  if (kind < 0 || kind > static_cast<std::int32_t>(MiniBodyKind::Hazard)) return where + "Kind " + std::to_string(kind) + " is not a body kind";
+  if (kind < 0 || kind > static_cast<std::int32_t>(MiniBodyKind::Hazard))
+    return where + "Kind " + std::to_string(kind) + " is not a body kind";
   for (const BodyDecimalField& field : kBodyDecimals) {
     const Engine::Decimal& value = body.*field.member;
-    if (!Within(value, MiniStateJson::MaxMagnitude)) return DecimalOutOfRange(where + field.name, value, MiniStateJson::MaxMagnitude);
+    if (!Within(value, MiniStateJson::MaxMagnitude))
+      return DecimalOutOfRange(where + field.name, value, MiniStateJson::MaxMagnitude);
   }
   // Contact divides by it: the smallest an obstacle has in play is 7.5.
   if (body.Kind == MiniBodyKind::Obstacle && body.MaxHp < Engine::Decimal(1)) {
@@ -155,7 +159,8 @@ std::string MiniStateJson::Check(const MiniState& s) {
   const auto kind = static_cast<std::int32_t>(s.Kind);
   if (kind != 0 && kind != 1) return "Kind " + std::to_string(kind) + " is not a mini-game";
   const auto end = static_cast<std::int32_t>(s.End);
-  if (end < 0 || end > static_cast<std::int32_t>(MiniEnd::WeekClosed)) return "End " + std::to_string(end) + " is not an end";
+  if (end < 0 || end > static_cast<std::int32_t>(MiniEnd::WeekClosed))
+    return "End " + std::to_string(end) + " is not an end";
   for (const auto& [name, buff] : {std::pair{"DamageBuff", &s.DamageBuff}, std::pair{"FireBuff", &s.FireBuff}}) {
     if (*buff <= Engine::Decimal(0) || *buff > Engine::Decimal(MaxRobots)) {
       return std::string(name) + " " + buff->ToString() + " is not above 0 and at most 1000000";
@@ -171,7 +176,8 @@ std::string MiniStateJson::Check(const MiniState& s) {
     if (!error.empty()) return error;
   }
   for (const auto& [chain, kills] : s.ChainKills) {
-    if (kills < 0 || kills > MaxCount) return OutOfRange("ChainKills[" + std::to_string(chain) + "]", kills, 0, MaxCount);
+    if (kills < 0 || kills > MaxCount)
+      return OutOfRange("ChainKills[" + std::to_string(chain) + "]", kills, 0, MaxCount);
   }
   return {};
 }

@@ -16,14 +16,15 @@ Decimal D(const char* text) { return Decimal::Parse(text).value; }
 
 TEST(MiniStateJsonTest, ANewStateHasItsWireText) {
   const MiniState s = MiniSimulation::Create(MiniKind::SealProtocol, 4291, 1);
-  EXPECT_EQ(MiniStateJson::Write(s),
-            R"({"Config":"mini-090-v1","Kind":0,"Tick":0,"NextId":1,"Tier":1,"Robots":2,"Combo":0,"LongestCombo":0,)"
-            R"("Perfects":0,"HealStreak":0,"Kills":0,"Rescues":0,"Meter":0,"SkillUntil":0,"Activations":0,"PaidTokens":0,)"
-            R"("NextSpawn":90,"NextShot":0,"NextGate":0,"NextObstacle":0,"NextRescue":0,"Multipliers":0,)"
-            R"("LastMultiplier":0,"Pattern":-1,"PatternEvent":0,"PatternStart":0,"NextPattern":165,"DamageTaken":0,)"
-            R"("ObstacleHits":0,"RobotsAtSeal":0,"RescuesAtSeal":0,"LastShotTick":-1,"LastShotTargetId":0,)"
-            R"("LastShotFromX":0,"LastShotX":0,"LastShotY":0,"Random":4291,"X":50,"Hp":1000,"DamageBuff":1,)"
-            R"("FireBuff":1,"FireBudget":0,"ScoreQuarters":0,"End":0,"Bodies":[],"MultiChains":[],"ChainKills":{}})");
+  EXPECT_EQ(
+      MiniStateJson::Write(s),
+      R"({"Config":"mini-090-v1","Kind":0,"Tick":0,"NextId":1,"Tier":1,"Robots":2,"Combo":0,"LongestCombo":0,)"
+      R"("Perfects":0,"HealStreak":0,"Kills":0,"Rescues":0,"Meter":0,"SkillUntil":0,"Activations":0,"PaidTokens":0,)"
+      R"("NextSpawn":90,"NextShot":0,"NextGate":0,"NextObstacle":0,"NextRescue":0,"Multipliers":0,)"
+      R"("LastMultiplier":0,"Pattern":-1,"PatternEvent":0,"PatternStart":0,"NextPattern":165,"DamageTaken":0,)"
+      R"("ObstacleHits":0,"RobotsAtSeal":0,"RescuesAtSeal":0,"LastShotTick":-1,"LastShotTargetId":0,)"
+      R"("LastShotFromX":0,"LastShotX":0,"LastShotY":0,"Random":4291,"X":50,"Hp":1000,"DamageBuff":1,)"
+      R"("FireBuff":1,"FireBudget":0,"ScoreQuarters":0,"End":0,"Bodies":[],"MultiChains":[],"ChainKills":{}})");
 }
 
 TEST(MiniStateJsonTest, DecimalsAndCollectionsSurviveACopyExactly) {
@@ -128,7 +129,8 @@ TEST(MiniStateJsonTest, AStateIsCheckedBeforeItPlays) {
       {"robots", [](MiniState& s) { s.Robots = 1000001; }, "Robots 1000001 is outside 0..1000000"},
       {"no robots", [](MiniState& s) { s.Robots = -1; }, "Robots -1 is outside 0..1000000"},
       {"score", [](MiniState& s) { s.ScoreQuarters = -1; }, "ScoreQuarters -1 is outside 0..1000000000000"},
-      {"damage buff", [](MiniState& s) { s.DamageBuff = Decimal(0); }, "DamageBuff 0 is not above 0 and at most 1000000"},
+      {"damage buff", [](MiniState& s) { s.DamageBuff = Decimal(0); },
+       "DamageBuff 0 is not above 0 and at most 1000000"},
       {"fire buff", [](MiniState& s) { s.FireBuff = D("1000000.5"); },
        "FireBuff 1000000.5 is not above 0 and at most 1000000"},
       {"buff at the cap", [](MiniState& s) { s.FireBuff = D("1000000.000"); }, ""},
@@ -137,8 +139,7 @@ TEST(MiniStateJsonTest, AStateIsCheckedBeforeItPlays) {
       {"player far off", [](MiniState& s) { s.X = D("-1000000000.1"); }, "X -1000000000.1 is beyond ±1000000000"},
       {"fire budget", [](MiniState& s) { s.FireBudget = Decimal::MaxValue(); },
        "FireBudget 79228162514264337593543950335 is beyond ±1000000000000000000"},
-      {"body kind",
-       [](MiniState& s) { MiniSimulation::Add(s, static_cast<MiniBodyKind>(13), Decimal(1), Decimal(1)); },
+      {"body kind", [](MiniState& s) { MiniSimulation::Add(s, static_cast<MiniBodyKind>(13), Decimal(1), Decimal(1)); },
        "Bodies[0].Kind 13 is not a body kind"},
       {"body tick",
        [](MiniState& s) { MiniSimulation::Add(s, MiniBodyKind::Swarm, Decimal(1), Decimal(1)).NextShot = -5; },
@@ -179,7 +180,8 @@ TEST(MiniStateJsonTest, AStateAtTheLimitsPlaysWithoutOverflow) {
   MiniBody& gate = MiniSimulation::Add(s, MiniBodyKind::Gate, Decimal(50), Decimal(24));
   gate.Family = 1;
   gate.Damage = Decimal(MiniStateJson::MaxMagnitude);
-  MiniBody& obstacle = MiniSimulation::Add(s, MiniBodyKind::Obstacle, Decimal(50), Decimal(-MiniStateJson::MaxMagnitude));
+  MiniBody& obstacle =
+      MiniSimulation::Add(s, MiniBodyKind::Obstacle, Decimal(50), Decimal(-MiniStateJson::MaxMagnitude));
   obstacle.MaxHp = Decimal(1);
   obstacle.Hp = Decimal(MiniStateJson::MaxMagnitude);
   obstacle.Damage = Decimal(MiniStateJson::MaxMagnitude);

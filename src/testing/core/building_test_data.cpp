@@ -41,8 +41,7 @@ Core::BuildingDefinition& BuildingTestData::AddCommandCenter(int32_t levels, Cor
 }
 
 void BuildingTestData::AddSubUnitLevels(Core::BuildingDefinition& kind, int32_t levels,
-                                        const Core::ResourceDefinition* yields, double perLevel,
-                                        int32_t maxSubUnits) {
+                                        const Core::ResourceDefinition* yields, double perLevel, int32_t maxSubUnits) {
   kind.usesSubUnits = true;
   kind.subUnitUnlocks = {{1, maxSubUnits}};
   for (int32_t level = 1; level <= levels; ++level) {

@@ -76,7 +76,8 @@ class FakeBuildingProduction final : public Economy::IBuildingProduction {
     if (end <= lastProductionTimestamp) return granted;
     const double hours = static_cast<double>(end - lastProductionTimestamp) / 3600.0;
     for (const Economy::IProductionSource* source : sources)
-      for (const Core::ResourceAmount& amount : source->GetProductionPerHour()) granted.Add(amount.resource, amount.amount * hours);
+      for (const Core::ResourceAmount& amount : source->GetProductionPerHour())
+        granted.Add(amount.resource, amount.amount * hours);
     produced.Merge(granted);
     lastProductionTimestamp = end;
     return granted;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "economy/items/arena_speedup_job.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/items/speedup_session.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Testing {

@@ -1,9 +1,9 @@
 #include "testing/reference_picture.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "engine/render/png_reader.h"
 

@@ -25,7 +25,8 @@ TEST(ReferencePictureTest, PassesOneStepPerChannelAndFailsMoreOrAnotherSize) {
       {"unchanged", [](Engine::Image&) {}, true},
       {"one step up", [](Engine::Image& p) { p.rgba[4 * 100] = static_cast<uint8_t>(p.rgba[4 * 100] + 1); }, true},
       {"one step down in alpha", [](Engine::Image& p) { p.rgba[3] = static_cast<uint8_t>(p.rgba[3] - 1); }, true},
-      {"two steps", [](Engine::Image& p) { p.rgba[4 * 200 + 2] = static_cast<uint8_t>(p.rgba[4 * 200 + 2] ^ 2); }, false},
+      {"two steps", [](Engine::Image& p) { p.rgba[4 * 200 + 2] = static_cast<uint8_t>(p.rgba[4 * 200 + 2] ^ 2); },
+       false},
       {"a row fewer",
        [](Engine::Image& p) {
          p.height -= 1;

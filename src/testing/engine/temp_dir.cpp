@@ -1,9 +1,9 @@
 #include "testing/temp_dir.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace QuarnHalvane::Testing {
 
@@ -12,8 +12,8 @@ TempDir::TempDir() {
   std::random_device device;
   auto base = std::filesystem::temp_directory_path();
   for (;;) {
-    auto name = "quarn-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                std::to_string(device());
+    auto name =
+        "quarn-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(device());
     path = base / name;
     if (std::filesystem::create_directory(path)) break;
   }

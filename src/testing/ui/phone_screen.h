@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/log/log.h"
 #include "engine/io/assets.h"
+#include "engine/log/log.h"
 #include "engine/ui/canvas.h"
 #include "ui/kit/asset_pictures.h"
 

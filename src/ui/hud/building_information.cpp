@@ -10,12 +10,12 @@
 #include "core/resource_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/sub_unit_instance.h"
 #include "economy/energy/energy_distribution.h"
 #include "economy/energy/energy_grid.h"
+#include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/production_source.h"
 #include "economy/production/production_system.h"
-#include "economy/energy/resource_energy_allocations.h"
-#include "economy/buildings/sub_unit_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/text/number_format.h"
@@ -104,8 +104,7 @@ std::string BuildingInformation::Stamp(const BuildingInstance& building) {
   return stamp;
 }
 
-double BuildingInformation::FullCapacityDemand(const BuildingInstance& building,
-                                               const Core::BuildingLevelData* level) {
+double BuildingInformation::FullCapacityDemand(const BuildingInstance& building, const Core::BuildingLevelData* level) {
   double demand = level ? level->energyConsumption : 0.0;
   for (const Economy::SubUnitInstance& area : building.SubUnits()) {
     if (!area.IsBuilt()) continue;
@@ -221,13 +220,13 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
 
   if (building->UsesSubUnits()) {
     const double multiplier = current ? current->SubUnitMultiplier() : 1.0;
-    std::string roof = context.L("Çatı üretim çarpanı: ", "Roof output multiplier: ") + "×" +
-                       Engine::FormatNumber(multiplier, "0.##");
+    std::string roof =
+        context.L("Çatı üretim çarpanı: ", "Roof output multiplier: ") + "×" + Engine::FormatNumber(multiplier, "0.##");
     if (next) roof += arrow + "×" + Engine::FormatNumber(static_cast<double>(next->SubUnitMultiplier()), "0.##");
     sheet.Paragraph(roof);
 
-    std::string capacity = context.L("Üretim alanı kapasitesi: ", "Production area capacity: ") +
-                           std::to_string(building->MaxSubUnits());
+    std::string capacity =
+        context.L("Üretim alanı kapasitesi: ", "Production area capacity: ") + std::to_string(building->MaxSubUnits());
     if (next) capacity += arrow + std::to_string(definition.GetMaxSubUnits(level + 1));
     sheet.Paragraph(capacity);
 
@@ -250,8 +249,8 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
       const std::string rates = data ? Rates(data->productionPerHour, multiplier) : std::string(UiFormat::Nothing);
       text += "\n" + context.L("Nominal üretim: ", "Nominal output: ") + rates;
       if (after)
-        text += context.L("\nAlan yükseltilirse: ", "\nAfter area upgrade: ") +
-                Rates(after->productionPerHour, multiplier);
+        text +=
+            context.L("\nAlan yükseltilirse: ", "\nAfter area upgrade: ") + Rates(after->productionPerHour, multiplier);
       text += "\n" + context.L("Enerji: ", "Energy: ") + Number(data ? data->energyConsumption : 0.0);
       if (after) text += arrow + Number(after->energyConsumption);
       if (after)
@@ -259,10 +258,11 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
                 UiFormat::Duration(after->constructionTimeSeconds);
       sheet.Paragraph(text);
     }
-    sheet.Paragraph(context.L("Karşılaştırma mevcut alan seviyelerini korur; yeni alanlar kendiliğinden kurulmaz. "
-                              "Alanlar ayrı Might vermez.",
-                              "Comparison keeps existing area levels; new areas are not built automatically. "
-                              "Areas add no separate Might."));
+    sheet.Paragraph(
+        context.L("Karşılaştırma mevcut alan seviyelerini korur; yeni alanlar kendiliğinden kurulmaz. "
+                  "Alanlar ayrı Might vermez.",
+                  "Comparison keeps existing area levels; new areas are not built automatically. "
+                  "Areas add no separate Might."));
   } else if (current || next) {
     std::string nominal = context.L("Nominal üretim: ", "Nominal output: ") +
                           (current ? Rates(current->productionPerHour, 1) : std::string(UiFormat::Nothing));
@@ -278,8 +278,8 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
       sheet.Paragraph(storage);
     }
     if (current->populationCapacity > 0) {
-      std::string population = context.L("Nüfus kapasitesi: ", "Population capacity: ") +
-                               std::to_string(current->populationCapacity);
+      std::string population =
+          context.L("Nüfus kapasitesi: ", "Population capacity: ") + std::to_string(current->populationCapacity);
       if (next) population += arrow + std::to_string(next->populationCapacity);
       sheet.Paragraph(population);
     }
@@ -328,9 +328,9 @@ void BuildingInformation::OpenLevels(const BuildingInstance* building) {
   const std::string uniqueId = building->UniqueId();
   context.Sheets().OpenSheet(context.BuildingName(definition.id) + context.L(" · Seviyeler", " · Levels"),
                              [this, uniqueId] { OpenInfoById(uniqueId); });
-  sheet.Help(context.L(
-      "Bina seviyelerinin temel değerleri. Araştırma bonusları ve enerji verimi anlık üretime uygulanır.",
-      "Base values by building level. Research bonuses and energy efficiency apply to live output."));
+  sheet.Help(
+      context.L("Bina seviyelerinin temel değerleri. Araştırma bonusları ve enerji verimi anlık üretime uygulanır.",
+                "Base values by building level. Research bonuses and energy efficiency apply to live output."));
   for (int32_t level = 1; level <= definition.MaxLevel(); ++level) {
     const Core::BuildingLevelData* data = definition.GetLevel(level);
     if (!data) continue;
@@ -382,8 +382,7 @@ bool BuildingInformation::DraftChanged(const std::map<std::string, double>& shar
   for (const Economy::ResourceEnergyAllocationState& state : applied) {
     if (auto share = shareDraft.find(state.BuildingId()); share != shareDraft.end()) {
       // A broken draft share is a change: it cannot be the applied one.
-      if (!std::isfinite(share->second) || std::abs(share->second - state.Allocation01()) > DraftTolerance)
-        return true;
+      if (!std::isfinite(share->second) || std::abs(share->second - state.Allocation01()) > DraftTolerance) return true;
     }
     if (auto lock = lockDraft.find(state.BuildingId()); lock != lockDraft.end() && lock->second != state.Locked())
       return true;

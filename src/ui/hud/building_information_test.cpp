@@ -19,11 +19,11 @@
 #include "core/save/building_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/sub_unit_instance.h"
 #include "economy/energy/energy_distribution.h"
 #include "economy/energy/energy_grid.h"
-#include "economy/production/production_source.h"
 #include "economy/energy/resource_energy_allocations.h"
-#include "economy/buildings/sub_unit_instance.h"
+#include "economy/production/production_source.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
@@ -36,9 +36,9 @@
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
-#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/construction_screen.h"
@@ -57,7 +57,6 @@ using Engine::GameObject;
 // The HUD over the shipped colony (its Command Centre at level 5) without a server.
 class BuildingInformationTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-
   void Start(Testing::FrameDriver& runtime, bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -109,7 +108,6 @@ class BuildingInformationTest : public ::testing::Test, public Testing::OfflineH
     ASSERT_NE(button->GetComponent<Engine::UI::Button>(), nullptr) << name;
     ASSERT_TRUE(button->GetComponent<Engine::UI::Button>()->Press()) << name;
   }
-
 };
 
 TEST_F(BuildingInformationTest, TheStampWritesTheLevelAndEveryAreasLevelAndBusyFlag) {
@@ -214,8 +212,8 @@ TEST_F(BuildingInformationTest, TheLiveLineSaysNothingProducedAndWritesPercentIn
     Testing::FrameDriver runtime;
     Start(runtime, english);
     const std::string line = Info().LiveLine(*Manager().CommandCenterInstance());
-    const std::string head = english ? "Current output: —\nEnergy target / delivered: "
-                                     : "Şu anki üretim: —\nEnerji hedef / fiilî: ";
+    const std::string head =
+        english ? "Current output: —\nEnergy target / delivered: " : "Şu anki üretim: —\nEnerji hedef / fiilî: ";
     ASSERT_EQ(line.substr(0, head.size()), head);
     const std::string shares = line.substr(head.size());
     const size_t slash = shares.find(" / ");
@@ -313,9 +311,15 @@ TEST_F(BuildingInformationTest, CostsAndPrerequisitesAreFilteredAndOrdered) {
   const Core::ResourceDefinition* crystal = data.GetResource("EnergyCrystal");
   Core::ResourceDefinition odd;
   odd.id = "Odd";
-  const std::vector<Core::ResourceAmount> costs{
-      {&odd, 1},  {crystal, 4}, {nullptr, 9}, {water, 3}, {metal, 0}, {ionex, -2},
-      {metal, std::numeric_limits<double>::quiet_NaN()}, {ionex, 2}, {metal, 1}};
+  const std::vector<Core::ResourceAmount> costs{{&odd, 1},
+                                                {crystal, 4},
+                                                {nullptr, 9},
+                                                {water, 3},
+                                                {metal, 0},
+                                                {ionex, -2},
+                                                {metal, std::numeric_limits<double>::quiet_NaN()},
+                                                {ionex, 2},
+                                                {metal, 1}};
   std::vector<std::string> shown;
   for (const Core::ResourceAmount& cost : BuildingInformation::ShownCosts(costs))
     shown.push_back(cost.resource->id + " " + std::to_string(static_cast<int>(cost.amount)));
@@ -343,7 +347,10 @@ TEST(BuildingInformationEnergy, TheDraftChangesOnlyBeyondTheToleranceOrWithALock
   };
   const Case cases[] = {
       {"empty drafts", {}, {}, false},
-      {"the same", {{"MetalMine", 0.5}, {"WaterFacility", 1.0}}, {{"MetalMine", false}, {"WaterFacility", true}}, false},
+      {"the same",
+       {{"MetalMine", 0.5}, {"WaterFacility", 1.0}},
+       {{"MetalMine", false}, {"WaterFacility", true}},
+       false},
       {"off by 0.000005", {{"MetalMine", 0.500005}}, {}, false},
       {"off by 0.00002", {{"MetalMine", 0.49998}}, {}, true},
       {"a lock released", {}, {{"WaterFacility", false}}, true},

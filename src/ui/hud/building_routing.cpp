@@ -11,8 +11,8 @@
 #include "core/game_database.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
-#include "economy/units/production_lane.h"
 #include "economy/energy/resource_energy_allocations.h"
+#include "economy/units/production_lane.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -142,8 +142,8 @@ void BuildingRouting::ExtraButtons(const BuildingInstance& building, const std::
         });
   // Without the panel the player is left on the colony view.
   if (id == "DeepSpaceArray")
-    add("BuildingExploration", context.L("Keşif ağı", "Exploration network"),
-        static_cast<bool>(hooks.OpenExploration), [shared, sheets, back] {
+    add("BuildingExploration", context.L("Keşif ağı", "Exploration network"), static_cast<bool>(hooks.OpenExploration),
+        [shared, sheets, back] {
           sheets->CloseSheet();
           shared->Call("OpenExploration", shared->Hooks().OpenExploration, back);
         });
@@ -185,8 +185,7 @@ void BuildingRouting::OpenBuildingType(const std::string& id) {
                        context.BuildingName(id) + " · Lv" + std::to_string(building->Level()) + " · " + position,
                        OnThisSheet([this, uniqueId = building->UniqueId()] {
                          const Economy::BuildingManager* live = Manager();
-                         if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
-                           ShowBuilding(found);
+                         if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr) ShowBuilding(found);
                        }));
   }
 }
@@ -214,8 +213,7 @@ void BuildingRouting::OpenBuildings() {
     std::string detail = context.L("Seviye ", "Level ") + std::to_string(group.highest);
     if (group.count >= 2)
       detail += " · " + HudContext::Compact(static_cast<double>(group.count)) + context.L(" yapı", " sites");
-    sheet.RouteCard(group.id, context.BuildingName(group.id), detail,
-                    OnThisSheet([this, sheets, id = group.id] {
+    sheet.RouteCard(group.id, context.BuildingName(group.id), detail, OnThisSheet([this, sheets, id = group.id] {
                       sheets->Navigate([this, id] { OpenBuildingType(id); }, [this] { OpenBuildings(); });
                     }),
                     HudReferenceArt::Building(group.id), "home");

@@ -23,9 +23,9 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
-#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
@@ -47,7 +47,6 @@ constexpr const char* ExtraIds[] = {"BuildingDssa",        "BuildingArsenal", "B
 // own name, so that their back can be followed.
 class BuildingRoutingTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-
   void Start(Testing::FrameDriver& runtime, bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -165,8 +164,8 @@ TEST_F(BuildingRoutingTest, ABuildingGetsTheFirstScreenWhoseRuleHolds) {
     Start(runtime);
     calls.clear();
     if (c.joined) Join();
-    BuildingInstance& building = std::string(c.id) == "CommandCenter" ? *Manager().CommandCenterInstance()
-                                                                       : Place(c.id, c.level);
+    BuildingInstance& building =
+        std::string(c.id) == "CommandCenter" ? *Manager().CommandCenterInstance() : Place(c.id, c.level);
     hud->Context().Hooks().ShowBuilding(&building);
     std::vector<std::string> expected;
     for (std::string call : c.calls) {
@@ -370,7 +369,8 @@ TEST_F(BuildingRoutingTest, TheBuildingsListGroupsByTypeInFirstAppearanceAndNavi
     EXPECT_EQ(Title(), english ? "Buildings" : "Binalar");
     Engine::UI::RectTransform& rows = *hud->Sheets().Content();
     std::vector<std::string> cards;
-    for (size_t i = 0; i < rows.GetGameObject().ChildCount(); ++i) cards.push_back(rows.GetGameObject().Child(i)->Name());
+    for (size_t i = 0; i < rows.GetGameObject().ChildCount(); ++i)
+      cards.push_back(rows.GetGameObject().Child(i)->Name());
     EXPECT_EQ(cards, (std::vector<std::string>{"CommandCenter", "VoidReactor", "MetalMine"}));
     const auto detail = [&](const char* card) {
       return Row(card)->FindChild("Detail")->GetComponent<Engine::UI::Text>()->GetText();

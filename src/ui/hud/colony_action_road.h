@@ -50,8 +50,9 @@ class ColonyActionRoad {
   bool ColonyAction(const std::string& action, const Engine::Json::Value& data, std::function<void()> redraw);
   // A record payload, written by its field table.
   template <class Record>
-    requires(!std::convertible_to<const Record&, Engine::Json::Value>)
-  bool ColonyAction(const std::string& action, const Record& data, std::function<void()> redraw) {
+  requires(!std::convertible_to<const Record&, Engine::Json::Value>) bool ColonyAction(const std::string& action,
+                                                                                       const Record& data,
+                                                                                       std::function<void()> redraw) {
     return ColonyAction(action, Engine::Json::ToJson(data, Engine::Json::Profile::Server), std::move(redraw));
   }
 

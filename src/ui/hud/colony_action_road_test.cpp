@@ -53,9 +53,7 @@ Engine::Json::Value Payload(const char* name, Engine::Json::Value value) {
 // The HUD over the shipped colony with a server client whose answers the test gives.
 class ColonyActionRoadTest : public ::testing::Test {
  public:
-  ColonyActionRoadTest() {
-    Testing::UsePhoneScreen();
-  }
+  ColonyActionRoadTest() { Testing::UsePhoneScreen(); }
 
   void Start(bool withClient = true) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0);

@@ -29,8 +29,8 @@
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/construction_screen.h"
-#include "ui/hud/crate_approval.h"
 #include "ui/hud/cost_widgets.h"
+#include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
 #include "ui/hud/hud_process_state.h"
@@ -93,8 +93,7 @@ ColonyHud::ColonyHud()
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
-      construction(
-          std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)),
+      construction(std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)),
       routing(std::make_unique<BuildingRouting>(*context, *sheetWidgets, *construction)),
       information(std::make_unique<BuildingInformation>(*context, *sheetWidgets)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
@@ -366,9 +365,7 @@ void ColonyHud::RefreshLiveValues() {
   if (Engine::UI::Text* connection = chrome->Connection()) connection->SetText(ConnectionProblem());
 }
 
-float ColonyHud::ChatKeyboardHeight() {
-  return World::ChatNative149::KeyboardHeight(Engine::UI::Screen::Size().y);
-}
+float ColonyHud::ChatKeyboardHeight() { return World::ChatNative149::KeyboardHeight(Engine::UI::Screen::Size().y); }
 
 void ColonyHud::SetEnglish(bool value) {
   Engine::Settings& settings = Engine::Settings::Shared();

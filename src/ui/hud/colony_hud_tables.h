@@ -24,8 +24,7 @@ struct ColonyHudTables {
   static constexpr Engine::Color ResourceWarning{1, 0.66f, 0.38f, 1};
 
   // The top bar's resources in display order; "diamond" is the premium currency's balance.
-  static constexpr std::array<std::string_view, 5> ResourceIds{"Metal", "Ionex", "Water", "EnergyCrystal",
-                                                               "diamond"};
+  static constexpr std::array<std::string_view, 5> ResourceIds{"Metal", "Ionex", "Water", "EnergyCrystal", "diamond"};
   // The three warship classes, in this order.
   static constexpr std::array<std::string_view, 3> WarshipIds{"Unit_Raider", "Unit_Guardian", "Unit_Warship"};
 
@@ -33,8 +32,7 @@ struct ColonyHudTables {
   // their symbol names and colours.
   static constexpr size_t ResearchBranchCount = 7;
   static constexpr std::array<std::string_view, ResearchBranchCount> ResearchTitles{
-      "Ekonomi", "Mühendislik", "Askerî", "Lojistik", "Dünya Komitesi", "Sömürge",
-      "Derin Uzay"};
+      "Ekonomi", "Mühendislik", "Askerî", "Lojistik", "Dünya Komitesi", "Sömürge", "Derin Uzay"};
   static constexpr std::array<std::string_view, ResearchBranchCount> ResearchEnglish{
       "Economy", "Engineering", "Military", "Logistics", "World Committee", "Colonization", "Deep Space"};
   static constexpr std::array<std::string_view, ResearchBranchCount> ResearchSymbols{

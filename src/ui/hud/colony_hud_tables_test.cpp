@@ -14,12 +14,9 @@ TEST(ColonyHudTablesTest, SpeedupTitlesInBothLanguages) {
     const char* en;
   };
   const Case cases[] = {
-      {SpeedupKind::General, "Genel", "General"},
-      {SpeedupKind::Construction, "İnşaat", "Construction"},
-      {SpeedupKind::Research, "Araştırma", "Research"},
-      {SpeedupKind::Production, "Üretim", "Production"},
-      {SpeedupKind::Repair, "Onarım", "Repair"},
-      {static_cast<SpeedupKind>(5), "Genel", "General"},
+      {SpeedupKind::General, "Genel", "General"},         {SpeedupKind::Construction, "İnşaat", "Construction"},
+      {SpeedupKind::Research, "Araştırma", "Research"},   {SpeedupKind::Production, "Üretim", "Production"},
+      {SpeedupKind::Repair, "Onarım", "Repair"},          {static_cast<SpeedupKind>(5), "Genel", "General"},
       {static_cast<SpeedupKind>(-1), "Genel", "General"},
   };
   for (const Case& c : cases) {

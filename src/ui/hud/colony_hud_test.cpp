@@ -12,10 +12,10 @@
 #include "account/chat/chat_native149.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/population/population_service.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
@@ -53,9 +53,7 @@ namespace {
 
 class ColonyHudTest : public ::testing::Test {
  protected:
-  ColonyHudTest() {
-    Testing::UsePhoneScreen();
-  }
+  ColonyHudTest() { Testing::UsePhoneScreen(); }
 
   // A ready session of the shipped game data and, a frame later, the HUD's first run over it.
   ColonyHud& StartHud(bool withClient = true) {
@@ -347,7 +345,7 @@ TEST_F(ColonyHudTest, TheBackgroundRefreshRunsEveryThirtySecondsAndItsReplyRedra
   redraws = 0;
   client.AnswerNext();
   frames.Step(0.01);
-  EXPECT_EQ(redraws, 1);  // the reply's redraw
+  EXPECT_EQ(redraws, 1);         // the reply's redraw
   frames.StepFrames(115, 0.25);  // 28.8 s after the first request
   EXPECT_EQ(client.posted.size(), 1u);
   frames.StepFrames(10, 0.25);
@@ -678,8 +676,8 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
         }
       return bright;
     };
-    EXPECT_GT(count(bar, 150, 0, 390, 50), 40);   // the balances
-    EXPECT_GT(count(bar, 50, 0, 150, 30), 20);    // the name
+    EXPECT_GT(count(bar, 150, 0, 390, 50), 40);  // the balances
+    EXPECT_GT(count(bar, 50, 0, 150, 30), 20);   // the name
     EXPECT_EQ(count(bar, 60, 300, 320, 600), 0);
 
     HudSheetHost& sheets = built->Sheets();

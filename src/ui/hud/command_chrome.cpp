@@ -99,8 +99,8 @@ void CommandChrome::CommandFrame(RectTransform& owner) {
 }
 
 Engine::UI::Button& CommandChrome::CommandButton(RectTransform& parent, std::string id, const std::string& title,
-                                                 const std::string& icon, std::function<void()> action,
-                                                 float iconSize, int labelSize) const {
+                                                 const std::string& icon, std::function<void()> action, float iconSize,
+                                                 int labelSize) const {
   Engine::UI::Button& button = widgets.MakeButton(parent, std::move(id), title, std::move(action));
   RectTransform& rect = *button.GetRectTransform();
   CommandFrame(rect);
@@ -132,7 +132,8 @@ void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
   plate.GetGameObject().AddComponent<QuarnShortcutPlate>()->SetRaycastTarget(false);
   plate.GetGameObject().SetSiblingIndex(0);
   const float w = std::min(54.0f, rect.Rect().width - 4);
-  const bool summary = button.GetGameObject().FindChild("WorkSummary") || button.GetGameObject().FindChild("FleetSummary");
+  const bool summary =
+      button.GetGameObject().FindChild("WorkSummary") || button.GetGameObject().FindChild("FleetSummary");
   const float h = summary ? 67 : 55;
   HudWidgets::Anchor(plate, 0.5f, 1, 0.5f, 1, -w / 2, -h, w / 2, 0);
   if (RectTransform* icon = ChildRect(button, "CommandIcon")) {
@@ -298,9 +299,8 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
   for (size_t i = 0; i < ColonyHudTables::ResourceIds.size(); ++i) {
     const std::string id(ColonyHudTables::ResourceIds[i]);
     const CommandChrome* self = this;
-    Engine::UI::Button& cell = widgets.MakeButton(bar, "Resource_" + id, "", [self, id] {
-      self->context.Call("OpenResource", self->actions.OpenResource, id);
-    });
+    Engine::UI::Button& cell = widgets.MakeButton(
+        bar, "Resource_" + id, "", [self, id] { self->context.Call("OpenResource", self->actions.OpenResource, id); });
     RectTransform& cellRect = *cell.GetRectTransform();
     const float left = 0.39f + 0.122f * static_cast<float>(i);
     HudWidgets::Anchor(cellRect, left, 1, left + 0.122f, 1, 1, -36, -1, -3);
@@ -397,7 +397,8 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
        [self] { self->context.Call("OpenMenu", self->context.Hooks().OpenMenu); }},
       {"Events", "Etkinlikler", "Events", "events", 28, 10, -67, -224, -4, -160, true, events(0)},
       {"WeeklyEvents", "Haftalık", "Weekly", "weekly", 28, 10, -67, -292, -4, -228, true, events(1)},
-      {"Offers", "Fırsatlar", "Offers", "gift", 28, 10, -67, -360, -4, -296, true, Hook("OpenShop", &Actions::OpenShop)},
+      {"Offers", "Fırsatlar", "Offers", "gift", 28, 10, -67, -360, -4, -296, true,
+       Hook("OpenShop", &Actions::OpenShop)},
       {"MiniGames", "Mini Games", "Mini Games", "minigames", 26, 11, -67, -447, -4, -385, true,
        Hook("OpenMiniGames", &Actions::OpenMiniGames)},
   };
@@ -547,7 +548,8 @@ void CommandChrome::RefreshCommandChrome() {
   SetCommandMight(total);
   if (Engine::UI::Text* level = commanderLevel.Get()) {
     int32_t centre = 0;
-    if (buildings) Engine::GuardedCall("ColonyHud", "CommandCenterLevel", {}, [&] { centre = buildings->CommandCenterLevel(); });
+    if (buildings)
+      Engine::GuardedCall("ColonyHud", "CommandCenterLevel", {}, [&] { centre = buildings->CommandCenterLevel(); });
     level->SetText("CC " + std::to_string(centre));
   }
   RefreshEnergy();

@@ -16,10 +16,10 @@
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
+#include "engine/log/log.h"
 #include "engine/render/font.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/render/text_layout.h"
-#include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
@@ -49,9 +49,7 @@ namespace {
 
 using Core::FleetSlotState;
 
-bool SameColour(Engine::Color a, Engine::Color b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+bool SameColour(Engine::Color a, Engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 TEST(CommandChromeEnergyTest, TheTrackAndTheMarginFollowSupplyAndDemand) {
   using Reading = HudContext::EnergyReading;
@@ -89,9 +87,7 @@ TEST(CommandChromeEnergyTest, TheTrackAndTheMarginFollowSupplyAndDemand) {
 
 class CommandChromeTest : public ::testing::Test {
  protected:
-  CommandChromeTest() {
-    Testing::UsePhoneScreen();
-  }
+  CommandChromeTest() { Testing::UsePhoneScreen(); }
   ~CommandChromeTest() override { Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0); }
 
   ColonyHud& Start(bool english = true) {
@@ -144,7 +140,9 @@ TEST_F(CommandChromeTest, APortThatThrowsIsLoggedAndTheRestStillRefreshes) {
   client.view.emplace();
   client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}};
   Chrome().GetSources().UnreadMailCount = []() -> int64_t { throw std::runtime_error("mailbox down"); };
-  Chrome().GetSources().MarchSlotStates = []() -> std::vector<FleetSlotState> { throw std::runtime_error("no fleets"); };
+  Chrome().GetSources().MarchSlotStates = []() -> std::vector<FleetSlotState> {
+    throw std::runtime_error("no fleets");
+  };
   Chrome().GetSources().ReadyGrowthRows = [] { return int64_t{2}; };
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
@@ -204,8 +202,8 @@ TEST_F(CommandChromeTest, MightIsNeverNegativeAndLongTextsMayShrinkFurther) {
       {-5, "0", 7},
       {0, "0", 7},
       {1'234'567, "1,234,567", 7},
-      {123'456'789'012, "123,456,789,012", 7},          // 15 characters
-      {1'234'567'890'123, "1,234,567,890,123", 5},      // 17 characters
+      {123'456'789'012, "123,456,789,012", 7},      // 15 characters
+      {1'234'567'890'123, "1,234,567,890,123", 5},  // 17 characters
       {INT64_MAX, "9,223,372,036,854,775,807", 5},
   };
   Start();
@@ -473,8 +471,8 @@ TEST_F(CommandChromeTest, EveryChromeIconHasADrawingOfItsOwn) {
       EXPECT_EQ(seen->second, symbol) << "shares its drawing";
     }
   }
-  for (const char* expected : {"Metal", "Ionex", "EnergyCrystal", "population", "vip", "tasks", "events", "weekly",
-                               "minigames"}) {
+  for (const char* expected :
+       {"Metal", "Ionex", "EnergyCrystal", "population", "vip", "tasks", "events", "weekly", "minigames"}) {
     bool shown = false;
     for (const auto& [drawing, symbol] : drawingOf) shown = shown || symbol == expected;
     EXPECT_TRUE(shown || QuarnHudArt::Get(expected)) << expected;
@@ -489,10 +487,18 @@ TEST_F(CommandChromeTest, ShortcutCaptionsShowWholeOnTheirPlatesAndButtons) {
     const char* within;  // the child the caption's glyphs must stay inside; empty: the button
   };
   const std::vector<Holder> holders = {
-      {"Events", "ShortcutPlate"},      {"WeeklyEvents", "ShortcutPlate"}, {"Offers", "ShortcutPlate"},
-      {"MiniGames", "ShortcutPlate"},   {"DrawerTasks", "ShortcutPlate"},  {"DrawerArrow", "ShortcutPlate"},
-      {"Nav_1", "ShortcutPlate"},       {"NavHome", ""},                   {"Nav_0", ""},
-      {"NavInventory", ""},             {"Nav_2", ""},                     {"Nav_3", ""},
+      {"Events", "ShortcutPlate"},
+      {"WeeklyEvents", "ShortcutPlate"},
+      {"Offers", "ShortcutPlate"},
+      {"MiniGames", "ShortcutPlate"},
+      {"DrawerTasks", "ShortcutPlate"},
+      {"DrawerArrow", "ShortcutPlate"},
+      {"Nav_1", "ShortcutPlate"},
+      {"NavHome", ""},
+      {"Nav_0", ""},
+      {"NavInventory", ""},
+      {"Nav_2", ""},
+      {"Nav_3", ""},
   };
   for (bool english : {false, true}) {
     SCOPED_TRACE(english ? "en" : "tr");
@@ -553,9 +559,8 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     // Each language groups thousands its own way, on the balances and in the might.
     std::vector<std::string> balances;
     for (Engine::UI::Text* amount : built->Chrome().Amounts()) balances.push_back(amount ? amount->GetText() : "");
-    const std::vector<std::string> expected =
-        english ? std::vector<std::string>{"2,000", "800", "1,500", "300", "100"}
-                : std::vector<std::string>{"2.000", "800", "1.500", "300", "100"};
+    const std::vector<std::string> expected = english ? std::vector<std::string>{"2,000", "800", "1,500", "300", "100"}
+                                                      : std::vector<std::string>{"2.000", "800", "1.500", "300", "100"};
     EXPECT_EQ(balances, expected);
     EXPECT_NE(ui.FindByText(english ? "2,000" : "2.000"), nullptr);
     EXPECT_EQ(ui.FindByText(english ? "2.000" : "2,000"), nullptr);

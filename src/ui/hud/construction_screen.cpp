@@ -46,8 +46,8 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1,
-                         float l, float b, float r, float t) {
+Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1, float l,
+                         float b, float r, float t) {
   text.SetAlignment(alignment);
   HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
   return text;
@@ -224,8 +224,8 @@ void ConstructionScreen::BuildingHero(std::string_view id, int32_t level, int32_
   Placed(HudWidgets::Label(*badge.GetRectTransform(), "Level", levelText, 14, ColonyHudTables::Gold),
          TextAnchor::MiddleCenter, 0, 0, 1, 1, 0, 0, 0, 0);
 
-  Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight, 0.5f,
-         0, 1, 0, 0, 14, -12, 38);
+  Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight, 0.5f, 0,
+         1, 0, 0, 14, -12, 38);
 }
 
 void ConstructionScreen::BuilderStatus() const {
@@ -233,11 +233,11 @@ void ConstructionScreen::BuilderStatus() const {
   const int32_t inUse = manager ? manager->BuildersInUse() : 0;
   const int32_t capacity = manager ? manager->BuilderCapacity() : 0;
   HudContext* shared = &context;
-  Engine::UI::Button* button = sheet.ActionButton(
-      "BuilderStatus",
-      context.L("İnşaatçılar · ", "Builders · ") + std::to_string(inUse) + "/" + std::to_string(capacity) +
-          context.L(" meşgul · İşleri gör", " busy · View jobs"),
-      [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); });
+  Engine::UI::Button* button =
+      sheet.ActionButton("BuilderStatus",
+                         context.L("İnşaatçılar · ", "Builders · ") + std::to_string(inUse) + "/" +
+                             std::to_string(capacity) + context.L(" meşgul · İşleri gör", " busy · View jobs"),
+                         [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); });
   if (button && !context.Hooks().OpenJobs) button->SetInteractable(false);
 }
 
@@ -294,11 +294,11 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building) {
       const std::string id(requirement.buildingId);
       const int32_t level = Economy::CommandCenterRequirements::Current(AllOf(*manager), id);
       const bool met = level >= requirement.level;
-      Engine::UI::Button* button = sheet.ActionButton(
-          "CCRequirement:" + id,
-          context.BuildingName(id) + " · " + std::to_string(level) + " / " + std::to_string(requirement.level) +
-              (met ? " ✓" : " →"),
-          [shared, id] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id); });
+      Engine::UI::Button* button =
+          sheet.ActionButton("CCRequirement:" + id,
+                             context.BuildingName(id) + " · " + std::to_string(level) + " / " +
+                                 std::to_string(requirement.level) + (met ? " ✓" : " →"),
+                             [shared, id] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id); });
       if (Engine::UI::Text* caption = CaptionOf(button))
         caption->SetColor(met ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
     }
@@ -348,8 +348,9 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   facility->funded =
       facility->next && manager && manager->Funded(definition.id, Economy::PrologueWork::Building, target);
   if (facility->next && !facility->busyWhenDrawn) {
-    facility->cost = BuildingInformation::ShownCosts(
-        facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost) : facility->next->upgradeCost);
+    facility->cost = BuildingInformation::ShownCosts(facility->level > 0 && manager
+                                                         ? manager->UpgradeCost(facility->next->upgradeCost)
+                                                         : facility->next->upgradeCost);
   }
 
   const std::string levels = std::to_string(facility->level) + " → " + std::to_string(target);
@@ -362,11 +363,12 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
     heading = context.L("İNŞA MALİYETİ", "CONSTRUCTION COST");
   }
   std::weak_ptr<Facility> weak = facility;
-  facility->dock = sheet.CreateActionDock(building ? "BuildingUpgrade" : "Construct:" + definition.id, heading, "",
-                                          [this, weak] {
-                                            if (const std::shared_ptr<Facility> live = weak.lock()) Press(*live);
-                                          },
-                                          facility->cost, facility->funded);
+  facility->dock = sheet.CreateActionDock(
+      building ? "BuildingUpgrade" : "Construct:" + definition.id, heading, "",
+      [this, weak] {
+        if (const std::shared_ptr<Facility> live = weak.lock()) Press(*live);
+      },
+      facility->cost, facility->funded);
   facility->button = facility->dock.Button;
   facility->sheet = context.Sheets().Modal();
 
@@ -452,8 +454,7 @@ void ConstructionScreen::Refresh(Facility& facility) {
 
   // Until the speed-up sheets join, a busy building has nothing to press.
   const bool speedups = static_cast<bool>(context.Hooks().OpenBuildingSpeedups);
-  const bool available =
-      editable && (busy ? speedups : result == BuildingActionResult::Success || cratesCover);
+  const bool available = editable && (busy ? speedups : result == BuildingActionResult::Success || cratesCover);
   SheetWidgets::DockState(facility.dock, available, busy);
   if (facility.splitRefresh) context.Call("splitFinish", facility.splitRefresh);
 }

@@ -33,9 +33,9 @@
 #include "testing/fake_construction_prologue.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
-#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
@@ -58,7 +58,6 @@ using Pack = Testing::FakeCrateOwner::Pack;
 // opened the way the player reaches them, through the building routing.
 class ConstructionScreenTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-
   void Start(Testing::FrameDriver& runtime, bool english = false, int32_t commandCentre = 5) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -191,16 +190,13 @@ TEST_F(ConstructionScreenTest, ConstructionReasonListsEverySpecificLineAndAtMost
     BuildingActionResult result;
     std::string expected;
   };
-  const auto shipped = [](const char* id) {
-    return [id](ConstructionScreenTest& t) { return t.Kind(id); };
-  };
+  const auto shipped = [](const char* id) { return [id](ConstructionScreenTest& t) { return t.Kind(id); }; };
   const auto none = [](ConstructionScreenTest&) {};
   const std::vector<Case> cases = {
-      {"the target level raises the Command Centre line above the level's own need", 2, none, shipped("VoidReactor"),
-       3, BuildingActionResult::CommandCenterLevelTooLow, "Gerekli Komuta Merkezi: 3 · Mevcut: 2"},
+      {"the target level raises the Command Centre line above the level's own need", 2, none, shipped("VoidReactor"), 3,
+       BuildingActionResult::CommandCenterLevelTooLow, "Gerekli Komuta Merkezi: 3 · Mevcut: 2"},
       {"a prerequisite and a low Command Centre: both lines and no closing line", 2, none, shipped("RobotFoundry"), 1,
-       BuildingActionResult::CommandCenterLevelTooLow,
-       "Gerekli Komuta Merkezi: 4 · Mevcut: 2\nUzay Tersanesi · Lv2"},
+       BuildingActionResult::CommandCenterLevelTooLow, "Gerekli Komuta Merkezi: 4 · Mevcut: 2\nUzay Tersanesi · Lv2"},
       {"prerequisites count for level 1 only", 5, none, shipped("RobotFoundry"), 2,
        BuildingActionResult::PrerequisiteNotMet, "Önce gerekli binaları yükselt"},
       {"a prerequisite met at a higher level gives no line", 5,
@@ -285,50 +281,110 @@ TEST_F(ConstructionScreenTest, TheDockShowsTheFirstStateThatHolds) {
     };
   };
   const std::vector<Case> cases = {
-      {"highest level", false, show("VoidReactor", 30), "GELİŞİM TAMAMLANDI", "AZAMİ SEVİYE",
-       "Bu tesis en yüksek seviyede.", {}, false, false},
-      {"highest level, English", true, show("VoidReactor", 30), "DEVELOPMENT COMPLETE", "MAXIMUM LEVEL",
-       "This facility is at its highest level.", {}, false, false},
-      {"a level the opening route pays for", false,
+      {"highest level",
+       false,
+       show("VoidReactor", 30),
+       "GELİŞİM TAMAMLANDI",
+       "AZAMİ SEVİYE",
+       "Bu tesis en yüksek seviyede.",
+       {},
+       false,
+       false},
+      {"highest level, English",
+       true,
+       show("VoidReactor", 30),
+       "DEVELOPMENT COMPLETE",
+       "MAXIMUM LEVEL",
+       "This facility is at its highest level.",
+       {},
+       false,
+       false},
+      {"a level the opening route pays for",
+       false,
        [](ConstructionScreenTest& t) {
          t.route.allowances[{"VoidReactor", Economy::PrologueWork::Building, 3}] = {1, 20};
          for (const char* id : {"Metal", "Ionex"}) t.SetStock(id, 0);
          t.Routing().ShowBuilding(&t.Place("VoidReactor", 2));
        },
-       "YÜKSELTME  2 → 3", "YÜKSELT  2 → 3", "Başlangıç desteği · Kaynak harcanmaz",
-       {"Cost:Metal 0 Destekli", "Cost:Ionex 0 Destekli"}, true, true},
-      {"a level the opening route pays for, English", true,
+       "YÜKSELTME  2 → 3",
+       "YÜKSELT  2 → 3",
+       "Başlangıç desteği · Kaynak harcanmaz",
+       {"Cost:Metal 0 Destekli", "Cost:Ionex 0 Destekli"},
+       true,
+       true},
+      {"a level the opening route pays for, English",
+       true,
        [](ConstructionScreenTest& t) {
          t.route.allowances[{"VoidReactor", Economy::PrologueWork::Building, 3}] = {1, 20};
          t.Routing().ShowBuilding(&t.Place("VoidReactor", 2));
        },
-       "UPGRADE  2 → 3", "UPGRADE  2 → 3", "Startup support · No resources spent",
-       {"Cost:Metal 0 Funded", "Cost:Ionex 0 Funded"}, true, true},
-      {"crates cover what the colony lacks", false,
+       "UPGRADE  2 → 3",
+       "UPGRADE  2 → 3",
+       "Startup support · No resources spent",
+       {"Cost:Metal 0 Funded", "Cost:Ionex 0 Funded"},
+       true,
+       true},
+      {"crates cover what the colony lacks",
+       false,
        [](ConstructionScreenTest& t) {
          t.quest.Put("q1", Pack{1, {{"Metal", 1'000}}});
          t.SetStock("Metal", 10);
          t.Screen().OpenConstruction(t.Kind("VoidReactor"));
        },
-       "İNŞA MALİYETİ", "İNŞA ET", "Eksik kaynaklar envanterdeki kasalardan tamamlanabilir.",
-       {"Cost:Metal 40 Mevcut 10", "Cost:Ionex 10 Mevcut 2.000"}, true, true},
-      {"short without crates", false,
+       "İNŞA MALİYETİ",
+       "İNŞA ET",
+       "Eksik kaynaklar envanterdeki kasalardan tamamlanabilir.",
+       {"Cost:Metal 40 Mevcut 10", "Cost:Ionex 10 Mevcut 2.000"},
+       true,
+       true},
+      {"short without crates",
+       false,
        [](ConstructionScreenTest& t) {
          t.SetStock("Metal", 10);
          t.Screen().OpenConstruction(t.Kind("VoidReactor"));
        },
-       "İNŞA MALİYETİ", "İNŞA ET",
+       "İNŞA MALİYETİ",
+       "İNŞA ET",
        "Kaynak yetersiz. Maliyet ve Mevcut'u karşılaştır. Görev ödüllerini ve Eşyalar'daki paketleri kontrol et.",
-       {"Cost:Metal 40 Mevcut 10", "Cost:Ionex 10 Mevcut 2.000"}, true, false},
-      {"busy, until the speed-up sheets join", false, show("VoidReactor", 2, true), "YÜKSELTME  2 → 3", "HIZLANDIR",
-       "İnşaat kuyruğunda", {}, true, false},
-      {"busy, English", true, show("VoidReactor", 2, true), "UPGRADE  2 → 3", "SPEED UP", "In the construction queue",
-       {}, true, false},
-      {"requirements met", false, show("VoidReactor", 2), "YÜKSELTME  2 → 3", "YÜKSELT  2 → 3",
-       "Gereksinimler karşılandı", {"Cost:Metal 75 Mevcut 2.000", "Cost:Ionex 20 Mevcut 2.000"}, true, true},
-      {"requirements met, English construction", true,
-       [](ConstructionScreenTest& t) { t.Screen().OpenConstruction(t.Kind("VoidReactor")); }, "CONSTRUCTION COST",
-       "CONSTRUCT", "Requirements met", {"Cost:Metal 40 Owned 2,000", "Cost:Ionex 10 Owned 2,000"}, true, true},
+       {"Cost:Metal 40 Mevcut 10", "Cost:Ionex 10 Mevcut 2.000"},
+       true,
+       false},
+      {"busy, until the speed-up sheets join",
+       false,
+       show("VoidReactor", 2, true),
+       "YÜKSELTME  2 → 3",
+       "HIZLANDIR",
+       "İnşaat kuyruğunda",
+       {},
+       true,
+       false},
+      {"busy, English",
+       true,
+       show("VoidReactor", 2, true),
+       "UPGRADE  2 → 3",
+       "SPEED UP",
+       "In the construction queue",
+       {},
+       true,
+       false},
+      {"requirements met",
+       false,
+       show("VoidReactor", 2),
+       "YÜKSELTME  2 → 3",
+       "YÜKSELT  2 → 3",
+       "Gereksinimler karşılandı",
+       {"Cost:Metal 75 Mevcut 2.000", "Cost:Ionex 20 Mevcut 2.000"},
+       true,
+       true},
+      {"requirements met, English construction",
+       true,
+       [](ConstructionScreenTest& t) { t.Screen().OpenConstruction(t.Kind("VoidReactor")); },
+       "CONSTRUCTION COST",
+       "CONSTRUCT",
+       "Requirements met",
+       {"Cost:Metal 40 Owned 2,000", "Cost:Ionex 10 Owned 2,000"},
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

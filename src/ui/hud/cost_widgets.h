@@ -36,8 +36,8 @@ class CostWidgets {
   void ResourceIcon(Engine::UI::RectTransform& parent, std::string_view id, float x, float y, float size) const;
   // A label that cuts off what does not fit its height.
   static Engine::UI::Text& ResourceText(Engine::UI::RectTransform& parent, std::string name, const std::string& text,
-                                        int size, Engine::Color colour, float x0, float y0, float x1, float y1,
-                                        float l, float b, float r, float t);
+                                        int size, Engine::Color colour, float x0, float y0, float x1, float y1, float l,
+                                        float b, float r, float t);
 
   // One cell per valid cost (a resource and a positive amount), in resource order: icon, amount
   // and what the colony owns, kept live by the refreshes added to `refresh`. Null when no cost
@@ -45,8 +45,8 @@ class CostWidgets {
   Engine::UI::RectTransform* BuildCostRow(Engine::UI::RectTransform& parent,
                                           const std::vector<Core::ResourceAmount>& costs, bool funded,
                                           RefreshList* refresh) const;
-  Engine::UI::RectTransform* CostGrid(Engine::UI::RectTransform& parent,
-                                      const std::vector<Core::ResourceAmount>& costs, bool funded) const {
+  Engine::UI::RectTransform* CostGrid(Engine::UI::RectTransform& parent, const std::vector<Core::ResourceAmount>& costs,
+                                      bool funded) const {
     return BuildCostRow(parent, costs, funded, nullptr);
   }
 

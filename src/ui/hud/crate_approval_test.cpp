@@ -32,10 +32,10 @@
 #include "testing/fake_arena_remote_client.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
-#include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud.h"
@@ -61,7 +61,6 @@ Engine::Json::Value Payload(const char* name, Engine::Json::Value value) {
 // (40 Metal, 10 Ionex) can be built, and with crates the test hands it.
 class CrateApprovalTest : public ::testing::Test, public Testing::OfflineHud {
  public:
-
   void Start(Testing::FrameDriver& runtime, bool english = false, bool withClient = false) {
     ASSERT_TRUE(StartHud(runtime, english, withClient));
     while (client.InFlight() > 0) client.AnswerNext();

@@ -4,10 +4,10 @@
 
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/population/population_service.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/text/culture.h"
 #include "engine/text/number_format.h"

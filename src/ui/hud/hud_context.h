@@ -131,8 +131,7 @@ class HudContext {
       Engine::GuardedCall("ColonyHud", name, {}, [&] { hook(std::forward<Arguments>(arguments)...); });
     } else {
       R result{};
-      Engine::GuardedCall("ColonyHud", name, {},
-                          [&] { result = hook(std::forward<Arguments>(arguments)...); });
+      Engine::GuardedCall("ColonyHud", name, {}, [&] { result = hook(std::forward<Arguments>(arguments)...); });
       return result;
     }
   }

@@ -16,8 +16,7 @@ bool HudEditGates::CanEditState(bool allowBackgroundRefresh) const {
   if (remote && remote->Connection().PendingColony) return false;
   if (session && session->IsSaveBlocked()) return false;
   if (remote && (remote->ColonyCommandBusy() || remote->CaptainCommandBusy())) return false;
-  if (remote && remote->Busy() && !(allowBackgroundRefresh && serverOwned && remote->BackgroundRefresh()))
-    return false;
+  if (remote && remote->Busy() && !(allowBackgroundRefresh && serverOwned && remote->BackgroundRefresh())) return false;
   if (remote && remote->HasPendingPvp()) return false;
   if (remote && remote->Connection().PendingProgress) return false;
   if (remote)

@@ -69,8 +69,8 @@ struct HudHooks {
   std::function<Engine::GameObject*()> FrontierCard;
   // The world map's own button, without a symbol, in the parent; null leaves the caller to
   // build a plain one.
-  std::function<Engine::UI::Button*(Engine::UI::RectTransform& parent, const std::string& id,
-                                    const std::string& title, const std::function<void()>& action, float iconSize)>
+  std::function<Engine::UI::Button*(Engine::UI::RectTransform& parent, const std::string& id, const std::string& title,
+                                    const std::function<void()>& action, float iconSize)>
       MapButton;
   std::function<void()> OpenMenu;
   std::function<void()> OpenWorld;
@@ -101,8 +101,7 @@ struct HudHooks {
   std::function<Engine::Routine(std::string action, Engine::Json::Value payload, std::function<void()> redraw)>
       AllianceOperation;
   std::function<void()> AllianceEconomyStatus;
-  std::function<std::optional<std::vector<Core::ResourceAmount>>(const std::string& unit, int32_t tier,
-                                                                 int32_t count)>
+  std::function<std::optional<std::vector<Core::ResourceAmount>>(const std::string& unit, int32_t tier, int32_t count)>
       FundProductionCost;
 
   // The building screens and their neighbours. The building routing fills ShowBuilding,
@@ -120,8 +119,7 @@ struct HudHooks {
   std::function<void(const std::string& buildingId, Engine::UI::Button* button)> RegisterTutorialAction;
   // The speed-up sheet of the building's own job (sub-unit -1) or of one sub-unit's.
   std::function<void(Economy::BuildingInstance* building, int32_t subUnit)> OpenBuildingSpeedups;
-  std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job,
-                                      std::function<void()> redraw)>
+  std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job, std::function<void()> redraw)>
       SplitFinishAction;
 
   // Where the building routing leads. A built building whose dedicated screen is empty gets the

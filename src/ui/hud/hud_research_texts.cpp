@@ -60,7 +60,7 @@ constexpr std::array<EffectLabel, 35> EffectLabels{{
 }};
 
 constexpr std::array<std::string_view, 14> CountEffects{
-    "FourthResourceUnit", "ColonyModuleSlots", "ColonyShipmentSlots", "ColonyCapacity", "ExtraEntry",
+    "FourthResourceUnit", "ColonyModuleSlots", "ColonyShipmentSlots", "ColonyCapacity",  "ExtraEntry",
     "TokenReserve",       "SignalAccess",      "AnomalyRarity",       "AdvancedAnomaly", "XenotechIntegration",
     "CentralSignal",      "AdvancedRewards",   "SuperiorRewards",     "Pioneer"};
 
@@ -100,8 +100,8 @@ const std::vector<std::string_view>& HudResearchTexts::TierNames(Core::ResearchB
       {"Temel Lojistik", "Filo Kapasitesi", "Operasyonel Verimlilik", "Uzman Lojistik", "İleri Navigasyon"},
       {"Komite Katılımı", "Aktivite Uzmanlıkları", "Ödül Erişimi", "Mini-game Uzmanlığı", "Üst Düzey Ödüller",
        "Komite Ustalığı"},
-      {"Koloni Kuruluşu", "Koloni Gelişimi", "Koloni Lojistiği", "Koloni Uzmanlaşması", "İleri Yerleşim",
-       "Koloni Ağı", "Galaktik Yayılım"},
+      {"Koloni Kuruluşu", "Koloni Gelişimi", "Koloni Lojistiği", "Koloni Uzmanlaşması", "İleri Yerleşim", "Koloni Ağı",
+       "Galaktik Yayılım"},
       {"Tarama ve Keşif", "Sinyal Bilimi", "Anomali Bilimi", "Xenobiyoloji", "Uzay-Zaman", "Xenoteknoloji",
        "Merkez Sinyal"},
   }};

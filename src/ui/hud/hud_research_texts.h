@@ -34,8 +34,7 @@ class HudResearchTexts {
   std::string ResearchUiText208(const std::string& text) const;
   // The detail page's effect lines at the current level: current, next, new total, maximum.
   std::string EffectSummary(const Core::ResearchDefinition& research, int32_t level) const;
-  std::string ResearchEffectText(const Core::ResearchDefinition& research, std::string_view effect,
-                                 double value) const;
+  std::string ResearchEffectText(const Core::ResearchDefinition& research, std::string_view effect, double value) const;
 
   // The Turkish tier names of a branch, tier 1 first.
   static const std::vector<std::string_view>& TierNames(Core::ResearchBranch branch);

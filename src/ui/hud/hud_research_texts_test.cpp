@@ -154,9 +154,9 @@ TEST_F(HudResearchTextsTest, TurkishPassesResearchTextsThroughButTheHiddenResear
   English(false);
   for (const char* text : {"Atış hızı", "Metal Üretimi Lv2 gerekiyor.", "Bilim Kulesi 5", "", "DKK Nişanı"})
     EXPECT_EQ(texts.ResearchUiText208(text), text);
-  EXPECT_EQ(texts.ResearchUiText208(
-                "Oyunda sefer hazırlık gecikmesi yok. Sohbet kararı gereği bu araştırma gösterilmez."),
-            "Bu araştırma devre dışıdır; araştırma ağacında gösterilmez ve sefer süresini değiştirmez.");
+  EXPECT_EQ(
+      texts.ResearchUiText208("Oyunda sefer hazırlık gecikmesi yok. Sohbet kararı gereği bu araştırma gösterilmez."),
+      "Bu araştırma devre dışıdır; araştırma ağacında gösterilmez ve sefer süresini değiştirmez.");
 }
 
 TEST_F(HudResearchTextsTest, EnglishTranslatesWholeKeysThenNamesLongestFirstThenPhrases) {

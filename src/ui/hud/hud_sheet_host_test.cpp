@@ -144,7 +144,8 @@ TEST_F(HudSheetHostTest, FromWorldGoesBackToTheMapWhereItWas) {
   context.Hooks().OpenWorld = [&] { calls.push_back("OpenWorld"); };
   context.Hooks().FocusWorldMap = [&](WorldMapFocus focus) {
     calls.push_back("Focus " + std::to_string(static_cast<int>(focus.centre.x)) + "," +
-                    std::to_string(static_cast<int>(focus.centre.y)) + " x" + std::to_string(static_cast<int>(focus.zoom)));
+                    std::to_string(static_cast<int>(focus.centre.y)) + " x" +
+                    std::to_string(static_cast<int>(focus.zoom)));
   };
   Sheets().FromWorld(Screen("Target"));
   // The map moves on meanwhile; the captured place is the one the player left.

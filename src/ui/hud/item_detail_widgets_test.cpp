@@ -36,9 +36,7 @@ using Engine::GameObject;
 
 class ItemDetailWidgetsTest : public ::testing::Test {
  protected:
-  ItemDetailWidgetsTest() {
-    Testing::UsePhoneScreen();
-  }
+  ItemDetailWidgetsTest() { Testing::UsePhoneScreen(); }
   ColonyHud& Start(Testing::FrameDriver& runtime, bool english) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");

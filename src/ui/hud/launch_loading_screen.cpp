@@ -140,7 +140,8 @@ bool LaunchLoadingScreen::StartColonyLoad() {
   try {
     Engine::SceneLoadResult load = Engine::Runtime::Current().Scenes().LoadSceneAsync(LoadingSceneName);
     if (!load.ok || !load.operation.IsValid()) {
-      Engine::Log::Error("[LaunchLoadingScreen] " + (load.error.empty() ? std::string("No load started.") : load.error));
+      Engine::Log::Error("[LaunchLoadingScreen] " +
+                         (load.error.empty() ? std::string("No load started.") : load.error));
       return false;
     }
     pendingLoad = load.operation;

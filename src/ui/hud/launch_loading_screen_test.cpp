@@ -22,8 +22,8 @@
 #include "session/game_session.h"
 #include "testing/account_entry_gate_seam.h"
 #include "testing/artifacts.h"
-#include "testing/reference_picture.h"
 #include "testing/frame_driver.h"
+#include "testing/reference_picture.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
@@ -41,14 +41,14 @@ TEST(LaunchLoadingScreenRuleTest, CanRevealNeedsEverythingReadyAndOneReasonToSto
     bool expected;
   };
   const std::vector<Case> cases = {
-      {true, true, true, false, false, 0, true},     // nothing to wait for
-      {true, true, true, true, false, 0, false},     // the gate still connects, film unskipped
+      {true, true, true, false, false, 0, true},  // nothing to wait for
+      {true, true, true, true, false, 0, false},  // the gate still connects, film unskipped
       {true, true, true, true, false, 11.99, false},
-      {true, true, true, true, false, 12, true},     // the wait ends at 12 s
-      {true, true, true, true, true, 0, true},       // skipped
-      {false, true, true, false, true, 20, false},   // colony not loaded
-      {true, false, true, false, true, 20, false},   // session not ready
-      {true, true, false, false, true, 20, false},   // gate screen not built
+      {true, true, true, true, false, 12, true},    // the wait ends at 12 s
+      {true, true, true, true, true, 0, true},      // skipped
+      {false, true, true, false, true, 20, false},  // colony not loaded
+      {true, false, true, false, true, 20, false},  // session not ready
+      {true, true, false, false, true, 20, false},  // gate screen not built
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LaunchLoadingScreen::CanReveal(c.loaded, c.sessionReady, c.gateReady, c.connecting, c.skip, c.elapsed),
@@ -73,14 +73,14 @@ class LaunchLoadingScreenTest : public ::testing::Test {
   // A launch scene holding only the screen, and a colony whose session is still being built
   // (it stays inactive, so it never readies and never gives up).
   void RegisterBareScenes(bool withColony) {
-    Scenes().RegisterScene("Launch", [](Engine::Scene&) {
-      Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>();
-    });
-    if (withColony) Scenes().RegisterScene("Colony", [](Engine::Scene&) {
-      auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
-      object->SetActive(false);
-      object->AddComponent<Core::GameSession>();
-    });
+    Scenes().RegisterScene(
+        "Launch", [](Engine::Scene&) { Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>(); });
+    if (withColony)
+      Scenes().RegisterScene("Colony", [](Engine::Scene&) {
+        auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
+        object->SetActive(false);
+        object->AddComponent<Core::GameSession>();
+      });
   }
   // The real scenes, with the launch screen judged for `identity` and a colony built by `colony`
   // (the bootstrap alone without one). Scenes register once; later calls change what they build.
@@ -270,7 +270,10 @@ TEST_F(LaunchLoadingScreenTest, TheEntryRuleDecidesWhetherTheScreenWaitsForTheGa
       {"this desktop build", Core::BuildInfo::Identity(), Gate::Absent, true, ""},
       {"gate present", {production, false, false}, Gate::Present, false, "Preparing sign-in…"},
       {"gate presented", {production, false, false}, Gate::Presented, true, ""},
-      {"gate presented, connecting", {production, false, false}, Gate::PresentedConnecting, false,
+      {"gate presented, connecting",
+       {production, false, false},
+       Gate::PresentedConnecting,
+       false,
        "Verifying your account…"},
   };
   Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
@@ -313,8 +316,7 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
   };
   const std::vector<Case> cases = {
       {"no session", [](Engine::Scene&) {}, "[LaunchLoadingScreen] The colony could not start: no game session."},
-      {"a session without game data",
-       [](Engine::Scene&) { Core::GameSession::Create(nullptr, false, ""); },
+      {"a session without game data", [](Engine::Scene&) { Core::GameSession::Create(nullptr, false, ""); },
        "[LaunchLoadingScreen] The colony could not start: No GameDatabase assigned."},
   };
   Engine::Settings::Shared().SetInt("quarn.ui.english", 1);

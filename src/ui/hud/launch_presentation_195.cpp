@@ -42,7 +42,7 @@ Engine::UI::Image& LaunchPresentation195::Surface(std::string name, RectTransfor
 }
 
 Engine::UI::RawImage& LaunchPresentation195::Artwork(RectTransform& parent, std::string name,
-                                                      const std::shared_ptr<const Engine::Sprite>& texture) {
+                                                     const std::shared_ptr<const Engine::Sprite>& texture) {
   RectTransform& rect = UiBuilder::Create(std::move(name), parent);
   UiBuilder::Stretch(rect, 0);
   auto* image = rect.GetGameObject().AddComponent<Engine::UI::RawImage>();
@@ -61,7 +61,7 @@ void LaunchPresentation195::Contrast(RectTransform& parent) {
 }
 
 LaunchScrim195& LaunchPresentation195::Fade(RectTransform& parent, std::string name, float bottom, float top,
-                                             Engine::Color low, Engine::Color high) {
+                                            Engine::Color low, Engine::Color high) {
   RectTransform& rect = UiBuilder::Create(std::move(name), parent);
   rect.SetAnchorMin({0, bottom});
   rect.SetAnchorMax({1, top});
@@ -74,7 +74,8 @@ LaunchScrim195& LaunchPresentation195::Fade(RectTransform& parent, std::string n
   return *scrim;
 }
 
-RectTransform& LaunchPresentation195::Brand(RectTransform& safe, const std::shared_ptr<const Engine::Sprite>& fallback) {
+RectTransform& LaunchPresentation195::Brand(RectTransform& safe,
+                                            const std::shared_ptr<const Engine::Sprite>& fallback) {
   RectTransform& brand = UiBuilder::Create("QuarnBrand195", safe);
   brand.SetAnchorMin({0, 1});
   brand.SetAnchorMax({1, 1});
@@ -91,13 +92,13 @@ RectTransform& LaunchPresentation195::Brand(RectTransform& safe, const std::shar
   if (!picture) picture = fallback;
   Show(*emblem, picture);
 
-  Engine::UI::Text& quarn = UiBuilder::Label("Quarn", brand, 19, Gold, Engine::FontStyle::Bold,
-                                             Engine::UI::TextAnchor::MiddleCenter);
+  Engine::UI::Text& quarn =
+      UiBuilder::Label("Quarn", brand, 19, Gold, Engine::FontStyle::Bold, Engine::UI::TextAnchor::MiddleCenter);
   Place(*quarn.GetRectTransform(), topCentre, {240, 26}, {0, -72});
   quarn.SetText("Q U A R N");
 
-  Engine::UI::Text& title = UiBuilder::Label("Title", brand, 34, Ink, Engine::FontStyle::Bold,
-                                             Engine::UI::TextAnchor::MiddleCenter);
+  Engine::UI::Text& title =
+      UiBuilder::Label("Title", brand, 34, Ink, Engine::FontStyle::Bold, Engine::UI::TextAnchor::MiddleCenter);
   RectTransform& titleRect = *title.GetRectTransform();
   titleRect.SetAnchorMin({0.06f, 1});
   titleRect.SetAnchorMax({0.94f, 1});

@@ -59,8 +59,8 @@ Engine::UI::LayoutElement& Flexible(GameObject& object) {
   return *element;
 }
 
-Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1,
-                         float l, float b, float r, float t) {
+Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1, float l,
+                         float b, float r, float t) {
   text.SetAlignment(alignment);
   HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
   return text;
@@ -105,7 +105,8 @@ QuarnWindowHelp* SheetWidgets::WindowHelp() const {
 Engine::UI::Button& SheetWidgets::MapOrPlainButton(RectTransform& parent, std::string id, const std::string& title,
                                                    std::function<void()> action, bool map) const {
   if (map)
-    if (Engine::UI::Button* button = context.Call("MapButton", context.Hooks().MapButton, parent, id, title, action, 20.0f))
+    if (Engine::UI::Button* button =
+            context.Call("MapButton", context.Hooks().MapButton, parent, id, title, action, 20.0f))
       return *button;
   return widgets.MakeButton(parent, std::move(id), title, std::move(action));
 }
@@ -120,8 +121,7 @@ Engine::UI::Text* SheetWidgets::Notice(const std::string& text) const {
   if (!rows) return nullptr;
   Engine::UI::Image& panel = UiBuilder::Panel("Notice", *rows, NoticeColour);
   UiBuilder::VerticalGroup(panel.GetGameObject(), 0, {12, 12, 10, 10});
-  Engine::UI::Text& message =
-      HudWidgets::Label(*panel.GetRectTransform(), "Message", text, 12, ColonyHudTables::Muted);
+  Engine::UI::Text& message = HudWidgets::Label(*panel.GetRectTransform(), "Message", text, 12, ColonyHudTables::Muted);
   message.SetLineSpacing(1.1f);
   return &message;
 }
@@ -178,8 +178,8 @@ void SheetWidgets::HeroCard(std::string id, const std::string& title, const std:
     SymbolIcon(rect, symbol.empty() ? "fleet" : symbol, 22, -23, 68, 23);
   }
   Placed(HudWidgets::Label(rect, "Heading", title, 18), TextAnchor::MiddleLeft, 0, 0.5f, 1, 1, 96, 0, -12, -10);
-  Placed(HudWidgets::Label(rect, "Detail", subtitle, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1,
-         0.5f, 96, 10, -12, 0);
+  Placed(HudWidgets::Label(rect, "Detail", subtitle, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1, 0.5f,
+         96, 10, -12, 0);
 }
 
 Engine::UI::Button* SheetWidgets::RouteCard(std::string id, const std::string& title, const std::string& detail,
@@ -201,10 +201,10 @@ Engine::UI::Button* SheetWidgets::RouteCard(std::string id, const std::string& t
     SymbolIcon(rect, symbol, 22, -18, 58, 18);
   }
   Placed(HudWidgets::Label(rect, "Heading", title, 16), TextAnchor::MiddleLeft, 0, 0.5f, 1, 1, 82, 0, -28, -9);
-  Placed(HudWidgets::Label(rect, "Detail", detail, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1,
-         0.5f, 82, 9, -28, 0);
-  Placed(HudWidgets::Label(rect, "Chevron", "\u203a", 24, ColonyHudTables::Cyan), TextAnchor::MiddleCenter, 1, 0, 1,
-         1, -24, 0, -6, 0);
+  Placed(HudWidgets::Label(rect, "Detail", detail, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1, 0.5f,
+         82, 9, -28, 0);
+  Placed(HudWidgets::Label(rect, "Chevron", "\u203a", 24, ColonyHudTables::Cyan), TextAnchor::MiddleCenter, 1, 0, 1, 1,
+         -24, 0, -6, 0);
   return &button;
 }
 
@@ -224,10 +224,10 @@ std::vector<Engine::UI::Text*> SheetWidgets::StatCards(std::string id, const std
     Engine::UI::Image& card = UiBuilder::Panel("Stat_" + std::to_string(i), row, StatColour);
     Flexible(card.GetGameObject());
     RectTransform& rect = *card.GetRectTransform();
-    Placed(HudWidgets::Label(rect, "Label", labels[i], 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter, 0, 1,
-           1, 1, 8, -25, -8, -6);
-    texts.push_back(&Placed(HudWidgets::Label(rect, "Value", values[i], 17), TextAnchor::MiddleCenter, 0, 0, 1, 1, 8,
-                            5, -8, -25));
+    Placed(HudWidgets::Label(rect, "Label", labels[i], 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter, 0, 1, 1,
+           1, 8, -25, -8, -6);
+    texts.push_back(
+        &Placed(HudWidgets::Label(rect, "Value", values[i], 17), TextAnchor::MiddleCenter, 0, 0, 1, 1, 8, 5, -8, -25));
   }
   return texts;
 }
@@ -342,8 +342,8 @@ void SheetWidgets::Frame(RectTransform& parent) { LumoraSkin::Frame(parent); }
 
 ActionDock SheetWidgets::CreateActionDock(std::string id, const std::string& heading, const std::string& title,
                                           std::function<void()> action,
-                                          const std::optional<std::vector<Core::ResourceAmount>>& costList,
-                                          bool funded, RectTransform* parent) const {
+                                          const std::optional<std::vector<Core::ResourceAmount>>& costList, bool funded,
+                                          RectTransform* parent) const {
   ActionDock dock;
   RectTransform* holder = SheetOr(parent, "CreateActionDock");
   if (!holder) return dock;

@@ -100,8 +100,9 @@ class SheetWidgets {
   // The building screens' action dock; with no parent it is pinned below the sheet's rows.
   // Costs of none (or an empty list) show no cost row.
   ActionDock CreateActionDock(std::string id, const std::string& heading, const std::string& title,
-                              std::function<void()> action, const std::optional<std::vector<Core::ResourceAmount>>& costs,
-                              bool funded, Engine::UI::RectTransform* parent = nullptr) const;
+                              std::function<void()> action,
+                              const std::optional<std::vector<Core::ResourceAmount>>& costs, bool funded,
+                              Engine::UI::RectTransform* parent = nullptr) const;
   // Whether the dock's action can be taken now, and whether it is the busy (speed-up) kind.
   static void DockState(ActionDock& dock, bool available, bool busy);
 

@@ -49,9 +49,7 @@ using Engine::UI::RectTransform;
 // The HUD over the shipped colony with one sheet open.
 class SheetWidgetsTest : public ::testing::Test {
  protected:
-  SheetWidgetsTest() {
-    Testing::UsePhoneScreen();
-  }
+  SheetWidgetsTest() { Testing::UsePhoneScreen(); }
 
   void Start(bool english = false) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
@@ -261,8 +259,8 @@ TEST_F(SheetWidgetsTest, WithoutAnOpenSheetEveryWidgetLogsItsNameAndBuildsNothin
   W().HeaderInfo([] {});
   EXPECT_EQ(W().CardFooter("C", "x", {}), nullptr);
   W().ClearCardFooter();
-  for (const char* widget : {"Paragraph", "Notice", "Section", "ActionButton", "InfoCard", "HeroCard", "RouteCard", "StatCards",
-                             "SheetTabs", "SheetFooter", "CreateActionDock"})
+  for (const char* widget : {"Paragraph", "Notice", "Section", "ActionButton", "InfoCard", "HeroCard", "RouteCard",
+                             "StatCards", "SheetTabs", "SheetFooter", "CreateActionDock"})
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, std::string("[ColonyHud] ") + widget + " needs an open sheet"), 1)
         << widget;
   Testing::UiDriver ui{frames};
@@ -411,8 +409,7 @@ TEST_F(SheetWidgetsTest, TheCostRowShowsFundedCostsAsZeroAndShortOnesInTheShortf
     ASSERT_NE(funded, nullptr);
     EXPECT_EQ(TextAt(funded->GetGameObject(), "Cost:Water/CostAmount")->GetText(), "0");
     EXPECT_EQ(TextAt(funded->GetGameObject(), "Cost:Water/CostAmount")->GetColor(), ColonyHudTables::Ink);
-    EXPECT_EQ(TextAt(funded->GetGameObject(), "Cost:Water/CostAvailable")->GetText(),
-              english ? "Funded" : "Destekli");
+    EXPECT_EQ(TextAt(funded->GetGameObject(), "Cost:Water/CostAvailable")->GetText(), english ? "Funded" : "Destekli");
     EXPECT_EQ(hud->Costs().CostGrid(Rows(), {}, false), nullptr);
     session->Inventory()->ForceAdd(metal, stock);
   }
@@ -450,8 +447,7 @@ TEST_F(SheetWidgetsTest, OnTheFullScreenMapAnActionButtonIsTheMapsOwnButton) {
   hud->Context().Hooks().FrontierFullscreen = [] { return true; };
   std::vector<float> iconSizes;
   hud->Context().Hooks().MapButton = [&](RectTransform& parent, const std::string& id, const std::string& title,
-                                         const std::function<void()>& action,
-                                         float iconSize) -> Engine::UI::Button* {
+                                         const std::function<void()>& action, float iconSize) -> Engine::UI::Button* {
     iconSizes.push_back(iconSize);
     return &hud->Widgets().MakeButton(parent, "Map:" + id, title, action);
   };
@@ -494,7 +490,8 @@ TEST_F(SheetWidgetsTest, TheReviewSheetDrawsLegiblyInBothLanguages) {
                Engine::NoTexture, {}, 60);
     w.Notice(c.L("Süre ve enerji sunucudan doğrulanır.", "The server checks time and energy."));
     w.Section(nullptr, c.L("KAPASİTE", "CAPACITY"));
-    w.StatCards("Metrics", {c.L("ÜRETİM", "OUTPUT"), "MIGHT", c.L("HAT", "LANES")}, {HudContext::Compact(1460), "8.2K", "2"});
+    w.StatCards("Metrics", {c.L("ÜRETİM", "OUTPUT"), "MIGHT", c.L("HAT", "LANES")},
+                {HudContext::Compact(1460), "8.2K", "2"});
     SheetWidgets::Meter(*built->Sheets().Content(), "Progress", 0.62, ColonyHudTables::Gold);
     w.Paragraph(c.L("Gemiler iki hatta üretilir.", "Ships are built on two lanes."));
     w.RouteCard("Fleets", c.L("Filoları düzenle", "Organize fleets"), c.L("Kaptan ata", "Assign captain"), {}, nullptr,

@@ -14,8 +14,7 @@ void EnergyUsageRing::SetUsage(float value, Engine::Color tint) {
   SetVerticesDirty();
 }
 
-void EnergyUsageRing::Draw(Engine::UI::VertexHelper& vertices, Engine::Rect rect, float fraction,
-                           Engine::Color color) {
+void EnergyUsageRing::Draw(Engine::UI::VertexHelper& vertices, Engine::Rect rect, float fraction, Engine::Color color) {
   const Vector2 centre = rect.Center();
   const float outer = std::min(rect.width, rect.height) / 2;
   const float inner = std::max(0.0f, outer - Thickness);

@@ -59,8 +59,7 @@ class FacilityArtTest : public ::testing::Test {
   ~FacilityArtTest() override { KitResources::SetLoader(nullptr); }
 
   // A rectangle at (x, top) from the parent's upper-left corner, y down.
-  static RectTransform& Place(std::string name, RectTransform& parent, float x, float top, float width,
-                              float height) {
+  static RectTransform& Place(std::string name, RectTransform& parent, float x, float top, float width, float height) {
     RectTransform& rect = UiBuilder::Create(std::move(name), parent);
     rect.SetAnchorMin({0, 1});
     rect.SetAnchorMax({0, 1});
@@ -148,7 +147,8 @@ class FacilityArtTest : public ::testing::Test {
       const float x = 12 + static_cast<float>(kind) * 74;
       RectTransform& slot = Place(fmt::format("Speedup{}", kind), root, x + 3, 734, 64, 64);
       cells.push_back(&slot.GetGameObject());
-      RectTransform& icon = QuarnSpeedupArt::Create(slot, "Icon", static_cast<Economy::SpeedupKind>(kind), items[kind].minutes, 64, items[kind].english);
+      RectTransform& icon = QuarnSpeedupArt::Create(slot, "Icon", static_cast<Economy::SpeedupKind>(kind),
+                                                    items[kind].minutes, 64, items[kind].english);
       icon.SetAnchorMin({0.5f, 0.5f});
       icon.SetAnchorMax({0.5f, 0.5f});
       std::string kindName(QuarnSpeedupArt::KindNames[kind]);
@@ -223,7 +223,8 @@ TEST_F(FacilityArtTest, TheShippedPicturesCoverEveryKindTierAndSpeedup) {
   }
   EXPECT_EQ(tiers.size(), static_cast<size_t>(RobotProductionArt::TierCount));
   for (int kind = 0; kind < static_cast<int>(QuarnSpeedupArt::KindNames.size()); ++kind)
-    EXPECT_NE(QuarnSpeedupArt::Get(static_cast<Economy::SpeedupKind>(kind)), nullptr) << QuarnSpeedupArt::KindNames[kind];
+    EXPECT_NE(QuarnSpeedupArt::Get(static_cast<Economy::SpeedupKind>(kind)), nullptr)
+        << QuarnSpeedupArt::KindNames[kind];
 }
 
 }  // namespace

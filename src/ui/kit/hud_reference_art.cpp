@@ -47,7 +47,9 @@ std::shared_ptr<const Engine::Sprite> HudReferenceArt::Building(std::string_view
   return KitResources::Load("HudBuildings/" + std::string(buildingId));
 }
 
-std::shared_ptr<const Engine::Sprite> HudReferenceArt::Speedup() { return QuarnSpeedupArt::Get(Economy::SpeedupKind::General); }
+std::shared_ptr<const Engine::Sprite> HudReferenceArt::Speedup() {
+  return QuarnSpeedupArt::Get(Economy::SpeedupKind::General);
+}
 
 std::shared_ptr<const Engine::Sprite> HudReferenceArt::Population() {
   if (auto icon = QuarnHudArt::Get("population")) return icon;

@@ -55,8 +55,19 @@ constexpr Drawing Drawings[] = {
      }},
     {{"help"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.38f, 0.87f}, {0.62f, 0.87f}, {0.62f, 0.62f}, {0.87f, 0.62f}, {0.87f, 0.38f}, {0.62f, 0.38f}, {0.62f, 0.13f},
-               {0.38f, 0.13f}, {0.38f, 0.38f}, {0.13f, 0.38f}, {0.13f, 0.62f}, {0.38f, 0.62f}, {0.38f, 0.87f}});
+       p.Path({{0.38f, 0.87f},
+               {0.62f, 0.87f},
+               {0.62f, 0.62f},
+               {0.87f, 0.62f},
+               {0.87f, 0.38f},
+               {0.62f, 0.38f},
+               {0.62f, 0.13f},
+               {0.38f, 0.13f},
+               {0.38f, 0.38f},
+               {0.13f, 0.38f},
+               {0.13f, 0.62f},
+               {0.38f, 0.62f},
+               {0.38f, 0.87f}});
      }},
     {{"trophy"},
      [](const HudSymbolDrawing::Pen& p) {
@@ -68,8 +79,17 @@ constexpr Drawing Drawings[] = {
      }},
     {{"xp-bottle"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.35f, 0.9f}, {0.65f, 0.9f}, {0.65f, 0.75f}, {0.77f, 0.62f}, {0.77f, 0.16f}, {0.68f, 0.07f}, {0.32f, 0.07f},
-               {0.23f, 0.16f}, {0.23f, 0.62f}, {0.35f, 0.75f}, {0.35f, 0.9f}});
+       p.Path({{0.35f, 0.9f},
+               {0.65f, 0.9f},
+               {0.65f, 0.75f},
+               {0.77f, 0.62f},
+               {0.77f, 0.16f},
+               {0.68f, 0.07f},
+               {0.32f, 0.07f},
+               {0.23f, 0.16f},
+               {0.23f, 0.62f},
+               {0.35f, 0.75f},
+               {0.35f, 0.9f}});
        p.Line({0.35f, 0.8f}, {0.65f, 0.8f});
        p.Line({0.25f, 0.57f}, {0.75f, 0.57f});
        p.Line({0.37f, 0.2f}, {0.63f, 0.44f});
@@ -120,7 +140,8 @@ constexpr Drawing Drawings[] = {
      }},
     {{"velix"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.5f, 0.96f}, {0.9f, 0.73f}, {0.9f, 0.27f}, {0.5f, 0.04f}, {0.1f, 0.27f}, {0.1f, 0.73f}, {0.5f, 0.96f}});
+       p.Path(
+           {{0.5f, 0.96f}, {0.9f, 0.73f}, {0.9f, 0.27f}, {0.5f, 0.04f}, {0.1f, 0.27f}, {0.1f, 0.73f}, {0.5f, 0.96f}});
        p.Path({{0.25f, 0.26f}, {0.5f, 0.78f}, {0.75f, 0.26f}});
        p.Line({0.36f, 0.43f}, {0.64f, 0.43f});
        p.Line({0.5f, 0.78f}, {0.5f, 0.17f});
@@ -139,7 +160,14 @@ constexpr Drawing Drawings[] = {
      }},
     {{"chat"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.12f, 0.84f}, {0.88f, 0.84f}, {0.88f, 0.3f}, {0.43f, 0.3f}, {0.2f, 0.1f}, {0.2f, 0.3f}, {0.12f, 0.3f}, {0.12f, 0.84f}});
+       p.Path({{0.12f, 0.84f},
+               {0.88f, 0.84f},
+               {0.88f, 0.3f},
+               {0.43f, 0.3f},
+               {0.2f, 0.1f},
+               {0.2f, 0.3f},
+               {0.12f, 0.3f},
+               {0.12f, 0.84f}});
        p.Line({0.28f, 0.65f}, {0.72f, 0.65f});
        p.Line({0.28f, 0.48f}, {0.6f, 0.48f});
      }},
@@ -181,7 +209,13 @@ constexpr Drawing Drawings[] = {
      }},
     {{"security", "alliance", "\u25C7"},  // ◇
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.5f, 0.93f}, {0.85f, 0.76f}, {0.78f, 0.33f}, {0.5f, 0.08f}, {0.22f, 0.33f}, {0.15f, 0.76f}, {0.5f, 0.93f}});
+       p.Path({{0.5f, 0.93f},
+               {0.85f, 0.76f},
+               {0.78f, 0.33f},
+               {0.5f, 0.08f},
+               {0.22f, 0.33f},
+               {0.15f, 0.76f},
+               {0.5f, 0.93f}});
        p.Line({0.34f, 0.55f}, {0.48f, 0.4f});
        p.Line({0.48f, 0.4f}, {0.71f, 0.69f});
      }},
@@ -198,8 +232,16 @@ constexpr Drawing Drawings[] = {
      }},
     {{"Water"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.5f, 0.94f}, {0.73f, 0.63f}, {0.85f, 0.39f}, {0.79f, 0.2f}, {0.64f, 0.08f}, {0.36f, 0.08f}, {0.21f, 0.2f},
-               {0.15f, 0.39f}, {0.27f, 0.63f}, {0.5f, 0.94f}});
+       p.Path({{0.5f, 0.94f},
+               {0.73f, 0.63f},
+               {0.85f, 0.39f},
+               {0.79f, 0.2f},
+               {0.64f, 0.08f},
+               {0.36f, 0.08f},
+               {0.21f, 0.2f},
+               {0.15f, 0.39f},
+               {0.27f, 0.63f},
+               {0.5f, 0.94f}});
        p.Line({0.31f, 0.35f}, {0.39f, 0.23f});
      }},
     {{"R"},
@@ -209,12 +251,20 @@ constexpr Drawing Drawings[] = {
      }},
     {{"mail"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.12f, 0.8f}, {0.88f, 0.8f}, {0.88f, 0.2f}, {0.12f, 0.2f}, {0.12f, 0.8f}, {0.5f, 0.47f}, {0.88f, 0.8f}});
+       p.Path(
+           {{0.12f, 0.8f}, {0.88f, 0.8f}, {0.88f, 0.2f}, {0.12f, 0.2f}, {0.12f, 0.8f}, {0.5f, 0.47f}, {0.88f, 0.8f}});
      }},
     {{"inventory"},
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.13f, 0.7f}, {0.5f, 0.9f}, {0.87f, 0.7f}, {0.87f, 0.25f}, {0.5f, 0.07f}, {0.13f, 0.25f}, {0.13f, 0.7f},
-               {0.5f, 0.52f}, {0.87f, 0.7f}});
+       p.Path({{0.13f, 0.7f},
+               {0.5f, 0.9f},
+               {0.87f, 0.7f},
+               {0.87f, 0.25f},
+               {0.5f, 0.07f},
+               {0.13f, 0.25f},
+               {0.13f, 0.7f},
+               {0.5f, 0.52f},
+               {0.87f, 0.7f}});
        p.Line({0.5f, 0.52f}, {0.5f, 0.07f});
        p.Line({0.3f, 0.8f}, {0.67f, 0.61f});
      }},
@@ -245,7 +295,13 @@ constexpr Drawing Drawings[] = {
      }},
     {{"vip"},  // a crown
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.12f, 0.22f}, {0.12f, 0.74f}, {0.32f, 0.5f}, {0.5f, 0.84f}, {0.68f, 0.5f}, {0.88f, 0.74f}, {0.88f, 0.22f},
+       p.Path({{0.12f, 0.22f},
+               {0.12f, 0.74f},
+               {0.32f, 0.5f},
+               {0.5f, 0.84f},
+               {0.68f, 0.5f},
+               {0.88f, 0.74f},
+               {0.88f, 0.22f},
                {0.12f, 0.22f}});
        p.Line({0.12f, 0.36f}, {0.88f, 0.36f});
      }},
@@ -265,8 +321,15 @@ constexpr Drawing Drawings[] = {
      }},
     {{"minigames"},  // a game pad
      [](const HudSymbolDrawing::Pen& p) {
-       p.Path({{0.08f, 0.3f}, {0.16f, 0.7f}, {0.84f, 0.7f}, {0.92f, 0.3f}, {0.78f, 0.2f}, {0.64f, 0.38f}, {0.36f, 0.38f},
-               {0.22f, 0.2f}, {0.08f, 0.3f}});
+       p.Path({{0.08f, 0.3f},
+               {0.16f, 0.7f},
+               {0.84f, 0.7f},
+               {0.92f, 0.3f},
+               {0.78f, 0.2f},
+               {0.64f, 0.38f},
+               {0.36f, 0.38f},
+               {0.22f, 0.2f},
+               {0.08f, 0.3f}});
        p.Line({0.2f, 0.54f}, {0.38f, 0.54f});
        p.Line({0.29f, 0.45f}, {0.29f, 0.63f});
        p.Ring(0.66f, 0.57f, 0.04f);
@@ -304,7 +367,8 @@ bool IsUsable(const SymbolPicture* picture) {
 
 }  // namespace
 
-void HudSymbolDrawing::PopulateMesh(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color, const SymbolPicture* picture) const {
+void HudSymbolDrawing::PopulateMesh(SymbolMesh& mesh, Engine::Rect rect, Engine::Color color,
+                                    const SymbolPicture* picture) const {
   mesh.Clear();
   // A picture without pixels cannot be fitted (its scale would divide by zero): draw the
   // symbol instead.

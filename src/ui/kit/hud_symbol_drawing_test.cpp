@@ -68,10 +68,11 @@ TEST(HudSymbolTest, NamesPickTheirDrawingExactly) {
 
 TEST(HudSymbolTest, EveryRowOfTheTableHasItsDrawing) {
   const std::vector<std::string_view> names = {
-      "location", "research", "Credits", "info",   "\u2713", "help",  "trophy",  "xp-bottle", "world",    "\u03DF", "settings",
-      "search",   "gift",     "layers",  "fleet",  "velix",  "\u2191", "menu",   "chat",      "compass",  "shop",   "diamond",
-      "captains", "status",   "book",    "security", "home", "P",     "Water",   "R",         "mail",     "inventory",
-      "Metal",    "Ionex",    "EnergyCrystal", "population", "vip", "events", "weekly", "minigames", "tasks"};
+      "location", "research", "Credits", "info",      "\u2713",    "help",   "trophy", "xp-bottle",     "world",
+      "\u03DF",   "settings", "search",  "gift",      "layers",    "fleet",  "velix",  "\u2191",        "menu",
+      "chat",     "compass",  "shop",    "diamond",   "captains",  "status", "book",   "security",      "home",
+      "P",        "Water",    "R",       "mail",      "inventory", "Metal",  "Ionex",  "EnergyCrystal", "population",
+      "vip",      "events",   "weekly",  "minigames", "tasks"};
   const SymbolMesh sheet = Draw("", Rect(0, 0, 40, 40));
   for (std::string_view name : names) {
     EXPECT_EQ(HudSymbolDrawing::DrawingName(name), name);
@@ -83,9 +84,9 @@ TEST(HudSymbolTest, EveryRowOfTheTableHasItsDrawing) {
 // may share strokes (nor fall back to the same sheet).
 TEST(HudSymbolTest, TheChromeIconsAreDistinctDrawings) {
   const std::vector<std::string_view> names = {
-      "Metal", "Ionex",     "Water", "EnergyCrystal", "diamond", "population", "vip",      "\u03DF", "mail",
-      "shop",  "menu",      "events", "weekly",       "gift",    "minigames",  "tasks",    "status", "fleet",
-      "home",  "captains",  "inventory", "alliance",  "world"};
+      "Metal",  "Ionex", "Water", "EnergyCrystal", "diamond",   "population", "vip",       "\u03DF",
+      "mail",   "shop",  "menu",  "events",        "weekly",    "gift",       "minigames", "tasks",
+      "status", "fleet", "home",  "captains",      "inventory", "alliance",   "world"};
   const Rect rect(0, 0, 28, 28);
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_FALSE(HudSymbolDrawing::DrawingName(names[i]).empty()) << names[i] << " has no drawing";
@@ -116,7 +117,8 @@ TEST(HudSymbolTest, UnknownAndEmptyNamesDrawTheSheet) {
   EXPECT_EQ(sheet.vertices[1].position, Vector2(16.6f, 12));
   EXPECT_EQ(sheet.vertices[2].position, Vector2(16.6f, 86));
   EXPECT_EQ(sheet.vertices[3].position, Vector2(23.4f, 86));
-  EXPECT_EQ(std::vector<uint32_t>(sheet.indices.begin(), sheet.indices.begin() + 6), (std::vector<uint32_t>{0, 1, 2, 2, 3, 0}));
+  EXPECT_EQ(std::vector<uint32_t>(sheet.indices.begin(), sheet.indices.begin() + 6),
+            (std::vector<uint32_t>{0, 1, 2, 2, 3, 0}));
 }
 
 TEST(HudSymbolTest, StrokesWidenWithTheRectangleButNeverBelowTwo) {
@@ -125,11 +127,8 @@ TEST(HudSymbolTest, StrokesWidenWithTheRectangleButNeverBelowTwo) {
     float width;
   };
   const std::vector<Case> cases = {
-      {Rect(0, 0, 20, 20), 2.0f},
-      {Rect(0, 0, 10, 80), 2.0f},
-      {Rect(0, 0, 100, 100), 6.8f},
-      {Rect(5, 5, 100, 20), 6.8f},
-      {Rect(0, 0, 250, 40), 17.0f},
+      {Rect(0, 0, 20, 20), 2.0f},  {Rect(0, 0, 10, 80), 2.0f},   {Rect(0, 0, 100, 100), 6.8f},
+      {Rect(5, 5, 100, 20), 6.8f}, {Rect(0, 0, 250, 40), 17.0f},
   };
   for (const Case& c : cases) {
     const SymbolMesh mesh = Draw("research", c.rect);

@@ -25,8 +25,8 @@ class HudTitleFitTest : public ::testing::Test {
     if (!Text::DefaultFont()) GTEST_FAIL() << "the default font is missing";
   }
   Text& TitleIn(RectTransform& card, const std::string& words, const char* name = "Title") {
-    Text& text = UiBuilder::Label(name, card, 18, {1, 1, 1, 1}, Engine::FontStyle::Normal,
-                                  Engine::UI::TextAnchor::UpperLeft);
+    Text& text =
+        UiBuilder::Label(name, card, 18, {1, 1, 1, 1}, Engine::FontStyle::Normal, Engine::UI::TextAnchor::UpperLeft);
     RectTransform& rect = *text.GetRectTransform();
     rect.SetAnchorMin({0, 1});
     rect.SetAnchorMax({1, 1});

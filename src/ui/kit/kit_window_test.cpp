@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
@@ -18,7 +19,6 @@
 #include "testing/reference_picture.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
-#include "engine/io/assets.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
@@ -47,7 +47,8 @@ void BuildKitWindow(Testing::UiTree& ui, Testing::UiDriver& driver, KitWindow& b
   UiBuilder::Stretch(windowRect, 12);
   UiBuilder::VerticalGroup(window.GetGameObject(), 10, {16, 16, 16, 16});
 
-  UiBuilder::WindowHeader(windowRect, "Koloni", [] {}, [] {}, "close");
+  UiBuilder::WindowHeader(
+      windowRect, "Koloni", [] {}, [] {}, "close");
   Engine::UI::Text& body = UiBuilder::Label("Body", windowRect, 16, Color{0.9f, 0.92f, 0.95f, 1},
                                             Engine::FontStyle::Normal, Engine::UI::TextAnchor::UpperLeft);
   body.SetText("Maden üretimi artıyor; İyonex depoları dolmak üzere.");
@@ -97,8 +98,8 @@ TEST_F(KitWindowTest, AWindowOfKitPartsLaysOutWithoutOverlapAndDraws) {
   EXPECT_NEAR(buildBox.height, 48, 0.5);
   EXPECT_NEAR(buildBox.width, laterBox.width, 0.5);
   EXPECT_NEAR(buildBox.width + laterBox.width + 8, windowBox.width - 32, 1.0);  // the row is shared
-  EXPECT_LE(buildBox.XMax() + 8 - 0.5, laterBox.XMin());  // side by side with the spacing
-  EXPECT_GE(bodyBox.YMin(), buildBox.YMax());            // the body stands above the actions
+  EXPECT_LE(buildBox.XMax() + 8 - 0.5, laterBox.XMin());                        // side by side with the spacing
+  EXPECT_GE(bodyBox.YMin(), buildBox.YMax());                                   // the body stands above the actions
   for (const Engine::Rect& box : {bodyBox, buildBox, laterBox}) {
     EXPECT_GE(box.XMin(), windowBox.XMin() + 16 - 0.5);
     EXPECT_LE(box.XMax(), windowBox.XMax() - 16 + 0.5);

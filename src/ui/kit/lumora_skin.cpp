@@ -48,8 +48,8 @@ bool SameColor(Color a, Color b) {
 }
 
 bool LumoraSkin::Plain(std::string_view name) {
-  static constexpr std::string_view plainParts[] = {"Viewport", "Dimmer", "Overlay", "Track",   "Fill",    "Thumb",
-                                                    "Handle",   "Selected", "Rule",  "Divider", "WorldMap"};
+  static constexpr std::string_view plainParts[] = {"Viewport", "Dimmer",   "Overlay", "Track",   "Fill",    "Thumb",
+                                                    "Handle",   "Selected", "Rule",    "Divider", "WorldMap"};
   for (std::string_view part : plainParts)
     if (name.find(part) != std::string_view::npos) return true;
   return name == "Accent";
@@ -129,8 +129,8 @@ std::array<Color, 2> LumoraSurface::Gradient() const {
   bool neutral = false;
   if (button) {
     tint = button->IsInteractable() ? accent : DisabledTint;
-    neutral = !RgbEquals(tint, LumoraSkin::Ice) && !RgbEquals(tint, LumoraSkin::Gold) &&
-              std::fabs(tint.r - tint.g) < 0.15f;
+    neutral =
+        !RgbEquals(tint, LumoraSkin::Ice) && !RgbEquals(tint, LumoraSkin::Gold) && std::fabs(tint.r - tint.g) < 0.15f;
   }
   const float brightness = std::clamp((MaxChannel(c) - 0.1f) / 0.36f, 0.0f, 1.0f);
   const float lowMix = std::clamp(neutral ? 0.1f : button ? 0.17f : 0.07f + 0.04f * brightness, 0.0f, 1.0f);

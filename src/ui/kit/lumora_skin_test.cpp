@@ -30,9 +30,9 @@ TEST(LumoraSkinTest, AccentMapsPanelColours) {
     Color accent;
   };
   const Case cases[] = {
-      {{0.9f, 0.5f, 0.2f}, LumoraSkin::Gold},  {{0.9f, 0.2f, 0.2f}, {1, 0.27f, 0.31f}},
+      {{0.9f, 0.5f, 0.2f}, LumoraSkin::Gold},     {{0.9f, 0.2f, 0.2f}, {1, 0.27f, 0.31f}},
       {{0.2f, 0.6f, 0.3f}, {0.3f, 0.88f, 0.67f}}, {{0.3f, 0.3f, 0.31f}, {0.42f, 0.51f, 0.63f}},
-      {{0.1f, 0.1f, 0.1f}, LumoraSkin::Ice},   {{0.1f, 0.3f, 0.6f}, LumoraSkin::Ice},
+      {{0.1f, 0.1f, 0.1f}, LumoraSkin::Ice},      {{0.1f, 0.3f, 0.6f}, LumoraSkin::Ice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.color.r << " " << c.color.g << " " << c.color.b);
@@ -46,9 +46,9 @@ TEST(LumoraSkinTest, NamingRules) {
     bool plain;
     bool window;
   };
-  const Case cases[] = {{"ScrollViewport", true, false}, {"Dimmer", true, false},     {"SliderTrack", true, false},
-                        {"Accent", true, false},         {"AccentBar", false, false}, {"accent", false, false},
-                        {"ColonySheet", false, true},    {"Drawer", false, true},     {"DrawerRow", false, false},
+  const Case cases[] = {{"ScrollViewport", true, false}, {"Dimmer", true, false},       {"SliderTrack", true, false},
+                        {"Accent", true, false},         {"AccentBar", false, false},   {"accent", false, false},
+                        {"ColonySheet", false, true},    {"Drawer", false, true},       {"DrawerRow", false, false},
                         {"MailDetail", false, true},     {"UtilityCard", false, false}, {"WorldMapSheet", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,10 +165,10 @@ TEST_F(SkinTreeTest, GradientRunsFromLowAtTheBottomToHighAtTheTop) {
   // Without a button: tint = accent (ice), mixes 0.07 + 0.04 b and 0.18 + 0.09 b, b = 1.
   const auto [low, high] = surface->Gradient();
   const Color navy = LumoraSkin::Navy, ice = LumoraSkin::Ice;
-  ExpectRgb(low, {navy.r + (ice.r - navy.r) * 0.11f, navy.g + (ice.g - navy.g) * 0.11f,
-                  navy.b + (ice.b - navy.b) * 0.11f});
-  ExpectRgb(high, {navy.r + (ice.r - navy.r) * 0.27f, navy.g + (ice.g - navy.g) * 0.27f,
-                   navy.b + (ice.b - navy.b) * 0.27f});
+  ExpectRgb(low,
+            {navy.r + (ice.r - navy.r) * 0.11f, navy.g + (ice.g - navy.g) * 0.11f, navy.b + (ice.b - navy.b) * 0.11f});
+  ExpectRgb(high,
+            {navy.r + (ice.r - navy.r) * 0.27f, navy.g + (ice.g - navy.g) * 0.27f, navy.b + (ice.b - navy.b) * 0.27f});
   const Engine::UI::UIMesh& mesh = panel.Mesh();
   ASSERT_FALSE(mesh.vertices.empty());
   const Engine::Rect rect = panel.GetRectTransform()->Rect();

@@ -93,7 +93,8 @@ void QuarnButtonVisual::Fill(VertexHelper& vertices, std::array<Vector2, Outline
     const float f = std::clamp((point.y - rect.YMin()) / rect.height, 0.0f, 1.0f);
     vertices.AddVert({point, Color::Lerp(bottom, top, f), uv});
   }
-  for (uint32_t j = 1; j <= OutlinePoints; ++j) vertices.AddTriangle(centre, centre + j, centre + j % OutlinePoints + 1);
+  for (uint32_t j = 1; j <= OutlinePoints; ++j)
+    vertices.AddTriangle(centre, centre + j, centre + j % OutlinePoints + 1);
 }
 
 void QuarnButtonVisual::DrawPlate(VertexHelper& vertices, std::array<Vector2, OutlinePoints>& outline, Rect rect,
@@ -119,7 +120,8 @@ void QuarnButtonVisual::DrawPlate(VertexHelper& vertices, std::array<Vector2, Ou
 
   Rect rim = Inset(rect, 0.7f * s);
   rim = Rect::MinMaxRect(rim.XMin(), rim.YMin() + 0.25f * depth, rim.XMax(), rim.YMax());
-  Fill(vertices, outline, rim, radius, Mix(shade, accent, 0.26f, alpha), Mix(accent, Color::White(), 0.23f, 0.92f * alpha));
+  Fill(vertices, outline, rim, radius, Mix(shade, accent, 0.26f, alpha),
+       Mix(accent, Color::White(), 0.23f, 0.92f * alpha));
 
   Rect bodyRect = Inset(rect, 1.8f * s);
   bodyRect = Rect::MinMaxRect(bodyRect.XMin(), bodyRect.YMin() + depth, bodyRect.XMax(),

@@ -10,7 +10,6 @@
 namespace QuarnHalvane::UI {
 namespace {
 
-
 std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>> cache;
   return cache;

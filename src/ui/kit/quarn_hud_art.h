@@ -18,31 +18,20 @@ namespace QuarnHalvane::UI {
 class QuarnHudArt {
  public:
   static constexpr std::array<std::string_view, 25> Names = {
-      "market", "mail",     "captains",  "inventory", "colony", "world",  "alliance",
-      "fleet",  "tasks",    "status",    "events",    "weekly", "offers", "minigames",
-      "builder", "vip",     "menu",      "settings",  "energy", "population",
-      "metal",  "ionex",    "water",     "crystal",   "velix"};
+      "market", "mail",       "captains", "inventory", "colony",    "world",   "alliance", "fleet", "tasks",
+      "status", "events",     "weekly",   "offers",    "minigames", "builder", "vip",      "menu",  "settings",
+      "energy", "population", "metal",    "ionex",     "water",     "crystal", "velix"};
 
   // Glyphs and older names the screens still use for the same pictures.
   static constexpr std::pair<std::string_view, std::string_view> Aliases[] = {
-      {"\u2605", "captains"},  // ★
-      {"\u25C7", "alliance"},  // ◇
-      {"\u25CE", "world"},     // ◎
-      {"\u03DF", "energy"},    // ϟ
-      {"gift", "offers"},
-      {"\u2197", "fleet"},  // ↗
-      {"people", "population"},
-      {"P", "population"},
-      {"EnergyCrystal", "crystal"},
-      {"shop", "market"},
-      {"Metal", "metal"},
-      {"Ionex", "ionex"},
-      {"Water", "water"},
-      {"diamond", "velix"},
-      {"Diamond", "velix"},
-      {"build", "builder"},
-      {"games", "minigames"},
-      {"home", "colony"},
+      {"\u2605", "captains"},                         // ★
+      {"\u25C7", "alliance"},                         // ◇
+      {"\u25CE", "world"},                            // ◎
+      {"\u03DF", "energy"},                           // ϟ
+      {"gift", "offers"},       {"\u2197", "fleet"},  // ↗
+      {"people", "population"}, {"P", "population"},  {"EnergyCrystal", "crystal"}, {"shop", "market"},
+      {"Metal", "metal"},       {"Ionex", "ionex"},   {"Water", "water"},           {"diamond", "velix"},
+      {"Diamond", "velix"},     {"build", "builder"}, {"games", "minigames"},       {"home", "colony"},
   };
 
   // The picture id of a symbol: an alias's id, else the symbol itself when it is one of Names

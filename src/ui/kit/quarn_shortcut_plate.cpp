@@ -30,7 +30,8 @@ void QuarnShortcutPlate::Draw(Engine::UI::VertexHelper& vertices, Rect r) {
     vertices.AddTriangle(centre, centre + 1 + i, centre + 1 + (i + 1) % OutlinePoints);
 
   const Color border{0.6f, 0.76f, 0.83f, 0.27f};
-  for (int i = 0; i < OutlinePoints; ++i) HudFrame::Line(vertices, outline[i], outline[(i + 1) % OutlinePoints], 0.65f, border);
+  for (int i = 0; i < OutlinePoints; ++i)
+    HudFrame::Line(vertices, outline[i], outline[(i + 1) % OutlinePoints], 0.65f, border);
 
   HudFrame::Line(vertices, {r.XMin() + 4, r.YMax() - 0.5f}, {r.XMin() + 13, r.YMax() - 0.5f}, 0.9f,
                  {0.72f, 0.87f, 0.91f, 0.64f});

@@ -32,8 +32,8 @@ int QuarnSpeedupArt::BadgeFontSize(float size) {
   return std::isfinite(rounded) ? std::max(10, static_cast<int>(std::min(rounded, 1000.0f))) : 10;
 }
 
-RectTransform& QuarnSpeedupArt::Create(RectTransform& parent, std::string name, Economy::SpeedupKind kind,
-                                       int minutes, float size, bool english) {
+RectTransform& QuarnSpeedupArt::Create(RectTransform& parent, std::string name, Economy::SpeedupKind kind, int minutes,
+                                       float size, bool english) {
   RectTransform& holder = UiBuilder::Create(std::move(name), parent);
   holder.SetSizeDelta({size, size});
 

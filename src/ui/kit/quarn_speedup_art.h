@@ -32,9 +32,8 @@ class QuarnSpeedupArt {
   // A holder `name`, size × size, under the parent: "SpeedupArt" (the icon, aspect kept, over
   // the whole holder; left out while the picture is missing), "DurationBadge" and its label
   // "SpeedupDuration". Returns the holder.
-  static Engine::UI::RectTransform& Create(Engine::UI::RectTransform& parent, std::string name, Economy::SpeedupKind kind,
-                                       int minutes,
-                                           float size, bool english);
+  static Engine::UI::RectTransform& Create(Engine::UI::RectTransform& parent, std::string name,
+                                           Economy::SpeedupKind kind, int minutes, float size, bool english);
 
   // Whole hours as "2h" / "2sa", anything else as minutes, "90m" / "90dk".
   static std::string DurationText(int minutes, bool english);

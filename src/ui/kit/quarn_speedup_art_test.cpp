@@ -67,7 +67,7 @@ TEST(QuarnSpeedupDurationTest, WholeHoursReadAsHoursEverythingElseAsMinutes) {
     const char* english;
     const char* turkish;
   } cases[] = {
-      {90, "90m", "90dk"}, {120, "2h", "2sa"}, {60, "1h", "1sa"},   {1, "1m", "1dk"},
+      {90, "90m", "90dk"}, {120, "2h", "2sa"}, {60, "1h", "1sa"},      {1, "1m", "1dk"},
       {59, "59m", "59dk"}, {0, "0m", "0dk"},   {-60, "-60m", "-60dk"}, {1440, "24h", "24sa"},
   };
   for (const auto& c : cases) {
@@ -89,7 +89,8 @@ TEST_F(QuarnSpeedupArtTest, TheBadgeSitsInTheTopRightCornerSizedToItsText) {
     Testing::UiDriver driver{ui.Frames()};
     auto* scaler = ui.Canvas().GetGameObject().AddComponent<Engine::UI::CanvasScaler>();
     scaler->SetReferenceResolution({c.referenceWidth, c.referenceWidth * 844 / 390});
-    Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Research, 120, c.size, true);
+    Engine::UI::RectTransform& holder =
+        QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Research, 120, c.size, true);
     EXPECT_EQ(holder.GetGameObject().Name(), "Item");
     EXPECT_EQ(holder.SizeDelta(), Engine::Vector2(c.size, c.size));
 
@@ -133,7 +134,8 @@ TEST_F(QuarnSpeedupArtTest, TheBadgeSitsInTheTopRightCornerSizedToItsText) {
 
 TEST_F(QuarnSpeedupArtTest, AMissingIconLeavesOnlyTheBadge) {
   Testing::UiTree ui{{390, 844}};
-  Engine::UI::RectTransform& holder = QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Repair, 90, 64, false);
+  Engine::UI::RectTransform& holder =
+      QuarnSpeedupArt::Create(ui.CanvasRect(), "Item", Economy::SpeedupKind::Repair, 90, 64, false);
   EXPECT_EQ(holder.GetGameObject().Find("SpeedupArt"), nullptr);
   Engine::GameObject* duration = holder.GetGameObject().Find("DurationBadge")->Find("SpeedupDuration");
   ASSERT_NE(duration, nullptr);

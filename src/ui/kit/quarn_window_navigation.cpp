@@ -9,13 +9,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
-#include "engine/ui/text.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 
@@ -179,7 +179,8 @@ void QuarnWindowHelp::Show() {
   const bool english = English();
 
   // Made under its window name so that the skin gives it the starfield.
-  Engine::UI::Image& panel = UiBuilder::Panel("WindowInfoSheet", RectTransform::Require(window), {0.035f, 0.075f, 0.12f, 1});
+  Engine::UI::Image& panel =
+      UiBuilder::Panel("WindowInfoSheet", RectTransform::Require(window), {0.035f, 0.075f, 0.12f, 1});
   GameObject& sheet = panel.GetGameObject();
   sheet.SetName("WindowInfoOverlay");
   overlay = &sheet;
@@ -194,7 +195,8 @@ void QuarnWindowHelp::Show() {
   Engine::Handle<QuarnWindowHelp> self(this);
   const Engine::UI::Text* windowTitle = title.Get();
   QuarnWindowNavigation::Header(
-      *panel.GetRectTransform(), (windowTitle ? windowTitle->GetText() : std::string()) + (english ? " · Info" : " · Bilgi"),
+      *panel.GetRectTransform(),
+      (windowTitle ? windowTitle->GetText() : std::string()) + (english ? " · Info" : " · Bilgi"),
       [self] {
         if (QuarnWindowHelp* help = self.Get()) help->Dismiss();
       },

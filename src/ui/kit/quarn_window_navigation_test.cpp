@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/settings/settings.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/ui_builder.h"
@@ -26,7 +26,8 @@ using Engine::UI::RectTransform;
 // The header of a window titled "Shop".
 RectTransform& HeaderOf(RectTransform& window, std::function<void()> back, std::function<void()> close,
                         const std::string& closeButtonId) {
-  Engine::UI::Text& title = QuarnWindowNavigation::Header(window, "Shop", std::move(back), std::move(close), closeButtonId);
+  Engine::UI::Text& title =
+      QuarnWindowNavigation::Header(window, "Shop", std::move(back), std::move(close), closeButtonId);
   return *title.GetRectTransform()->ParentRect();
 }
 
@@ -105,7 +106,8 @@ TEST_F(WindowChromeTest, OverlayListsTheNotesUnderATitleWithTheLanguageSuffix) {
     const char* title;
     const char* details;
   };
-  for (const Case& c : {Case{0, "Shop · Bilgi", "Ayrıntılar / Tüm seviyeler"}, Case{1, "Shop · Info", "Details / All levels"}}) {
+  for (const Case& c :
+       {Case{0, "Shop · Bilgi", "Ayrıntılar / Tüm seviyeler"}, Case{1, "Shop · Info", "Details / All levels"}}) {
     Engine::Settings::Shared().SetInt("quarn.ui.english", c.english);
     Testing::UiTree local{{390, 844}};
     RectTransform& window = local.AddSized("ColonySheet", {390, 600});
@@ -202,7 +204,8 @@ TEST_F(WindowChromeTest, ShowWithoutNotesRunsTheDetails) {
 TEST_F(WindowChromeTest, OverlaySortsAboveAndItsCloseClosesTheWindowToo) {
   tree.Canvas().SetSortingOrder(135);
   RectTransform& window = WindowOnCanvas(390);
-  HeaderOf(window, nullptr, [this] { ++closes; }, "Close");
+  HeaderOf(
+      window, nullptr, [this] { ++closes; }, "Close");
   auto* help = window.GetGameObject().GetComponent<QuarnWindowHelp>();
   help->Add("A note.");
   help->Show();
@@ -252,8 +255,7 @@ class PopupNavigationTest : public ::testing::Test {
  protected:
   // A popup panel with a vertical group and its skin frame, and a text close button in it.
   Button& PopupWithClose(const char* closeName) {
-    popup = &UiBuilder::Panel("RewardPopup", tree.AddSized("Root", {390, 844}), {0.1f, 0.2f, 0.3f, 1})
-                 .GetGameObject();
+    popup = &UiBuilder::Panel("RewardPopup", tree.AddSized("Root", {390, 844}), {0.1f, 0.2f, 0.3f, 1}).GetGameObject();
     UiBuilder::VerticalGroup(*popup, 4, {});
     UiBuilder::Create("Body", RectTransform::Require(*popup));
     Engine::UI::Text* caption = nullptr;

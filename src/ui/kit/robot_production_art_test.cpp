@@ -45,8 +45,8 @@ TEST_F(RobotProductionArtTest, TiersOutsideOneToTenShowTheNearestTier) {
   const struct {
     int tier;
     std::shared_ptr<Engine::Sprite> shown;
-  } cases[] = {{0, first}, {-3, first}, {1, first}, {5, fifth}, {10, last}, {12, last}, {INT32_MIN, first},
-               {INT32_MAX, last}};
+  } cases[] = {{0, first}, {-3, first}, {1, first},         {5, fifth},
+               {10, last}, {12, last},  {INT32_MIN, first}, {INT32_MAX, last}};
   for (const auto& c : cases) EXPECT_EQ(RobotProductionArt::Load(c.tier), c.shown) << c.tier;
   EXPECT_EQ(loads["Robots128/t01"], 1);  // kept once found
   EXPECT_EQ(loads["Robots128/t10"], 1);

@@ -15,7 +15,7 @@ using Engine::Vector2;
 namespace {
 
 constexpr std::pair<std::string_view, int> UnitClasses[] = {
-    {"Unit_Raider", 0}, {"Unit_Guardian", 1}, {"Unit_Warship", 2}, {"Unit_Hauler", 3},
+    {"Unit_Raider", 0}, {"Unit_Guardian", 1}, {"Unit_Warship", 2},  {"Unit_Hauler", 3},
     {"Unit_Robot", 4},  {"Unit_Salvager", 5}, {"Unit_SpyDrone", 6}, {"Unit_Ark", 7},
 };
 constexpr int ArkClass = 7;

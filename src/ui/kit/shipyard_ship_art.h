@@ -21,8 +21,8 @@ class ShipyardShipArt final : public Engine::UI::Graphic {
   static constexpr int ClassCount = 8;
   // The names of the illustrations under "Ships204/" (and, for the three combat classes, the
   // older "Ships119/"); the robot has none.
-  static constexpr std::array<std::string_view, ClassCount> ArtNames = {
-      "raider", "guardian", "warship", "hauler", "", "salvager", "spy-drone", "ark"};
+  static constexpr std::array<std::string_view, ClassCount> ArtNames = {"raider", "guardian", "warship",   "hauler",
+                                                                        "",       "salvager", "spy-drone", "ark"};
 
   // The art class of a unit id, −1 when it has none. A tier after an at-sign must be written
   // as plain digits from 1 to 10, and the ark only has tier 1; the rest must match exactly.

@@ -207,11 +207,8 @@ TEST(ShipSilhouetteTest, CombatHullsDifferInWidthTailFinsAndGun) {
     bool fins;
     bool gun;
   } cases[] = {
-      {0, 0.17f, -0.33f, false, false},
-      {1, 0.29f, -0.33f, true, false},
-      {2, 0.23f, -0.43f, true, true},
-      {-1, 0.23f, -0.33f, false, false},
-      {9, 0.23f, -0.33f, false, false},
+      {0, 0.17f, -0.33f, false, false},  {1, 0.29f, -0.33f, true, false},  {2, 0.23f, -0.43f, true, true},
+      {-1, 0.23f, -0.33f, false, false}, {9, 0.23f, -0.33f, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.classIndex);

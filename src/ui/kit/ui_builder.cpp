@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/colony_hud_theme.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "core/colony_hud_theme.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_button_visual.h"
 #include "ui/kit/quarn_window_navigation.h"
@@ -168,8 +168,7 @@ Engine::UI::Image& UiBuilder::Panel(std::string name, RectTransform& parent, Eng
   return *image;
 }
 
-Engine::UI::Image& UiBuilder::Divider(std::string name, RectTransform& parent, Engine::Color color,
-                                      float thickness) {
+Engine::UI::Image& UiBuilder::Divider(std::string name, RectTransform& parent, Engine::Color color, float thickness) {
   Engine::UI::Image& image = Panel(std::move(name), parent, color);
   image.SetRaycastTarget(false);
   FixedHeight(image.GetGameObject(), thickness);
@@ -187,7 +186,7 @@ Engine::UI::LayoutElement& UiBuilder::FixedHeight(GameObject& object, float heig
 }
 
 Engine::UI::VerticalLayoutGroup& UiBuilder::VerticalGroup(GameObject& object, float spacing,
-                                                         const Engine::UI::RectOffset& padding) {
+                                                          const Engine::UI::RectOffset& padding) {
   auto* group = object.AddComponent<Engine::UI::VerticalLayoutGroup>();
   group->SetSpacing(spacing);
   group->SetPadding(padding);
@@ -200,7 +199,7 @@ Engine::UI::VerticalLayoutGroup& UiBuilder::VerticalGroup(GameObject& object, fl
 }
 
 Engine::UI::HorizontalLayoutGroup& UiBuilder::HorizontalGroup(GameObject& object, float spacing,
-                                                             const Engine::UI::RectOffset& padding) {
+                                                              const Engine::UI::RectOffset& padding) {
   auto* group = object.AddComponent<Engine::UI::HorizontalLayoutGroup>();
   group->SetSpacing(spacing);
   group->SetPadding(padding);

@@ -11,7 +11,7 @@ class Font;
 class GameObject;
 struct Sprite;
 enum class FontStyle;
-}
+}  // namespace Engine
 namespace QuarnHalvane::Core {
 struct ColonyHudTheme;
 }
@@ -90,10 +90,10 @@ class UiBuilder {
   static Engine::UI::LayoutElement& FixedHeight(Engine::GameObject& object, float height);
   // Children controlled in both axes, expanded in width only, from the upper left.
   static Engine::UI::VerticalLayoutGroup& VerticalGroup(Engine::GameObject& object, float spacing,
-                                                       const Engine::UI::RectOffset& padding);
+                                                        const Engine::UI::RectOffset& padding);
   // Children controlled in both axes, expanded in height only, from the middle left.
   static Engine::UI::HorizontalLayoutGroup& HorizontalGroup(Engine::GameObject& object, float spacing,
-                                                           const Engine::UI::RectOffset& padding);
+                                                            const Engine::UI::RectOffset& padding);
 
  private:
   static std::shared_ptr<Engine::Font> cachedFont;

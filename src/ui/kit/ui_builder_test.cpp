@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colony_hud_theme.h"
 #include "engine/core/game_object.h"
+#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -12,8 +14,6 @@
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/render/font.h"
-#include "core/colony_hud_theme.h"
 #include "testing/ui_tree.h"
 #include "ui/kit/lumora_skin.h"
 
@@ -54,8 +54,7 @@ TEST_F(UiBuilderTest, RoundedSpriteIsWhiteWithSoftRoundedCorners) {
     float alpha;
   };
   for (const Case& c : {Case{0, 0, 0}, Case{16, 16, 1}, Case{0, 16, 1}, Case{16, 0, 1}, Case{31, 31, 0},
-                        Case{31, 16, 1}, Case{1, 1, 0},
-                        Case{2, 2, 8.5f - 7.7782f}, Case{3, 3, 1}}) {
+                        Case{31, 16, 1}, Case{1, 1, 0}, Case{2, 2, 8.5f - 7.7782f}, Case{3, 3, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     EXPECT_NEAR(texture->AlphaAt(c.x, c.y), c.alpha, 0.5f / 255);
   }
@@ -255,9 +254,9 @@ TEST(UiBuilderDrawingTest, PanelsDrawTheRoundedSpriteWithTransparentCorners) {
   Engine::UI::Image& panel = UiBuilder::Panel("Plain", ui.Add("Root"), {1, 1, 1, 1});
   panel.GetRectTransform()->SetSizeDelta({100, 100});  // 50 … 150 on both axes
   const Engine::Image pixels = driver.RenderPixels();
-  EXPECT_EQ(pixels.At(100, 100).r, 255);   // centre
-  EXPECT_EQ(pixels.At(50, 100).r, 255);    // middle of the left edge
-  EXPECT_LT(pixels.At(50, 50).r, 40);      // the rounded-off corner shows the black behind
+  EXPECT_EQ(pixels.At(100, 100).r, 255);  // centre
+  EXPECT_EQ(pixels.At(50, 100).r, 255);   // middle of the left edge
+  EXPECT_LT(pixels.At(50, 50).r, 40);     // the rounded-off corner shows the black behind
   EXPECT_LT(pixels.At(149, 149).r, 40);
 }
 

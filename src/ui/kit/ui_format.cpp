@@ -88,23 +88,23 @@ constexpr ReasonText BuildingReasons[] = {
 
 // By code, as the unit production rules number them.
 constexpr ReasonText UnitReasons[] = {
-    {0, ""},                               // Success
-    {1, "Unknown unit"},                   // UnknownUnit
-    {2, "No such tier"},                   // InvalidTier
-    {3, "Tier locked"},                    // TierLocked
-    {4, "No yard for this unit"},          // ProducerMissing
-    {5, "Yard still building"},            // ProducerNotReady
-    {6, "Not priced yet"},                 // NoCanonicalCost
-    {7, "Pick a quantity"},                // InvalidQuantity
-    {8, "Over batch size"},                // ExceedsCapacity
-    {9, "Lane busy"},                      // LaneBusy
-    {10, "Collect first"},                 // LaneAwaitingCollection
-    {11, "Not enough resources"},          // CannotAfford
-    {12, "Not enough damaged"},            // NotEnoughDamaged
-    {13, "Unavailable"},                   // NotAvailableInCurrentPhase
-    {14, "Unavailable"},                   // ProducerLevelTooLow
-    {15, "Nothing to collect"},            // NothingToCollect
-    {16, "Complete T10 Protocol (10/10)"}, // T10ResearchRequired
+    {0, ""},                                // Success
+    {1, "Unknown unit"},                    // UnknownUnit
+    {2, "No such tier"},                    // InvalidTier
+    {3, "Tier locked"},                     // TierLocked
+    {4, "No yard for this unit"},           // ProducerMissing
+    {5, "Yard still building"},             // ProducerNotReady
+    {6, "Not priced yet"},                  // NoCanonicalCost
+    {7, "Pick a quantity"},                 // InvalidQuantity
+    {8, "Over batch size"},                 // ExceedsCapacity
+    {9, "Lane busy"},                       // LaneBusy
+    {10, "Collect first"},                  // LaneAwaitingCollection
+    {11, "Not enough resources"},           // CannotAfford
+    {12, "Not enough damaged"},             // NotEnoughDamaged
+    {13, "Unavailable"},                    // NotAvailableInCurrentPhase
+    {14, "Unavailable"},                    // ProducerLevelTooLow
+    {15, "Nothing to collect"},             // NothingToCollect
+    {16, "Complete T10 Protocol (10/10)"},  // T10ResearchRequired
 };
 
 template <size_t N>

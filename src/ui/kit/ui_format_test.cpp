@@ -218,14 +218,26 @@ TEST_F(UiFormatListTest, RatesListPresentNonZeroEntriesTimesTheMultiplier) {
     CultureTexts expected;
   };
   const std::vector<Case> cases = {
-      {"two entries, negative kept", {{metal, 120.0}, {water, -4.0}}, 1.0, "/h", {"120 Metal/h, -4 Water/h", "120 Metal/h, -4 Water/h"}},
+      {"two entries, negative kept",
+       {{metal, 120.0}, {water, -4.0}},
+       1.0,
+       "/h",
+       {"120 Metal/h, -4 Water/h", "120 Metal/h, -4 Water/h"}},
       {"multiplied before formatting", {{metal, 1.5}}, 0.5, " /h", {"0.75 Metal /h", "0,75 Metal /h"}},
-      {"compact after multiplying", {{metal, 12'500.0}}, 2.0, " per hour", {"25K Metal per hour", "25K Metal per hour"}},
+      {"compact after multiplying",
+       {{metal, 12'500.0}},
+       2.0,
+       " per hour",
+       {"25K Metal per hour", "25K Metal per hour"}},
       {"grouping", {{metal, 1'250.0}}, 1.0, "", {"1,250 Metal", "1.250 Metal"}},
       {"zero multiplier still lists", {{metal, 3.0}}, 0.0, "", {"0 Metal", "0 Metal"}},
       {"zero and absent skipped", {{metal, 0.0}, {nullptr, 5.0}}, 1.0, "/h", {"\u2014", "\u2014"}},
       {"empty", {}, 1.0, "/h", {"\u2014", "\u2014"}},
-      {"skipped entries leave no separator", {{nullptr, 5.0}, {water, 2.0}, {metal, 0.0}}, 1.0, "", {"2 Water", "2 Water"}},
+      {"skipped entries leave no separator",
+       {{nullptr, 5.0}, {water, 2.0}, {metal, 0.0}},
+       1.0,
+       "",
+       {"2 Water", "2 Water"}},
   };
   ExpectInBothCultures(cases, [](const Case& c) { return UiFormat::Rates(c.rates, c.multiplier, c.suffix); });
 }
@@ -239,21 +251,34 @@ TEST_F(UiFormatListTest, CostsMarkWhatTheInventoryCannotCover) {
   };
   const std::vector<Case> cases = {
       {"exactly the stock", {{metal, 500.0}}, true, {"500 Metal", "500 Metal"}},
-      {"one more than the stock", {{metal, 501.0}}, true, {"<color=#FF6B6B>501 Metal</color>", "<color=#FF6B6B>501 Metal</color>"}},
-      {"a fraction more than the stock", {{metal, 500.5}}, true, {"<color=#FF6B6B>500.5 Metal</color>", "<color=#FF6B6B>500,5 Metal</color>"}},
+      {"one more than the stock",
+       {{metal, 501.0}},
+       true,
+       {"<color=#FF6B6B>501 Metal</color>", "<color=#FF6B6B>501 Metal</color>"}},
+      {"a fraction more than the stock",
+       {{metal, 500.5}},
+       true,
+       {"<color=#FF6B6B>500.5 Metal</color>", "<color=#FF6B6B>500,5 Metal</color>"}},
       {"one unit short, grouped",
        {{metal, 100.0}, {water, 2'000.0}},
        true,
        {"100 Metal   <color=#FF6B6B>2,000 Water</color>", "100 Metal   <color=#FF6B6B>2.000 Water</color>"}},
-      {"resource the inventory does not hold", {{&plasma, 1.0}}, true, {"<color=#FF6B6B>1 Plasma</color>", "<color=#FF6B6B>1 Plasma</color>"}},
-      {"no inventory, no colouring", {{metal, 99'999.0}, {water, 12.25}}, false, {"100K Metal   12.25 Water", "100K Metal   12,25 Water"}},
+      {"resource the inventory does not hold",
+       {{&plasma, 1.0}},
+       true,
+       {"<color=#FF6B6B>1 Plasma</color>", "<color=#FF6B6B>1 Plasma</color>"}},
+      {"no inventory, no colouring",
+       {{metal, 99'999.0}, {water, 12.25}},
+       false,
+       {"100K Metal   12.25 Water", "100K Metal   12,25 Water"}},
       {"zero, negative, absent and NaN skipped",
        {{metal, 0.0}, {water, -3.0}, {nullptr, 10.0}, {metal, std::numeric_limits<double>::quiet_NaN()}},
        true,
        {"free", "free"}},
       {"empty", {}, false, {"free", "free"}},
   };
-  ExpectInBothCultures(cases, [this](const Case& c) { return UiFormat::Cost(c.costs, c.withInventory ? inventory.get() : nullptr); });
+  ExpectInBothCultures(
+      cases, [this](const Case& c) { return UiFormat::Cost(c.costs, c.withInventory ? inventory.get() : nullptr); });
 }
 
 TEST_F(UiFormatListTest, StartingPaletteUsesTheHandPickedTags) {
@@ -296,7 +321,8 @@ TEST_F(UiFormatListTest, SetPaletteRewritesOnlyTheChangedTags) {
 }
 
 TEST_F(UiFormatListTest, NewTagsAreTheRoundedClampedChannelsAndReachTheMarkup) {
-  UiFormat::SetPalette(Engine::Color(0.2f, 0.4f, 0.6f), Engine::Color(1.5f, -0.5f, 0.5f), Engine::Color(0.0f, 0.0f, 0.0f, 0.0f),
+  UiFormat::SetPalette(Engine::Color(0.2f, 0.4f, 0.6f), Engine::Color(1.5f, -0.5f, 0.5f),
+                       Engine::Color(0.0f, 0.0f, 0.0f, 0.0f),
                        Engine::Color(std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f));
   EXPECT_EQ(UiFormat::ShortfallColour(), "#336699");
   EXPECT_EQ(UiFormat::GainColour(), "#FF0080");

@@ -2,4 +2,4 @@
 
 namespace Core {
 int Now() { return Engine::LogLevel(); }
-}
+}  // namespace Core

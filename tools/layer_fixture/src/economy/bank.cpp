@@ -2,4 +2,4 @@
 
 namespace Economy {
 int Balance() { return WorldMap::Cells() + Core::Now(); }
-}
+}  // namespace Economy

@@ -2,4 +2,4 @@
 
 namespace Engine {
 int LogLevel() { return 1; }
-}
+}  // namespace Engine

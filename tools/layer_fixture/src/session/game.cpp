@@ -4,4 +4,4 @@
 
 namespace Session {
 int Score() { return Economy::Balance() + WorldMap::Cells(); }
-}
+}  // namespace Session

@@ -2,4 +2,4 @@
 
 namespace WorldMap {
 int Cells() { return Core::Now() + 1; }
-}
+}  // namespace WorldMap

@@ -4,4 +4,4 @@
 
 namespace Testing {
 inline int FakeNow() { return Core::Now(); }
-}
+}  // namespace Testing
