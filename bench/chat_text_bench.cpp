@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "account/chat/chat_text149.h"
+#include "account/chat/chat_text_149.h"
 #include "account/chat/chat_word_patterns.h"
 
 namespace {

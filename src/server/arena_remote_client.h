@@ -10,7 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_value.h"
-#include "server/client_request_cancellation207.h"
+#include "server/client_request_cancellation_207.h"
 
 namespace QuarnHalvane::Server {
 

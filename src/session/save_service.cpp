@@ -23,7 +23,7 @@
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
-#include "server/settlement_client207.h"
+#include "server/settlement_client_207.h"
 #include "session/save_storage.h"
 
 namespace QuarnHalvane::Core {

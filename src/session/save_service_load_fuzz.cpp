@@ -16,7 +16,7 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
-#include "server/settlement_client207.h"
+#include "server/settlement_client_207.h"
 #include "session/save_service.h"
 #include "session/save_storage.h"
 

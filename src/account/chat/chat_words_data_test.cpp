@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "account/chat/chat_text149.h"
+#include "account/chat/chat_text_149.h"
 #include "account/chat/chat_word_patterns.h"
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"

@@ -1,5 +1,5 @@
 // The account layer's process-wide statics that tests may leave set.
-#include "account/chat/chat_native149.h"
+#include "account/chat/chat_native_149.h"
 #include "testing/process_state.h"
 
 namespace QuarnHalvane::Testing {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "account/account_entry_gate.h"
-#include "account/chat/chat_native149.h"
+#include "account/chat/chat_native_149.h"
 #include "core/game_database.h"
 #include "core/save/player_progression_data.h"
 #include "engine/core/game_object.h"
@@ -41,7 +41,7 @@
 #include "ui/hud/network_hourglass.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/kit/quarn_window_navigation.h"
-#include "ui/kit/screen_request_lifetime207.h"
+#include "ui/kit/screen_request_lifetime_207.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_safe_area.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "account/account_entry_gate.h"
-#include "account/chat/chat_native149.h"
+#include "account/chat/chat_native_149.h"
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "economy/energy/energy_grid.h"

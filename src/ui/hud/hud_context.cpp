@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "session/game_session.h"
 #include "ui/hud/hud_sheet_host.h"
-#include "ui/kit/screen_request_lifetime207.h"
+#include "ui/kit/screen_request_lifetime_207.h"
 
 namespace QuarnHalvane::UI {
 

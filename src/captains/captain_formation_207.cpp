@@ -1,4 +1,4 @@
-#include "captains/captain_formation207.h"
+#include "captains/captain_formation_207.h"
 
 #include <algorithm>
 #include <array>

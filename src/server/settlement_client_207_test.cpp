@@ -1,4 +1,4 @@
-#include "server/settlement_client207.h"
+#include "server/settlement_client_207.h"
 
 #include <gtest/gtest.h>
 

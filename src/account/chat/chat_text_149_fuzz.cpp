@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "account/chat/chat_text149.h"
+#include "account/chat/chat_text_149.h"
 #include "account/chat/chat_word_patterns.h"
 #include "engine/text/utf.h"
 

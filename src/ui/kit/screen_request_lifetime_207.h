@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
-#include "server/client_request_cancellation207.h"
+#include "server/client_request_cancellation_207.h"
 
 namespace QuarnHalvane::UI {
 

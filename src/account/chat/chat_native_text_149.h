@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "account/chat/chat_native149.h"
+#include "account/chat/chat_native_149.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/math_types.h"

@@ -1,4 +1,4 @@
-#include "ui/kit/screen_request_lifetime207.h"
+#include "ui/kit/screen_request_lifetime_207.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "account/chat/chat_native149.h"
+#include "account/chat/chat_native_149.h"
 
 #include <algorithm>
 #include <cmath>

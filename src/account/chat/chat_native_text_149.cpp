@@ -1,4 +1,4 @@
-#include "account/chat/chat_native_text149.h"
+#include "account/chat/chat_native_text_149.h"
 
 #include <algorithm>
 #include <cmath>
