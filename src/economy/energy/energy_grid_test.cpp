@@ -342,6 +342,36 @@ TEST(EnergyGridTest, JobsComeFromTheProvidersInOrderScaledByWasteHeat) {
   EXPECT_FLOAT_EQ(f.grid.CommittedEnergy(), 0);
 }
 
+// Inside a batch the grid answers from the batch's distribution, whichever order the services
+// ask in. A job covered after the waste heat saving gets less than its nominal commitment; under
+// this shortage the newest warship lane stops.
+TEST(EnergyGridTest, ABatchAnswersCoversInAnyOrderAsAFreshDistribution) {
+  GridFixture f;
+  f.modifiers.Add(Share(ModifierTarget::WasteHeatSaving, 0.04f));
+  FakeEnergySource generator("generator", 0, 100);
+  FakeEnergySource centre("centre", 50);
+  f.grid.Register(&generator);
+  f.grid.Register(&centre);
+  // 52 left after the centre's 48 for three jobs asking 24 each.
+  f.grid.RegisterJobProvider("units", [](std::vector<EnergyConsumer>& jobs) {
+    jobs.emplace_back("lane-old", EnergyCutOrder::WarshipProduction, 25, 5);
+    jobs.emplace_back("lane-new", EnergyCutOrder::WarshipProduction, 25, 6);
+  });
+  f.grid.RegisterJobProvider("research", [](std::vector<EnergyConsumer>& jobs) {
+    jobs.emplace_back("research", EnergyCutOrder::Research, 25, 1);
+  });
+  const EnergyDistributionResult fresh = f.grid.Distribute();
+  ASSERT_DOUBLE_EQ(fresh.For("lane-old"), 24);
+  ASSERT_FALSE(fresh.Covers("lane-new", 25));
+
+  // Out of the batch's order: the first and last answers come from the scan, the middle one from
+  // the claim after the one asked before.
+  f.grid.BeginQueries();
+  for (const char* id : {"lane-new", "research", "lane-old"})
+    EXPECT_EQ(f.grid.Covers(id, 25), fresh.Covers(id, 25)) << id;
+  f.grid.EndQueries();
+}
+
 // The totals and the HUD caption: requested against supply, and whether power is short.
 TEST(EnergyGridTest, TotalsAndCaption) {
   GridFixture f;
