@@ -185,6 +185,12 @@ TEST_F(ResearchManagerTest, StartCheckGoesStepByStepAndNamesTheBlock) {
   ResearchDefinition& maxed = Add("R2_Maxed", 1);
   ResearchDefinition& tall = Add("R2_Tall", 3);
   tall.requiredResearchCenterLevel = 12;
+  // The centre is at level 10: exactly what one asks, one level short of the other.
+  ResearchDefinition& exact = Add("R2_Exact", 3);
+  exact.requiredResearchCenterLevel = 10;
+  exact.levels[0].requiredResearchCenterLevel = 10;
+  ResearchDefinition& oneShort = Add("R2_OneShort", 3);
+  oneShort.requiredResearchCenterLevel = 11;
   ResearchDefinition& gated = Add("R2_Gated", 3);
   gated.prerequisites = {{&other, 2}};
   ResearchDefinition& special = Add("R2_Special", 3);
@@ -207,6 +213,8 @@ TEST_F(ResearchManagerTest, StartCheckGoesStepByStepAndNamesTheBlock) {
       {&unlisted, R::UnknownResearch, "Araştırma Merkezi 10/1"},
       {&maxed, R::MaxLevelReached, ResearchManager::MaxLevelText},
       {&tall, R::ResearchCenterLevelTooLow, "Araştırma Merkezi 10/12"},
+      {&oneShort, R::ResearchCenterLevelTooLow, "Araştırma Merkezi 10/11"},
+      {&exact, R::Success, ""},
       {&gated, R::PrerequisiteNotMet, "R2_Other adı 0/2"},
       {&special, R::CannotAfford, "5 DKK Nişanı gerekiyor."},
       {&dear, R::CannotAfford, ResearchManager::CannotAffordText},
