@@ -801,6 +801,46 @@ TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {
   }
 }
 
+// Five slots hold indices 0 to 4: the last one stays, the first beyond them is dropped.
+TEST_F(SaveServiceTest, FleetSlotFourIsKeptAndFiveIsDropped) {
+  database.AddUnit(Unit("Scout"));
+  storage.current = SaveOf(26, R"(, "Fleet": {"Slots": [
+      {"SlotIndex": 4, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]},
+      {"SlotIndex": 5, "State": "Allocated", "Entries": [{"UnitId": "Scout", "HealthyCount": 1}]}
+    ]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const FleetSaveData& fleet = data->Fleet;
+  ASSERT_EQ(fleet.Slots.size(), 5u);
+  EXPECT_EQ(fleet.Slots[4].State, FleetSlotState::Outbound);
+  EXPECT_EQ(fleet.Slots[4].AssignedCaptainId, std::optional<std::string>("cap"));
+  EXPECT_EQ(fleet.Slots[4].Entries.size(), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveService] Dropping fleet slot with index 5."), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveService] Dropping fleet slot with index 4."), 0);
+}
+
+// A slot line is dropped when either count is negative, also when the other one is healthy.
+TEST_F(SaveServiceTest, AFleetSlotLineWithANegativeDamagedCountIsDropped) {
+  database.AddUnit(Unit("Scout"));
+  database.AddUnit(Unit("Hauler"));
+  storage.current = SaveOf(26, R"(, "Fleet": {"Slots": [
+      {"SlotIndex": 1, "State": "Allocated", "Entries": [
+        {"UnitId": "Scout", "HealthyCount": 3, "DamagedCount": -1},
+        {"UnitId": "Hauler", "HealthyCount": 2}]}
+    ]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const FleetSlotSaveData& slot = data->Fleet.Slots.at(1);
+  ASSERT_EQ(slot.Entries.size(), 1u);
+  EXPECT_EQ(slot.Entries[0].UnitId, std::optional<std::string>("Hauler"));
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "[SaveService] Dropping fleet slot 1 line for 'Scout' with a negative count (3 healthy, -1 "
+                      "damaged)."),
+            1);
+}
+
 TEST_F(SaveServiceTest, UnitsAreKeptWhenTheDatabaseHasNoUnits) {
   storage.current = SaveOf(26, R"(, "Fleet": {"Inventory": [{"UnitId": "Ghost", "ReadyCount": 1}]})");
   SaveService service = Service();
