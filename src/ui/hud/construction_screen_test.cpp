@@ -192,6 +192,9 @@ TEST_F(ConstructionScreenTest, ConstructionReasonListsEverySpecificLineAndAtMost
   };
   const auto shipped = [](const char* id) { return [id](ConstructionScreenTest& t) { return t.Kind(id); }; };
   const auto none = [](ConstructionScreenTest&) {};
+  // A level exactly met gives no line, so the lack of resources is what shows.
+  const std::string cannotAfford =
+      "Kaynak yetersiz. Maliyet ve Mevcut'u karşılaştır. Görev ödüllerini ve Eşyalar'daki paketleri kontrol et.";
   const std::vector<Case> cases = {
       {"the target level raises the Command Centre line above the level's own need", 2, none, shipped("VoidReactor"), 3,
        BuildingActionResult::CommandCenterLevelTooLow, "Gerekli Komuta Merkezi: 3 · Mevcut: 2"},
@@ -205,6 +208,14 @@ TEST_F(ConstructionScreenTest, ConstructionReasonListsEverySpecificLineAndAtMost
        "Kaynak yetersiz. Maliyet ve Mevcut'u karşılaştır. Görev ödüllerini ve Eşyalar'daki paketleri kontrol et."},
       {"the Command Centre's unmet requirements, one line each", 4, none, shipped("CommandCenter"), 5,
        BuildingActionResult::PrerequisiteNotMet, "Void Barikatı · 0 / 4\nMetal Madeni · 0 / 4"},
+      {"the Command Centre exactly at the level needed", 3, none, shipped("VoidReactor"), 3,
+       BuildingActionResult::CannotAfford, cannotAfford},
+      {"the Command Centre's requirements exactly met", 4,
+       [](ConstructionScreenTest& t) {
+         t.Place("VoidBarrier", 4);
+         t.Place("MetalMine", 4);
+       },
+       shipped("CommandCenter"), 5, BuildingActionResult::CannotAfford, cannotAfford},
       {"both builders busy: the builders line in place of the generic one", 5,
        [](ConstructionScreenTest& t) {
          t.Manager().SetSecondBuilderOwned(true);
