@@ -561,13 +561,15 @@ def check_namespaces(table, src):
         expected = folder_namespace(table, relative)
         if expected is None:
             continue
+        parts = relative.split("/")
+        folder = "/".join(parts[:2]) if expected == HELPER_NAMESPACE else parts[0]
         allowed = [expected, "std"]
         if is_test_code(os.path.basename(relative)) or TEST_FILE.search(relative):
             allowed.append(HELPER_NAMESPACE)
         for namespace, line in read_code(path)[2]:
             if not any(namespace == a or namespace.startswith(a + "::") for a in allowed):
-                errors.append(f"{display(path)}:{line}: code in namespace {namespace or '(global)'}; the files of "
-                              f"src/{relative.split('/')[0]} define theirs in {expected}")
+                errors.append(f"{display(path)}:{line}: code in namespace {namespace}; the files of "
+                              f"src/{folder} define theirs in {expected}")
     return errors
 
 
