@@ -8,6 +8,7 @@ table and apply one set of rules.
 """
 
 import argparse
+import functools
 import os
 import re
 import sys
@@ -497,7 +498,9 @@ def source_files(src):
                 yield path, os.path.relpath(path, src).replace(os.sep, "/")
 
 
+@functools.lru_cache(maxsize=None)
 def read_code(path):
+    """scan_code of a file, read once for both checks."""
     with open(path, encoding="utf-8", errors="replace") as f:
         return scan_code(f.read())
 
