@@ -9,7 +9,7 @@
 
 namespace {
 
-using QuarnHalvane::World::ChatText149;
+using QuarnHalvane::Account::ChatText149;
 
 // 240 characters of ordinary chat with Turkish letters, an emoji and two masked words.
 std::string Message() {

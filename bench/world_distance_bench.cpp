@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/creature_hunt_travel_208.h"
 #include "core/world_distance.h"
 
 namespace {

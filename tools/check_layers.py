@@ -8,6 +8,7 @@ table and apply one set of rules.
 """
 
 import argparse
+import functools
 import os
 import re
 import sys
@@ -309,6 +310,272 @@ def reaches(graph, start, goal):
     return False
 
 
+# File names and namespaces. A header is named after its main type in snake case; the
+# namespace a file defines its code in is its folder's.
+
+# Names whose digits are the word's own, not a number: written glued ("sha256.h"). Runs of one
+# or two digits (Vector3, XorShift32, Base64, LegacyWorldV1) always are, so only longer ones
+# need a row here.
+DIGIT_WORDS = ("Sha256",)
+
+# The namespace of each folder under src/: QuarnHalvane::<Folder in PascalCase> unless listed
+# here. It lives in the tool, not in cmake/layers.txt, because this check is its only reader:
+# the build does not care what a namespace is called, and a new folder whose namespace follows
+# the rule joins with its layer row alone.
+NAMESPACES = {
+    "engine": "Engine",
+    "world_map": "QuarnHalvane::World",
+    "ui": "QuarnHalvane::UI",
+}
+HELPER_NAMESPACE = "QuarnHalvane::Testing"
+
+# Folders whose code still lies in another folder's namespace, skipped by the namespace check
+# until it moves. Temporary: empty it as each folder moves, then remove it.
+NOT_YET_MOVED = ("session",)
+
+TEST_FILE = re.compile(r"_(test|fuzz)\.cpp$|_test_support\.h$")
+NUMBERED = re.compile(r"_\d{3,}$")
+CODE = re.compile(r'R"([^(\s]{0,16})\((?:.|\n)*?\)\1"|//[^\n]*|/\*(?:.|\n)*?\*/'
+                  r'|"(?:\\.|[^"\\\n])*"|(?<![\w])\'(?:\\.|[^\'\\\n])*\'|^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
+TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w']*|::|\S")
+CLASS_KEYS = ("class", "struct", "union", "enum")
+
+
+def snake_case(name):
+    """The file name of a type: "ColonyConstructionVisual196" -> "colony_construction_visual_196"."""
+    words = re.findall(r"\d+D(?![a-z])|[A-Z]+(?![a-z])|[A-Z]?[a-z]+|\d+", name)
+    merged = []
+    for word in words:
+        if merged and merged[-1] + word in DIGIT_WORDS:
+            merged[-1] += word
+        elif merged and word.isdigit() and len(word) < 3:
+            merged[-1] += word
+        else:
+            merged.append(word)
+    return "_".join(word.lower() for word in merged)
+
+
+def unglued(stem):
+    """A file stem with each number written after an underscore: "chat_text149" -> "chat_text_149"."""
+    words = {snake_case(word) for word in DIGIT_WORDS}
+    return "_".join(re.sub(r"^([a-z]+)(\d{3,})$", r"\1_\2", part) if part not in words else part
+                    for part in stem.split("_"))
+
+
+def file_names_of(name):
+    """The stems a header holding type `name` may have: an interface may drop its "I"."""
+    names = {snake_case(name)}
+    if re.match(r"I[A-Z][a-z]", name):
+        names.add(snake_case(name[1:]))
+    return names
+
+
+def blank(match):
+    return re.sub(r"[^\n]", " ", match.group(0))
+
+
+def scan_code(text):
+    """What a file declares outside any type or function body.
+
+    Returns (types, functions, blocks): the types defined at namespace scope as (name, line),
+    whether free functions are declared there, and the namespace blocks holding more than
+    forward declarations as (namespace, line), anonymous namespaces counting as their parent.
+    """
+    text = CODE.sub(blank, text)
+    tokens = []
+    line = 1
+    position = 0
+    for match in TOKEN.finditer(text):
+        line += text.count("\n", position, match.start())
+        position = match.start()
+        tokens.append((match.group(0), line))
+    types, blocks, functions = [], [], False
+    scopes = []  # ["namespace", name, line, holds code] or ["body"]
+    statement = []
+    after_body = False
+    i = 0
+    while i < len(tokens):
+        token, line = tokens[i]
+        i += 1
+        if scopes and scopes[-1][0] == "body":
+            if token == "{":
+                scopes.append(["body"])
+            elif token == "}":
+                scopes.pop()
+                after_body = not scopes or scopes[-1][0] == "namespace"
+            continue
+        if token == "namespace" and not statement:
+            name = []
+            while i < len(tokens) and tokens[i][0] not in ("{", ";", "="):
+                if tokens[i][0] != "inline":
+                    name.append(tokens[i][0])
+                i += 1
+            if i < len(tokens) and tokens[i][0] == "{":
+                outer = next((s[1] for s in reversed(scopes) if s[1]), "")
+                inner = "".join(name)
+                full = "::".join(n for n in (outer, inner) if n) if inner else ""
+                scopes.append(["namespace", full, line, False])
+                i += 1
+                continue
+            statement = ["namespace"]
+            continue
+        if token == "}":
+            if scopes:
+                scope = scopes.pop()
+                if scope[3] and scope[1]:
+                    blocks.append((scope[1], scope[2]))
+                elif scope[3] and scopes:
+                    scopes[-1][3] = True  # an anonymous namespace's code is its parent's
+            statement, after_body = [], False
+            continue
+        if token in ("{", ";"):
+            kind = statement_kind(statement, token)
+            if token == "{":
+                scopes.append(["body"])
+                if kind[0] == "type":
+                    types.append(kind[1:])
+            if kind[0] == "function" or (kind[0] == "other" and token == "{" and "(" in statement):
+                functions = True
+            if (statement or token == "{") and kind[0] not in ("forward", "using namespace") and not after_body:
+                for scope in reversed(scopes[:-1] if token == "{" else scopes):
+                    if scope[0] == "namespace":
+                        scope[3] = True
+                        break
+            statement, after_body = [], False
+            continue
+        statement.append((token, line) if token in CLASS_KEYS else token)
+    return types, functions, blocks
+
+
+def statement_kind(statement, end):
+    """("type", name, line), ("forward",), ("function",), ("using namespace",) or ("other",).
+
+    `end` is the token that closes the statement: "{" for a definition, ";" for a declaration.
+    """
+    words = [t if isinstance(t, str) else t[0] for t in statement]
+    if words[:2] == ["using", "namespace"]:
+        return ("using namespace",)
+    start = 0
+    if words[:1] == ["template"]:
+        depth = 0
+        for start, word in enumerate(words[1:], 1):
+            depth += {"<": 1, ">": -1}.get(word, 0)
+            if depth == 0:
+                start += 1
+                break
+    while start < len(words) and words[start] in ("export", "typedef"):
+        start += 1
+    if start < len(words) and words[start] in CLASS_KEYS:
+        line = statement[start][1]
+        j = start + 1
+        if words[start] == "enum" and j < len(words) and words[j] in ("class", "struct"):
+            j += 1
+        while j < len(words) and (words[j] in ("[", "]", "alignas") or words[j - 1] == "["):
+            j += 1
+        if j < len(words) and words[j] == "(":
+            j = words.index(")", j) + 1
+        if j < len(words) and re.fullmatch(r"[A-Za-z_]\w*", words[j]):
+            name = words[j]
+            rest = words[j + 1:]
+            if end == ";" and "=" not in rest and "(" not in rest:
+                return ("forward",)
+            if not rest or rest[0] in ("final", ":"):
+                return ("type", name, line) if "=" not in rest and "(" not in rest else ("other",)
+            if rest and rest[0] == "<":
+                return ("other",)  # a specialization of a type declared elsewhere
+        return ("forward",) if "(" not in words else ("function",)
+    if "(" in words and words[0] not in ("using", "static_assert"):
+        return ("function",)
+    return ("other",)
+
+
+def source_files(src):
+    for directory, folders, names in os.walk(src):
+        folders.sort()
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(directory, name)
+                yield path, os.path.relpath(path, src).replace(os.sep, "/")
+
+
+@functools.lru_cache(maxsize=None)
+def read_code(path):
+    """scan_code of a file, read once for both checks."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return scan_code(f.read())
+
+
+def check_file_names(src):
+    """A header is named after one of its types, and a numbered type has a file of its own.
+
+    A header holding several types, or a type beside free functions, may be a family named
+    after what they share (json_value.h, event_interfaces.h); one holding a single type and
+    nothing else is named after it. Test files and test support headers are named after their
+    subject (a file, a folder or a scenario), forward-declaration headers (x_fwd.h) after what
+    they declare, and a header that declares no types is left alone; any file name writes its
+    numbers after an underscore.
+    """
+    errors = []
+    for path, relative in source_files(src):
+        name = os.path.basename(relative)
+        stem, suffix = os.path.splitext(name)
+        glued = unglued(stem)
+        types = []
+        if suffix in (".h", ".hpp") and not TEST_FILE.search(name) and not stem.endswith("_fwd"):
+            types, functions, _ = read_code(path)
+        if not types:
+            if glued != stem:
+                errors.append(f"{display(path)}:1: the number in a file name is written after an underscore: "
+                              f"{glued}{suffix}")
+            continue
+        numbered = [(t, line) for t, line in types if NUMBERED.search(snake_case(t))]
+        for type_name, line in numbered:
+            if stem not in file_names_of(type_name):
+                errors.append(f"{display(path)}:{line}: {type_name} has a number in its name, so it has a file of "
+                              f"its own: {snake_case(type_name)}{suffix}")
+        if numbered or any(stem in file_names_of(t) for t, _ in types):
+            continue
+        if len(types) == 1 and not functions:
+            type_name, line = types[0]
+            errors.append(f"{display(path)}:{line}: {type_name} is all this header declares, so the header is "
+                          f"named after it: {snake_case(type_name)}{suffix}")
+    return errors
+
+
+def folder_namespace(table, relative):
+    """The namespace a file of src/ defines its code in, or None when it is not checked."""
+    folder = relative.split("/")[0]
+    row = table.row_of(relative)
+    if row is None or folder in NOT_YET_MOVED:
+        return None
+    if row.helper:
+        return HELPER_NAMESPACE
+    return NAMESPACES.get(folder, "QuarnHalvane::" + "".join(w.capitalize() for w in folder.split("_")))
+
+
+def check_namespaces(table, src):
+    """The namespaces a file defines code in are its folder's or nested in it.
+
+    Blocks that only forward-declare another namespace's types do not count, nor do std
+    specializations; test code may also use the test helpers' namespace.
+    """
+    errors = []
+    for path, relative in source_files(src):
+        expected = folder_namespace(table, relative)
+        if expected is None:
+            continue
+        parts = relative.split("/")
+        folder = "/".join(parts[:2]) if expected == HELPER_NAMESPACE else parts[0]
+        allowed = [expected, "std"]
+        if is_test_code(os.path.basename(relative)) or TEST_FILE.search(relative):
+            allowed.append(HELPER_NAMESPACE)
+        for namespace, line in read_code(path)[2]:
+            if not any(namespace == a or namespace.startswith(a + "::") for a in allowed):
+                errors.append(f"{display(path)}:{line}: code in namespace {namespace}; the files of "
+                              f"src/{folder} define theirs in {expected}")
+    return errors
+
+
 def write_cmake(table, out):
     lines = [f"# Written by tools/check_layers.py from {table.path}; edit the table, not this."]
     lines.append("set(QUARN_LAYER_TARGETS " + " ".join(r.target for r in table.rows) + ")")
@@ -346,6 +613,8 @@ def main(argv):
     if not errors and not args.cmake:
         found, files, includes = check_includes(table, args.src)
         errors += found
+        errors += check_file_names(args.src)
+        errors += check_namespaces(table, args.src)
     for error in errors:
         print(error, file=sys.stderr)
     if errors:

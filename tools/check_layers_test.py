@@ -142,6 +142,81 @@ class CheckTest(unittest.TestCase):
                 self.assertEqual(code, 1, errors)
                 self.assertIn(message, errors)
 
+    def test_a_file_named_after_no_type_or_with_a_glued_number_is_named_by_file_and_line(self):
+        calendar = "#pragma once\n\nnamespace QuarnHalvane::Core {\n\nclass Calendar {};\n"
+        cases = [
+            # (file, its text, the message after "file:"; None where the file follows the rule)
+            ("src/core/clock_face207.h", "#pragma once\n\nnamespace QuarnHalvane::Core {\nstruct ClockFace207 {};\n}\n",
+             "4: ClockFace207 has a number in its name, so it has a file of its own: clock_face_207.h"),
+            ("src/core/clock_face207_test.cpp", '#include "core/clock.h"\n',
+             "1: the number in a file name is written after an underscore: clock_face_207_test.cpp"),
+            ("src/core/calendar.h", calendar + "\n// Rings on the hour.\nstruct Alarm196 {\n  int hour = 0;\n};\n}\n",
+             "8: Alarm196 has a number in its name, so it has a file of its own: alarm_196.h"),
+            ("src/economy/ledger.h", "#pragma once\n\nnamespace QuarnHalvane::Economy {\n\nclass Vault {\n};\n}\n",
+             "5: Vault is all this header declares, so the header is named after it: vault.h"),
+            ("src/economy/ledger.h", "#pragma once\n\nnamespace QuarnHalvane::Economy {\nclass Bank;\n"
+             "template <class T>\nstruct Vault final : T {};\n}\n",
+             "6: Vault is all this header declares, so the header is named after it: vault.h"),
+            # Named after its type, an interface without its "I", a type beside its result.
+            ("src/core/calendar.h", calendar + "struct CalendarResult {};\n}\n", None),
+            ("src/economy/vault.h", "#pragma once\nnamespace QuarnHalvane::Economy {\nclass IVault {};\n}\n", None),
+            ("src/core/clock_face_207.h", "#pragma once\nnamespace QuarnHalvane::Core {\nenum class ClockFace207 : int {};\n}\n",
+             None),
+            # A family of types, a type beside free functions, and digits that are part of a word.
+            ("src/economy/ledger_records.h", "#pragma once\nnamespace QuarnHalvane::Economy {\n"
+             "struct Entry {};\nstruct Total {};\n}\n", None),
+            ("src/economy/ledger.h", "#pragma once\nnamespace QuarnHalvane::Economy {\n"
+             "struct Entry {};\nEntry Post(int amount);\n}\n", None),
+            ("src/engine/sha256.h", "#pragma once\nnamespace Engine {\nclass Sha256 {};\nclass Sha256Hasher {};\n}\n", None),
+            ("src/engine/rect_mask_2d.h", "#pragma once\nnamespace Engine {\nclass RectMask2D {};\n}\n", None),
+            # Test files follow their subject, and a header without types is left alone.
+            ("src/economy/bank_test_support.h", "#pragma once\nnamespace QuarnHalvane::Economy {\nstruct Teller {};\n}\n",
+             None),
+            ("src/economy/interest.h", "#pragma once\nnamespace QuarnHalvane::Economy {\nint Interest();\n}\n", None),
+        ]
+        for relative, text, message in cases:
+            with self.subTest(file=relative, message=message):
+                fixture = FixtureCopy(self)
+                fixture.write(relative, text)
+                code, errors = fixture.check()
+                if message is None:
+                    self.assertEqual(code, 0, errors)
+                else:
+                    self.assertEqual(code, 1, errors)
+                    self.assertIn(f"{relative}:{message}", errors)
+
+    def test_code_outside_its_folders_namespace_is_named_by_file_and_line(self):
+        forward = "namespace QuarnHalvane::World {\nclass Atlas;\nenum class Terrain : int;\n}  // namespace QuarnHalvane::World\n\n"
+        cases = [
+            # (file, its text, the message after "file:"; None where the file follows the rule)
+            ("src/economy/vault.cpp", '#include "economy/bank.h"\n\nnamespace QuarnHalvane::World {\nint Vault() { return 1; }\n}\n',
+             "3: code in namespace QuarnHalvane::World; the files of src/economy define theirs in QuarnHalvane::Economy"),
+            ("src/economy/vault.cpp", "namespace QuarnHalvane {\nnamespace Economy {\n}\nnamespace Core {\nnamespace {\n"
+             "int Vault() { return 1; }\n}\n}\n}\n",
+             "4: code in namespace QuarnHalvane::Core; the files of src/economy define theirs in QuarnHalvane::Economy"),
+            ("src/testing/core/fake_calendar.h", "#pragma once\nnamespace QuarnHalvane::Core {\nstruct FakeCalendar {};\n}\n",
+             "2: code in namespace QuarnHalvane::Core; the files of src/testing/core define theirs in QuarnHalvane::Testing"),
+            ("src/world_map/terrain.h", "#pragma once\nnamespace WorldMap {\nenum class Terrain { Sea };\n}\n",
+             "2: code in namespace WorldMap; the files of src/world_map define theirs in QuarnHalvane::World"),
+            # Forward declarations of other namespaces, nested namespaces, the helpers' namespace in
+            # test code, and a folder not yet moved to its own namespace.
+            ("src/economy/vault.h", "#pragma once\n\n" + forward + "namespace QuarnHalvane::Economy::Detail {\n"
+             "struct Vault {};\n}\n", None),
+            ("src/economy/vault_test.cpp", "namespace QuarnHalvane::Testing {\nint Teller() { return 1; }\n}\n", None),
+            ("src/session/vault.cpp", "namespace QuarnHalvane::Core {\nint Vault() { return 1; }\n}\n", None),
+            ("src/economy/vault.cpp", "namespace {\nint Vault() { return 1; }\n}\nint main() { return Vault(); }\n", None),
+        ]
+        for relative, text, message in cases:
+            with self.subTest(file=relative, message=message):
+                fixture = FixtureCopy(self)
+                fixture.write(relative, text)
+                code, errors = fixture.check()
+                if message is None:
+                    self.assertEqual(code, 0, errors)
+                else:
+                    self.assertEqual(code, 1, errors)
+                    self.assertIn(f"{relative}:{message}", errors)
+
 
 class BuildTest(unittest.TestCase):
     """The include roots of cmake/QuarnLayers.cmake make the same includes fail to compile."""

@@ -8,7 +8,7 @@
 
 #include "app/app_scenes.h"
 #include "app/colony_scene_touch_test_support.h"
-#include "colony_scene/colony_ruin_visual.h"
+#include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/building_definition.h"
 #include "core/game_clock.h"

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "colony_scene/building_power_presentation_193.h"
+#include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/colony_ground_view.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/colony_native_presentation.h"

@@ -27,14 +27,4 @@ Engine::GameObject* ColonyRuinVisual::Ensure(GroundPilotBuilding* view) {
   return copy;
 }
 
-void ColonyConstructionVisual196::Apply(GroundPilotBuilding* plot, bool active) {
-  if (!plot) return;
-  Engine::GameObject& object = plot->GetGameObject();
-  Engine::GameObject* work = object.FindChild(RootName);
-  if (!work && active)
-    if (std::shared_ptr<const ColonyModel> model = ColonyModels::Load(Folder, plot->TechnicalId()))
-      work = model->Instantiate(object, RootName);
-  if (work && work->ActiveSelf() != active) work->SetActive(active);
-}
-
 }  // namespace QuarnHalvane::ColonyScene

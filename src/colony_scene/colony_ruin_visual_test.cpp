@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/colony_models.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "engine/core/game_object.h"
@@ -123,24 +124,6 @@ TEST_F(ColonyRuinVisualTest, IdsThatAreNoSafePathPartAreRefusedBeforeAnythingIsO
   EXPECT_TRUE(shelf.asked.empty());
   EXPECT_TRUE(log.Contains("Refusing the building id '../MetalMine' under 'ColonyRuins196/'"));
   EXPECT_TRUE(log.Contains("Refusing the building id 'Metal/Mine' under 'ColonyConstruction196/'"));
-}
-
-struct FakeBuilding {
-  bool busy = false;
-  bool IsBusy() const { return busy; }
-};
-
-TEST(ColonyConstructionVisualTest, WorkIsShownWhileAnyBuildingOfTheTypeIsBusy) {
-  const std::vector<const FakeBuilding*>* none = nullptr;
-  EXPECT_FALSE(ColonyConstructionVisual196::IsWorking(none));
-  const FakeBuilding idle{false};
-  const FakeBuilding upgrading{true};
-  const std::vector<const FakeBuilding*> idleOnly{&idle};
-  const std::vector<const FakeBuilding*> both{&idle, &upgrading};
-  const std::vector<const FakeBuilding*> empty;
-  EXPECT_FALSE(ColonyConstructionVisual196::IsWorking(&idleOnly));
-  EXPECT_TRUE(ColonyConstructionVisual196::IsWorking(&both));
-  EXPECT_FALSE(ColonyConstructionVisual196::IsWorking(&empty));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/colony_models.h"
 #include "colony_scene/colony_pictures.h"
 #include "colony_scene/colony_ruin_visual.h"

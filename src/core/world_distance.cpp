@@ -10,25 +10,19 @@ namespace QuarnHalvane::Core {
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double BaseSeconds = WorldDistance::BaseMinutes * 60.0;
-// Twice the near radius: from here on a hunt marches like any fleet.
-constexpr double NearHuntLimit = 2.0 * CreatureHuntTravel208::NearRadius;
-constexpr double AdditionalPreparationSeconds = 120.0;
 
-// Whole seconds rounded up; anything not below 2^63 (or not finite) cannot arrive.
-int64_t CeilSeconds(double seconds) {
-  if (!std::isfinite(seconds)) return WorldDistance::Unreachable;
+}  // namespace
+
+int64_t WorldDistance::CeilSeconds(double seconds) {
+  if (!std::isfinite(seconds)) return Unreachable;
   return Engine::ClampToInt64(std::ceil(seconds));
 }
 
-// The shared input guard of the outbound legs.
-bool OutboundInputsUsable(double distance, double effectiveSpeed, double navigation) {
+bool WorldDistance::OutboundInputsUsable(double distance, double effectiveSpeed, double navigation) {
   return std::isfinite(distance) && distance >= 0 && std::isfinite(effectiveSpeed) && effectiveSpeed > 0 &&
          std::isfinite(navigation);
 }
-
-}  // namespace
 
 double WorldDistance::Between(const WorldPoint& from, const WorldPoint& to) {
   const double dx = to.X() - from.X();
@@ -104,30 +98,6 @@ int64_t WorldDistance::GatherOutboundSeconds208(double distance, double effectiv
   const int64_t seconds = MarchSecondsWithNavigation(distance, effectiveSpeed, 0.0, navigation);
   if (seconds == Unreachable) return Unreachable;
   return std::max<int64_t>(1, seconds - static_cast<int64_t>(BaseSeconds));
-}
-
-double CreatureHuntTravel208::PreparationSeconds(double distance) {
-  if (!std::isfinite(distance) || distance < 0) return NaN;
-  const double ramp = std::clamp((distance - NearRadius) / NearRadius, 0.0, 1.0);
-  return NearPreparationSeconds + AdditionalPreparationSeconds * ramp;
-}
-
-int64_t CreatureHuntTravel208::OutboundSeconds(double distance, double effectiveSpeed, double navigation) {
-  if (!OutboundInputsUsable(distance, effectiveSpeed, navigation)) {
-    return WorldDistance::Unreachable;
-  }
-  if (distance >= NearHuntLimit) {
-    return WorldDistance::MarchSecondsWithNavigation(distance, effectiveSpeed, 0.0, navigation);
-  }
-  double travel = 0.0;
-  if (distance > 0) {
-    const double speed = WorldDistance::NavigationSpeedFactor(distance, navigation) * effectiveSpeed;
-    const double squaresPerMinute = speed / WorldDistance::ReferenceTravelSpeed * WorldDistance::SquaresPerMinute;
-    // A speed that underflows to nothing never arrives; it must not count as instant.
-    if (!(speed > 0) || !(squaresPerMinute > 0)) return WorldDistance::Unreachable;
-    travel = (distance / squaresPerMinute + WorldDistance::BaseMinutes) * 60.0 - BaseSeconds;
-  }
-  return CeilSeconds(travel + PreparationSeconds(distance));
 }
 
 }  // namespace QuarnHalvane::Core

@@ -47,20 +47,11 @@ class WorldDistance {
   // 1 s; Unreachable for a non-finite or negative distance, a speed that is not finite and
   // positive, or a non-finite navigation.
   static int64_t GatherOutboundSeconds208(double distance, double effectiveSpeed, double navigation);
-};
 
-// The way out of a creature hunt: close targets skip the base minutes and take a short
-// preparation instead, continuous with the ordinary march at 24 squares.
-class CreatureHuntTravel208 {
- public:
-  static constexpr int32_t Protocol = 1;
-  static constexpr double NearRadius = 12.0;
-  static constexpr double NearPreparationSeconds = 60.0;
-
-  // 60 s up to 12 squares, rising linearly to 180 s at 24; NaN for a NaN, negative or
-  // infinite distance.
-  static double PreparationSeconds(double distance);
-  static int64_t OutboundSeconds(double distance, double effectiveSpeed, double navigation);
+  // Whole seconds rounded up; Unreachable for anything not finite or not below 2^63.
+  static int64_t CeilSeconds(double seconds);
+  // The input guard the outbound legs (a gathering's, a hunt's) share.
+  static bool OutboundInputsUsable(double distance, double effectiveSpeed, double navigation);
 };
 
 }  // namespace QuarnHalvane::Core

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/creature_hunt_travel_208.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 // What the phone side raises from a call; never escapes the chat's wrappers.
 class ChatBridgeError : public std::runtime_error {
@@ -96,4 +96,4 @@ class DesktopChatBridge final : public ChatBridge {
   ChatKeyboardWindow KeyboardWindow() override { throw ChatBridgeError("no phone window on the desktop"); }
 };
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

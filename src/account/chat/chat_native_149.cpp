@@ -11,7 +11,7 @@
 #include "engine/text/rounding.h"
 #include "engine/ui/pixel_texture.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 std::mutex bridgeMutex;
@@ -201,4 +201,4 @@ float ChatNative149::KeyboardHeight(float screenHeight, float engineKeyboardHeig
   return gap > 0.15f * screenHeight ? gap : 0;
 }
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

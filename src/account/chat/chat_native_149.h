@@ -10,7 +10,7 @@
 #include "engine/math/math_types.h"
 #include "engine/render/texture_id.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 // A picture the phone drew; the texture is a pixel texture its holder frees.
 struct ChatPicture {
@@ -62,4 +62,4 @@ class ChatNative149 {
   static float KeyboardHeight(float screenHeight, float engineKeyboardHeight = 0);
 };
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

@@ -11,7 +11,7 @@
 #include "testing/fake_chat_bridge.h"
 #include "testing/frame_driver.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 using Testing::FakeChatBridge;
@@ -270,4 +270,4 @@ TEST_F(ChatNative149Test, KeyboardHeightFollowsTheWindow) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

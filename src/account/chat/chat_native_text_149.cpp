@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 ChatNativeText149* ChatNativeText149::Attach(Engine::UI::Text& label, bool fixedHeight, bool fitHeight) {
   label.SetSupportRichText(false);
@@ -115,4 +115,4 @@ void ChatNativeText149::OnDestroy() {
   Free(texture);
 }
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

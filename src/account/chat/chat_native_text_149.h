@@ -14,7 +14,7 @@ class RawImage;
 class Text;
 }  // namespace Engine::UI
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 // Shows a label's chat text as a picture the phone drew (emoji and every script as the phone
 // draws them). Pictures are drawn at twice the label's size and shown at half size, so they
@@ -58,4 +58,4 @@ class ChatNativeText149 final : public Engine::Behaviour {
   bool fitHeight = false;
 };
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

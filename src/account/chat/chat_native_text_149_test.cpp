@@ -17,7 +17,7 @@
 #include "testing/fake_chat_bridge.h"
 #include "testing/ui_tree.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 using Engine::UI::RectTransform;
@@ -235,4 +235,4 @@ TEST_F(ChatNativeText149Test, AnEmptyTextHidesThePicture) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

@@ -8,7 +8,7 @@
 #include "engine/text/unicode.h"
 #include "engine/text/utf.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 using Engine::UnicodeCategory;
@@ -341,4 +341,4 @@ std::vector<std::string> ChatText149::Elements(std::string_view text) {
   return elements;
 }
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

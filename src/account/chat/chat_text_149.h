@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 class ChatWordPatterns;
 
@@ -50,4 +50,4 @@ class ChatText149 {
   static std::vector<std::string> Elements(std::string_view text);
 };
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

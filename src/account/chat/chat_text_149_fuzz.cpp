@@ -11,8 +11,8 @@
 #include "engine/text/utf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using QuarnHalvane::World::ChatText149;
-  using QuarnHalvane::World::ChatWordPatterns;
+  using QuarnHalvane::Account::ChatText149;
+  using QuarnHalvane::Account::ChatWordPatterns;
   static const ChatWordPatterns patterns({"blorf", "kranzi", "vip tok"}, "cuv");
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 

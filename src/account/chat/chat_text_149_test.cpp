@@ -9,7 +9,7 @@
 #include "account/chat/chat_word_patterns.h"
 #include "engine/log/log.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 std::string Repeat(std::string_view piece, int times) {
@@ -209,4 +209,4 @@ TEST(ChatText149Test, WordsAreEscapedAndEmptyEntriesSkipped) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

@@ -9,7 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/text/utf.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 constexpr std::string_view LogContext = "ChatText149";
@@ -136,4 +136,4 @@ std::shared_ptr<const ChatWordPatterns> ChatWordPatterns::Shared() {
   return shared;
 }
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

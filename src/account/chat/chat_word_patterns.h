@@ -9,7 +9,7 @@
 
 #include "engine/text/regex.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 
 // A place in a masked text: [start, end) in UTF-16 units of the search text.
 struct ChatWordMatch {
@@ -59,4 +59,4 @@ class ChatWordPatterns {
   std::unique_ptr<Engine::Regex> explicitTurkishWord;
 };
 
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

@@ -9,7 +9,7 @@
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 
-namespace QuarnHalvane::World {
+namespace QuarnHalvane::Account {
 namespace {
 
 struct ShippedList {
@@ -73,4 +73,4 @@ TEST(ChatWordsDataTest, ShippedListMasksEveryEntryAndLeavesHarmlessWords) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::World
+}  // namespace QuarnHalvane::Account

@@ -112,18 +112,6 @@ const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKin
   return names;
 }
 
-const Engine::Json::RecordFields<StrategicReportSource207>& JsonFields(Engine::Json::Tag<StrategicReportSource207>) {
-  using D = StrategicReportSource207;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Account", &D::Account)
-                                 .Field("Profile", &D::Profile)
-                                 .Field("Mission", &D::Mission)
-                                 .Field("Target", &D::Target)
-                                 .Field("Report", &D::Report)
-                                 .Field("Rally", &D::Rally);
-  return fields;
-}
-
 const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>) {
   using D = ConvoyOrder;
   static const auto fields = Engine::Json::RecordFields<D>()

@@ -11,6 +11,7 @@
 #include "core/map_object_kind.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/pvp_report_save_data.h"
+#include "core/save/strategic_report_source_207.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_value.h"
 
@@ -22,18 +23,6 @@ enum class MailKind : int32_t {
   Reward = 2,
   Alliance = 3,
   System = 4,
-};
-
-// Where a battle report of the shared world comes from; equal origins are the same report.
-struct StrategicReportSource207 {
-  std::optional<std::string> Account;
-  std::optional<std::string> Profile;
-  std::optional<std::string> Mission;
-  std::optional<std::string> Target;
-  std::optional<std::string> Report;
-  std::optional<std::string> Rally;
-
-  bool operator==(const StrategicReportSource207&) const = default;
 };
 
 // A closed convoy order, copied into its notice.
@@ -148,7 +137,6 @@ struct MailboxSaveData {
 };
 
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>);
-const Engine::Json::RecordFields<StrategicReportSource207>& JsonFields(Engine::Json::Tag<StrategicReportSource207>);
 const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>);
 const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>);
 const Engine::Json::RecordFields<TargetMissingSaveData>& JsonFields(Engine::Json::Tag<TargetMissingSaveData>);

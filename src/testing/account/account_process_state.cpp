@@ -5,7 +5,7 @@
 namespace QuarnHalvane::Testing {
 namespace {
 
-const ProcessStateReset accountReset(2, [] { World::ChatNative149::SetBridge(nullptr); });
+const ProcessStateReset accountReset(2, [] { Account::ChatNative149::SetBridge(nullptr); });
 
 }  // namespace
 }  // namespace QuarnHalvane::Testing

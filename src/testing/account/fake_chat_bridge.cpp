@@ -84,43 +84,43 @@ std::string FakeChatBridge::EncodePng(int width, int height, int32_t argb) {
 std::string FakeChatBridge::Render(const std::string& text, int width, float fontSize, int32_t color, int alignment) {
   const RenderCall call{text, width, fontSize, color, alignment};
   renders.push_back(call);
-  if (raiseOnRender) throw World::ChatBridgeError("render failed");
+  if (raiseOnRender) throw Account::ChatBridgeError("render failed");
   if (renderUndecodable) return "not a picture";
   const int height = pictureHeight ? pictureHeight(call) : static_cast<int>(std::ceil(fontSize * 1.25f));
   return EncodePng(width, height, color);
 }
 
 void FakeChatBridge::Compose(const std::string& draft, const std::string& hint, const std::string& doneCaption,
-                             const std::string& cancelCaption, std::shared_ptr<World::ChatCallback> given) {
+                             const std::string& cancelCaption, std::shared_ptr<Account::ChatCallback> given) {
   composes.push_back({draft, hint, doneCaption, cancelCaption});
-  if (raiseOnCompose) throw World::ChatBridgeError("compose failed");
+  if (raiseOnCompose) throw Account::ChatBridgeError("compose failed");
   listener = std::move(given);
 }
 
 void FakeChatBridge::CancelComposer() {
   ++cancelComposerCalls;
-  if (raiseOnCancelComposer) throw World::ChatBridgeError("cancelComposer failed");
+  if (raiseOnCancelComposer) throw Account::ChatBridgeError("cancelComposer failed");
 }
 
 void FakeChatBridge::Translate(const std::string& requestId, const std::string& text, const std::string& target,
-                               bool mobile, std::shared_ptr<World::ChatCallback> given) {
+                               bool mobile, std::shared_ptr<Account::ChatCallback> given) {
   translations.push_back({requestId, text, target, mobile});
-  if (raiseOnTranslate) throw World::ChatBridgeError("translate failed");
+  if (raiseOnTranslate) throw Account::ChatBridgeError("translate failed");
   listener = std::move(given);
 }
 
 void FakeChatBridge::Cancel(const std::string& requestId) {
   cancels.push_back(requestId);
-  if (raiseOnCancel) throw World::ChatBridgeError("cancel failed");
+  if (raiseOnCancel) throw Account::ChatBridgeError("cancel failed");
 }
 
-World::ChatKeyboardWindow FakeChatBridge::KeyboardWindow() {
-  if (raiseOnKeyboard) throw World::ChatBridgeError("no window");
+Account::ChatKeyboardWindow FakeChatBridge::KeyboardWindow() {
+  if (raiseOnKeyboard) throw Account::ChatBridgeError("no window");
   return keyboard;
 }
 
 void FakeChatBridge::ReplyFromThread(const std::string& status, const std::string& text) {
-  std::shared_ptr<World::ChatCallback> target = listener;
+  std::shared_ptr<Account::ChatCallback> target = listener;
   std::thread phone([target, status, text] {
     if (target) target->complete(status, text);
   });

@@ -13,7 +13,7 @@ namespace QuarnHalvane::Testing {
 // The phone's chat component as tests drive it: it draws PNG pictures of a chosen height in the
 // given colour, records every call, raises where the phone would when told to, and answers a
 // dialog or translation from a thread of its own.
-class FakeChatBridge final : public World::ChatBridge {
+class FakeChatBridge final : public Account::ChatBridge {
  public:
   struct RenderCall {
     std::string text;
@@ -40,7 +40,7 @@ class FakeChatBridge final : public World::ChatBridge {
   bool raiseOnTranslate = false;
   bool raiseOnCancel = false;
   bool raiseOnKeyboard = false;
-  World::ChatKeyboardWindow keyboard;
+  Account::ChatKeyboardWindow keyboard;
 
   std::vector<RenderCall> renders;
   std::vector<ComposeCall> composes;
@@ -51,23 +51,23 @@ class FakeChatBridge final : public World::ChatBridge {
   bool Supported() const override { return supported; }
   std::string Render(const std::string& text, int width, float fontSize, int32_t color, int alignment) override;
   void Compose(const std::string& draft, const std::string& hint, const std::string& doneCaption,
-               const std::string& cancelCaption, std::shared_ptr<World::ChatCallback> listener) override;
+               const std::string& cancelCaption, std::shared_ptr<Account::ChatCallback> listener) override;
   void CancelComposer() override;
   void Translate(const std::string& requestId, const std::string& text, const std::string& target, bool mobile,
-                 std::shared_ptr<World::ChatCallback> listener) override;
+                 std::shared_ptr<Account::ChatCallback> listener) override;
   void Cancel(const std::string& requestId) override;
-  World::ChatKeyboardWindow KeyboardWindow() override;
+  Account::ChatKeyboardWindow KeyboardWindow() override;
 
   // Calls "complete" on the newest listener from another thread, and waits for that thread.
   void ReplyFromThread(const std::string& status, const std::string& text);
   // The listener of the newest dialog or translation.
-  std::shared_ptr<World::ChatCallback> LastListener() const { return listener; }
+  std::shared_ptr<Account::ChatCallback> LastListener() const { return listener; }
 
   // A PNG of width × height pixels, all of one ARGB colour.
   static std::string EncodePng(int width, int height, int32_t argb);
 
  private:
-  std::shared_ptr<World::ChatCallback> listener;
+  std::shared_ptr<Account::ChatCallback> listener;
 };
 
 }  // namespace QuarnHalvane::Testing

@@ -365,7 +365,7 @@ void ColonyHud::RefreshLiveValues() {
   if (Engine::UI::Text* connection = chrome->Connection()) connection->SetText(ConnectionProblem());
 }
 
-float ColonyHud::ChatKeyboardHeight() { return World::ChatNative149::KeyboardHeight(Engine::UI::Screen::Size().y); }
+float ColonyHud::ChatKeyboardHeight() { return Account::ChatNative149::KeyboardHeight(Engine::UI::Screen::Size().y); }
 
 void ColonyHud::SetEnglish(bool value) {
   Engine::Settings& settings = Engine::Settings::Shared();

@@ -707,7 +707,7 @@ TEST(ColonyHudChatKeyboardTest, TheKeyboardHeightComesFromTheChatBridgeAndTheScr
   Engine::UI::Canvas::SetScreenSize({390, 844});
   EXPECT_EQ(ColonyHud::ChatKeyboardHeight(), 0);
   auto bridge = std::make_shared<Testing::FakeChatBridge>();
-  World::ChatNative149::SetBridge(bridge);
+  Account::ChatNative149::SetBridge(bridge);
   bridge->keyboard = {30, true, true, 612, 0};
   EXPECT_EQ(ColonyHud::ChatKeyboardHeight(), 612);
   bridge->keyboard = {29, false, false, 0, 500};  // an older phone: the gap under the visible frame

@@ -1,5 +1,5 @@
 #include "core/clock.h"
 
-namespace Core {
+namespace QuarnHalvane::Core {
 int Now() { return Engine::LogLevel(); }
-}  // namespace Core
+}  // namespace QuarnHalvane::Core

@@ -2,6 +2,6 @@
 
 #include "engine/log.h"
 
-namespace Core {
+namespace QuarnHalvane::Core {
 int Now();
 }

@@ -1,4 +1,4 @@
 #include "core/clock.h"
 #include "testing/fake_clock.h"
 
-int main() { return Core::Now() == Testing::FakeNow() ? 0 : 1; }
+int main() { return QuarnHalvane::Core::Now() == QuarnHalvane::Testing::FakeNow() ? 0 : 1; }

@@ -1,5 +1,5 @@
 #include "economy/bank.h"
 
-namespace Economy {
-int Balance() { return WorldMap::Cells() + Core::Now(); }
-}  // namespace Economy
+namespace QuarnHalvane::Economy {
+int Balance() { return World::Cells() + Core::Now(); }
+}  // namespace QuarnHalvane::Economy

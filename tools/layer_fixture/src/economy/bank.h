@@ -3,6 +3,6 @@
 #include "core/clock.h"
 #include "world_map/atlas.h"
 
-namespace Economy {
+namespace QuarnHalvane::Economy {
 int Balance();
 }

@@ -2,6 +2,6 @@
 
 #include "world_map/atlas.h"
 
-namespace Session {
-int Score() { return Economy::Balance() + WorldMap::Cells(); }
-}  // namespace Session
+namespace QuarnHalvane::Session {
+int Score() { return Economy::Balance() + World::Cells(); }
+}  // namespace QuarnHalvane::Session

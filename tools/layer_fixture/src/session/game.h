@@ -2,6 +2,6 @@
 
 #include "economy/bank.h"
 
-namespace Session {
+namespace QuarnHalvane::Session {
 int Score();
 }

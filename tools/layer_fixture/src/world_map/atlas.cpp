@@ -1,5 +1,5 @@
 #include "world_map/atlas.h"
 
-namespace WorldMap {
+namespace QuarnHalvane::World {
 int Cells() { return Core::Now() + 1; }
-}  // namespace WorldMap
+}  // namespace QuarnHalvane::World

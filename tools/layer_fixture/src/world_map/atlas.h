@@ -2,6 +2,6 @@
 
 #include "core/clock.h"
 
-namespace WorldMap {
+namespace QuarnHalvane::World {
 int Cells();
 }

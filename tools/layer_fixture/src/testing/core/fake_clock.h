@@ -2,6 +2,6 @@
 
 #include "core/clock.h"
 
-namespace Testing {
+namespace QuarnHalvane::Testing {
 inline int FakeNow() { return Core::Now(); }
-}  // namespace Testing
+}  // namespace QuarnHalvane::Testing

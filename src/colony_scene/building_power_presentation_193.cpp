@@ -1,4 +1,4 @@
-#include "colony_scene/colony_native_presentation.h"
+#include "colony_scene/building_power_presentation_193.h"
 
 #include <cmath>
 
