@@ -140,10 +140,11 @@ constexpr BuildStep ConstructionSteps[] = {
      [](S& s, const Data*) {
        s.unitProduction = std::make_unique<Economy::UnitProductionService>(
            s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService());
-       s.energyGrid->RegisterCommitmentSource("UnitProduction", [&s] { return s.unitProduction->CommittedEnergy(); });
-       s.energyGrid->RegisterJobProvider("UnitProduction", [&s](std::vector<Economy::EnergyConsumer>& jobs) {
-         s.unitProduction->AppendEnergyJobs(jobs);
-       });
+       s.energyGrid->RegisterCommitmentSource(Economy::UnitProductionService::EnergySourceName,
+                                              [&s] { return s.unitProduction->CommittedEnergy(); });
+       s.energyGrid->RegisterJobProvider(
+           Economy::UnitProductionService::EnergySourceName,
+           [&s](std::vector<Economy::EnergyConsumer>& jobs) { s.unitProduction->AppendEnergyJobs(jobs); });
        s.unitProduction->AttachEnergy(s.energyGrid.get());
        s.unitProduction->AttachAutomation(s.energyAutomation.get());
        s.buildings->AddSettleParticipant(s.unitProduction.get());
@@ -190,9 +191,11 @@ constexpr BuildStep ConstructionSteps[] = {
        research.AttachEnergy([&s] { return s.energyGrid->Distribute(); });
        research.AttachAutomation(s.energyAutomation.get());
        research.ResearchChanged().Subscribe([&s] { s.might->SetResearchMight(s.research->GetResearchMight()); });
-       s.energyGrid->RegisterCommitmentSource("research", [&s] { return s.research->CommittedEnergy(); });
+       s.energyGrid->RegisterCommitmentSource(Economy::ResearchManager::EnergyJobId,
+                                              [&s] { return s.research->CommittedEnergy(); });
        s.energyGrid->RegisterJobProvider(
-           "research", [&s](std::vector<Economy::EnergyConsumer>& jobs) { s.research->EnergyJobs(jobs); });
+           Economy::ResearchManager::EnergyJobId,
+           [&s](std::vector<Economy::EnergyConsumer>& jobs) { s.research->EnergyJobs(jobs); });
        s.buildings->AddSettleParticipant(s.research.get());
      }},
     {"PopulationAllocation: the research port, the simulation tick as its settle action",
