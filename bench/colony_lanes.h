@@ -37,9 +37,11 @@ struct ColonyLanes {
       saved.Lanes.push_back(row);
     }
     units.LoadFrom(&fleet, &saved, start);
-    colony.grid.RegisterCommitmentSource("UnitProduction", [this] { return units.CommittedEnergy(); });
+    colony.grid.RegisterCommitmentSource(Economy::UnitProductionService::EnergySourceName,
+                                         [this] { return units.CommittedEnergy(); });
     colony.grid.RegisterJobProvider(
-        "UnitProduction", [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
+        Economy::UnitProductionService::EnergySourceName,
+        [this](std::vector<Economy::EnergyConsumer>& jobs) { units.AppendEnergyJobs(jobs); });
     if (askGrid) {
       units.AttachEnergy(&colony.grid);
     } else {

@@ -9,6 +9,7 @@
 
 #include "economy/energy/energy_distribution.h"
 #include "economy/energy/energy_grid.h"
+#include "economy/research/research_manager.h"
 #include "engine/log/log.h"
 #include "powered_colony.h"
 #include "testing/fake_clock.h"
@@ -30,8 +31,8 @@ struct Fixture {
       jobs.emplace_back("RobotFoundry:Robot:Production", Economy::EnergyCutOrder::RobotProduction, 80, Start - 30);
       jobs.emplace_back("CivilianShipyard:Civilian:Production", Economy::EnergyCutOrder::CivilianProduction, 40,
                         Start - 20);
-      jobs.emplace_back("research", Economy::EnergyCutOrder::Research, 1200, Start - 10);
-      jobs.emplace_back("defence-repair", Economy::EnergyCutOrder::DefenceRepair, 50, Start - 5);
+      jobs.emplace_back(Economy::ResearchManager::EnergyJobId, Economy::EnergyCutOrder::Research, 1200, Start - 10);
+      jobs.emplace_back(Economy::EnergyGrid::DefenceRepairJobId, Economy::EnergyCutOrder::DefenceRepair, 50, Start - 5);
     });
   }
 

@@ -274,8 +274,8 @@ struct LaneGridColony {
     lane("SpaceShipyard:Warship:Production", "Unit_Warship", Start - 20, Start + 2 * Hour);
     lane("RobotFoundry:Robot:Production", "Unit_Robot", Start - 10, Start + 3 * Hour);
     units->LoadFrom(&fleet, &saved, Start);
-    grid.RegisterCommitmentSource("UnitProduction", [this] { return units->CommittedEnergy(); });
-    grid.RegisterJobProvider("UnitProduction",
+    grid.RegisterCommitmentSource(UnitProductionService::EnergySourceName, [this] { return units->CommittedEnergy(); });
+    grid.RegisterJobProvider(UnitProductionService::EnergySourceName,
                              [this](std::vector<EnergyConsumer>& jobs) { units->AppendEnergyJobs(jobs); });
     if (askGrid)
       units->AttachEnergy(&grid);

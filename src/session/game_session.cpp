@@ -21,6 +21,7 @@
 #include "session/save_service.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
+#include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
 
@@ -189,7 +190,7 @@ std::vector<World::MapObject*> GameSession::Settlements() const {
   return services->world->OwnedBy(LocalOwnerId, MapObjectKind::Outpost);
 }
 
-void GameSession::ClaimWorldColony() { SessionTables::ClaimWorldColony(*services); }
+void GameSession::ClaimWorldColony() { WorldWiring::ClaimWorldColony(*services); }
 
 const World::MapObject* GameSession::FindSettlementSite(const WorldCoordinate& coordinate) const {
   return services->world ? services->world->FindSettlementSite(coordinate) : nullptr;

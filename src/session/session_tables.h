@@ -1,5 +1,11 @@
 #pragma once
 
+// Adding a service: write src/session/wiring/<service>_wiring.{h,cpp}, a struct of static
+// functions, one per step of the service (build with its hooks and registrations, restore, new
+// colony, settle, save section), and name each in the service's rows of session_tables.cpp, whose
+// places already stand (a row without an action). Give SessionServices its member, in
+// construction order. The build picks up new files by itself; nothing else is edited.
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -10,7 +16,6 @@
 
 namespace QuarnHalvane::Core {
 
-struct EnergyAllocationSaveData;
 struct GameSaveData;
 
 // The session's order of building, restoring, starting, settling and saving, as ordered tables
@@ -19,11 +24,15 @@ struct GameSaveData;
 // sources in registration order, and handlers run in subscription order.
 //
 // Every service has its rows in place from the start. A service not built yet keeps rows with a
-// name and no action; adding it is filling those rows (and giving SessionServices its member):
-// its construction with the hooks and registrations of its row, its restore and new-colony
-// steps, its settle steps (each named once and listed by the tick, the save and the absence
-// that run it), its save section, and, for a chain service, its chain row.
+// name and no action; adding it is filling those rows with its wiring's steps: its construction
+// with the hooks and registrations of its row, its restore and new-colony steps, its settle steps
+// (each named once and listed by the tick, the save and the absence that run it), its save
+// section, and, for a chain service, its chain row. The tables hold only the order; what a step
+// does is in its service's wiring (src/session/wiring/).
 struct SessionTables {
+  // What the session's steps log under.
+  static constexpr const char* LogContext = "GameSession";
+
   // What one settle walk shares: the clock's now, read once, and the absence's report.
   struct SettleRun {
     int64_t now = 0;
@@ -80,18 +89,9 @@ struct SessionTables {
   static GameSaveData BuildSaveData(SessionServices& services);
   static int64_t ExternalNextBoundary(const SessionServices& services, int64_t at);
 
-  // New-colony steps the session also offers by name.
-  // The Command Centre, finished at level 1 in its first authored slot.
-  static void SeedCommandCentre(SessionServices& services);
-  // The free colony site of lowest id for the local player; without one (or without a world)
-  // the colony has no world position, and the log says so.
-  static void ClaimWorldColony(SessionServices& services);
-  static void GrantStartingResources(SessionServices& services);
-
-  // Energy. The effective draw of the colony's first building of the kind, 0 without one; the
-  // save's "EnergyAllocation": the player's shares with the automation's holds.
+  // The effective draw of the colony's first building of the kind, 0 without one (the energy
+  // wiring's, as the automation reads it).
   static double FullDrawOfFlexible(const SessionServices& services, std::string_view definitionId);
-  static EnergyAllocationSaveData CaptureEnergyAllocation(const SessionServices& services);
 };
 
 }  // namespace QuarnHalvane::Core

@@ -16,7 +16,9 @@ std::optional<std::string> UnlessEmpty(std::string_view text) {
 }
 
 // Research entries are rebuilt from the research levels, never saved or restored.
-bool IsResearchSource(std::string_view sourceId) { return sourceId.starts_with("research:"); }
+bool IsResearchSource(std::string_view sourceId) {
+  return sourceId.starts_with(ProductionModifierSaveData::ResearchSourcePrefix);
+}
 
 }  // namespace
 

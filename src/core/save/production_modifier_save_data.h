@@ -17,6 +17,10 @@ class ProductionModifier;
 // come back for every unit: the saved list leaves scoped entries out and their publishers
 // (research levels, the captains' passives) publish them again on restore.
 struct ProductionModifierSaveData {
+  // Research publishes its entries under this prefix and again from its levels on restore, so
+  // the save leaves them out.
+  static constexpr const char* ResearchSourcePrefix = "research:";
+
   std::optional<std::string> SourceId;
   float Multiplier = 0.0f;
   int64_t EndTimestamp = 0;

@@ -46,11 +46,10 @@ class EnergyGrid final : public IProductionEnergy {
  public:
   static constexpr const char* VoidReactorId = "VoidReactor";
   static constexpr const char* FusionReactorId = "FusionReactor";
-  // Consumer ids of jobs that are not unit lanes. The defence repair's is not the colony
+  // Consumer ids of the jobs of services not built yet; each moves to its service's header when
+  // the service joins (research's are ResearchManager's). The defence repair's is not the colony
   // action's "defense-repair".
   static constexpr const char* ArsenalCraftJobId = "arsenal-craft";
-  static constexpr const char* ResearchJobId = "research";
-  static constexpr const char* SecondResearchJobId = "research:2";
   static constexpr const char* DefenceRepairJobId = "defence-repair";
 
   using FuelBalanceHook = std::function<double(const Core::ResourceDefinition* resource)>;

@@ -16,6 +16,7 @@
 #include "core/modifiers/modifier_target.h"
 #include "core/research_definition.h"
 #include "core/resource_amount.h"
+#include "core/save/production_modifier_save_data.h"
 #include "core/save/research_save_data.h"
 #include "economy/energy/energy_distribution.h"
 #include "economy/production/production_source.h"
@@ -57,8 +58,9 @@ struct ResearchJob {
   bool Stalled = false;
 
   bool Active() const { return Research != nullptr; }
-  // The job's consumer id in the energy grid.
-  const char* EnergyId() const { return Slot == 0 ? "research" : "research:2"; }
+  // The job's consumer id in the energy grid: ResearchManager::EnergyJobId for the first lane,
+  // SecondLaneEnergyJobId for the second.
+  const char* EnergyId() const;
   // "research:{id}:{target}:{start}", the speed-up target key; empty while free.
   std::string Id() const;
   // "{id}:{target}:{start}", the key of the progress and completion events.
@@ -71,10 +73,14 @@ struct ResearchJob {
 // completion. Main thread only; events are raised inside the operation that causes them.
 class ResearchManager final : public ISettleParticipant, public IRunningResearch {
  public:
-  static constexpr const char* ModifierSourcePrefix = "research:";
+  // The save leaves entries of this source out, since research publishes them again.
+  static constexpr const char* ModifierSourcePrefix = Core::ProductionModifierSaveData::ResearchSourcePrefix;
   static constexpr const char* T10ProtocolId = "R2_T10";
   static constexpr int32_t T10ProtocolStages = 10;
+  // The first lane's consumer id in the energy grid, and the name research's commitments and
+  // jobs are registered under with it.
   static constexpr const char* EnergyJobId = "research";
+  static constexpr const char* SecondLaneEnergyJobId = "research:2";
   static constexpr float MaxCostSaving = 0.03f;
 
   // Texts of the research screens.
@@ -215,5 +221,9 @@ class ResearchManager final : public ISettleParticipant, public IRunningResearch
   Engine::Event<const std::string&, int64_t, int64_t> workProgressed;
   Engine::Event<const std::string&, int64_t> researchCompleted;
 };
+
+inline const char* ResearchJob::EnergyId() const {
+  return Slot == 0 ? ResearchManager::EnergyJobId : ResearchManager::SecondLaneEnergyJobId;
+}
 
 }  // namespace QuarnHalvane::Economy

@@ -62,6 +62,9 @@ class UnitProductionService final : public ISettleParticipant {
  public:
   static constexpr int32_t LaneCount = 10;
   static constexpr int32_t MaxSettleSteps = 256;
+  // The name the service's commitments and jobs are registered under with the energy grid; each
+  // lane's job goes by its lane id.
+  static constexpr const char* EnergySourceName = "UnitProduction";
 
   using T10StageHook = std::function<int32_t()>;
   using EnergyHook = std::function<EnergyDistributionResult()>;

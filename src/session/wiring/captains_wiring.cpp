@@ -1,0 +1,36 @@
+#include "session/wiring/captains_wiring.h"
+
+#include <memory>
+
+#include "captains/captain_acquisition.h"
+#include "captains/captain_allocation_service.h"
+#include "captains/captain_development.h"
+#include "core/save/game_save_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+
+namespace QuarnHalvane::Core {
+
+void CaptainsWiring::BuildAllocation(SessionServices& s, const GameSaveData*) {
+  s.captainAllocation = std::make_unique<Captains::CaptainAllocationService>();
+}
+
+void CaptainsWiring::FollowCommandCentre(SessionServices& s) {
+  s.buildings->BuildingChanged().Subscribe([&s](Economy::BuildingInstance&) {
+    Captains::CaptainAcquisition::ApplyCommandCentre(s.captains.get(), s.buildings->CommandCenterLevel());
+  });
+}
+
+void CaptainsWiring::RestoreRoster(SessionServices& s, const GameSaveData& data) {
+  s.captains = std::make_unique<CaptainRosterSaveData>(data.Captains);
+  Captains::CaptainAcquisition::ApplyCommandCentre(s.captains.get(), s.buildings->CommandCenterLevel());
+}
+
+void CaptainsWiring::StartRoster(SessionServices& s) {
+  s.captains = std::make_unique<CaptainRosterSaveData>(CaptainRosterSaveData::New());
+  Captains::CaptainDevelopment::Migrate(*s.captains);
+}
+
+void CaptainsWiring::SaveRoster(SessionServices& s, GameSaveData& data) { data.Captains = *s.captains; }
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "session/session_tables.h"
+
+namespace QuarnHalvane::Core {
+
+// How the captains join the session: the allocation service where captains serve, the roster as
+// a live record (restored, or new and migrated), and the Command Centre captain the roster is
+// granted on every building change and on restore.
+struct CaptainsWiring {
+  static void BuildAllocation(SessionServices& s, const GameSaveData* save);
+  // A BuildingChanged handler giving the roster the Command Centre's level. The roster is there
+  // once the colony is restored or started; changes before that are met by the restore's own
+  // milestone check.
+  static void FollowCommandCentre(SessionServices& s);
+
+  static void RestoreRoster(SessionServices& s, const GameSaveData& data);
+  static void StartRoster(SessionServices& s);
+
+  static void SaveRoster(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Core

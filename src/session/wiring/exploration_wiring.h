@@ -1,0 +1,14 @@
+#pragma once
+
+#include "session/session_tables.h"
+
+namespace QuarnHalvane::Core {
+
+// The exploration record, kept live by the session until the exploration manager joins and
+// takes over these steps. A new colony's record starts among ColonyRecordsWiring::StartRecords.
+struct ExplorationWiring {
+  static void RestoreRecord(SessionServices& s, const GameSaveData& data);
+  static void SaveRecord(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "session/session_tables.h"
+
+namespace QuarnHalvane::Core {
+
+// The mailbox, kept live by the session until the mail service joins and takes over these steps.
+struct MailWiring {
+  // The mailbox as saved, restored by its own rules.
+  static void RestoreMailbox(SessionServices& s, const GameSaveData& data);
+  static void StartMailbox(SessionServices& s);
+  static void SaveMailbox(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Core

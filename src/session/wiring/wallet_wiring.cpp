@@ -1,0 +1,43 @@
+#include "session/wiring/wallet_wiring.h"
+
+#include <memory>
+
+#include "core/game_clock.h"
+#include "core/save/game_save_data.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/flux_service.h"
+
+namespace QuarnHalvane::Core {
+
+void WalletWiring::BuildFlux(SessionServices& s, const GameSaveData*) {
+  s.flux = std::make_unique<Economy::FluxService>(s.clock);
+}
+
+void WalletWiring::BuildWallet(SessionServices& s, const GameSaveData*) {
+  s.wallet = std::make_unique<Economy::DiamondWallet>(0);
+}
+
+void WalletWiring::SettleFluxWithMissions(SessionServices& s, const GameSaveData*) {
+  s.buildings->AddSettleParticipant(s.flux.get());
+}
+
+void WalletWiring::RestoreFlux(SessionServices& s, const GameSaveData& data) {
+  s.flux->LoadFrom(data.Flux ? &*data.Flux : nullptr, s.clock->Now());
+}
+
+void WalletWiring::RestoreWallet(SessionServices& s, const GameSaveData& data) {
+  s.wallet->LoadFrom(data.Diamond ? &*data.Diamond : nullptr);
+}
+
+void WalletWiring::StartFlux(SessionServices& s) { s.flux->StartNew(s.clock->Now()); }
+
+void WalletWiring::StartWallet(SessionServices& s) { s.wallet->StartNew(); }
+
+void WalletWiring::SettleFlux(SessionServices& s, Run&) { s.flux->Settle(); }
+
+void WalletWiring::SaveFlux(SessionServices& s, GameSaveData& data) { data.Flux = s.flux->Capture(); }
+
+void WalletWiring::SaveWallet(SessionServices& s, GameSaveData& data) { data.Diamond = s.wallet->Capture(); }
+
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "session/session_tables.h"
+
+namespace QuarnHalvane::Core {
+
+// How the colony's balances join the session: flux, with its place among the settle participants
+// of the missions it pays for, and the diamond wallet.
+struct WalletWiring {
+  using Run = SessionTables::SettleRun;
+
+  static void BuildFlux(SessionServices& s, const GameSaveData* save);
+  // Without a convoy record nothing of the balance is reserved.
+  static void BuildWallet(SessionServices& s, const GameSaveData* save);
+  static void SettleFluxWithMissions(SessionServices& s, const GameSaveData* save);
+
+  static void RestoreFlux(SessionServices& s, const GameSaveData& data);
+  static void RestoreWallet(SessionServices& s, const GameSaveData& data);
+  static void StartFlux(SessionServices& s);
+  static void StartWallet(SessionServices& s);
+
+  static void SettleFlux(SessionServices& s, Run& run);
+
+  static void SaveFlux(SessionServices& s, GameSaveData& data);
+  static void SaveWallet(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Core
