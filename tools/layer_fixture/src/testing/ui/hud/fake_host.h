@@ -1,0 +1,7 @@
+#pragma once
+
+#include "ui/hud/host.h"
+
+namespace Testing {
+inline int FakeFrame() { return Hud::Frame(); }
+}  // namespace Testing

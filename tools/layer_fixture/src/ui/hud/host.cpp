@@ -1,0 +1,7 @@
+#include "ui/hud/host.h"
+
+#include "ui/kit/button.h"
+
+namespace Hud {
+int Frame() { return Kit::Width(); }
+}  // namespace Hud

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace Hud {
+int Frame();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace Kit {
+int Width();
+}
