@@ -22,7 +22,8 @@ class HudFeature {
 
 // One row of the HUD's ordered table of features: its name and how it is made from the host's
 // shared pieces (the context, widgets, gates, the action road) and the features of the rows
-// before it. The composition hands the host the table; the host makes the rows in order.
+// before it. The composition hands the host the table; the host makes the rows in order. A row
+// without a maker holds the place of a feature that has not joined yet.
 struct HudFeatureRow {
   const char* name;
   std::unique_ptr<HudFeature> (*make)(ColonyHud& hud) = nullptr;
