@@ -19,9 +19,9 @@
 #include "engine/ui/text.h"
 #include "hud_over_session.h"
 #include "session/game_session.h"
-#include "ui/hud/building_information.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/screens/building/building_information.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct Sheet : Bench::HudOverSession {
     Economy::BuildingInstance& building =
         buildings.Create(mine, *buildings.NextFixedSlot(mine), 6, Core::ConstructionState::Idle);
     for (int32_t level : {4, 3, 2}) building.AddSubUnit().RestoreLevel(level);
-    hud->Information().OpenBuildingInfo(&building);
+    hud->Feature<UI::BuildingInformation>().OpenBuildingInfo(&building);
     frames.Step(0.05);
     refresh = hud->Sheets().RefreshDetails();
   }

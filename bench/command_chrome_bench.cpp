@@ -15,6 +15,7 @@
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
+#include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_process_state.h"
@@ -31,7 +32,7 @@ struct Colony {
     Core::FileSaveStorage(Core::GameSession::SavesFolder)
         .Write("profile", QuarnBench::LateGameColony(*database, true).ToJsonText(Engine::Json::Profile::Save));
     session = Core::GameSession::Create(database, true, "profile");
-    hud = UI::ColonyHud::Create(state);
+    hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
     UI::CommandChrome::Sources& sources = hud->Chrome().GetSources();
     sources.MarchSlotStates = [] {

@@ -16,10 +16,10 @@
 #include "economy/production/resource_inventory.h"
 #include "hud_over_session.h"
 #include "session/game_session.h"
-#include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/construction_screen.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/screens/building/building_routing.h"
+#include "ui/screens/building/construction_screen.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Sheet : Bench::HudOverSession {
       inventory.TrySpend(std::vector<Core::ResourceAmount>{{resource, inventory.Get(resource)}});
       inventory.Add(resource, afford ? 2'000 : 5);
     }
-    hud->Routing().ShowBuilding(&building);
+    hud->Feature<UI::BuildingRouting>().ShowBuilding(&building);
     frames.Step(0.05);
     refresh = hud->Sheets().RefreshDetails();
   }

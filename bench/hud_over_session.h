@@ -6,6 +6,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/shipped_game_data.h"
+#include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_process_state.h"
 
@@ -16,7 +17,7 @@ namespace QuarnHalvane::Bench {
 struct HudOverSession {
   explicit HudOverSession(std::string_view name) : folder(name) {
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
+    hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
   }
   BenchDataFolder folder;

@@ -18,6 +18,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/shipped_game_data.h"
+#include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
@@ -39,7 +40,7 @@ struct Shell {
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     Engine::UI::Canvas::SetScreenSize({390, 844});
     Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
+    hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
     UI::HudSheetHost& sheets = hud->Sheets();
     sheets.OpenSheet("Bench");

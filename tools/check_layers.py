@@ -4,7 +4,11 @@
 A line that breaks the table is reported as "file:line: <folder> may not include <folder>".
 With --cmake FILE it checks the table and the folders under src/ only and writes what the
 build needs (one library per row and what each links), so that CMake and this check read one
-table and apply one set of rules.
+table and apply one set of rules; with --include-roots DIR as well it lays out each library's
+include root there.
+
+A row may name a sub-folder of another row's folder (ui/kit beside ui), or of a folder without
+a row (ui/screens/building). A file belongs to the deepest row whose folder holds it.
 """
 
 import argparse
@@ -32,16 +36,17 @@ class Row:
     @property
     def base(self):
         """The code folder a row stands for: itself, or the folder a helper row builds on."""
-        return self.folder.split("/")[-1] if self.helper else self.folder
+        return self.folder.split("/", 1)[-1] if self.helper else self.folder
 
     @property
     def prefix(self):
-        """How its headers are included: "core/x.h", or "testing/x.h" for helper rows."""
-        return self.folder.split("/")[0]
+        """How its headers are included: "ui/kit/x.h", or "testing/x.h" for helper rows."""
+        return self.folder.split("/")[0] if self.helper else self.folder
 
     @property
     def target(self):
-        return self.base + "_testing" if self.helper else self.folder
+        name = self.base.replace("/", "_")
+        return name + "_testing" if self.helper else name
 
 
 class Table:
@@ -77,6 +82,14 @@ class Table:
                                          f"({row.layer}): lower layers need no edge, higher ones take none")
                 elif used == row.folder:
                     self.error(row.line, f"{row.folder} names itself")
+        self.by_folder = {r.folder: r for r in list(self.code.values()) + list(self.helpers.values())}
+        targets = {}
+        for row in self.by_folder.values():
+            if row.folder.split("/")[0] in self.helper_parents and not row.helper:
+                self.error(row.line, f"{row.folder} lies inside {row.folder.split('/')[0]}, the folder of test helpers")
+            if row.target in targets:
+                self.error(row.line, f"{row.folder} and {targets[row.target]} both make the target {row.target}")
+            targets[row.target] = row.folder
         self.reach = {}
         if not self.errors:
             for folder in self.code:
@@ -95,13 +108,10 @@ class Table:
         if row.folder in self.code or any(h.folder == row.folder for h in self.helpers.values()):
             self.error(row.line, f"{row.folder} has two rows")
             return
-        if not re.fullmatch(r"[A-Za-z0-9_]+(/[A-Za-z0-9_]+)?", row.folder):
+        if not re.fullmatch(r"[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*", row.folder):
             self.error(row.line, f"'{row.folder}' is not a folder under src/")
             return
         if not row.helper:
-            if "/" in row.folder:
-                self.error(row.line, f"{row.folder}: a layer's folder lies directly under src/")
-                return
             self.code[row.folder] = row
             return
         if "/" not in row.folder:
@@ -135,16 +145,39 @@ class Table:
     def may_include(self, folder, other):
         return folder == other or other in self.reach[folder]
 
-    def row_of(self, relative):
-        """The row holding a path relative to src/, or None."""
+    def row_of(self, relative, rows=None):
+        """The deepest row whose folder holds a path relative to src/, or None."""
+        rows = self.by_folder if rows is None else rows
         parts = relative.split("/")
-        if parts[0] in self.code:
-            return self.code[parts[0]]
-        if parts[0] in self.helper_parents and len(parts) > 1:
-            for row in self.helpers.values():
-                if row.folder == parts[0] + "/" + parts[1]:
-                    return row
+        for end in range(len(parts) - 1, 0, -1):
+            row = rows.get("/".join(parts[:end]))
+            if row is not None:
+                return row
         return None
+
+    def inner_rows(self, folder):
+        """The rows whose folders lie below `folder`."""
+        return [r for f, r in self.by_folder.items() if f.startswith(folder + "/")]
+
+    def contains_rows(self, folder):
+        return any(f == folder or f.startswith(folder + "/") for f in self.by_folder)
+
+    def root_links(self, row, src):
+        """(path in the include root, folder or file under src/) of everything the row holds itself:
+        its folder whole, or, where rows of their own lie below it, its entries one by one."""
+        links = []
+
+        def add(link, folder):
+            if not self.inner_rows(folder):
+                links.append((link, folder))
+                return
+            for entry in sorted(os.listdir(os.path.join(src, folder))):
+                inner = folder + "/" + entry
+                if inner not in self.by_folder:
+                    add(link + "/" + entry, inner)
+
+        add(row.prefix, row.folder)
+        return links
 
     def links(self, row):
         """The targets a row's library links: everything it may include."""
@@ -164,26 +197,33 @@ class Table:
 
 
 def check_tree(table, src):
-    """Every folder under src/ has a row and every row has a folder."""
+    """Every folder under src/ has a row, or lies in one, or holds rows; every row has a folder."""
     errors = []
     for row in table.rows:
         if not os.path.isdir(os.path.join(src, row.folder)):
             errors.append(f"{table.path}:{row.line}: src/{row.folder} does not exist")
-    for entry in sorted(os.listdir(src)):
-        path = os.path.join(src, entry)
-        if not os.path.isdir(path):
-            if entry.endswith(SOURCE_SUFFIXES):
-                errors.append(f"{display(path)}: lies in no folder of the layer table")
-        elif entry in table.helper_parents:
-            for inner in sorted(os.listdir(path)):
-                inner_path = os.path.join(path, inner)
-                if not os.path.isdir(inner_path):
-                    if inner.endswith(SOURCE_SUFFIXES):
-                        errors.append(f"{display(inner_path)}: helpers lie in {entry}/<folder they build on>")
-                elif table.row_of(entry + "/" + inner) is None:
-                    errors.append(f"{display(inner_path)}: no row in {table.path}")
-        elif entry not in table.code:
-            errors.append(f"{display(path)}: no row in {table.path}")
+
+    def walk(folder, inside):
+        # `folder` is a row (then `inside` is it) or holds rows without being one: then each of
+        # its sub-folders needs a row, and its files belong to the row it lies in, if any.
+        for entry in sorted(os.listdir(os.path.join(src, folder) if folder else src)):
+            relative = folder + "/" + entry if folder else entry
+            path = os.path.join(src, relative)
+            if not os.path.isdir(path):
+                if inside is None and entry.endswith(SOURCE_SUFFIXES):
+                    if relative.split("/")[0] in table.helper_parents:
+                        errors.append(f"{display(path)}: helpers lie in testing/<folder they build on>")
+                    else:
+                        errors.append(f"{display(path)}: lies in no folder of the layer table")
+            elif relative in table.by_folder:
+                if table.inner_rows(relative):
+                    walk(relative, table.by_folder[relative])
+            elif table.contains_rows(relative):
+                walk(relative, inside)
+            elif folder not in table.by_folder:
+                errors.append(f"{display(path)}: no row in {table.path}")
+
+    walk("", None)
     return errors
 
 
@@ -212,11 +252,13 @@ def resolve(table, src, file_path, include):
             return None, f'"{include}" lies in no folder of the layer table'
         return row, relative
     first, _, rest = include.partition("/")
-    if rest and first in table.code:
-        return table.code[first], include
+    code = table.row_of(include, table.code)
+    if code is not None:
+        return code, include
     if rest and first in table.helper_parents:
         holders = [h for h in table.helpers.values()
-                   if h.prefix == first and os.path.isfile(os.path.join(src, h.folder, rest))]
+                   if h.prefix == first and os.path.isfile(os.path.join(src, h.folder, rest))
+                   and table.row_of(h.folder + "/" + rest) is h]
         if len(holders) == 1:
             return holders[0], holders[0].folder + "/" + rest
         if holders:
@@ -576,16 +618,21 @@ def check_namespaces(table, src):
     return errors
 
 
-def write_cmake(table, out):
+def write_cmake(table, src, out):
     lines = [f"# Written by tools/check_layers.py from {table.path}; edit the table, not this."]
     lines.append("set(QUARN_LAYER_TARGETS " + " ".join(r.target for r in table.rows) + ")")
     for row in table.rows:
         t = row.target
+        inner = sorted(r.folder for r in table.inner_rows(row.folder))
+        # A folder linked entry by entry is watched, so that a new entry reaches its root.
+        watched = sorted({"/".join(f.split("/")[:n]) for f in inner
+                          for n in range(len(row.folder.split("/")), len(f.split("/")))})
         lines.append(f'set(QUARN_LAYER_{t}_FOLDER "{row.folder}")')
-        lines.append(f'set(QUARN_LAYER_{t}_PREFIX "{row.prefix}")')
         lines.append(f'set(QUARN_LAYER_{t}_HELPER {"ON" if row.helper else "OFF"})')
         lines.append(f'set(QUARN_LAYER_{t}_LINKS {" ".join(table.links(row))})')
         lines.append(f'set(QUARN_LAYER_{t}_TEST_LINKS {" ".join(table.test_links(row))})')
+        lines.append(f'set(QUARN_LAYER_{t}_INNER_ROWS {" ".join(inner)})')
+        lines.append(f'set(QUARN_LAYER_{t}_WATCHED {" ".join(watched)})')
     text = "\n".join(lines) + "\n"
     if os.path.exists(out):
         with open(out, encoding="utf-8") as f:
@@ -595,12 +642,40 @@ def write_cmake(table, out):
         f.write(text)
 
 
+def write_include_roots(table, src, roots):
+    """<roots>/<target>/<path> links to src/<folder> for every link of the row's include root, and
+    nothing else stays there: a row's root holds its own folder, never a row below it."""
+    src = os.path.abspath(src)
+    for row in table.rows:
+        root = os.path.join(roots, row.target)
+        wanted = {os.path.join(root, link): os.path.join(src, folder) for link, folder in table.root_links(row, src)}
+        if os.path.isdir(root) and not os.path.islink(root):
+            for directory, folders, names in os.walk(root, topdown=False):
+                for name in folders + names:
+                    path = os.path.join(directory, name)
+                    if os.path.islink(path):
+                        if wanted.get(path) != os.readlink(path):
+                            os.unlink(path)
+                    elif os.path.isdir(path):
+                        if not any(w.startswith(path + os.sep) for w in wanted):
+                            os.rmdir(path)
+                    else:
+                        os.unlink(path)
+        elif os.path.lexists(root):
+            os.unlink(root)
+        for link, target in wanted.items():
+            if not os.path.islink(link):
+                os.makedirs(os.path.dirname(link), exist_ok=True)
+                os.symlink(target, link)
+
+
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--table", default=os.path.join(root, "cmake", "layers.txt"))
     parser.add_argument("--src", default=os.path.join(root, "src"))
     parser.add_argument("--cmake", metavar="FILE", help="write the table for CMake instead of checking includes")
+    parser.add_argument("--include-roots", metavar="DIR", help="with --cmake: lay out each library's include root")
     args = parser.parse_args(argv)
 
     global BASE
@@ -621,7 +696,9 @@ def main(argv):
         print(f"{len(errors)} problem(s) against the layer table {table.path}", file=sys.stderr)
         return 1
     if args.cmake:
-        write_cmake(table, args.cmake)
+        write_cmake(table, args.src, args.cmake)
+        if args.include_roots:
+            write_include_roots(table, args.src, args.include_roots)
     else:
         print(f"{includes} includes in {files} files follow {table.path}")
     return 0

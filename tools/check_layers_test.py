@@ -117,6 +117,41 @@ class CheckTest(unittest.TestCase):
         code, errors = fixture.check()
         self.assertEqual(code, 0, errors)
 
+    def test_a_sub_folder_row_sees_its_layers_and_edges_but_no_sibling_family(self):
+        # The fixture's screen families include the HUD host and the kit, and the ui row above
+        # them includes both families: it passes as it stands. Each case crosses a line.
+        cases = [
+            ("src/ui/screens/building/plot.cpp", "ui/screens/launch/splash.h",
+             "ui/screens/building may not include ui/screens/launch"),
+            ("src/ui/screens/building/plot.cpp", "../launch/splash.h",
+             "ui/screens/building may not include ui/screens/launch"),
+            ("src/ui/hud/host.cpp", "ui/screens/building/plot.h", "ui/hud may not include ui/screens/building"),
+            ("src/ui/kit/button.cpp", "ui/hud/host.h", "ui/kit may not include ui/hud"),
+            ("src/ui/hud/host.cpp", "ui/composition.h", "ui/hud may not include ui"),
+            ("src/testing/ui/hud/fake_host.h", "ui/screens/launch/splash.h",
+             "testing/ui/hud may not include ui/screens/launch"),
+        ]
+        for relative, header, message in cases:
+            with self.subTest(file=relative, include=header):
+                fixture = FixtureCopy(self)
+                fixture.write("src/ui/composition.h", "#pragma once\n")
+                line = fixture.add_include(relative, header)
+                code, errors = fixture.check()
+                self.assertEqual(code, 1, errors)
+                self.assertIn(f"{relative}:{line}: {message}", errors)
+
+        # A file directly in a folder without a row (ui/screens) belongs to the row above it;
+        # a helper row on a sub-folder row serves the tests of that row and of those above it.
+        fixture = FixtureCopy(self)
+        fixture.write("src/ui/screens/screen_list.h", '#pragma once\n\n#include "ui/screens/launch/splash.h"\n')
+        fixture.write("src/ui/screens/launch/splash_test.cpp", '#include "testing/fake_host.h"\n')
+        fixture.write("src/ui/kit/button_test.cpp", '#include "testing/fake_host.h"\n')
+        code, errors = fixture.check()
+        self.assertEqual(code, 1, errors)
+        self.assertIn("src/ui/kit/button_test.cpp:1: ui/kit may not include testing/ui/hud", errors)
+        self.assertNotIn("screen_list.h", errors)
+        self.assertNotIn("splash_test.cpp", errors)
+
     def test_a_faulty_table_or_a_folder_without_a_row_is_refused(self):
         cases = [
             # (the row replaced, its new rows, a folder to create, the message)
@@ -130,6 +165,13 @@ class CheckTest(unittest.TestCase):
              "testing/fleets builds on fleets, which has no row"),
             ("session", ["session session", "session ui"], None, "session has two rows"),
             ("core", ["core"], None, "layers.txt:5: 'core' names no layer"),
+            (None, None, "src/ui/screens/facility", "src/ui/screens/facility: no row in layers.txt"),
+            ("ui/screens/launch", ["ui/screens/launch screens ui/hud"], None,
+             "ui/screens/launch names ui/hud, which is not of its layer"),
+            ("ui/screens/launch", ["ui/screens/launch screens", "ui_screens/launch screens"], None,
+             "both make the target ui_screens_launch"),
+            ("testing/ui/hud", ["testing/ui/hud helpers", "testing/ui/screens/pier helpers"], None,
+             "testing/ui/screens/pier builds on ui/screens/pier, which has no row"),
         ]
         for folder, rows, created, message in cases:
             with self.subTest(message=message):
@@ -241,6 +283,8 @@ class BuildTest(unittest.TestCase):
             ("src/core/clock.cpp", "session/game.h"),        # up a layer
             ("src/world_map/atlas.cpp", "economy/bank.h"),   # across a layer, against its one edge
             ("src/core/clock.cpp", "testing/fake_clock.h"),  # a test helper in the game
+            ("src/ui/screens/building/plot.cpp", "ui/screens/launch/splash.h"),  # a sibling family
+            ("src/ui/hud/host.cpp", "ui/screens/building/plot.h"),  # the host up to a family
         ]
         for relative, header in cases:
             with self.subTest(file=relative, include=header):

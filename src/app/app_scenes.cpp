@@ -8,10 +8,11 @@
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
 #include "session/game_scenes.h"
+#include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_process_state.h"
-#include "ui/hud/launch_loading_screen.h"
 #include "ui/kit/asset_pictures.h"
+#include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
 
@@ -28,7 +29,7 @@ void BuildGroundView(Engine::Scene&) {
 
 void BuildColonyViews(Engine::Scene& scene) {
   BuildGroundView(scene);
-  UI::ColonyHud* hud = UI::ColonyHud::Create(HudState());
+  UI::ColonyHud* hud = UI::ColonyHudComposition::CreateHud(HudState());
   hud->GetGameObject().AddComponent<ColonyHudOverlay>()->Bind(hud);
 }
 

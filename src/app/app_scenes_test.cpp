@@ -19,7 +19,7 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_process_state.h"
-#include "ui/hud/launch_loading_screen.h"
+#include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
 namespace {

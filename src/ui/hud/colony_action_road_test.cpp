@@ -58,7 +58,7 @@ class ColonyActionRoadTest : public ::testing::Test {
   void Start(bool withClient = true) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0);
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     if (withClient) hud->SetRemote(&client);
     frames.Step(0.05);
     ASSERT_TRUE(hud->Built());
@@ -165,7 +165,7 @@ TEST_F(ColonyActionRoadTest, TheRoadTakesAnActionOnTheRoadItsStateNames) {
     client.configured = c.configured;
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     Testing::ServerColonyEconomySeam::Set(*session, c.serverOwned);
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     if (c.withClient) built->SetRemote(&client);
     runtime.Step(0.05);
     ASSERT_TRUE(built->Built());
@@ -375,7 +375,7 @@ TEST_F(ColonyActionRoadTest, ACollectRequestRefusesSilently) {
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     runtime.Step(0.05);
     Drain(runtime);
@@ -558,7 +558,7 @@ TEST_F(ColonyActionRoadTest, ACollectionStartedInTheDrawerRedrawsOnlyWhileTheDra
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     runtime.Step(0.05);
     Drain(runtime);

@@ -23,12 +23,9 @@
 #include "engine/ui/text.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
-#include "ui/hud/building_information.h"
-#include "ui/hud/building_routing.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
-#include "ui/hud/construction_screen.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
@@ -92,10 +89,7 @@ ColonyHud::ColonyHud()
       editGates(std::make_unique<HudEditGates>(*context)),
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
-      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
-      construction(std::make_unique<ConstructionScreen>(*context, *sheetWidgets, *editGates, *actions, *crateApproval)),
-      routing(std::make_unique<BuildingRouting>(*context, *sheetWidgets, *construction)),
-      information(std::make_unique<BuildingInformation>(*context, *sheetWidgets)) {
+      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));
@@ -109,13 +103,19 @@ ColonyHud::ColonyHud()
 
 ColonyHud::~ColonyHud() = default;
 
-ColonyHud* ColonyHud::Create(HudProcessState& state) {
+ColonyHud* ColonyHud::Create(HudProcessState& state, std::span<const HudFeatureRow> rows) {
   auto* object = Engine::GameObject::Create(ObjectName);
   object->SetActive(false);
   auto* hud = object->AddComponent<ColonyHud>();
+  hud->AddFeatures(rows);
   hud->SetProcessState(state);
   object->SetActive(true);
   return hud;
+}
+
+void ColonyHud::AddFeatures(std::span<const HudFeatureRow> rows) {
+  for (const HudFeatureRow& row : rows)
+    if (row.make) features.push_back({row.name, row.make(*this)});
 }
 
 void ColonyHud::SetProcessState(HudProcessState& state) { context->SetState(state); }
@@ -232,6 +232,8 @@ void ColonyHud::Build() {
   HudHooks& hooks = context->Hooks();
   context->Call("BuildTutorialCard", hooks.BuildTutorialCard);
   context->Call("BuildSelvinLessons", hooks.BuildSelvinLessons);
+  for (const NamedFeature& named : features)
+    Engine::GuardedCall("ColonyHud", named.name, {}, [&] { named.feature->Build(); });
   BuildNetworkActivity();
 }
 
@@ -324,6 +326,8 @@ void ColonyHud::RefreshNow() {
   context->Call("RefreshTutorialCard", hooks.RefreshTutorialCard);
   context->Call("RefreshFrontierChrome", hooks.RefreshFrontierChrome);
   context->Call("RefreshPvpStatus", hooks.RefreshPvpStatus);
+  for (const NamedFeature& named : features)
+    Engine::GuardedCall("ColonyHud", named.name, {}, [&] { named.feature->Refresh(); });
   // A copy: the callback may open another sheet, which replaces it.
   if (const std::function<void()> details = context->Sheets().RefreshDetails())
     context->Call("refreshDetails", details);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "ui/hud/hud_feature.h"
 
 namespace Engine::UI {
 class RectTransform;
@@ -18,11 +22,8 @@ class ArenaRemoteClient;
 
 namespace QuarnHalvane::UI {
 
-class BuildingInformation;
-class BuildingRouting;
 class ColonyActionRoad;
 class CommandChrome;
-class ConstructionScreen;
 class CrateApproval;
 class CostWidgets;
 class HudEditGates;
@@ -41,7 +42,10 @@ struct HudProcessState;
 // was not ready when it first ran), the frame loop (network sign every frame; the entry gate
 // holds the rest; live values redrawn every 0.25 s; the 30 s background server refresh), the
 // sheet host, the request lifetime of its screens and the language switch, which rebuilds it
-// all. Features share its HudContext and fill its hooks.
+// all. It owns the pieces every feature shares (the context, the widgets, the command chrome, the
+// gates, the research texts, the colony action road and its crate approval) and makes the
+// features of the table the composition hands it, in order; features share its HudContext and
+// fill its hooks.
 class ColonyHud final : public Engine::Behaviour {
  public:
   static constexpr const char* ObjectName = "ColonyHud";
@@ -54,9 +58,20 @@ class ColonyHud final : public Engine::Behaviour {
   ColonyHud();
   ~ColonyHud() override;
 
-  // An object "ColonyHud" carrying the HUD, built with the process state the app keeps across
-  // scene reloads.
-  static ColonyHud* Create(HudProcessState& state);
+  // An object "ColonyHud" carrying the HUD with the features of the rows, built with the process
+  // state the app keeps across scene reloads. The game's whole HUD is
+  // ColonyHudComposition::CreateHud (ui/colony_hud_composition.h).
+  static ColonyHud* Create(HudProcessState& state, std::span<const HudFeatureRow> rows);
+
+  // Makes the features of the rows, in order, after those the HUD has.
+  void AddFeatures(std::span<const HudFeatureRow> rows);
+  // The first feature of the type; throws std::logic_error when the HUD has none.
+  template <class T>
+  T& Feature() const {
+    for (const NamedFeature& named : features)
+      if (T* found = dynamic_cast<T*>(named.feature.get())) return *found;
+    throw std::logic_error("The HUD has no such feature");
+  }
 
   // Before the HUD first runs: the state that outlives a scene reload (the HUD keeps its own
   // otherwise) and the server client (none in the desktop game).
@@ -97,9 +112,6 @@ class ColonyHud final : public Engine::Behaviour {
   ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
   ColonyActionRoad& Actions() const { return *actions; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
-  ConstructionScreen& Construction() const { return *construction; }
-  BuildingRouting& Routing() const { return *routing; }
-  BuildingInformation& Information() const { return *information; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -115,6 +127,11 @@ class ColonyHud final : public Engine::Behaviour {
   void Update() override;
 
  private:
+  struct NamedFeature {
+    const char* name;
+    std::unique_ptr<HudFeature> feature;
+  };
+
   void RefreshLiveValues();
   void ReopenAfterReload();
   void SwapDefaultFonts();
@@ -132,9 +149,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudResearchTexts> researchTexts;
   std::unique_ptr<ColonyActionRoad> actions;
   std::unique_ptr<CrateApproval> crateApproval;
-  std::unique_ptr<ConstructionScreen> construction;
-  std::unique_ptr<BuildingRouting> routing;
-  std::unique_ptr<BuildingInformation> information;
+  std::vector<NamedFeature> features;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
   double refreshAt = 0;

@@ -42,6 +42,7 @@
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_feature.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
@@ -61,7 +62,7 @@ class ColonyHudTest : public ::testing::Test {
     return StartHudOver(withClient);
   }
   ColonyHud& StartHudOver(bool withClient) {
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     if (withClient) hud->SetRemote(&client);
     frames.Step(0.05);
     return *hud;
@@ -99,7 +100,7 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
     SCOPED_TRACE(c.what);
     Testing::FrameDriver runtime;
     if (c.session) Core::GameSession::Create(c.ready ? Testing::ShippedDatabase() : nullptr, true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     runtime.StepFrames(3, 0.3);
     EXPECT_EQ(built->Built(), c.built);
     EXPECT_EQ(built->Enabled(), c.built);
@@ -113,6 +114,67 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
       EXPECT_EQ(built->GetGameObject().FindChild("SafeArea"), nullptr);
     }
   }
+}
+
+// What the features of FeatureRows did, in order; the rows' makers cannot capture.
+std::vector<std::string> featureCalls;
+
+class RecordingFeature : public HudFeature {
+ public:
+  explicit RecordingFeature(std::string name) : name(std::move(name)) { featureCalls.push_back("make " + this->name); }
+  void Build() override { featureCalls.push_back("build " + name); }
+  void Refresh() override {
+    featureCalls.push_back("refresh " + name);
+    if (throws) throw std::runtime_error("refresh failed");
+  }
+  std::string name;
+  bool throws = false;
+};
+class FirstFeature final : public RecordingFeature {
+ public:
+  FirstFeature() : RecordingFeature("first") {}
+};
+class SecondFeature final : public RecordingFeature {
+ public:
+  explicit SecondFeature(FirstFeature& first) : RecordingFeature("second after " + first.name) {}
+};
+class AbsentFeature final : public HudFeature {};
+
+constexpr HudFeatureRow FeatureRows[] = {
+    {"FirstFeature", [](ColonyHud&) -> std::unique_ptr<HudFeature> { return std::make_unique<FirstFeature>(); }},
+    {"NotBuiltYet"},
+    {"SecondFeature",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<SecondFeature>(hud.Feature<FirstFeature>());
+     }},
+};
+
+// The host makes its rows in table order, each seeing the features before it, and calls them
+// at its build (again after a language rebuild) and at every redraw; one that throws is logged.
+TEST_F(ColonyHudTest, TheHostMakesTheFeaturesOfItsTableInOrderAndCallsThemAtItsMoments) {
+  featureCalls.clear();
+  session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  hud = ColonyHud::Create(state, FeatureRows);
+  EXPECT_EQ(featureCalls, (std::vector<std::string>{"make first", "make second after first"}));
+  frames.Step(0.05);
+  ASSERT_TRUE(hud->Built());
+  // The start's redraw, then the first frame's.
+  EXPECT_EQ(featureCalls,
+            (std::vector<std::string>{"make first", "make second after first", "build first",
+                                      "build second after first", "refresh first", "refresh second after first",
+                                      "refresh first", "refresh second after first"}));
+
+  featureCalls.clear();
+  hud->SetEnglish(!hud->IsEnglish());
+  EXPECT_EQ(featureCalls, (std::vector<std::string>{"build first", "build second after first", "refresh first",
+                                                    "refresh second after first"}));
+
+  featureCalls.clear();
+  hud->Feature<FirstFeature>().throws = true;
+  hud->RefreshNow();
+  EXPECT_EQ(featureCalls, (std::vector<std::string>{"refresh first", "refresh second after first"}));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[ColonyHud] FirstFeature threw: refresh failed"), 1);
+  EXPECT_THROW(hud->Feature<AbsentFeature>(), std::logic_error);
 }
 
 TEST_F(ColonyHudTest, TheSessionSendsThroughTheHudsClientWhetherItCameBeforeOrAfterTheStart) {
@@ -203,7 +265,7 @@ TEST_F(ColonyHudTest, OnlyAStoredOneMeansEnglishOrTheAllianceChannel) {
     Engine::Settings::Shared().SetInt(ColonyHud::AllianceChatSetting, c.stored);
     Testing::FrameDriver runtime;
     Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     runtime.Step(0.05);
     EXPECT_EQ(built->IsEnglish(), c.english);
     EXPECT_EQ(built->Context().AllianceChat(), c.english);
@@ -320,7 +382,7 @@ TEST_F(ColonyHudTest, TheBackgroundRefreshAsksForTheStateOnlyWhenNothingElseKeep
     Testing::FrameDriver runtime;
     auto* ready = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     Testing::ServerColonyEconomySeam::Set(*ready, c.serverEconomy);
-    ColonyHud* built = ColonyHud::Create(this->state);
+    ColonyHud* built = ColonyHud::Create(this->state, {});
     if (c.client) built->SetRemote(&remote);
     int syncs = 0;
     built->Context().Hooks().MiniGameRunning = [&] { return c.miniGame; };
@@ -358,7 +420,7 @@ TEST_F(ColonyHudTest, AReplyForAHiddenOrDestroyedHudDoesNotRedrawIt) {
     Testing::FakeArenaRemoteClient remote;
     Testing::FrameDriver runtime;
     Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&remote);
     runtime.Step(0.05);
     ASSERT_EQ(remote.InFlight(), 1);
@@ -605,7 +667,7 @@ TEST_F(ColonyHudTest, LegacyLaunchersAreHidden) {
   }
   launchers[1]->SetActive(false);  // inactive ones count too
   bool mail = true;
-  hud = ColonyHud::Create(state);
+  hud = ColonyHud::Create(state, {});
   hud->Context().Hooks().SetMailLauncherVisible = [&](bool visible) { mail = visible; };
   frames.Step(0.05);
   for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(launchers[i]->ActiveSelf()) << launchers[i]->Name();
@@ -649,7 +711,7 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     Testing::FrameDriver runtime;
     Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     client.view.emplace();
     client.view->Profile.emplace();

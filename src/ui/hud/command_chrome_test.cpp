@@ -93,7 +93,7 @@ class CommandChromeTest : public ::testing::Test {
   ColonyHud& Start(bool english = true) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     frames.Step(0.05);
     return *hud;
@@ -353,7 +353,7 @@ TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
   catalog->entries.push_back(face);
   database->SetCaptainPresentation(std::move(catalog));
   Core::GameSession::Create(database, true, "debug");
-  ColonyHud* other = ColonyHud::Create(state);
+  ColonyHud* other = ColonyHud::Create(state, {});
   runtime.Step(0.05);
   Testing::UiDriver ui{runtime};
   Engine::GameObject* avatar = ui.FindByName("Avatar");
@@ -532,7 +532,7 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     Testing::FrameDriver runtime;
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     auto* colony = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     client.view.emplace();
     client.view->Profile.emplace();

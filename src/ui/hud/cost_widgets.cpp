@@ -14,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/building_information.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_widgets.h"
@@ -73,7 +72,7 @@ Engine::UI::Text& CostWidgets::ResourceText(RectTransform& parent, std::string n
 
 RectTransform* CostWidgets::BuildCostRow(RectTransform& parent, const std::vector<Core::ResourceAmount>& costs,
                                          bool funded, RefreshList* refresh) const {
-  const std::vector<Core::ResourceAmount> shown = BuildingInformation::ShownCosts(costs);
+  const std::vector<Core::ResourceAmount> shown = ShownCosts(costs);
   if (shown.empty()) return nullptr;
 
   RectTransform& row = UiBuilder::Create("ResourceCosts", parent);
@@ -108,6 +107,16 @@ RectTransform* CostWidgets::BuildCostRow(RectTransform& parent, const std::vecto
     if (refresh) refresh->push_back(std::move(update));
   }
   return &row;
+}
+
+std::vector<Core::ResourceAmount> CostWidgets::ShownCosts(std::span<const Core::ResourceAmount> costs) {
+  std::vector<Core::ResourceAmount> shown;
+  for (const Core::ResourceAmount& cost : costs)
+    if (cost.IsValid() && std::isfinite(cost.amount) && cost.amount > 0) shown.push_back(cost);
+  std::stable_sort(shown.begin(), shown.end(), [](const Core::ResourceAmount& a, const Core::ResourceAmount& b) {
+    return CostResourceOrder(a.resource->id) < CostResourceOrder(b.resource->id);
+  });
+  return shown;
 }
 
 }  // namespace QuarnHalvane::UI

@@ -54,7 +54,7 @@ class SheetWidgetsTest : public ::testing::Test {
   void Start(bool english = false) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    hud = ColonyHud::Create(state);
+    hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     frames.Step(0.05);
     ASSERT_TRUE(hud->Built());
@@ -478,7 +478,7 @@ TEST_F(SheetWidgetsTest, TheReviewSheetDrawsLegiblyInBothLanguages) {
     Testing::FrameDriver runtime;
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
-    ColonyHud* built = ColonyHud::Create(state);
+    ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     runtime.StepFrames(2, 0.3);
     ASSERT_TRUE(built->Built());

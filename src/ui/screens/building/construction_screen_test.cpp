@@ -1,4 +1,4 @@
-#include "ui/hud/construction_screen.h"
+#include "ui/screens/building/construction_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,14 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/building_routing.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
+#include "ui/screens/building/building_routing.h"
+#include "ui/screens/building/building_screens.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -58,6 +59,8 @@ using Pack = Testing::FakeCrateOwner::Pack;
 // opened the way the player reaches them, through the building routing.
 class ConstructionScreenTest : public ::testing::Test, public Testing::OfflineHud {
  public:
+  ConstructionScreenTest() : OfflineHud(BuildingScreens::Rows()) {}
+
   void Start(Testing::FrameDriver& runtime, bool english = false, int32_t commandCentre = 5) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -70,8 +73,8 @@ class ConstructionScreenTest : public ::testing::Test, public Testing::OfflineHu
   }
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
-  ConstructionScreen& Screen() { return hud->Construction(); }
-  BuildingRouting& Routing() { return hud->Routing(); }
+  ConstructionScreen& Screen() { return hud->Feature<ConstructionScreen>(); }
+  BuildingRouting& Routing() { return hud->Feature<BuildingRouting>(); }
   const Core::BuildingDefinition* Kind(const char* id) { return session->Database()->GetBuilding(id); }
   const Core::ResourceDefinition* Resource(const char* id) { return session->Database()->GetResource(id); }
   void SetStock(const char* id, double amount) {

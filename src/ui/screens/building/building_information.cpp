@@ -1,4 +1,4 @@
-#include "ui/hud/building_information.h"
+#include "ui/screens/building/building_information.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,16 +347,6 @@ std::vector<const Core::BuildingPrerequisite*> BuildingInformation::ValidPrerequ
   for (const Core::BuildingPrerequisite& prerequisite : definition.prerequisites)
     if (prerequisite.IsValid()) valid.push_back(&prerequisite);
   return valid;
-}
-
-std::vector<Core::ResourceAmount> BuildingInformation::ShownCosts(std::span<const Core::ResourceAmount> costs) {
-  std::vector<Core::ResourceAmount> shown;
-  for (const Core::ResourceAmount& cost : costs)
-    if (cost.IsValid() && std::isfinite(cost.amount) && cost.amount > 0) shown.push_back(cost);
-  std::stable_sort(shown.begin(), shown.end(), [](const Core::ResourceAmount& a, const Core::ResourceAmount& b) {
-    return CostWidgets::CostResourceOrder(a.resource->id) < CostWidgets::CostResourceOrder(b.resource->id);
-  });
-  return shown;
 }
 
 std::string BuildingInformation::CommitmentSummary(Economy::EnergyGrid& grid) const {

@@ -1,4 +1,4 @@
-#include "ui/hud/building_routing.h"
+#include "ui/screens/building/building_routing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +18,11 @@
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
 #include "session/game_session.h"
-#include "ui/hud/construction_screen.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/kit/hud_reference_art.h"
+#include "ui/screens/building/construction_screen.h"
 
 namespace QuarnHalvane::UI {
 

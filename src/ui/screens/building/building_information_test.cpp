@@ -1,5 +1,5 @@
-#include "ui/hud/building_information.h"
-#include "ui/hud/building_routing.h"
+#include "ui/screens/building/building_information.h"
+#include "ui/screens/building/building_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,14 @@
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/construction_screen.h"
+#include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/quarn_window_navigation.h"
+#include "ui/screens/building/building_screens.h"
+#include "ui/screens/building/construction_screen.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -57,6 +59,8 @@ using Engine::GameObject;
 // The HUD over the shipped colony (its Command Centre at level 5) without a server.
 class BuildingInformationTest : public ::testing::Test, public Testing::OfflineHud {
  public:
+  BuildingInformationTest() : OfflineHud(BuildingScreens::Rows()) {}
+
   void Start(Testing::FrameDriver& runtime, bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -66,7 +70,7 @@ class BuildingInformationTest : public ::testing::Test, public Testing::OfflineH
   }
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
-  BuildingInformation& Info() { return hud->Information(); }
+  BuildingInformation& Info() { return hud->Feature<BuildingInformation>(); }
   const Core::BuildingDefinition* Kind(const char* id) { return session->Database()->GetBuilding(id); }
   BuildingInstance& Place(const Core::BuildingDefinition* kind, int32_t level) {
     return Manager().Create(kind, *Manager().NextFixedSlot(kind), level, Core::ConstructionState::Idle);
@@ -269,7 +273,7 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   int panelCloses = 0;
   hud->Context().Hooks().CloseBuildingPanel = [&] { ++panelCloses; };
   // The building sheet's header info button.
-  hud->Routing().ShowBuilding(centre);
+  hud->Feature<BuildingRouting>().ShowBuilding(centre);
   EXPECT_EQ(panelCloses, 0);
   auto* header = hud->Sheets().Modal()->GetComponent<QuarnWindowHelp>();
   ASSERT_NE(header, nullptr);
@@ -321,7 +325,7 @@ TEST_F(BuildingInformationTest, CostsAndPrerequisitesAreFilteredAndOrdered) {
                                                 {ionex, 2},
                                                 {metal, 1}};
   std::vector<std::string> shown;
-  for (const Core::ResourceAmount& cost : BuildingInformation::ShownCosts(costs))
+  for (const Core::ResourceAmount& cost : CostWidgets::ShownCosts(costs))
     shown.push_back(cost.resource->id + " " + std::to_string(static_cast<int>(cost.amount)));
   EXPECT_EQ(shown, (std::vector<std::string>{"Metal 1", "Ionex 2", "Water 3", "EnergyCrystal 4", "Odd 1"}));
 

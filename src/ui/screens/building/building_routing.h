@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/hud/hud_feature.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -24,7 +26,7 @@ class SheetWidgets;
 // sheet: the construction summary and the extra buttons of its type, a button whose screen is
 // missing drawn disabled. It keeps no state; its sheets keep buildings by unique id, so a
 // building that went away closes the sheet instead of being shown stale.
-class BuildingRouting {
+class BuildingRouting final : public HudFeature {
  public:
   BuildingRouting(HudContext& context, SheetWidgets& sheet, ConstructionScreen& construction);
   BuildingRouting(const BuildingRouting&) = delete;

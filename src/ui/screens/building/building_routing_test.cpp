@@ -1,4 +1,4 @@
-#include "ui/hud/building_routing.h"
+#include "ui/screens/building/building_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
+#include "ui/screens/building/building_screens.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -47,6 +48,8 @@ constexpr const char* ExtraIds[] = {"BuildingDssa",        "BuildingArsenal", "B
 // own name, so that their back can be followed.
 class BuildingRoutingTest : public ::testing::Test, public Testing::OfflineHud {
  public:
+  BuildingRoutingTest() : OfflineHud(BuildingScreens::Rows()) {}
+
   void Start(Testing::FrameDriver& runtime, bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
     runtime.Step(0.02);
@@ -91,7 +94,7 @@ class BuildingRoutingTest : public ::testing::Test, public Testing::OfflineHud {
   }
 
   Economy::BuildingManager& Manager() { return *session->Buildings(); }
-  BuildingRouting& Routing() { return hud->Routing(); }
+  BuildingRouting& Routing() { return hud->Feature<BuildingRouting>(); }
   const Core::BuildingDefinition* Kind(const char* id) { return session->Database()->GetBuilding(id); }
   BuildingInstance& Place(const Core::BuildingDefinition* kind, int32_t level, Core::GridCell cell) {
     return Manager().Create(kind, cell, level, Core::ConstructionState::Idle);

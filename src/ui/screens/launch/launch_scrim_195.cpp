@@ -1,4 +1,4 @@
-#include "ui/hud/launch_scrim_195.h"
+#include "ui/screens/launch/launch_scrim_195.h"
 
 namespace QuarnHalvane::UI {
 

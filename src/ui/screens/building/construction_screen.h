@@ -8,6 +8,7 @@
 
 #include "economy/buildings/building_action_result.h"
 #include "engine/math/math_types.h"
+#include "ui/hud/hud_feature.h"
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;
@@ -30,7 +31,7 @@ class SheetWidgets;
 // which always says what the next step costs, how long it takes and why it cannot start yet.
 // A sheet keeps its building by unique id: a snapshot that replaces the colony's buildings
 // while it is open leaves no dangling building behind, and closes the sheet of one that went.
-class ConstructionScreen {
+class ConstructionScreen final : public HudFeature {
  public:
   static constexpr float HeroHeight = 160;
   static constexpr Engine::Color BadgeColour{0.3f, 0.23f, 0.12f, 1};

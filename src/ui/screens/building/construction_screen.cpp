@@ -1,4 +1,4 @@
-#include "ui/hud/construction_screen.h"
+#include "ui/screens/building/construction_screen.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,9 +22,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/building_information.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/cost_widgets.h"
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
@@ -35,6 +35,7 @@
 #include "ui/kit/resource_facility_stage.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/screens/building/building_information.h"
 
 namespace QuarnHalvane::UI {
 
@@ -348,9 +349,9 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   facility->funded =
       facility->next && manager && manager->Funded(definition.id, Economy::PrologueWork::Building, target);
   if (facility->next && !facility->busyWhenDrawn) {
-    facility->cost = BuildingInformation::ShownCosts(facility->level > 0 && manager
-                                                         ? manager->UpgradeCost(facility->next->upgradeCost)
-                                                         : facility->next->upgradeCost);
+    facility->cost =
+        CostWidgets::ShownCosts(facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost)
+                                                               : facility->next->upgradeCost);
   }
 
   const std::string levels = std::to_string(facility->level) + " → " + std::to_string(target);

@@ -1,4 +1,4 @@
-#include "ui/hud/launch_presentation_195.h"
+#include "ui/screens/launch/launch_presentation_195.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/font.h"
@@ -8,9 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "ui/hud/launch_scrim_195.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/screens/launch/launch_scrim_195.h"
 
 namespace QuarnHalvane::UI {
 

@@ -7,6 +7,7 @@
 
 #include "core/resource_amount.h"
 #include "economy/production/energy_cut_order.h"
+#include "ui/hud/hud_feature.h"
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;
@@ -30,7 +31,7 @@ class SheetWidgets;
 // prerequisites and costs a screen lists, and the energy screen's commitment summary and draft
 // test. The sheet keeps its building by unique id, so a snapshot that replaces the colony's
 // buildings leaves nothing dangling and a building that went closes its sheet.
-class BuildingInformation {
+class BuildingInformation final : public HudFeature {
  public:
   BuildingInformation(HudContext& context, SheetWidgets& sheet);
   BuildingInformation(const BuildingInformation&) = delete;
@@ -55,9 +56,6 @@ class BuildingInformation {
 
   // The prerequisites that name a building kind.
   static std::vector<const Core::BuildingPrerequisite*> ValidPrerequisites(const Core::BuildingDefinition& definition);
-  // The amounts a cost row shows (a resource and a positive, finite amount) in the HUD's cost
-  // order of resources; equal ranks keep their order.
-  static std::vector<Core::ResourceAmount> ShownCosts(std::span<const Core::ResourceAmount> costs);
 
   // The energy screen's commitment line: the fixed buildings' draw, then the running jobs' demand.
   std::string CommitmentSummary(Economy::EnergyGrid& grid) const;

@@ -1,4 +1,4 @@
-#include "ui/hud/launch_loading_screen.h"
+#include "ui/screens/launch/launch_loading_screen.h"
 
 #include <exception>
 
@@ -21,10 +21,10 @@
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
-#include "ui/hud/launch_presentation_195.h"
 #include "ui/hud/network_hourglass.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_safe_area.h"
+#include "ui/screens/launch/launch_presentation_195.h"
 
 namespace QuarnHalvane::UI {
 

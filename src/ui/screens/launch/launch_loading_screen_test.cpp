@@ -1,4 +1,4 @@
-#include "ui/hud/launch_loading_screen.h"
+#include "ui/screens/launch/launch_loading_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +344,7 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
   HudProcessState hudState;
   RegisterRealScenes(Core::BuildInfo::Identity(), [&hudState](Engine::Scene& scene) {
     Core::GameScenes::BuildColony(scene);
-    ColonyHud::Create(hudState);
+    ColonyHud::Create(hudState, {});
   });
   Engine::Assets::SetRoot(empty.Path());
   ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
@@ -451,8 +451,12 @@ TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheReferencePicture) {
   ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
   frames.Step(0.05);
   Testing::UiDriver ui{frames};
-  EXPECT_EQ(Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/hud/testdata/launch_loading_screen.png"), "");
-  EXPECT_EQ(Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/hud/testdata/launch_loading_screen.png"), "");
+  EXPECT_EQ(
+      Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/screens/launch/testdata/launch_loading_screen.png"),
+      "");
+  EXPECT_EQ(
+      Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/screens/launch/testdata/launch_loading_screen.png"),
+      "");
 }
 
 }  // namespace

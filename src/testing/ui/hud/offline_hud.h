@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_feature.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 
@@ -20,16 +22,17 @@ namespace QuarnHalvane::Testing {
 
 // What the HUD's screen tests stand on: the HUD over a new colony of the shipped game data, on
 // the phone's screen with a data folder of its own, a fake clock, and a fake server client that
-// stays unconfigured unless a test asks for it. A fixture derives from it beside ::testing::Test.
+// stays unconfigured unless a test asks for it. A fixture derives from it beside ::testing::Test
+// and names the feature rows its HUD makes (none: the host alone).
 struct OfflineHud {
-  OfflineHud() { UsePhoneScreen(); }
+  explicit OfflineHud(std::span<const UI::HudFeatureRow> rows = {}) : rows(rows) { UsePhoneScreen(); }
 
   // Makes the session and the HUD in the language asked for and runs the HUD's first frame;
   // whether the HUD built.
   bool StartHud(FrameDriver& runtime, bool english, bool configuredClient = false) {
     Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
     session = Core::GameSession::Create(ShippedDatabase(), true, "debug");
-    hud = UI::ColonyHud::Create(state);
+    hud = UI::ColonyHud::Create(state, rows);
     client.configured = configuredClient;
     hud->SetRemote(&client);
     runtime.Step(0.05);
@@ -47,6 +50,7 @@ struct OfflineHud {
     return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
   }
 
+  std::span<const UI::HudFeatureRow> rows;
   FakeArenaRemoteClient client;
   ScopedDataFolder dataFolder;
   UI::HudProcessState state;

@@ -1,0 +1,22 @@
+#include "ui/colony_hud_composition.h"
+
+#include <vector>
+
+#include "ui/hud/colony_hud.h"
+#include "ui/screens/building/building_screens.h"
+
+namespace QuarnHalvane::UI {
+
+std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
+  static const std::vector<HudFeatureRow> rows = [] {
+    std::vector<HudFeatureRow> all;
+    for (std::span<const HudFeatureRow> family : {BuildingScreens::Rows()})
+      all.insert(all.end(), family.begin(), family.end());
+    return all;
+  }();
+  return rows;
+}
+
+ColonyHud* ColonyHudComposition::CreateHud(HudProcessState& state) { return ColonyHud::Create(state, Rows()); }
+
+}  // namespace QuarnHalvane::UI
