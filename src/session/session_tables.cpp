@@ -135,11 +135,12 @@ constexpr BuildStep ConstructionSteps[] = {
          Captains::CaptainAcquisition::ApplyCommandCentre(s.captains.get(), s.buildings->CommandCenterLevel());
        });
      }},
-    // The tier-10 stage hook joins with research.
+    // Research is built later; until it is, no tier-10 stage is completed.
     {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
      [](S& s, const Data*) {
        s.unitProduction = std::make_unique<Economy::UnitProductionService>(
-           s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService());
+           s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService(),
+           [&s] { return s.research ? s.research->T10ProtocolStage() : 0; });
        s.energyGrid->RegisterCommitmentSource("UnitProduction", [&s] { return s.unitProduction->CommittedEnergy(); });
        s.energyGrid->RegisterJobProvider("UnitProduction", [&s](std::vector<Economy::EnergyConsumer>& jobs) {
          s.unitProduction->AppendEnergyJobs(jobs);
