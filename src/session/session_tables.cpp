@@ -298,8 +298,6 @@ constexpr RestoreStep RestoreSteps[] = {
      [](S& s, const Data& data) {
        s.productionSystem->Buffer().LoadFromSnapshot(data.ProductionBuffer ? &*data.ProductionBuffer : nullptr);
      }},
-    {"EnergyAutomation.RetainOnly the grid's active job ids",
-     [](S& s, const Data&) { s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds()); }},
     {"might calculator: research might",
      [](S& s, const Data&) { s.might->SetResearchMight(s.research->GetResearchMight()); }},
     {"captain roster; CaptainAcquisition.ApplyCommandCentre",
@@ -353,9 +351,10 @@ constexpr RestoreStep RestoreSteps[] = {
     {"SettlementRegistry.Reconcile against the world"},
     {"ResourceEnergyAllocations.LoadFrom",
      [](S& s, const Data& data) { s.energyAllocations->LoadFrom(&data.EnergyAllocation); }},
-    {"EnergyAutomation.LoadFrom",
+    {"EnergyAutomation.LoadFrom, then RetainOnly the grid's active job ids",
      [](S& s, const Data& data) {
        if (data.EnergyAllocation.AutomationHolds) s.energyAutomation->LoadFrom(*data.EnergyAllocation.AutomationHolds);
+       s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds());
      }},
     {"building manager's SecondBuilderOwned",
      [](S& s, const Data&) { s.buildings->SetSecondBuilderOwned(s.progression->SecondBuilderOwned); }},
