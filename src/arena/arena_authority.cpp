@@ -193,7 +193,16 @@ std::vector<ArenaMatch> ArenaAuthority::Records(std::string_view actor) {
 
 void ArenaAuthority::PruneMatchDetails() {
   const Hold hold(*this);
-  Advance();
+  const int64_t now = Advance();
+  const int64_t matchesBefore = Ago(now, MatchesKept);
+  for (auto it = state.Matches.begin(); it != state.Matches.end();) {
+    if (it->second.AcceptedAt < matchesBefore) {
+      Remember(it->first, it->second);
+      it = state.Matches.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 Core::ArenaStoreReceipt ArenaAuthority::BuyStore(std::string_view actor, std::string_view product, std::string_view id,
@@ -355,50 +364,11 @@ void ArenaAuthority::RestoreMatchMetadata(ArenaMatch& match) {
 }
 
 void ArenaAuthority::Bound(int64_t now) {
-  const int64_t matchesBefore = Ago(now, MatchesKept);
-  for (auto it = state.Matches.begin(); it != state.Matches.end();) {
-    if (it->second.AcceptedAt < matchesBefore) {
-      Remember(it->first, it->second);
-      it = state.Matches.erase(it);
-    } else {
-      ++it;
-    }
-  }
-
-  // A receipt answers a client that repeats a request it still holds; after 90 days none does.
-  // One whose full match is still kept stays with it.
-  const int64_t receiptsBefore = Ago(now, ReceiptsKept);
-  std::erase_if(state.Receipts, [&](const auto& entry) {
-    return entry.second.AcceptedAt < receiptsBefore && !state.Matches.contains(entry.first);
-  });
-
-  // Only the day archive reads the ledgers; today is at least INT64_MIN / 86400.
+  // Only the day archive reads the ledgers; today is at least INT64_MIN / 86400. Receipts,
+  // delivered rewards and store receipts are never dropped: each is what answers a repeated
+  // request once, and without it the request would be refused or paid out again.
   const int64_t oldestDay = ArenaRules::Day(now) - DaysKept;
   std::erase_if(state.Days, [&](const auto& entry) { return entry.second.Day < oldestDay; });
-
-  // A pending delivery is never dropped: nothing would create it again.
-  std::size_t delivered = 0;
-  for (const ArenaDelivery& delivery : state.Deliveries) delivered += delivery.Delivered ? 1 : 0;
-  if (delivered > DeliveredKept) {
-    std::size_t dropping = delivered - DeliveredKept;
-    std::vector<ArenaDelivery> kept;
-    kept.reserve(state.Deliveries.size() - dropping);
-    for (ArenaDelivery& delivery : state.Deliveries) {
-      if (delivery.Delivered && dropping > 0) {
-        --dropping;
-      } else {
-        kept.push_back(std::move(delivery));
-      }
-    }
-    state.Deliveries = std::move(kept);
-  }
-
-  // A repeated purchase of an older week is refused for its week before any charge, so its
-  // receipt has nothing left to answer.
-  const int64_t oldestWeek = ArenaRules::Week(now) - 1;
-  for (auto& [player, account] : state.Accounts) {
-    std::erase_if(account.Store.Receipts, [&](const auto& entry) { return entry.second.Week < oldestWeek; });
-  }
 }
 
 }  // namespace QuarnHalvane::Arena

@@ -39,9 +39,7 @@ class ArenaAuthority {
   // What the state keeps of each list: seconds of the engine's clock, days, or a count.
   static constexpr int64_t FramesKept = 7 * 86'400;
   static constexpr int64_t MatchesKept = 30 * 86'400;
-  static constexpr int64_t ReceiptsKept = 90 * 86'400;
   static constexpr int64_t DaysKept = 35;
-  static constexpr std::size_t DeliveredKept = 256;
 
   static constexpr const char* IdentityRequired = "Trusted player identity required";
   static constexpr const char* NoAccount = "Arena hesabı bulunamadı.";
@@ -69,8 +67,7 @@ class ArenaAuthority {
   // The latest full matches the actor attacked or defended in, newest first.
   std::vector<Core::ArenaMatch> Records(std::string_view actor);
   static constexpr std::size_t RecordsListed = 50;
-  // Full matches older than MatchesKept give way to their slim receipts. Every operation
-  // already does this as it advances.
+  // Full matches older than MatchesKept give way to their slim receipts; only this does it.
   void PruneMatchDetails();
   // One purchase from the weekly token store for the actor, with the Command Centre level of
   // the actor's profile; the arguments are ArenaStore::Purchase's.

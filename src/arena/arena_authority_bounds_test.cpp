@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,17 +34,22 @@ ArenaState AfterOneOperation(const ArenaState& saved, int64_t now) {
   return engine.Capture();
 }
 
-TEST(ArenaBoundsTest, ReceiptsOfMatchesOlderThanNinetyDaysAreDropped) {
+// A receipt answers a repeated request for as long as the state lasts, however old its match.
+TEST(ArenaBoundsTest, MatchReceiptsAreKeptAfterTheirMatchIsPruned) {
   ArenaState saved;
-  for (int days : {89, 90, 91}) {
-    ArenaMatch receipt;
-    receipt.AcceptedAt = Midweek - days * Day - (days == 90 ? 0 : 1);
-    saved.Receipts[std::to_string(days)] = receipt;
+  for (int days : {31, 91, 400}) {
+    ArenaMatch match;
+    match.AttackerId = "p";
+    match.AcceptedAt = Midweek - days * Day;
+    saved.Matches[std::to_string(days)] = match;
   }
-  const ArenaState state = AfterOneOperation(saved, Midweek);
-  EXPECT_TRUE(state.Receipts.contains("89"));
-  EXPECT_TRUE(state.Receipts.contains("90")) << "exactly 90 days";
-  EXPECT_FALSE(state.Receipts.contains("91"));
+  ArenaAuthority engine([] { return Midweek; }, &saved);
+  engine.Account("p");
+  engine.PruneMatchDetails();
+  engine.Account("p");
+  const ArenaState state = engine.Capture();
+  EXPECT_TRUE(state.Matches.empty());
+  for (const char* key : {"31", "91", "400"}) EXPECT_TRUE(state.Receipts.contains(key)) << key;
 }
 
 TEST(ArenaBoundsTest, DayLedgersOlderThanThirtyFiveDaysAreDropped) {
@@ -61,34 +67,46 @@ TEST(ArenaBoundsTest, DayLedgersOlderThanThirtyFiveDaysAreDropped) {
   EXPECT_TRUE(state.Days.contains("p:" + std::to_string(today - 35)));
 }
 
-TEST(ArenaBoundsTest, OnlyTheLatestDeliveredDeliveriesAreKeptAndEveryPendingOne) {
+// A delivered reward stays in the list with Delivered set, so that the step that created it,
+// run again, finds it and queues nothing: however many there are, none is offered twice.
+TEST(ArenaBoundsTest, DeliveredRewardsStayAndAreNotQueuedAgain) {
   ArenaState saved;
+  saved.Week = W - 1;
+  saved.LastClock = Midweek - 604'800;
+  saved.Profiles["p"] = Testing::ArenaProfileOf("p");
+  saved.Accounts["p"].RealMatches = 5;
   for (int i = 0; i < 300; ++i) {
     const bool pending = i % 50 == 0;
     saved.Deliveries.push_back({"d" + std::to_string(i), "p", "FluxTube10", 1, !pending, 0});
   }
-  const ArenaState state = AfterOneOperation(saved, Midweek);
-  std::vector<std::string> expected;
-  // 294 delivered: the first 38 of them go, and the 6 pending stay in their places.
-  int delivered = 0;
-  for (int i = 0; i < 300; ++i) {
-    const bool pending = i % 50 == 0;
-    if (!pending && ++delivered <= 38) continue;
-    expected.push_back("d" + std::to_string(i));
-  }
-  std::vector<std::string> kept;
-  for (const ArenaDelivery& delivery : state.Deliveries) kept.push_back(*delivery.Id);
-  EXPECT_EQ(kept, expected);
-  EXPECT_EQ(kept.size(), 256u + 6u);
+  // Last week's rewards were delivered already, before 300 later ones.
+  const std::string weekly = "p:weekly:" + std::to_string(W - 1) + ":";
+  saved.Deliveries.insert(saved.Deliveries.begin(), {weekly + "FluxTube10", "p", "FluxTube10", 2, true, 0});
+  saved.Deliveries.insert(saved.Deliveries.begin(),
+                          {weekly + "GeneralSpeedup10Minutes", "p", "GeneralSpeedup10Minutes", 6, true, 0});
+  struct Sink : IArenaRewardSink {
+    std::vector<std::string> granted;
+    bool TryGrantOnce(const std::string& id, const std::string&, const std::string&, int32_t, int64_t) override {
+      granted.push_back(id);
+      return true;
+    }
+  } sink;
+  ArenaAuthority engine([] { return Midweek; }, &saved);
+  engine.FlushDeliveries(&sink);
+  engine.FlushDeliveries(&sink);
+  EXPECT_EQ(sink.granted.size(), 6u) << "only the six pending ones";
+  const ArenaState state = engine.Capture();
+  EXPECT_EQ(state.Deliveries.size(), 302u);
+  for (const ArenaDelivery& delivery : state.Deliveries) EXPECT_TRUE(delivery.Delivered) << *delivery.Id;
 }
 
-// A receipt two weeks old has nothing left to answer: its repeat is refused for its week
-// before any charge. Last week's repeat still gets its receipt.
-TEST(ArenaBoundsTest, StoreReceiptsBeforeThePreviousWeekAreDroppedAndTheirRepeatIsNotCharged) {
+// Store receipts are never pruned: a repeat of a purchase weeks old returns its receipt and
+// charges nothing, as it did the week it was made.
+TEST(ArenaBoundsTest, StoreReceiptsStaySoThatAnOldRepeatIsAnsweredWithoutACharge) {
   ArenaState saved;
   saved.Profiles["p"] = Testing::ArenaProfileOf("p");
   saved.Accounts["p"].Tokens = 1'000;
-  for (int64_t week : {W, W - 1, W - 2}) {
+  for (int64_t week : {W, W - 1, W - 2, W - 52}) {
     Core::ArenaStoreReceipt receipt;
     receipt.Id = "buy-" + std::to_string(week);
     receipt.Product = "flux-10";
@@ -106,31 +124,26 @@ TEST(ArenaBoundsTest, StoreReceiptsBeforeThePreviousWeekAreDroppedAndTheirRepeat
         "p", "flux-10", "buy-" + std::to_string(week), 2, week, 80, -1, -1,
         [&](const ArenaStoreProduct&, const Core::ArenaStoreReceipt&) { ++delivered; }, nullptr);
   };
-  EXPECT_EQ(buy(W - 1).Week, W - 1);
-  try {
-    buy(W - 2);
-    FAIL() << "no refusal";
-  } catch (const ArenaRefusalError& error) {
-    EXPECT_STREQ(error.what(), "Yeni Arena haftası başladı. Mağazayı yenile.");
-  }
-  const ArenaState state = engine.Capture();
-  const auto& receipts = state.Accounts.at("p").Store.Receipts;
-  EXPECT_EQ(receipts.size(), 2u);
-  EXPECT_FALSE(receipts.contains("buy-" + std::to_string(W - 2)));
+  for (int64_t week : {W - 1, W - 2, W - 52}) EXPECT_EQ(buy(week).Week, week);
+  EXPECT_EQ(engine.Capture().Accounts.at("p").Store.Receipts.size(), 4u);
   EXPECT_EQ(engine.Account("p")->Tokens, 1'000);
   EXPECT_EQ(delivered, 0);
 }
 
-// A save of an engine that kept everything, given to this one, is trimmed by its first
-// operation to what each list's purpose needs, and stays the size of a month's play.
-TEST(ArenaBoundsTest, AYearOfPlayShrinksToAMonthAtTheFirstOperation) {
+// A year of play keeps what guards a repeated answer (match receipts, delivered rewards, store
+// receipts) and prunes the rest: frames after a week, full matches once pruned, day ledgers.
+TEST(ArenaBoundsTest, AYearOfPlayKeepsItsGuardsAndPrunesTheRest) {
   const int64_t now = Midweek;
-  const ArenaState year = Testing::ArenaStateOfDays(365, now);
-  ASSERT_EQ(year.Matches.size(), 3'650u);
-  const ArenaState state = AfterOneOperation(year, now);
+  const auto pruned = [now](int days) {
+    const ArenaState saved = Testing::ArenaStateOfDays(days, now);
+    ArenaAuthority restored([now] { return now; }, &saved);
+    restored.PruneMatchDetails();
+    return restored.Capture();
+  };
+  const ArenaState state = pruned(365);
 
   EXPECT_EQ(state.Matches.size(), 300u);
-  EXPECT_EQ(state.Receipts.size(), 900u);
+  EXPECT_EQ(state.Receipts.size(), 3'650u);
   std::size_t withFrames = 0;
   for (const auto& [key, match] : state.Matches) {
     EXPECT_GE(match.AcceptedAt, now - 30 * Day);
@@ -140,21 +153,29 @@ TEST(ArenaBoundsTest, AYearOfPlayShrinksToAMonthAtTheFirstOperation) {
   }
   EXPECT_EQ(withFrames, 70u);
   for (const auto& [key, receipt] : state.Receipts) {
-    EXPECT_GE(receipt.AcceptedAt, now - 90 * Day);
     EXPECT_TRUE(receipt.Frames.empty() && !receipt.Attack && !receipt.Defense);
   }
   // 35 finished days of the local player, and yesterday's of the rival.
   EXPECT_EQ(state.Days.size(), 36u);
-  EXPECT_EQ(state.Deliveries.size(), 256u);
-  for (const auto& [id, receipt] : state.Accounts.at("player:local").Store.Receipts) {
-    EXPECT_GE(receipt.Week, ArenaRules::Week(now) - 1);
-  }
+  EXPECT_EQ(state.Deliveries.size(), 3u * 365u);
+  EXPECT_EQ(state.Accounts.at("player:local").Store.Receipts.size(), 365u);
 
-  const ArenaState month = AfterOneOperation(Testing::ArenaStateOfDays(35, now), now);
-  const std::string yearText = Engine::Json::ToJsonText(state, Engine::Json::Profile::Save);
-  const std::string monthText = Engine::Json::ToJsonText(month, Engine::Json::Profile::Save);
-  EXPECT_LE(static_cast<double>(yearText.size()), 1.5 * static_cast<double>(monthText.size()))
-      << yearText.size() << " against " << monthText.size();
+  // Beyond a month, a year adds only slim entries: receipts without teams or frames, delivered
+  // rewards and store receipts, none of them more than a kilobyte of save text.
+  const ArenaState month = pruned(35);
+  const std::size_t added = (state.Receipts.size() - month.Receipts.size()) +
+                            (state.Deliveries.size() - month.Deliveries.size()) +
+                            (state.Accounts.at("player:local").Store.Receipts.size() -
+                             month.Accounts.at("player:local").Store.Receipts.size());
+  ASSERT_EQ(added, 3'300u + 990u + 330u);
+  for (const Engine::Json::Profile profile : {Engine::Json::Profile::Save, Engine::Json::Profile::Server}) {
+    const std::size_t year = Engine::Json::ToJsonText(state, profile).size();
+    const std::size_t shorter = Engine::Json::ToJsonText(month, profile).size();
+    const std::size_t growth = year - shorter;
+    std::cout << "[ArenaBoundsTest] " << (profile == Engine::Json::Profile::Save ? "save" : "server")
+              << " text: a year keeps " << growth << " bytes beyond a month (" << added << " entries)\n";
+    EXPECT_LE(growth, added * 1024) << year << " against " << shorter;
+  }
 }
 
 // Numbers at the ends of their ranges, as a damaged save or a hostile reply may hold them: the
@@ -208,7 +229,7 @@ TEST(ArenaBoundsTest, CountersAtTheEndsOfTheirRangesAreReadAsTheRulesReadThem) {
        [](const ArenaState& s) {
          EXPECT_FALSE(s.Matches.contains("first"));
          EXPECT_TRUE(s.Matches.contains("last"));
-         EXPECT_FALSE(s.Receipts.contains("first")) << "older than any receipt is kept";
+         EXPECT_TRUE(s.Receipts.contains("first")) << "a receipt outlives its pruned match";
          EXPECT_TRUE(s.Receipts.contains("last"));
        }},
   };

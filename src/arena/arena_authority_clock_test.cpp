@@ -252,6 +252,33 @@ TEST(ArenaClockTest, TheHistoryListsEveryServerInTheOrderOfTheProfiles) {
   EXPECT_EQ(history[2].Rank, 1);
 }
 
+// The servers follow the order in which their first profile occurs, not the players' ids: a
+// player published first puts the server first, in a saved state and through Publish alike.
+TEST(ArenaClockTest, ServersAreSettledInTheOrderTheirFirstProfileOccurs) {
+  ArenaState saved = InWeekW();
+  AddPlayer(saved, "zed", 1500, 5, "s1");
+  AddPlayer(saved, "amy", 1400, 5, "s2");
+  AddPlayer(saved, "bob", 1600, 5, "s1");
+  FakeClock clock;
+  ArenaAuthority engine(clock.Clock(), &saved);
+  clock.now = NextMonday;
+  engine.Standings("s1");
+  EXPECT_EQ(Players(engine.Capture().History.at(W)), (std::vector<std::string>{"bob", "zed", "amy"}));
+
+  FakeClock published;
+  ArenaAuthority fresh(published.Clock());
+  for (const auto& [player, server] : {std::pair{"yan", "s9"}, std::pair{"abe", "s3"}}) {
+    const Core::ArenaProfile profile = Testing::ArenaProfileOf(player, server);
+    fresh.Publish(&profile);
+  }
+  ArenaState state = fresh.Capture();
+  for (const char* player : {"yan", "abe"}) state.Accounts.at(player).RealMatches = 5;
+  ArenaAuthority again(published.Clock(), &state);
+  published.now = NextMonday;
+  again.Standings("s3");
+  EXPECT_EQ(Players(again.Capture().History.at(W)), (std::vector<std::string>{"yan", "abe"}));
+}
+
 // Only the recorded week is settled, once: a jump over weeks leaves the weeks between without
 // history, and a reward already queued under its id is not queued again.
 TEST(ArenaClockTest, AWeekIsSettledOnceAndEveryRewardQueuedOnce) {

@@ -280,8 +280,9 @@ TEST_F(ArenaProfileTest, PruningKeepsTheSlimReceiptOfAMonthOldMatch) {
   EXPECT_EQ(records[0].Id, "recent");
 }
 
-// Any operation prunes as it advances, so a save never carries month-old teams.
-TEST_F(ArenaProfileTest, EveryOperationPrunesAsItAdvances) {
+// Only the pruning itself takes full matches away: the other operations leave a month-old
+// match whole until it runs.
+TEST_F(ArenaProfileTest, FullMatchesGiveWayToReceiptsOnlyWhenPruned) {
   ArenaState saved;
   ArenaMatch match;
   match.AttackerId = "p";
@@ -290,6 +291,9 @@ TEST_F(ArenaProfileTest, EveryOperationPrunesAsItAdvances) {
   saved.Matches["old"] = match;
   ArenaAuthority restored([this] { return now; }, &saved);
   restored.Account("anyone");
+  restored.Records("p");
+  EXPECT_TRUE(restored.Capture().Matches.contains("old"));
+  restored.PruneMatchDetails();
   EXPECT_TRUE(restored.Capture().Matches.empty());
   EXPECT_TRUE(restored.Capture().Receipts.contains("old"));
 }

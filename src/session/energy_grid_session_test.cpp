@@ -102,8 +102,8 @@ TEST_F(EnergyGridSessionTest, AReactorWhoseCrystalRunsOutCutsProductionAtThatSec
   EXPECT_NEAR(jumped.Inventory().Get(metal), ticked.Inventory().Get(metal), 1e-6);
 }
 
-// The player's shares and the automation's holds are saved from the services; after a restore a
-// hold whose job no longer runs goes at the next tick.
+// The player's shares and the automation's holds are saved from the services; the restore itself
+// drops a hold whose job no longer runs and keeps the hold of a job that does.
 TEST_F(EnergyGridSessionTest, SharesAndHoldsGoThroughTheSave) {
   Testing::SessionColony colony(*database, Start);
   Economy::ResourceEnergyAllocationState* metal = colony.services.energyAllocations->Get("MetalMine");
@@ -118,20 +118,34 @@ TEST_F(EnergyGridSessionTest, SharesAndHoldsGoThroughTheSave) {
   ASSERT_TRUE(save.EnergyAllocation.AutomationHolds);
   ASSERT_EQ(save.EnergyAllocation.AutomationHolds->size(), 1u);
 
+  // A raider lane that still runs, with its hold beside the research's stale one.
+  GameSaveData saved = save;
+  const char* lane = "SpaceShipyard:Raider:Production";
+  ProductionLaneSaveData row;
+  row.LaneId = lane;
+  row.UnitId = "Unit_Raider";
+  row.Quantity = 10;
+  row.State = ProductionLaneState::Active;
+  row.StartedAt = Start;
+  row.CompletesAt = Start + TwoHours;
+  row.EnergyCommitment = 40;
+  saved.UnitProduction.Lanes.push_back(row);
+  saved.EnergyAllocation.AutomationHolds->push_back({lane, "WaterFacility", 0.6});
+
   Testing::FakeClock clock(Start + 60);
   std::optional<std::string> blocked;
   SessionServices restored;
   restored.database = database.get();
   restored.clock = &clock.Clock();
   restored.saveBlockedReason = &blocked;
-  SessionTables::Build(restored, &save);
+  SessionTables::Build(restored, &saved);
   const Economy::ResourceEnergyAllocationState* loaded = restored.energyAllocations->Get("MetalMine");
   EXPECT_DOUBLE_EQ(loaded->Allocation01(), 0.4);
   EXPECT_TRUE(loaded->Locked());
-  EXPECT_DOUBLE_EQ(restored.energyAutomation->CeilingFor("CrystalMine"), 0.3);
-  SessionTables::RunTick(restored, clock.Clock().Now());
   EXPECT_FALSE(restored.energyAutomation->IsHolding("research"));
   EXPECT_DOUBLE_EQ(restored.energyAutomation->CeilingFor("CrystalMine"), 1);
+  EXPECT_TRUE(restored.energyAutomation->IsHolding(lane));
+  EXPECT_DOUBLE_EQ(restored.energyAutomation->CeilingFor("WaterFacility"), 0.6);
 }
 
 // What the caption shows: demand against supply, and a deficit while a mine lacks power.

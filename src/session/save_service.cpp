@@ -312,6 +312,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   data.PlunderLedger.Prune(PlunderLedgerSaveData::DayKeyOf(clock->Now()));
   data.Captains.ApplyLoadRules();
   if (data.Arsenal) data.Arsenal->ApplyLoadRules();
+  data.Exploration.ApplyLoadRules();
   SanitiseFleet(data.Fleet);
   ClampNegativeSubUnitLevels(data.Buildings);
   return Outcome::Loaded;

@@ -661,6 +661,17 @@ TEST_F(SaveServiceTest, ADamagedMessageOrItemCostsOnlyItself) {
   EXPECT_FALSE(data->Arsenal->Craft.has_value());
 }
 
+TEST_F(SaveServiceTest, AnExplorationRunNoStageCouldHaveLaunchedIsDropped) {
+  storage.current = SaveOf(26, R"(,
+    "Exploration": {"HighestUnlockedStage": 3, "Active": {"UnitId": "Scout", "Stage": 12, "Efficiency": 1.5}})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  EXPECT_FALSE(data->Exploration.Active.has_value());
+  EXPECT_EQ(data->Exploration.HighestUnlockedStage, 3);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Active"), 1);
+}
+
 // A typed section that does not fit its record is damage: the good backup is used, and
 // without one saving is blocked.
 TEST_F(SaveServiceTest, ADamagedDefenceOrSettlementSectionMakesTheSaveUnusable) {

@@ -51,7 +51,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colony cell map", &BuildingsWiring::BuildCellMap},
     // The second BuildingChanged handler is the captains'.
     {"PopulationService: settle participant 1, two BuildingChanged handlers", &PopulationWiring::BuildService},
-    // The tier-10 stage hook joins with research.
+    // Research is built later; until it is, no tier-10 stage is completed.
     {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
      &UnitProductionWiring::Build},
     {"FluxService", &WalletWiring::BuildFlux},
@@ -127,7 +127,6 @@ constexpr RestoreStep RestoreSteps[] = {
     {"restored-stock floor", &ProductionWiring::UnderSavedStockFloor},
     {"PopulationAllocation.Load", &PopulationWiring::RestoreAllocation},
     {"production buffer", &ProductionWiring::RestoreBuffer},
-    {"EnergyAutomation.RetainOnly the grid's active job ids", &EnergyWiring::RetainActiveJobs},
     {"might calculator: research might", &BuildingsWiring::RestoreResearchMight},
     {"captain roster; CaptainAcquisition.ApplyCommandCentre", &CaptainsWiring::RestoreRoster},
     {"fleet record", &UnitProductionWiring::RestoreFleet},
@@ -158,7 +157,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"territory assaults"},
     {"SettlementRegistry.Reconcile against the world"},
     {"ResourceEnergyAllocations.LoadFrom", &EnergyWiring::RestoreAllocations},
-    {"EnergyAutomation.LoadFrom", &EnergyWiring::RestoreAutomation},
+    {"EnergyAutomation.LoadFrom, then RetainOnly the grid's active job ids", &EnergyWiring::RestoreAutomation},
     {"building manager's SecondBuilderOwned", &BuildingsWiring::RestoreSecondBuilder},
     {"PrologueSupport.LoadFrom", &BuildingsWiring::RestorePrologue},
 };

@@ -145,7 +145,6 @@ TEST(SessionTablesTest, ConstructionRestoreAndNewColonyRunTheGamesOrder) {
                                                 "restored-stock floor",
                                                 "PopulationAllocation.Load",
                                                 "production buffer",
-                                                "EnergyAutomation.RetainOnly",
                                                 "might calculator",
                                                 "captain roster",
                                                 "fleet record",
@@ -175,7 +174,7 @@ TEST(SessionTablesTest, ConstructionRestoreAndNewColonyRunTheGamesOrder) {
                                                 "territory assaults",
                                                 "SettlementRegistry.Reconcile",
                                                 "ResourceEnergyAllocations.LoadFrom",
-                                                "EnergyAutomation.LoadFrom",
+                                                "EnergyAutomation.LoadFrom, then RetainOnly",
                                                 "SecondBuilderOwned",
                                                 "PrologueSupport.LoadFrom"});
   ExpectOrder(Names(SessionTables::RestoreUnderStockFloor()),

@@ -14,10 +14,12 @@
 #include "core/resource_definition.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/game_save_data.h"
+#include "core/save/research_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/log/log.h"
 #include "session/session_tables.h"
@@ -149,6 +151,35 @@ TEST_F(UnitProductionSessionTest, TheSaveKeepsLanesAndStock) {
   EXPECT_EQ(restored.unitProduction->EnergySettledAt(), save.LastProductionTimestamp);
   // The restored job still draws on the grid.
   EXPECT_EQ(restored.energyGrid->ActiveJobIds(), std::vector<std::string>{RaiderLane});
+}
+
+// The lanes read the tier-10 stage from research: only once the protocol's tenth stage is done
+// does a tier-10 order start.
+TEST_F(UnitProductionSessionTest, ATierTenOrderStartsOnceTheProtocolResearchIsDone) {
+  Testing::SessionColony colony(*database, Start);
+  ASSERT_TRUE(colony.Buildings().Remove(colony.Buildings().CommandCenterInstance()));
+  const BuildingDefinition* centre = database->CommandCenter();
+  colony.Buildings().Create(centre, colony.Buildings().NextFixedSlot(centre).value(), 30, ConstructionState::Idle);
+  const BuildingDefinition* shipyard = database->GetBuilding("SpaceShipyard");
+  colony.Buildings().Create(shipyard, colony.Buildings().NextFixedSlot(shipyard).value(), 29, ConstructionState::Idle);
+  for (const char* resource : {"Metal", "Ionex", "Water"})
+    colony.Inventory().Add(database->GetResource(resource), 6'000);
+  Economy::UnitProductionService& units = *colony.services.unitProduction;
+  Economy::ResearchManager& research = *colony.services.research;
+
+  ResearchSaveData levels;
+  levels.CompletedLevels[Economy::ResearchManager::T10ProtocolId] = 9;
+  research.LoadFromSnapshot(&levels, std::nullopt);
+  EXPECT_EQ(units.CompletedT10Stage(), 9);
+  EXPECT_EQ(units.TryStartProduction("Unit_Raider", 10, 1), Economy::UnitProductionResult::T10ResearchRequired);
+
+  levels.CompletedLevels[Economy::ResearchManager::T10ProtocolId] = 10;
+  research.LoadFromSnapshot(&levels, std::nullopt);
+  EXPECT_EQ(units.CompletedT10Stage(), 10);
+  ASSERT_EQ(units.TryStartProduction("Unit_Raider", 10, 1), Economy::UnitProductionResult::Success);
+  const Economy::ProductionLane& lane = *units.FindLane(RaiderLane);
+  EXPECT_TRUE(lane.IsActive());
+  EXPECT_EQ(lane.Tier(), 10);
 }
 
 }  // namespace

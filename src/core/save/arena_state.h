@@ -14,6 +14,7 @@
 #include "core/save/arena_match.h"
 #include "core/save/arena_offer.h"
 #include "core/save/arena_profile.h"
+#include "core/save/first_occurrence_map.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_record.h"
 
@@ -56,7 +57,8 @@ struct ArenaState {
   std::map<std::string, ArenaMatch> Receipts;
   // "<player id>:<day>" → that player's finished day.
   std::map<std::string, ArenaDayLedger> Days;
-  std::map<std::string, ArenaProfile> Profiles;
+  // In the order the players first occur: the week's settlement takes the servers so.
+  FirstOccurrenceMap<ArenaProfile> Profiles;
   std::map<std::string, ArenaAccount> Accounts;
   // Offer id → open offer of the current week.
   std::map<std::string, ArenaOffer> Offers;

@@ -16,7 +16,9 @@ const Engine::Json::RecordFields<CrateDefinition179>& JsonFields(Engine::Json::T
                                  .Field("MinimumPerResource", &CrateDefinition179::MinimumPerResource)
                                  .Field("QuestMaterialMultiplier207", &CrateDefinition179::QuestMaterialMultiplier207)
                                  .Field("ProductionMinutes", &CrateDefinition179::ProductionMinutes)
-                                 .Field("Resources", &CrateDefinition179::Resources);
+                                 .Field("Resources", &CrateDefinition179::Resources)
+                                 // A null member reads as none, so that Validate can refuse null contents.
+                                 .OnNull(Engine::Json::NullRule::Clear);
   return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/json/json_fwd.h"
@@ -27,8 +28,8 @@ struct CrateDefinition179 {
   int32_t QuestMaterialMultiplier207 = 1;
   // Minutes of production a crate holds ("ProductionMinutes").
   int32_t ProductionMinutes = 0;
-  // Authored contents ("Fixed").
-  std::map<std::string, int64_t> Resources;
+  // Authored contents ("Fixed"); none only when a catalogue read from outside held null.
+  std::optional<std::map<std::string, int64_t>> Resources{std::in_place};
 
   bool operator==(const CrateDefinition179&) const = default;
 };

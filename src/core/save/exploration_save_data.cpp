@@ -1,6 +1,11 @@
 #include "core/save/exploration_save_data.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 
@@ -48,6 +53,17 @@ const Engine::Json::RecordFields<ExplorationSaveData>& JsonFields(Engine::Json::
                                  .Field("Active", &D::Active)
                                  .Field("CompletedUncollected", &D::CompletedUncollected);
   return fields;
+}
+
+void ExplorationSaveData::ApplyLoadRules() {
+  if (!Active) return;
+  const bool stageKnown = Active->Stage >= 1 && Active->Stage <= 10;
+  const bool efficient = std::isfinite(Active->Efficiency) && Active->Efficiency > 0;
+  if (stageKnown && efficient) return;
+  Engine::Log::Warning(
+      fmt::format("[SaveService] Exploration.Active has stage {} and efficiency {}; the run is dropped.", Active->Stage,
+                  Active->Efficiency));
+  Active.reset();
 }
 
 }  // namespace QuarnHalvane::Core

@@ -51,6 +51,10 @@ struct ExplorationSaveData {
   int32_t HighestUnlockedStage = 1;
   std::optional<ExplorationMissionSaveData> Active;
   int32_t CompletedUncollected = 0;
+
+  // The restore's rule: a run whose stage is outside 1 to 10 or whose efficiency is not a
+  // finite positive number is dropped, with one warning.
+  void ApplyLoadRules();
 };
 
 const Engine::Json::RecordFields<SignalNetworkSave>& JsonFields(Engine::Json::Tag<SignalNetworkSave>);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/save/save_record_test_support.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -52,6 +54,45 @@ TEST(ExplorationSaveDataTest, ANewRecordWritesItsDefaultsAndLeavesOutTheIdleRun)
     ASSERT_TRUE(Engine::Json::FromJsonText(text, read).ok);
     EXPECT_EQ(Testing::SaveText(read), Testing::SaveText(ExplorationSaveData{}));
   }
+}
+
+// A run that no stage or efficiency could have launched is dropped on restore, with one
+// warning; a sound run stays as it was.
+TEST(ExplorationSaveDataTest, LoadRulesDropARunOutsideTheStagesOrWithoutAPositiveEfficiency) {
+  struct Case {
+    int32_t stage;
+    double efficiency;
+    bool kept;
+  };
+  const Case cases[] = {{1, 1.75, true},
+                        {10, 0.01, true},
+                        {0, 1.75, false},
+                        {11, 1.75, false},
+                        {-3, 1.75, false},
+                        {4, 0, false},
+                        {4, -2, false},
+                        {4, std::numeric_limits<double>::quiet_NaN(), false},
+                        {4, std::numeric_limits<double>::infinity(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stage << " " << c.efficiency);
+    Engine::LogCapture log;
+    ExplorationSaveData data;
+    data.HighestUnlockedStage = 4;
+    data.Active = ExplorationMissionSaveData{};
+    data.Active->Stage = c.stage;
+    data.Active->Efficiency = c.efficiency;
+    const ExplorationMissionSaveData before = *data.Active;
+    data.ApplyLoadRules();
+    EXPECT_EQ(data.Active.has_value(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(*data.Active, before);
+    }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Active"), c.kept ? 0 : 1);
+    EXPECT_EQ(data.HighestUnlockedStage, 4);
+  }
+  ExplorationSaveData idle;
+  idle.ApplyLoadRules();
+  EXPECT_FALSE(idle.Active.has_value());
 }
 
 }  // namespace

@@ -338,7 +338,10 @@ bool BuildingManager::TryStartUpgrade(BuildingInstance* building) {
 std::vector<ResourceAmount> BuildingManager::UpgradeCost(std::span<const ResourceAmount> costs) const {
   const double bonus =
       productionSystem->ModifierService().GetAdditive(ModifierTarget::BuildingCostSaving, clock->Now());
-  const double saving = std::min(MaxUpgradeSaving, Engine::RoundHalfToEven(bonus, 6));
+  return Discounted(costs, std::min(MaxUpgradeSaving, Engine::RoundHalfToEven(bonus, 6)));
+}
+
+std::vector<ResourceAmount> BuildingManager::Discounted(std::span<const ResourceAmount> costs, double saving) {
   std::vector<ResourceAmount> discounted;
   discounted.reserve(costs.size());
   for (const ResourceAmount& cost : costs)
@@ -551,11 +554,11 @@ bool BuildingManager::HasAnythingDue(const BuildingInstance* building) const {
 
 void BuildingManager::RescaleRemainingConstruction(int64_t timestamp, double previous, double next) {
   if (previous == next || !(previous > 0) || !(next > 0)) return;
-  const double ratio = previous / next;
-  // The end of the remaining time at the new speed, or nothing when the job ends by then.
-  auto rescaled = [timestamp, ratio](const Countdown& countdown) -> std::optional<Countdown> {
+  // The end of the remaining time at the new speed, or nothing when the job ends by then. The
+  // product comes first: dividing the speeds first rounds differently.
+  auto rescaled = [timestamp, previous, next](const Countdown& countdown) -> std::optional<Countdown> {
     if (timestamp >= countdown.EndTimestamp()) return std::nullopt;
-    const double remaining = std::ceil(static_cast<double>(countdown.EndTimestamp() - timestamp) * ratio);
+    const double remaining = std::ceil(static_cast<double>(countdown.EndTimestamp() - timestamp) * previous / next);
     const double end = static_cast<double>(timestamp) + remaining;
     const int64_t newEnd = end >= static_cast<double>(std::numeric_limits<int64_t>::max())
                                ? std::numeric_limits<int64_t>::max()

@@ -111,6 +111,9 @@ class BuildingManager final : public Core::IColonyBuildingSource {
   // Costs and durations of jobs. The discount applies to upgrades of buildings and sub-units,
   // never to a first construction or to adding a sub-unit.
   std::vector<Core::ResourceAmount> UpgradeCost(std::span<const Core::ResourceAmount> costs) const;
+  // Each amount at (1 - saving), rounded up to whole units; the saving is already rounded. The
+  // research quote shares the rule.
+  static std::vector<Core::ResourceAmount> Discounted(std::span<const Core::ResourceAmount> costs, double saving);
   int64_t BuildDuration(int64_t authoredSeconds) const;
   // Never above MaxJobSeconds: a longer countdown would never report complete.
   int64_t JobDuration(std::string_view buildingId, PrologueWork work, int32_t level, int64_t authoredSeconds) const;

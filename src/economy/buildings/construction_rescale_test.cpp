@@ -64,5 +64,28 @@ TEST_F(ConstructionRescaleTest, WhatRemainsAfterTheChangeTakesTheNewSpeed) {
   }
 }
 
+// What remains is multiplied by the old speed before the division by the new one; dividing the
+// speeds first rounds differently, up or down.
+TEST_F(ConstructionRescaleTest, TheRemainingTimeIsMultipliedBeforeTheDivision) {
+  struct Case {
+    double previous;
+    double next;
+    int64_t remaining;
+    int64_t rescaled;
+  };
+  const Case cases[] = {{1.3, 1.2, 3'600, 3'900},
+                        {1.1, 1.5, 3'600, 2'641},
+                        {1.6, 1.2, 30, 40},
+                        {2.1, 1.2, 100, 175},
+                        {1.0, 3.0, 100, 34}};
+  BuildingInstance& upgrading = manager.Create(mine, {0, 0}, 1, ConstructionState::Idle);
+  for (const Case& step : cases) {
+    upgrading.RestoreState(ConstructionState::Upgrading, Countdown(900, 1000 + step.remaining));
+    manager.RescaleRemainingConstruction(1000, step.previous, step.next);
+    EXPECT_EQ(upgrading.ConstructionCountdown(), Countdown(900, 1000 + step.rescaled))
+        << step.previous << " to " << step.next << " over " << step.remaining;
+  }
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Economy

@@ -157,7 +157,6 @@ void EnergyAutomation::LoadFrom(std::span<const Core::EnergyAutomationHoldSaveDa
   holds.clear();
   for (const Core::EnergyAutomationHoldSaveData& row : rows) {
     if (!row.JobId || row.JobId->empty() || !row.BuildingId || row.BuildingId->empty()) continue;
-    if (!ResourceEnergyAllocations::IsFlexible(*row.BuildingId)) continue;
     holds[*row.JobId].insert_or_assign(*row.BuildingId, ResourceEnergyAllocationState::Clamp01(row.Ceiling01));
   }
   changed.Raise();

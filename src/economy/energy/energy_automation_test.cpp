@@ -154,13 +154,19 @@ TEST(EnergyAutomationTest, SavedRowsAreReadSafely) {
       {"nobuilding", std::nullopt, 0.1},
       {std::nullopt, "CrystalMine", 0.1},
   });
-  EXPECT_EQ(f.automation.HeldJobs(), (std::vector<std::string>{"high", "low", "nan"}));
+  // Every row with a job and a building sets its ceiling, a building that is not a mine too:
+  // it is written back as it came.
+  EXPECT_EQ(f.automation.HeldJobs(), (std::vector<std::string>{"high", "low", "nan", "unknown"}));
   EXPECT_EQ(f.Ceilings(), (std::vector<double>{1, 1, 0, 1}));
+  EXPECT_DOUBLE_EQ(f.automation.CeilingFor("Shipyard"), 0.1);
   const std::vector<Hold> rows = f.automation.Capture();
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(*rows[0].JobId, "high");
   EXPECT_EQ(*rows[0].BuildingId, "IonexExtractor");
   EXPECT_DOUBLE_EQ(rows[0].Ceiling01, 1);
+  EXPECT_EQ(*rows[3].JobId, "unknown");
+  EXPECT_EQ(*rows[3].BuildingId, "Shipyard");
+  EXPECT_DOUBLE_EQ(rows[3].Ceiling01, 0.1);
 
   Core::EnergyAllocationSaveData data;
   data.Resources = std::vector<Core::ResourceEnergyAllocationSaveData>{

@@ -114,17 +114,19 @@ int32_t ValidateDefinition(const CrateDefinition179& definition, std::unordered_
       (minutes && (definition.ProductionMinutes < 1 || definition.MinimumPerResource < 1))) {
     Refuse(CrateCatalog179::ScaleZeroText);
   }
-  for (const auto& [id, amount] : definition.Resources) {
+  if (!definition.Resources) Refuse(CrateCatalog179::ResourcesInvalidText);
+  const std::map<std::string, int64_t>& resources = *definition.Resources;
+  for (const auto& [id, amount] : resources) {
     const bool allowed = quest ? (id == "Metal" || id == "Ionex") : Contains(CrateCatalog179::ResourceKeys, id);
     if (!allowed || amount < 0 || amount > MaxAmount) Refuse(CrateCatalog179::ResourcesInvalidText);
   }
   if (fixed) {
-    const bool any = std::any_of(definition.Resources.begin(), definition.Resources.end(),
-                                 [](const auto& entry) { return entry.second > 0; });
+    const bool any =
+        std::any_of(resources.begin(), resources.end(), [](const auto& entry) { return entry.second > 0; });
     const bool every = std::all_of(CrateCatalog179::ResourceKeys.begin(), CrateCatalog179::ResourceKeys.end(),
                                    [&](std::string_view key) {
-                                     const auto found = definition.Resources.find(std::string(key));
-                                     return found != definition.Resources.end() && found->second > 0;
+                                     const auto found = resources.find(std::string(key));
+                                     return found != resources.end() && found->second > 0;
                                    });
     if (!any || (!quest && !every)) Refuse(CrateCatalog179::FixedEmptyText);
   }
@@ -255,7 +257,7 @@ CrateSnapshot179 CrateCatalog179::Evaluate(const CrateCatalogState179* state, st
   const int32_t level = std::clamp(commandLevel, 1, 30);
   std::map<std::string, int64_t> contents;
   if (definition.Mode == "Fixed") {
-    contents = definition.Resources;
+    contents = definition.Resources.value_or(std::map<std::string, int64_t>{});
   } else if (definition.Mode == "QuestBudget") {
     // A new colony's growth crate does not wait for a budget to grow into.
     const bool growth = definition.TypeId == "SND-006" && commandLevel < 2;

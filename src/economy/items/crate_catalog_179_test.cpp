@@ -65,8 +65,8 @@ TEST(CrateCatalog179Test, CurrentIsTheHighestVersionAsACopy) {
   EXPECT_EQ(current.Version, 2);
   EXPECT_EQ(current.QuestMaterialMultiplier207, 20);
   EXPECT_DOUBLE_EQ(current.BudgetShare, 0.04);
-  current.Resources["Metal"] = 5;
-  EXPECT_TRUE(CrateCatalog179::Current(&state, "SND-003").Resources.empty());
+  (*current.Resources)["Metal"] = 5;
+  EXPECT_TRUE(CrateCatalog179::Current(&state, "SND-003").Resources->empty());
   // Without a state, the built-in catalogue.
   EXPECT_EQ(CrateCatalog179::Current(nullptr, "SND-003"), CrateCatalog179::Current(&state, "SND-003"));
   EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Current(&state, "SND-010"); }), CrateCatalog179::TypeNotFoundText);
@@ -215,7 +215,7 @@ TEST(CrateCatalog179Test, EvaluationRefusals) {
   };
   CrateCatalogState179 fixed = CrateCatalog179::CreateDefault();
   Find(fixed, "SND-007", 1)->Mode = "Fixed";
-  Find(fixed, "SND-007", 1)->Resources = {{"Metal", 7}, {"Water", 3}};
+  Find(fixed, "SND-007", 1)->Resources = Contents{{"Metal", 7}, {"Water", 3}};
   CrateCatalogState179 odd = CrateCatalog179::CreateDefault();
   Find(odd, "SND-007", 1)->Mode = "Random";
   CrateCatalogState179 huge = CrateCatalog179::CreateDefault();
@@ -314,25 +314,25 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"ShareZero", [](auto& s) { Daily(s).BudgetShare = 0; }, CrateCatalog179::ScaleZeroText},
         ValidateCase{"QuestMinimumZero", [](auto& s) { Daily(s).MinimumPerResource = 0; }, CrateCatalog179::ScaleZeroText},
         ValidateCase{"MinutesZero", [](auto& s) { Basket(s).ProductionMinutes = 0; }, CrateCatalog179::ScaleZeroText},
-        ValidateCase{"WaterInQuestCrate", [](auto& s) { Daily(s).Resources = {{"Water", 1}}; }, CrateCatalog179::ResourcesInvalidText},
-        ValidateCase{"UnknownResource", [](auto& s) { Basket(s).Resources = {{"Gold", 1}}; }, CrateCatalog179::ResourcesInvalidText},
-        ValidateCase{"NegativeResource", [](auto& s) { Basket(s).Resources = {{"Metal", -1}}; }, CrateCatalog179::ResourcesInvalidText},
+        ValidateCase{"WaterInQuestCrate", [](auto& s) { Daily(s).Resources = Contents{{"Water", 1}}; }, CrateCatalog179::ResourcesInvalidText},
+        ValidateCase{"UnknownResource", [](auto& s) { Basket(s).Resources = Contents{{"Gold", 1}}; }, CrateCatalog179::ResourcesInvalidText},
+        ValidateCase{"NegativeResource", [](auto& s) { Basket(s).Resources = Contents{{"Metal", -1}}; }, CrateCatalog179::ResourcesInvalidText},
         ValidateCase{"FixedQuestEmpty",
                      [](auto& s) {
                        Daily(s).Mode = "Fixed";
-                       Daily(s).Resources = {{"Metal", 0}};
+                       Daily(s).Resources = Contents{{"Metal", 0}};
                      },
                      CrateCatalog179::FixedEmptyText},
         ValidateCase{"FixedQuestWithMetal",
                      [](auto& s) {
                        Daily(s).Mode = "Fixed";
-                       Daily(s).Resources = {{"Metal", 5}};
+                       Daily(s).Resources = Contents{{"Metal", 5}};
                      },
                      ""},
         ValidateCase{"FixedBasketMissingAResource",
                      [](auto& s) {
                        Basket(s).Mode = "Fixed";
-                       Basket(s).Resources = {{"Metal", 5}, {"Ionex", 5}, {"Water", 5}};
+                       Basket(s).Resources = Contents{{"Metal", 5}, {"Ionex", 5}, {"Water", 5}};
                      },
                      CrateCatalog179::FixedEmptyText},
         ValidateCase{"VersionGap", [](auto& s) { s.Definitions[9].Version = 3; }, CrateCatalog179::HistoryMissingText},
@@ -346,6 +346,31 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      CrateCatalog179::NameInvalidText}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server's definition must carry its resources: null is refused, a missing member keeps the
+// empty contents of a new definition.
+TEST(CrateCatalog179Test, ResourcesOfNullAreRefusedAndMissingOnesAreEmpty) {
+  const std::string text = Engine::Json::ToJsonText(CrateCatalog179::CreateDefault(), Engine::Json::Profile::Server);
+  const std::string empty = R"("Resources":{})";
+  const size_t first = text.find(empty);
+  ASSERT_NE(first, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string replacement;
+    std::string refusal;
+  };
+  const Case cases[] = {{"null", R"("Resources":null)", CrateCatalog179::ResourcesInvalidText},
+                        {"empty", empty, ""},
+                        {"missing", R"("ResourcesElsewhere":1)", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string changed = text;
+    changed.replace(first, empty.size(), c.replacement);
+    CrateCatalogState179 state;
+    ASSERT_TRUE(Engine::Json::FromJsonText(changed, state).ok);
+    EXPECT_EQ(RefusalOf([&] { CrateCatalog179::Validate(&state); }), c.refusal);
+  }
+}
 
 TEST(CrateCatalog179Test, CatalogueFromJsonReplacesTheListAndIsValidatedWhole) {
   CrateCatalogState179 state = CrateCatalog179::CreateDefault();

@@ -78,7 +78,7 @@ class PopulationAllocation {
  private:
   struct Speeds {
     double construction = 1;
-    double research = 1;
+    float research = 1;
   };
   Speeds SpeedsAt(int64_t timestamp) const;
   void Publish();

@@ -36,7 +36,7 @@ PopulationShares Shares(int32_t workers, int32_t engineers, int32_t scientists, 
 }
 
 struct RecordingResearch final : IRunningResearch {
-  void RescaleRemainingResearch(int64_t timestamp, double previous, double next) override {
+  void RescaleRemainingResearch(int64_t timestamp, float previous, float next) override {
     calls.push_back({timestamp, previous, next});
   }
   struct Call {

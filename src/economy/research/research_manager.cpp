@@ -21,6 +21,7 @@
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/text/rounding.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -302,16 +303,10 @@ int32_t ResearchManager::HighestBuildingLevel(std::string_view buildingId) const
 std::vector<Core::ResourceAmount> ResearchManager::QuotedCost(std::span<const Core::ResourceAmount> basis) const {
   const float share =
       productionSystem->ModifierService().GetAdditive(Core::ModifierTarget::ResearchCostSaving, clock->Now());
-  // The share is a float: 0.03f read as a double would quote 1,000 as 971.
-  double saving = std::clamp(static_cast<double>(share), 0.0, static_cast<double>(MaxCostSaving));
-  saving = std::round(saving * 1e6) / 1e6;
-  std::vector<Core::ResourceAmount> quoted;
-  quoted.reserve(basis.size());
-  for (const Core::ResourceAmount& line : basis) {
-    const double scaled = (1.0 - saving) * line.amount;
-    quoted.push_back(line.WithAmount(std::ceil(scaled - 1e-9 * std::max(1.0, std::abs(scaled)))));
-  }
-  return quoted;
+  // Clamped before the rounding, so that the float cap reads as 0.03 itself.
+  const double saving =
+      Engine::RoundHalfToEven(std::clamp(static_cast<double>(share), 0.0, static_cast<double>(MaxCostSaving)), 6);
+  return BuildingManager::Discounted(basis, saving);
 }
 
 int64_t ResearchManager::SpecialBalanceOf(const std::string& currency) const {
@@ -537,11 +532,14 @@ bool ResearchManager::TrySpeedUp(std::string_view researchId, int32_t target, in
   return true;
 }
 
-void ResearchManager::RescaleRemainingResearch(int64_t timestamp, double previous, double next) {
+void ResearchManager::RescaleRemainingResearch(int64_t timestamp, float previous, float next) {
   if (previous == next || !(previous > 0) || !(next > 0) || !std::isfinite(previous) || !std::isfinite(next)) return;
   for (ResearchJob& job : jobs) {
     if (!job.Active() || job.Countdown.EndTimestamp() <= timestamp) continue;
-    const double remaining = std::ceil(previous * static_cast<double>(job.Countdown.EndTimestamp() - timestamp) / next);
+    // Single precision, product first: the server's result to the second.
+    const float product = previous * static_cast<float>(job.Countdown.EndTimestamp() - timestamp);
+    const float quotient = product / next;
+    const double remaining = std::ceil(static_cast<double>(quotient));
     const double limit = static_cast<double>(MaxTimestamp - timestamp);
     const int64_t scaled = remaining >= limit ? MaxTimestamp - timestamp : static_cast<int64_t>(remaining);
     job.Countdown = Core::Countdown(job.Countdown.StartTimestamp(), timestamp + scaled);

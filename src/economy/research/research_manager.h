@@ -174,7 +174,7 @@ class ResearchManager final : public ISettleParticipant, public IRunningResearch
   bool TrySpeedUp(std::string_view researchId, int32_t target, int64_t startedAt, int64_t seconds);
   void SettleUpTo(int64_t timestamp) override;
   bool CompleteFinished();
-  void RescaleRemainingResearch(int64_t timestamp, double previous, double next) override;
+  void RescaleRemainingResearch(int64_t timestamp, float previous, float next) override;
 
   // Saving.
   Core::ResearchSaveData ToSnapshot() const;

@@ -262,6 +262,35 @@ TEST_F(ResearchManagerTest, QuotesRoundUpAfterASavingOfAtMostThreePercent) {
   }
 }
 
+// Large costs are quoted exactly: the quote is the whole amount at or above (1 - saving) of the
+// line, as an integer sum works it out.
+TEST_F(ResearchManagerTest, QuotesOfLargeAmountsChargeTheWholeSaving) {
+  const int64_t amounts[] = {1,
+                             2,
+                             99,
+                             100,
+                             101,
+                             999,
+                             1'001,
+                             33'333,
+                             1'000'000,
+                             1'000'000'001,
+                             1'234'567'899,
+                             2'147'483'547,
+                             2'147'483'600,
+                             2'147'483'647,
+                             2'147'483'648};
+  for (const int32_t percent : {1, 2, 3}) {
+    production.ModifierService().RemoveBySource("test:saving");
+    Saving(static_cast<float>(percent) / 100.0f);
+    for (const int64_t amount : amounts) {
+      const std::vector<Core::ResourceAmount> basis{{data.Metal(), static_cast<double>(amount)}};
+      const int64_t exact = (amount * (100 - percent) + 99) / 100;
+      EXPECT_EQ(research.QuotedCost(basis)[0].amount, static_cast<double>(exact)) << percent << "% of " << amount;
+    }
+  }
+}
+
 TEST_F(ResearchManagerTest, StartPaysTheQuoteOnceAndCommitsByTheCentreLevelItNeeds) {
   ResearchDefinition& mining = Add("R2_MetalProduction", 3);
   mining.requiredResearchCenterLevel = 4;
@@ -429,6 +458,39 @@ TEST_F(ResearchManagerTest, RescaleStretchesWhatRemains) {
   research.RescaleRemainingResearch(Now + 100, 1.0, 2.0);
   EXPECT_EQ(research.ActiveCountdown().EndTimestamp(), Now + 47);
   EXPECT_EQ(changes, 2);
+}
+
+// The speeds are single precision and the product is taken before the division, in single
+// precision too, as the server works it out: 1.1 x 1,000 s at speed 1 leaves 1,100 s, where
+// double precision would give 1,101.
+TEST_F(ResearchManagerTest, RescaleWorksInTheSpeedsOwnPrecision) {
+  ResearchDefinition& mining = Add("R2_MetalProduction", 3);
+  mining.levels[0].durationSeconds = 1'000'000;
+  struct Case {
+    float previous;
+    float next;
+    int64_t remaining;
+    int64_t rescaled;
+  };
+  const Case cases[] = {{1.1f, 1.0f, 1'000, 1'100},   {1.1f, 1.25f, 3'600, 3'168},   {1.0f, 1.05f, 604'800, 576'000},
+                        {1.2f, 1.0f, 1'000, 1'200},   {1.1f, 1.35f, 86'400, 70'400}, {1.0f, 1.5f, 100, 67},
+                        {1.25f, 1.0f, 36'000, 45'000}};
+  ASSERT_TRUE(research.TryStartResearch(&mining));
+  const int64_t start = research.ActiveCountdown().StartTimestamp();
+  for (const Case& step : cases) {
+    const int64_t at = start + 10;
+    research.LoadFromSnapshot(nullptr, Now);
+    Core::ResearchSaveData save;
+    save.ActiveResearchId = mining.id;
+    save.ActiveTargetLevel = 1;
+    save.ActiveStartTimestamp = start;
+    save.ActiveEndTimestamp = at + step.remaining;
+    research.LoadFromSnapshot(&save, Now);
+    research.RescaleRemainingResearch(at, step.previous, step.next);
+    EXPECT_EQ(research.ActiveCountdown().EndTimestamp() - at, step.rescaled)
+        << step.previous << " to " << step.next << " over " << step.remaining;
+    EXPECT_EQ(research.ActiveCountdown().StartTimestamp(), start);
+  }
 }
 
 TEST_F(ResearchManagerTest, RequirementTextsListCentreBuildingGatesAndPrerequisites) {

@@ -10,8 +10,8 @@ class IRunningResearch {
  public:
   virtual ~IRunningResearch() = default;
 
-  // previous and next are the ResearchSpeed values before and after a change at timestamp.
-  virtual void RescaleRemainingResearch(int64_t timestamp, double previous, double next) = 0;
+  // previous and next are the ResearchSpeed multipliers before and after a change at timestamp.
+  virtual void RescaleRemainingResearch(int64_t timestamp, float previous, float next) = 0;
 };
 
 }  // namespace QuarnHalvane::Economy

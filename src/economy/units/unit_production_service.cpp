@@ -485,7 +485,12 @@ void UnitProductionService::RestoreRow(ProductionLane& lane, const Core::Product
   Core::ProductionLaneSaveData copy = row;
   copy.Tier = NormalisedTier(row.Tier, lane.LaneId());
   lane.Restore(copy);
-  // A commitment that is negative (none recorded) or not a number is priced again.
+}
+
+void UnitProductionService::LoadRow(ProductionLane& lane, const Core::ProductionLaneSaveData& row) {
+  RestoreRow(lane, row);
+  // A saved commitment that is negative (none recorded) or not a number is priced again; the
+  // server's rows keep what the server committed.
   if (std::isfinite(row.EnergyCommitment) && row.EnergyCommitment >= 0) return;
   const UnitDefinition* unit = database->GetUnit(lane.UnitId());
   const bool repair = lane.Kind() == ProductionLaneKind::Repair;
@@ -575,7 +580,7 @@ void UnitProductionService::LoadFrom(Core::FleetSaveData* fleetRecord, const Cor
           AddReady(unitId, tier, row.Quantity);
         continue;
       }
-      RestoreRow(*lane, row);
+      LoadRow(*lane, row);
       restored.push_back(lane);
     }
   }

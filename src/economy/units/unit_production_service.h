@@ -180,7 +180,10 @@ class UnitProductionService final : public ISettleParticipant {
   int32_t NormalisedTier(int32_t tier, std::string_view laneId) const;
   // Restores a saved or server row onto the lane, with its tier held to 1..10 and its energy
   // priced again when the row recorded none.
+  // A record's fields, the commitment floored at 0.
   void RestoreRow(ProductionLane& lane, const Core::ProductionLaneSaveData& row);
+  // RestoreRow, then a saved row that recorded no commitment is priced again.
+  void LoadRow(ProductionLane& lane, const Core::ProductionLaneSaveData& row);
 
   const Core::GameClock* clock;
   const Core::GameDatabase* database;

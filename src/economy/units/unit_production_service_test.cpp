@@ -500,6 +500,30 @@ TEST_F(UnitProductionTest, LoadingWithoutASettleTimeSettlesToNow) {
   EXPECT_TRUE(Service().Fleet().Inventory.empty());
 }
 
+// An accepted server order keeps the server's commitment, floored at 0: a row that recorded none
+// is not priced here, as loading a save would price it.
+TEST_F(UnitProductionTest, AServerOrderTakesItsCommitmentFlooredAtZero) {
+  Producer("SpaceShipyard", 1);
+  struct Case {
+    const char* lane;
+    const char* unit;
+    double commitment;
+    double taken;
+  };
+  const Case cases[] = {{RaiderLane, "Unit_Raider", -1, 0},
+                        {"SpaceShipyard:Guardian:Production", "Unit_Guardian", -250, 0},
+                        {"SpaceShipyard:Warship:Production", "Unit_Warship", 35, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lane);
+    ProductionLaneSaveData order = Row(c.lane, ProductionLaneKind::Production, c.unit, 5);
+    order.ServerOwned = true;
+    order.JobId = std::string("server-") + c.lane;
+    order.EnergyCommitment = c.commitment;
+    ASSERT_TRUE(Service().AcceptServerOrder(&order));
+    EXPECT_EQ(Lane(c.lane).EnergyCommitment(), c.taken);
+  }
+}
+
 TEST_F(UnitProductionTest, ServerLanesDrawEnergyButNeverAdvanceHere) {
   Producer("SpaceShipyard", 1);
   PowerWith(1e9);
@@ -538,10 +562,8 @@ TEST_F(UnitProductionTest, ServerLanesDrawEnergyButNeverAdvanceHere) {
   EXPECT_TRUE(lane.IsEmpty());
   EXPECT_TRUE(Lane("SpaceShipyard:Guardian:Production").ServerOwned());
   EXPECT_EQ(Lane("SpaceShipyard:Guardian:Production").Quantity(), 3);
-  // The server's row recorded no commitment: it is priced here.
-  EXPECT_DOUBLE_EQ(Lane("SpaceShipyard:Guardian:Production").EnergyCommitment(),
-                   EnergyCommitmentTables::ForUnitJob(Core::UnitFamily::Ship, Core::ShipClass::Guardian,
-                                                      ProductionLaneKind::Production, 2, 3, 200));
+  // The server owns the row: a commitment it did not record is 0 here, never priced again.
+  EXPECT_EQ(Lane("SpaceShipyard:Guardian:Production").EnergyCommitment(), 0);
   EXPECT_EQ(Service().ReadyOf("Unit_Raider", 2), 8);
 }
 

@@ -27,7 +27,7 @@ namespace {
 struct GoldenRun {
   const char* name;
   const char* config;
-  std::int32_t seed;
+  std::uint32_t seed;
   std::int32_t tier;
   const char* inputs;  // the generator, below
   std::int32_t tick;
@@ -198,7 +198,7 @@ TEST(GoldenRunsCoverageTest, TheRunsReachWhatTheyStandFor) {
 struct RunPlan {
   const char* name;
   const char* config;
-  std::int32_t seed;
+  std::uint32_t seed;
   std::int32_t tier;
   const char* inputs;
 };

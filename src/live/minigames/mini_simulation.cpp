@@ -19,10 +19,10 @@ const Decimal kFastTempo = Decimal::FromScaled(125, 2);
 
 }  // namespace
 
-MiniState MiniSimulation::Create(MiniKind kind, std::int32_t seed, std::int32_t tier) {
+MiniState MiniSimulation::Create(MiniKind kind, std::uint32_t seed, std::int32_t tier) {
   MiniState s;
   s.Kind = kind;
-  s.Random = seed < 2 ? 1u : static_cast<std::uint32_t>(seed);
+  s.Random = seed < 2 ? 1u : seed;
   s.Tier = std::clamp(tier, 1, 10);
   s.Hp = kind == MiniKind::SealProtocol ? Decimal(1000) : Decimal(100);
   return s;

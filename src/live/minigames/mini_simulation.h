@@ -16,7 +16,7 @@ class MiniSimulation {
   static const Engine::Decimal Dt;
 
   // A new run: seed below 2 stores 1, tier clamped to 1..10.
-  static MiniState Create(MiniKind kind, std::int32_t seed, std::int32_t tier);
+  static MiniState Create(MiniKind kind, std::uint32_t seed, std::int32_t tier);
 
   // Three ticks toward X / 100, the skill asked on the first only; fewer when the run ends.
   // Throws MiniInputError for a missing input or X outside 0..10000, playing nothing. An

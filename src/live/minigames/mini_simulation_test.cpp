@@ -36,15 +36,20 @@ MiniState QuietSeal(std::int32_t tick, const char* config = MiniState::Version) 
 TEST(MiniSimulationTest, CreateClampsSeedAndTier) {
   struct Case {
     MiniKind kind;
-    std::int32_t seed, tier;
+    std::uint32_t seed;
+    std::int32_t tier;
     std::uint32_t random;
     std::int32_t storedTier;
     const char* hp;
   };
   const Case cases[] = {
-      {MiniKind::SealProtocol, 0, 0, 1, 1, "1000"},          {MiniKind::SealProtocol, 1, 11, 1, 10, "1000"},
-      {MiniKind::SealProtocol, 2, 5, 2, 5, "1000"},          {MiniKind::ShieldRicochet, -40, -3, 1, 1, "100"},
-      {MiniKind::ShieldRicochet, 4291, 10, 4291, 10, "100"},
+      {MiniKind::SealProtocol, 0, 0, 1, 1, "1000"},
+      {MiniKind::SealProtocol, 1, 11, 1, 10, "1000"},
+      {MiniKind::SealProtocol, 2, 5, 2, 5, "1000"},
+      {MiniKind::ShieldRicochet, 4291, -3, 4291, 1, "100"},
+      // The generator's state is unsigned: every seed from 2^31 on is kept.
+      {MiniKind::ShieldRicochet, 2'147'483'648u, 10, 2'147'483'648u, 10, "100"},
+      {MiniKind::SealProtocol, 4'294'967'295u, 4, 4'294'967'295u, 4, "1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);

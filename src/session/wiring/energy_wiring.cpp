@@ -43,10 +43,6 @@ void EnergyWiring::BuildAutomation(SessionServices& s, const GameSaveData*) {
       [&s](const ResourceDefinition* fuel) { return s.productionSystem->NetPerHourFor(fuel); });
 }
 
-void EnergyWiring::RetainActiveJobs(SessionServices& s, const GameSaveData&) {
-  s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds());
-}
-
 void EnergyWiring::RetainActiveJobs(SessionServices& s, Run&) {
   s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds());
 }
@@ -55,8 +51,10 @@ void EnergyWiring::RestoreAllocations(SessionServices& s, const GameSaveData& da
   s.energyAllocations->LoadFrom(&data.EnergyAllocation);
 }
 
+// The saved holds load first, so that a hold of a job that no longer runs goes at once.
 void EnergyWiring::RestoreAutomation(SessionServices& s, const GameSaveData& data) {
   if (data.EnergyAllocation.AutomationHolds) s.energyAutomation->LoadFrom(*data.EnergyAllocation.AutomationHolds);
+  s.energyAutomation->RetainOnly(s.energyGrid->ActiveJobIds());
 }
 
 void EnergyWiring::StartAllocations(SessionServices& s) { s.energyAllocations->StartNew(); }

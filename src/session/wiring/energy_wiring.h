@@ -22,9 +22,9 @@ struct EnergyWiring {
   static void BuildAutomation(SessionServices& s, const GameSaveData* save);
 
   // The automation lets go of the holds of jobs the grid no longer runs.
-  static void RetainActiveJobs(SessionServices& s, const GameSaveData& data);
   static void RetainActiveJobs(SessionServices& s, Run& run);
   static void RestoreAllocations(SessionServices& s, const GameSaveData& data);
+  // The saved holds, then RetainOnly the grid's active jobs.
   static void RestoreAutomation(SessionServices& s, const GameSaveData& data);
   static void StartAllocations(SessionServices& s);
   static void StartAutomation(SessionServices& s);

@@ -8,13 +8,15 @@
 #include "economy/energy/energy_automation.h"
 #include "economy/energy/energy_grid.h"
 #include "economy/production/production_system.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 
 namespace QuarnHalvane::Core {
 
 void UnitProductionWiring::Build(SessionServices& s, const GameSaveData*) {
   s.unitProduction = std::make_unique<Economy::UnitProductionService>(
-      s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService());
+      s.clock, s.database, s.inventory.get(), s.buildings.get(), &s.productionSystem->ModifierService(),
+      [&s] { return s.research ? s.research->T10ProtocolStage() : 0; });
   s.energyGrid->RegisterCommitmentSource(Economy::UnitProductionService::EnergySourceName,
                                          [&s] { return s.unitProduction->CommittedEnergy(); });
   s.energyGrid->RegisterJobProvider(
