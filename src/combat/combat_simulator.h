@@ -13,6 +13,19 @@ struct CombatSetup;
 // Resolves one fleet battle, jumping from one salvo instant to the next. Every salvo of an
 // instant is prepared against the state before the instant and only then landed, so neither
 // side shoots first. The same setup always gives the same result.
+//
+// How the loop keeps its speed without changing a bit. Health changes only when an instant's
+// salvos land, so what follows from it (each group's attack and defence, the side totals and
+// morale, the windows' watched health) is worked out once after each instant and kept as the
+// `Loop...` values of SideState and WindowState, valid only inside Simulate; what is fixed for a
+// battle (class multipliers, bonuses, the standard ruleset, which windows read health, which are
+// open all battle long) is worked out when the state is built. The walk to the next instant
+// visits only standing groups, each side's in fire order: one pass finds the instant, a second
+// lists the groups due at it. A salvo takes its slot only once it is sure to fire. A side notes
+// whether any window of a kind may be armed (wrongly "maybe", never wrongly "no"), so salvos
+// skip the armed walk most of the battle; a kind open for every group all battle long is
+// "steady" and its uses are counted once at the end. The recorded battles hold every report to
+// the bit.
 class CombatSimulator {
  public:
   static constexpr double TimeEpsilon = 1e-9;
