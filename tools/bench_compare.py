@@ -46,8 +46,11 @@ def load_times(path, metric, statistic):
     """{benchmark name: time in ns} of one Google Benchmark JSON file."""
     try:
         with open(path, encoding="utf-8") as f:
-            data = json.load(f)
-        runs = data["benchmarks"]
+            text = f.read()
+        # A program whose filter matched no benchmark leaves its file empty.
+        if not text.strip():
+            return {}
+        runs = json.loads(text)["benchmarks"]
     except (OSError, ValueError, KeyError, TypeError) as error:
         raise ResultsError(f"{path}: not a benchmark results file ({error})") from error
     repetitions = {}

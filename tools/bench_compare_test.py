@@ -123,6 +123,15 @@ class ResultsFolders(unittest.TestCase):
         self.assertIn("only after", self.line_of(text, "e_bench/BM_New"))
         self.assertNotIn("BM_Failed", text)
 
+    def test_a_program_that_ran_nothing_is_no_error(self):
+        # Its filter matched nothing, so it left an empty file.
+        self.write("before", "g_bench", [run_entry("BM_X", 100)])
+        self.write("after", "g_bench", [run_entry("BM_X", 100)])
+        open(os.path.join(self.root, "after", "idle_bench.json"), "w", encoding="utf-8").close()
+        code, text = self.compare()
+        self.assertEqual(code, 0, text)
+        self.assertIn("0 of 1 benchmarks", text)
+
     def test_two_single_files_of_any_names(self):
         before = os.path.join(self.write("before", "old", [run_entry("BM_F", 100)]), "old.json")
         after = os.path.join(self.write("after", "new", [run_entry("BM_F", 130)]), "new.json")
