@@ -256,109 +256,133 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   }
 }
 
+// One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
+// FireSalvosAt, as are the steps below: they are its phases, named, and no call of their own.
+[[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, bool standard, double time,
+                                                     int turn, Scratch& scratch) {
+  scratch.warships.clear();
+  scratch.battery.clear();
+  const auto sideIndex = static_cast<size_t>(side.SideIndex);
+  SideState& enemy = state.Opponent(side.SideIndex);
+  PendingSalvos& salvos = scratch.salvos[sideIndex];
+  salvos.Clear();
+  // Held apart: the salvos write flags that, to the compiler, might be the list itself.
+  GroupState* const* const due = scratch.due[sideIndex].data();
+  const size_t dueCount = scratch.dueCount[sideIndex];
+  const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
+  const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
+                                                !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
+                                                !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
+                                            ? &*battleUniform
+                                            : nullptr;
+  for (size_t i = 0; i < dueCount; ++i) {
+    // Nothing has fallen since the walk that listed them among the living, and a salvo
+    // prepared before moves no other group's time.
+    GroupState& group = *due[i];
+    if (group.Snapshot->IsBatteryContributor) {
+      scratch.battery.push_back(&group);
+    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+      scratch.warships.push_back(&group);
+    } else if (uniform) {
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos);
+    } else {
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
+    }
+  }
+  // Only the single salvos of the walk above are on the list yet.
+  if (uniform) CountUniformReads(side, enemy, salvos.size());
+  if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
+  if (!scratch.battery.empty()) {
+    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos);
+  }
+  if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
+      !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
+    salvos.DropLast();
+  }
+}
+
+// Bonuses and morale read only what is fixed for the battle or was worked out before the
+// instant, so each salvo takes them just before it lands, as if all had taken them first.
+[[gnu::always_inline]] inline void TakeBonusesAndMorale(const CombatState& state, PendingSalvo& salvo, bool bonuses,
+                                                        double morale) {
+  if (bonuses) {
+    // A single group's salvo, the common one, is Apply's last case.
+    if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
+      salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+    } else {
+      FleetDamageBonuses::Apply(state, salvo);
+    }
+  }
+  if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) salvo.Damage *= morale;
+}
+
+[[gnu::always_inline]] inline double Strike(SideState& struck, GroupState& target, double amount, Scratch& scratch) {
+  const double dealt = struck.TakeDamage(target, amount);
+  if (target.IsDestroyed()) scratch.fallen = true;
+  return dealt;
+}
+
+// The damage the salvo dealt.
+[[gnu::always_inline]] inline double Land(SideState& struck, PendingSalvo& salvo, Scratch& scratch) {
+  double dealt = 0.0;
+  if (!salvo.Spread.empty()) {
+    for (const SpreadHit& hit : salvo.Spread) {
+      const double amount = salvo.Damage * hit.Share * hit.Scale;
+      if (amount > 0) dealt += Strike(struck, *hit.Target, amount, scratch);
+    }
+    // Emptied as the salvo lands, so that Add hands the slot out with its lists empty.
+    salvo.Spread.clear();
+  } else {
+    dealt = Strike(struck, *salvo.Target, salvo.Damage, scratch);
+  }
+  return dealt;
+}
+
+// The shooters' counts and the time of their next salvo.
+[[gnu::always_inline]] inline void CreditShooters(PendingSalvo& salvo, double dealt) {
+  if (salvo.RobotShooter) {
+    RobotPoolState& pool = *salvo.RobotShooter;
+    ++pool.SalvoCount;
+    pool.DamageDealt += dealt;
+    pool.NextSalvoTime += pool.AttackInterval;
+  } else if (!salvo.Battery.empty()) {
+    for (const BatteryShare& share : salvo.Battery) {
+      GroupState& member = *share.Member;
+      ++member.SalvoCount;
+      member.RpsMultiplierSum += salvo.RpsMultiplier;
+      member.DamageDealt += dealt * share.Share;
+      member.NextSalvoTime += member.AttackInterval;
+    }
+    salvo.Battery.clear();
+  } else {
+    GroupState& shooter = *salvo.Shooter;
+    ++shooter.SalvoCount;
+    shooter.DamageDealt += dealt;
+    shooter.RpsMultiplierSum += salvo.RpsMultiplier;
+    shooter.NextSalvoTime += shooter.AttackInterval;
+  }
+}
+
+// A side's salvos of the instant land on the other side, in the order prepared.
+[[gnu::always_inline]] inline void LandSideSalvos(CombatState& state, SideState& shooters, Scratch& scratch) {
+  const auto shooterSide = static_cast<size_t>(shooters.SideIndex);
+  SideState& struck = state.Opponent(shooters.SideIndex);
+  const bool bonuses = shooters.HasDamageBonuses;
+  const double morale = scratch.moraleFactor[shooterSide];
+  for (auto& salvo : scratch.salvos[shooterSide]) {
+    TakeBonusesAndMorale(state, salvo, bonuses, morale);
+    CreditShooters(salvo, Land(struck, salvo, scratch));
+  }
+}
+
 // Not inlined: inside the battle loop the compiler ran short of registers for the salvos'
 // values and kept many of them on the stack, about two per cent more work a battle.
 [[gnu::noinline]] void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, turn, scratch);
   const bool standard = state.StandardRuleset();
-  for (auto& side : state.Sides) {
-    scratch.warships.clear();
-    scratch.battery.clear();
-    const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    SideState& enemy = state.Opponent(side.SideIndex);
-    PendingSalvos& salvos = scratch.salvos[sideIndex];
-    salvos.Clear();
-    // Held apart: the salvos write flags that, to the compiler, might be the list itself.
-    GroupState* const* const due = scratch.due[sideIndex].data();
-    const size_t dueCount = scratch.dueCount[sideIndex];
-    const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
-    const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
-                                                  !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
-                                                  !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
-                                              ? &*battleUniform
-                                              : nullptr;
-    for (size_t i = 0; i < dueCount; ++i) {
-      // Nothing has fallen since the walk that listed them among the living, and a salvo
-      // prepared before moves no other group's time.
-      GroupState& group = *due[i];
-      if (group.Snapshot->IsBatteryContributor) {
-        scratch.battery.push_back(&group);
-      } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
-        scratch.warships.push_back(&group);
-      } else if (uniform) {
-        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos);
-      } else {
-        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
-      }
-    }
-    // Only the single salvos of the walk above are on the list yet.
-    if (uniform) CountUniformReads(side, enemy, salvos.size());
-    if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
-    if (!scratch.battery.empty()) {
-      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos);
-    }
-    if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
-        !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
-      salvos.DropLast();
-    }
-  }
-  const auto strike = [&](SideState& struck, GroupState& target, double amount) {
-    const double dealt = struck.TakeDamage(target, amount);
-    if (target.IsDestroyed()) scratch.fallen = true;
-    return dealt;
-  };
-  // The attacker's salvos land first, then the defender's, each side's in the order prepared.
-  for (auto& shooters : state.Sides) {
-    const auto shooterSide = static_cast<size_t>(shooters.SideIndex);
-    SideState& struck = state.Opponent(shooters.SideIndex);
-    // Bonuses and morale read only what is fixed for the battle or was worked out before the
-    // instant, so each salvo takes them just before it lands, as if all had taken them first.
-    const bool bonuses = shooters.HasDamageBonuses;
-    const double morale = scratch.moraleFactor[shooterSide];
-    for (auto& salvo : scratch.salvos[shooterSide]) {
-      if (bonuses) {
-        // A single group's salvo, the common one, is Apply's last case.
-        if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
-          salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
-        } else {
-          FleetDamageBonuses::Apply(state, salvo);
-        }
-      }
-      if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) salvo.Damage *= morale;
-      double dealt = 0.0;
-      if (!salvo.Spread.empty()) {
-        for (const SpreadHit& hit : salvo.Spread) {
-          const double amount = salvo.Damage * hit.Share * hit.Scale;
-          if (amount > 0) dealt += strike(struck, *hit.Target, amount);
-        }
-        // Emptied as the salvo lands, so that Add hands the slot out with its lists empty.
-        salvo.Spread.clear();
-      } else {
-        dealt = strike(struck, *salvo.Target, salvo.Damage);
-      }
-      if (salvo.RobotShooter) {
-        RobotPoolState& pool = *salvo.RobotShooter;
-        ++pool.SalvoCount;
-        pool.DamageDealt += dealt;
-        pool.NextSalvoTime += pool.AttackInterval;
-      } else if (!salvo.Battery.empty()) {
-        for (const BatteryShare& share : salvo.Battery) {
-          GroupState& member = *share.Member;
-          ++member.SalvoCount;
-          member.RpsMultiplierSum += salvo.RpsMultiplier;
-          member.DamageDealt += dealt * share.Share;
-          member.NextSalvoTime += member.AttackInterval;
-        }
-        salvo.Battery.clear();
-      } else {
-        GroupState& shooter = *salvo.Shooter;
-        ++shooter.SalvoCount;
-        shooter.DamageDealt += dealt;
-        shooter.RpsMultiplierSum += salvo.RpsMultiplier;
-        shooter.NextSalvoTime += shooter.AttackInterval;
-      }
-    }
-  }
+  for (auto& side : state.Sides) PrepareSideSalvos(state, side, standard, time, turn, scratch);
+  // The attacker's salvos land first, then the defender's.
+  for (auto& shooters : state.Sides) LandSideSalvos(state, shooters, scratch);
   RefreshHealth(state, scratch);
 }
 

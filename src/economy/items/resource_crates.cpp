@@ -114,44 +114,82 @@ Engine::Json::InsertionOrderedMap<double> ResourceCrates::CostOf(std::span<const
   return summed;
 }
 
-ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> cost) const {
-  ResourceCratePlan plan;
-  plan.Cost = CostOf(cost);
-  std::vector<std::pair<const std::string*, double>> missing;
-  bool lacks = false;
-  for (const auto& [id, amount] : plan.Cost) {
-    const double lacking = std::max(0.0, amount - inventory->Available(Tracked(id)));
-    missing.emplace_back(&id, lacking);
-    lacks = lacks || lacking > 0;
+// One quote in the making: what the colony still lacks, the crates left in each stock, what
+// opening adds so far, and every option grouped by what it gives. Opening picks the best option
+// again after every use, plain crates first, then choice packs for what those leave missing.
+class ResourceCrates::Quoting {
+ public:
+  Quoting(const ResourceCrates& crates, ResourceCratePlan& plan) : crates(crates), plan(plan) {}
+
+  // What the colony cannot pay of the plan's cost; false when it can pay all of it.
+  bool FindMissing() {
+    bool lacks = false;
+    for (const auto& [id, amount] : plan.Cost) {
+      const double lacking = std::max(0.0, amount - crates.inventory->Available(crates.Tracked(id)));
+      missing.emplace_back(&id, lacking);
+      lacks = lacks || lacking > 0;
+    }
+    return lacks;
   }
-  if (!lacks) return plan;
-  const auto anyMissing = [&missing] {
+
+  // Every option of every stock, read once and grouped by its entries.
+  void GroupOptions() {
+    remaining.reserve(crates.stocks.size());
+    for (const Stock& stock : crates.stocks) remaining.push_back(std::max<int64_t>(0, stock.Count));
+    for (std::size_t index = 0; index < crates.stocks.size(); ++index) {
+      const Stock& stock = crates.stocks[index];
+      if (stock.Choice) {
+        for (const auto& [id, amount] : stock.Contents) {
+          if (amount < 1) continue;
+          contents.assign(1, {&id, amount});
+          AddOption(index, id);
+        }
+      } else {
+        contents.clear();
+        for (const auto& [id, amount] : stock.Contents) {
+          if (amount >= 1) contents.emplace_back(&id, amount);
+        }
+        if (!contents.empty()) AddOption(index, std::nullopt);
+      }
+    }
+  }
+
+  // Opens the phase's best option, as many crates of it as help and fit, until nothing is
+  // missing, no option of the phase helps or fits, or a total passes 64 bits.
+  void Open(bool choicePhase) {
+    while (!overflow && AnyMissing()) {
+      OptionGroup* best = Best(choicePhase);
+      if (best == nullptr) return;
+      const int64_t count = CratesToOpen(*best);
+      if (count < 1) return;
+      Credit(*best, Take(*best, count));
+    }
+  }
+
+  bool Covered() const { return !overflow && !AnyMissing(); }
+
+ private:
+  bool AnyMissing() const {
     return std::any_of(missing.begin(), missing.end(), [](const auto& need) { return need.second > 0; });
-  };
+  }
 
-  std::vector<int64_t> remaining;
-  remaining.reserve(stocks.size());
-  for (const Stock& stock : stocks) remaining.push_back(std::max<int64_t>(0, stock.Count));
-  // What opening adds so far, per resource any option gives.
-  std::vector<int64_t> added;
-  std::map<std::string, std::size_t, std::less<>> addedSlots;
+  double NeedOf(const OptionEntry& entry) const {
+    return entry.need >= 0 ? missing[static_cast<std::size_t>(entry.need)].second : 0.0;
+  }
 
-  // Every option of every stock, read once and grouped by its entries. A group is found by its
-  // phase and its entries as (resource slot, amount) pairs, so that no text is compared.
-  std::vector<OptionGroup> groups;
-  std::map<std::vector<int64_t>, std::size_t> groupOf;
-  std::vector<int64_t> key;
-  std::vector<std::pair<const std::string*, int64_t>> contents;
-  const auto slotOf = [&](const std::string& id) {
+  std::size_t SlotOf(const std::string& id) {
     const auto [found, fresh] = addedSlots.emplace(id, added.size());
     if (fresh) added.push_back(0);
     return found->second;
-  };
-  const auto addOption = [&](std::size_t stockIndex, const std::optional<std::string>& chosen) {
-    const Stock& stock = stocks[stockIndex];
+  }
+
+  // The option of `contents`. A group is found by its phase and its entries as (resource slot,
+  // amount) pairs, so that no text is compared.
+  void AddOption(std::size_t stockIndex, const std::optional<std::string>& chosen) {
+    const Stock& stock = crates.stocks[stockIndex];
     key.assign(1, stock.Choice ? 1 : 0);
     for (const auto& [id, amount] : contents) {
-      key.push_back(static_cast<int64_t>(slotOf(*id)));
+      key.push_back(static_cast<int64_t>(SlotOf(*id)));
       key.push_back(amount);
     }
     const auto [found, fresh] = groupOf.emplace(key, groups.size());
@@ -160,134 +198,151 @@ ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> co
       group.choicePhase = stock.Choice;
       group.choice = chosen;
       for (const auto& [id, amount] : contents) {
-        const Core::ResourceDefinition* resource = Tracked(*id);
+        const Core::ResourceDefinition* resource = crates.Tracked(*id);
         OptionEntry entry;
         entry.id = *id;
         entry.amount = amount;
-        entry.held = inventory->Get(resource);
-        entry.capacity = inventory->GetCapacity(resource);
+        entry.held = crates.inventory->Get(resource);
+        entry.capacity = crates.inventory->GetCapacity(resource);
         for (std::size_t need = 0; need < missing.size(); ++need) {
           if (*missing[need].first == *id) entry.need = static_cast<int>(need);
         }
-        entry.addedSlot = slotOf(*id);
+        entry.addedSlot = SlotOf(*id);
         group.entries.push_back(std::move(entry));
       }
       groups.push_back(std::move(group));
     }
     groups[found->second].members.push_back(stockIndex);
-  };
-  for (std::size_t index = 0; index < stocks.size(); ++index) {
-    const Stock& stock = stocks[index];
-    if (stock.Choice) {
-      for (const auto& [id, amount] : stock.Contents) {
-        if (amount < 1) continue;
-        contents.assign(1, {&id, amount});
-        addOption(index, id);
-      }
-    } else {
-      contents.clear();
-      for (const auto& [id, amount] : stock.Contents) {
-        if (amount >= 1) contents.emplace_back(&id, amount);
-      }
-      if (!contents.empty()) addOption(index, std::nullopt);
-    }
   }
 
   // Where the option of a group's first member stands in the visiting order: stock order, then
   // a choice pack's resources in ordinal order.
-  const auto visitedBefore = [](const OptionGroup& a, const OptionGroup& b) {
+  static bool VisitedBefore(const OptionGroup& a, const OptionGroup& b) {
     const std::size_t stockA = a.members[a.cursor];
     const std::size_t stockB = b.members[b.cursor];
     if (stockA != stockB) return stockA < stockB;
     return a.choice < b.choice;
-  };
+  }
 
-  // A stock's use of one group: the stock and the group name the pack and the chosen resource.
-  std::unordered_map<std::size_t, std::size_t> useOf;
-  bool overflow = false;
-  for (const bool choicePhase : {false, true}) {
-    while (!overflow && anyMissing()) {
-      OptionGroup* best = nullptr;
-      double bestScore = 0;
-      double bestUseful = 0;
-      for (OptionGroup& group : groups) {
-        if (group.choicePhase != choicePhase) continue;
-        while (group.cursor < group.members.size() && remaining[group.members[group.cursor]] <= 0) ++group.cursor;
-        if (group.cursor == group.members.size()) continue;
-        bool fits = true;
-        double useful = 0;
-        double excess = 0;
-        for (const OptionEntry& entry : group.entries) {
-          const double amount = static_cast<double>(entry.amount);
-          if (entry.capacity < entry.held + static_cast<double>(added[entry.addedSlot]) + amount) {
-            fits = false;
-            break;
-          }
-          const double need = entry.need >= 0 ? missing[static_cast<std::size_t>(entry.need)].second : 0.0;
-          useful += std::min(amount, need);
-          excess += std::max(0.0, amount - need);
-        }
-        if (!fits || !(useful > 0)) continue;
-        const double score = useful / (useful + excess);
-        // The earliest of the best: a later option wins only by a higher score, or an equal score
-        // and a larger useful amount.
-        if (best == nullptr || score > bestScore ||
-            (score == bestScore && (useful > bestUseful || (useful == bestUseful && visitedBefore(group, *best))))) {
-          best = &group;
-          bestScore = score;
-          bestUseful = useful;
-        }
-      }
-      if (best == nullptr) break;
-
-      int64_t crates = MaxCrates;
-      for (const OptionEntry& entry : best->entries) {
+  // The phase's group with crates left that fits the storage and gives the largest useful share;
+  // none when no such group gives anything useful.
+  OptionGroup* Best(bool choicePhase) {
+    OptionGroup* best = nullptr;
+    double bestScore = 0;
+    double bestUseful = 0;
+    for (OptionGroup& group : groups) {
+      if (group.choicePhase != choicePhase) continue;
+      while (group.cursor < group.members.size() && remaining[group.members[group.cursor]] <= 0) ++group.cursor;
+      if (group.cursor == group.members.size()) continue;
+      bool fits = true;
+      double useful = 0;
+      double excess = 0;
+      for (const OptionEntry& entry : group.entries) {
         const double amount = static_cast<double>(entry.amount);
-        const double need = entry.need >= 0 ? missing[static_cast<std::size_t>(entry.need)].second : 0.0;
-        if (need > 0) crates = std::min(crates, std::max<int64_t>(1, CrateBound(need / amount)));
-        const double room = entry.capacity - entry.held - static_cast<double>(added[entry.addedSlot]);
-        crates = std::min(crates, CrateBound(room / amount));
-      }
-      if (crates < 1) break;
-
-      int64_t taken = 0;
-      for (std::size_t at = best->cursor; at < best->members.size() && taken < crates; ++at) {
-        const std::size_t stockIndex = best->members[at];
-        if (remaining[stockIndex] <= 0) continue;
-        const int64_t take = std::min(crates - taken, remaining[stockIndex]);
-        remaining[stockIndex] -= take;
-        taken += take;
-        const std::size_t useKey = stockIndex * groups.size() + static_cast<std::size_t>(best - groups.data());
-        const auto found = useOf.find(useKey);
-        if (found == useOf.end()) {
-          const Stock& stock = stocks[stockIndex];
-          std::map<std::string, int64_t> opened;
-          for (const OptionEntry& entry : best->entries) opened.emplace(entry.id, entry.amount);
-          useOf.emplace(useKey, plan.Uses.size());
-          plan.Uses.push_back(
-              ResourceCrateUse{stock.Source, stock.Id, best->choice, static_cast<int32_t>(take), std::move(opened)});
-        } else {
-          plan.Uses[found->second].Count += static_cast<int32_t>(take);
-        }
-      }
-
-      for (const OptionEntry& entry : best->entries) {
-        int64_t product = 0;
-        if (!CheckedMultiply(entry.amount, taken, product) ||
-            !CheckedAdd(added[entry.addedSlot], product, added[entry.addedSlot])) {
-          overflow = true;
+        if (entry.capacity < entry.held + static_cast<double>(added[entry.addedSlot]) + amount) {
+          fits = false;
           break;
         }
-        plan.Added.insert_or_assign(entry.id, added[entry.addedSlot]);
-        if (entry.need >= 0) {
-          double& need = missing[static_cast<std::size_t>(entry.need)].second;
-          need = std::max(0.0, need - static_cast<double>(product));
-        }
+        const double need = NeedOf(entry);
+        useful += std::min(amount, need);
+        excess += std::max(0.0, amount - need);
+      }
+      if (!fits || !(useful > 0)) continue;
+      const double score = useful / (useful + excess);
+      // The earliest of the best: a later option wins only by a higher score, or an equal score
+      // and a larger useful amount.
+      if (best == nullptr || score > bestScore ||
+          (score == bestScore && (useful > bestUseful || (useful == bestUseful && VisitedBefore(group, *best))))) {
+        best = &group;
+        bestScore = score;
+        bestUseful = useful;
+      }
+    }
+    return best;
+  }
+
+  // As many crates as the most missing entry needs (at least one), held to what the storage takes.
+  int64_t CratesToOpen(const OptionGroup& best) const {
+    int64_t count = MaxCrates;
+    for (const OptionEntry& entry : best.entries) {
+      const double amount = static_cast<double>(entry.amount);
+      const double need = NeedOf(entry);
+      if (need > 0) count = std::min(count, std::max<int64_t>(1, CrateBound(need / amount)));
+      const double room = entry.capacity - entry.held - static_cast<double>(added[entry.addedSlot]);
+      count = std::min(count, CrateBound(room / amount));
+    }
+    return count;
+  }
+
+  // Takes up to `count` crates from the group's members in stock order and records their uses;
+  // how many it took. A stock's use of one group: the stock and the group name the pack and the
+  // chosen resource.
+  int64_t Take(const OptionGroup& best, int64_t count) {
+    int64_t taken = 0;
+    for (std::size_t at = best.cursor; at < best.members.size() && taken < count; ++at) {
+      const std::size_t stockIndex = best.members[at];
+      if (remaining[stockIndex] <= 0) continue;
+      const int64_t take = std::min(count - taken, remaining[stockIndex]);
+      remaining[stockIndex] -= take;
+      taken += take;
+      const std::size_t useKey = stockIndex * groups.size() + static_cast<std::size_t>(&best - groups.data());
+      const auto found = useOf.find(useKey);
+      if (found == useOf.end()) {
+        const Stock& stock = crates.stocks[stockIndex];
+        std::map<std::string, int64_t> opened;
+        for (const OptionEntry& entry : best.entries) opened.emplace(entry.id, entry.amount);
+        useOf.emplace(useKey, plan.Uses.size());
+        plan.Uses.push_back(
+            ResourceCrateUse{stock.Source, stock.Id, best.choice, static_cast<int32_t>(take), std::move(opened)});
+      } else {
+        plan.Uses[found->second].Count += static_cast<int32_t>(take);
+      }
+    }
+    return taken;
+  }
+
+  // What `taken` crates of the group add, to the running totals and against what is missing.
+  void Credit(const OptionGroup& best, int64_t taken) {
+    for (const OptionEntry& entry : best.entries) {
+      int64_t product = 0;
+      if (!CheckedMultiply(entry.amount, taken, product) ||
+          !CheckedAdd(added[entry.addedSlot], product, added[entry.addedSlot])) {
+        overflow = true;
+        return;
+      }
+      plan.Added.insert_or_assign(entry.id, added[entry.addedSlot]);
+      if (entry.need >= 0) {
+        double& need = missing[static_cast<std::size_t>(entry.need)].second;
+        need = std::max(0.0, need - static_cast<double>(product));
       }
     }
   }
 
-  if (overflow || anyMissing()) plan.Error = NotCoveredText;
+  const ResourceCrates& crates;
+  ResourceCratePlan& plan;
+  // Per cost entry, in cost order: its resource (the plan's key) and what is still missing.
+  std::vector<std::pair<const std::string*, double>> missing;
+  std::vector<int64_t> remaining;
+  // What opening adds so far, per resource any option gives.
+  std::vector<int64_t> added;
+  std::map<std::string, std::size_t, std::less<>> addedSlots;
+  std::vector<OptionGroup> groups;
+  std::map<std::vector<int64_t>, std::size_t> groupOf;
+  // The option being grouped, and its key; kept to reuse their room.
+  std::vector<int64_t> key;
+  std::vector<std::pair<const std::string*, int64_t>> contents;
+  std::unordered_map<std::size_t, std::size_t> useOf;
+  bool overflow = false;
+};
+
+ResourceCratePlan ResourceCrates::Quote(std::span<const Core::ResourceAmount> cost) const {
+  ResourceCratePlan plan;
+  plan.Cost = CostOf(cost);
+  Quoting quoting(*this, plan);
+  if (!quoting.FindMissing()) return plan;
+  quoting.GroupOptions();
+  for (const bool choicePhase : {false, true}) quoting.Open(choicePhase);
+  if (!quoting.Covered()) plan.Error = NotCoveredText;
   return plan;
 }
 

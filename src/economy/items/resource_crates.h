@@ -72,6 +72,9 @@ class ResourceCrates {
   const std::vector<Stock>& Stocks() const { return stocks; }
 
  private:
+  // Quote's work, in named steps (resource_crates.cpp).
+  class Quoting;
+
   const Core::ResourceDefinition* Tracked(const std::string& id) const;
   void AddStocks(IResourceCrateOwner* owner, const char* source, bool choice, bool single);
 

@@ -43,6 +43,130 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
   dst[3] = static_cast<uint8_t>(outA);
 }
 
+// The span of a picture row inside all three edges, within [spanLeft, spanRight); false when
+// an edge parallel to the row leaves it outside.
+[[gnu::always_inline]] inline bool RowSpan(const float (&edges)[3][4], float area, float y, float& spanLeft,
+                                           float& spanRight) {
+  for (const auto& e : edges) {
+    const float x0 = e[0], y0 = e[1], x1 = e[2], y1 = e[3];
+    // Inside when (x1 - x0)(y - y0) - (y1 - y0)(x - x0) has the sign of the area.
+    const float k = -(y1 - y0);  // coefficient of x
+    const float m = (x1 - x0) * (y - y0) + (y1 - y0) * x0;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    const float kk = k * sign, mm = m * sign;  // inside: kk x + mm >= 0
+    if (std::fabs(kk) < 1e-12f) {
+      if (mm < 0) return false;
+      continue;
+    }
+    const float bound = -mm / kk;
+    if (kk > 0)
+      spanLeft = std::max(spanLeft, bound);
+    else
+      spanRight = std::min(spanRight, bound);
+  }
+  return true;
+}
+
+// A row of an untextured triangle, pixels first to last.
+[[gnu::always_inline]] inline void FillSolidRow(uint8_t* out, int first, int last, uint32_t tr, uint32_t tg,
+                                                uint32_t tb, uint32_t ta) {
+  if (ta == 255) {
+    const uint8_t solid[4] = {static_cast<uint8_t>(tr), static_cast<uint8_t>(tg), static_cast<uint8_t>(tb), 255};
+    for (int x = first; x <= last; ++x, out += 4) std::memcpy(out, solid, 4);
+  } else {
+    for (int x = first; x <= last; ++x, out += 4) Blend(out, tr, tg, tb, ta);
+  }
+}
+
+// Where a row's texels come from: the chosen copy, its size in texels, and per texel row its
+// first and last painted column.
+struct RowTexels {
+  const uint8_t* texels;
+  int tw;
+  int th;
+  const int* paintedFirst;
+  const int* paintedLast;
+};
+
+[[gnu::always_inline]] inline void PutTexel(uint8_t* out, const uint8_t* t) {
+  if (t[3] == 255)
+    std::memcpy(out, t, 4);
+  else if (t[3] != 0)
+    Blend(out, t[0], t[1], t[2], t[3]);
+}
+
+// A row of an untinted textured triangle, as pictures and the ground are: texels go straight in
+// where opaque. Texel coordinates step in 16.16 fixed point, which is exact enough for textures
+// this small.
+[[gnu::always_inline]] inline void FillUntintedRow(uint8_t* out, int first, int last, float u, float v, float du,
+                                                   float dv, const RowTexels& source) {
+  const uint8_t* const texels = source.texels;
+  const int tw = source.tw, th = source.th;
+  const auto fixed = [](float value) {
+    return static_cast<int64_t>(std::clamp(value, -32767.0f, 32767.0f) * 65536.0f);
+  };
+  int64_t fu = fixed(u), fv = fixed(v);
+  const int64_t fdu = fixed(du), fdv = fixed(dv);
+  const int64_t maxU = tw - 1, maxV = th - 1;
+  int begin = first, end = last;
+  if (fdv == 0 && source.paintedFirst) {
+    // An upright picture reads one texel row: only its painted columns need a look.
+    const size_t texelRow = static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV));
+    const int64_t lo = source.paintedFirst[texelRow], hi = source.paintedLast[texelRow];
+    if (lo > hi) return;
+    if (fdu > 0) {
+      // x - first in [(lo << 16) - fu, ((hi + 1) << 16) - fu) / fdu.
+      begin = first + static_cast<int>(std::max<int64_t>(0, ((lo << 16) - fu + fdu - 1) / fdu));
+      end = first + static_cast<int>(std::min<int64_t>(last - first, (((hi + 1) << 16) - fu - 1) / fdu));
+    }
+    if (begin > end) return;
+    out += static_cast<size_t>(begin - first) * 4;
+    fu += fdu * (begin - first);
+  }
+  if (fdv == 0) {
+    // One texel row for the whole span.
+    const uint8_t* texelRow =
+        texels + static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV)) * static_cast<size_t>(tw) * 4;
+    for (int x = begin; x <= end; ++x, out += 4, fu += fdu) {
+      PutTexel(out, texelRow + static_cast<size_t>(std::clamp<int64_t>(fu >> 16, 0, maxU)) * 4);
+    }
+    return;
+  }
+  if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0 && fu >= 0 && fv >= 0 && fu + fdu * (end - begin) >= 0 &&
+      fv + fdv * (end - begin) >= 0) {
+    // Power-of-two sides, as the ground's: the coordinates stay in range by masking.
+    const int64_t maskU = tw - 1, maskV = th - 1;
+    const int shift = std::countr_zero(static_cast<unsigned>(tw));
+    for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+      const int64_t tx = std::min<int64_t>(fu >> 16, maxU) & maskU;
+      const int64_t ty = std::min<int64_t>(fv >> 16, maxV) & maskV;
+      PutTexel(out, texels + static_cast<size_t>((ty << shift) | tx) * 4);
+    }
+    return;
+  }
+  for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+    const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, maxU);
+    const int64_t ty = std::clamp<int64_t>(fv >> 16, 0, maxV);
+    PutTexel(out, texels + static_cast<size_t>(ty * tw + tx) * 4);
+  }
+}
+
+// A row of a tinted textured triangle: each texel times the tint.
+[[gnu::always_inline]] inline void FillTintedRow(uint8_t* out, int first, int last, float u, float v, float du,
+                                                 float dv, const RowTexels& source, uint32_t tr, uint32_t tg,
+                                                 uint32_t tb, uint32_t ta) {
+  const uint8_t* const texels = source.texels;
+  const int tw = source.tw, th = source.th;
+  for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
+    const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
+    const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
+    const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(tw) + tx) * 4;
+    const uint32_t alpha = (t[3] * ta + 127) / 255;
+    if (alpha == 0) continue;
+    Blend(out, (t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, alpha);
+  }
+}
+
 }  // namespace
 
 void SceneRaster::Begin(int pictureWidth, int pictureHeight) {
@@ -114,6 +238,20 @@ const std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelText
   return chain;
 }
 
+const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb,
+                                                const Vertex& vc, float area) {
+  // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
+  // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
+  const float uvArea =
+      std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
+      static_cast<float>(texture.width) * static_cast<float>(texture.height);
+  const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
+  const std::vector<Level>& chain = LevelsOf(texture);
+  size_t index = 0;
+  for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
+  return chain[index];
+}
+
 void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {
   if (width == 0 || height == 0) return;
   // Picture rows run from the top: y' = height - y.
@@ -135,25 +273,12 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
   const bool textured = texture && texture->width > 0 && texture->height > 0 &&
                         texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
-  int tw = textured ? texture->width : 0;
-  int th = textured ? texture->height : 0;
-  const uint8_t* texels = textured ? texture->rgba.data() : nullptr;
-  const Level* level = nullptr;
+  RowTexels source{nullptr, 0, 0, nullptr, nullptr};
   if (textured) {
-    // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
-    // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
-    const float uvArea =
-        std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
-        static_cast<float>(tw) * static_cast<float>(th);
-    const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
-    const std::vector<Level>& chain = LevelsOf(*texture);
-    size_t index = 0;
-    for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
-    level = &chain[index];
-    tw = level->width;
-    th = level->height;
-    texels = level->Data();
+    const Level& level = LevelFor(*texture, va, vb, vc, area);
+    source = {level.Data(), level.width, level.height, level.first.data(), level.last.data()};
   }
+  const int tw = source.tw, th = source.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
   const float ua = va.uv.x * static_cast<float>(tw), ub = vb.uv.x * static_cast<float>(tw),
               uc = vc.uv.x * static_cast<float>(tw);
@@ -164,120 +289,30 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const auto weightC = [&](float x, float y) { return ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) * inverse; };
 
   const float edges[3][4] = {{ax, ay, bx, by}, {bx, by, cx, cy}, {cx, cy, ax, ay}};
+  const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
   for (int row = top; row <= bottom; ++row) {
     const float y = static_cast<float>(row) + 0.5f;
-    // The span of the row inside all three edges.
     float spanLeft = left, spanRight = right;
-    bool empty = false;
-    for (const auto& e : edges) {
-      const float x0 = e[0], y0 = e[1], x1 = e[2], y1 = e[3];
-      // Inside when (x1 - x0)(y - y0) - (y1 - y0)(x - x0) has the sign of the area.
-      const float k = -(y1 - y0);  // coefficient of x
-      const float m = (x1 - x0) * (y - y0) + (y1 - y0) * x0;
-      const float sign = area > 0 ? 1.0f : -1.0f;
-      const float kk = k * sign, mm = m * sign;  // inside: kk x + mm >= 0
-      if (std::fabs(kk) < 1e-12f) {
-        if (mm < 0) empty = true;
-        continue;
-      }
-      const float bound = -mm / kk;
-      if (kk > 0)
-        spanLeft = std::max(spanLeft, bound);
-      else
-        spanRight = std::min(spanRight, bound);
-    }
-    if (empty) continue;
+    if (!RowSpan(edges, area, y, spanLeft, spanRight)) continue;
     const int first = std::max(0, static_cast<int>(std::ceil(spanLeft - 0.5f)));
     const int last = std::min(width - 1, static_cast<int>(std::ceil(spanRight - 0.5f)) - 1);
     if (first > last) continue;
     uint8_t* out = rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + first) * 4;
     if (!textured) {
-      if (ta == 255) {
-        const uint8_t solid[4] = {static_cast<uint8_t>(tr), static_cast<uint8_t>(tg), static_cast<uint8_t>(tb), 255};
-        for (int x = first; x <= last; ++x, out += 4) std::memcpy(out, solid, 4);
-      } else {
-        for (int x = first; x <= last; ++x, out += 4) Blend(out, tr, tg, tb, ta);
-      }
+      FillSolidRow(out, first, last, tr, tg, tb, ta);
       continue;
     }
     const float x0 = static_cast<float>(first) + 0.5f;
     const float b0 = weightB(x0, y), c0 = weightC(x0, y);
     const float b1 = weightB(x0 + 1, y), c1 = weightC(x0 + 1, y);
-    float u = ua + (ub - ua) * b0 + (uc - ua) * c0;
-    float v = wa + (wb - wa) * b0 + (wc - wa) * c0;
+    const float u = ua + (ub - ua) * b0 + (uc - ua) * c0;
+    const float v = wa + (wb - wa) * b0 + (wc - wa) * c0;
     const float du = (ub - ua) * (b1 - b0) + (uc - ua) * (c1 - c0);
     const float dv = (wb - wa) * (b1 - b0) + (wc - wa) * (c1 - c0);
-    if (tr == 255 && tg == 255 && tb == 255 && ta == 255) {
-      // Untinted, as pictures and the ground are: texels go straight in where opaque. Texel
-      // coordinates step in 16.16 fixed point, which is exact enough for textures this small.
-      const auto fixed = [](float value) {
-        return static_cast<int64_t>(std::clamp(value, -32767.0f, 32767.0f) * 65536.0f);
-      };
-      int64_t fu = fixed(u), fv = fixed(v);
-      const int64_t fdu = fixed(du), fdv = fixed(dv);
-      const int64_t maxU = tw - 1, maxV = th - 1;
-      int begin = first, end = last;
-      if (fdv == 0 && level) {
-        // An upright picture reads one texel row: only its painted columns need a look.
-        const size_t texelRow = static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV));
-        const int64_t lo = level->first[texelRow], hi = level->last[texelRow];
-        if (lo > hi) continue;
-        if (fdu > 0) {
-          // x - first in [(lo << 16) - fu, ((hi + 1) << 16) - fu) / fdu.
-          begin = first + static_cast<int>(std::max<int64_t>(0, ((lo << 16) - fu + fdu - 1) / fdu));
-          end = first + static_cast<int>(std::min<int64_t>(last - first, (((hi + 1) << 16) - fu - 1) / fdu));
-        }
-        if (begin > end) continue;
-        out += static_cast<size_t>(begin - first) * 4;
-        fu += fdu * (begin - first);
-      }
-      if (fdv == 0) {
-        // One texel row for the whole span.
-        const uint8_t* texelRow =
-            texels + static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV)) * static_cast<size_t>(tw) * 4;
-        for (int x = begin; x <= end; ++x, out += 4, fu += fdu) {
-          const uint8_t* t = texelRow + static_cast<size_t>(std::clamp<int64_t>(fu >> 16, 0, maxU)) * 4;
-          if (t[3] == 255)
-            std::memcpy(out, t, 4);
-          else if (t[3] != 0)
-            Blend(out, t[0], t[1], t[2], t[3]);
-        }
-        continue;
-      }
-      if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0 && fu >= 0 && fv >= 0 && fu + fdu * (end - begin) >= 0 &&
-          fv + fdv * (end - begin) >= 0) {
-        // Power-of-two sides, as the ground's: the coordinates stay in range by masking.
-        const int64_t maskU = tw - 1, maskV = th - 1;
-        const int shift = std::countr_zero(static_cast<unsigned>(tw));
-        for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
-          const int64_t tx = std::min<int64_t>(fu >> 16, maxU) & maskU;
-          const int64_t ty = std::min<int64_t>(fv >> 16, maxV) & maskV;
-          const uint8_t* t = texels + static_cast<size_t>((ty << shift) | tx) * 4;
-          if (t[3] == 255)
-            std::memcpy(out, t, 4);
-          else if (t[3] != 0)
-            Blend(out, t[0], t[1], t[2], t[3]);
-        }
-        continue;
-      }
-      for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
-        const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, maxU);
-        const int64_t ty = std::clamp<int64_t>(fv >> 16, 0, maxV);
-        const uint8_t* t = texels + static_cast<size_t>(ty * tw + tx) * 4;
-        if (t[3] == 255)
-          std::memcpy(out, t, 4);
-        else if (t[3] != 0)
-          Blend(out, t[0], t[1], t[2], t[3]);
-      }
-      continue;
-    }
-    for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
-      const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
-      const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
-      const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(tw) + tx) * 4;
-      const uint32_t alpha = (t[3] * ta + 127) / 255;
-      if (alpha == 0) continue;
-      Blend(out, (t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, alpha);
+    if (untinted) {
+      FillUntintedRow(out, first, last, u, v, du, dv, source);
+    } else {
+      FillTintedRow(out, first, last, u, v, du, dv, source, tr, tg, tb, ta);
     }
   }
 }

@@ -40,6 +40,8 @@ class SceneRaster {
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
+  // The copy of the texture whose texels are nearest to the triangle's pixels in size.
+  const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
   // The texture itself, then its halved copies; made on first use.
   const std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
 

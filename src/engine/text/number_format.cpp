@@ -204,82 +204,94 @@ bool IsPerMilleAt(std::string_view format, size_t index) {
   return index + 3 <= format.size() && format.substr(index, 3) == "\xE2\x80\xB0";
 }
 
-std::string FormatCustom(Digits number, std::string_view format, const NumberSymbols& symbols) {
-  size_t section = FindSection(format, number.digits.empty() ? 2 : (number.negative ? 1 : 0));
+// What one section of a custom pattern asks of the number.
+struct CustomSection {
+  // Where the section starts in the pattern.
+  size_t start = 0;
+  // Digit placeholders, and how many come before the point (all of them without one).
   int digitCount = 0;
   int decimalPos = -1;
+  // The placeholder index of the first '0' (INT_MAX without one), and one past the last.
   int firstDigit = INT_MAX;
   int lastDigit = 0;
   bool thousandSeps = false;
-  while (true) {
-    digitCount = 0;
-    decimalPos = -1;
-    firstDigit = INT_MAX;
-    lastDigit = 0;
-    thousandSeps = false;
-    int thousandPos = -1;
-    int thousandCount = 0;
-    int scaleAdjust = 0;
-    size_t src = section;
-    while (src < format.size()) {
-      char ch = format[src++];
-      if (ch == ';') break;
-      std::string_view literal;
-      if (ReadLiteral(format, ch, src, literal)) continue;
-      switch (ch) {
-        case '#':
-          ++digitCount;
-          break;
-        case '0':
-          if (firstDigit == INT_MAX) firstDigit = digitCount;
-          ++digitCount;
-          lastDigit = digitCount;
-          break;
-        case '.':
-          if (decimalPos < 0) decimalPos = digitCount;
-          break;
-        case ',':
-          // Between digit placeholders it groups; runs of commas just before the point (or
-          // the end) scale the value down by 1000 each.
-          if (digitCount > 0 && decimalPos < 0) {
-            if (thousandPos >= 0) {
-              if (thousandPos == digitCount) {
-                ++thousandCount;
-                break;
-              }
-              thousandSeps = true;
+  // Powers of ten the value is scaled by: 2 per '%', 3 per per mille, -3 per scaling comma.
+  int scaleAdjust = 0;
+};
+
+CustomSection ReadSection(std::string_view format, size_t start) {
+  CustomSection section;
+  section.start = start;
+  int thousandPos = -1;
+  int thousandCount = 0;
+  size_t src = start;
+  while (src < format.size()) {
+    char ch = format[src++];
+    if (ch == ';') break;
+    std::string_view literal;
+    if (ReadLiteral(format, ch, src, literal)) continue;
+    switch (ch) {
+      case '#':
+        ++section.digitCount;
+        break;
+      case '0':
+        if (section.firstDigit == INT_MAX) section.firstDigit = section.digitCount;
+        ++section.digitCount;
+        section.lastDigit = section.digitCount;
+        break;
+      case '.':
+        if (section.decimalPos < 0) section.decimalPos = section.digitCount;
+        break;
+      case ',':
+        // Between digit placeholders it groups; runs of commas just before the point (or
+        // the end) scale the value down by 1000 each.
+        if (section.digitCount > 0 && section.decimalPos < 0) {
+          if (thousandPos >= 0) {
+            if (thousandPos == section.digitCount) {
+              ++thousandCount;
+              break;
             }
-            thousandPos = digitCount;
-            thousandCount = 1;
+            section.thousandSeps = true;
           }
-          break;
-        case '%':
-          scaleAdjust += 2;
-          break;
-        default:
-          if (IsPerMilleAt(format, src - 1)) {
-            scaleAdjust += 3;
-            src += 2;
-          }
-          break;
-      }
+          thousandPos = section.digitCount;
+          thousandCount = 1;
+        }
+        break;
+      case '%':
+        section.scaleAdjust += 2;
+        break;
+      default:
+        if (IsPerMilleAt(format, src - 1)) {
+          section.scaleAdjust += 3;
+          src += 2;
+        }
+        break;
     }
-    if (decimalPos < 0) decimalPos = digitCount;
-    if (thousandPos >= 0) {
-      if (thousandPos == decimalPos) {
-        scaleAdjust -= thousandCount * 3;
-      } else {
-        thousandSeps = true;
-      }
+  }
+  if (section.decimalPos < 0) section.decimalPos = section.digitCount;
+  if (thousandPos >= 0) {
+    if (thousandPos == section.decimalPos) {
+      section.scaleAdjust -= thousandCount * 3;
+    } else {
+      section.thousandSeps = true;
     }
+  }
+  return section;
+}
+
+// The section that formats the number, with the number scaled and rounded as it asks. A number
+// that rounds to zero goes to the zero section (or the first one).
+CustomSection ChooseSection(Digits& number, std::string_view format) {
+  CustomSection section =
+      ReadSection(format, FindSection(format, number.digits.empty() ? 2 : (number.negative ? 1 : 0)));
+  while (true) {
     if (!number.digits.empty()) {
-      number.scale += scaleAdjust;
-      RoundDigits(number, number.scale + digitCount - decimalPos);
+      number.scale += section.scaleAdjust;
+      RoundDigits(number, number.scale + section.digitCount - section.decimalPos);
       if (number.digits.empty()) {
-        // Rounded to zero: the zero section (or the first one) formats it.
-        size_t zeroSection = FindSection(format, 2);
-        if (zeroSection != section) {
-          section = zeroSection;
+        const size_t zeroSection = FindSection(format, 2);
+        if (zeroSection != section.start) {
+          section = ReadSection(format, zeroSection);
           continue;
         }
       }
@@ -287,27 +299,32 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
       number.negative = false;
       number.scale = 0;
     }
-    break;
+    return section;
   }
+}
 
-  firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;
-  lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;
+// The number, as its section has scaled and rounded it, written out by the section's pattern.
+std::string WriteSection(const Digits& number, std::string_view format, const CustomSection& section,
+                         const NumberSymbols& symbols) {
+  const int decimalPos = section.decimalPos;
+  const int firstDigit = section.firstDigit < decimalPos ? decimalPos - section.firstDigit : 0;
+  const int lastDigit = section.lastDigit > decimalPos ? decimalPos - section.lastDigit : 0;
   int digPos = number.scale > decimalPos ? number.scale : decimalPos;
   int adjust = number.scale - decimalPos;
   const int length = static_cast<int>(number.digits.size());
   int cur = 0;
   bool decimalWritten = false;
-  thousandSeps = thousandSeps && !symbols.groupSeparator.empty();
+  const bool thousandSeps = section.thousandSeps && !symbols.groupSeparator.empty();
 
   std::string out;
-  if (number.negative && section == 0) out += symbols.negativeSign;
+  if (number.negative && section.start == 0) out += symbols.negativeSign;
   auto groupAfterDigit = [&] {
     if (thousandSeps && digPos > 1 && (digPos - 1) % symbols.groupSize == 0) {
       out += symbols.groupSeparator;
     }
   };
 
-  size_t src = section;
+  size_t src = section.start;
   while (src < format.size()) {
     char ch = format[src++];
     if (ch == ';') break;
@@ -344,7 +361,7 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
       }
       case '.':
         if (digPos != 0 || decimalWritten) break;
-        if (lastDigit < 0 || (decimalPos < digitCount && cur < length)) {
+        if (lastDigit < 0 || (decimalPos < section.digitCount && cur < length)) {
           out += symbols.decimalSeparator;
           decimalWritten = true;
         }
@@ -365,6 +382,11 @@ std::string FormatCustom(Digits number, std::string_view format, const NumberSym
     }
   }
   return out;
+}
+
+std::string FormatCustom(Digits number, std::string_view format, const NumberSymbols& symbols) {
+  const CustomSection section = ChooseSection(number, format);
+  return WriteSection(number, format, section, symbols);
 }
 
 struct StandardFormat {
