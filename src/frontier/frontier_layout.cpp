@@ -18,10 +18,10 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // The node classes of slot 0 (the control node) and slot 1 of each template sector,
 // index = row x 4 + column of the quadrant where x and y are below 500.
 constexpr std::array<std::string_view, 16> TemplatePairs = {
-    "Synthesis,Extraction", "Archive,Synthesis", "Extraction,Vector",    "Bastion,Fabrication",
-    "Bastion,Archive",      "Fabrication,Vector", "Archive,Bastion",     "Extraction,Synthesis",
-    "Vector,Fabrication",   "Synthesis,Archive",  "Vector,Fabrication",  "Signal,Archive",
-    "Synthesis,Extraction", "Extraction,Vector",  "Signal,Bastion",      "Fabrication,Bastion",
+    "Synthesis,Extraction", "Archive,Synthesis",  "Extraction,Vector",  "Bastion,Fabrication",
+    "Bastion,Archive",      "Fabrication,Vector", "Archive,Bastion",    "Extraction,Synthesis",
+    "Vector,Fabrication",   "Synthesis,Archive",  "Vector,Fabrication", "Signal,Archive",
+    "Synthesis,Extraction", "Extraction,Vector",  "Signal,Bastion",     "Fabrication,Bastion",
 };
 
 constexpr std::array<std::pair<double, double>, 4> CastlePoints = {{{155, 220}, {280, 345}, {405, 470}, {470, 468}}};
@@ -37,7 +37,8 @@ std::pair<NodeClass, NodeClass> PairOf(std::size_t index) {
   const std::size_t comma = pair.find(',');
   const auto first = ParseNodeClass(pair.substr(0, comma));
   const auto second = ParseNodeClass(pair.substr(comma + 1));
-  if (!first || !second) throw Engine::InvalidOperationError("Unknown node class in template pair " + std::string(pair));
+  if (!first || !second)
+    throw Engine::InvalidOperationError("Unknown node class in template pair " + std::string(pair));
   return {*first, *second};
 }
 
@@ -234,7 +235,8 @@ FrontierLayout FrontierLayout::Create() {
       const double baseX = column * 125;
       const double baseY = row * 125;
       const auto [first, second] = PairOf(static_cast<std::size_t>(index));
-      const std::array<std::pair<double, double>, 2> slots = {{{baseX + 62.5, baseY + 62.5}, {baseX + 97.5, baseY + 27.5}}};
+      const std::array<std::pair<double, double>, 2> slots = {
+          {{baseX + 62.5, baseY + 62.5}, {baseX + 97.5, baseY + 27.5}}};
       for (int32_t slot = 0; slot < 2; ++slot) {
         auto [x, y] = slots[static_cast<std::size_t>(slot)];
         Rotate(x, y, turn);

@@ -24,10 +24,9 @@ class FrontierLayout {
   static constexpr int32_t SectorCount = 64;
   static constexpr int32_t RingCount = 4;
 
-  static constexpr std::array<std::string_view, RingCount> RingNames = {"Sınır", "Egemenlik", "Kırılma",
-                                                                         "Çekirdek"};
-  static constexpr std::array<std::string_view, RingCount> EnglishRingNames = {"Frontier", "Sovereignty",
-                                                                                "Fracture", "Core"};
+  static constexpr std::array<std::string_view, RingCount> RingNames = {"Sınır", "Egemenlik", "Kırılma", "Çekirdek"};
+  static constexpr std::array<std::string_view, RingCount> EnglishRingNames = {"Frontier", "Sovereignty", "Fracture",
+                                                                               "Core"};
   // Settlement slots per sector of ring 0, 1, 2, 3.
   static constexpr std::array<int32_t, RingCount> SettlementCounts = {24, 18, 12, 6};
 

@@ -32,9 +32,9 @@ const FrontierSite& SiteOf(std::string_view id) {
 TEST(FrontierLayoutTest, HoldsEveryKindInItsNumberAndValidates) {
   std::map<std::string, int> kinds;
   for (const FrontierSite& site : Layout().Sites()) ++kinds[site.Kind];
-  const std::map<std::string, int> expected = {{"node", 120},       {"signal", 8}, {"root-reserve", 28},
-                                               {"hq-site", 56},     {"castle", 16}, {"centre", 1},
-                                               {"gun", 4},          {"settlement", 1200}};
+  const std::map<std::string, int> expected = {{"node", 120},   {"signal", 8},       {"root-reserve", 28},
+                                               {"hq-site", 56}, {"castle", 16},      {"centre", 1},
+                                               {"gun", 4},      {"settlement", 1200}};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(Layout().Sites().size(), 1433u);
   EXPECT_TRUE(Layout().Validate().empty()) << fmt::format("{}", fmt::join(Layout().Validate(), "; "));
@@ -84,7 +84,6 @@ TEST(FrontierLayoutTest, PlacesTheAnchorSites) {
   EXPECT_EQ(sites[4].Id, "hq-0-0-1");
   EXPECT_EQ(FrontierLayout::SectorName(sites[0].Sector), "A1");
 }
-
 
 // Every site's id, kind, class, control and position, one line each, numbers in their
 // shortest round-trip form whatever the locale.
@@ -180,17 +179,17 @@ TEST(FrontierLayoutTest, RingsSectorsAndTheirNames) {
     int32_t a;
     int32_t b;
     bool adjacent;
-  } pairs[] = {{0, 1, true},   {0, 8, true},   {1, 0, true},   {0, 9, false}, {7, 8, false},
-               {0, 0, false},  {0, 2, false},  {55, 63, true}, {63, 64, false}, {-1, 0, false}};
+  } pairs[] = {{0, 1, true},  {0, 8, true},  {1, 0, true},   {0, 9, false},   {7, 8, false},
+               {0, 0, false}, {0, 2, false}, {55, 63, true}, {63, 64, false}, {-1, 0, false}};
   for (const Pair& c : pairs) EXPECT_EQ(FrontierLayout::Adjacent(c.a, c.b), c.adjacent) << c.a << "," << c.b;
 
   struct Point {
     double x;
     double y;
     int32_t sector;
-  } points[] = {{0, 0, 0},         {124.999, 0, 0}, {125, 0, 1},     {0, 125, 8},  {999.9, 999.9, 63},
-                {500, 500, 36},    {1000, 0, -1},   {0, 1000, -1},   {-0.1, 5, -1}, {5, -0.1, -1},
-                {NaN, 5, -1},      {5, NaN, -1},    {Inf, 5, -1},    {5, -Inf, -1}};
+  } points[] = {{0, 0, 0},      {124.999, 0, 0}, {125, 0, 1},   {0, 125, 8},   {999.9, 999.9, 63},
+                {500, 500, 36}, {1000, 0, -1},   {0, 1000, -1}, {-0.1, 5, -1}, {5, -0.1, -1},
+                {NaN, 5, -1},   {5, NaN, -1},    {Inf, 5, -1},  {5, -Inf, -1}};
   for (const Point& c : points) EXPECT_EQ(FrontierLayout::SectorAt(c.x, c.y), c.sector) << c.x << "," << c.y;
 
   struct Name {
@@ -216,7 +215,8 @@ TEST(FrontierLayoutTest, RotateTurnsAboutTheCentre) {
     int32_t turns;
     double x;
     double y;
-  } cases[] = {{-1, 480, 470}, {0, 480, 470}, {1, 530, 480}, {2, 520, 530}, {3, 470, 520}, {4, 480, 470}, {5, 530, 480}};
+  } cases[] = {{-1, 480, 470}, {0, 480, 470}, {1, 530, 480}, {2, 520, 530},
+               {3, 470, 520},  {4, 480, 470}, {5, 530, 480}};
   for (const Case& c : cases) {
     double x = 480;
     double y = 470;
@@ -271,8 +271,7 @@ TEST(FrontierLayoutTest, OverlapsIsStrictAtASharedEdge) {
       {100, 92.5, 5, false},     // edges meet on y
       {107.49, 100, 5, true},    // a hundredth inside
       {107.5, 107.5, 5, false},  // corners meet
-      {100, 100, 0.001, true},
-      {112, 100, 5, false},
+      {100, 100, 0.001, true},  {112, 100, 5, false},
   };
   for (const Case& c : cases) EXPECT_EQ(site.Overlaps(c.x, c.y, c.size), c.overlaps) << c.x << "," << c.y;
 }

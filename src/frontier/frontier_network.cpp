@@ -197,8 +197,9 @@ FrontierNetworkResult FrontierNetwork::CanFound(std::string_view alliance, std::
                                                 const Resources* available) const {
   if (rank < 4 || Blank(alliance)) return FrontierNetworkResult::Refused("R4 veya R5 yetkisi gerekiyor.");
   if (Hq(alliance) != nullptr) return FrontierNetworkResult::Refused("Birliğin bir HQ veya şantiyesi zaten var.");
-  const bool taken = std::any_of(state.Headquarters.begin(), state.Headquarters.end(),
-                                 [siteId](const FrontierHeadquarters& hq) { return !hq.Removed && hq.SiteId == siteId; });
+  const bool taken =
+      std::any_of(state.Headquarters.begin(), state.Headquarters.end(),
+                  [siteId](const FrontierHeadquarters& hq) { return !hq.Removed && hq.SiteId == siteId; });
   if (hqSites.find(siteId) == hqSites.end() || taken) {
     return FrontierNetworkResult::Refused("HQ kuruluş alanı uygun değil.");
   }

@@ -99,9 +99,7 @@ int32_t FrontierRules::ResourcePool(int32_t openSectors, int32_t activePlayers) 
   return Saturated32(std::max(8 * int64_t{openSectors}, CeilingOf(15 * int64_t{activePlayers}, 4)));
 }
 
-int32_t FrontierRules::CreaturePool(int32_t activePlayers) {
-  return Saturated32(CeilingOf(activePlayers, 20) + 50);
-}
+int32_t FrontierRules::CreaturePool(int32_t activePlayers) { return Saturated32(CeilingOf(activePlayers, 20) + 50); }
 
 int32_t FrontierRules::ColossalPool(int32_t openRings, int32_t activeEligibleMembers) {
   return Saturated32(CeilingOf(activeEligibleMembers, 25) + 4 * int64_t{openRings});

@@ -36,8 +36,8 @@ class FrontierRules {
   static constexpr std::array<int32_t, 2> Ring3Weights = {40, 60};
   static constexpr std::array<std::span<const int32_t>, 4> ResourceLevels = {Ring0Levels, Ring1Levels, Ring2Levels,
                                                                              Ring3Levels};
-  static constexpr std::array<std::span<const int32_t>, 4> ResourceWeights = {Ring0Weights, Ring1Weights,
-                                                                              Ring2Weights, Ring3Weights};
+  static constexpr std::array<std::span<const int32_t>, 4> ResourceWeights = {Ring0Weights, Ring1Weights, Ring2Weights,
+                                                                              Ring3Weights};
   // Per ring: the lowest and highest creature level, and colossal level.
   static constexpr std::array<std::array<int32_t, 2>, 4> CreatureRange = {{{1, 12}, {10, 21}, {19, 27}, {25, 30}}};
   static constexpr std::array<std::array<int32_t, 2>, 4> ColossalRange = {{{1, 4}, {4, 7}, {7, 9}, {9, 10}}};

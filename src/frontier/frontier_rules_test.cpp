@@ -34,7 +34,8 @@ TEST(FrontierRulesTest, EveryReserveIsItsBaseTimesTheLevelMultiplier) {
   EXPECT_EQ(FrontierRules::Reserve(2, "Metal"), 19'780);
   EXPECT_EQ(FrontierRules::Reserve(4, "EnergyCrystal"), 30'000);
   EXPECT_EQ(FrontierRules::Reserve(10, "Water"), 16'600'000);
-  for (const int32_t level : {0, 11, -1}) EXPECT_THROW(FrontierRules::Reserve(level, "Metal"), Engine::ArgumentOutOfRangeError);
+  for (const int32_t level : {0, 11, -1})
+    EXPECT_THROW(FrontierRules::Reserve(level, "Metal"), Engine::ArgumentOutOfRangeError);
   for (const char* resource : {"metal", "diamond", ""}) {
     EXPECT_THROW(FrontierRules::Reserve(1, resource), Engine::ArgumentOutOfRangeError) << resource;
   }
@@ -58,8 +59,8 @@ TEST(FrontierRulesTest, HarvestLevelsInsigniaAndPrices) {
     int32_t cc;
     int32_t field;
     int32_t level;
-  } harvests[] = {{1, 10, 1}, {4, 10, 2}, {28, 10, 10}, {30, 10, 10}, {30, 3, 3}, {0, 10, 1},
-                  {-5, 10, 1}, {std::numeric_limits<int32_t>::max(), 10, 10}};
+  } harvests[] = {{1, 10, 1}, {4, 10, 2}, {28, 10, 10}, {30, 10, 10},
+                  {30, 3, 3}, {0, 10, 1}, {-5, 10, 1},  {std::numeric_limits<int32_t>::max(), 10, 10}};
   for (const Harvest& c : harvests) EXPECT_EQ(FrontierRules::PersonalHarvestLevel(c.cc, c.field), c.level) << c.cc;
 
   EXPECT_EQ(FrontierRules::Insignia(1), 10);
@@ -100,8 +101,13 @@ TEST(FrontierRulesTest, ConvoyFulfillmentAndSupportAreExactDecimals) {
   struct Fulfil {
     int32_t visit;
     const char* share;
-  } fulfils[] = {{0, "0.65"},   {1, "0.65"},   {2, "0.6825"}, {3, "0.715"},
-                 {6, "0.8125"}, {100, "0.8125"}, {std::numeric_limits<int32_t>::min(), "0.65"}};
+  } fulfils[] = {{0, "0.65"},
+                 {1, "0.65"},
+                 {2, "0.6825"},
+                 {3, "0.715"},
+                 {6, "0.8125"},
+                 {100, "0.8125"},
+                 {std::numeric_limits<int32_t>::min(), "0.65"}};
   for (const Fulfil& c : fulfils) EXPECT_EQ(FrontierRules::ConvoyFulfillment(c.visit), D(c.share)) << c.visit;
   EXPECT_EQ(FrontierRules::ConvoyFulfillment(3).ToString(), "0.7150");
 
@@ -112,8 +118,8 @@ TEST(FrontierRulesTest, ConvoyFulfillmentAndSupportAreExactDecimals) {
     const char* other;
     const char* support;
   } supports[] = {
-      {"100", "1000", "10", "0", "30"},  {"100", "50", "70", "0", "10"},  {"100", "100", "90", "0", "0"},
-      {"100", "100", "0", "75", "5"},    {"0.1", "0.1", "0", "0", "0.03"},
+      {"100", "1000", "10", "0", "30"}, {"100", "50", "70", "0", "10"},   {"100", "100", "90", "0", "0"},
+      {"100", "100", "0", "75", "5"},   {"0.1", "0.1", "0", "0", "0.03"},
   };
   for (const Support& c : supports) {
     EXPECT_EQ(FrontierRules::Support(D(c.investment), D(c.replacement), D(c.debris), D(c.other)), D(c.support))
@@ -138,10 +144,12 @@ TEST(FrontierRulesTest, SiegeTimingKeepsToTheWindowAndSaturates) {
     int64_t windowStart;
     int64_t windowEnd;
     bool begins;
-  } sieges[] = {{start - 1, start, end, false}, {start, start, end, true},        {end - 2'700, start, end, true},
-                {end - 2'699, start, end, false}, {Max - 100, Min, Max, false},   {Min, Min, Max, true},
+  } sieges[] = {{start - 1, start, end, false},  {start, start, end, true},
+                {end - 2'700, start, end, true}, {end - 2'699, start, end, false},
+                {Max - 100, Min, Max, false},    {Min, Min, Max, true},
                 {Max, Max, Max, false}};
-  for (const Siege& c : sieges) EXPECT_EQ(FrontierRules::CanBeginSiege(c.now, c.windowStart, c.windowEnd), c.begins) << c.now;
+  for (const Siege& c : sieges)
+    EXPECT_EQ(FrontierRules::CanBeginSiege(c.now, c.windowStart, c.windowEnd), c.begins) << c.now;
 }
 
 TEST(FrontierRulesTest, NodeTextsInBothLanguages) {

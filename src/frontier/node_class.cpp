@@ -6,8 +6,8 @@ namespace QuarnHalvane::Frontier {
 
 namespace {
 
-constexpr std::array<std::string_view, NodeClassCount> Names = {"Archive", "Synthesis",   "Extraction", "Vector",
-                                                                "Fabrication", "Bastion", "Signal"};
+constexpr std::array<std::string_view, NodeClassCount> Names = {"Archive",     "Synthesis", "Extraction", "Vector",
+                                                                "Fabrication", "Bastion",   "Signal"};
 
 }  // namespace
 
