@@ -6,7 +6,7 @@
 
 #include "core/alliance_economy_rules.h"
 #include "core/building_definition.h"
-#include "core/frontier_network.h"
+#include "core/frontier_headquarters_cost.h"
 #include "core/game_database.h"
 #include "core/research_definition.h"
 #include "economy/buildings/building_instance.h"
@@ -55,11 +55,11 @@ std::optional<ResourceSpending::CostList> DonationCost(const Core::GameDatabase&
 
 std::optional<ResourceSpending::CostList> HeadquartersCost(const Core::GameDatabase& database) {
   ResourceSpending::CostList cost;
-  for (const auto& [id, amount] : Core::FrontierNetwork::HeadquartersCost) {
+  for (const auto& [id, amount] : Core::FrontierHeadquartersCost::Amounts) {
     const Core::ResourceDefinition* resource = database.GetResource(id);
     // A cheaper quote than the server's price would open crates that cannot pay for it.
     if (resource == nullptr) return std::nullopt;
-    cost.push_back({resource, amount});
+    cost.push_back({resource, static_cast<double>(amount)});
   }
   return cost;
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontier/frontier_site.h"
+
+namespace QuarnHalvane::Frontier {
+
+// The frontier's fixed map: 1000 x 1000 map units in 8 x 8 sectors of 125 units, four rings
+// around the centre, and 1,433 named sites. Every client builds the same sites in the same
+// order with the same ids, since the shared world, commands and battle reports name places
+// by those ids. The layout is geometry only: owners, headquarters and node effects are kept
+// elsewhere.
+class FrontierLayout {
+ public:
+  static constexpr int32_t Version = 4;
+  static constexpr int32_t Size = 1000;
+  static constexpr int32_t SectorSide = 125;
+  static constexpr int32_t SectorsPerRow = 8;
+  static constexpr int32_t SectorCount = 64;
+  static constexpr int32_t RingCount = 4;
+
+  static constexpr std::array<std::string_view, RingCount> RingNames = {"Sınır", "Egemenlik", "Kırılma", "Çekirdek"};
+  static constexpr std::array<std::string_view, RingCount> EnglishRingNames = {"Frontier", "Sovereignty", "Fracture",
+                                                                               "Core"};
+  // Settlement slots per sector of ring 0, 1, 2, 3.
+  static constexpr std::array<int32_t, RingCount> SettlementCounts = {24, 18, 12, 6};
+
+  // A layout of the given sites, as they stand; for checking layouts other than the built one.
+  explicit FrontierLayout(std::vector<FrontierSite> sites);
+
+  // Builds the layout afresh. It takes no input and always yields the same sites.
+  static FrontierLayout Create();
+  // The process's one layout, built on first use (from any thread) and never changed.
+  static const FrontierLayout& Shared();
+
+  // In creation order.
+  const std::vector<FrontierSite>& Sites() const { return sites; }
+  // The site with this id, or nullptr.
+  const FrontierSite* Find(std::string_view id) const;
+
+  // The ring 0 (outer) .. 3 (core) of a sector 0..63; another sector is an argument error.
+  static int32_t RingOf(int32_t sector);
+  // The ring's name in English or Turkish; a ring outside 0..3 is an argument error.
+  static std::string_view RingName(int32_t ring, bool english);
+  // The sector of a point with 0 <= x, y < 1000; -1 for any other point, NaN among them.
+  static int32_t SectorAt(double x, double y);
+  // "A1" for sector 0 .. "H8" for sector 63 (row letter, column number); another sector is an
+  // argument error.
+  static std::string SectorName(int32_t sector);
+  // Whether two sectors 0..63 share an edge; diagonal neighbours do not, nor does a sector
+  // outside 0..63.
+  static bool Adjacent(int32_t a, int32_t b);
+  // Turns the point by `turns` quarter turns about the map centre, (x, y) -> (1000 - y, x) each;
+  // nothing for turns < 1.
+  static void Rotate(double& x, double& y, int32_t turns);
+
+  // Whether a square of side `reserve` centred on (x, y) lies on the map without touching the
+  // ground any site keeps clear; with `requireSingleSector`, also inside one sector.
+  bool CanPlace(double x, double y, double reserve, bool requireSingleSector) const;
+
+  // The self-check: one message per failed check, none for a sound layout.
+  std::vector<std::string> Validate() const;
+
+ private:
+  std::vector<FrontierSite> sites;
+};
+
+}  // namespace QuarnHalvane::Frontier
