@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "live/minigames/mini_playback.h"
+#include "live/minigames/mini_progress.h"
 #include "live/minigames/mini_simulation.h"
 
 namespace {
@@ -103,6 +106,34 @@ void BM_ShieldRicochetTenMinuteReplay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShieldRicochetTenMinuteReplay)->Unit(benchmark::kMillisecond);
+
+// The server's work for one full batch of 40 inputs late in a Seal Protocol run (the heavier
+// game), its clock in step with the inputs.
+void BM_MiniProgressAdvanceLateBatch(benchmark::State& state) {
+  constexpr std::int64_t kStart = 1772452800;  // a Monday
+  MiniAccount account;
+  MiniProgress::Refresh(account, kStart, 0);
+  std::int64_t banked = 0;
+  MiniProgress::Start(account, "late", MiniKind::SealProtocol, kStart, 1, 10, 0, false, banked);
+  MiniRun& run = account.Runs.at("late");
+  run.State = LateRun();
+  run.AcceptedInputs = run.State.Tick / 3;
+  const MiniAccount start = account;
+  std::vector<MiniInput> batch;
+  for (std::int64_t n = 0; n < 40; ++n) batch.push_back(Sweep(run.AcceptedInputs + n));
+  const std::optional<std::vector<MiniInput>> inputs = batch;
+  const std::int64_t now = kStart + (run.AcceptedInputs + 40) / 20;
+  for (auto _ : state) {
+    state.PauseTiming();
+    account = start;
+    MiniRun& played = account.Runs.at("late");
+    state.ResumeTiming();
+    MiniProgress::Advance(account, played, inputs, played.AcceptedInputs, now);
+    benchmark::DoNotOptimize(played.State.Tick);
+  }
+  state.counters["ticks"] = account.Runs.at("late").State.Tick - start.Runs.at("late").State.Tick;
+}
+BENCHMARK(BM_MiniProgressAdvanceLateBatch)->Unit(benchmark::kMillisecond);
 
 // One 60 Hz frame of the real-time driver late in a run.
 void BM_MiniPlaybackFrame(benchmark::State& state) {
