@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@
 namespace QuarnHalvane::Live {
 namespace {
 
+using Engine::Decimal;
+
 struct GoldenRun {
   const char* name;
+  MiniKind kind;
   const char* config;
   std::uint32_t seed;
   std::int32_t tier;
@@ -36,15 +40,37 @@ struct GoldenRun {
   const char* state;    // the final state, compact
 };
 
+constexpr MiniKind kSeal = MiniKind::SealProtocol;
+constexpr MiniKind kShield = MiniKind::ShieldRicochet;
+
 #include "live/minigames/testdata/golden_runs.inc"
 
-// The input generators: pure functions of the input's number, so that the inputs need no
-// storing.
+// Where a guard would hold the shield: under the landing of the shot that lands first, as the
+// fairness check reckons landings; the centre when nothing falls.
+std::int32_t GuardX(const MiniState& s) {
+  std::optional<Decimal> first;
+  Decimal x(50);
+  for (const MiniBody& body : s.Bodies) {
+    if (body.Kind != MiniBodyKind::Shot || body.Reflected || body.Vy >= Decimal(0) || body.Y <= Decimal(30)) continue;
+    const Decimal fall = (body.Y - Decimal(30)) / -body.Vy;
+    const Decimal t = fall + Decimal(std::max(0, body.Telegraph - s.Tick)) / Decimal(60);
+    if (!first || t < *first) {
+      first = t;
+      x = body.X + body.Vx * fall;
+    }
+  }
+  const std::int32_t hundredths = (x * Decimal(100)).ToInt32().value_or(5000);
+  return std::clamp(hundredths, 0, 10000);
+}
+
+// The input generators: pure functions of the input's number and of the state it is played
+// on, so that the inputs need no storing.
 //   sweep: X runs 0 → 10000 → 0 in steps of 250 (80 inputs a period), no skill.
 //   sweep-skill: X runs 1000 → 9000 → 1000 in steps of 160 (100 inputs a period), the
 //     skill asked on every 7th input.
 //   weave: X = 5000 ± 3700 by a triangle of period 46 inputs, the skill asked on every 20th.
-MiniInput Generate(const std::string& generator, std::int64_t n) {
+//   guard: X under the first landing (GuardX), the skill asked whenever the meter is full.
+MiniInput Generate(const std::string& generator, std::int64_t n, const MiniState& s) {
   MiniInput input;
   if (generator == "sweep") {
     const std::int64_t phase = n % 80;
@@ -58,6 +84,9 @@ MiniInput Generate(const std::string& generator, std::int64_t n) {
     const std::int64_t tri = phase <= 23 ? phase : 46 - phase;  // 0..23
     input.X = static_cast<std::int32_t>(5000 - 3700 + tri * 7400 / 23);
     input.Skill = n % 20 == 19;
+  } else if (generator == "guard") {
+    input.X = GuardX(s);
+    input.Skill = s.Meter >= 100;
   } else {
     ADD_FAILURE() << "no generator " << generator;
   }
@@ -73,7 +102,7 @@ struct Played {
 };
 
 MiniState Start(const GoldenRun& run) {
-  MiniState s = MiniSimulation::Create(MiniKind::SealProtocol, run.seed, run.tier);
+  MiniState s = MiniSimulation::Create(run.kind, run.seed, run.tier);
   s.Config = run.config;
   return s;
 }
@@ -81,7 +110,7 @@ MiniState Start(const GoldenRun& run) {
 Played PlayByInput(const GoldenRun& run) {
   Played played{{}, Start(run)};
   for (std::int64_t n = 0; n < kInputCap && played.state.Active(); ++n) {
-    MiniSimulation::Input(played.state, Generate(run.inputs, n));
+    MiniSimulation::Input(played.state, Generate(run.inputs, n, played.state));
     if (played.state.Tick % 600 == 0 && played.state.Active())
       played.digests.push_back(MiniStateJson::Digest(played.state));
   }
@@ -95,7 +124,7 @@ Played PlayByPlayback(const GoldenRun& run) {
   Played played;
   std::int64_t sampled = 0;
   std::int64_t completed = 0;
-  const auto sample = [&] { return Generate(run.inputs, sampled++); };
+  const auto sample = [&] { return Generate(run.inputs, sampled++, playback.State()); };
   const auto done = [&](const MiniInput&) {
     ++completed;
     const MiniState& s = playback.State();
@@ -158,10 +187,12 @@ TEST_P(GoldenRunsTest, ACopyMadeHalfwayPlaysOnIdentically) {
   const GoldenRun& run = GetParam();
   MiniState s = Start(run);
   std::int64_t n = 0;
-  for (; s.Active() && s.Tick < run.tick / 2; ++n) MiniSimulation::Input(s, Generate(run.inputs, n));
+  for (; s.Active() && s.Tick < run.tick / 2; ++n) MiniSimulation::Input(s, Generate(run.inputs, n, s));
   MiniStateReadResult copy = MiniStateJson::Copy(s);
   ASSERT_TRUE(copy.ok) << copy.error;
-  for (; copy.State.Active() && n < kInputCap; ++n) MiniSimulation::Input(copy.State, Generate(run.inputs, n));
+  for (; copy.State.Active() && n < kInputCap; ++n) {
+    MiniSimulation::Input(copy.State, Generate(run.inputs, n, copy.State));
+  }
   EXPECT_EQ(MiniStateJson::Write(copy.State), run.state);
 }
 
@@ -177,18 +208,27 @@ INSTANTIATE_TEST_SUITE_P(Recorded, GoldenRunsTest, testing::ValuesIn(kGoldenRuns
 
 // What the recorded runs must cover, so that a re-recording cannot quietly lose it.
 TEST(GoldenRunsCoverageTest, TheRunsReachWhatTheyStandFor) {
-  bool practice = false;
-  bool late = false;
+  for (const MiniKind kind : {MiniKind::SealProtocol, MiniKind::ShieldRicochet}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    bool practice = false;
+    bool late = false;
+    bool skilled = false;
+    for (const GoldenRun& run : kGoldenRuns) {
+      if (run.kind != kind) continue;
+      if (std::string(run.config) == "mini-090-v1" && run.seed == 4291 && run.tier == 1) {
+        practice = run.end == static_cast<std::int32_t>(MiniEnd::Defeated);
+      }
+      if (run.tick > 7200) late = true;
+      if (run.seed == 1 && run.tier == 10 && std::string(run.inputs) == "sweep-skill") skilled = true;
+    }
+    EXPECT_TRUE(practice);
+    EXPECT_TRUE(late);
+    EXPECT_TRUE(skilled);
+  }
   std::vector<std::string> configs;
   for (const GoldenRun& run : kGoldenRuns) {
-    configs.push_back(run.config);
-    if (std::string(run.config) == "mini-090-v1" && run.seed == 4291 && run.tier == 1) {
-      practice = run.end == static_cast<std::int32_t>(MiniEnd::Defeated);
-    }
-    if (run.tick > 7200) late = true;
+    if (run.kind == MiniKind::SealProtocol) configs.push_back(run.config);
   }
-  EXPECT_TRUE(practice);
-  EXPECT_TRUE(late);
   for (const char* config : {"mini-090-v1", "mini-089-v1", "mini-045-v1", "mini-044-v1", "mini-001-v1"}) {
     EXPECT_NE(std::find(configs.begin(), configs.end(), config), configs.end()) << config;
   }
@@ -197,6 +237,7 @@ TEST(GoldenRunsCoverageTest, TheRunsReachWhatTheyStandFor) {
 // The runs to record: name, config, seed, tier, generator.
 struct RunPlan {
   const char* name;
+  MiniKind kind;
   const char* config;
   std::uint32_t seed;
   std::int32_t tier;
@@ -204,13 +245,16 @@ struct RunPlan {
 };
 
 constexpr RunPlan kPlans[] = {
-    {"practice-sweep", "mini-090-v1", 4291, 1, "sweep"},
-    {"tier10-skills", "mini-090-v1", 1, 10, "sweep-skill"},
-    {"runner-weave", "mini-090-v1", 77, 6, "weave"},
-    {"revision-089", "mini-089-v1", 2024, 4, "sweep-skill"},
-    {"revision-045", "mini-045-v1", 9001, 3, "weave"},
-    {"revision-044", "mini-044-v1", 31337, 2, "sweep"},
-    {"revision-unknown", "mini-001-v1", 555, 5, "sweep-skill"},
+    {"practice-sweep", kSeal, "mini-090-v1", 4291, 1, "sweep"},
+    {"tier10-skills", kSeal, "mini-090-v1", 1, 10, "sweep-skill"},
+    {"runner-weave", kSeal, "mini-090-v1", 77, 6, "weave"},
+    {"revision-089", kSeal, "mini-089-v1", 2024, 4, "sweep-skill"},
+    {"revision-045", kSeal, "mini-045-v1", 9001, 3, "weave"},
+    {"revision-044", kSeal, "mini-044-v1", 31337, 2, "sweep"},
+    {"revision-unknown", kSeal, "mini-001-v1", 555, 5, "sweep-skill"},
+    {"shield-practice-sweep", kShield, "mini-090-v1", 4291, 1, "sweep"},
+    {"shield-tier10-skills", kShield, "mini-090-v1", 1, 10, "sweep-skill"},
+    {"shield-guard-pressure", kShield, "mini-090-v1", 8080, 1, "guard"},
 };
 
 TEST(GoldenRunsTest, DISABLED_Record) {
@@ -220,11 +264,12 @@ TEST(GoldenRunsTest, DISABLED_Record) {
   out << "// Written by GoldenRunsTest.DISABLED_Record; do not edit by hand.\n\n";
   out << "constexpr GoldenRun kGoldenRuns[] = {\n";
   for (const RunPlan& plan : kPlans) {
-    const GoldenRun run{plan.name, plan.config, plan.seed, plan.tier, plan.inputs, 0, 0, "", ""};
+    const GoldenRun run{plan.name, plan.kind, plan.config, plan.seed, plan.tier, plan.inputs, 0, 0, "", ""};
     const Played played = PlayByInput(run);
-    out << "    {\"" << plan.name << "\", \"" << plan.config << "\", " << plan.seed << ", " << plan.tier << ", \""
-        << plan.inputs << "\", " << played.state.Tick << ", " << static_cast<int>(played.state.End) << ",\n     \""
-        << Joined(played.digests) << "\",\n     R\"state(" << MiniStateJson::Write(played.state) << ")state\"},\n";
+    out << "    {\"" << plan.name << "\", " << (plan.kind == kSeal ? "kSeal" : "kShield") << ", \"" << plan.config
+        << "\", " << plan.seed << ", " << plan.tier << ", \"" << plan.inputs << "\", " << played.state.Tick << ", "
+        << static_cast<int>(played.state.End) << ",\n     \"" << Joined(played.digests) << "\",\n     R\"state("
+        << MiniStateJson::Write(played.state) << ")state\"},\n";
   }
   out << "};\n";
   ASSERT_TRUE(out.good());

@@ -138,6 +138,4 @@ std::int32_t MiniSimulation::ComboQuarters(std::int32_t combo) {
   return 12;
 }
 
-void MiniSimulation::Shield(MiniState&) {}
-
 }  // namespace QuarnHalvane::Live

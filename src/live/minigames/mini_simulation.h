@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/text/decimal.h"
+#include "live/minigames/mini_pattern.h"
 #include "live/minigames/mini_state.h"
 
 namespace QuarnHalvane::Live {
@@ -48,9 +51,29 @@ class MiniSimulation {
   static Engine::Decimal SealDps(const MiniState& s);
   static std::optional<std::size_t> SealTarget(const MiniState& s);
 
-  // Shield Ricochet's own tick. Its rules are not built yet: its runs play the shared steps
-  // only and are not recorded.
+  // Shield Ricochet's own tick: shooters, the attack patterns, and every shot's flight,
+  // catch, split, hit and miss.
   static void Shield(MiniState& s);
+  // Advances the running attack pattern by one tick (or starts one), firing at most one shot.
+  static void ScheduleShield(MiniState& s);
+  // Whether a new shot from (x, y) falling at vy after `charge` ticks, with the shots already
+  // falling, leaves a shield at 90 units a second a way to catch every one of them.
+  static bool FairShot(const MiniState& s, const Engine::Decimal& x, const Engine::Decimal& y,
+                       const Engine::Decimal& vy, bool split, std::int32_t charge);
+  // Shots allowed in flight by tick, and shots in flight (a shot yet to split counts twice).
+  static std::int32_t ProjectileCap(const MiniState& s);
+  static std::int32_t ProjectileUsage(const MiniState& s);
+  // Shooters allowed on the field by tick.
+  static std::int32_t ShooterCap(const MiniState& s);
+
+  // The attack patterns, in the order the scheduler draws from.
+  static const std::vector<MiniPattern>& Patterns();
+  // By shot family: normal, fast, heavy, charged, split.
+  static constexpr std::array<Engine::Decimal, 5> Speeds = {
+      Engine::Decimal(1), Engine::Decimal::FromScaled(135, 2), Engine::Decimal::FromScaled(7, 1),
+      Engine::Decimal::FromScaled(16, 1), Engine::Decimal::FromScaled(9, 1)};
+  static constexpr std::array<std::int32_t, 5> MissDamage = {20, 15, 40, 30, 15};
+  static constexpr std::array<std::int32_t, 5> ReflectDamage = {25, 20, 50, 40, 20};
 };
 
 }  // namespace QuarnHalvane::Live

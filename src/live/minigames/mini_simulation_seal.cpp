@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "live/minigames/mini_decimal_math.h"
+#include "live/minigames/mini_growth_table.h"
 #include "live/minigames/mini_simulation.h"
 
 namespace QuarnHalvane::Live {
@@ -32,30 +33,12 @@ const Decimal kSkillDamage = Scaled(16875, 4);
 const Decimal kMinSpitTime = Scaled(2, 1);
 const Decimal kGrowthCap(1000000);
 
-// Growth(base, p) for every endless level, computed once: a level is reached again on every
-// tick of its 15 seconds and by every run, and late levels would cost hundreds of products.
-class GrowthTable {
- public:
-  explicit GrowthTable(const Decimal& base) {
-    // The same products, in the same order, as MiniSimulation::Growth.
-    values.push_back(Decimal(1));
-    while (values.back() != kGrowthCap) values.push_back(MiniMath::Min(kGrowthCap, values.back() * base));
-  }
-  const Decimal& At(std::int32_t power) const {
-    if (power <= 0) return values.front();
-    return static_cast<std::size_t>(power) < values.size() ? values[static_cast<std::size_t>(power)] : values.back();
-  }
-
- private:
-  std::vector<Decimal> values;
-};
-
 struct GrowthTables {
-  GrowthTable fall{Scaled(105, 2)};
-  GrowthTable damage{Scaled(112, 2)};
-  GrowthTable spawn{Scaled(115, 2)};
-  GrowthTable obstacle{Scaled(118, 2)};
-  GrowthTable health{Scaled(122, 2)};
+  MiniGrowthTable fall{Scaled(105, 2)};
+  MiniGrowthTable damage{Scaled(112, 2)};
+  MiniGrowthTable spawn{Scaled(115, 2)};
+  MiniGrowthTable obstacle{Scaled(118, 2)};
+  MiniGrowthTable health{Scaled(122, 2)};
 };
 
 const GrowthTables& Grown() {

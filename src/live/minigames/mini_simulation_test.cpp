@@ -15,10 +15,13 @@ using Engine::Decimal;
 
 Decimal D(const char* text) { return Decimal::Parse(text).value; }
 
-// Shield Ricochet's own tick is still empty, so its states show the shared steps alone.
+// A Shield Ricochet state with no shooter and no pattern to come, so it shows the shared
+// steps alone.
 MiniState Shield(const char* config = MiniState::Version) {
   MiniState s = MiniSimulation::Create(MiniKind::ShieldRicochet, 7, 1);
   s.Config = config;
+  s.NextSpawn = 1000000000;
+  s.NextPattern = 1000000000;
   return s;
 }
 

@@ -1,0 +1,129 @@
+#include "live/minigames/mini_cosmetics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "engine/json/json_record.h"
+#include "live/minigames/mini_cosmetic_catalogue.h"
+#include "live/minigames/mini_rule_error.h"
+
+namespace QuarnHalvane::Live {
+namespace {
+
+constexpr std::int64_t kT = 1772452800;
+
+std::string Refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const MiniRuleError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+std::string Text(const MiniCosmetics& c) { return Engine::Json::ToJsonText(c, Engine::Json::Profile::Server); }
+
+TEST(MiniCosmeticCatalogueTest, HoldsTheSevenProductsInOrder) {
+  const auto& products = MiniCosmeticCatalogue::Products();
+  ASSERT_EQ(products.size(), 7u);
+  const char* const ids[] = {"avatar-01",   "avatar-02",   "avatar-03",   "avatar-04",
+                             "frame-quarn", "march-quarn", "centre-quarn"};
+  const std::int32_t prices[] = {200, 200, 200, 200, 300, 500, 700};
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    EXPECT_EQ(products[i].Id, ids[i]);
+    EXPECT_EQ(products[i].Price, prices[i]);
+  }
+  EXPECT_EQ(products[6].Kind, "Centre");
+  EXPECT_EQ(products[4].Name, "Quarn");
+  EXPECT_EQ(MiniCosmeticCatalogue::Find("march-quarn")->Kind, "March");
+  EXPECT_EQ(MiniCosmeticCatalogue::Find("Avatar-01"), nullptr);
+  EXPECT_EQ(MiniCosmeticCatalogue::Find("boots-quarn"), nullptr);
+  EXPECT_EQ(MiniCosmeticCatalogue::Duration, 604800);
+  EXPECT_EQ(MiniCosmeticCatalogue::Version, 1);
+}
+
+TEST(MiniCosmeticsTest, RefusalsChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(MiniCosmetics&)> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown coupon", [](MiniCosmetics& c) { c.Receive("boots", 1); }, "Kupon bulunamadı."},
+      {"no coupons", [](MiniCosmetics& c) { c.Receive("avatar-01", 0); }, "Kupon bulunamadı."},
+      {"negative coupons", [](MiniCosmetics& c) { c.Receive("avatar-01", -2); }, "Kupon bulunamadı."},
+      {"unknown activation", [](MiniCosmetics& c) { c.Activate("boots", kT); }, "Görünüm bulunamadı."},
+      {"no coupon held", [](MiniCosmetics& c) { c.Activate("frame-quarn", kT); }, "Önce kuponu postadan al."},
+      {"wrong kind", [](MiniCosmetics& c) { c.Equip("March", "frame-quarn", kT); }, "Görünümün süresi doldu."},
+      {"expired", [](MiniCosmetics& c) { c.Equip("Avatar", "avatar-02", kT); }, "Görünümün süresi doldu."},
+      {"unknown product", [](MiniCosmetics& c) { c.Equip("Avatar", "avatar-99", kT); }, "Görünümün süresi doldu."},
+      {"no such kind", [](MiniCosmetics& c) { c.Equip("Boots", "", kT); }, "Görünüm türü geçersiz."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MiniCosmetics cosmetics;
+    cosmetics.Coupons["avatar-01"] = 2;
+    cosmetics.Coupons["frame-quarn"] = 0;
+    cosmetics.Expires["frame-quarn"] = kT + 100;
+    cosmetics.Expires["avatar-02"] = kT;  // ends exactly now
+    const std::string before = Text(cosmetics);
+    EXPECT_EQ(Refusal([&] { c.call(cosmetics); }), c.message);
+    EXPECT_EQ(Text(cosmetics), before);
+  }
+}
+
+TEST(MiniCosmeticsTest, ActivatingWearsForSevenDaysAndAgainAddsSeven) {
+  MiniCosmetics c;
+  c.Receive("march-quarn", 1);
+  c.Receive("march-quarn", 1);
+  EXPECT_EQ(c.Coupons.at("march-quarn"), 2);
+  c.Activate("march-quarn", kT);
+  EXPECT_EQ(c.Expires.at("march-quarn"), kT + 604800);
+  EXPECT_EQ(c.Equipped.at("March"), "march-quarn");
+  c.Activate("march-quarn", kT + 86400);
+  EXPECT_EQ(c.Expires.at("march-quarn"), kT + 1209600);
+  EXPECT_EQ(c.Coupons.at("march-quarn"), 0);
+  // After the wear time, a new coupon counts from then.
+  c.Receive("march-quarn", 1);
+  c.Activate("march-quarn", kT + 2000000);
+  EXPECT_EQ(c.Expires.at("march-quarn"), kT + 2000000 + 604800);
+}
+
+TEST(MiniCosmeticsTest, EquipAndActiveAnswerOnlyWornCatalogueProducts) {
+  MiniCosmetics c;
+  c.Receive("frame-quarn", 1);
+  c.Activate("frame-quarn", kT);
+  EXPECT_EQ(c.Active("Frame", kT), "frame-quarn");
+  EXPECT_EQ(c.Active("Frame", kT + 604799), "frame-quarn");
+  EXPECT_EQ(c.Active("Frame", kT + 604800), std::nullopt);  // at the expiry: none
+  c.Equip("Frame", "", kT);
+  EXPECT_EQ(c.Equipped.count("Frame"), 0u);
+  EXPECT_EQ(c.Active("Frame", kT), std::nullopt);
+  c.Equip("Frame", "frame-quarn", kT + 10);
+  EXPECT_EQ(c.Active("Frame", kT + 10), "frame-quarn");
+
+  // What a server sends is answered only when it is a catalogue id of that kind.
+  MiniCosmetics sent;
+  sent.Equipped = {{"Avatar", "../../secrets"}, {"March", "frame-quarn"}};
+  sent.Expires = {{"../../secrets", kT + 100}, {"frame-quarn", kT + 100}};
+  EXPECT_EQ(sent.Active("Avatar", kT), std::nullopt);
+  EXPECT_EQ(sent.Active("March", kT), std::nullopt);
+}
+
+TEST(MiniCosmeticsTest, CountsAndTimesThatWouldOverflowAreRefused) {
+  MiniCosmetics c;
+  c.Coupons["avatar-03"] = std::numeric_limits<std::int64_t>::max();
+  EXPECT_THROW(c.Receive("avatar-03", 1), std::overflow_error);
+  EXPECT_EQ(c.Coupons.at("avatar-03"), std::numeric_limits<std::int64_t>::max());
+  c.Expires["avatar-03"] = std::numeric_limits<std::int64_t>::max() - 10;
+  EXPECT_THROW(c.Activate("avatar-03", kT), std::overflow_error);
+  EXPECT_EQ(c.Coupons.at("avatar-03"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(c.Equipped.count("Avatar"), 0u);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Live
