@@ -32,6 +32,7 @@
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/sheet_page.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_sheet_host.h"
@@ -83,26 +84,10 @@ class GameRun {
     touch.Frame();
   }
 
-  std::string Title() {
-    GameObject* sheet = hud->Sheets().Modal();
-    GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
-    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
-  }
-  Engine::UI::Button* DockButton() {
-    GameObject* sheet = hud->Sheets().Modal();
-    for (size_t i = 0; sheet && i < sheet->ChildCount(); ++i) {
-      GameObject* dock = sheet->Child(i);
-      if (!dock || !dock->Name().starts_with("ActionDock:")) continue;
-      for (size_t j = 0; j < dock->ChildCount(); ++j)
-        if (auto* button = dock->Child(j)->GetComponent<Engine::UI::Button>()) return button;
-    }
-    return nullptr;
-  }
-  std::string Caption() {
-    Engine::UI::Button* button = DockButton();
-    return button ? button->GetGameObject().FindChild("Caption")->GetComponent<Engine::UI::Text>()->GetText()
-                  : "<none>";
-  }
+  // The open sheet's title and its action dock's button, read through the sheet's page object.
+  std::string Title() const { return Testing::SheetPage(hud->Sheets()).Title(); }
+  Engine::UI::Button* DockButton() const { return Testing::SheetPage(hud->Sheets()).DockButton(); }
+  std::string Caption() const { return Testing::SheetPage(hud->Sheets()).Caption(); }
   // Whether the construction work stands around the scene building.
   bool ShowsWork(const std::string& technicalId) {
     ColonyScene::ColonyIllustratedBuilding187* picture = touch.Picture(technicalId);

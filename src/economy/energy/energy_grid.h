@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/modifiers/modifier_target.h"
+#include "economy/energy/energy_caption.h"
 #include "economy/energy/energy_distribution.h"
 #include "economy/production/production_energy.h"
 
@@ -24,13 +25,6 @@ class EnergyAutomation;
 class IProductionSource;
 class ModifierService;
 class ResourceEnergyAllocations;
-
-// What the HUD's energy caption shows: demand against supply, from one measurement.
-struct EnergyCaption {
-  float Requested = 0;
-  float Supply = 0;
-  bool HasDeficit = false;
-};
 
 // The colony's one account of electric power: the supply of the buildings that output energy,
 // the passive draw of the buildings, and the energy committed by running jobs. It keeps no clock

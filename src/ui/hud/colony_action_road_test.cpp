@@ -30,6 +30,7 @@
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
 #include "ui/hud/hud_process_state.h"
@@ -535,8 +536,8 @@ TEST_F(ColonyActionRoadTest, AServerLaneOutsideTheServersEconomyGoesToTheAllianc
 
   std::vector<std::string> sent;
   bool answered = false;
-  C().Hooks().AllianceOperation = [&](std::string action, Engine::Json::Value payload,
-                                      std::function<void()>) -> Engine::Routine {
+  C().HooksOf<AllianceEconomyHooks>().AllianceOperation = [&](std::string action, Engine::Json::Value payload,
+                                                              std::function<void()>) -> Engine::Routine {
     sent.push_back(action + " " + payload.Find("job")->AsString());
     co_await Engine::WaitUntil([&] { return answered; });
   };

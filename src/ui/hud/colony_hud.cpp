@@ -30,6 +30,7 @@
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_research_texts.h"
 #include "ui/hud/hud_sheet_host.h"
@@ -354,9 +355,9 @@ void ColonyHud::RefreshLiveValues() {
     if (amounts[i]) amounts[i]->SetText(HudContext::Compact(context->ResourceAmount(ColonyHudTables::ResourceIds[i])));
 
   if (Engine::UI::Text* energy = chrome->Energy()) {
-    if (const std::optional<HudContext::EnergyReading> reading = context->Energy()) {
-      energy->SetText(HudContext::Compact(reading->requested) + " / " + HudContext::Compact(reading->supply));
-      energy->SetColor(reading->deficit ? EnergyDeficit : ColonyHudTables::Ink);
+    if (const std::optional<Economy::EnergyCaption> reading = context->Energy()) {
+      energy->SetText(HudContext::Compact(reading->Requested) + " / " + HudContext::Compact(reading->Supply));
+      energy->SetColor(reading->HasDeficit ? EnergyDeficit : ColonyHudTables::Ink);
     } else {
       energy->SetText("");
     }

@@ -43,6 +43,7 @@
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_feature.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"

@@ -27,12 +27,15 @@
 #include "session/game_session.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_shortcut_plate.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -51,16 +54,77 @@ constexpr Engine::Color MapShadeSoft{0.015f, 0.025f, 0.04f, 0.5f};
 constexpr const char* AvatarPortraitId = "CAP_B01";
 constexpr int64_t SecondsPerDay = 86'400;
 
-void BestFit(Engine::UI::Text& text, int minimum, int maximum) {
-  text.SetResizeTextForBestFit(true);
-  text.SetResizeTextMinSize(minimum);
-  text.SetResizeTextMaxSize(maximum);
-}
+// Where the chrome's parts sit, in the safe area's units (the phone's 390-wide canvas).
+namespace Places {
+using P = UiPlacement;
+// A command button's icon hangs 7 below its top; its caption stands at its foot.
+constexpr float ButtonIconTop = 7;
+constexpr P ButtonCaption = P::Bottom({.left = 2, .bottom = 3, .right = 2}, 20);
+// A floating shortcut shows its icon alone, in its middle.
+constexpr P FloatingIcon = P::Centred({0.5f, 0.5f}, {34, 34});
+// A glass shortcut: the icon on the plate, its shadow 1.5 right and 2 down.
+constexpr P GlassIcon = P::Hanging(4, {32, 32});
+constexpr Engine::Vector2 GlassShadowShift{1.5f, -2};
+constexpr float GlassPlateWidth = 54;
+constexpr float GlassPlateHeight = 55;
+constexpr float GlassPlateHeightWithSummary = 67;
+// The sheet's shortcut grid.
+constexpr P GridCaption = P::Bottom({.left = 6, .bottom = 6, .right = 6}, 24);
+constexpr P GridIcon = P::Hanging(10, {30, 30});
 
-Engine::UI::Text* CaptionOf(Engine::UI::Button& button) {
-  Engine::GameObject* caption = button.GetGameObject().FindChild("Caption");
-  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
-}
+// The top bar and its commander block (the left 39 %).
+constexpr P TopBar = P::Top({.left = 3, .right = 3, .top = 3}, 80);
+constexpr float BalancesFrom = 0.39f;
+constexpr P Profile = P::Span({0, 0}, {BalancesFrom, 1}, {.left = 2, .bottom = 2, .top = 2});
+constexpr P Avatar = P::Box({0, 1}, {0, -48}, {46, 46});
+constexpr P CommanderLevel = P::Top({.left = 50, .right = 2, .top = 26}, 20);
+constexpr P PlayerName = P::Top({.left = 50, .right = 2, .top = 3}, 21);
+constexpr P Might = P::Bottom({.left = 5, .bottom = 1, .right = 2}, 25);
+// The VIP badge, below the bar on the safe area.
+constexpr P Vip = P::Box({0, 1}, {8, -124}, {90, 36});
+constexpr P VipCaption = P::Fill({.left = 34, .right = 4});
+constexpr P VipIcon = P::Box({0, 0.5f}, {4, -14}, {28, 28});
+// The balance cells: one column each of 12.2 % of the bar from the commander block on.
+constexpr float BalanceWidth = 0.122f;
+constexpr UiInsets BalanceInsets{.left = 1, .right = 1, .top = 3};
+constexpr float BalanceHeight = 33;
+constexpr P BalanceIcon = P::Hanging(0, {22, 22});
+constexpr P BalanceAmount = P::Bottom({}, 12);
+// The energy row below the balances, and the margin under it at the bar's foot.
+constexpr P EnergyRow = P::Bottom({.left = 1, .bottom = 22, .right = 3}, 22, BalancesFrom, 1);
+constexpr P EnergyBolt = P::Box({0, 0.5f}, {5, -9}, {18, 18});
+constexpr P EnergyTrack = P::Middle({.left = 29}, 8, 0, 0.55f);
+constexpr P EnergyCaption = P::Span({0.56f, 0}, {1, 1}, {.left = 2, .right = 4});
+constexpr float PopulationFrom = 0.72f;
+constexpr P EnergyMargin = P::Bottom({.left = 6, .bottom = 2}, 18, BalancesFrom, PopulationFrom);
+constexpr P Population = P::Bottom({.left = 1, .bottom = 1, .right = 3}, 20, PopulationFrom, 1);
+constexpr P PopulationCaption = P::Fill({.left = 19, .right = 2});
+constexpr P PopulationIcon = P::Box({0, 0.5f}, {2, -8}, {16, 16});
+
+// The shortcut columns hang from the safe area's upper corners; the counts sit on their corners.
+constexpr P MailUnread = P::Box({1, 1}, {-16, -14}, {17, 16});
+constexpr P TasksReady = P::Box({1, 1}, {-16, -16}, {16, 16});
+constexpr P WorkSummary = P::Top({.left = 1, .right = 1, .top = 53}, 12);
+constexpr P FleetSummary = P::Top({.top = 53}, 12);
+constexpr P Connection = P::Top({.left = 44, .right = 72, .top = 128}, 30);
+
+// The bottom bar: the chat row above the five navigation buttons.
+constexpr P BottomBar = P::Bottom({.left = 3, .bottom = 3, .right = 3}, 117);
+constexpr P ChatChannel = P::Box({0, 0}, {3, 67}, {52, 47});
+constexpr P ChatOpen = P::Bottom({.left = 56, .bottom = 67, .right = 3}, 47);
+constexpr P ChatPreview = P::Fill({.left = 3, .right = 3});
+constexpr float NavigationWidth = 0.2f;
+constexpr UiInsets NavigationInsets{.left = 2, .bottom = 3, .right = 2};
+constexpr float NavigationHeight = 59;
+constexpr P NavigationIcon = P::Hanging(3, {34, 34});
+}  // namespace Places
+
+// The shortcut columns as rows of equal cells: the three floating buttons in a row at the upper
+// right, the glass columns down both edges, Mini Games apart below the right one.
+UiPlacement FloatingAt(int i) { return UiPlacement::Box({1, 1}, {-135 + 46 * static_cast<float>(i), -127}, {40, 40}); }
+UiPlacement RightGlassAt(int i) { return UiPlacement::Box({1, 1}, {-67, -224 - 68 * static_cast<float>(i)}, {63, 64}); }
+constexpr UiPlacement MiniGamesPlace = UiPlacement::Box({1, 1}, {-67, -447}, {63, 62});
+UiPlacement LeftGlassAt(int i) { return UiPlacement::Box({0, 1}, {2, -227 - 71 * static_cast<float>(i)}, {50, 67}); }
 
 RectTransform* ChildRect(Engine::UI::Button& button, std::string_view name) {
   Engine::GameObject* child = button.GetGameObject().FindChild(std::string(name));
@@ -69,10 +133,6 @@ RectTransform* ChildRect(Engine::UI::Button& button, std::string_view name) {
 
 void Deactivate(Engine::UI::Button& button, std::string_view name) {
   if (Engine::GameObject* child = button.GetGameObject().FindChild(std::string(name))) child->SetActive(false);
-}
-
-void SetBackground(Engine::UI::Button& button, Engine::Color colour) {
-  if (auto* image = button.GetGameObject().GetComponent<Engine::UI::Image>()) image->SetColor(colour);
 }
 
 }  // namespace
@@ -85,7 +145,7 @@ RectTransform& CommandChrome::CommandIcon(RectTransform& parent, const std::stri
   icon->SetSymbol(symbol);
   icon->SetColor(ColonyHudTables::Cyan);
   icon->SetRaycastTarget(false);
-  HudWidgets::Anchor(rect, 0.5f, 0.5f, 0.5f, 0.5f, -size / 2, -size / 2, size / 2, size / 2);
+  UiPlacement::Centred({0.5f, 0.5f}, {size, size}).ApplyTo(rect);
   return rect;
 }
 
@@ -105,10 +165,10 @@ Engine::UI::Button& CommandChrome::CommandButton(RectTransform& parent, std::str
   RectTransform& rect = *button.GetRectTransform();
   CommandFrame(rect);
   RectTransform& iconRect = CommandIcon(rect, icon, 24);
-  HudWidgets::Anchor(iconRect, 0.5f, 1, 0.5f, 1, -iconSize / 2, -7 - iconSize, iconSize / 2, -7);
+  UiPlacement::Hanging(Places::ButtonIconTop, {iconSize, iconSize}).ApplyTo(iconRect);
   if (Engine::UI::Text* caption = CaptionOf(button)) {
     caption->SetFontSize(labelSize);
-    HudWidgets::Anchor(*caption->GetRectTransform(), 0, 0, 1, 0, 2, 3, -2, 23);
+    Places::ButtonCaption.ApplyTo(*caption->GetRectTransform());
     caption->SetAlignment(TextAnchor::MiddleCenter);
     caption->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
     BestFit(*caption, 9, labelSize);
@@ -120,8 +180,7 @@ void CommandChrome::FloatingCommandShortcut(Engine::UI::Button& button) {
   SetBackground(button, Clear);
   Deactivate(button, LumoraSkin::FrameName);
   Deactivate(button, "Caption");
-  if (RectTransform* icon = ChildRect(button, "CommandIcon"))
-    HudWidgets::Anchor(*icon, 0.5f, 0.5f, 0.5f, 0.5f, -17, -17, 17, 17);
+  if (RectTransform* icon = ChildRect(button, "CommandIcon")) Places::FloatingIcon.ApplyTo(*icon);
 }
 
 void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
@@ -131,13 +190,13 @@ void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
   RectTransform& plate = UiBuilder::Create("ShortcutPlate", rect);
   plate.GetGameObject().AddComponent<QuarnShortcutPlate>()->SetRaycastTarget(false);
   plate.GetGameObject().SetSiblingIndex(0);
-  const float w = std::min(54.0f, rect.Rect().width - 4);
+  const float w = std::min(Places::GlassPlateWidth, rect.Rect().width - 4);
   const bool summary =
       button.GetGameObject().FindChild("WorkSummary") || button.GetGameObject().FindChild("FleetSummary");
-  const float h = summary ? 67 : 55;
-  HudWidgets::Anchor(plate, 0.5f, 1, 0.5f, 1, -w / 2, -h, w / 2, 0);
+  const float h = summary ? Places::GlassPlateHeightWithSummary : Places::GlassPlateHeight;
+  UiPlacement::Hanging(0, {w, h}).ApplyTo(plate);
   if (RectTransform* icon = ChildRect(button, "CommandIcon")) {
-    HudWidgets::Anchor(*icon, 0.5f, 1, 0.5f, 1, -16, -36, 16, -4);
+    Places::GlassIcon.ApplyTo(*icon);
     // The drop shadow: the same symbol in the shade, moved and drawn first.
     if (const auto* symbol = icon->GetGameObject().GetComponent<HudSymbol>()) {
       RectTransform& shadow = UiBuilder::Create("CommandIconShadow", rect);
@@ -145,7 +204,7 @@ void CommandChrome::GlassCommandShortcut(Engine::UI::Button& button) {
       shade->SetSymbol(symbol->Symbol());
       shade->SetColor(MapShade);
       shade->SetRaycastTarget(false);
-      HudWidgets::Anchor(shadow, 0.5f, 1, 0.5f, 1, -16 + 1.5f, -36 - 2, 16 + 1.5f, -4 - 2);
+      Places::GlassIcon.Moved(Places::GlassShadowShift).ApplyTo(shadow);
       shadow.GetGameObject().SetSiblingIndex(icon->GetGameObject().SiblingIndex());
     }
   }
@@ -167,8 +226,9 @@ void CommandChrome::TightenCommandCaption(Engine::UI::Button& button) {
   RectTransform* icon = ChildRect(button, "CommandIcon");
   Engine::UI::Text* caption = CaptionOf(button);
   if (!icon || !caption) return;
+  // Just under the icon, 15 high.
   const float y = icon->OffsetMin().y;
-  HudWidgets::Anchor(*caption->GetRectTransform(), 0, 1, 1, 1, 2, y - 16, -2, y - 1);
+  UiPlacement{{0, 1}, {1, 1}, {2, y - 16}, {-2, y - 1}}.ApplyTo(*caption->GetRectTransform());
 }
 
 void CommandChrome::MapCaptionShadow(Engine::UI::Text& text) {
@@ -197,7 +257,7 @@ void CommandChrome::ShortcutGrid(const std::vector<ShortcutEntry>& entries) cons
     layout->SetFlexibleWidth(1);
     layout->SetMinWidth(0);
     if (Engine::UI::Text* caption = CaptionOf(button)) {
-      HudWidgets::Anchor(*caption->GetRectTransform(), 0, 0, 1, 0, 6, 6, -6, 30);
+      Places::GridCaption.ApplyTo(*caption->GetRectTransform());
       caption->SetFontSize(13);
       caption->SetAlignment(TextAnchor::MiddleCenter);
     }
@@ -206,7 +266,7 @@ void CommandChrome::ShortcutGrid(const std::vector<ShortcutEntry>& entries) cons
     icon->SetSymbol(entry.symbol);
     icon->SetColor(ColonyHudTables::Cyan);
     icon->SetRaycastTarget(false);
-    HudWidgets::Anchor(iconRect, 0.5f, 1, 0.5f, 1, -15, -40, 15, -10);
+    Places::GridIcon.ApplyTo(iconRect);
   }
 }
 
@@ -232,17 +292,23 @@ void CommandChrome::BuildCommandChrome() {
 void CommandChrome::BuildTopBar(RectTransform& safe) {
   Engine::UI::Image& top = UiBuilder::Panel("ColonyTop", safe, ColonyHudTables::Surface);
   RectTransform& bar = *top.GetRectTransform();
-  HudWidgets::Anchor(bar, 0, 1, 1, 1, 3, -83, -3, -3);
+  Places::TopBar.ApplyTo(bar);
   CommandFrame(bar);
+  BuildCommanderBlock(bar);
+  BuildVipBadge(safe);
+  BuildBalances(bar);
+  BuildEnergyRow(bar);
+  BuildPopulation(bar);
+}
 
-  // The commander block.
+void CommandChrome::BuildCommanderBlock(RectTransform& bar) {
   Engine::UI::Button& profile = widgets.MakeButton(bar, "Profile", "", Hook("OpenProfile", &Actions::OpenProfile));
   RectTransform& profileRect = *profile.GetRectTransform();
-  HudWidgets::Anchor(profileRect, 0, 0, 0.39f, 1, 2, 2, 0, -2);
+  Places::Profile.ApplyTo(profileRect);
   Engine::UI::Button& avatar =
       widgets.MakeButton(profileRect, "AvatarProfile", "", Hook("OpenProfile", &Actions::OpenProfile));
   RectTransform& avatarRect = *avatar.GetRectTransform();
-  HudWidgets::Anchor(avatarRect, 0, 1, 0, 1, 0, -48, 46, -2);
+  Places::Avatar.ApplyTo(avatarRect);
   CommandFrame(avatarRect);
   const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
   const Core::CaptainPresentationCatalog* captains = database ? database->CaptainPresentation() : nullptr;
@@ -259,41 +325,46 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
     UiBuilder::Stretch(art, 3);
   }
   Engine::UI::Text& level = HudWidgets::Label(profileRect, "CommanderLevel", "", 10, ColonyHudTables::Gold);
-  HudWidgets::Anchor(*level.GetRectTransform(), 0, 1, 1, 1, 50, -46, -2, -26);
+  Places::CommanderLevel.ApplyTo(*level.GetRectTransform());
   level.SetAlignment(TextAnchor::MiddleLeft);
   commanderLevel = &level;
   Engine::UI::Text& name = HudWidgets::Label(profileRect, "PlayerName", "", 12);
-  HudWidgets::Anchor(*name.GetRectTransform(), 0, 1, 1, 1, 50, -24, -2, -3);
+  Places::PlayerName.ApplyTo(*name.GetRectTransform());
   name.SetAlignment(TextAnchor::MiddleLeft);
   name.SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
   name.SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
   BestFit(name, 8, 12);
   identity = &name;
   Engine::UI::Text& might = HudWidgets::Label(profileRect, "MightValue", "", 13);
-  HudWidgets::Anchor(*might.GetRectTransform(), 0, 0, 1, 0, 5, 1, -2, 26);
+  Places::Might.ApplyTo(*might.GetRectTransform());
   might.SetAlignment(TextAnchor::MiddleLeft);
   might.SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
   might.SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
   BestFit(might, 7, 13);
   mightValue = &might;
   shownMight.clear();
+}
 
+void CommandChrome::BuildVipBadge(RectTransform& safe) {
   // The badge hangs below the bar, directly on the safe area.
   Engine::UI::Button& vip = widgets.MakeButton(safe, "ProfileVip", "", Hook("OpenVip", &Actions::OpenVip));
   RectTransform& vipRect = *vip.GetRectTransform();
-  HudWidgets::Anchor(vipRect, 0, 1, 0, 1, 8, -124, 98, -88);
+  Places::Vip.ApplyTo(vipRect);
   SetBackground(vip, VipBackground);
   if (Engine::UI::Text* badge = CaptionOf(vip)) {
     badge->SetFontSize(13);
     badge->SetColor(VipCaption);
-    HudWidgets::Anchor(*badge->GetRectTransform(), 0, 0, 1, 1, 34, 0, -4, 0);
+    Places::VipCaption.ApplyTo(*badge->GetRectTransform());
     badge->SetAlignment(TextAnchor::MiddleCenter);
     BestFit(*badge, 10, 13);
     vipBadge = badge;
   }
   RectTransform& vipIcon = CommandIcon(vipRect, "vip", 28);
-  HudWidgets::Anchor(vipIcon, 0, 0.5f, 0, 0.5f, 4, -14, 32, 14);
+  Places::VipIcon.ApplyTo(vipIcon);
+}
 
+void CommandChrome::BuildBalances(RectTransform& bar) {
+  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
   const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
   amounts.clear();
   for (size_t i = 0; i < ColonyHudTables::ResourceIds.size(); ++i) {
@@ -302,8 +373,8 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
     Engine::UI::Button& cell = widgets.MakeButton(
         bar, "Resource_" + id, "", [self, id] { self->context.Call("OpenResource", self->actions.OpenResource, id); });
     RectTransform& cellRect = *cell.GetRectTransform();
-    const float left = 0.39f + 0.122f * static_cast<float>(i);
-    HudWidgets::Anchor(cellRect, left, 1, left + 0.122f, 1, 1, -36, -1, -3);
+    const float left = Places::BalancesFrom + Places::BalanceWidth * static_cast<float>(i);
+    UiPlacement::Top(Places::BalanceInsets, Places::BalanceHeight, left, left + Places::BalanceWidth).ApplyTo(cellRect);
     SetBackground(cell, BalanceBackground);
     Deactivate(cell, LumoraSkin::FrameName);
     Deactivate(cell, "Caption");
@@ -318,45 +389,48 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
     } else {
       iconRect = &CommandIcon(cellRect, id, 22);
     }
-    HudWidgets::Anchor(*iconRect, 0.5f, 1, 0.5f, 1, -11, -22, 11, 0);
+    Places::BalanceIcon.ApplyTo(*iconRect);
     Engine::UI::Text& balance = HudWidgets::Label(cellRect, "Balance", "\u2014", 10);
-    HudWidgets::Anchor(*balance.GetRectTransform(), 0, 0, 1, 0, 0, 0, 0, 12);
+    Places::BalanceAmount.ApplyTo(*balance.GetRectTransform());
     balance.SetAlignment(TextAnchor::MiddleCenter);
     BestFit(balance, 8, 10);
     amounts.emplace_back(&balance);
   }
+}
 
+void CommandChrome::BuildEnergyRow(RectTransform& bar) {
   Engine::UI::Button& energyButton = widgets.MakeButton(bar, "Energy", "", Hook("OpenEnergy", &Actions::OpenEnergy));
   RectTransform& energyRect = *energyButton.GetRectTransform();
   // The row's top meets the balance cells' bottom edge: a unit higher, its frame covers the
   // bottom line of the balances' digits and the tails of their group separators.
-  HudWidgets::Anchor(energyRect, 0.39f, 0, 1, 0, 1, 22, -3, 44);
+  Places::EnergyRow.ApplyTo(energyRect);
   RectTransform& bolt = CommandIcon(energyRect, "\u03df", 18);
   bolt.GetGameObject().GetComponent<HudSymbol>()->SetColor(CommandGreen);
-  HudWidgets::Anchor(bolt, 0, 0.5f, 0, 0.5f, 5, -9, 23, 9);
+  Places::EnergyBolt.ApplyTo(bolt);
   Engine::UI::Image& fill = HudWidgets::ProgressTrack(energyRect, "EnergyTrack", CommandGreen);
-  if (RectTransform* track = fill.GetRectTransform()->ParentRect())
-    HudWidgets::Anchor(*track, 0, 0.5f, 0.55f, 0.5f, 29, -4, 0, 4);
+  if (RectTransform* track = fill.GetRectTransform()->ParentRect()) Places::EnergyTrack.ApplyTo(*track);
   commandEnergyFill = &fill;
   if (Engine::UI::Text* caption = CaptionOf(energyButton)) {
     caption->SetFontSize(11);
-    HudWidgets::Anchor(*caption->GetRectTransform(), 0.56f, 0, 1, 1, 2, 0, -4, 0);
+    Places::EnergyCaption.ApplyTo(*caption->GetRectTransform());
     caption->SetAlignment(TextAnchor::MiddleLeft);
     energy = caption;
   }
 
   Engine::UI::Text& margin = HudWidgets::Label(bar, "EnergyMargin", "", 10, CommandGreen);
-  HudWidgets::Anchor(*margin.GetRectTransform(), 0.39f, 0, 0.72f, 0, 6, 2, 0, 20);
+  Places::EnergyMargin.ApplyTo(*margin.GetRectTransform());
   margin.SetAlignment(TextAnchor::MiddleLeft);
   energyMargin = &margin;
+}
 
+void CommandChrome::BuildPopulation(RectTransform& bar) {
   Engine::UI::Button& populationButton =
       widgets.MakeButton(bar, "Population", "", Hook("OpenPopulation", &Actions::OpenPopulation));
   RectTransform& populationRect = *populationButton.GetRectTransform();
-  HudWidgets::Anchor(populationRect, 0.72f, 0, 1, 0, 1, 1, -3, 21);
+  Places::Population.ApplyTo(populationRect);
   if (Engine::UI::Text* caption = CaptionOf(populationButton)) {
     caption->SetFontSize(10);
-    HudWidgets::Anchor(*caption->GetRectTransform(), 0, 0, 1, 1, 19, 0, -2, 0);
+    Places::PopulationCaption.ApplyTo(*caption->GetRectTransform());
     caption->SetAlignment(TextAnchor::MiddleLeft);
     caption->SetHorizontalOverflow(Engine::HorizontalWrapMode::Wrap);
     caption->SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
@@ -364,7 +438,7 @@ void CommandChrome::BuildTopBar(RectTransform& safe) {
     population = caption;
   }
   RectTransform& people = CommandIcon(populationRect, "population", 16);
-  HudWidgets::Anchor(people, 0, 0.5f, 0, 0.5f, 2, -8, 18, 8);
+  Places::PopulationIcon.ApplyTo(people);
 }
 
 void CommandChrome::BuildShortcuts(RectTransform& safe) {
@@ -375,7 +449,8 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     const char* icon;
     float iconSize;
     int labelSize;
-    float l, b, r, t;
+    // From the safe area's upper corner of its column.
+    UiPlacement place;
     bool glass;
     std::function<void()> action;
   };
@@ -387,31 +462,30 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     return [self, tab] { self->context.Call("OpenCommandDrawer", self->actions.OpenCommandDrawer, tab); };
   };
   const std::vector<Shortcut> right = {
-      {"HudMail", "", "", "mail", 26, 11, -135, -127, -95, -87, false,
+      {"HudMail", "", "", "mail", 26, 11, FloatingAt(0), false,
        [self] {
          self->context.Sheets().CloseSheet();
          self->context.Call("OpenMail", self->actions.OpenMail);
        }},
-      {"Shop", "", "", "shop", 26, 11, -89, -127, -49, -87, false, Hook("OpenShop", &Actions::OpenShop)},
-      {"HudMenu", "", "", "menu", 26, 11, -43, -127, -3, -87, false,
+      {"Shop", "", "", "shop", 26, 11, FloatingAt(1), false, Hook("OpenShop", &Actions::OpenShop)},
+      {"HudMenu", "", "", "menu", 26, 11, FloatingAt(2), false,
        [self] { self->context.Call("OpenMenu", self->context.Hooks().OpenMenu); }},
-      {"Events", "Etkinlikler", "Events", "events", 28, 10, -67, -224, -4, -160, true, events(0)},
-      {"WeeklyEvents", "Haftalık", "Weekly", "weekly", 28, 10, -67, -292, -4, -228, true, events(1)},
-      {"Offers", "Fırsatlar", "Offers", "gift", 28, 10, -67, -360, -4, -296, true,
-       Hook("OpenShop", &Actions::OpenShop)},
-      {"MiniGames", "Mini Games", "Mini Games", "minigames", 26, 11, -67, -447, -4, -385, true,
+      {"Events", "Etkinlikler", "Events", "events", 28, 10, RightGlassAt(0), true, events(0)},
+      {"WeeklyEvents", "Haftalık", "Weekly", "weekly", 28, 10, RightGlassAt(1), true, events(1)},
+      {"Offers", "Fırsatlar", "Offers", "gift", 28, 10, RightGlassAt(2), true, Hook("OpenShop", &Actions::OpenShop)},
+      {"MiniGames", "Mini Games", "Mini Games", "minigames", 26, 11, MiniGamesPlace, true,
        Hook("OpenMiniGames", &Actions::OpenMiniGames)},
   };
   const std::vector<Shortcut> left = {
-      {"DrawerTasks", "Görevler", "Tasks", "tasks", 26, 11, 2, -227, 52, -160, true, drawer(2)},
-      {"DrawerArrow", "Durum", "Status", "status", 26, 11, 2, -298, 52, -231, true, drawer(0)},
-      {"Nav_1", "Filo", "Fleet", "fleet", 26, 11, 2, -369, 52, -302, true, drawer(1)},
+      {"DrawerTasks", "Görevler", "Tasks", "tasks", 26, 11, LeftGlassAt(0), true, drawer(2)},
+      {"DrawerArrow", "Durum", "Status", "status", 26, 11, LeftGlassAt(1), true, drawer(0)},
+      {"Nav_1", "Filo", "Fleet", "fleet", 26, 11, LeftGlassAt(2), true, drawer(1)},
   };
   std::vector<Engine::UI::Button*> glass;
-  auto place = [&](const Shortcut& s, float corner) -> Engine::UI::Button& {
+  auto place = [&](const Shortcut& s) -> Engine::UI::Button& {
     Engine::UI::Button& button =
         CommandButton(safe, s.id, context.L(s.tr, s.en), s.icon, s.action, s.iconSize, s.labelSize);
-    HudWidgets::Anchor(*button.GetRectTransform(), corner, 1, corner, 1, s.l, s.b, s.r, s.t);
+    s.place.ApplyTo(*button.GetRectTransform());
     if (s.glass) {
       glass.push_back(&button);
     } else {
@@ -420,10 +494,10 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     return button;
   };
   for (const Shortcut& s : right) {
-    Engine::UI::Button& button = place(s, 1);
+    Engine::UI::Button& button = place(s);
     if (std::string_view(s.id) == "HudMail") {
       Engine::UI::Text& unread = HudWidgets::Label(*button.GetRectTransform(), "Unread", "", 10, ColonyHudTables::Gold);
-      HudWidgets::Anchor(*unread.GetRectTransform(), 1, 1, 1, 1, -16, -14, 1, 2);
+      Places::MailUnread.ApplyTo(*unread.GetRectTransform());
       unread.SetAlignment(TextAnchor::MiddleCenter);
       // The count sits on the envelope's corner: the outline keeps it off the icon's strokes.
       MapCaptionShadow(unread);
@@ -431,24 +505,24 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     }
   }
   for (const Shortcut& s : left) {
-    Engine::UI::Button& button = place(s, 0);
+    Engine::UI::Button& button = place(s);
     RectTransform& rect = *button.GetRectTransform();
     const std::string_view id = s.id;
     if (id == "DrawerTasks") {
       Engine::UI::Text& ready = HudWidgets::Label(rect, "Ready", "", 10, ColonyHudTables::Gold);
-      HudWidgets::Anchor(*ready.GetRectTransform(), 1, 1, 1, 1, -16, -16, 0, 0);
+      Places::TasksReady.ApplyTo(*ready.GetRectTransform());
       ready.SetAlignment(TextAnchor::MiddleCenter);
       MapCaptionShadow(ready);
       questCount = &ready;
     } else if (id == "DrawerArrow") {
       Engine::UI::Text& work = HudWidgets::Label(rect, "WorkSummary", "", 9);
-      HudWidgets::Anchor(*work.GetRectTransform(), 0, 1, 1, 1, 1, -65, -1, -53);
+      Places::WorkSummary.ApplyTo(*work.GetRectTransform());
       work.SetAlignment(TextAnchor::MiddleCenter);
       MapCaptionShadow(work);
       workSummary = &work;
     } else {
       Engine::UI::Text& fleets = HudWidgets::Label(rect, "FleetSummary", "", 10);
-      HudWidgets::Anchor(*fleets.GetRectTransform(), 0, 1, 1, 1, 0, -65, 0, -53);
+      Places::FleetSummary.ApplyTo(*fleets.GetRectTransform());
       fleets.SetAlignment(TextAnchor::MiddleCenter);
       MapCaptionShadow(fleets);
       fleetSummary = &fleets;
@@ -458,29 +532,29 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
   for (Engine::UI::Button* button : glass) GlassCommandShortcut(*button);
 
   Engine::UI::Text& line = HudWidgets::Label(safe, "Connection", "", 10, ColonyHudTables::Muted);
-  HudWidgets::Anchor(*line.GetRectTransform(), 0, 1, 1, 1, 44, -158, -72, -128);
+  Places::Connection.ApplyTo(*line.GetRectTransform());
   connection = &line;
 }
 
 void CommandChrome::BuildBottomBar(RectTransform& safe) {
   Engine::UI::Image& bottom = UiBuilder::Panel("ColonyBottom", safe, ColonyHudTables::Surface);
   RectTransform& bar = *bottom.GetRectTransform();
-  HudWidgets::Anchor(bar, 0, 0, 1, 0, 3, 3, -3, 120);
+  Places::BottomBar.ApplyTo(bar);
   CommandFrame(bar);
 
   Engine::UI::Button& channel =
       widgets.MakeButton(bar, "ChatChannel", ChatChannelCaption(context.AllianceChat()), toggleChat);
-  HudWidgets::Anchor(*channel.GetRectTransform(), 0, 0, 0, 0, 3, 67, 55, 114);
+  Places::ChatChannel.ApplyTo(*channel.GetRectTransform());
   if (Engine::UI::Text* caption = CaptionOf(channel)) {
     caption->SetFontSize(10);
     chatChannel = caption;
   }
 
   Engine::UI::Button& open = widgets.MakeButton(bar, "ChatOpen", "", Hook("OpenChat", &Actions::OpenChat));
-  HudWidgets::Anchor(*open.GetRectTransform(), 0, 0, 1, 0, 56, 67, -3, 114);
+  Places::ChatOpen.ApplyTo(*open.GetRectTransform());
   if (Engine::UI::Text* preview = CaptionOf(open)) {
     preview->SetFontSize(11);
-    HudWidgets::Anchor(*preview->GetRectTransform(), 0, 0, 1, 1, 3, 0, -3, 0);
+    Places::ChatPreview.ApplyTo(*preview->GetRectTransform());
     preview->SetAlignment(TextAnchor::MiddleLeft);
     preview->SetLineSpacing(0.75f);
     preview->SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
@@ -510,10 +584,10 @@ void CommandChrome::BuildBottomBar(RectTransform& safe) {
   for (size_t i = 0; i < navigation.size(); ++i) {
     const Nav& nav = navigation[i];
     Engine::UI::Button& button = CommandButton(bar, nav.id, context.L(nav.tr, nav.en), nav.icon, nav.action, 26, 11);
-    const float x = 0.2f * static_cast<float>(i);
-    HudWidgets::Anchor(*button.GetRectTransform(), x, 0, x + 0.2f, 0, 2, 3, -2, 62);
-    if (RectTransform* icon = ChildRect(button, "CommandIcon"))
-      HudWidgets::Anchor(*icon, 0.5f, 1, 0.5f, 1, -17, -37, 17, -3);
+    const float x = Places::NavigationWidth * static_cast<float>(i);
+    UiPlacement::Bottom(Places::NavigationInsets, Places::NavigationHeight, x, x + Places::NavigationWidth)
+        .ApplyTo(*button.GetRectTransform());
+    if (RectTransform* icon = ChildRect(button, "CommandIcon")) Places::NavigationIcon.ApplyTo(*icon);
     if (i == 0) {
       SetBackground(button, HomeBackground);
     } else if (i < 4) {
@@ -556,24 +630,24 @@ void CommandChrome::RefreshCommandChrome() {
   RefreshCounts();
 }
 
-CommandChrome::EnergyLook CommandChrome::EnergyLookOf(const std::optional<HudContext::EnergyReading>& reading,
+CommandChrome::EnergyLook CommandChrome::EnergyLookOf(const std::optional<Economy::EnergyCaption>& reading,
                                                       bool english) {
-  const double supply = reading ? reading->supply : 0;
-  const double requested = reading ? reading->requested : 0;
+  const double supply = reading ? reading->Supply : 0;
+  const double requested = reading ? reading->Requested : 0;
   EnergyLook look;
   if (supply > 0) {
     look.fill = static_cast<float>(std::clamp(requested / supply, 0.0, 1.0));
   } else if (requested > 0) {
     look.fill = 1;
   }
-  look.colour = reading && reading->deficit ? EnergyDeficit : CommandGreen;
+  look.colour = reading && reading->HasDeficit ? EnergyDeficit : CommandGreen;
   const char* head = supply < requested ? (english ? "Deficit " : "Açık ") : (english ? "Free " : "Boş ");
   look.margin = head + HudContext::Compact(std::fabs(supply - requested));
   return look;
 }
 
 void CommandChrome::RefreshEnergy() {
-  std::optional<HudContext::EnergyReading> reading;
+  std::optional<Economy::EnergyCaption> reading;
   Engine::GuardedCall("ColonyHud", "Energy", {}, [&] { reading = context.Energy(); });
   const EnergyLook look = EnergyLookOf(reading, context.English());
   if (Engine::UI::Image* fill = commandEnergyFill.Get()) {

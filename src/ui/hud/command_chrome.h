@@ -72,7 +72,7 @@ class CommandChrome {
     Engine::Color colour = CommandGreen;
     std::string margin;
   };
-  static EnergyLook EnergyLookOf(const std::optional<HudContext::EnergyReading>& reading, bool english);
+  static EnergyLook EnergyLookOf(const std::optional<Economy::EnergyCaption>& reading, bool english);
 
   // One button of a shortcut grid.
   struct ShortcutEntry {
@@ -137,7 +137,14 @@ class CommandChrome {
   void Forget();
 
  private:
+  // The top bar's phases: the commander block (portrait, level, name, might), the VIP badge below
+  // the bar, the balance cells, the energy row with its margin, and the population.
   void BuildTopBar(Engine::UI::RectTransform& safe);
+  void BuildCommanderBlock(Engine::UI::RectTransform& bar);
+  void BuildVipBadge(Engine::UI::RectTransform& safe);
+  void BuildBalances(Engine::UI::RectTransform& bar);
+  void BuildEnergyRow(Engine::UI::RectTransform& bar);
+  void BuildPopulation(Engine::UI::RectTransform& bar);
   void BuildShortcuts(Engine::UI::RectTransform& safe);
   void BuildBottomBar(Engine::UI::RectTransform& safe);
   // Runs an action slot through the HUD's guard; an empty slot does nothing.

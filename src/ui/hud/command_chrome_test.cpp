@@ -37,6 +37,7 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
@@ -52,7 +53,7 @@ using Core::FleetSlotState;
 bool SameColour(Engine::Color a, Engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 TEST(CommandChromeEnergyTest, TheTrackAndTheMarginFollowSupplyAndDemand) {
-  using Reading = HudContext::EnergyReading;
+  using Reading = Economy::EnergyCaption;
   struct Case {
     const char* what;
     std::optional<Reading> reading;

@@ -17,6 +17,7 @@
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_widgets.h"
+#include "ui/hud/shown_costs.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
 
@@ -24,14 +25,6 @@ namespace QuarnHalvane::UI {
 
 using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
-
-int32_t CostWidgets::CostResourceOrder(std::string_view resourceId) {
-  if (resourceId == "Metal") return 0;
-  if (resourceId == "Ionex") return 1;
-  if (resourceId == "Water") return 2;
-  if (resourceId == "EnergyCrystal") return 3;
-  return 4;
-}
 
 Engine::UI::Image& CostWidgets::ResourceCard(std::string name, RectTransform& parent, float height) {
   Engine::UI::Image& card = UiBuilder::Panel(std::move(name), parent, ColonyHudTables::Raised);
@@ -107,16 +100,6 @@ RectTransform* CostWidgets::BuildCostRow(RectTransform& parent, const std::vecto
     if (refresh) refresh->push_back(std::move(update));
   }
   return &row;
-}
-
-std::vector<Core::ResourceAmount> CostWidgets::ShownCosts(std::span<const Core::ResourceAmount> costs) {
-  std::vector<Core::ResourceAmount> shown;
-  for (const Core::ResourceAmount& cost : costs)
-    if (cost.IsValid() && std::isfinite(cost.amount) && cost.amount > 0) shown.push_back(cost);
-  std::stable_sort(shown.begin(), shown.end(), [](const Core::ResourceAmount& a, const Core::ResourceAmount& b) {
-    return CostResourceOrder(a.resource->id) < CostResourceOrder(b.resource->id);
-  });
-  return shown;
 }
 
 }  // namespace QuarnHalvane::UI

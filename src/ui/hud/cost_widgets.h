@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +27,6 @@ class CostWidgets {
 
   explicit CostWidgets(HudContext& context) : context(context) {}
 
-  // "Metal" 0, "Ionex" 1, "Water" 2, "EnergyCrystal" 3, any other 4.
-  static int32_t CostResourceOrder(std::string_view resourceId);
-  // The amounts a cost row shows (a resource and a positive, finite amount) in that order of
-  // resources; equal ranks keep their order.
-  static std::vector<Core::ResourceAmount> ShownCosts(std::span<const Core::ResourceAmount> costs);
   // A raised panel of a fixed height.
   static Engine::UI::Image& ResourceCard(std::string name, Engine::UI::RectTransform& parent, float height);
   // The theme's sprite of the resource at the parent's lower-left corner, offset (x, y); without

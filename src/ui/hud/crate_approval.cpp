@@ -14,6 +14,7 @@
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_action_road.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
 #include "ui/hud/hud_sheet_host.h"
@@ -44,7 +45,8 @@ std::optional<Economy::ResourceSpending> CrateApproval::Spending() const {
   Economy::ResourceSpending spending = session->Spending();
   HudContext* shared = &context;
   spending.SetProductionCost([shared](const std::string& unit, int32_t tier, int32_t count) {
-    return shared->Call("FundProductionCost", shared->Hooks().FundProductionCost, unit, tier, count);
+    return shared->Call("FundProductionCost", shared->HooksOf<AllianceEconomyHooks>().FundProductionCost, unit, tier,
+                        count);
   });
   return spending;
 }
@@ -233,7 +235,7 @@ void CrateApproval::ConfirmOnServer(const Approval& approval) {
   payload.AsObject().Set("crates", Engine::Json::ToJson(approval.plan, Engine::Json::Profile::Server));
   if (approval.action.starts_with(AlliancePrefix)) {
     Engine::Routine operation =
-        context.Call("AllianceOperation", context.Hooks().AllianceOperation,
+        context.Call("AllianceOperation", context.HooksOf<AllianceEconomyHooks>().AllianceOperation,
                      approval.action.substr(AlliancePrefix.size()), std::move(payload), approval.back);
     if (operation.IsValid()) {
       context.StartRoutine(std::move(operation));

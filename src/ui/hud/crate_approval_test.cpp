@@ -39,6 +39,7 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
@@ -437,8 +438,8 @@ TEST_F(CrateApprovalTest, AnApprovedAllianceActionGoesToTheAllianceRoadWithoutIt
   SetStock("Water", 300);
   std::vector<std::string> sent;
   Engine::Json::Value payload;
-  C().Hooks().AllianceOperation = [&](std::string action, Engine::Json::Value values,
-                                      std::function<void()> redraw) -> Engine::Routine {
+  C().HooksOf<AllianceEconomyHooks>().AllianceOperation = [&](std::string action, Engine::Json::Value values,
+                                                              std::function<void()> redraw) -> Engine::Routine {
     sent.push_back(action);
     payload = values;
     if (redraw) redraw();

@@ -14,14 +14,32 @@
 #include "engine/text/rounding.h"
 #include "engine/ui/rect_transform.h"
 #include "session/game_session.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/screen_request_lifetime_207.h"
 
 namespace QuarnHalvane::UI {
 
-HudContext::HudContext(HudProcessState& state) : state(&state), sheets(std::make_unique<HudSheetHost>(*this)) {}
+HudContext::HudContext(HudProcessState& state)
+    : state(&state), sheets(std::make_unique<HudSheetHost>(*this)), hooks(std::make_unique<HudHooks>()) {}
 
 HudContext::~HudContext() = default;
+
+template <class Family>
+Family& HudContext::HooksOf() {
+  return *hooks;
+}
+// One per family of HudHooks; a family missing here fails to link.
+template FrameHooks& HudContext::HooksOf<FrameHooks>();
+template BuildHooks& HudContext::HooksOf<BuildHooks>();
+template RefreshHooks& HudContext::HooksOf<RefreshHooks>();
+template SheetHostHooks& HudContext::HooksOf<SheetHostHooks>();
+template ReopenHooks& HudContext::HooksOf<ReopenHooks>();
+template PollHooks& HudContext::HooksOf<PollHooks>();
+template AllianceEconomyHooks& HudContext::HooksOf<AllianceEconomyHooks>();
+template BuildingHooks& HudContext::HooksOf<BuildingHooks>();
+template BuildingRouteHooks& HudContext::HooksOf<BuildingRouteHooks>();
+template LegacyPanelHooks& HudContext::HooksOf<LegacyPanelHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;
@@ -66,11 +84,10 @@ std::string HudContext::ResourceTitle(std::string_view id) const {
   return std::string(id);
 }
 
-std::optional<HudContext::EnergyReading> HudContext::Energy() const {
+std::optional<Economy::EnergyCaption> HudContext::Energy() const {
   const Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
   if (!grid) return std::nullopt;
-  const Economy::EnergyCaption caption = grid->Caption();
-  return EnergyReading{caption.Requested, caption.Supply, caption.HasDeficit};
+  return grid->Caption();
 }
 
 std::optional<HudContext::PopulationReading> HudContext::Population() const {

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "economy/energy/energy_caption.h"
 #include "engine/core/guarded_call.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "ui/hud/hud_busy_flags.h"
-#include "ui/hud/hud_hooks.h"
 
 namespace Engine {
 class GameObject;
@@ -32,6 +32,7 @@ namespace QuarnHalvane::UI {
 
 class HudSheetHost;
 class ScreenRequestLifetime207;
+struct HudHooks;
 struct HudProcessState;
 
 // What every feature of the HUD shares: the session and the server client it reads, the
@@ -45,12 +46,6 @@ class HudContext {
   HudContext(const HudContext&) = delete;
   HudContext& operator=(const HudContext&) = delete;
 
-  // The energy grid's figures for the top bar.
-  struct EnergyReading {
-    double requested = 0;
-    double supply = 0;
-    bool deficit = false;
-  };
   // The colony's population for the top bar.
   struct PopulationReading {
     double current = 0;
@@ -88,8 +83,8 @@ class HudContext {
   // "EnergyCrystal" and "Crystal"), "Enerji" / "Energy", "Lojistik" / "Logistics"; any other id
   // as it is ("Metal", "Ionex").
   std::string ResourceTitle(std::string_view id) const;
-  // The energy grid's figures; none while the session has no energy grid.
-  std::optional<EnergyReading> Energy() const;
+  // The energy grid's caption for the top bar; none while the session has no energy grid.
+  std::optional<Economy::EnergyCaption> Energy() const;
   // The colony's population; none while the session has no population service.
   std::optional<PopulationReading> Population() const;
 
@@ -110,7 +105,12 @@ class HudContext {
   // success.
   const std::optional<std::string>& AllianceEconomyError() const { return allianceEconomyError; }
   void SetAllianceEconomyError(std::optional<std::string> value) { allianceEconomyError = std::move(value); }
-  HudHooks& Hooks() { return hooks; }
+  // Every family's hook slots; a file that calls them includes "ui/hud/hud_hooks.h". One that
+  // fills or calls a single family's includes that family's header under ui/hud/hooks/ and asks
+  // for it alone (HooksOf<FrameHooks>()), so that it does not see every family's slots.
+  HudHooks& Hooks() { return *hooks; }
+  template <class Family>
+  Family& HooksOf();
 
   // The host's own calls, which features use after a change: the full redraw and the network
   // sign's tick.
@@ -148,7 +148,7 @@ class HudContext {
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   HudBusyFlags busy;
   std::optional<std::string> allianceEconomyError;
-  HudHooks hooks;
+  std::unique_ptr<HudHooks> hooks;
   std::function<void()> refreshNow;
   std::function<void()> tickNetworkActivity;
   std::function<Engine::RoutineHandle(Engine::Routine)> startRoutine;

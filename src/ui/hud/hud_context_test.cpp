@@ -96,7 +96,7 @@ TEST(HudContextTest, BalancesAndBuildingNamesFallBackAsTheyMust) {
   EXPECT_EQ(context.BuildingName("Shipyard"), "Tersane");  // no title: the game data's name
   EXPECT_EQ(context.BuildingName("Unknown"), "Unknown");
   ASSERT_TRUE(context.Energy().has_value());
-  EXPECT_EQ(context.Energy()->supply, session->EnergyGrid()->Caption().Supply);
+  EXPECT_EQ(context.Energy()->Supply, session->EnergyGrid()->Caption().Supply);
   ASSERT_TRUE(context.Population().has_value());
   EXPECT_EQ(context.Population()->capacity, session->PopulationService()->Capacity());
   context.SetSession(nullptr);

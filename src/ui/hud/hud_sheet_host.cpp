@@ -14,6 +14,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 

@@ -1,4 +1,5 @@
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_hooks.h"
 
 #include <gtest/gtest.h>
 

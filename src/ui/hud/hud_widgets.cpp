@@ -12,6 +12,7 @@
 #include "ui/hud/hud_context.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 
 namespace QuarnHalvane::UI {
 
@@ -66,10 +67,7 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
 
 void HudWidgets::Anchor(RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
                         float t) {
-  rect.SetAnchorMin({x0, y0});
-  rect.SetAnchorMax({x1, y1});
-  rect.SetOffsetMin({l, b});
-  rect.SetOffsetMax({r, t});
+  UiPlacement{{x0, y0}, {x1, y1}, {l, b}, {r, t}}.ApplyTo(rect);
 }
 
 }  // namespace QuarnHalvane::UI

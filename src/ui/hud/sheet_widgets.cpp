@@ -20,6 +20,7 @@
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/kit/hud_symbol.h"
@@ -27,6 +28,7 @@
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -35,15 +37,6 @@ using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
-Engine::UI::Text* CaptionOf(Engine::UI::Button& button) {
-  GameObject* caption = button.GetGameObject().FindChild("Caption");
-  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
-}
-
-void SetBackground(Engine::UI::Button& button, Engine::Color colour) {
-  if (auto* face = button.GetGameObject().GetComponent<Engine::UI::Image>()) face->SetColor(colour);
-}
-
 void SetCaption(Engine::UI::Button& button, Engine::Color colour, int size = 0) {
   if (Engine::UI::Text* caption = CaptionOf(button)) {
     caption->SetColor(colour);
@@ -57,13 +50,6 @@ Engine::UI::LayoutElement& Flexible(GameObject& object) {
   element->SetFlexibleWidth(1);
   element->SetMinWidth(0);
   return *element;
-}
-
-Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1, float l,
-                         float b, float r, float t) {
-  text.SetAlignment(alignment);
-  HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
-  return text;
 }
 
 void SymbolIcon(RectTransform& parent, const std::string& symbol, float l, float b, float r, float t) {

@@ -1,4 +1,5 @@
 #include "ui/hud/sheet_widgets.h"
+#include "ui/hud/hud_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
+#include "ui/hud/shown_costs.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/quarn_window_navigation.h"
@@ -468,7 +470,7 @@ TEST_F(SheetWidgetsTest, CostsAreOrderedMetalIonexWaterCrystalThenTheRest) {
   };
   for (const Case& c : {Case{"Metal", 0}, Case{"Ionex", 1}, Case{"Water", 2}, Case{"EnergyCrystal", 3},
                         Case{"diamond", 4}, Case{"metal", 4}, Case{"", 4}})
-    EXPECT_EQ(CostWidgets::CostResourceOrder(c.id), c.order) << c.id;
+    EXPECT_EQ(CostResourceOrder(c.id), c.order) << c.id;
 }
 
 // The picture people review: every widget on one sheet and a dock with costs, in both languages.

@@ -12,6 +12,7 @@
 #include "testing/frame_driver.h"
 #include "testing/phone_screen.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/sheet_page.h"
 #include "testing/shipped_game_data.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_feature.h"
@@ -43,12 +44,9 @@ struct OfflineHud {
     runtime.Step(0.05);
   }
 
-  // The open sheet's title, or "<no sheet>".
-  std::string Title() const {
-    Engine::GameObject* sheet = hud->Sheets().Modal();
-    Engine::GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
-    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<no sheet>";
-  }
+  // The open sheet as a test reads it, and its title ("<no sheet>" without one).
+  SheetPage Page() const { return SheetPage(hud->Sheets()); }
+  std::string Title() const { return Page().Title(); }
 
   std::span<const UI::HudFeatureRow> rows;
   FakeArenaRemoteClient client;

@@ -23,6 +23,7 @@
 #include "session/game_session.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/kit/ui_format.h"
@@ -176,9 +177,7 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
   const Core::BuildingDefinition& definition = building->Definition();
   const Core::BuildingLevelData* current = building->CurrentLevelData();
   const Core::BuildingLevelData* next = building->NextLevelData();
-  const int32_t level = building->Level();
   const std::string uniqueId = building->UniqueId();
-  const std::string arrow = " → ";
 
   context.Call("CloseBuildingPanel", context.Hooks().CloseBuildingPanel);
   context.Sheets().OpenSheet(context.BuildingName(definition.id) + context.L(" · Bilgi", " · Info"),
@@ -194,6 +193,24 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
   // The first refresh may have found the sheet changed already and drawn it anew.
   if (context.Sheets().Modal() != live->sheet.Get()) return;
 
+  LevelParagraphs(*building);
+  if (building->UsesSubUnits()) {
+    SubUnitParagraphs(*building);
+  } else if (current || next) {
+    std::string nominal = context.L("Nominal üretim: ", "Nominal output: ") +
+                          (current ? Rates(current->productionPerHour, 1) : std::string(UiFormat::Nothing));
+    if (next) nominal += " → " + Rates(next->productionPerHour, 1);
+    sheet.Paragraph(nominal);
+  }
+  ContributionParagraphs(current, next);
+  InfoButtons(uniqueId);
+}
+
+void BuildingInformation::LevelParagraphs(const BuildingInstance& building) {
+  const Core::BuildingLevelData* current = building.CurrentLevelData();
+  const Core::BuildingLevelData* next = building.NextLevelData();
+  const int32_t level = building.Level();
+  const std::string arrow = " → ";
   sheet.Paragraph("Lv" + std::to_string(level) +
                   (next ? " → Lv" + std::to_string(static_cast<int64_t>(level) + 1)
                         : context.L(" · Azami seviye", " · Maximum level")));
@@ -205,9 +222,9 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
                  Number(static_cast<double>(next->mightValue) - static_cast<double>(might)) + ")";
   sheet.Paragraph(mightText);
 
-  const double areasDemand = FullCapacityDemand(*building, nullptr);
+  const double areasDemand = FullCapacityDemand(building, nullptr);
   std::string demand = context.L("Tam kapasite enerji ihtiyacı: ", "Full-capacity energy demand: ") +
-                       Number(FullCapacityDemand(*building, current));
+                       Number(FullCapacityDemand(building, current));
   if (next) demand += arrow + Number(areasDemand + next->energyConsumption);
   sheet.Paragraph(demand);
 
@@ -217,59 +234,63 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
     if (next) generation += arrow + Number(next->energyOutput);
     sheet.Paragraph(generation);
   }
+}
 
-  if (building->UsesSubUnits()) {
-    const double multiplier = current ? current->SubUnitMultiplier() : 1.0;
-    std::string roof =
-        context.L("Çatı üretim çarpanı: ", "Roof output multiplier: ") + "×" + Engine::FormatNumber(multiplier, "0.##");
-    if (next) roof += arrow + "×" + Engine::FormatNumber(static_cast<double>(next->SubUnitMultiplier()), "0.##");
-    sheet.Paragraph(roof);
+void BuildingInformation::SubUnitParagraphs(const BuildingInstance& building) {
+  const Core::BuildingDefinition& definition = building.Definition();
+  const Core::BuildingLevelData* current = building.CurrentLevelData();
+  const Core::BuildingLevelData* next = building.NextLevelData();
+  const int32_t level = building.Level();
+  const std::string arrow = " → ";
+  const double multiplier = current ? current->SubUnitMultiplier() : 1.0;
+  std::string roof =
+      context.L("Çatı üretim çarpanı: ", "Roof output multiplier: ") + "×" + Engine::FormatNumber(multiplier, "0.##");
+  if (next) roof += arrow + "×" + Engine::FormatNumber(static_cast<double>(next->SubUnitMultiplier()), "0.##");
+  sheet.Paragraph(roof);
 
-    std::string capacity =
-        context.L("Üretim alanı kapasitesi: ", "Production area capacity: ") + std::to_string(building->MaxSubUnits());
-    if (next) capacity += arrow + std::to_string(definition.GetMaxSubUnits(level + 1));
-    sheet.Paragraph(capacity);
+  std::string capacity =
+      context.L("Üretim alanı kapasitesi: ", "Production area capacity: ") + std::to_string(building.MaxSubUnits());
+  if (next) capacity += arrow + std::to_string(definition.GetMaxSubUnits(level + 1));
+  sheet.Paragraph(capacity);
 
-    const std::vector<Core::ResourceAmount> totals = NominalTotals(*building);
-    std::string total = context.L("Toplam nominal üretim: ", "Total nominal output: ") + Rates(totals, multiplier);
-    if (next)
-      total += context.L("\nÇatı yükseltilirse: ", "\nAfter roof upgrade: ") + Rates(totals, next->SubUnitMultiplier());
-    sheet.Paragraph(total);
+  const std::vector<Core::ResourceAmount> totals = NominalTotals(building);
+  std::string total = context.L("Toplam nominal üretim: ", "Total nominal output: ") + Rates(totals, multiplier);
+  if (next)
+    total += context.L("\nÇatı yükseltilirse: ", "\nAfter roof upgrade: ") + Rates(totals, next->SubUnitMultiplier());
+  sheet.Paragraph(total);
 
-    if (building->SubUnits().empty())
-      sheet.Paragraph(context.L("Henüz üretim alanı kurulmadı.", "No production area has been built yet."));
+  if (building.SubUnits().empty())
+    sheet.Paragraph(context.L("Henüz üretim alanı kurulmadı.", "No production area has been built yet."));
 
-    const std::vector<Economy::SubUnitInstance>& areas = building->SubUnits();
-    for (size_t i = 0; i < areas.size(); ++i) {
-      const Economy::SubUnitInstance& area = areas[i];
-      const Core::SubUnitLevelData* data = definition.GetSubUnitLevel(area.Level());
-      const Core::SubUnitLevelData* after = definition.GetSubUnitLevel(area.Level() + 1);
-      std::string text = context.L("Alan ", "Area ") + std::to_string(i + 1) + " · Lv" + std::to_string(area.Level());
-      if (area.IsBusy()) text += context.L(" · İşlem sürüyor", " · In progress");
-      const std::string rates = data ? Rates(data->productionPerHour, multiplier) : std::string(UiFormat::Nothing);
-      text += "\n" + context.L("Nominal üretim: ", "Nominal output: ") + rates;
-      if (after)
-        text +=
-            context.L("\nAlan yükseltilirse: ", "\nAfter area upgrade: ") + Rates(after->productionPerHour, multiplier);
-      text += "\n" + context.L("Enerji: ", "Energy: ") + Number(data ? data->energyConsumption : 0.0);
-      if (after) text += arrow + Number(after->energyConsumption);
-      if (after)
-        text += "\n" + Plain(UiFormat::Cost(after->upgradeCost, nullptr)) + " · " +
-                UiFormat::Duration(after->constructionTimeSeconds);
-      sheet.Paragraph(text);
-    }
-    sheet.Paragraph(
-        context.L("Karşılaştırma mevcut alan seviyelerini korur; yeni alanlar kendiliğinden kurulmaz. "
-                  "Alanlar ayrı Might vermez.",
-                  "Comparison keeps existing area levels; new areas are not built automatically. "
-                  "Areas add no separate Might."));
-  } else if (current || next) {
-    std::string nominal = context.L("Nominal üretim: ", "Nominal output: ") +
-                          (current ? Rates(current->productionPerHour, 1) : std::string(UiFormat::Nothing));
-    if (next) nominal += arrow + Rates(next->productionPerHour, 1);
-    sheet.Paragraph(nominal);
+  const std::vector<Economy::SubUnitInstance>& areas = building.SubUnits();
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Economy::SubUnitInstance& area = areas[i];
+    const Core::SubUnitLevelData* data = definition.GetSubUnitLevel(area.Level());
+    const Core::SubUnitLevelData* after = definition.GetSubUnitLevel(area.Level() + 1);
+    std::string text = context.L("Alan ", "Area ") + std::to_string(i + 1) + " · Lv" + std::to_string(area.Level());
+    if (area.IsBusy()) text += context.L(" · İşlem sürüyor", " · In progress");
+    const std::string rates = data ? Rates(data->productionPerHour, multiplier) : std::string(UiFormat::Nothing);
+    text += "\n" + context.L("Nominal üretim: ", "Nominal output: ") + rates;
+    if (after)
+      text +=
+          context.L("\nAlan yükseltilirse: ", "\nAfter area upgrade: ") + Rates(after->productionPerHour, multiplier);
+    text += "\n" + context.L("Enerji: ", "Energy: ") + Number(data ? data->energyConsumption : 0.0);
+    if (after) text += arrow + Number(after->energyConsumption);
+    if (after)
+      text += "\n" + Plain(UiFormat::Cost(after->upgradeCost, nullptr)) + " · " +
+              UiFormat::Duration(after->constructionTimeSeconds);
+    sheet.Paragraph(text);
   }
+  sheet.Paragraph(
+      context.L("Karşılaştırma mevcut alan seviyelerini korur; yeni alanlar kendiliğinden kurulmaz. "
+                "Alanlar ayrı Might vermez.",
+                "Comparison keeps existing area levels; new areas are not built automatically. "
+                "Areas add no separate Might."));
+}
 
+void BuildingInformation::ContributionParagraphs(const Core::BuildingLevelData* current,
+                                                 const Core::BuildingLevelData* next) {
+  const std::string arrow = " → ";
   if (current) {
     if (AnyValid(current->storageBonus)) {
       std::string storage = context.L("Depo kapasite katkısı: ", "Storage contribution: ") +
@@ -293,7 +314,9 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
     sheet.Paragraph(context.L("Yükseltme: ", "Upgrade: ") + Plain(UiFormat::Cost(next->upgradeCost, nullptr)) + "\n" +
                     UiFormat::Duration(next->constructionTimeSeconds) + " · CC" +
                     std::to_string(next->requiredCommandCenterLevel));
+}
 
+void BuildingInformation::InfoButtons(const std::string& uniqueId) {
   sheet.ActionButton("BuildingInfoBack", context.L("Binaya dön", "Back to building"),
                      [this, uniqueId] { ShowBuildingById(uniqueId); });
   sheet.ActionButton("BuildingLevelTable", context.L("Tüm seviyeler · Enerji / Might", "All levels · Energy / Might"),

@@ -71,6 +71,13 @@ class BuildingInformation final : public HudFeature {
  private:
   struct Live;
   void Refresh(Live& live);
+  // The information sheet's phases: level, might, energy demand and generation; the roof and
+  // its production areas; the storage, population and fuel it adds, and the next upgrade; the
+  // two buttons at its foot.
+  void LevelParagraphs(const Economy::BuildingInstance& building);
+  void SubUnitParagraphs(const Economy::BuildingInstance& building);
+  void ContributionParagraphs(const Core::BuildingLevelData* current, const Core::BuildingLevelData* next);
+  void InfoButtons(const std::string& uniqueId);
   void ShowBuildingById(const std::string& uniqueId);
   void OpenInfoById(const std::string& uniqueId);
   const Economy::BuildingInstance* Find(const std::string& uniqueId) const;

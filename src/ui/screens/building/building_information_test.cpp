@@ -1,4 +1,5 @@
 #include "ui/screens/building/building_information.h"
+#include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/screens/building/building_routing.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,10 @@
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/shown_costs.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/screens/building/building_screens.h"
@@ -271,7 +272,7 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   Start(runtime);
   const BuildingInstance* centre = Manager().CommandCenterInstance();
   int panelCloses = 0;
-  hud->Context().Hooks().CloseBuildingPanel = [&] { ++panelCloses; };
+  hud->Context().HooksOf<LegacyPanelHooks>().CloseBuildingPanel = [&] { ++panelCloses; };
   // The building sheet's header info button.
   hud->Feature<BuildingRouting>().ShowBuilding(centre);
   EXPECT_EQ(panelCloses, 0);
@@ -325,7 +326,7 @@ TEST_F(BuildingInformationTest, CostsAndPrerequisitesAreFilteredAndOrdered) {
                                                 {ionex, 2},
                                                 {metal, 1}};
   std::vector<std::string> shown;
-  for (const Core::ResourceAmount& cost : CostWidgets::ShownCosts(costs))
+  for (const Core::ResourceAmount& cost : ShownCosts(costs))
     shown.push_back(cost.resource->id + " " + std::to_string(static_cast<int>(cost.amount)));
   EXPECT_EQ(shown, (std::vector<std::string>{"Metal 1", "Ionex 2", "Water 3", "EnergyCrystal 4", "Odd 1"}));
 

@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "session/game_session.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/kit/hud_reference_art.h"

@@ -1,4 +1,5 @@
 #include "ui/screens/building/building_routing.h"
+#include "ui/hud/hud_hooks.h"
 
 #include <gtest/gtest.h>
 

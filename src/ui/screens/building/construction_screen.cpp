@@ -28,13 +28,16 @@
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/sheet_widgets.h"
+#include "ui/hud/shown_costs.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/resource_facility_stage.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_widget_parts.h"
 #include "ui/screens/building/building_information.h"
 
 namespace QuarnHalvane::UI {
@@ -46,18 +49,6 @@ using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
-
-Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1, float l,
-                         float b, float r, float t) {
-  text.SetAlignment(alignment);
-  HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
-  return text;
-}
-
-Engine::UI::Text* CaptionOf(Engine::UI::Button* button) {
-  GameObject* caption = button ? button->GetGameObject().FindChild("Caption") : nullptr;
-  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
-}
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string joined;
@@ -349,8 +340,7 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   facility->funded =
       facility->next && manager && manager->Funded(definition.id, Economy::PrologueWork::Building, target);
   if (facility->next && !facility->busyWhenDrawn) {
-    facility->cost =
-        CostWidgets::ShownCosts(facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost)
+    facility->cost = ShownCosts(facility->level > 0 && manager ? manager->UpgradeCost(facility->next->upgradeCost)
                                                                : facility->next->upgradeCost);
   }
 

@@ -1,4 +1,5 @@
 #include "ui/screens/building/construction_screen.h"
+#include "ui/hud/hud_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/sheet_page.h"
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
@@ -92,43 +94,14 @@ class ConstructionScreenTest : public ::testing::Test, public Testing::OfflineHu
     building.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 60, now + 3'600));
   }
 
-  GameObject* Dock() {
-    GameObject* sheet = hud->Sheets().Modal();
-    if (!sheet) return nullptr;
-    for (size_t i = 0; i < sheet->ChildCount(); ++i)
-      if (GameObject* child = sheet->Child(i); child && child->Name().starts_with("ActionDock:")) return child;
-    return nullptr;
-  }
-  std::string DockText(const char* name) {
-    GameObject* dock = Dock();
-    GameObject* found = dock ? dock->FindChild(name) : nullptr;
-    return found ? found->GetComponent<Engine::UI::Text>()->GetText() : "<none>";
-  }
-  Engine::UI::Button* DockButton() {
-    GameObject* dock = Dock();
-    if (!dock) return nullptr;
-    for (size_t i = 0; i < dock->ChildCount(); ++i)
-      if (auto* button = dock->Child(i)->GetComponent<Engine::UI::Button>()) return button;
-    return nullptr;
-  }
-  std::string Caption() {
-    Engine::UI::Button* button = DockButton();
-    return button ? button->GetGameObject().FindChild("Caption")->GetComponent<Engine::UI::Text>()->GetText()
-                  : "<none>";
-  }
+  // The open sheet's action dock, read through the sheet's page object.
+  Testing::SheetPage Page() const { return Testing::SheetPage(hud->Sheets()); }
+  GameObject* Dock() const { return Page().Dock(); }
+  std::string DockText(const char* name) const { return Page().DockText(name); }
+  Engine::UI::Button* DockButton() const { return Page().DockButton(); }
+  std::string Caption() const { return Page().Caption(); }
   // The amount and the owned line of every cost cell, in order.
-  std::vector<std::string> Costs() {
-    std::vector<std::string> texts;
-    GameObject* dock = Dock();
-    GameObject* row = dock ? dock->FindChild("ResourceCosts") : nullptr;
-    if (!row) return texts;
-    for (size_t i = 0; i < row->ChildCount(); ++i) {
-      GameObject& cell = *row->Child(i);
-      texts.push_back(cell.Name() + " " + cell.FindChild("CostAmount")->GetComponent<Engine::UI::Text>()->GetText() +
-                      " " + cell.FindChild("CostAvailable")->GetComponent<Engine::UI::Text>()->GetText());
-    }
-    return texts;
-  }
+  std::vector<std::string> Costs() const { return Page().Costs(); }
 
   Testing::FakeConstructionPrologue route;
   Testing::FakeCrateOwner quest{true};

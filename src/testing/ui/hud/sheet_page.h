@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "ui/hud/hud_sheet_host.h"
+
+namespace QuarnHalvane::Testing {
+
+// The open sheet as a test reads it: its title, its action dock's heading, reason and costs, and
+// the dock's button with its caption. Each question looks anew, so that one page object follows
+// the sheet through its redraws; what is missing reads as "<no sheet>" or "<none>".
+class SheetPage {
+ public:
+  explicit SheetPage(const UI::HudSheetHost& sheets) : sheets(&sheets) {}
+
+  Engine::GameObject* Sheet() const { return sheets->Modal(); }
+  // The title in the sheet's header.
+  std::string Title() const {
+    Engine::GameObject* sheet = Sheet();
+    Engine::GameObject* title = sheet ? sheet->Find("Header/Title") : nullptr;
+    return title ? TextOf(*title) : "<no sheet>";
+  }
+
+  // The sheet's first action dock ("ActionDock:<id>").
+  Engine::GameObject* Dock() const {
+    Engine::GameObject* sheet = Sheet();
+    for (size_t i = 0; sheet && i < sheet->ChildCount(); ++i)
+      if (Engine::GameObject* child = sheet->Child(i); child && child->Name().starts_with("ActionDock:")) return child;
+    return nullptr;
+  }
+  // The text of the dock's child named so.
+  std::string DockText(const std::string& name) const {
+    Engine::GameObject* dock = Dock();
+    Engine::GameObject* found = dock ? dock->FindChild(name) : nullptr;
+    return found ? TextOf(*found) : "<none>";
+  }
+  std::string Heading() const { return DockText("ActionHeading"); }
+  std::string Reason() const { return DockText("ActionReason"); }
+  // The dock's button and its caption.
+  Engine::UI::Button* DockButton() const {
+    Engine::GameObject* dock = Dock();
+    for (size_t i = 0; dock && i < dock->ChildCount(); ++i)
+      if (auto* button = dock->Child(i)->GetComponent<Engine::UI::Button>()) return button;
+    return nullptr;
+  }
+  std::string Caption() const {
+    Engine::UI::Button* button = DockButton();
+    return button ? TextOf(*button->GetGameObject().FindChild("Caption")) : "<none>";
+  }
+  // Each cost cell of the dock as "Cost:<resource> <amount> <owned line>", in order.
+  std::vector<std::string> Costs() const {
+    std::vector<std::string> texts;
+    Engine::GameObject* dock = Dock();
+    Engine::GameObject* row = dock ? dock->FindChild("ResourceCosts") : nullptr;
+    for (size_t i = 0; row && i < row->ChildCount(); ++i) {
+      Engine::GameObject& cell = *row->Child(i);
+      texts.push_back(cell.Name() + " " + TextOf(*cell.FindChild("CostAmount")) + " " +
+                      TextOf(*cell.FindChild("CostAvailable")));
+    }
+    return texts;
+  }
+
+ private:
+  static std::string TextOf(Engine::GameObject& object) { return object.GetComponent<Engine::UI::Text>()->GetText(); }
+
+  const UI::HudSheetHost* sheets;
+};
+
+}  // namespace QuarnHalvane::Testing

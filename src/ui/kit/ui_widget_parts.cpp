@@ -1,0 +1,40 @@
+#include "ui/kit/ui_widget_parts.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/text_anchor.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace QuarnHalvane::UI {
+
+Engine::UI::Text* CaptionOf(Engine::UI::Button& button) {
+  Engine::GameObject* caption = button.GetGameObject().FindChild("Caption");
+  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+Engine::UI::Text* CaptionOf(Engine::UI::Button* button) { return button ? CaptionOf(*button) : nullptr; }
+
+void SetBackground(Engine::UI::Button& button, Engine::Color colour) {
+  if (auto* face = button.GetGameObject().GetComponent<Engine::UI::Image>()) face->SetColor(colour);
+}
+
+void BestFit(Engine::UI::Text& text, int minimum, int maximum) {
+  text.SetResizeTextForBestFit(true);
+  text.SetResizeTextMinSize(minimum);
+  text.SetResizeTextMaxSize(maximum);
+}
+
+Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement) {
+  text.SetAlignment(alignment);
+  placement.ApplyTo(*text.GetRectTransform());
+  return text;
+}
+
+Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, float x0, float y0, float x1,
+                         float y1, float l, float b, float r, float t) {
+  return Placed(text, alignment, UiPlacement{{x0, y0}, {x1, y1}, {l, b}, {r, t}});
+}
+
+}  // namespace QuarnHalvane::UI
