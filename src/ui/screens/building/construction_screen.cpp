@@ -10,6 +10,7 @@
 #include "core/game_database.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/building_manager_jobs.h"
 #include "economy/buildings/colony_building_availability.h"
 #include "economy/buildings/command_center_requirements.h"
 #include "economy/energy/resource_energy_allocations.h"
@@ -176,8 +177,7 @@ std::string ConstructionScreen::ConstructionReason(const Core::BuildingDefinitio
 
 std::optional<std::string> ConstructionScreen::BuildingWorkId(const BuildingInstance* building) {
   if (!building || !building->IsBusy()) return std::nullopt;
-  return "building:" + building->UniqueId() + ":" + std::to_string(static_cast<int64_t>(building->Level()) + 1) + ":" +
-         std::to_string(building->ConstructionCountdown().StartTimestamp());
+  return Economy::BuildingJobKey(*building);
 }
 
 void ConstructionScreen::BuildingHero(std::string_view id, int32_t level, int32_t might) const {
