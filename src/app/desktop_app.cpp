@@ -25,6 +25,7 @@
 #include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_events.h"
+#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
 
@@ -158,6 +159,11 @@ int DesktopApp::Run() {
 
   if (stopSignal) Engine::Log::Info(fmt::format("[DesktopApp] {} received, quitting.", SignalName(stopSignal)));
   int exitCode = 0;
+  // A launch screen still up after its load failed: the colony never started.
+  if (const UI::LaunchLoadingScreen* launch = UI::LaunchLoadingScreen::Current(); launch && launch->LoadFailed()) {
+    Engine::Log::Error("[DesktopApp] The colony could not start (see the error above).");
+    exitCode = 1;
+  }
   // The game saves as it is told to quit; a failure there is logged by whoever failed, and the
   // run must not end as if all were well.
   if (!runtime.BroadcastApplicationQuit()) {
