@@ -222,14 +222,11 @@ std::optional<std::string> ColonyDamage(const Object& root, const GameDatabase& 
 }
 
 // The members every save holds that this text lacks start new; a reader is told which.
-int WarnAboutMissingMembers(const Object& root) {
-  int missing = 0;
+void WarnAboutMissingMembers(const Object& root) {
   for (const auto& [lower, member] : MembersAlwaysWritten()) {
-    if (root.FindIgnoreCase(member.Name) != nullptr) continue;
-    Engine::Log::Warning("[SaveService] The save has no '" + member.Name + "'; it starts new.");
-    ++missing;
+    if (root.FindIgnoreCase(member.Name) == nullptr)
+      Engine::Log::Warning("[SaveService] The save has no '" + member.Name + "'; it starts new.");
   }
-  return missing;
 }
 
 // The resource model of a text that passed RequiredMemberDamage, or none when it predates it.
@@ -404,19 +401,19 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   if (loadBlockedReason) return Outcome::ShipmentRefused;
 
   Value& document = parsed.Value;
-  const std::optional<int64_t> schema = document.AsObject().FindIgnoreCase("SchemaVersion")->TryGetInt64();
+  // A whole number here: RequiredMemberDamage saw to it.
+  const int64_t schema = document.AsObject().FindIgnoreCase("SchemaVersion")->TryGetInt64().value_or(0);
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
-  if (schema && *schema < GameSaveData::CurrentSchemaVersion) ++repairs;
-  for (auto damageOf : {+[](const Object&root, const GameDatabase&) { return NullMemberDamage(root); },
-                        +[](const Object&root, const GameDatabase&data) { return ColonyDamage(root, data); }}) {
-    if (const std::optional<std::string> damage = damageOf(document.AsObject(), *database)) {
-      Engine::Log::Error("[SaveService] Damaged save: " + *damage + ".");
-      return Outcome::Unreadable;
-    }
+  if (schema < GameSaveData::CurrentSchemaVersion) ++repairs;
+  std::optional<std::string> loss = NullMemberDamage(document.AsObject());
+  if (!loss) loss = ColonyDamage(document.AsObject(), *database);
+  if (loss) {
+    Engine::Log::Error("[SaveService] Damaged save: " + *loss + ".");
+    return Outcome::Unreadable;
   }
   RepairTally tally;
   // Only a save of the current schema is told about: an older one lacks what it predates.
-  if (!schema || *schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
+  if (schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
   DropNullFleetSlots(document);
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
