@@ -26,6 +26,7 @@
 #include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_events.h"
+#include "ui/hud/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
 
@@ -181,6 +182,16 @@ bool Quit(Engine::Runtime& runtime) {
   return true;
 }
 
+// A launch screen still up after its load failed: the colony never started, and the run must not
+// end as if all were well. False, with the reason logged, then.
+bool ColonyStarted() {
+  if (const UI::LaunchLoadingScreen* launch = UI::LaunchLoadingScreen::Current(); launch && launch->LoadFailed()) {
+    Engine::Log::Error("[DesktopApp] The colony could not start (see the error above).");
+    return false;
+  }
+  return true;
+}
+
 // False, with the reason logged, when the screenshot was not written.
 bool WriteScreenshot(const std::string& path, const DrawTarget& target, Engine::ScenePass& scene,
                      Engine::UI::CanvasRenderPass& pass) {
@@ -232,7 +243,8 @@ int DesktopApp::Run() {
   if (!StartScenes(runtime, registerScenes, target.window != nullptr)) return 1;
 
   const int64_t frames = RunFrames(options, runtime, target, scene, pass);
-  int exitCode = Quit(runtime) ? 0 : 1;
+  const bool started = ColonyStarted();
+  int exitCode = Quit(runtime) && started ? 0 : 1;
   if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, target, scene, pass)) exitCode = 1;
   Engine::Log::Info(fmt::format("[DesktopApp] Stopped after {} frames.", frames));
   std::signal(SIGINT, SIG_DFL);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/io/file_lock.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_value.h"
+#include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/surface.h"
@@ -190,6 +194,153 @@ TEST(DesktopAppProcessTest, TheFileSizeLimitIsAStoredSetting) {
   EXPECT_NE(limited.errors.find("more than the limit of 1048576 bytes"), std::string::npos) << limited.errors;
   EXPECT_NE(limited.errors.find("Recovered from the backup"), std::string::npos) << limited.errors;
   EXPECT_EQ(ReadFile(data / "saves" / "profile.json.bak"), backup);
+}
+
+// Game data that cannot be read: the colony never starts, and the run says so in its status.
+TEST(DesktopAppProcessTest, AColonyThatCannotStartEndsTheRunWithAnError) {
+  Testing::TempDir dir;
+  Outcome missing = RunQuarn({"--headless", "--frames", "30", "--assets-dir", (dir.Path() / "nonexistent").string()});
+  EXPECT_EQ(missing.exitCode, 1) << missing.errors;
+  EXPECT_NE(missing.errors.find("[DesktopApp] The colony could not start"), std::string::npos) << missing.errors;
+
+  std::filesystem::create_directories(dir.Path() / "broken");
+  std::ofstream(dir.Path() / "broken" / "game_database.json") << "{\"commandCenter\": ";
+  Outcome broken = RunQuarn({"--headless", "--frames", "30", "--assets-dir", (dir.Path() / "broken").string()});
+  EXPECT_EQ(broken.exitCode, 1) << broken.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data" / "saves" / "profile.json"));
+}
+
+// Damaged saves, each started twice: the backup plays and is kept, or the save plays with a
+// warning naming the file and its repair (and the backup is kept), or saving is blocked with
+// both files kept. Never a new colony over a good backup, never a good backup overwritten.
+TEST(DesktopAppProcessTest, DamagedSavesNeverCostTheColonyNorTheLastGoodCopy) {
+  Testing::TempDir dir;
+  const std::filesystem::path seed = dir.Path() / "seed";
+  // Two clean runs: a current file and a backup, both of a real colony.
+  for (int run = 0; run < 2; ++run) {
+    Outcome made = RunQuarn({"--headless", "--frames", "3", "--data-dir", seed.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+  }
+  const std::string good = ReadFile(seed / "saves" / "profile.json");
+  const std::string goodBackup = ReadFile(seed / "saves" / "profile.json.bak");
+  ASSERT_NE(good.find("\"CommandCenter\""), std::string::npos);
+  ASSERT_NE(goodBackup.find("\"CommandCenter\""), std::string::npos);
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(good);
+  ASSERT_TRUE(parsed.ok);
+  auto edited = [&](const std::function<void(Engine::Json::Object&)>& edit) {
+    Engine::Json::Value document = parsed.Value;
+    edit(document.AsObject());
+    return Engine::Json::WriteIndented(document);
+  };
+  auto appended = [&](const std::string& members) { return good.substr(0, good.rfind('}')) + members + "}"; };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+
+  enum class Plays { Backup, Current, Blocked };
+  struct Case {
+    const char* name;
+    std::string current;  // the damaged text
+    bool backupIsFolder;
+    bool noBackup;
+    Plays plays;
+    int exitCode;
+    const char* warning;  // a fragment of the log of the first start
+  };
+  const Case cases[] = {
+      {"only the versions", R"({"SchemaVersion": 26, "ResourceModelVersion": 79})", false, false, Plays::Backup, 0,
+       "'Buildings' is missing"},
+      {"the first five members", edited([](Engine::Json::Object& root) {
+         Engine::Json::Object kept;
+         int n = 0;
+         for (const Engine::Json::Member& member : root)
+           if (n++ < 5) kept.Set(member.Name, member.Value);
+         root = std::move(kept);
+       }),
+       false, false, Plays::Backup, 0, "'Buildings' is missing"},
+      {"no Buildings", edited([](Engine::Json::Object& root) { root.Remove("Buildings"); }), false, false,
+       Plays::Backup, 0, "'Buildings' is missing"},
+      {"null Buildings", edited([](Engine::Json::Object& root) { root.Set("Buildings", Engine::Json::Value()); }),
+       false, false, Plays::Backup, 0, "'Buildings' is null"},
+      {"empty Buildings", edited([](Engine::Json::Object& root) { root.Set("Buildings", Engine::Json::Array()); }),
+       false, false, Plays::Backup, 0, "'Buildings' holds no Command Centre ('CommandCenter')"},
+      {"empty Buildings repeated at the end", appended(",\n  \"Buildings\": []"), false, false, Plays::Backup, 0,
+       "the member 'Buildings' appears more than once"},
+      {"lower-case buildings beside the list", appended(",\n  \"buildings\": []"), false, false, Plays::Backup, 0,
+       "the members 'Buildings' and 'buildings' differ only in case"},
+      {"null Diamond", edited([](Engine::Json::Object& root) { root.Set("Diamond", Engine::Json::Value()); }), false,
+       false, Plays::Backup, 0, "'Diamond' is null"},
+      {"null Arsenal", appended(",\n  \"Arsenal\": null"), false, false, Plays::Backup, 0, "'Arsenal' is null"},
+      {"a byte flip in a name", replaced("\"Buildings\"", "\"Buildinhs\""), false, false, Plays::Backup, 0,
+       "'Buildings' is missing"},
+      {"a newer resource model", replaced("\"ResourceModelVersion\": 79", "\"ResourceModelVersion\": 80"), false, false,
+       Plays::Blocked, 1, "Save is of resource model 80 but this build understands 79"},
+      {"an older resource model", replaced("\"ResourceModelVersion\": 79", "\"ResourceModelVersion\": 78"), false,
+       false, Plays::Backup, 0, "it was set aside as 'profile-before-resource079-"},
+      {"no colony and no backup", R"({"SchemaVersion": 26, "ResourceModelVersion": 79})", false, true, Plays::Blocked,
+       1, "The colony was not saved at quit"},
+      {"a section missing, repaired", edited([](Engine::Json::Object& root) { root.Remove("Mail"); }), false, false,
+       Plays::Current, 0, "saves/profile.json' was repaired as it loaded (1 repair, above)"},
+      {"a folder named as the backup", good, true, false, Plays::Current, 0,
+       "saves/profile.json.bak' is a folder, not a save file; saves are written without a backup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path data = dir.Path() / "runs" / c.name;
+    const std::filesystem::path current = data / "saves" / "profile.json";
+    const std::filesystem::path backup = data / "saves" / "profile.json.bak";
+    std::filesystem::create_directories(data / "saves");
+    std::ofstream(current, std::ios::binary) << c.current;
+    if (c.backupIsFolder)
+      std::filesystem::create_directories(backup);
+    else if (!c.noBackup)
+      std::ofstream(backup, std::ios::binary) << goodBackup;
+
+    Outcome first = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+    EXPECT_EQ(first.exitCode, c.exitCode) << first.errors;
+    EXPECT_NE(first.errors.find(c.warning), std::string::npos) << first.errors;
+    EXPECT_EQ(first.errors.find("Starting a new colony"), std::string::npos) << first.errors;
+    EXPECT_EQ(first.errors.find("a new colony starts"), std::string::npos) << first.errors;
+    const bool recovered = first.errors.find("Recovered from the backup") != std::string::npos;
+    EXPECT_EQ(recovered, c.plays == Plays::Backup) << first.errors;
+    const std::string afterFirst = ReadFile(current);
+    if (c.plays == Plays::Blocked) {
+      EXPECT_EQ(afterFirst, c.current);
+    } else {
+      EXPECT_NE(afterFirst.find("\"CommandCenter\""), std::string::npos) << "the colony plays on";
+    }
+    // The last good copy is kept through the first start, whatever it played.
+    if (c.backupIsFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(backup));
+    } else if (c.noBackup) {
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      EXPECT_EQ(ReadFile(backup), goodBackup);
+    }
+
+    Outcome second = RunQuarn({"--headless", "--frames", "3", "--data-dir", data.string()});
+    EXPECT_EQ(second.exitCode, c.exitCode) << second.errors;
+    EXPECT_EQ(second.errors.find("Recovered from the backup"), std::string::npos) << second.errors;
+    const std::string afterSecond = ReadFile(current);
+    if (c.plays == Plays::Blocked) {
+      // Saving stays blocked: both files as they were.
+      EXPECT_EQ(afterSecond, c.current);
+      if (!c.noBackup) {
+        EXPECT_EQ(ReadFile(backup), goodBackup);
+      }
+      continue;
+    }
+    EXPECT_NE(afterSecond.find("\"CommandCenter\""), std::string::npos);
+    EXPECT_EQ(second.errors.find("was repaired as it loaded"), std::string::npos) << second.errors;
+    if (c.backupIsFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(backup));
+    } else {
+      // The first start's save loaded clean, so it became the backup at the second quit.
+      EXPECT_EQ(ReadFile(backup), afterFirst);
+    }
+  }
 }
 
 // A read-only or full file system under the data folder. Needs the right to mount.

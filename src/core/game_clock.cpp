@@ -54,11 +54,15 @@ void GameClock::MarkSeen() {
     lastSeenTimestamp = now;
     return;
   }
+  // Elapsed time is capped at the ceiling, so moving on by the ceiling credits nothing more;
+  // left where it was, the mark would be written back into every save and a long absence
+  // would be warned about at every start.
   WarnAboutImplausibleJump(
       fmt::format("[GameClock] Device clock reads {0}, {1}s past the last seen timestamp ", now, sinceMark) +
       fmt::format("{0} \u2014 beyond the {1}s plausibility ", lastSeenTimestamp, MaxPlausibleJumpSeconds) +
-      "ceiling. Suspected wrong device clock rather than tampering, so the mark is left where it is; "
-      "the game will resume normally once the clock is corrected.");
+      "ceiling. The mark moves on by the ceiling only, as elapsed time is capped there; expected after a very "
+      "long absence, otherwise the device clock is wrong.");
+  lastSeenTimestamp += MaxPlausibleJumpSeconds;
 }
 
 void GameClock::WarnAboutRewind(int64_t now) const {

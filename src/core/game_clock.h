@@ -29,7 +29,8 @@ class GameClock {
   // Seconds from timestamp to now, 0 while the clock is rewound or the timestamp lies ahead,
   // at most MaxPlausibleJumpSeconds.
   int64_t ElapsedSince(int64_t timestamp) const;
-  // Moves the mark to now unless the clock is rewound or jumped implausibly far forward.
+  // Moves the mark to now unless the clock is rewound; a jump implausibly far forward moves it
+  // on by MaxPlausibleJumpSeconds only.
   void MarkSeen();
 
  private:

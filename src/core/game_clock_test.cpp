@@ -115,22 +115,31 @@ TEST_F(GameClockTest, MarkSeenFromNeverSeenMovesAnyDistance) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(GameClockTest, MarkSeenRefusesAnImplausibleJumpOnce) {
-  time->SetNowUnixSeconds(1 + Ceiling + 1);
+// A jump past the ceiling moves the mark on by the ceiling, with one warning, so that a long
+// absence is said once and the mark catches up with the next marks instead of staying behind
+// for good.
+TEST_F(GameClockTest, MarkSeenMovesAnImplausibleJumpOnByTheCeilingWithOneWarning) {
+  time->SetNowUnixSeconds(1 + 2 * Ceiling + 7);
   GameClock clock = MakeClock(1);
   clock.MarkSeen();
-  clock.MarkSeen();
-  EXPECT_EQ(clock.LastSeenTimestamp(), 1);
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + Ceiling);
   ASSERT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
-            "[GameClock] Device clock reads 2592002, 2592001s past the last seen timestamp 1 \u2014 beyond the "
-            "2592000s plausibility ceiling. Suspected wrong device clock rather than tampering, so the mark is "
-            "left where it is; the game will resume normally once the clock is corrected.");
+            "[GameClock] Device clock reads 5184008, 5184007s past the last seen timestamp 1 \u2014 beyond the "
+            "2592000s plausibility ceiling. The mark moves on by the ceiling only, as elapsed time is capped "
+            "there; expected after a very long absence, otherwise the device clock is wrong.");
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 2 * Ceiling);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 2 * Ceiling + 7);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 
   // Exactly the ceiling is still plausible.
-  time->SetNowUnixSeconds(1 + Ceiling);
+  time->SetNowUnixSeconds(1 + 3 * Ceiling + 7);
   clock.MarkSeen();
-  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + Ceiling);
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 3 * Ceiling + 7);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(GameClockTest, JumpWarningIsSharedBetweenElapsedAndMarkSeen) {

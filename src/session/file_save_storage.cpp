@@ -524,7 +524,22 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
     std::lock_guard<std::mutex> hold(recoveredKeysLock);
     marked = recoveredKeys.count(current.string()) > 0;
   }
-  if (!marked && KindOf(current) != Engine::FileKind::Missing) {
+  // A folder in the backup's place cannot be replaced by a rename: the current text is still
+  // written, without the backup step, rather than no progress kept at all.
+  const bool backupIsFolder = KindOf(backup) == Engine::FileKind::Folder;
+  if (backupIsFolder) {
+    bool first;
+    {
+      std::lock_guard<std::mutex> hold(recoveredKeysLock);
+      first = backupFolderWarned.insert(backup.string()).second;
+    }
+    if (first)
+      Engine::Log::Warning(fmt::format("[FileSaveStorage] '{}' is a folder, not a save file; saves are written "
+                                       "without a backup until it is moved away.",
+                                       backup.native()),
+                           LogContext);
+  }
+  if (!marked && !backupIsFolder && KindOf(current) != Engine::FileKind::Missing) {
     // The previous text is only ever taken from a plain file, and the backup is replaced whole
     // like the current file, so a link in its place is replaced, not written through.
     // The part known of the current file names the bytes read when the file kept its stamp
@@ -601,6 +616,10 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
   return fmt::format("{}|{}|{}", WrittenPart(current, std::move(text.bytes), std::move(text.digest)),
                      previous ? WrittenPart(backup, std::move(previous), std::move(previousPart)) : FilePart(backup),
                      FilePart(temp));
+}
+
+std::string FileSaveStorage::Describe(std::string_view key, bool backup) const {
+  return "'" + PathFor(key, backup ? BackupExtension : MainExtension).string() + "'";
 }
 
 void FileSaveStorage::MoveCurrentAside(std::string_view key, std::string_view asideKey) {

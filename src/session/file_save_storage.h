@@ -58,6 +58,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // both as they were and no temporary file.
   void Write(std::string_view key, std::string_view json) override;
   void Delete(std::string_view key) override;
+  // The path of the file, in quotes.
+  std::string Describe(std::string_view key, bool backup) const override;
   // Moves the current file of `key`, exactly as this instance last read it, to the current
   // file of `asideKey`, which must have no files. The backup of `key` stays, so a later write
   // of `key` does not copy the moved text over it. Throws as Write does.
@@ -143,6 +145,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   std::string root;
   mutable std::mutex recoveredKeysLock;
   std::set<std::string> recoveredKeys;
+  // Backups found to be folders, said once each.
+  std::set<std::string> backupFolderWarned;
   mutable std::mutex observationLock;
   std::map<std::string, Observation> observed;
   // By file path. An entry is used only while the file's stamp is the one it records; it is

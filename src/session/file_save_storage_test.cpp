@@ -894,6 +894,32 @@ TEST_F(FileSaveStorageTest, AFullDiskLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(storage.ReadBackup(Key), second);
 }
 
+// A folder where the backup goes: the current text is still written, the backup step is
+// skipped with one warning naming the folder, and the folder is left alone.
+TEST_F(FileSaveStorageTest, AFolderInTheBackupsPlaceSkipsTheBackupWithOneWarning) {
+  Engine::LogCapture log;
+  fs::create_directories(File(".json.bak") / "inside");
+  FileSaveStorage storage("saves");
+  EXPECT_EQ(storage.Read(Key), std::nullopt);
+  storage.Write(Key, "{\"n\":1}");
+  storage.Write(Key, "{\"n\":2}");
+  storage.Write(Key, "{\"n\":3}");
+  EXPECT_EQ(storage.Read(Key), "{\"n\":3}");
+  EXPECT_EQ(Files(), (std::map<std::string, std::string>{
+                         {"profile.json", "{\"n\":3}"}, {"profile.json.bak", "<folder>"}, {LockName, ""}}));
+  EXPECT_TRUE(fs::exists(File(".json.bak") / "inside"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[FileSaveStorage] '" + File(".json.bak").string() +
+                                                     "' is a folder, not a save file; saves are written without a "
+                                                     "backup until it is moved away."),
+            1);
+  // Moved away, the backup comes back with the next write.
+  fs::remove_all(File(".json.bak"));
+  FileSaveStorage fresh("saves");
+  EXPECT_EQ(fresh.Read(Key), "{\"n\":3}");
+  fresh.Write(Key, "{\"n\":4}");
+  EXPECT_EQ(fresh.ReadBackup(Key), "{\"n\":3}");
+}
+
 // --- Setting a save aside ------------------------------------------------------------------
 
 TEST_F(FileSaveStorageTest, ASaveSetAsideIsMovedVerbatimAndItsBackupStaysThroughTheNextWrite) {
@@ -1015,57 +1041,64 @@ TEST_F(FileSaveStorageTest, AWriterKilledAtAnyMomentLeavesTheLastOrThePreviousSt
 
 // A writer killed at every step of the save path in turn (before each write, flush and rename
 // of the primitives): the current file is the last or the previous state, the backup the one
-// before it, and neither is ever torn.
+// before it (or, when the backup is to be kept, the one it was), and neither is ever torn.
 TEST_F(FileSaveStorageTest, AWriterKilledAtEachStepLeavesWholeFiles) {
-  int completed = 0;
-  for (int killAt = 1; completed == 0; ++killAt) {
-    SCOPED_TRACE(killAt);
-    ASSERT_LT(killAt, 100) << "the write never finished";
-    fs::remove_all(Folder());
-    {
-      FileSaveStorage writer("saves");
-      writer.Write(Key, StateText(1));
-      writer.Write(Key, StateText(2));
-    }
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int steps = 0;
-      Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint, const fs::path&) {
-        if (++steps == killAt) ::raise(SIGKILL);
-        return 0;
-      });
-      try {
-        FileSaveStorage storage("saves");
-        storage.Read(Key);
-        storage.Write(Key, StateText(3));
-      } catch (...) {
-        ::_exit(9);
+  for (const bool keepBackup : {false, true}) {
+    SCOPED_TRACE(keepBackup ? "backup kept" : "backup rotated");
+    int completed = 0;
+    for (int killAt = 1; completed == 0; ++killAt) {
+      SCOPED_TRACE(killAt);
+      ASSERT_LT(killAt, 100) << "the write never finished";
+      fs::remove_all(Folder());
+      {
+        FileSaveStorage writer("saves");
+        writer.Write(Key, StateText(1));
+        writer.Write(Key, StateText(2));
       }
-      ::_exit(0);
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int steps = 0;
+        Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint, const fs::path&) {
+          if (++steps == killAt) ::raise(SIGKILL);
+          return 0;
+        });
+        try {
+          FileSaveStorage storage("saves");
+          storage.Read(Key);
+          if (keepBackup) storage.PreserveBackupOnNextWrite(Key);
+          storage.Write(Key, StateText(3));
+        } catch (...) {
+          ::_exit(9);
+        }
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (WIFEXITED(status)) {
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ++completed;
+      } else {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      }
+      FileSaveStorage reader("saves");
+      const std::optional<std::string> current = reader.Read(Key);
+      const std::optional<std::string> backup = reader.ReadBackup(Key);
+      ASSERT_TRUE(current && backup);
+      const int64_t state = StateOf(*current);
+      const int64_t backupState = StateOf(*backup);
+      EXPECT_TRUE(state == 2 || state == 3) << state;
+      if (keepBackup)
+        EXPECT_EQ(backupState, 1) << "beside " << state;
+      else
+        EXPECT_TRUE(backupState == state - 1 || (state == 2 && backupState == 2)) << backupState << " beside " << state;
+      // And the next write cleans up whatever the kill left.
+      reader.Write(Key, StateText(4));
+      auto files = Files();
+      files.erase(LockName);
+      EXPECT_EQ(files.size(), 2u);
+      RecordProperty(keepBackup ? "stepsKeepingTheBackup" : "steps", killAt);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) {
-      ASSERT_EQ(WEXITSTATUS(status), 0);
-      ++completed;
-    } else {
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    }
-    FileSaveStorage reader("saves");
-    const std::optional<std::string> current = reader.Read(Key);
-    const std::optional<std::string> backup = reader.ReadBackup(Key);
-    ASSERT_TRUE(current && backup);
-    const int64_t state = StateOf(*current);
-    const int64_t backupState = StateOf(*backup);
-    EXPECT_TRUE(state == 2 || state == 3) << state;
-    EXPECT_TRUE(backupState == state - 1 || (state == 2 && backupState == 2)) << backupState << " beside " << state;
-    // And the next write cleans up whatever the kill left.
-    reader.Write(Key, StateText(4));
-    auto files = Files();
-    files.erase(LockName);
-    EXPECT_EQ(files.size(), 2u);
-    RecordProperty("steps", killAt);
   }
 }
 

@@ -110,6 +110,7 @@ void GameSession::BuildServices() {
   std::optional<GameSaveData> restored = ProbeSave();
   ChooseClock(restored ? &*restored : nullptr);
   saveService = std::make_unique<SaveService>(storage.get(), database.get(), clock.get(), saveKey);
+  if (probeKeptBackup) saveService->KeepBackup();
 
   services->database = database.get();
   services->clock = clock.get();
@@ -123,6 +124,7 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
   SaveService probe(storage.get(), database.get(), probeClock.get(), saveKey);
   std::optional<GameSaveData> loaded;
   probe.TryLoad(loaded);
+  probeKeptBackup = probe.KeepsBackup();
   saveBlockedReason = probe.LoadBlockedReason();
   if (saveBlockedReason && saveBlockedReason->empty()) saveBlockedReason.reset();
   if (!loaded || loaded->ResourceModelVersion > OldResourceModelVersion) return loaded;
@@ -137,9 +139,26 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
     storage->Write(asideKey, probe.LoadedJson().value_or(std::string()));
   else
     storage->MoveCurrentAside(saveKey, asideKey);
+  const bool fromBackup = probe.LoadedFromBackup();
   Engine::Log::Warning(fmt::format("[GameSession] The save of profile '{0}' is of resource model {1} (older than {2}); "
-                                   "it was set aside as '{3}' and a new colony starts.",
+                                   "it was set aside as '{3}'.",
                                    saveKey, loaded->ResourceModelVersion, OldResourceModelVersion + 1, asideKey),
+                       ObjectName);
+  // The backup may still hold the colony in this model: it plays, and is kept, before a new
+  // colony is started. Whatever it holds otherwise stays as it is.
+  if (!fromBackup) {
+    SaveService second(storage.get(), database.get(), probeClock.get(), saveKey);
+    std::optional<GameSaveData> backup;
+    if (second.TryLoad(backup) && second.LoadedFromBackup() && backup->ResourceModelVersion > OldResourceModelVersion) {
+      probeKeptBackup = true;
+      return backup;
+    }
+  }
+  // The new colony's saves keep the backup only as the storage's recovery mark says.
+  probeKeptBackup = false;
+  Engine::Log::Warning(fmt::format("[GameSession] No save of profile '{0}' is of this resource model; a new colony "
+                                   "starts.",
+                                   saveKey),
                        ObjectName);
   // The arena connection of the old save (Url, PlayerId, ProtectedBearer, ProtectedDeletionReceipt,
   // DeletionState, ColonyEconomy) is carried to the new colony with the arena session.

@@ -237,6 +237,8 @@ class GameSession final : public Engine::Behaviour {
   bool useFakeClock = false;
 
   bool ready = false;
+  // The probe found the backup must stay as it is at every save (see SaveService::KeepsBackup).
+  bool probeKeptBackup = false;
   std::optional<std::string> couldNotStart;
   std::optional<std::string> saveBlockedReason;
   std::unique_ptr<FileSaveStorage> storage;

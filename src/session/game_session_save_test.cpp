@@ -154,6 +154,18 @@ TEST_F(SessionSaveTest, AbsenceIsCappedAndARewoundClockCreditsNothing) {
   EXPECT_EQ(reports[0].ElapsedSeconds(), GameClock::MaxPlausibleJumpSeconds);
   EXPECT_EQ(reports[0].CreditedSeconds(), Economy::ProductionSystem::DefaultOfflineCapSeconds);
   EXPECT_GT(session->Inventory()->Get(Metal()), metal);
+  // The mark moves on by the ceiling and catches up at the next save, so no save carries the
+  // old mark on (to be warned about at every start), and the next absence is credited in full.
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + GameClock::MaxPlausibleJumpSeconds);
+  session->SaveNow();
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400);
+  EXPECT_EQ(ParseText(ReadText(SaveFile())).AsObject().Find("LastSeenTimestamp")->TryGetInt64(), mark + 40 * 86'400);
+  Fake(session).Advance(3600);
+  session->SettleAbsence();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].ElapsedSeconds(), 3600);
+  EXPECT_EQ(reports[1].CreditedSeconds(), 3600);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400 + 3600);
 }
 
 TEST_F(SessionSaveTest, AConflictLatchesTheReasonAndEveryLaterSaveRefusesWithoutWriting) {
@@ -344,8 +356,10 @@ TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
 TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
   const std::string old =
       "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
-      "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}}\n}";
-  const std::string olderBackup = "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26}";
+      "  \"Resources\": {\"Amounts\": {\"Metal\": 9999.0}},\n"
+      "  \"Buildings\": [{\"UniqueId\": \"cc\", \"DefinitionId\": \"CommandCenter\"}]\n}";
+  const std::string olderBackup =
+      "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26, \"Buildings\": [{\"DefinitionId\": \"CommandCenter\"}]}";
   struct Case {
     const char* name;
     std::string current;  // the backup holds `old`
@@ -484,7 +498,14 @@ TEST_F(SessionSaveTest, ADamagedSaveWithAGoodBackupPlaysTheBackupAndKeepsIt) {
     EXPECT_EQ(std::filesystem::symlink_status(SaveFile()).type(), std::filesystem::file_type::regular);
     const std::string replaced = ReadText(SaveFile());
     session->SaveNow();
-    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == replaced) << "a good save replaced it";
+    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == goodBackup) << "kept until a save loads clean";
+    // The next start loads the current file clean: its save replaces the backup.
+    const std::string written = ReadText(SaveFile());
+    auto* next = NewSession();
+    ASSERT_TRUE(next->IsReady());
+    EXPECT_EQ(next->Buildings()->Count(), 2);
+    next->SaveNow();
+    EXPECT_TRUE(ReadText(SaveFile().string() + ".bak") == written) << "a save that loaded clean replaced it";
     EXPECT_TRUE(FilesOutsideSaves(dataFolder.Path()) == outsideBefore);
   }
   ::alarm(0);

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/building_definition.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/save_migration.h"
@@ -137,17 +141,118 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// Sections that every save holds (names lower-cased, as reads match them); a null one reads as
-// its default, which is said once.
-const std::set<std::string, std::less<>>& SectionsAlwaysWritten() {
-  static const std::set<std::string, std::less<>> names = [] {
-    std::set<std::string, std::less<>> written;
-    const Value json = GameSaveData().ToJson(Engine::Json::Profile::Save);
-    for (const Engine::Json::Member& member : json.AsObject()) written.insert(AsciiLower(member.Name));
+// The members every save holds, by their lower-cased names (as reads match them), with the
+// JSON kind the writer gives each: a record's defaults are written too, and nothing is
+// written as null.
+struct WrittenMember {
+  std::string Name;
+  Engine::Json::ValueKind Kind;
+};
+const std::map<std::string, WrittenMember, std::less<>>& MembersAlwaysWritten() {
+  static const std::map<std::string, WrittenMember, std::less<>> members = [] {
+    std::map<std::string, WrittenMember, std::less<>> written;
+    // The sections a load fills in when missing are captured back at every save.
+    GameSaveData filled;
+    filled.ProductionBuffer.emplace();
+    filled.PrologueSupport.emplace();
+    filled.Diamond.emplace();
+    const Value json = filled.ToJson(Engine::Json::Profile::Save);
+    for (const Engine::Json::Member& member : json.AsObject())
+      written.emplace(AsciiLower(member.Name), WrittenMember{member.Name, member.Value.Kind()});
     return written;
   }();
-  return names;
+  return members;
 }
+
+bool IsContainer(Engine::Json::ValueKind kind) {
+  return kind == Engine::Json::ValueKind::Object || kind == Engine::Json::ValueKind::Array;
+}
+
+// What this game never writes: a member twice, or two members whose names differ only in case.
+// Reads match names ignoring case, so either way one of them would be lost unseen, and the
+// empty one may be the one that wins.
+std::optional<std::string> RepeatedMemberDamage(const Object& root, const std::vector<std::string>& repeated) {
+  if (!repeated.empty()) return fmt::format("the member '{}' appears more than once", repeated.front());
+  std::map<std::string, std::string, std::less<>> seen;
+  for (const Engine::Json::Member& member : root) {
+    auto [at, added] = seen.emplace(AsciiLower(member.Name), member.Name);
+    if (!added) return fmt::format("the members '{}' and '{}' differ only in case", at->second, member.Name);
+  }
+  return std::nullopt;
+}
+
+// A member the writer always writes, found null, would read as a new record (a section) or
+// as 0 and lose what it held unseen. Any other kind than the written one the reading of the
+// records refuses already.
+std::optional<std::string> NullMemberDamage(const Object& root) {
+  const auto& written = MembersAlwaysWritten();
+  for (const Engine::Json::Member& member : root) {
+    if (!member.Value.IsNull()) continue;
+    const std::string lower = AsciiLower(member.Name);
+    auto found = written.find(lower);
+    // The arsenal is written once the colony has one, and a null one would lose every item.
+    if (found == written.end() && lower != "arsenal") continue;
+    const bool section = found == written.end() || IsContainer(found->second.Kind);
+    return fmt::format("'{}' is null, where every save holds {}", member.Name,
+                       section ? std::string("its section") : std::string("a value"));
+  }
+  return std::nullopt;
+}
+
+// Every colony has its Command Centre from the start, and nothing removes it: a save without
+// one is not a colony this game wrote. Without game data that names it, a colony of no
+// buildings is the one sign left.
+std::optional<std::string> ColonyDamage(const Object& root, const GameDatabase& database) {
+  const Value* buildings = root.FindIgnoreCase("Buildings");
+  if (buildings == nullptr) return std::string("'Buildings' is missing, so the save holds no colony");
+  const Array* list = buildings->TryGetArray();
+  if (list == nullptr) return std::string("'Buildings' is not a list, so the save holds no colony");
+  const BuildingDefinition* commandCentre = database.CommandCenter();
+  if (commandCentre == nullptr) {
+    if (list->empty()) return std::string("'Buildings' is empty, so the save holds no colony");
+    return std::nullopt;
+  }
+  for (const Value& building : *list) {
+    const Object* record = building.TryGetObject();
+    const Value* id = record ? record->FindIgnoreCase("DefinitionId") : nullptr;
+    const std::string* text = id ? id->TryGetString() : nullptr;
+    if (text != nullptr && *text == commandCentre->id) return std::nullopt;
+  }
+  return fmt::format("'Buildings' holds no Command Centre ('{}'), which every colony has", commandCentre->id);
+}
+
+// The members every save holds that this text lacks start new; a reader is told which.
+void WarnAboutMissingMembers(const Object& root) {
+  for (const auto& [lower, member] : MembersAlwaysWritten()) {
+    if (root.FindIgnoreCase(member.Name) == nullptr)
+      Engine::Log::Warning("[SaveService] The save has no '" + member.Name + "'; it starts new.");
+  }
+}
+
+// The resource model of a text that passed RequiredMemberDamage, or none when it predates it.
+std::optional<int64_t> ResourceModelOf(const Object& root) {
+  const Value* member = root.FindIgnoreCase("ResourceModelVersion");
+  return member ? member->TryGetInt64() : std::nullopt;
+}
+
+// Counts the warnings this thread logs while it lives: each is a repair of the text being
+// loaded, which then did not load clean.
+class RepairTally {
+ public:
+  RepairTally()
+      : thread(std::this_thread::get_id()), sink(Engine::Log::AddSink([this](const Engine::LogEntry& entry) {
+          if (entry.level != Engine::LogLevel::Info && std::this_thread::get_id() == thread) ++count;
+        })) {}
+  ~RepairTally() { Engine::Log::RemoveSink(sink); }
+  RepairTally(const RepairTally&) = delete;
+  RepairTally& operator=(const RepairTally&) = delete;
+  int Count() const { return count; }
+
+ private:
+  std::thread::id thread;
+  std::atomic<int> count{0};
+  int sink;
+};
 
 // A level below 0 is one no game writes; the colony reads it as not built, and says so. The
 // server's snapshots go through the building manager alone and keep its quiet reading.
@@ -163,19 +268,6 @@ void ClampNegativeSubUnitLevels(std::vector<BuildingSaveData>& buildings) {
                       i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
       subUnit.Level = 0;
     }
-  }
-}
-
-void WarnAboutQuietDefaults(const Object& root, const std::vector<std::string>& repeated) {
-  const auto& sections = SectionsAlwaysWritten();
-  for (const Engine::Json::Member& member : root) {
-    if (member.Value.IsNull() && sections.count(AsciiLower(member.Name)) > 0)
-      Engine::Log::Warning("[SaveService] Section '" + member.Name + "' is null; it reads as its default.");
-  }
-  std::set<std::string, std::less<>> said;
-  for (const std::string& name : repeated) {
-    if (!said.insert(name).second) continue;
-    Engine::Log::Warning("[SaveService] The save repeats the member '" + name + "'; its last value is used.");
   }
 }
 
@@ -212,10 +304,19 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   GameSaveData record;
   // Handed on, not copied: a save may be tens of megabytes.
   std::optional<std::string> current = storage->Read(saveKey);
+  keepBackup = false;
   switch (Attempt(current, record)) {
     case Outcome::Loaded:
       loadedJson = std::move(current);
       data = std::move(record);
+      // Only a text that loaded as it was may become the backup at the next save.
+      if (repairs > 0) {
+        keepBackup = true;
+        Engine::Log::Warning(
+            fmt::format("[SaveService] {} was repaired as it loaded ({} {}, above); the backup "
+                        "is kept as it is until a save loads without repair.",
+                        storage->Describe(saveKey, false), repairs, repairs == 1 ? "repair" : "repairs"));
+      }
       return true;
     case Outcome::ShipmentRefused:
       return false;
@@ -234,6 +335,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
       if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
+      keepBackup = true;
       loadedJson = std::move(backup);
       loadedFromBackup = true;
       data = std::move(record);
@@ -259,6 +361,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 }
 
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
+  repairs = 0;
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
   Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, GameSaveData::ParseOptions());
   if (!parsed.ok && parsed.error.TooLarge) {
@@ -280,12 +383,37 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
     Engine::Log::Error("[SaveService] Damaged save: " + *damage + ".");
     return Outcome::Unreadable;
   }
-  WarnAboutQuietDefaults(parsed.Value.AsObject(), parsed.RepeatedNames);
+  if (const std::optional<std::string> damage = RepeatedMemberDamage(parsed.Value.AsObject(), parsed.RepeatedNames)) {
+    Engine::Log::Error("[SaveService] Damaged save: " + *damage + ".");
+    return Outcome::Unreadable;
+  }
+  // A newer resource model is refused as a newer schema is: this build cannot tell what its
+  // numbers mean, and a new colony must not replace it.
+  if (const std::optional<int64_t> model = ResourceModelOf(parsed.Value.AsObject());
+      model && *model > GameSaveData::CurrentResourceModelVersion) {
+    Engine::Log::Error(
+        fmt::format("[SaveService] Save is of resource model {} but this build understands {}. "
+                    "Refusing to load it.",
+                    *model, GameSaveData::CurrentResourceModelVersion));
+    return Outcome::VersionRefused;
+  }
   loadBlockedReason = ShipmentErrorOf(parsed.Value);
   if (loadBlockedReason) return Outcome::ShipmentRefused;
 
   Value& document = parsed.Value;
+  // A whole number here: RequiredMemberDamage saw to it.
+  const int64_t schema = document.AsObject().FindIgnoreCase("SchemaVersion")->TryGetInt64().value_or(0);
   if (!SaveMigration::TryMigrate(document)) return Outcome::VersionRefused;
+  if (schema < GameSaveData::CurrentSchemaVersion) ++repairs;
+  std::optional<std::string> loss = NullMemberDamage(document.AsObject());
+  if (!loss) loss = ColonyDamage(document.AsObject(), *database);
+  if (loss) {
+    Engine::Log::Error("[SaveService] Damaged save: " + *loss + ".");
+    return Outcome::Unreadable;
+  }
+  RepairTally tally;
+  // Only a save of the current schema is told about: an older one lacks what it predates.
+  if (schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
   DropNullFleetSlots(document);
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
@@ -315,6 +443,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   data.Exploration.ApplyLoadRules();
   SanitiseFleet(data.Fleet);
   ClampNegativeSubUnitLevels(data.Buildings);
+  repairs += tally.Count();
   return Outcome::Loaded;
 }
 
@@ -463,6 +592,9 @@ void SaveService::Save(GameSaveData& data) {
     throw SaveRefusedException(TooLargeReason);
   }
   try {
+    if (keepBackup) {
+      if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
+    }
     storage->Write(saveKey, text);
   } catch (const SaveConflictException& conflict) {
     loadBlockedReason = conflict.what();

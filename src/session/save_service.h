@@ -23,7 +23,8 @@ class SaveRefusedException : public std::runtime_error {
 
 // Turns GameSaveData into the JSON text of one save key and back. Loading migrates older
 // schemas, fills in missing sections and repairs the fleet, and falls back to the backup when
-// the current text is unusable. Whenever a profile exists but cannot be loaded, or a write
+// the current text is unusable; after a fallback, a repair or a migration the backup is kept
+// at every save until a text loads clean. Whenever a profile exists but cannot be loaded, or a write
 // conflicts with the files on the device, a reason is kept that refuses every later save, so
 // the files on disk stay exactly as they are.
 class SaveService {
@@ -58,6 +59,11 @@ class SaveService {
   const std::optional<std::string>& LoadedJson() const { return loadedJson; }
   // The last successful TryLoad used the backup, the current text being unusable.
   bool LoadedFromBackup() const { return loadedFromBackup; }
+  // The backup stays as it is at every save: the last load fell back to it, or repaired or
+  // migrated the current text. Only a text that loaded clean may replace the last good copy.
+  bool KeepsBackup() const { return keepBackup; }
+  // Keeps the backup as another service's load found it must be (the session's probe).
+  void KeepBackup() { keepBackup = true; }
 
   // True with `data` set to the prepared record; false with `data` empty when there is no save,
   // or when loading is blocked (LoadBlockedReason says why). Conflicts of the storage
@@ -91,6 +97,9 @@ class SaveService {
   std::optional<std::string> loadBlockedReason;
   std::optional<std::string> loadedJson;
   bool loadedFromBackup = false;
+  bool keepBackup = false;
+  // Of the last Attempt: a migration, and each warning its repairs logged.
+  int repairs = 0;
   // The buffer every save's text is written into: a late-game save is over a megabyte, and a
   // fresh one each time is paged in and given back to the system again on every save.
   std::string saveText;

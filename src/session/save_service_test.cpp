@@ -88,8 +88,13 @@ std::unique_ptr<UnitDefinition> Unit(std::string id) {
   return unit;
 }
 
+// Every save holds a colony; without game data that names the Command Centre, any building is one.
+constexpr std::string_view ColonyMembers = R"(, "Buildings": [{"UniqueId": "cc", "DefinitionId": "CommandCenter"}])";
+
 std::string SaveOf(int32_t schema, std::string_view extra = {}) {
-  return "{\"SchemaVersion\": " + std::to_string(schema) + ", \"ResourceModelVersion\": 79" + std::string(extra) + "}";
+  const std::string colony = extra.find("\"Buildings\"") == std::string_view::npos ? std::string(ColonyMembers) : "";
+  return "{\"SchemaVersion\": " + std::to_string(schema) + ", \"ResourceModelVersion\": 79" + colony +
+         std::string(extra) + "}";
 }
 
 const std::string GoodBackup = SaveOf(26, R"(, "LastSeenTimestamp": 42)");
@@ -204,6 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NewerSchema", SaveOf(27), GoodBackup, true, false, std::nullopt, false,
                  std::string(SaveService::VersionBlockedReason),
                  "[SaveService] Save is schema v27 but this build understands v26. Refusing to load it."},
+        LoadCase{
+            "NewerResourceModel",
+            std::string(R"({"SchemaVersion": 26, "ResourceModelVersion": 80, "Buildings": [{"DefinitionId": "C"}]})"),
+            GoodBackup, true, false, std::nullopt, false, std::string(SaveService::VersionBlockedReason),
+            "[SaveService] Save is of resource model 80 but this build understands 79. Refusing to load it."},
         LoadCase{"TruncatedCurrentNewerBackup", std::string("{"), SaveOf(30), true, false, std::nullopt, false,
                  std::string(SaveService::BackupVersionBlockedReason), "Refusing to load it."},
         LoadCase{"ShipmentOfAnotherProtocol", BadShipment, GoodBackup, true, false, std::nullopt, false,
@@ -270,10 +280,10 @@ TEST_F(SaveServiceTest, MissingOrWrongRequiredMembersAreDamageAndTheBackupIsUsed
 // model was written, loads as it is; the session sets it aside.
 TEST_F(SaveServiceTest, OlderResourceModelsAndSchemasStillLoad) {
   const std::pair<std::string, int32_t> cases[] = {
-      {R"({"SchemaVersion": 26, "ResourceModelVersion": 78})", 78},
-      {R"({"SchemaVersion": 26, "ResourceModelVersion": 0})", 0},
-      {R"({"SchemaVersion": 26, "ResourceModelVersion": 1})", 1},
-      {R"({"SchemaVersion": 12})", 0},
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 78, "Buildings": [{"DefinitionId": "CommandCenter"}]})", 78},
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 0, "Buildings": [{"DefinitionId": "CommandCenter"}]})", 0},
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 1, "Buildings": [{"DefinitionId": "CommandCenter"}]})", 1},
+      {R"({"SchemaVersion": 12, "Buildings": [{"DefinitionId": "CommandCenter"}]})", 0},
   };
   for (const auto& [text, model] : cases) {
     SCOPED_TRACE(text);
@@ -289,22 +299,48 @@ TEST_F(SaveServiceTest, OlderResourceModelsAndSchemasStillLoad) {
   }
 }
 
-// The Parts' defaults stay, but a reader is told that a section read as its default or that
-// a member came twice.
-TEST_F(SaveServiceTest, DefaultsTakenForDamageAreSaidOnce) {
-  storage.current = SaveOf(26, R"(, "Progression": null, "Resources": null, "Flux": null,
-      "LastSeenTimestamp": 5, "LastSeenTimestamp": 7, "Buildings": [], "Buildings": [])");
+// What the writer never writes (a null where it writes a value, a member twice or in two
+// spellings, a colony without buildings) is damage: the backup plays and is kept. Flux is
+// left out whenever there is none, so a null one is none.
+TEST_F(SaveServiceTest, NullRepeatedAndCaseFoldedMembersAndAMissingColonyAreDamage) {
+  const std::string cc = R"([{"UniqueId": "cc", "DefinitionId": "CommandCenter"}])";
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"SchemaVersion": 26, "ResourceModelVersion": 79})", "'Buildings' is missing"},
+      {SaveOf(26, R"(, "Buildings": null)"), "'Buildings' is null, where every save holds its section"},
+      {SaveOf(26, R"(, "Buildings": [])"), "'Buildings' is empty"},
+      {SaveOf(26, R"(, "Buildings": {})"), "'Buildings' is not a list"},
+      {SaveOf(26, ", \"Buildings\": " + cc + R"(, "Buildings": [])"), "the member 'Buildings' appears more than once"},
+      {SaveOf(26, ", \"Buildings\": " + cc + R"(, "buildings": [])"),
+       "the members 'Buildings' and 'buildings' differ only in case"},
+      {SaveOf(26, R"(, "LastSeenTimestamp": 5, "LastSeenTimestamp": 7)"),
+       "the member 'LastSeenTimestamp' appears more than once"},
+      {SaveOf(26, R"(, "Diamond": null)"), "'Diamond' is null, where every save holds its section"},
+      {SaveOf(26, R"(, "Arsenal": null)"), "'Arsenal' is null, where every save holds its section"},
+      {SaveOf(26, R"(, "Progression": null)"), "'Progression' is null"},
+      {SaveOf(26, R"(, "LastSeenTimestamp": null)"), "'LastSeenTimestamp' is null, where every save holds a value"},
+  };
+  for (const auto& [text, logged] : cases) {
+    SCOPED_TRACE(text);
+    storage = FakeStorage();
+    storage.current = text;
+    storage.backup = GoodBackup;
+    log.Clear();
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    ASSERT_TRUE(service.TryLoad(data));
+    EXPECT_TRUE(service.LoadedFromBackup());
+    EXPECT_EQ(data->LastSeenTimestamp, 42);
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string("[SaveService] Damaged save: ") + logged), 1) << logged;
+    EXPECT_TRUE(service.KeepsBackup());
+    service.Save(*data);
+    EXPECT_EQ(storage.preserveCalls, 2) << "the recovery and the save itself keep the backup";
+  }
+  storage = FakeStorage();
+  storage.current = SaveOf(26, R"(, "Flux": null)");
   SaveService service = Service();
   std::optional<GameSaveData> data;
   ASSERT_TRUE(service.TryLoad(data));
-  EXPECT_EQ(data->LastSeenTimestamp, 7);
-  for (const char* line : {"[SaveService] Section 'Progression' is null; it reads as its default.",
-                           "[SaveService] Section 'Resources' is null; it reads as its default.",
-                           "[SaveService] The save repeats the member 'LastSeenTimestamp'; its last value is used.",
-                           "[SaveService] The save repeats the member 'Buildings'; its last value is used."})
-    EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
-  // Flux is null whenever there is none: nothing to say.
-  EXPECT_FALSE(log.Contains("Section 'Flux'"));
+  EXPECT_FALSE(service.LoadedFromBackup());
 }
 
 // A sub-unit level no game writes reads as not built, and the reader is told which one.
@@ -862,7 +898,7 @@ TEST_F(SaveServiceTest, UnitsAreKeptWhenTheDatabaseHasNoUnits) {
 }
 
 TEST_F(SaveServiceTest, OldSchemaIsMigratedOnLoad) {
-  storage.current = R"({"SchemaVersion": 7,
+  storage.current = R"({"SchemaVersion": 7, "Buildings": [{"DefinitionId": "CommandCenter"}],
     "Fleet": {"Inventory": [{"UnitId": "Scout", "Tier": 2, "Count": 7}]}})";
   SaveService service = Service();
   std::optional<GameSaveData> data;
@@ -871,6 +907,9 @@ TEST_F(SaveServiceTest, OldSchemaIsMigratedOnLoad) {
   ASSERT_EQ(data->Fleet.Inventory.size(), 1u);
   EXPECT_EQ(data->Fleet.Inventory[0].ReadyCount, 7);
   EXPECT_TRUE(log.Contains("[SaveService] Migrating save from schema v7 to v26."));
+  // Until a save of this build has loaded clean, the backup stays the last copy the old build wrote.
+  EXPECT_TRUE(service.KeepsBackup());
+  EXPECT_TRUE(log.Contains("[SaveService] 'profile' was repaired as it loaded"));
   // The text kept is the one read, not the migrated one: set-aside copies must be the original.
   EXPECT_EQ(service.LoadedJson(), storage.current);
 }

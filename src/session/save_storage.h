@@ -65,6 +65,10 @@ class ISaveStorage {
   virtual void Write(std::string_view key, std::string_view json) = 0;
   // Removes every file of the key.
   virtual void Delete(std::string_view key) = 0;
+  // How a log line names the current text of the key, or its backup.
+  virtual std::string Describe(std::string_view key, bool backup) const {
+    return "'" + std::string(key) + (backup ? "' (backup)" : "'");
+  }
 };
 
 class ISaveDeletionState {
@@ -79,7 +83,8 @@ class ISaveRecoveryStorage {
   virtual ~ISaveRecoveryStorage() = default;
   // Any file of the key exists (current, backup, temporary) or a deletion is pending.
   virtual bool HasRecoveryFiles(std::string_view key) const = 0;
-  // The next Write of the key must not overwrite the backup.
+  // The next Write of the key must not overwrite the backup (the save service asks before
+  // every write while the backup is to be kept).
   virtual void PreserveBackupOnNextWrite(std::string_view key) = 0;
 };
 

@@ -602,6 +602,8 @@ class Parser {
   [[gnu::noinline]] bool ParseMayDropMember(std::string_view name, Object& members, Detail::NameFilter& names,
                                             bool& mayRepeat, const char* open, std::uint32_t objectOrdinal,
                                             std::size_t& left) {
+    // The name is kept whether the member is or not.
+    if (!Take(left, name.size() * TextWeight)) return false;
     std::string owned(name);  // measuring reuses the buffer an escaped name was decoded into
     if (!ParseColon()) return false;
     const char* valueAt = p;
@@ -612,7 +614,6 @@ class Parser {
       keptBytes += size;
       if (members.Size() == ValueAccess::Capacity(members) && !GrowObject(members, open, objectOrdinal, false, left))
         return false;
-      if (!Take(left, owned.size() * TextWeight)) return false;
       // Parsed again from its start, its containers numbered as the first time.
       p = valueAt;
       nextOrdinal = ordinal;
@@ -746,6 +747,8 @@ class Parser {
         return true;
       }
       if (c == '\\') {
+        decoded.clear();
+        if (!DecodedFits(start)) return false;
         decoded.assign(start, p);
         if (!ParseEscapedRest(open)) return false;
         text = decoded;
@@ -762,11 +765,13 @@ class Parser {
       if (p == end) return Fail(open, "Unterminated string");
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {
+        if (!DecodedFits(run)) return false;
         decoded.append(run, p);
         ++p;
         return true;
       }
       if (c == '\\') {
+        if (!DecodedFits(run)) return false;
         decoded.append(run, p);
         if (!ParseEscape(open, decoded)) return false;
         run = p;
@@ -774,6 +779,18 @@ class Parser {
       }
       if (!SkipCharacter(c)) return false;
     }
+  }
+
+  // An escaped string is decoded into a buffer of its own before it is counted: that buffer
+  // counts too, so that one long string cannot take more than the bound while it is read,
+  // in a member that is built or one that is only checked.
+  // Whether the text from `run` to `p` may be added to it; refused where it crosses the bound.
+  [[gnu::always_inline]] bool DecodedFits(const char* run) {
+    const std::size_t room = (maxBuiltBytes - std::min(built, maxBuiltBytes)) / TextWeight;
+    const std::size_t adding = static_cast<std::size_t>(p - run);
+    if (__builtin_expect(decoded.size() <= room && adding <= room - decoded.size(), 1)) return true;
+    p = run + (room - std::min(room, decoded.size()));
+    return FailTooLarge();
   }
 
   // Steps over the control character or multi-byte character `c` at `p`, refusing the former

@@ -89,7 +89,8 @@ struct ParseResult {
 // Against ParseOptions::MaxBuiltBytes the parser counts, before it allocates them, 16 bytes
 // per array slot and 48 per array, 56 per member slot and 32 per object, at least 256 per
 // object (so that records read from small objects stay within the bound too), 48 per string
-// and per long number, and twice the bytes of every name, string and long number.
+// and per long number, and twice the bytes of every name, string and long number (and of the
+// buffer an escaped string is decoded into, as it grows).
 // Strings, arrays and member blocks of a document are carved from slabs of at most 64 KB, each
 // given back once every part carved from it is gone: a part kept from a large document holds
 // on to the slabs it was carved from.

@@ -484,6 +484,28 @@ TEST(JsonParseTest, ADocumentLargerThanItsBoundIsRefusedWhereItOutgrowsIt) {
   EXPECT_NE(bad.error.Message.find("Trailing comma"), std::string::npos) << bad.error.Message;
 }
 
+// A string with escapes is decoded into a buffer before it goes into the document: the buffer
+// counts as it grows, so one long string is refused before it is held over again whole, in a
+// member that is built and in one that is only checked. Without escapes a checked string
+// takes nothing but its text.
+TEST(JsonParseTest, ALongEscapedStringCountsAgainstTheBoundWhileItIsDecoded) {
+  const std::string escaped = "\"\\n" + std::string(20000, 'x') + "\"";
+  ParseOptions bounded;
+  bounded.MaxBuiltBytes = 8 << 10;
+  ParseOptions dropping = bounded;
+  dropping.MayDrop = [](std::string_view name) { return name == "Bulk"; };
+  for (const ParseOptions* options : {&bounded, &dropping}) {
+    const std::string text = "{\"Kept\":1,\"Bulk\":" + escaped + "}";
+    const ParseResult result = Parse(text, *options);
+    ASSERT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.TooLarge);
+    EXPECT_LT(result.error.Offset, text.size() / 2) << "refused while decoding, not after";
+  }
+  const ParseResult plain = Parse("{\"Kept\":1,\"Bulk\":\"" + std::string(20000, 'x') + "\"}", dropping);
+  ASSERT_TRUE(plain.ok) << plain.error.Message;
+  EXPECT_EQ(plain.DroppedMemberCount, 1u);
+}
+
 // The bound is what the document takes, not what its text takes, yet ordinary records of a
 // save an eighth of a read limit long fit the bound that limit gives.
 TEST(JsonParseTest, ADocumentOfRecordsFitsTheBoundItsTextSizeGives) {
