@@ -26,7 +26,7 @@
 #include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_events.h"
-#include "ui/hud/launch_loading_screen.h"
+#include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
 
