@@ -24,10 +24,14 @@ Core::FleetTravelSaveData FleetLegFactory::Create(const Core::WorldPoint& from, 
   leg.ExplorationPreparationSeconds = kind == Core::TargetKind::ExplorationSignal ? preparationSeconds : -1;
   leg.StartedAt = now;
   leg.ArrivesAt = Engine::SaturatingAdd(now, march);
-  if (preparationSeconds >= 0)
-    leg.ArrivesAt = Engine::SaturatingAdd(leg.ArrivesAt, int64_t{preparationSeconds} - BaseSeconds);
+  if (preparationSeconds >= 0) leg.ArrivesAt = Shift(leg.ArrivesAt, int64_t{preparationSeconds} - BaseSeconds);
   leg.Disposition = Core::ReturnDisposition::PreserveAllocation;
   return leg;
+}
+
+int64_t FleetLegFactory::Shift(int64_t arrivesAt, int64_t seconds) {
+  if (arrivesAt == Core::WorldDistance::Unreachable) return arrivesAt;
+  return Engine::SaturatingAdd(arrivesAt, seconds);
 }
 
 Core::WorldPoint FleetLegFactory::Position(const Core::FleetTravelSaveData& leg, int64_t now) {

@@ -18,6 +18,8 @@ struct FleetLegFactory {
                                           const Core::WorldCoordinate& target, Core::TargetKind kind, int32_t targetId,
                                           int64_t now, double speed, double bonus, int32_t preparationSeconds,
                                           double distancePenaltySaving);
+  // A leg end moved by some seconds; one that never comes stays never.
+  static int64_t Shift(int64_t arrivesAt, int64_t seconds);
   // The fleet's point at `now`; a signal fleet waits at its origin while it prepares.
   static Core::WorldPoint Position(const Core::FleetTravelSaveData& leg, int64_t now);
 };

@@ -123,7 +123,7 @@ FleetTravelResult FleetTravelService::TryDispatchExploration(int32_t slotIndex, 
   FleetTravelSaveData& leg = *fleets->Slot(slotIndex)->Travel;
   const int32_t preparation = combat ? CombatSignalPreparationSeconds : SignalPreparationSeconds;
   leg.ExplorationPreparationSeconds = preparation;
-  leg.ArrivesAt = Engine::SaturatingAdd(leg.ArrivesAt, int64_t{preparation} - FleetLegFactory::BaseSeconds);
+  leg.ArrivesAt = FleetLegFactory::Shift(leg.ArrivesAt, int64_t{preparation} - FleetLegFactory::BaseSeconds);
   return result;
 }
 
@@ -167,7 +167,7 @@ FleetTravelResult FleetTravelService::TurnAround(int32_t slotIndex, int64_t time
   if (slot.Travel && kind == TargetKind::ExplorationSignal && slot.Travel->ExplorationPreparationSeconds >= 0) {
     const int32_t preparation = slot.Travel->ExplorationPreparationSeconds;
     leg.ExplorationPreparationSeconds = preparation;
-    leg.ArrivesAt = Engine::SaturatingAdd(leg.ArrivesAt, int64_t{preparation} - FleetLegFactory::BaseSeconds);
+    leg.ArrivesAt = FleetLegFactory::Shift(leg.ArrivesAt, int64_t{preparation} - FleetLegFactory::BaseSeconds);
   }
   slot.Travel = leg;
   slot.State = FleetSlotState::Returning;
