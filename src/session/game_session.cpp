@@ -16,6 +16,7 @@
 #include "economy/production/offline_report.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "server/arena_remote_client.h"
 #include "session/file_save_storage.h"
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
@@ -116,6 +117,7 @@ void GameSession::BuildServices() {
   services->clock = clock.get();
   services->cellSize = cellSize;
   services->saveBlockedReason = &saveBlockedReason;
+  services->serverClientConfigured = [this] { return remote != nullptr && remote->Configured(); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
 }
 

@@ -38,6 +38,11 @@ namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }  // namespace QuarnHalvane::Server
 
+namespace QuarnHalvane::Fleets {
+class FleetAllocationService;
+class FleetTravelService;
+}  // namespace QuarnHalvane::Fleets
+
 namespace QuarnHalvane::Core {
 
 // The one owner of the game's services, the clock, the save key and the readiness flag; one
@@ -123,6 +128,9 @@ class GameSession final : public Engine::Behaviour {
   CaptainRosterSaveData* Captains() const { return services->captains.get(); }
   // The one authority on where a captain serves.
   Captains::CaptainAllocationService* CaptainAllocation() const { return services->captainAllocation.get(); }
+  // The five march slots and their travel.
+  Fleets::FleetAllocationService* Fleets() const { return services->fleetAllocation.get(); }
+  Fleets::FleetTravelService* Travel() const { return services->fleetTravel.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
   MailboxSaveData* Mail() const { return services->mail.get(); }
   // The progression's deepest region reached; 0 without a progression record.

@@ -545,6 +545,14 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
     if (slot.Entries.empty() && IsEmptyId(slot.AssignedCaptainId)) {
       slot.State = slot.Cargo && slot.Cargo->Total() >= 1 ? FleetSlotState::Unloading : FleetSlotState::Empty;
     }
+    const bool away = slot.State == FleetSlotState::Outbound || slot.State == FleetSlotState::AtTarget ||
+                      slot.State == FleetSlotState::Returning;
+    if (away && !slot.Travel) {
+      // Without a leg it would never settle: home, still composed.
+      Log::Warning(
+          fmt::format("[SaveService] Fleet slot {0} was away without a travel leg; bringing it home.", slot.SlotIndex));
+      slot.State = FleetSlotState::Allocated;
+    }
     placed[static_cast<std::size_t>(slot.SlotIndex)] = std::move(slot);
   }
   fleet.Slots.clear();

@@ -797,7 +797,8 @@ TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {
     "Templates": [{"Name": "t", "Entries": [{"UnitId": "Ghost", "Count": 1}]}],
     "UnlockedTiers": [{"UnitId": "Scout", "HighestTier": 40}, {"UnitId": "Ghost", "HighestTier": 2}],
     "Slots": [
-      {"SlotIndex": 0, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 3}]},
+      {"SlotIndex": 0, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 3}],
+       "Travel": {"ArrivesAt": 10}},
       null,
       {"SlotIndex": 0, "State": "Allocated"},
       {"SlotIndex": 3, "State": "Outbound", "AssignedCaptainId": "cap", "Cargo": {"Metal": 5},
@@ -848,11 +849,40 @@ TEST_F(SaveServiceTest, FleetIsRebuiltIntoFiveCleanSlots) {
   }
 }
 
+// A slot away without a leg would never settle: it comes home still composed, one warning each.
+TEST_F(SaveServiceTest, AFleetAwayWithoutALegComesHomeComposed) {
+  database.AddUnit(Unit("Scout"));
+  storage.current = SaveOf(26, R"(, "Fleet": {"Slots": [
+      {"SlotIndex": 0, "State": "Outbound", "AssignedCaptainId": "a", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]},
+      {"SlotIndex": 1, "State": "AtTarget", "Entries": [{"UnitId": "Scout", "HealthyCount": 1, "DamagedCount": 1}]},
+      {"SlotIndex": 2, "State": "Returning", "AssignedCaptainId": "b"},
+      {"SlotIndex": 3, "State": "Returning", "Entries": [{"UnitId": "Scout", "HealthyCount": 1}],
+       "Travel": {"ArrivesAt": 10}}
+    ]})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const FleetSaveData& fleet = data->Fleet;
+  for (std::size_t slot : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(fleet.Slots[slot].State, FleetSlotState::Allocated);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveService] Fleet slot " + std::to_string(slot) +
+                                               " was away without a travel leg; bringing it home."),
+              1);
+  }
+  EXPECT_EQ(fleet.Slots[0].AssignedCaptainId, std::optional<std::string>("a"));
+  EXPECT_EQ(fleet.Slots[1].Entries.size(), 1u);
+  EXPECT_EQ(fleet.Slots[2].AssignedCaptainId, std::optional<std::string>("b"));
+  EXPECT_EQ(fleet.Slots[3].State, FleetSlotState::Returning);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "without a travel leg"), 3);
+}
+
 // Five slots hold indices 0 to 4: the last one stays, the first beyond them is dropped.
 TEST_F(SaveServiceTest, FleetSlotFourIsKeptAndFiveIsDropped) {
   database.AddUnit(Unit("Scout"));
   storage.current = SaveOf(26, R"(, "Fleet": {"Slots": [
-      {"SlotIndex": 4, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]},
+      {"SlotIndex": 4, "State": "Outbound", "AssignedCaptainId": "cap", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}],
+       "Travel": {"ArrivesAt": 10}},
       {"SlotIndex": 5, "State": "Allocated", "Entries": [{"UnitId": "Scout", "HealthyCount": 1}]}
     ]})");
   SaveService service = Service();

@@ -28,6 +28,8 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
+#include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_service.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
 #include "session/session_test_support.h"
@@ -261,6 +263,22 @@ constexpr Probe ItemUseWithAServer{
     },
 };
 
+// Raiders flying to a cell a few minutes away; the slot's state (Outbound, then AtTarget). The
+// server's "Fleet" section replaces the slots when it arrives; until then travel follows the clock.
+constexpr Probe FleetTravel{
+    [](Colony& colony, const GameDatabase&) {
+      colony.services.unitProduction->AddReady("Unit_Raider", 1, 5);
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+      ASSERT_EQ(colony.services.fleetAllocation->TrySetComposition(0, raiders), Fleets::FleetAllocationResult::Success);
+      const WorldCoordinate home = colony.services.playerColony;
+      const WorldCoordinate target = WorldCoordinate::At(home.X() + (home.X() < 500 ? 12 : -12), home.Y());
+      ASSERT_EQ(colony.services.fleetTravel->TryDispatch(0, target), Fleets::FleetTravelResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.fleetAllocation->Slot(0)->State);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -281,6 +299,7 @@ constexpr Row Rows[] = {
     {"sub-unit completions", WhileServerOwns::Stops, SubUnitCompletions},
     {"quick finish: the local finish", WhileServerOwns::Stops, LocalQuickFinish},
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
+    {"fleet travel", WhileServerOwns::Advances, FleetTravel},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -21,6 +21,8 @@
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_service.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ namespace QuarnHalvane::Captains {
 class CaptainAllocationService;
 }  // namespace QuarnHalvane::Captains
 
+namespace QuarnHalvane::Fleets {
+class FleetAllocationService;
+class FleetTravelService;
+}  // namespace QuarnHalvane::Fleets
+
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
@@ -72,6 +78,8 @@ struct SessionServices {
   float cellSize = 4;
   // The owner's save latch, which a restore across world rules this build cannot read sets.
   std::optional<std::string>* saveBlockedReason = nullptr;
+  // Whether the game's server client is configured; empty (no client) answers false.
+  std::function<bool()> serverClientConfigured;
 
   // Whether the server owns the colony economy. The desktop game has no server client, so the
   // colony economy is always its own; only tests turn this on, through their seam.
@@ -105,6 +113,9 @@ struct SessionServices {
   std::unique_ptr<Economy::DiamondWallet> wallet;
   // Where captains serve; the duties register with it as they are built.
   std::unique_ptr<Captains::CaptainAllocationService> captainAllocation;
+  // The march slots, over the fleet record's Slots, and their travel.
+  std::unique_ptr<Fleets::FleetAllocationService> fleetAllocation;
+  std::unique_ptr<Fleets::FleetTravelService> fleetTravel;
   std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;

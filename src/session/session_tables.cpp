@@ -10,6 +10,7 @@
 #include "session/wiring/colony_records_wiring.h"
 #include "session/wiring/energy_wiring.h"
 #include "session/wiring/exploration_wiring.h"
+#include "session/wiring/fleets_wiring.h"
 #include "session/wiring/mail_wiring.h"
 #include "session/wiring/population_wiring.h"
 #include "session/wiring/production_wiring.h"
@@ -59,15 +60,17 @@ constexpr BuildStep ConstructionSteps[] = {
     {"DiamondWallet: ReservedAmount", &WalletWiring::BuildWallet},
     {"exploration manager"},
     {"captain allocation service", &CaptainsWiring::BuildAllocation},
-    {"fleet allocation: research tonnage bonus"},
+    {"fleet allocation: research tonnage bonus", &FleetsWiring::BuildAllocation},
     {"garrison"},
     {"colony defence"},
     {"defence repair: settle participant 3, energy commitment source and job provider 2"},
     {"arsenal: energy commitment source and job provider 3, settle participant 4"},
     {"shield"},
     {"recovery protection"},
-    {"captain allocation sources: fleet allocation, exploration captains, garrison"},
-    {"fleet travel: settle participant 5"},
+    // The slots are asked first; exploration and the garrison join as they are built.
+    {"captain allocation sources: fleet allocation, exploration captains, garrison",
+     &FleetsWiring::RegisterCaptainSource},
+    {"fleet travel: settle participant 5", &FleetsWiring::BuildTravel},
     {"creature hunts: settle participant 6"},
     {"debris field store"},
     {"creature battles: settle participant 7"},
@@ -100,7 +103,8 @@ constexpr BuildStep ConstructionSteps[] = {
     {"exploration network: AttachNetwork"},
     {"world gathering"},
     {"colony world link: world gathering becomes settle participant 14"},
-    {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration"},
+    // The coordinator flag is set with the exploration link, which is not built yet.
+    {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},
 };
 
@@ -133,11 +137,12 @@ constexpr RestoreStep RestoreSteps[] = {
     {"DSSA record, or a fresh state"},
     {"arena session"},
     {"quest service"},
-    {"UnitProductionService.LoadFrom; the fleet allocation loads; FleetTargetNormalizer.Normalize",
-     &UnitProductionWiring::Restore},
+    {"UnitProductionService.LoadFrom", &UnitProductionWiring::Restore},
+    {"the fleet allocation loads; FleetTargetNormalizer.Normalize", &FleetsWiring::Restore},
     {"player colony coordinate", &WorldWiring::RestorePlayerColony},
     {"world rules mismatch without a legacy world: saving blocked", &WorldWiring::BlockSavingOnRulesMismatch},
-    {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home"},
+    {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home",
+     &FleetsWiring::MigrateTargets},
     {"exploration", &ExplorationWiring::RestoreRecord},
     {"debris"},
     {"flux, with now", &WalletWiring::RestoreFlux},
@@ -188,7 +193,8 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"DSSA record: a fresh state"},
     {"arena session without saved state"},
     {"quest service without progress or catalogue"},
-    {"UnitProductionService.LoadFrom a new record; the fleet allocation loads", &UnitProductionWiring::StartNew},
+    {"UnitProductionService.LoadFrom a new record", &UnitProductionWiring::StartNew},
+    {"the fleet allocation loads", &FleetsWiring::StartNew},
     {"flux starts new, with now", &WalletWiring::StartFlux},
     {"mailbox starts new", &MailWiring::StartMailbox},
     {"wallet starts new", &WalletWiring::StartWallet},
@@ -222,7 +228,7 @@ constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle", &Unit
 constexpr SettleStep ArsenalSettles{"arsenal settles"};
 constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's active job ids",
                                       &EnergyWiring::RetainActiveJobs};
-constexpr SettleStep FleetTravelSettles{"fleet travel settles"};
+constexpr SettleStep FleetTravelSettles{"fleet travel settles", &FleetsWiring::Settle};
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now", &ColonyChainWiring::SettleChainToNow};
 constexpr SettleStep HuntsSettle{"creature hunts settle"};
 constexpr SettleStep WorldGatheringSettles{"world gathering settles"};

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "account/account_entry_gate.h"
 #include "account/chat/chat_native_149.h"
 #include "core/game_database.h"
+#include "core/save/fleet_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "fleets/fleet_allocation_service.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_action_road.h"
@@ -91,6 +94,13 @@ ColonyHud::ColonyHud()
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
+  chrome->GetSources().MarchSlotStates = [this] {
+    std::vector<Core::FleetSlotState> states;
+    const Core::GameSession* session = context->Session();
+    if (const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr)
+      for (const Core::FleetSlotSaveData& slot : fleets->Slots()) states.push_back(slot.State);
+    return states;
+  };
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));
