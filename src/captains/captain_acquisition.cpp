@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/save/captain_roster_save_data.h"
+#include "core/vip_package_catalogue.h"
 
 namespace QuarnHalvane::Captains {
 namespace {
@@ -45,9 +46,7 @@ bool CaptainAcquisition::GrantOwned(CaptainRosterSaveData& roster, std::string_v
 }
 
 int32_t CaptainAcquisition::VipPackageLevel(std::string_view captainId) {
-  if (captainId == "CAP_O01") return 1;
-  if (captainId == "CAP_O02") return 6;
-  return 0;
+  return Core::VipPackageCatalogue::RequiredVip(captainId);
 }
 
 bool CaptainAcquisition::ChannelDelivers(std::string_view channel, std::string_view captainId, int32_t vipLevel) {

@@ -301,7 +301,7 @@ TEST_F(OfflineCatchUpTest, AnAbsenceCutByBonusesAndCompletionsKeepsItsRecordedRe
       "windows 341, stored 598 times, 825d23019767ff738bedb2ff096e0cdb136a5eed5582dfabe1ac4fd0dbcae4f1",
       "completed 6c0ace0fa62d62d04fca19f712f6f14b5da044b1335fc3ab70826ec05b13905a",
       "modifiers 6, af1fa781f26ee2b8dc318ff1142164e76399bcbdc96f63979f9bd005db61bb1b",
-      "save bb8de579f76180a8447dbbc69800eb7734d925f5b12b7ab21f85308e75a4c9db",
+      "save 713196626604abaf9f1b4bbbbdfe461053a1622ba3573ae3635b526e0cca0045",
   };
   EXPECT_EQ(Result(report), recorded);
 }

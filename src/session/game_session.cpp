@@ -22,6 +22,7 @@
 #include "session/save_service.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
+#include "session/session_vip_port.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -49,6 +50,25 @@ Economy::ISpeedupSession& GameSession::Speedups() {
     speedups = std::make_unique<SessionSpeedupPort>(*services, std::move(hooks));
   }
   return *speedups;
+}
+
+Economy::IVipSession& GameSession::Vip() {
+  if (!vip) {
+    SessionVipPort::Hooks hooks;
+    hooks.save = [this]() -> std::optional<std::string> {
+      try {
+        SaveNow();
+      } catch (const std::exception& error) {
+        // What was granted stays; the player learns why it was not written.
+        return saveBlockedReason.value_or(error.what());
+      }
+      return saveBlockedReason;
+    };
+    hooks.playtestAvailable = [this] { return LocalPlaytestTools::IsAvailable(*this); };
+    hooks.tick = [this] { SimulationTick(); };
+    vip = std::make_unique<SessionVipPort>(*services, std::move(hooks));
+  }
+  return *vip;
 }
 
 std::optional<std::string>& GameSession::PendingCloudProfile() {

@@ -23,6 +23,7 @@ class FileSaveStorage;
 class ITimeProvider;
 class SaveService;
 class SessionSpeedupPort;
+class SessionVipPort;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
@@ -31,6 +32,7 @@ class MapObject;
 
 namespace QuarnHalvane::Economy {
 class ISpeedupSession;
+class IVipSession;
 class OfflineReport;
 }  // namespace QuarnHalvane::Economy
 
@@ -152,6 +154,8 @@ class GameSession final : public Engine::Behaviour {
   // The session as the speed-up items and quick finish see it; commands to the server start on
   // this object.
   Economy::ISpeedupSession& Speedups();
+  // The session as the premium shop's and VIP's local operations see it.
+  Economy::IVipSession& Vip();
 
   // A one-way latch: once set, nothing in the session clears it and every later save refuses.
   const std::optional<std::string>& SaveBlockedReason() const { return saveBlockedReason; }
@@ -258,6 +262,7 @@ class GameSession final : public Engine::Behaviour {
   int64_t simulationTicks = 0;
   Server::ArenaRemoteClient* remote = nullptr;
   std::unique_ptr<SessionSpeedupPort> speedups;
+  std::unique_ptr<SessionVipPort> vip;
 };
 
 }  // namespace QuarnHalvane::Core

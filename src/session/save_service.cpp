@@ -20,6 +20,7 @@
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/save_migration.h"
+#include "core/save/velix_store_state.h"
 #include "engine/core/argument_error.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
@@ -418,6 +419,8 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
   std::optional<std::vector<MailMessageSaveData>> messages = mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
+  Value* progression = document.AsObject().FindIgnoreCase("Progression");
+  std::optional<VelixStoreState> velixStore = progression ? VelixStoreState::TakeFrom(*progression) : std::nullopt;
   Engine::Json::ReadContext context;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
@@ -428,6 +431,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
     return Outcome::Unreadable;
   }
   if (messages) data.Mail.Messages = std::move(*messages);
+  if (velixStore) data.Progression.VelixStore = std::move(*velixStore);
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
     return Outcome::Unreadable;

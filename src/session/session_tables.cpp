@@ -16,6 +16,7 @@
 #include "session/wiring/production_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
+#include "session/wiring/vip_wiring.h"
 #include "session/wiring/wallet_wiring.h"
 #include "session/wiring/world_wiring.h"
 
@@ -98,8 +99,8 @@ constexpr BuildStep ConstructionSteps[] = {
     {"territory assaults: UnitsLost"},
     {"the colony: RestoreFrom the save, else StartNewColony", &ColonyRecordsWiring::RestoreOrStartColony},
     {"arena session over the connection carried from a set-aside old save"},
-    // Migrate and Publish join with the VIP ladder, the arsenal's level with the arsenal.
-    {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &UnitProductionWiring::FollowVipLevel},
+    // The arsenal's VIP level joins with the arsenal.
+    {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
     {"exploration network: AttachNetwork"},
     {"world gathering"},
     {"colony world link: world gathering becomes settle participant 14"},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_clock.h"
+#include "core/save/game_save_data.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/prologue_support.h"
 #include "economy/production/production_system.h"
@@ -33,11 +34,20 @@ class SessionColony {
     services.saveBlockedReason = &saveBlockedReason;
     Core::SessionTables::Build(services, nullptr);
   }
+  // The colony restored from a save, as the game restores one.
+  SessionColony(const Core::GameDatabase& database, int64_t start, const Core::GameSaveData& save) : clock(start) {
+    services.database = &database;
+    services.clock = &clock.Clock();
+    services.saveBlockedReason = &saveBlockedReason;
+    Core::SessionTables::Build(services, &save);
+  }
   SessionColony(const SessionColony&) = delete;
   SessionColony& operator=(const SessionColony&) = delete;
 
   // The session's simulation tick at the clock's now.
   void Tick() { Core::SessionTables::RunTick(services, clock.Clock().Now()); }
+  // The save record the session would write now.
+  Core::GameSaveData Save() { return Core::SessionTables::BuildSaveData(services); }
 
   Economy::ResourceInventory& Inventory() { return *services.inventory; }
   Economy::ProductionSystem& Production() { return *services.productionSystem; }

@@ -23,11 +23,13 @@ std::vector<Testing::RoundTripCase> EconomyCases() {
   return {
       RoundTripOf<PlayerProgressionData>(
           "PlayerProgressionData",
-          R"({"CommandCenterLevel":7,"VipLevel":3,"VipPoints":12000000000,"VelixStore":{"Receipts":{"t1":"pack"},"Unknown":[1,2.50]},)"
+          R"({"CommandCenterLevel":7,"VipLevel":3,"VipPoints":12000000000,"VelixStore":{"Weeks":{"weekly-general-5":1767398400},"Packs":{},"Receipts":{"t1":{"Intent":"buy:weekly-general-5:1:1767398400:48",)"
+          R"("Product":"weekly-general-5","Item":"GeneralSpeedup60Minutes","Cost":48,"At":1767400000,"Week":1767398400,"Count":5,)"
+          R"("CommandLevel":12}}},)"
           R"("VipLastLoginDay":20450,"VipLadderVersion":5,"VipDailyRewardDay":20449,"VipActivityDay":20448,"VipPacks":[3,1],)"
           R"("SecondBuilderOwned":true,"AccountCreatedTimestamp":1700000000,"FirstReachedCommandCentreFiveTimestamp":1700050000,)"
           R"("DeepestRegionReached":4})",
-          R"({"CommandCenterLevel":0,"VipLevel":0,"VipPoints":0,"VelixStore":{},"VipLastLoginDay":-1,"VipLadderVersion":0,)"
+          R"({"CommandCenterLevel":0,"VipLevel":0,"VipPoints":0,"VelixStore":{"Weeks":{},"Packs":{},"Receipts":{}},"VipLastLoginDay":-1,"VipLadderVersion":0,)"
           R"("VipDailyRewardDay":-1,"VipActivityDay":-1,"VipPacks":[],"SecondBuilderOwned":false,"AccountCreatedTimestamp":0,)"
           R"("FirstReachedCommandCentreFiveTimestamp":0,"DeepestRegionReached":0})",
           Testing::KeysAreData),

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/save/velix_store_state.h"
 #include "engine/json/json_fwd.h"
-#include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Core {
 
@@ -18,8 +18,8 @@ struct PlayerProgressionData {
   int32_t VipLevel = 0;
   // Counted in the ladder of VipLadderVersion.
   int64_t VipPoints = 0;
-  // The premium-currency shop's state, kept verbatim until the shop reads it itself.
-  Engine::Json::Value VelixStore = Engine::Json::Object();
+  // The premium-currency shop's state.
+  VelixStoreState VelixStore;
   // UTC day numbers; -1 for never.
   int64_t VipLastLoginDay = -1;
   int32_t VipLadderVersion = 0;
@@ -32,6 +32,8 @@ struct PlayerProgressionData {
   int64_t FirstReachedCommandCentreFiveTimestamp = 0;
   // Only ever raised.
   int32_t DeepestRegionReached = 0;
+
+  bool operator==(const PlayerProgressionData&) const = default;
 };
 
 const Engine::Json::RecordFields<PlayerProgressionData>& JsonFields(Engine::Json::Tag<PlayerProgressionData>);

@@ -13,10 +13,10 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/prologue_work.h"
 #include "economy/items/arsenal_spending.h"
+#include "economy/items/crate_catalog_179.h"
 #include "economy/items/defense_repair_spending.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
-#include "economy/wallet/velix_store.h"
 #include "engine/core/argument_error.h"
 #include "engine/json/json_value.h"
 
@@ -71,8 +71,8 @@ std::optional<ResourceSpending::CostList> FundDonationCost(const Core::GameDatab
   if (resources == nullptr) return std::nullopt;
   ResourceSpending::CostList cost;
   for (const Engine::Json::Member& entry : *resources) {
-    if (std::find(VelixStore::Resources.begin(), VelixStore::Resources.end(), entry.Name) ==
-        VelixStore::Resources.end()) {
+    if (std::find(CrateCatalog179::ResourceKeys.begin(), CrateCatalog179::ResourceKeys.end(), entry.Name) ==
+        CrateCatalog179::ResourceKeys.end()) {
       continue;
     }
     const std::optional<int64_t> amount = entry.Value.TryGetInt64();

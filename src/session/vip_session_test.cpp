@@ -1,0 +1,146 @@
+// VIP and the premium shop as the session wires them, over the shipped game data: an old ladder
+// migrated and published once while the services are built, saves that keep their bytes, and a
+// purchase behind the playtest gate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/game_database.h"
+#include "core/save/game_save_data.h"
+#include "economy/production/production_system.h"
+#include "economy/wallet/beta_recruitment_rules.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/store/velix_store.h"
+#include "economy/store/velix_store_local.h"
+#include "economy/wallet/vip_progression.h"
+#include "economy/store/vip_rewards.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "session/game_session.h"
+#include "session/local_playtest_tools.h"
+#include "session/session_test_support.h"
+#include "session/session_vip_port.h"
+#include "testing/local_playtest_tools_seam.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+constexpr int64_t Start = 1'767'000'000;
+
+int32_t LadderEntries(Testing::SessionColony& colony) {
+  int32_t count = 0;
+  for (const auto& modifier : colony.Production().Modifiers())
+    if (modifier.SourceId() == Economy::VipProgression::ModifierSource) ++count;
+  return count;
+}
+
+std::string TextOf(const GameSaveData& save) { return save.ToJsonText(Engine::Json::Profile::Save); }
+
+GameSaveData Read(const std::string& text) {
+  GameSaveData save;
+  Engine::Json::ReadContext context;
+  EXPECT_TRUE(save.ReadFrom(Engine::Json::Parse(text).Value, context));
+  EXPECT_FALSE(context.HasIssues());
+  return save;
+}
+
+SessionVipPort PortOf(Testing::SessionColony& colony, const GameSession& gate, int32_t& saves) {
+  SessionVipPort::Hooks hooks;
+  hooks.playtestAvailable = [&gate] { return LocalPlaytestTools::IsAvailable(gate); };
+  hooks.save = [&saves]() -> std::optional<std::string> {
+    ++saves;
+    return std::nullopt;
+  };
+  return SessionVipPort(colony.services, std::move(hooks));
+}
+
+TEST(VipSessionTest, AnOldLadderMigratesOnceAndSavesKeepTheirBytes) {
+  const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  std::string old;
+  {
+    Testing::SessionColony fresh(*database, Start);
+    EXPECT_EQ(LadderEntries(fresh), 13);
+    GameSaveData save = fresh.Save();
+    save.Progression.VipLadderVersion = 2;
+    save.Progression.VipLevel = 3;
+    save.Progression.VipPoints = 1'000;
+    old = TextOf(save);
+  }
+  Testing::SessionColony loaded(*database, Start + 60, Read(old));
+  EXPECT_EQ(loaded.services.progression->VipLevel, 3);
+  EXPECT_EQ(loaded.services.progression->VipPoints, 9'666);
+  EXPECT_EQ(loaded.services.progression->VipLadderVersion, 5);
+  EXPECT_EQ(LadderEntries(loaded), 13);
+  EXPECT_FLOAT_EQ(
+      loaded.Production().ModifierService().GetMultiplier(ModifierTarget::ResourceProduction, Start + 60, "Metal"),
+      1.03f);
+
+  const std::string first = TextOf(loaded.Save());
+  Testing::SessionColony again(*database, Start + 60, Read(first));
+  EXPECT_EQ(again.services.progression->VipPoints, 9'666);
+  EXPECT_EQ(LadderEntries(again), 13);
+  const std::string second = TextOf(again.Save());
+  EXPECT_EQ(second, first);
+  Testing::SessionColony third(*database, Start + 60, Read(second));
+  EXPECT_EQ(third.services.progression->VipPoints, 9'666);
+  EXPECT_EQ(LadderEntries(third), 13);
+  EXPECT_EQ(TextOf(third.Save()), first);
+}
+
+TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
+  const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::SessionColony colony(*database, Start);
+  GameSession gate;
+  int32_t saves = 0;
+  SessionVipPort port = PortOf(colony, gate, saves);
+  const int64_t week = Economy::VelixStore::Week(Start);
+  colony.services.wallet->Grant(2'000);
+  const int64_t balance = colony.services.wallet->Balance();
+  const PlayerProgressionData before = *colony.services.progression;
+
+  // Closed in every build: each local operation refuses and changes nothing.
+  EXPECT_EQ(Economy::VelixStoreLocal::Buy(port, "vip-points-1000", "t1", 1, week, 1'000),
+            "Satın almak için hesabını bağla.");
+  EXPECT_EQ(Economy::VelixStoreLocal::OpenPack(port, "t1", "Metal", "o1", 1), "Paketi kullanmak için hesabını bağla.");
+  EXPECT_FALSE(Economy::VipProgression::ClaimLogin(port));
+  EXPECT_FALSE(Economy::VipProgression::Upgrade(port, 0, &Economy::BetaRecruitmentRules::Approved()));
+  EXPECT_FALSE(Economy::VipRewards::Daily(port));
+  EXPECT_FALSE(Economy::VipRewards::Activity(port));
+  EXPECT_FALSE(Economy::VipRewards::Buy(port, 1, "Metal"));
+  EXPECT_EQ(*colony.services.progression, before);
+  EXPECT_EQ(colony.services.wallet->Balance(), balance);
+  EXPECT_EQ(saves, 0);
+
+  Testing::LocalPlaytestToolsSeam::Open(true);
+  // What has no receiver in this build yet refuses with nothing spent.
+  EXPECT_EQ(Economy::VelixStoreLocal::Buy(port, "speed-general-60", "t0", 1, week, 12), "Envanter sınırına ulaşıldı.");
+  EXPECT_EQ(Economy::VelixStoreLocal::Buy(port, "resource-choice-1", "t0", 1, week, 12), "Üretim referansı gerekli.");
+  EXPECT_FALSE(Economy::VipRewards::Activity(port));
+  EXPECT_EQ(*colony.services.progression, before);
+  EXPECT_EQ(colony.services.wallet->Balance(), balance);
+
+  ASSERT_EQ(Economy::VelixStoreLocal::Buy(port, "vip-points-1000", "t1", 1, week, 1'000), std::nullopt);
+  EXPECT_EQ(colony.services.wallet->Balance(), balance - 1'000);
+  EXPECT_EQ(colony.services.progression->VipLevel, 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_FLOAT_EQ(colony.Production().ModifierService().GetMultiplier(ModifierTarget::ConstructionSpeed,
+                                                                      colony.clock.Clock().Now()),
+                  1.02f);
+  EXPECT_FALSE(Economy::VipRewards::Daily(port));
+
+  const GameSaveData reread = Read(TextOf(colony.Save()));
+  const VelixStoreReceipt& receipt = reread.Progression.VelixStore.Receipts.at("t1");
+  EXPECT_EQ(receipt.Product, "vip-points-1000");
+  EXPECT_EQ(receipt.Item, "VipPoints");
+  EXPECT_EQ(receipt.Cost, 1'000);
+  EXPECT_EQ(receipt.Count, 1'000);
+  EXPECT_EQ(receipt.Week, week);
+  EXPECT_EQ(reread.Progression.VipPoints, 1'000);
+  Testing::SessionColony restored(*database, Start, reread);
+  EXPECT_EQ(restored.services.progression->VelixStore, colony.services.progression->VelixStore);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Core

@@ -1,0 +1,21 @@
+#include "session/wiring/vip_wiring.h"
+
+#include "core/game_clock.h"
+#include "core/save/player_progression_data.h"
+#include "economy/production/production_system.h"
+#include "economy/store/velix_store.h"
+#include "economy/wallet/vip_progression.h"
+#include "session/wiring/unit_production_wiring.h"
+
+namespace QuarnHalvane::Core {
+
+void VipWiring::MigrateAndPublish(SessionServices& s, const GameSaveData* save) {
+  if (s.progression) {
+    Economy::VelixStore::Prune(s.progression->VelixStore, s.clock->Now());
+    Economy::VipProgression::Migrate(s.progression.get());
+  }
+  Economy::VipProgression::Publish(s.progression.get(), s.productionSystem->ModifierService());
+  UnitProductionWiring::FollowVipLevel(s, save);
+}
+
+}  // namespace QuarnHalvane::Core
