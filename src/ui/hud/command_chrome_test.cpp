@@ -24,6 +24,7 @@
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -39,6 +40,7 @@
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/hud_symbol_drawing.h"
@@ -274,6 +276,7 @@ TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   actions.OpenChat = record("OpenChat");
   hud->Context().Hooks().OpenMenu = record("OpenMenu");
   hud->Context().Hooks().OpenWorld = record("OpenWorld");
+  frames.Step(0.05);  // filled slots bring their buttons alive on the next frame
 
   struct Case {
     const char* id;
@@ -333,6 +336,62 @@ TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   calls.clear();
   for (const Case& c : cases) Find(c.id)->GetComponent<Engine::UI::Button>()->Press();
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenMenu", "OpenWorld"}));
+}
+
+TEST_F(CommandChromeTest, AButtonWithAnEmptySlotIsDrawnDisabledIgnoresTapsAndWakesWhenFilled) {
+  Start();
+  hud->Context().Hooks().OpenMenu = nullptr;
+  hud->Context().Hooks().OpenWorld = nullptr;
+  frames.Step(0.05);
+  const auto look = [this](const char* id) {
+    Engine::GameObject* object = Find(id);
+    EXPECT_NE(object, nullptr) << id;
+    auto* group = object ? object->GetComponent<Engine::UI::CanvasGroup>() : nullptr;
+    return std::pair{object && object->GetComponent<Engine::UI::Button>()->IsInteractable(),
+                     group ? group->Alpha() : 1.0f};
+  };
+  // Every button of the chrome but home and the chat channel calls a slot nobody filled yet.
+  for (const char* id : {"Profile",     "AvatarProfile", "ProfileVip", "Resource_Metal", "Resource_diamond",
+                         "Energy",      "Population",    "HudMail",    "Shop",           "HudMenu",
+                         "Events",      "WeeklyEvents",  "Offers",     "MiniGames",      "DrawerTasks",
+                         "DrawerArrow", "Nav_1",         "ChatOpen",   "Nav_0",          "NavInventory",
+                         "Nav_2",       "Nav_3"}) {
+    SCOPED_TRACE(id);
+    const auto [interactable, alpha] = look(id);
+    EXPECT_FALSE(interactable);
+    EXPECT_FLOAT_EQ(alpha, ActionSlotGate::EmptyAlpha);
+  }
+  for (const char* id : {"NavHome", "ChatChannel"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(look(id), (std::pair{true, 1.0f}));
+  }
+
+  // A tap on a disabled button reaches nothing, not even the sheet it would close first.
+  int shops = 0;
+  hud->Sheets().OpenSheet("Sheet", [] {});
+  Testing::UiDriver ui{frames};
+  EXPECT_FALSE(Find("HudMail")->GetComponent<Engine::UI::Button>()->Press());
+  ui.Click(*Find("Shop"));
+  frames.Step(0.05);
+  EXPECT_NE(hud->Sheets().Modal(), nullptr);
+  hud->Sheets().CloseSheet();
+  frames.Step(0.05);
+
+  // Filling a slot wakes the buttons that call it, and only those.
+  Chrome().GetActions().OpenShop = [&shops] { ++shops; };
+  hud->Context().Hooks().OpenWorld = [] {};
+  frames.Step(0.05);
+  for (const char* id : {"Shop", "Offers", "Nav_3"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(look(id), (std::pair{true, 1.0f}));
+  }
+  EXPECT_FALSE(look("Events").first);
+  EXPECT_TRUE(ui.Click(*Find("Shop")));
+  EXPECT_EQ(shops, 1);
+  // Emptied again, it goes back to disabled.
+  Chrome().GetActions().OpenShop = nullptr;
+  frames.Step(0.05);
+  EXPECT_EQ(look("Shop"), (std::pair{false, ActionSlotGate::EmptyAlpha}));
 }
 
 TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
@@ -564,19 +623,25 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     EXPECT_EQ(balances, expected);
     EXPECT_NE(ui.FindByText(english ? "2,000" : "2.000"), nullptr);
     EXPECT_EQ(ui.FindByText(english ? "2.000" : "2,000"), nullptr);
-    auto bright = [&picture](int left, int top, int right, int bottom) {
+    auto brighter = [&picture](int left, int top, int right, int bottom, int above) {
       int found = 0;
       for (int row = top; row < bottom; ++row)
         for (int x = left; x < right; ++x) {
           const Engine::Color32 p = picture.At(x, row);
-          found += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+          found += p.r > above && p.g > above && p.b > above ? 1 : 0;
         }
       return found;
     };
-    EXPECT_GT(bright(0, 844 - 30, 390, 844), 40);  // the navigation captions
-    EXPECT_GT(bright(0, 200, 56, 380), 20);        // the left column's captions and counts
-    EXPECT_GT(bright(323, 200, 390, 440), 20);     // the right column's captions
-    EXPECT_EQ(bright(60, 460, 320, 700), 0);       // the colony's own space
+    auto bright = [&brighter](int left, int top, int right, int bottom) {
+      return brighter(left, top, right, bottom, 170);
+    };
+    EXPECT_GT(bright(0, 844 - 30, 78, 844), 10);  // home's caption
+    // The shortcuts call slots nothing has filled yet: faded, yet their captions still read.
+    EXPECT_GT(brighter(78, 844 - 30, 390, 844, 70), 40);  // the other navigation captions
+    EXPECT_GT(brighter(0, 200, 56, 380, 70), 20);         // the left column's captions and counts
+    EXPECT_GT(brighter(323, 200, 390, 440, 70), 20);      // the right column's captions
+    EXPECT_EQ(bright(0, 200, 56, 380), 0);
+    EXPECT_EQ(brighter(60, 460, 320, 700, 70), 0);  // the colony's own space
   }
 }
 
