@@ -168,12 +168,20 @@ TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInB
     auto* caption = shown->GetComponent<Engine::UI::Text>();
     EXPECT_FALSE(caption->RaycastTarget()) << "taps on the caption reach the ground";
 
-    const Vector2 at = OnPicture(*Picture("CommandCenter"));
-    Drag(at, at);
-    ASSERT_FALSE(selections.empty());
-    EXPECT_EQ(caption->GetText(), "Komuta Merkezi · Command Centre");
+    // A service site without a screen of its own yet: its name shows and nothing opens.
     auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
     ASSERT_NE(hud, nullptr);
+    const Vector2 site = OnPicture(*Picture("Warehouse"));
+    Drag(site, site);
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back(), std::optional<std::string>("Warehouse"));
+    EXPECT_EQ(caption->GetText(), "Depo · Warehouse");
+    Frames(2);
+    EXPECT_FALSE(hud->HasOverlay());
+
+    const Vector2 at = OnPicture(*Picture("CommandCenter"));
+    Drag(at, at);
+    EXPECT_EQ(caption->GetText(), "Komuta Merkezi · Command Centre");
     Frame();
     hud->Sheets().CloseSheet();
     Frame();

@@ -16,7 +16,7 @@ namespace QuarnHalvane::UI {
 class ActionSlotGate final : public Engine::Behaviour {
  public:
   // How strongly a control with an empty slot is drawn.
-  static constexpr float EmptyAlpha = 0.4f;
+  static constexpr float EmptyAlpha = 0.5f;
 
   // Puts the gate on the button (or re-aims the one there) and applies it at once.
   static ActionSlotGate& Bind(Engine::UI::Button& button, std::function<bool()> filled);
