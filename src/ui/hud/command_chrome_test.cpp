@@ -11,8 +11,10 @@
 
 #include "core/captain_presentation_catalog.h"
 #include "core/colony_hud_theme.h"
+#include "core/data_pictures.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_database_loader.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
@@ -38,6 +40,7 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/kit/action_slot_gate.h"
@@ -253,6 +256,44 @@ TEST_F(CommandChromeTest, BalancesShowTheThemeIconOrTheSymbolAndDrawerPlatesAreT
   ASSERT_NE(mail, nullptr);
   EXPECT_FALSE(mail->FindChild("Caption")->ActiveSelf());
   EXPECT_EQ(mail->FindChild("ShortcutPlate"), nullptr);
+}
+
+TEST_F(CommandChromeTest, EachResourceShowsTheThemesOneSymbolInTheTopBarAndOnACostRow) {
+  // The shipped data with its pictures, as the game loads it.
+  Core::DataPictures::SetLoader(&AssetPictures::Load);
+  Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
+  Core::DataPictures::SetLoader(nullptr);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  loaded.Database->EnsureBuilt();
+  const std::shared_ptr<const Core::GameDatabase> database(std::move(loaded.Database));
+  const Core::ColonyHudTheme* theme = database->ColonyHudTheme();
+  ASSERT_NE(theme, nullptr);
+  session = Core::GameSession::Create(database, true, "debug");
+  hud = ColonyHud::Create(state, {});
+  frames.Step(0.05);
+  hud->Sheets().OpenSheet("Costs", [] {});
+  std::vector<Core::ResourceAmount> costs;
+  for (std::string_view id : ColonyHudTables::ResourceIds)
+    if (const Core::ResourceDefinition* resource = database->GetResource(id)) costs.push_back({resource, 10});
+  ASSERT_EQ(costs.size(), 4u);
+  ASSERT_NE(hud->Costs().BuildCostRow(*hud->Sheets().Content(), costs, false, nullptr), nullptr);
+  const auto sprite = [this](const std::string& owner, const std::string& icon) -> const Engine::Sprite* {
+    Engine::GameObject* object = Find(owner);
+    Engine::GameObject* child = object ? object->FindChild(icon) : nullptr;
+    auto* image = child ? child->GetComponent<Engine::UI::Image>() : nullptr;
+    return image && image->Enabled() ? image->GetSprite().get() : nullptr;
+  };
+  for (std::string_view name : ColonyHudTables::ResourceIds) {
+    const std::string id(name);
+    SCOPED_TRACE(id);
+    const auto themed = theme->Get(id);
+    ASSERT_NE(themed, nullptr) << "the theme has an icon for every resource of the top bar";
+    EXPECT_EQ(sprite("Resource_" + id, "Icon"), themed.get());
+    EXPECT_EQ(Find("Resource_" + id)->FindChild("CommandIcon"), nullptr);
+    if (id != "diamond") {
+      EXPECT_EQ(sprite("Cost:" + id, "Icon:" + id), themed.get());
+    }
+  }
 }
 
 TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
