@@ -155,6 +155,50 @@ TEST_F(ColonyGroundViewScenarioTest, ATappedBuildingOpensItsSheetAFrameLaterThro
   EXPECT_NE(ui.FindByText("Bu bina henüz tanımlanmadı."), nullptr);
 }
 
+TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInBothLanguages) {
+  const std::string hint = GroundPilotController::HintCaption;
+  for (int english : {0, 1}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Engine::Settings::Shared().SetInt("quarn.ui.english", english);
+    LoadColony();
+    ASSERT_NE(controller, nullptr);
+    Testing::UiDriver ui{frames};
+    Engine::GameObject* shown = ui.FindByText(hint);
+    ASSERT_NE(shown, nullptr) << "the hint shows before any tap";
+    auto* caption = shown->GetComponent<Engine::UI::Text>();
+    EXPECT_FALSE(caption->RaycastTarget()) << "taps on the caption reach the ground";
+
+    // A service site without a screen of its own yet: its name shows and nothing opens.
+    auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+    ASSERT_NE(hud, nullptr);
+    const Vector2 site = OnPicture(*Picture("Warehouse"));
+    Drag(site, site);
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back(), std::optional<std::string>("Warehouse"));
+    EXPECT_EQ(caption->GetText(), "Depo · Warehouse");
+    Frames(2);
+    EXPECT_FALSE(hud->HasOverlay());
+
+    const Vector2 at = OnPicture(*Picture("CommandCenter"));
+    Drag(at, at);
+    EXPECT_EQ(caption->GetText(), "Komuta Merkezi · Command Centre");
+    Frame();
+    hud->Sheets().CloseSheet();
+    Frame();
+    // A tap on bare ground clears the selection and brings the hint back.
+    for (Vector2 ground : {Vector2{195, 600}, Vector2{90, 520}, Vector2{300, 250}, Vector2{195, 250}}) {
+      Drag(ground, ground);
+      if (!selections.back()) break;
+      Frame();
+      hud->Sheets().CloseSheet();
+      Frame();
+    }
+    ASSERT_FALSE(selections.back().has_value()) << "no bare ground among the points tried";
+    EXPECT_EQ(caption->GetText(), hint);
+    selections.clear();
+  }
+}
+
 TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {
   for (auto [english, name] : {std::pair{0, "colony_ground_tr.png"}, {1, "colony_ground_en.png"}}) {
     Engine::Settings::Shared().SetInt("quarn.ui.english", english);

@@ -15,6 +15,10 @@
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/scene3d/scene_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace QuarnHalvane::ColonyScene {
 
@@ -113,6 +117,40 @@ void BuildBuilding(const ColonySceneLayout::Building& entry, Engine::GameObject*
   illustrated->Configure(picture->sprite, rect, picture->mask, picture->maskSize);
 }
 
+// The line that names the selection, or hints how to use the view, just above the HUD's bottom
+// bar. It is drawn on a canvas of its own under the HUD's, so that every sheet covers it, and
+// takes no taps: a tap on it reaches the ground.
+Engine::UI::Text* BuildCaption() {
+  Engine::GameObject* object = Engine::GameObject::Create(ColonyGroundView::CaptionName, nullptr);
+  Engine::UI::RectTransform::Require(*object);
+  object->AddComponent<Engine::UI::Canvas>()->SetSortingOrder(ColonyGroundView::CaptionSortingOrder);
+  auto* scaler = object->AddComponent<Engine::UI::CanvasScaler>();
+  scaler->SetReferenceResolution({390, 844});
+  scaler->SetMatchWidthOrHeight(0);
+  Engine::GameObject* line = Engine::GameObject::Create("Caption", object);
+  auto& rect = Engine::UI::RectTransform::Require(*line);
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 0});
+  rect.SetOffsetMin({8, 126});
+  rect.SetOffsetMax({-8, 150});
+  auto* text = line->AddComponent<Engine::UI::Text>();
+  text->SetFont(Engine::UI::Text::DefaultFont());
+  text->SetFontSize(12);
+  text->SetResizeTextForBestFit(true);
+  text->SetResizeTextMinSize(9);
+  text->SetResizeTextMaxSize(12);
+  text->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  text->SetColor({0.91f, 0.94f, 0.96f, 1});
+  text->SetSupportRichText(false);  // building names are shown as written
+  text->SetRaycastTarget(false);
+  text->SetText(GroundPilotController::HintCaption);
+  // Over the bright ground the caption needs its own dark edge to read.
+  auto* outline = line->AddComponent<Engine::UI::Outline>();
+  outline->SetEffectColor({0.015f, 0.025f, 0.04f, 0.8f});
+  outline->SetEffectDistance({1, -1});
+  return text;
+}
+
 }  // namespace
 
 GroundPilotController* ColonyGroundView::Build(const Core::GameDatabase* database) {
@@ -132,7 +170,7 @@ GroundPilotController* ColonyGroundView::Build(const ColonySceneLayout& layout) 
   for (const ColonySceneLayout::Building& entry : layout.buildings) BuildBuilding(entry, buildings);
 
   const ColonySceneLayout::Camera& view = layout.camera;
-  controller->Configure(camera, nullptr);
+  controller->Configure(camera, BuildCaption());
   controller->ConfigureMap({view.panX.min, view.panX.max}, {view.panZ.min, view.panZ.max}, view.maximumCells,
                            view.cellsAcross, ToVector(view.focus));
   // Until the presentation bridge switches it on, the scene does: the HUD then blocks input.

@@ -282,7 +282,13 @@ GameDatabaseLoadResult Loading::Run() {
   // database's lookups.
   if (ok) {
     for (auto& resource : root.resources) {
-      if (resource) resource->ApplyAuthoringRules({});
+      if (resource) {
+        resource->ApplyAuthoringRules({});
+        if (IsBlank(resource->displayNameEn))
+          Engine::Log::Warning(
+              fmt::format("[GameDatabaseLoader] {}: resource '{}' has no displayNameEn; English screens show '{}'.",
+                          rootFile, resource->id, resource->DisplayName()));
+      }
       database->AddResource(std::move(resource));
     }
   }

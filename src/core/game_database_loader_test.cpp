@@ -23,8 +23,9 @@ using Engine::LogLevel;
 
 constexpr const char* ValidRoot = R"({
   "resources": [
-    {"id": "Metal", "displayName": "Metal", "sortOrder": 1, "baseCapacity": 5000},
-    {"id": "Water", "displayName": "Su", "sortOrder": 0, "isStorable": false, "baseCapacity": -3,
+    {"id": "Metal", "displayName": "Metal", "displayNameEn": "Metal", "sortOrder": 1, "baseCapacity": 5000},
+    {"id": "Water", "displayName": "Su", "displayNameEn": "Water", "sortOrder": 0, "isStorable": false,
+     "baseCapacity": -3,
      "tintColor": {"r": 0.2, "g": 0.4, "b": 1, "a": 0.5}}
   ],
   "populationResource": "Water",
@@ -217,6 +218,36 @@ TEST_F(GameDatabaseLoaderTest, UnknownIdsAreReportedAndLeftUnset) {
   EXPECT_EQ(log.Count(LogLevel::Error), 5);
 }
 
+TEST_F(GameDatabaseLoaderTest, AResourceWithoutAnEnglishNameShowsItsTurkishOneWithOneWarning) {
+  Write("game_database.json", R"({"resources": [
+    {"id": "Water", "displayName": "Su", "displayNameEn": "Water"},
+    {"id": "EnergyCrystal", "displayName": "Kristal"},
+    {"id": "Ionex", "displayNameEn": "  "},
+    {"id": "Metal", "displayName": "Metal", "displayNameEn": "Metal"}
+  ], "buildings": [], "units": []})");
+  const GameDatabaseLoadResult result = Load();
+  ASSERT_TRUE(result.ok) << result.error;
+  struct Case {
+    const char* id;
+    const char* tr;
+    const char* en;
+  };
+  for (const Case& c : {Case{"Water", "Su", "Water"}, Case{"EnergyCrystal", "Kristal", "Kristal"},
+                        Case{"Ionex", "Ionex", "Ionex"}, Case{"Metal", "Metal", "Metal"}}) {
+    SCOPED_TRACE(c.id);
+    const ResourceDefinition* resource = result.Database->GetResource(c.id);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->ShownName(false), c.tr);
+    EXPECT_EQ(resource->ShownName(true), c.en);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "[GameDatabaseLoader] game_database.json: resource 'EnergyCrystal' has no displayNameEn; "
+                      "English screens show 'Kristal'."),
+            1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "resource 'Ionex' has no displayNameEn"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
 TEST_F(GameDatabaseLoaderTest, NullEntriesAreKeptForTheDatabaseToReport) {
   Write("game_database.json", R"({"resources": [null, {"id": "Metal"}], "buildings": [], "units": []})");
   const GameDatabaseLoadResult result = Load();
@@ -344,7 +375,7 @@ TEST_F(GameDatabaseLoaderTest, ADataFileWhoseDocumentOutgrowsItsMemoryBoundFails
 // The static data beside the economy: captains, catalogues, a theme and a decoration set.
 // Members the records do not have ("note") are ignored wherever they appear.
 constexpr const char* StaticRoot = R"({
-  "resources": [{"id": "Metal"}, {"id": "Water"}],
+  "resources": [{"id": "Metal", "displayNameEn": "Metal"}, {"id": "Water", "displayNameEn": "Water"}],
   "buildings": [], "units": [],
   "captains": ["CAP_B01", "CAP_P01"],
   "captainPresentation": "Captains",

@@ -7,6 +7,10 @@ namespace QuarnHalvane::Core {
 
 const std::string& ResourceDefinition::DisplayName() const { return displayName.empty() ? id : displayName; }
 
+const std::string& ResourceDefinition::ShownName(bool english) const {
+  return english && !IsBlank(displayNameEn) ? displayNameEn : DisplayName();
+}
+
 void ResourceDefinition::ApplyAuthoringRules(std::string_view assetName) {
   if (IsBlank(id)) id = std::string(assetName);
   if (baseCapacity < 0.0) baseCapacity = 0.0;
@@ -26,6 +30,7 @@ const Engine::Json::RecordFields<ResourceDefinition>& JsonFields(Engine::Json::T
   static const auto fields = Engine::Json::RecordFields<R>()
                                  .Field("id", &R::id)
                                  .Field("displayName", &R::displayName)
+                                 .Field("displayNameEn", &R::displayNameEn)
                                  .Field("description", &R::description)
                                  .Field("icon", &R::icon)
                                  .Field("tintColor", &R::tintColor)

@@ -24,7 +24,9 @@ struct ResourceDefinition {
 
   // Stable technical id used in saves and lookups.
   std::string id;
+  // The name in Turkish, and in English (empty: the Turkish one).
   std::string displayName;
+  std::string displayNameEn;
   std::string description;
   // Path of the icon picture under data/; empty for none.
   std::string icon;
@@ -39,6 +41,8 @@ struct ResourceDefinition {
 
   // displayName, or the id when it is empty.
   const std::string& DisplayName() const;
+  // The name the player reads in the chosen language: the English name, else DisplayName.
+  const std::string& ShownName(bool english) const;
 
   // The rules every shipped definition satisfies: a blank id takes the asset's name and a
   // negative capacity becomes 0.

@@ -10,6 +10,7 @@
 
 #include "engine/render/surface.h"
 #include "engine/render/window.h"
+#include "testing/mesh_coverage.h"
 #include "testing/temp_dir.h"
 
 namespace Engine {
@@ -257,6 +258,49 @@ TEST(RendererRectanglesTest, QuadsDrawAsTheSameRectangleInTrianglesWould) {
     for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
       worst = std::max(worst, std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]));
     EXPECT_LE(worst, 1) << c.what;
+  }
+}
+
+// SDL's software renderer pairs triangles in a row into rectangles by a test that some fans
+// pass: every mesh must still draw what its triangles cover, however its indices run.
+TEST(RendererMeshesTest, FansAndBrokenMeshesDrawWhatTheirTrianglesCover) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> points;
+    std::vector<int> indices;
+  };
+  const std::vector<Case> cases = {
+      {"a diamond's fan on whole pixels",
+       {{16, 16}, {16, 28}, {26, 16}, {16, 4}, {6, 16}},
+       {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1}},
+      {"a diamond's fan off whole pixels",
+       {{15.5f, 15.5f}, {15.5f, 27.5f}, {25.1f, 15.5f}, {15.5f, 3.5f}, {5.9f, 15.5f}},
+       {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1}},
+      {"a fan closed on a repeated vertex",
+       {{16, 16}, {16, 28}, {26, 16}, {16, 4}, {6, 16}, {16, 28}},
+       {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}},
+      {"a degenerate triangle between a fan's",
+       {{16, 16}, {16, 28}, {26, 16}, {16, 4}, {6, 16}},
+       {0, 1, 2, 0, 0, 2, 0, 2, 3, 2, 3, 3, 0, 3, 4}},
+      {"triangles sharing a leg, not a rectangle", {{4, 4}, {20, 4}, {4, 20}, {28, 28}}, {0, 1, 2, 2, 1, 3}},
+      {"a rectangle, then a triangle on its corner",
+       {{4, 4}, {20, 4}, {20, 14}, {4, 14}, {28, 24}},
+       {0, 1, 2, 2, 3, 0, 2, 1, 4}},
+  };
+  const Color colour(0.9f, 0.5f, 0.1f, 1);
+  for (const Case& c : cases) {
+    SurfaceCreateResult created = Surface::Create(32, 32);
+    ASSERT_TRUE(created.ok) << created.error;
+    Renderer& renderer = created.surface->GetRenderer();
+    renderer.BeginFrame(kBackground);
+    std::vector<Vertex> vertices;
+    for (Vector2 point : c.points) vertices.push_back(Vertex{point, colour, {}});
+    renderer.DrawTriangles(vertices, c.indices, NoTexture);
+    renderer.EndFrame();
+    const QuarnHalvane::Testing::MeshCoverageDifference difference =
+        QuarnHalvane::Testing::CompareWithMeshCoverage(renderer.ReadPixels(), vertices, c.indices, kBackground);
+    EXPECT_EQ(difference.missing, 0) << c.what << ": " << difference.first;
+    EXPECT_EQ(difference.extra, 0) << c.what << ": " << difference.first;
   }
 }
 

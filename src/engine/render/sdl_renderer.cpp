@@ -113,6 +113,84 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
   return true;
 }
 
+// SDL's software renderer draws two triangles in a row as one rectangle when they share two
+// corners and its corner test passes, a test that looks at the bounds of the second triangle
+// only: the two middle triangles of a diamond's fan pass it and come out as a block. This is
+// that test, so that such a pair can be sent to SDL apart.
+bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const int* second, bool textured) {
+  int shared = 0;
+  for (int j = 0; j < 3; ++j)
+    if (first[j] == second[0] || first[j] == second[1] || first[j] == second[2]) ++shared;
+  if (shared != 2) return false;
+  const auto at = [vertices](int index) { return vertices[index].position; };
+  const SDL_FPoint p0 = at(second[0]), p1 = at(second[1]), p2 = at(second[2]);
+  int upperLeft = 0, lowerRight = 0;
+  if (p0.x <= p1.x && p0.y <= p1.y)
+    upperLeft = p0.x <= p2.x && p0.y <= p2.y ? second[0] : second[2];
+  else
+    upperLeft = p1.x <= p2.x && p1.y <= p2.y ? second[1] : second[2];
+  if (p0.x >= p1.x && p0.y >= p1.y)
+    lowerRight = p0.x >= p2.x && p0.y >= p2.y ? second[0] : second[2];
+  else
+    lowerRight = p1.x >= p2.x && p1.y >= p2.y ? second[1] : second[2];
+  const auto other = [upperLeft, lowerRight](const int* triangle) {
+    for (int j = 0; j < 3; ++j)
+      if (triangle[j] != upperLeft && triangle[j] != lowerRight) return triangle[j];
+    return triangle[2];
+  };
+  const SDL_FPoint a = at(upperLeft), b = at(lowerRight);
+  const auto rightAngled = [a, b](SDL_FPoint c) { return (a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x); };
+  if (!rightAngled(at(other(second))) || !rightAngled(at(other(first)))) return false;
+  for (int index : {upperLeft, lowerRight, other(second), other(first)})
+    if (!SameColor(vertices[index].color, vertices[upperLeft].color) ||
+        (textured && !(vertices[index].tex_coord.x >= 0 && vertices[index].tex_coord.x <= 1)))
+      return false;
+  return true;
+}
+
+// Whether two triangles cover exactly an axis-aligned rectangle of one colour, split along a
+// diagonal, with a texture (if any) laid on it unrotated: what SDL may draw as that rectangle.
+bool FormRectangle(const SDL_Vertex* vertices, const int* first, const int* second) {
+  int distinct[4];
+  int count = 0;
+  for (const int* triangle : {first, second})
+    for (int j = 0; j < 3; ++j) {
+      if (std::find(distinct, distinct + count, triangle[j]) != distinct + count) continue;
+      if (count == 4) return false;
+      distinct[count++] = triangle[j];
+    }
+  if (count != 4) return false;
+  for (const int* t : {first, second})
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
+  float x0 = vertices[distinct[0]].position.x, x1 = x0, y0 = vertices[distinct[0]].position.y, y1 = y0;
+  for (int index : distinct) {
+    x0 = std::min(x0, vertices[index].position.x);
+    x1 = std::max(x1, vertices[index].position.x);
+    y0 = std::min(y0, vertices[index].position.y);
+    y1 = std::max(y1, vertices[index].position.y);
+  }
+  if (!(x0 < x1 && y0 < y1)) return false;
+  const SDL_Vertex* corner[4] = {nullptr, nullptr, nullptr,
+                                 nullptr};  // upper-left, upper-right, lower-left, lower-right
+  int cornerOf[4];
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& v = vertices[distinct[i]];
+    if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
+    const int at = (v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0);
+    if (corner[at] || !SameColor(v.color, vertices[distinct[0]].color)) return false;
+    corner[at] = &v;
+    cornerOf[i] = at;
+  }
+  int shared = 0;
+  for (int i = 0; i < 4; ++i)
+    if (std::find(first, first + 3, distinct[i]) != first + 3 &&
+        std::find(second, second + 3, distinct[i]) != second + 3)
+      shared |= 1 << cornerOf[i];
+  if (shared != 0b1001 && shared != 0b0110) return false;
+  return corner[0]->tex_coord.x == corner[2]->tex_coord.x && corner[1]->tex_coord.x == corner[3]->tex_coord.x &&
+         corner[0]->tex_coord.y == corner[1]->tex_coord.y && corner[2]->tex_coord.y == corner[3]->tex_coord.y;
+}
+
 // The texels of a quad that shows its texture one texel per pixel, upright and unmirrored.
 bool TexelForPixel(const AxisQuad& quad, int textureWidth, int textureHeight, SDL_Rect& source) {
   if (!quad.uvAxisAligned) return false;
@@ -238,7 +316,26 @@ struct SdlRenderer::Parts {
     meshStart = frame.vertices.size();
     frame.vertices.insert(frame.vertices.end(), scratch.begin(), scratch.end());
   }
-  // Triangles of the mesh begun last.
+  // Triangles of the mesh begun last, each drawn as it says: a pair that SDL would take for a
+  // rectangle it is not goes to SDL in two calls, since SDL pairs triangles only within one.
+  void RunTriangles(SDL_Texture* texture, std::span<const int> indices) {
+    const size_t count = indices.size() / 3 * 3;
+    size_t start = 0;
+    const int* previous = nullptr;
+    for (size_t t = 0; t < count; t += 3) {
+      const int* current = indices.data() + t;
+      if (previous && SdlTakesForRectangle(scratch.data(), previous, current, texture != nullptr)) {
+        if (FormRectangle(scratch.data(), previous, current)) {
+          previous = nullptr;  // SDL draws the pair as the rectangle it is and starts afresh
+          continue;
+        }
+        RunGeometry(texture, indices.subspan(start, t - start));
+        start = t;
+      }
+      previous = current;
+    }
+    RunGeometry(texture, indices.subspan(start, count - start));
+  }
   void RunGeometry(SDL_Texture* texture, std::span<const int> indices) {
     if (!recording) {
       SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
@@ -527,7 +624,8 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   int pending = 0;  // the first index not yet drawn
   const auto drawPending = [&](int end) {
     if (end > pending)
-      parts->RunGeometry(sdlTexture, indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
+      parts->RunTriangles(sdlTexture,
+                          indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
     pending = end;
   };
   AxisQuad quad;

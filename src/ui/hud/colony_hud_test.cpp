@@ -730,18 +730,20 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     EXPECT_EQ(built->Chrome().VipBadge()->GetText(), "[VIP 3]");
     // The bar's ink on its panel; the middle of the screen, between the shortcut columns, is left
     // to the colony.
-    auto count = [](const Engine::Image& image, int left, int top, int right, int bottom) {
+    auto count = [](const Engine::Image& image, int left, int top, int right, int bottom, int above = 170) {
       int bright = 0;
       for (int row = top; row < bottom; ++row)
         for (int x = left; x < right; ++x) {
           const Engine::Color32 p = image.At(x, row);
-          bright += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+          bright += p.r > above && p.g > above && p.b > above ? 1 : 0;
         }
       return bright;
     };
-    EXPECT_GT(count(bar, 150, 0, 390, 50), 40);  // the balances
-    EXPECT_GT(count(bar, 50, 0, 150, 30), 20);   // the name
-    EXPECT_EQ(count(bar, 60, 300, 320, 600), 0);
+    // The balances and the commander block open screens nothing has filled yet: they are faded,
+    // and still read.
+    EXPECT_GT(count(bar, 150, 0, 390, 50, 70), 40);  // the balances
+    EXPECT_GT(count(bar, 50, 0, 150, 30, 70), 20);   // the name
+    EXPECT_EQ(count(bar, 60, 300, 320, 600, 70), 0);
 
     HudSheetHost& sheets = built->Sheets();
     const std::string title = english ? "Colony status" : "Koloni durumu";

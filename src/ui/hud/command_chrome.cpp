@@ -30,6 +30,7 @@
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_shortcut_plate.h"
@@ -287,6 +288,47 @@ void CommandChrome::BuildCommandChrome() {
   BuildTopBar(*safe);
   BuildShortcuts(*safe);
   BuildBottomBar(*safe);
+  GateActionSlots(*safe);
+}
+
+void CommandChrome::GateActionSlots(RectTransform& safe) {
+  const CommandChrome* self = this;
+  const auto slot = [self](auto Actions::*member) { return [self, member] { return bool(self->actions.*member); }; };
+  const auto hook = [self](std::function<void()> HudHooks::*member) {
+    return [self, member] { return bool(self->context.Hooks().*member); };
+  };
+  const std::vector<std::pair<std::string_view, std::function<bool()>>> gates = {
+      {"Profile", slot(&Actions::OpenProfile)},
+      {"AvatarProfile", slot(&Actions::OpenProfile)},
+      {"ProfileVip", slot(&Actions::OpenVip)},
+      {"Resource_", slot(&Actions::OpenResource)},  // every balance
+      {"Energy", slot(&Actions::OpenEnergy)},
+      {"Population", slot(&Actions::OpenPopulation)},
+      {"HudMail", slot(&Actions::OpenMail)},
+      {"Shop", slot(&Actions::OpenShop)},
+      {"HudMenu", hook(&HudHooks::OpenMenu)},
+      {"Events", slot(&Actions::OpenEvents)},
+      {"WeeklyEvents", slot(&Actions::OpenEvents)},
+      {"Offers", slot(&Actions::OpenShop)},
+      {"MiniGames", slot(&Actions::OpenMiniGames)},
+      {"DrawerTasks", slot(&Actions::OpenCommandDrawer)},
+      {"DrawerArrow", slot(&Actions::OpenCommandDrawer)},
+      {"Nav_1", slot(&Actions::OpenCommandDrawer)},
+      {"ChatChannel", [self] { return bool(self->toggleChat); }},
+      {"ChatOpen", slot(&Actions::OpenChat)},
+      {"Nav_0", slot(&Actions::OpenCaptains)},
+      {"NavInventory", slot(&Actions::OpenItems)},
+      {"Nav_2", slot(&Actions::OpenAlliance)},
+      {"Nav_3", hook(&HudHooks::OpenWorld)},
+  };
+  for (Engine::UI::Button* button : safe.GetComponentsInChildren<Engine::UI::Button>(true)) {
+    const std::string& name = button->GetGameObject().Name();
+    for (const auto& [id, filled] : gates)
+      if (id.back() == '_' ? name.starts_with(id) : name == id) {
+        ActionSlotGate::Bind(*button, filled);
+        break;
+      }
+  }
 }
 
 void CommandChrome::BuildTopBar(RectTransform& safe) {

@@ -147,6 +147,9 @@ class CommandChrome {
   void BuildPopulation(Engine::UI::RectTransform& bar);
   void BuildShortcuts(Engine::UI::RectTransform& safe);
   void BuildBottomBar(Engine::UI::RectTransform& safe);
+  // Every chrome button whose action slot is empty is drawn disabled and ignores taps until the
+  // slot is filled; home, which only closes the sheet, always works.
+  void GateActionSlots(Engine::UI::RectTransform& safe);
   // Runs an action slot through the HUD's guard; an empty slot does nothing.
   std::function<void()> Hook(std::string name, std::function<void()> Actions::*slot) const;
   // Counts from a port; a port that throws is logged and counts 0.

@@ -11,8 +11,10 @@
 
 #include "core/captain_presentation_catalog.h"
 #include "core/colony_hud_theme.h"
+#include "core/data_pictures.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_database_loader.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
@@ -24,6 +26,7 @@
 #include "engine/text/culture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -37,9 +40,11 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/cost_widgets.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/hud_symbol_drawing.h"
@@ -254,6 +259,44 @@ TEST_F(CommandChromeTest, BalancesShowTheThemeIconOrTheSymbolAndDrawerPlatesAreT
   EXPECT_EQ(mail->FindChild("ShortcutPlate"), nullptr);
 }
 
+TEST_F(CommandChromeTest, EachResourceShowsTheThemesOneSymbolInTheTopBarAndOnACostRow) {
+  // The shipped data with its pictures, as the game loads it.
+  Core::DataPictures::SetLoader(&AssetPictures::Load);
+  Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
+  Core::DataPictures::SetLoader(nullptr);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  loaded.Database->EnsureBuilt();
+  const std::shared_ptr<const Core::GameDatabase> database(std::move(loaded.Database));
+  const Core::ColonyHudTheme* theme = database->ColonyHudTheme();
+  ASSERT_NE(theme, nullptr);
+  session = Core::GameSession::Create(database, true, "debug");
+  hud = ColonyHud::Create(state, {});
+  frames.Step(0.05);
+  hud->Sheets().OpenSheet("Costs", [] {});
+  std::vector<Core::ResourceAmount> costs;
+  for (std::string_view id : ColonyHudTables::ResourceIds)
+    if (const Core::ResourceDefinition* resource = database->GetResource(id)) costs.push_back({resource, 10});
+  ASSERT_EQ(costs.size(), 4u);
+  ASSERT_NE(hud->Costs().BuildCostRow(*hud->Sheets().Content(), costs, false, nullptr), nullptr);
+  const auto sprite = [this](const std::string& owner, const std::string& icon) -> const Engine::Sprite* {
+    Engine::GameObject* object = Find(owner);
+    Engine::GameObject* child = object ? object->FindChild(icon) : nullptr;
+    auto* image = child ? child->GetComponent<Engine::UI::Image>() : nullptr;
+    return image && image->Enabled() ? image->GetSprite().get() : nullptr;
+  };
+  for (std::string_view name : ColonyHudTables::ResourceIds) {
+    const std::string id(name);
+    SCOPED_TRACE(id);
+    const auto themed = theme->Get(id);
+    ASSERT_NE(themed, nullptr) << "the theme has an icon for every resource of the top bar";
+    EXPECT_EQ(sprite("Resource_" + id, "Icon"), themed.get());
+    EXPECT_EQ(Find("Resource_" + id)->FindChild("CommandIcon"), nullptr);
+    if (id != "diamond") {
+      EXPECT_EQ(sprite("Cost:" + id, "Icon:" + id), themed.get());
+    }
+  }
+}
+
 TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   Start();
   std::vector<std::string> calls;
@@ -275,6 +318,7 @@ TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   actions.OpenChat = record("OpenChat");
   hud->Context().Hooks().OpenMenu = record("OpenMenu");
   hud->Context().Hooks().OpenWorld = record("OpenWorld");
+  frames.Step(0.05);  // filled slots bring their buttons alive on the next frame
 
   struct Case {
     const char* id;
@@ -334,6 +378,62 @@ TEST_F(CommandChromeTest, EveryButtonCallsItsSlot) {
   calls.clear();
   for (const Case& c : cases) Find(c.id)->GetComponent<Engine::UI::Button>()->Press();
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenMenu", "OpenWorld"}));
+}
+
+TEST_F(CommandChromeTest, AButtonWithAnEmptySlotIsDrawnDisabledIgnoresTapsAndWakesWhenFilled) {
+  Start();
+  hud->Context().Hooks().OpenMenu = nullptr;
+  hud->Context().Hooks().OpenWorld = nullptr;
+  frames.Step(0.05);
+  const auto look = [this](const char* id) {
+    Engine::GameObject* object = Find(id);
+    EXPECT_NE(object, nullptr) << id;
+    auto* group = object ? object->GetComponent<Engine::UI::CanvasGroup>() : nullptr;
+    return std::pair{object && object->GetComponent<Engine::UI::Button>()->IsInteractable(),
+                     group ? group->Alpha() : 1.0f};
+  };
+  // Every button of the chrome but home and the chat channel calls a slot nobody filled yet.
+  for (const char* id : {"Profile",     "AvatarProfile", "ProfileVip", "Resource_Metal", "Resource_diamond",
+                         "Energy",      "Population",    "HudMail",    "Shop",           "HudMenu",
+                         "Events",      "WeeklyEvents",  "Offers",     "MiniGames",      "DrawerTasks",
+                         "DrawerArrow", "Nav_1",         "ChatOpen",   "Nav_0",          "NavInventory",
+                         "Nav_2",       "Nav_3"}) {
+    SCOPED_TRACE(id);
+    const auto [interactable, alpha] = look(id);
+    EXPECT_FALSE(interactable);
+    EXPECT_FLOAT_EQ(alpha, ActionSlotGate::EmptyAlpha);
+  }
+  for (const char* id : {"NavHome", "ChatChannel"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(look(id), (std::pair{true, 1.0f}));
+  }
+
+  // A tap on a disabled button reaches nothing, not even the sheet it would close first.
+  int shops = 0;
+  hud->Sheets().OpenSheet("Sheet", [] {});
+  Testing::UiDriver ui{frames};
+  EXPECT_FALSE(Find("HudMail")->GetComponent<Engine::UI::Button>()->Press());
+  ui.Click(*Find("Shop"));
+  frames.Step(0.05);
+  EXPECT_NE(hud->Sheets().Modal(), nullptr);
+  hud->Sheets().CloseSheet();
+  frames.Step(0.05);
+
+  // Filling a slot wakes the buttons that call it, and only those.
+  Chrome().GetActions().OpenShop = [&shops] { ++shops; };
+  hud->Context().Hooks().OpenWorld = [] {};
+  frames.Step(0.05);
+  for (const char* id : {"Shop", "Offers", "Nav_3"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(look(id), (std::pair{true, 1.0f}));
+  }
+  EXPECT_FALSE(look("Events").first);
+  EXPECT_TRUE(ui.Click(*Find("Shop")));
+  EXPECT_EQ(shops, 1);
+  // Emptied again, it goes back to disabled.
+  Chrome().GetActions().OpenShop = nullptr;
+  frames.Step(0.05);
+  EXPECT_EQ(look("Shop"), (std::pair{false, ActionSlotGate::EmptyAlpha}));
 }
 
 TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
@@ -565,19 +665,25 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     EXPECT_EQ(balances, expected);
     EXPECT_NE(ui.FindByText(english ? "2,000" : "2.000"), nullptr);
     EXPECT_EQ(ui.FindByText(english ? "2.000" : "2,000"), nullptr);
-    auto bright = [&picture](int left, int top, int right, int bottom) {
+    auto brighter = [&picture](int left, int top, int right, int bottom, int above) {
       int found = 0;
       for (int row = top; row < bottom; ++row)
         for (int x = left; x < right; ++x) {
           const Engine::Color32 p = picture.At(x, row);
-          found += p.r > 170 && p.g > 170 && p.b > 170 ? 1 : 0;
+          found += p.r > above && p.g > above && p.b > above ? 1 : 0;
         }
       return found;
     };
-    EXPECT_GT(bright(0, 844 - 30, 390, 844), 40);  // the navigation captions
-    EXPECT_GT(bright(0, 200, 56, 380), 20);        // the left column's captions and counts
-    EXPECT_GT(bright(323, 200, 390, 440), 20);     // the right column's captions
-    EXPECT_EQ(bright(60, 460, 320, 700), 0);       // the colony's own space
+    auto bright = [&brighter](int left, int top, int right, int bottom) {
+      return brighter(left, top, right, bottom, 170);
+    };
+    EXPECT_GT(bright(0, 844 - 30, 78, 844), 10);  // home's caption
+    // The shortcuts call slots nothing has filled yet: faded, yet their captions still read.
+    EXPECT_GT(brighter(78, 844 - 30, 390, 844, 70), 40);  // the other navigation captions
+    EXPECT_GT(brighter(0, 200, 56, 380, 70), 20);         // the left column's captions and counts
+    EXPECT_GT(brighter(323, 200, 390, 440, 70), 20);      // the right column's captions
+    EXPECT_EQ(bright(0, 200, 56, 380), 0);
+    EXPECT_EQ(brighter(60, 460, 320, 700, 70), 0);  // the colony's own space
   }
 }
 

@@ -77,6 +77,10 @@ std::string HudContext::BuildingName(std::string_view id) const {
 }
 
 std::string HudContext::ResourceTitle(std::string_view id) const {
+  const Core::GameDatabase* database = session ? session->Database() : nullptr;
+  if (const Core::ResourceDefinition* resource = database ? database->GetResource(id) : nullptr)
+    return resource->ShownName(english);
+  // Without game data, and for what the HUD names like a resource without being one.
   if (id == "Water") return L("Su", "Water");
   if (id == "EnergyCrystal" || id == "Crystal") return L("Kristal", "Crystal");
   if (id == "Energy") return L("Enerji", "Energy");

@@ -79,9 +79,10 @@ class HudContext {
   // The HUD theme's title of the building type in the HUD's language, else the game data's
   // display name, else the id.
   std::string BuildingName(std::string_view id) const;
-  // A resource's title in the HUD's language: "Su" / "Water", "Kristal" / "Crystal" (for
-  // "EnergyCrystal" and "Crystal"), "Enerji" / "Energy", "Lojistik" / "Logistics"; any other id
-  // as it is ("Metal", "Ionex").
+  // A resource's shown name in the HUD's language, the one every screen names a resource by: the
+  // game data's name in that language ("Su" / "Water"). Without game data, and for ids that are
+  // not resources: "Kristal" / "Crystal" (for "EnergyCrystal" and "Crystal"), "Enerji" /
+  // "Energy", "Lojistik" / "Logistics"; any other id as it is ("Metal", "Ionex").
   std::string ResourceTitle(std::string_view id) const;
   // The energy grid's caption for the top bar; none while the session has no energy grid.
   std::optional<Economy::EnergyCaption> Energy() const;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/surface.h"
+#include "testing/mesh_coverage.h"
 #include "ui/kit/resource_symbol_drawing.h"
 
 namespace QuarnHalvane::UI {
@@ -271,6 +273,40 @@ TEST(ResourceSymbolTest, DropStretchesOverItsRectangleAndClosesItsFan) {
   symbol.PopulateMesh(mesh, Rect(5, 5, 40, 20), Cyan);
   EXPECT_EQ(mesh.vertices.size(), 5u);
   EXPECT_EQ(mesh.indices.size(), 12u);
+}
+
+// The glyphs as the software renderer draws them, in the window and headless alike: each pixel
+// inside the mesh is drawn and none outside it, at the sizes the cost rows, tiles and top bar use.
+TEST(ResourceSymbolTest, GlyphsDrawWhatTheirMeshCovers) {
+  struct Case {
+    const char* what;
+    bool water;
+    Rect rect;
+  };
+  const std::vector<Case> cases = {
+      {"diamond on a cost row", false, Rect(3, 3, 14, 14)},
+      {"diamond on a tile", false, Rect(4, 6, 30, 30)},
+      {"diamond off whole pixels", false, Rect(2.5f, 4.25f, 21, 17.5f)},
+      {"water drop on a tile", true, Rect(4, 6, 30, 30)},
+      {"water drop off whole pixels", true, Rect(2.5f, 4.25f, 21, 17.5f)},
+  };
+  constexpr Engine::Color32 background{10, 20, 30, 255};
+  for (const Case& c : cases) {
+    Engine::SurfaceCreateResult created = Engine::Surface::Create(40, 40);
+    ASSERT_TRUE(created.ok) << created.error;
+    Engine::Renderer& renderer = created.surface->GetRenderer();
+    SymbolMesh mesh;
+    ResourceSymbolDrawing(c.water).PopulateMesh(mesh, c.rect, Color(0.9f, 0.8f, 0.3f, 1));
+    std::vector<Engine::Vertex> vertices;
+    for (const SymbolVertex& v : mesh.vertices) vertices.push_back(Engine::Vertex{v.position, v.color, v.uv});
+    const std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
+    renderer.BeginFrame(background);
+    renderer.DrawTriangles(vertices, indices, Engine::NoTexture);
+    renderer.EndFrame();
+    const Testing::MeshCoverageDifference difference =
+        Testing::CompareWithMeshCoverage(renderer.ReadPixels(), vertices, indices, background);
+    EXPECT_EQ(difference.missing + difference.extra, 0) << c.what << ": " << difference.first;
+  }
 }
 
 }  // namespace

@@ -172,20 +172,30 @@ std::string UiFormat::Duration(int64_t seconds) {
   return whole(seconds) + "s";
 }
 
-std::string UiFormat::Rates(std::span<const Core::ResourceAmount> rates, double multiplier, std::string_view suffix) {
+namespace {
+
+std::string NameOf(const Core::ResourceDefinition& resource, const UiFormat::ResourceName& name) {
+  return name ? name(resource.id) : resource.DisplayName();
+}
+
+}  // namespace
+
+std::string UiFormat::Rates(std::span<const Core::ResourceAmount> rates, double multiplier, std::string_view suffix,
+                            const ResourceName& name) {
   ItemList items(", ");
   for (const Core::ResourceAmount& rate : rates) {
     if (!rate.IsValid() || rate.amount == 0.0) continue;
-    items.Add(Amount(rate.amount * multiplier) + " " + rate.resource->DisplayName() + std::string(suffix));
+    items.Add(Amount(rate.amount * multiplier) + " " + NameOf(*rate.resource, name) + std::string(suffix));
   }
   return items.Or(Nothing);
 }
 
-std::string UiFormat::Cost(std::span<const Core::ResourceAmount> costs, const Economy::ResourceInventory* inventory) {
+std::string UiFormat::Cost(std::span<const Core::ResourceAmount> costs, const Economy::ResourceInventory* inventory,
+                           const ResourceName& name) {
   ItemList items("   ");
   for (const Core::ResourceAmount& cost : costs) {
     if (!cost.IsValid() || !(cost.amount > 0.0)) continue;
-    std::string item = Amount(cost.amount) + " " + cost.resource->DisplayName();
+    std::string item = Amount(cost.amount) + " " + NameOf(*cost.resource, name);
     if (inventory != nullptr && cost.amount > inventory->Get(cost.resource)) {
       item = Tagged(CurrentPalette().shortfallHex, item);
     }

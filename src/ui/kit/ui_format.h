@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,12 +49,16 @@ class UiFormat {
   static std::string Amount(double value);
   // Two-unit duration, the second unit always two digits: "0s", "59s", "1m 00s", "1d 01h".
   static std::string Duration(int64_t seconds);
+  // A resource's shown name by its id, as the HUD names it; empty: the game data's own name.
+  using ResourceName = std::function<std::string(std::string_view id)>;
   // "120 Metal/h, -4 Water/h": each present, non-zero entry times the multiplier, its shown
   // name and the suffix; Nothing when no entry is left.
-  static std::string Rates(std::span<const Core::ResourceAmount> rates, double multiplier, std::string_view suffix);
+  static std::string Rates(std::span<const Core::ResourceAmount> rates, double multiplier, std::string_view suffix,
+                           const ResourceName& name = {});
   // "500 Metal   20 Water": each present, positive entry; one the inventory (when given) cannot
   // cover is wrapped in the shortfall colour. "free" when no entry is left.
-  static std::string Cost(std::span<const Core::ResourceAmount> costs, const Economy::ResourceInventory* inventory);
+  static std::string Cost(std::span<const Core::ResourceAmount> costs, const Economy::ResourceInventory* inventory,
+                          const ResourceName& name = {});
   // Short English reasons for a refused building or unit action; empty for success.
   static std::string_view Reason(Economy::BuildingActionResult result);
   static std::string_view Reason(Economy::UnitProductionResult result);

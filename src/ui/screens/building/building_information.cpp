@@ -125,12 +125,23 @@ std::vector<Core::ResourceAmount> BuildingInformation::NominalTotals(const Build
   return totals;
 }
 
+std::string BuildingInformation::Signed(double value) const {
+  const std::string digits = Number(std::fabs(value));
+  if (digits == Number(0)) return digits;  // what rounds to nothing has no sign
+  return (value < 0 ? "\u2212" : "+") + digits;
+}
+
+UiFormat::ResourceName BuildingInformation::Names() const {
+  const HudContext* shared = &context;
+  return [shared](std::string_view id) { return shared->ResourceTitle(id); };
+}
+
 std::string BuildingInformation::Rates(std::span<const Core::ResourceAmount> rates, double scale) const {
   std::string text;
   for (const Core::ResourceAmount& rate : rates) {
     if (!rate.IsValid()) continue;
     if (!text.empty()) text += " · ";
-    text += Number(rate.amount * scale) + " " + rate.resource->DisplayName() + "/h";
+    text += Number(rate.amount * scale) + " " + context.ResourceTitle(rate.resource->id) + "/h";
   }
   return text;
 }
@@ -148,7 +159,7 @@ std::string BuildingInformation::LiveLine(const BuildingInstance& building) cons
     if (!rate.IsValid()) continue;
     const double multiplier = production ? production->MultiplierAt(now, rate.resource) : 1.0;
     if (!output.empty()) output += " · ";
-    output += Number(rate.amount * efficiency * multiplier) + " " + rate.resource->DisplayName() + "/h";
+    output += Number(rate.amount * efficiency * multiplier) + " " + context.ResourceTitle(rate.resource->id) + "/h";
   }
   if (output.empty()) output = UiFormat::Nothing;
   return context.L("Şu anki üretim: ", "Current output: ") + output + "\n" +
@@ -277,7 +288,7 @@ void BuildingInformation::SubUnitParagraphs(const BuildingInstance& building) {
     text += "\n" + context.L("Enerji: ", "Energy: ") + Number(data ? data->energyConsumption : 0.0);
     if (after) text += arrow + Number(after->energyConsumption);
     if (after)
-      text += "\n" + Plain(UiFormat::Cost(after->upgradeCost, nullptr)) + " · " +
+      text += "\n" + Plain(UiFormat::Cost(after->upgradeCost, nullptr, Names())) + " · " +
               UiFormat::Duration(after->constructionTimeSeconds);
     sheet.Paragraph(text);
   }
@@ -294,8 +305,8 @@ void BuildingInformation::ContributionParagraphs(const Core::BuildingLevelData* 
   if (current) {
     if (AnyValid(current->storageBonus)) {
       std::string storage = context.L("Depo kapasite katkısı: ", "Storage contribution: ") +
-                            Plain(UiFormat::Rates(current->storageBonus, 1, ""));
-      if (next) storage += arrow + Plain(UiFormat::Rates(next->storageBonus, 1, ""));
+                            Plain(UiFormat::Rates(current->storageBonus, 1, "", Names()));
+      if (next) storage += arrow + Plain(UiFormat::Rates(next->storageBonus, 1, "", Names()));
       sheet.Paragraph(storage);
     }
     if (current->populationCapacity > 0) {
@@ -311,9 +322,10 @@ void BuildingInformation::ContributionParagraphs(const Core::BuildingLevelData* 
     }
   }
   if (current && next)
-    sheet.Paragraph(context.L("Yükseltme: ", "Upgrade: ") + Plain(UiFormat::Cost(next->upgradeCost, nullptr)) + "\n" +
-                    UiFormat::Duration(next->constructionTimeSeconds) + " · CC" +
-                    std::to_string(next->requiredCommandCenterLevel));
+    sheet.Paragraph(context.L("Yükseltme: ", "Upgrade: ") + Plain(UiFormat::Cost(next->upgradeCost, nullptr, Names())) +
+                    "\n" + UiFormat::Duration(next->constructionTimeSeconds) +
+                    (next->requiredCommandCenterLevel > 0 ? " · CC" + std::to_string(next->requiredCommandCenterLevel)
+                                                          : std::string()));
 }
 
 void BuildingInformation::InfoButtons(const std::string& uniqueId) {
@@ -357,8 +369,8 @@ void BuildingInformation::OpenLevels(const BuildingInstance* building) {
   for (int32_t level = 1; level <= definition.MaxLevel(); ++level) {
     const Core::BuildingLevelData* data = definition.GetLevel(level);
     if (!data) continue;
-    sheet.Paragraph("Lv" + std::to_string(level) + " · ⚡ −" + Number(data->energyConsumption) + " / +" +
-                    Number(data->energyOutput) + " · Might " + Number(data->mightValue));
+    sheet.Paragraph("Lv" + std::to_string(level) + " · ⚡ " + Signed(-data->energyConsumption) + " / " +
+                    Signed(data->energyOutput) + " · Might " + Number(data->mightValue));
   }
   sheet.ActionButton("BuildingInfoReturn", context.L("Bilgiye dön", "Back to info"),
                      [this, uniqueId] { OpenInfoById(uniqueId); });

@@ -8,6 +8,7 @@
 #include "core/resource_amount.h"
 #include "economy/production/energy_cut_order.h"
 #include "ui/hud/hud_feature.h"
+#include "ui/kit/ui_format.h"
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;
@@ -51,6 +52,10 @@ class BuildingInformation final : public HudFeature {
   static std::vector<Core::ResourceAmount> NominalTotals(const Economy::BuildingInstance& building);
   // "1.200 Metal/h · 30 Su/h": each valid rate times the scale; empty when none is valid.
   std::string Rates(std::span<const Core::ResourceAmount> rates, double scale) const;
+  // A whole amount with its sign, "+600" or "−12"; "0" without one.
+  std::string Signed(double value) const;
+  // Resources by their shown name in the HUD's language.
+  UiFormat::ResourceName Names() const;
   // What the building delivers now and its energy share, target against delivered.
   std::string LiveLine(const Economy::BuildingInstance& building) const;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@
 #include "ui/hud/shown_costs.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/quarn_window_navigation.h"
+#include "ui/kit/ui_format.h"
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/building/construction_screen.h"
 
@@ -292,7 +294,7 @@ TEST_F(BuildingInformationTest, TheSheetsLeadToEachOtherAndBackToTheBuilding) {
   const Core::BuildingLevelData& first = *centre->Definition().GetLevel(1);
   ASSERT_FALSE(Paragraphs().empty());
   EXPECT_EQ(Paragraphs().front(),
-            "Lv1 · ⚡ −0 / +0 · Might " + Engine::FormatNumber(static_cast<double>(first.mightValue), "N0"));
+            "Lv1 · ⚡ 0 / 0 · Might " + Engine::FormatNumber(static_cast<double>(first.mightValue), "N0"));
   EXPECT_EQ(Paragraphs().size(), static_cast<size_t>(centre->Definition().MaxLevel()));
   Press(runtime, "BuildingInfoReturn");
   EXPECT_EQ(Title(), "Komuta Merkezi · Bilgi");
@@ -336,6 +338,79 @@ TEST_F(BuildingInformationTest, CostsAndPrerequisitesAreFilteredAndOrdered) {
   ASSERT_EQ(valid.size(), 1u);
   EXPECT_EQ(valid[0]->building, Kind("VoidReactor"));
   End(runtime);
+}
+
+TEST_F(BuildingInformationTest, LevelRowsSignTheirEnergyAndNothingShowsMinusZero) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  std::list<Core::BuildingDefinition> kinds;  // placed buildings keep pointing at their kind
+  // A kind that draws energy at its first level and one that only supplies it.
+  struct Case {
+    const char* id;
+    float consumption;
+    float output;
+    const char* row;
+  };
+  for (const Case& c :
+       {Case{"VoidReactor", 0, 600, "Lv1 · ⚡ 0 / +600"}, Case{"MetalMine", 12, 0, "Lv1 · ⚡ −12 / 0"},
+        Case{"MetalMine", 0.4f, 0.3f, "Lv1 · ⚡ 0 / 0"}, Case{"MetalMine", 1200, 0, "Lv1 · ⚡ −1.200 / 0"}}) {
+    SCOPED_TRACE(c.row);
+    Core::BuildingDefinition& kind = kinds.emplace_back(*Kind(c.id));
+    kind.id = std::string("Test") + c.id;
+    kind.levels[0].energyConsumption = c.consumption;
+    kind.levels[0].energyOutput = c.output;
+    Info().OpenLevels(&Place(&kind, 1));
+    ASSERT_FALSE(Paragraphs().empty());
+    EXPECT_EQ(Paragraphs().front().substr(0, std::string(c.row).size()), c.row);
+    EXPECT_EQ(AllText().find("−0"), std::string::npos);
+  }
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, TheUpgradeLineNamesTheCommandCentreLevelOnlyWhenOneIsRequired) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  std::list<Core::BuildingDefinition> kinds;  // placed buildings keep pointing at their kind
+  for (int32_t required : {0, 3}) {
+    SCOPED_TRACE(required);
+    Core::BuildingDefinition& kind = kinds.emplace_back(*Kind("VoidReactor"));
+    kind.id = "TestReactor" + std::to_string(required);
+    kind.levels[1].requiredCommandCenterLevel = required;
+    Info().OpenBuildingInfo(&Place(&kind, 1));
+    std::string upgrade;
+    for (const std::string& text : Paragraphs())
+      if (text.starts_with("Yükseltme: ")) upgrade = text;
+    ASSERT_FALSE(upgrade.empty());
+    const std::string duration = UiFormat::Duration(kind.levels[1].constructionTimeSeconds);
+    EXPECT_TRUE(upgrade.ends_with(required > 0 ? duration + " · CC3" : duration)) << upgrade;
+    EXPECT_EQ(upgrade.find("CC0"), std::string::npos);
+  }
+  End(runtime);
+}
+
+TEST_F(BuildingInformationTest, ResourcesAreNamedInTheHudsLanguage) {
+  struct Case {
+    bool english;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  };
+  for (const Case& c : {Case{false, {"Metal", " Su", "Ionex", "Kristal"}, {"Water", "Crystal"}},
+                        Case{true, {"Metal", " Water", "Ionex", "Crystal"}, {" Su", "Kristal"}}}) {
+    SCOPED_TRACE(c.english ? "en" : "tr");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime, c.english);
+    // The Command Centre stores every resource; a water facility's areas make Water.
+    Info().OpenBuildingInfo(Manager().CommandCenterInstance());
+    std::string text = AllText();
+    BuildingInstance& water = Place(Kind("WaterFacility"), 2);
+    Areas(water, {1});
+    Info().OpenBuildingInfo(&water);
+    text += AllText() + Info().LiveLine(water);
+    for (const std::string& name : c.shown) EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    for (const std::string& name : c.hidden) EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
+    End(runtime);
+  }
 }
 
 TEST(BuildingInformationEnergy, TheDraftChangesOnlyBeyondTheToleranceOrWithALock) {

@@ -91,7 +91,9 @@ void BuildingRouting::ShowBuilding(const BuildingInstance* building) {
 
 void BuildingRouting::GenericSheet(const BuildingInstance& building) {
   const std::string& id = building.Definition().id;
-  context.Sheets().OpenSheet(context.BuildingName(id) + " · Lv" + std::to_string(building.Level()));
+  // A building under its first construction has no level yet: it is titled as its construction is.
+  context.Sheets().OpenSheet(context.BuildingName(id) +
+                             (building.Level() > 0 ? " · Lv" + std::to_string(building.Level()) : std::string()));
   construction.BuildingSummary(building);
   // Every button of the sheet returns through the same closure, which finds the building anew.
   const std::function<void()> back = [this, uniqueId = building.UniqueId()] { Reshow(uniqueId); };

@@ -141,9 +141,10 @@ TEST_F(BuildingRoutingTest, ABuildingGetsTheFirstScreenWhoseRuleHolds) {
   const std::vector<Case> cases = {
       {"SpaceShipyard", 3, true, "<no sheet>", {}, {"OpenShipyard {id}", "SetSelvinBuilding SpaceShipyard"}},
       {"SpaceShipyard", 3, false, "Uzay Tersanesi · Lv3", {"BuildingProduction", "BuildingFleets"}, {}},
-      {"SpaceShipyard", 0, true, "Uzay Tersanesi · Lv0", {"BuildingProduction", "BuildingFleets"}, {}},
+      // Under its first construction a building has no level to show.
+      {"SpaceShipyard", 0, true, "Uzay Tersanesi", {"BuildingProduction", "BuildingFleets"}, {}},
       {"ResearchCenter", 2, true, "<no sheet>", {}, {"OpenResearch", "SetSelvinBuilding ResearchCenter"}},
-      {"ResearchCenter", 0, true, "Araştırma Merkezi · Lv0", {}, {}},
+      {"ResearchCenter", 0, true, "Araştırma Merkezi", {}, {}},
       {"ResearchCenter", 2, false, "Araştırma Merkezi · Lv2", {}, {}},
       {"MetalMine", 0, true, "<no sheet>", {}, {"OpenResourceFacility MetalMine placed"}},
       {"MetalMine", 4, true, "<no sheet>", {}, {"OpenResourceFacility MetalMine placed"}},

@@ -348,7 +348,7 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   std::string heading;
   if (!facility->next) {
     heading = context.L("GELİŞİM TAMAMLANDI", "DEVELOPMENT COMPLETE");
-  } else if (building) {
+  } else if (building && facility->level > 0) {
     heading = context.L("YÜKSELTME  ", "UPGRADE  ") + levels;
   } else {
     heading = context.L("İNŞA MALİYETİ", "CONSTRUCTION COST");
@@ -406,7 +406,7 @@ void ConstructionScreen::Refresh(Facility& facility) {
       caption->SetText(context.L("HIZLANDIR", "SPEED UP"));
     } else if (!facility.next) {
       caption->SetText(context.L("AZAMİ SEVİYE", "MAXIMUM LEVEL"));
-    } else if (building) {
+    } else if (building && facility.level > 0) {
       caption->SetText(context.L("YÜKSELT  ", "UPGRADE  ") + levels);
     } else {
       caption->SetText(context.L("İNŞA ET", "CONSTRUCT"));

@@ -363,6 +363,24 @@ TEST_F(ConstructionScreenTest, TheDockShowsTheFirstStateThatHolds) {
        {"Cost:Metal 75 Mevcut 2.000", "Cost:Ionex 20 Mevcut 2.000"},
        true,
        true},
+      {"a building under its first construction reads as a construction",
+       false,
+       show("VoidReactor", 0),
+       "İNŞA MALİYETİ",
+       "İNŞA ET",
+       "Gereksinimler karşılandı",
+       {"Cost:Metal 40 Mevcut 2.000", "Cost:Ionex 10 Mevcut 2.000"},
+       true,
+       true},
+      {"a building under its first construction, English",
+       true,
+       show("VoidReactor", 0),
+       "CONSTRUCTION COST",
+       "CONSTRUCT",
+       "Requirements met",
+       {"Cost:Metal 40 Owned 2,000", "Cost:Ionex 10 Owned 2,000"},
+       true,
+       true},
       {"requirements met, English construction",
        true,
        [](ConstructionScreenTest& t) { t.Screen().OpenConstruction(t.Kind("VoidReactor")); },
@@ -449,7 +467,7 @@ TEST_F(ConstructionScreenTest, AConstructionStartedFromItsSheetShowsTheNewBuildi
   Testing::UiDriver ui{runtime};
   ASSERT_TRUE(ui.Click(DockButton()->GetGameObject()));
   ASSERT_EQ(Manager().CountOf(Kind("VoidReactor")), 1);
-  EXPECT_EQ(Title(), "Void Reaktörü · Lv0");
+  EXPECT_EQ(Title(), "Void Reaktörü");  // under its first construction: no level yet
   EXPECT_EQ(Dock()->Name(), "ActionDock:BuildingUpgrade");
   EXPECT_EQ(Caption(), "HIZLANDIR");
   End(runtime);
@@ -490,7 +508,7 @@ TEST_F(ConstructionScreenTest, WithAServerThePressBecomesAColonyCommandAndItsAns
     EXPECT_EQ(Manager().BuildersInUse(), 0) << "nothing starts locally";
     while (client.InFlight() > 0) client.AnswerNext();
     runtime.Step(0.05);
-    EXPECT_EQ(Title(), "Void Reaktörü · Lv" + std::string(built ? "2" : "0"));
+    EXPECT_EQ(Title(), built ? "Void Reaktörü · Lv2" : "Void Reaktörü");
     EXPECT_EQ(Caption(), "HIZLANDIR");
     client.configured = false;
     End(runtime);

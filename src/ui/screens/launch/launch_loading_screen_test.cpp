@@ -17,6 +17,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
@@ -30,6 +31,9 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/network_hourglass.h"
+#include "ui/kit/asset_pictures.h"
+#include "ui/kit/kit_resources.h"
+#include "ui/screens/launch/launch_presentation_195.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -64,12 +68,16 @@ class LaunchLoadingScreenTest : public ::testing::Test {
     Engine::UI::Canvas::SetScreenSize({390, 844});
   }
   ~LaunchLoadingScreenTest() override {
+    KitResources::SetLoader(nullptr);
     Engine::UI::Canvas::SetScreenSize(previousScreen);
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     Core::GameScenes::ForgetDatabase();
   }
 
   Engine::SceneManager& Scenes() { return frames.GetRuntime().Scenes(); }
+  // The shipped poster and emblem, as the game loads them; without them the screen waits for a
+  // film that is never authored.
+  static void UseShippedPictures() { AssetPictures::Install(); }
   // A launch scene holding only the screen, and a colony whose session is still being built
   // (it stays inactive, so it never readies and never gives up).
   void RegisterBareScenes(bool withColony) {
@@ -369,6 +377,7 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
 
 // Pictures for review: the waiting screen in both languages and the failed one.
 TEST_F(LaunchLoadingScreenTest, PicturesOfTheWaitingAndFailedScreens) {
+  UseShippedPictures();
   // A colony whose session is still on its way keeps the screen waiting.
   RegisterRealScenes(Core::BuildInfo::Identity(), [](Engine::Scene&) {
     auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
@@ -445,12 +454,44 @@ TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheBackgroundBrandAndStatus)
   EXPECT_GT(count(0, 844 - 108, 390, 844 - 58, [](Engine::Color32 p) { return p.r > 150; }), 20);
 }
 
+TEST_F(LaunchLoadingScreenTest, TheShippedPosterAndEmblemShowAndNoFilmIsOffered) {
+  UseShippedPictures();
+  ASSERT_NE(LaunchPresentation195::Poster(), nullptr);
+  ASSERT_NE(LaunchPresentation195::Emblem(), nullptr);
+  RegisterBareScenes(true);
+  ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
+  frames.Step(0.05);
+  LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Illustrated195());
+  Testing::UiDriver ui{frames};
+  Engine::GameObject* emblem = ui.FindByName("QuarnEmblem");
+  ASSERT_NE(emblem, nullptr);
+  auto* image = emblem->GetComponent<Engine::UI::RawImage>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->Enabled());
+  Engine::GameObject* skip = ui.FindByName("SkipFilm");
+  EXPECT_TRUE(!skip || !skip->ActiveInHierarchy()) << "a poster plays no film to skip";
+  // The poster lights the screen's middle, between the brand block and the status line.
+  const Engine::Image picture = ui.RenderPixels();
+  int lit = 0;
+  for (int row = 250; row < 560; ++row)
+    for (int x = 0; x < 390; ++x) {
+      const Engine::Color32 p = picture.At(x, row);
+      lit += p.r + p.g + p.b > 90 ? 1 : 0;
+    }
+  EXPECT_GT(lit, 2000);
+}
+
 // The drawing path may change how it draws, never what: the screen stays the picture it was.
 TEST_F(LaunchLoadingScreenTest, TheLaunchCanvasDrawsTheReferencePicture) {
+  UseShippedPictures();
   RegisterBareScenes(true);
   ASSERT_TRUE(Scenes().LoadSceneAsync("Launch").ok);
   frames.Step(0.05);
   Testing::UiDriver ui{frames};
+  // What the reference is recorded from, when a change of the screen is meant.
+  ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("launch_reference.png").string()).ok);
   EXPECT_EQ(
       Testing::DifferenceFromReference(ui.RenderPixels(), "src/ui/screens/launch/testdata/launch_loading_screen.png"),
       "");
