@@ -34,9 +34,9 @@ struct Colony {
     auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
     database = std::move(loaded.Database);
     if (!database) return;
-    Core::FileSaveStorage(Core::GameSession::SavesFolder)
+    QuarnHalvane::Session::FileSaveStorage(QuarnHalvane::Session::GameSession::SavesFolder)
         .Write("profile", QuarnBench::LateGameColony(*database, false).ToJsonText(Engine::Json::Profile::Save));
-    session = Core::GameSession::Create(database, true, "profile");
+    session = QuarnHalvane::Session::GameSession::Create(database, true, "profile");
     frames.Step(0.05);
     Economy::BuildingManager* manager = session->Buildings();
     if (!manager) return;
@@ -59,7 +59,7 @@ struct Colony {
   Bench::BenchDataFolder folder;
   QuarnHalvane::Testing::FrameDriver frames;
   std::shared_ptr<const Core::GameDatabase> database;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ColonyScene::ColonyPresentationBridge* bridge = nullptr;
   size_t views = 0;
   bool ok = false;

@@ -29,9 +29,9 @@ struct Colony {
     auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
     database = std::move(loaded.Database);
     if (!database) return;
-    Core::FileSaveStorage(Core::GameSession::SavesFolder)
+    QuarnHalvane::Session::FileSaveStorage(QuarnHalvane::Session::GameSession::SavesFolder)
         .Write("profile", QuarnBench::LateGameColony(*database, true).ToJsonText(Engine::Json::Profile::Save));
-    session = Core::GameSession::Create(database, true, "profile");
+    session = QuarnHalvane::Session::GameSession::Create(database, true, "profile");
     hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
     UI::CommandChrome::Sources& sources = hud->Chrome().GetSources();
@@ -47,7 +47,7 @@ struct Colony {
   Bench::BenchDataFolder folder;
   Testing::FrameDriver frames;
   std::shared_ptr<const Core::GameDatabase> database;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   UI::HudProcessState state;
   UI::ColonyHud* hud = nullptr;
 };

@@ -23,7 +23,7 @@ void BM_FiveSlotsInFlightSettledAndAsked(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);
   const auto database = Testing::ShippedDatabase();
   Testing::SessionColony colony(*database, Start);
-  Core::SessionServices& s = colony.services;
+  QuarnHalvane::Session::SessionServices& s = colony.services;
   const Core::WorldCoordinate home = s.playerColony;
   for (int32_t slot = 0; slot < Fleets::FleetAllocationService::SlotCount; ++slot) {
     s.unitProduction->AddReady("Unit_Raider", 1, 10);

@@ -16,14 +16,14 @@ namespace QuarnHalvane::Bench {
 // its saves in a folder of its own that goes with it.
 struct HudOverSession {
   explicit HudOverSession(std::string_view name) : folder(name) {
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
   }
   BenchDataFolder folder;
   Testing::FrameDriver frames;
   UI::HudProcessState state;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   UI::ColonyHud* hud = nullptr;
 };
 

@@ -40,7 +40,7 @@ struct Texts {
       building->displayName = "Koloni Tesisi " + std::to_string(i);
       database->AddBuilding(std::move(building));
     }
-    session = Core::GameSession::Create(database, true, "bench");
+    session = QuarnHalvane::Session::GameSession::Create(database, true, "bench");
     context.SetSession(session);
     context.SetEnglishFlag(true);
     texts.ResearchUiText208("warm-up");
@@ -50,7 +50,7 @@ struct Texts {
   UI::HudProcessState state;
   UI::HudContext context{state};
   UI::HudResearchTexts texts{context};
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
 };
 
 void BM_ResearchUiTextWithoutEntry(benchmark::State& state) {

@@ -39,7 +39,7 @@ struct Shell {
     Engine::DataFolder::Set(folder);
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
     Engine::UI::Canvas::SetScreenSize({390, 844});
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = UI::ColonyHudComposition::CreateHud(state);
     frames.Step(0.05);
     UI::HudSheetHost& sheets = hud->Sheets();

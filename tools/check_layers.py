@@ -373,7 +373,7 @@ HELPER_NAMESPACE = "QuarnHalvane::Testing"
 
 # Folders whose code still lies in another folder's namespace, skipped by the namespace check
 # until it moves. Temporary: empty it as each folder moves, then remove it.
-NOT_YET_MOVED = ("session",)
+NOT_YET_MOVED = ()
 
 TEST_FILE = re.compile(r"_(test|fuzz)\.cpp$|_test_support\.h$")
 NUMBERED = re.compile(r"_\d{3,}$")

@@ -23,7 +23,7 @@ UI::HudProcessState& HudState() {
 
 void BuildGroundView(Engine::Scene&) {
   ColonyScene::GroundPilotController* controller =
-      ColonyScene::ColonyGroundView::Build(Core::GameScenes::Database().get());
+      ColonyScene::ColonyGroundView::Build(QuarnHalvane::Session::GameScenes::Database().get());
   controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
 }
 
@@ -34,7 +34,7 @@ void BuildColonyViews(Engine::Scene& scene) {
 }
 
 void BuildColonyScene(Engine::Scene& scene) {
-  Core::GameScenes::BuildColony(scene);
+  QuarnHalvane::Session::GameScenes::BuildColony(scene);
   BuildColonyViews(scene);
 }
 
@@ -45,7 +45,7 @@ void RegisterScenesWithColony(Engine::SceneManager& scenes, std::function<void(E
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  Core::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, std::move(colony));
+  QuarnHalvane::Session::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, std::move(colony));
 }
 
 }  // namespace QuarnHalvane::App

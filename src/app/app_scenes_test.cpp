@@ -52,9 +52,9 @@ class ColonySceneTest : public ::testing::Test {
 
 TEST_F(ColonySceneTest, TheColonyBuildsTheSessionBeforeTheHudWhichFindsItReady) {
   RegisterScenes(Scenes());
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::ColonyScene).ok);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::ColonyScene).ok);
   frames.StepFrames(2, 0.05);
-  const int bootstrap = RootIndexOf<Core::GameBootstrap>();
+  const int bootstrap = RootIndexOf<QuarnHalvane::Session::GameBootstrap>();
   const int hud = RootIndexOf<UI::ColonyHud>();
   ASSERT_GE(bootstrap, 0);
   ASSERT_GE(hud, 0);
@@ -63,7 +63,7 @@ TEST_F(ColonySceneTest, TheColonyBuildsTheSessionBeforeTheHudWhichFindsItReady) 
   ASSERT_NE(built, nullptr);
   EXPECT_TRUE(built->Built());
   EXPECT_TRUE(built->Enabled());
-  EXPECT_EQ(built->Session(), Engine::FindFirstObjectByType<Core::GameSession>());
+  EXPECT_EQ(built->Session(), Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>());
 }
 
 TEST_F(ColonySceneTest, AfterTheLaunchFadeThePlayerSeesTheTopBar) {
@@ -83,7 +83,7 @@ TEST_F(ColonySceneTest, AfterTheLaunchFadeThePlayerSeesTheTopBar) {
 TEST_F(ColonySceneTest, AReloadedColonyHandsTheReopenFlagsToTheNewHud) {
   RegisterScenes(Scenes());
   HudState().SetCommitteeReturn("dssa-claim");
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::ColonyScene).ok);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::ColonyScene).ok);
   frames.StepFrames(2, 0.05);
   EXPECT_FALSE(HudState().reopenDssaClaim);
 }

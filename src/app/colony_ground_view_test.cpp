@@ -45,13 +45,13 @@ class ColonyGroundViewScenarioTest : public ::testing::Test {
   void LoadColony() {
     Engine::SceneManager& scenes = frames.GetRuntime().Scenes();
     RegisterScenes(scenes);
-    ASSERT_TRUE(scenes.LoadSceneAsync(Core::GameScenes::ColonyScene).ok);
+    ASSERT_TRUE(scenes.LoadSceneAsync(QuarnHalvane::Session::GameScenes::ColonyScene).ok);
     for (int i = 0; i < 40; ++i) {
       Frame();
-      auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+      auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
       if (session && session->IsReady()) break;
     }
-    auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+    auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
     ASSERT_TRUE(session && session->IsReady());
     Frames(2);  // the pictures look at the colony four times a second
     controller = Engine::FindFirstObjectByType<GroundPilotController>();
@@ -218,7 +218,7 @@ TEST(ColonyGroundViewScreenshotTest, TheHeadlessScreenshotAfterTheLaunchShowsThe
   Engine::Log::SetEchoToStderr(false);
   Testing::ScopedDataFolder data;
   Testing::TempDir dir;
-  Core::GameScenes::ForgetDatabase();
+  QuarnHalvane::Session::GameScenes::ForgetDatabase();
   AppOptions options;
   options.headless = true;
   options.frames = 300;  // five seconds: the launch screen is gone well before

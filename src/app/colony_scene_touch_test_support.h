@@ -35,7 +35,7 @@ class ColonySceneTouch {
     Engine::Log::SetEchoToStderr(false);
     Engine::UI::Canvas::SetScreenSize({390, 844});
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Core::GameScenes::ForgetDatabase();
+    QuarnHalvane::Session::GameScenes::ForgetDatabase();
   }
 
   explicit ColonySceneTouch(Testing::FrameDriver& frames) : frames(frames) {}

@@ -56,7 +56,8 @@ class GameRun {
  public:
   explicit GameRun(Testing::FakeCrateOwner& quest) : quest(quest) {
     RegisterScenesWithColony(frames.GetRuntime().Scenes(), [](Engine::Scene& scene) {
-      Core::GameSession::Create(Core::GameScenes::Database(), true, Core::GameBootstrap::ProductionSaveKey());
+      QuarnHalvane::Session::GameSession::Create(QuarnHalvane::Session::GameScenes::Database(), true,
+                                                 QuarnHalvane::Session::GameBootstrap::ProductionSaveKey());
       BuildColonyViews(scene);
     });
     frames.GetRuntime().Scenes().LoadSceneAsync(0);
@@ -65,7 +66,7 @@ class GameRun {
   // Frames until the launch screen has faded out and destroyed itself.
   bool WaitForTheColony() {
     for (int i = 0; i < 100 && (i < 2 || UI::LaunchLoadingScreen::Current()); ++i) touch.Frame();
-    session = Engine::FindFirstObjectByType<Core::GameSession>();
+    session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
     hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
     controller = Engine::FindFirstObjectByType<ColonyScene::GroundPilotController>();
     if (UI::LaunchLoadingScreen::Current() || !session || !session->IsReady() || !hud || !controller) return false;
@@ -122,7 +123,7 @@ class GameRun {
 
   Testing::FrameDriver frames;
   ColonySceneTouch touch{frames};
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   UI::ColonyHud* hud = nullptr;
   ColonyScene::GroundPilotController* controller = nullptr;
 

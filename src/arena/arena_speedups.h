@@ -9,7 +9,7 @@
 
 namespace QuarnHalvane::Core {
 class GameClock;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 class BuildingManager;

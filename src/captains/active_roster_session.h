@@ -2,7 +2,7 @@
 
 namespace QuarnHalvane::Core {
 struct CaptainRosterSaveData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Captains {
 

@@ -9,7 +9,7 @@
 
 namespace QuarnHalvane::Core {
 struct CaptainSaveData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Captains {
 

@@ -4,7 +4,7 @@
 
 namespace QuarnHalvane::Core {
 struct CaptainSaveData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Captains {
 

@@ -9,7 +9,7 @@ class Scene;
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::ColonyScene {
 

@@ -148,7 +148,7 @@ bool ColonyIllustratedBuilding187::TypeIsBuilt() const {
   if (GetComponent<Core::ColonyServiceSite>()) return true;
   if (!building) return false;
   if (builtQuery) return builtQuery(building->TechnicalId());
-  const auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+  const auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
   const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
   if (!manager) return false;
   for (const Economy::BuildingInstance* instance : manager->GetAll())

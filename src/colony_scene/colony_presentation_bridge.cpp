@@ -75,7 +75,7 @@ void ColonyPresentationBridge::StartEnergyTimer() {
 }
 
 void ColonyPresentationBridge::Start() {
-  session = Engine::FindFirstObjectByType<Core::GameSession>();
+  session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
   views.clear();
   nativeViews.clear();
   for (GroundPilotBuilding* view : GetRuntime().Scenes().FindObjectsByType<GroundPilotBuilding>()) {

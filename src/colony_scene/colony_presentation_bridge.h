@@ -10,9 +10,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 class GameSession;
-}
+}  // namespace QuarnHalvane::Session
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
 }
@@ -76,7 +76,7 @@ class ColonyPresentationBridge final : public Engine::Behaviour {
 
   Engine::Handle<GroundPilotController> controller;
   uint64_t selectedToken = 0;
-  Engine::Handle<Core::GameSession> session;
+  Engine::Handle<QuarnHalvane::Session::GameSession> session;
   uint64_t changedToken = 0;
   bool subscribedToChanges = false;
   std::vector<Engine::Handle<GroundPilotBuilding>> views;

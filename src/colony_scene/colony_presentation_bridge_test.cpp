@@ -74,7 +74,7 @@ class ColonyPresentationBridgeTest : public ::testing::Test {
  protected:
   ColonyPresentationBridgeTest() {
     Engine::Log::SetEchoToStderr(false);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = GameObject::Create("Hud")->AddComponent<FakeOverlay>();
   }
 
@@ -125,7 +125,7 @@ class ColonyPresentationBridgeTest : public ::testing::Test {
   Testing::ScopedDataFolder data;
   Testing::FrameDriver driver;
   ModelShelf shelf;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   FakeOverlay* hud = nullptr;
   GroundPilotController* controller = nullptr;
   ColonyPresentationBridge* bridge = nullptr;

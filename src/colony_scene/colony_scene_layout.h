@@ -9,7 +9,7 @@
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::ColonyScene {
 

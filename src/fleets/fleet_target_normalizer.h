@@ -8,7 +8,7 @@
 
 namespace QuarnHalvane::Core {
 struct FleetSaveData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
 class WorldMap;

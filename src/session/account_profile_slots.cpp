@@ -3,8 +3,9 @@
 #include "engine/io/data_folder.h"
 #include "engine/settings/settings.h"
 #include "session/file_save_storage.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr size_t AccountDigits = 64;
@@ -42,4 +43,4 @@ std::string AccountProfileSlots::Selected(std::string_view root) {
   }
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

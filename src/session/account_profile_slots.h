@@ -2,8 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // Save keys per server account, derived from a root key ("profile" or an acceptance profile),
 // and which key of a root was selected last (stored setting "quarn.account.selected." + root).
@@ -19,4 +20,4 @@ class AccountProfileSlots {
   static std::string Selected(std::string_view root);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -20,12 +20,13 @@
 #include "engine/log/log.h"
 #include "session/game_session.h"
 #include "session/session_roster_port.h"
+#include "session/session_vocabulary.h"
 #include "testing/fake_roster_server_state.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 std::vector<std::string> OwnedIds(const CaptainRosterSaveData& roster) {
@@ -158,4 +159,4 @@ TEST_F(CaptainSessionTest, RosterChangesSaveAndAConflictIsLatchedNotThrown) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

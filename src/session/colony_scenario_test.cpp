@@ -17,8 +17,11 @@
 #include "testing/fake_clock.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Economy {
+namespace QuarnHalvane::Session {
 namespace {
+
+using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Economy;
 
 constexpr int64_t Start = 1'800'000'000;
 constexpr int64_t TwoHours = 7'200;
@@ -127,4 +130,4 @@ TEST_F(ColonyScenarioTest, TwoHoursInOneJumpAndSecondBySecondGiveTheSameStock) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Economy
+}  // namespace QuarnHalvane::Session

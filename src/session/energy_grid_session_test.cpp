@@ -21,9 +21,10 @@
 #include "engine/log/log.h"
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 // 08:00 UTC: no midnight within the next hours.
@@ -173,4 +174,4 @@ TEST_F(EnergyGridSessionTest, TheCaptionShowsADeficitUntilAReactorStands) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -17,8 +17,9 @@
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr std::string_view LogContext = "FileSaveStorage";
@@ -711,4 +712,4 @@ bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
   return true;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

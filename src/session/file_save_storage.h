@@ -12,8 +12,9 @@
 
 #include "engine/io/file_system.h"
 #include "session/save_storage.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // Save texts as files in a folder of the data folder. A write goes to a temporary file that is
 // renamed over the current one after the current one was copied to the backup, so a crash
@@ -155,4 +156,4 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   mutable std::map<std::string, KnownPart> knownParts;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

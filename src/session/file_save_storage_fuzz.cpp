@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using QuarnHalvane::Core::FileSaveStorage;
+using QuarnHalvane::Session::FileSaveStorage;
 
 constexpr std::string_view Extensions[] = {".json", ".json.bak", ".json.tmp", ".json.delete-pending"};
 // Small, so that inputs can reach it.
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read) Require(read->size() <= Limit);
     const std::optional<std::string> backup = storage.ReadBackup("profile");
     if (backup) Require(backup->size() <= Limit);
-  } catch (const QuarnHalvane::Core::SaveDeletionPendingException&) {
+  } catch (const QuarnHalvane::Session::SaveDeletionPendingException&) {
     Require(marker && !linkedFolder);
   }
   outsideUnchanged();
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!linkedFolder && !marker);
     const std::optional<std::string> again = storage.Read("profile");
     Require(text.size() > Limit ? !again : again == std::string(text));
-  } catch (const QuarnHalvane::Core::SaveIoException&) {
+  } catch (const QuarnHalvane::Session::SaveIoException&) {
     // Refused or failed: the files stay as they were (a conflict, a marker, a folder that is a
     // link, a current file that is no plain file to keep as the backup).
     Require(withoutTemporary() == before);
@@ -151,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storage.Delete("profile");
     Require(!linkedFolder);
     Require(Snapshot(folder).empty());
-  } catch (const QuarnHalvane::Core::SaveDeletionPendingException&) {
+  } catch (const QuarnHalvane::Session::SaveDeletionPendingException&) {
     Require(Snapshot(folder) == beforeDelete);
-  } catch (const QuarnHalvane::Core::SaveIoException&) {
+  } catch (const QuarnHalvane::Session::SaveIoException&) {
     // A conflict or a linked folder: nothing was removed, apart from what a refused deletion
     // never touches.
     if (linkedFolder) Require(Snapshot(folder) == beforeDelete);

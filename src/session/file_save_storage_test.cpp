@@ -26,10 +26,11 @@
 #include "engine/io/file_lock.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/scoped_env.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 namespace fs = std::filesystem;
@@ -1103,4 +1104,4 @@ TEST_F(FileSaveStorageTest, AWriterKilledAtEachStepLeavesWholeFiles) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -19,9 +19,10 @@
 #include "fleets/fleet_travel_service.h"
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr int64_t Start = 1'800'000'000;
@@ -149,4 +150,4 @@ TEST_F(FleetSessionTest, AFleetSavedMidFlightArrivesAtTheSameSecondAndComesHomeW
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

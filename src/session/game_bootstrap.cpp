@@ -8,8 +8,9 @@
 #include "engine/settings/settings.h"
 #include "session/account_profile_slots.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 GameBootstrap::LaunchExtraReader& ExtraReader() {
@@ -74,4 +75,4 @@ GameSession* GameBootstrap::EnsureSession(std::shared_ptr<const GameDatabase> da
 
 void GameBootstrap::Awake() { EnsureSession(database, GetGameObject().Name()); }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

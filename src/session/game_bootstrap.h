@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
-
 class GameDatabase;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
+
 class GameSession;
 
 // Placed in the scene "Colony": finds the scene's session or creates the one production
@@ -47,4 +51,4 @@ class GameBootstrap final : public Engine::Behaviour {
   std::shared_ptr<const GameDatabase> database;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -10,10 +10,11 @@
 #include "engine/settings/settings.h"
 #include "session/account_profile_slots.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 TEST(GameBootstrapTest, AcceptanceProfileNames) {
@@ -151,4 +152,4 @@ TEST_F(BootstrapSceneTest, SelectedAccountKeyNeedsItsRootAShapeAndFilesOnTheDevi
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -6,8 +6,9 @@
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "session/game_bootstrap.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 struct LoadedData {
@@ -56,4 +57,4 @@ void GameScenes::Register(Engine::SceneManager& scenes, Engine::SceneBuilder lau
   scenes.RegisterScene(ColonyScene, colony ? std::move(colony) : Engine::SceneBuilder(&BuildColony));
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "engine/core/scene_manager.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
-
 class GameDatabase;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
 
 // The game's scenes, in build order: "Launch" (the first scene: the launch screen, which loads the
 // colony and covers it until the session is ready) and "Colony" (the bootstrap and everything
@@ -34,4 +37,4 @@ class GameScenes {
   static void ForgetFailedLoad();
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

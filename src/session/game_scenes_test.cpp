@@ -8,11 +8,12 @@
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/temp_dir.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 // Stands in for the launch screen, which lives in the interface layer: it loads the colony.
@@ -80,4 +81,4 @@ TEST_F(GameScenesTest, MissingGameDataLeavesTheSceneWithoutASession) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

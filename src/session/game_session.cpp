@@ -23,11 +23,12 @@
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
+#include "session/session_vocabulary.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 GameSession::GameSession() : services(std::make_unique<SessionServices>()) {}
 GameSession::~GameSession() = default;
@@ -349,4 +350,4 @@ void GameSession::EndForStaging(std::string stagedKey) {
   CancelInvoke();
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

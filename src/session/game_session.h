@@ -12,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/json/json_value.h"
 #include "session/session_services.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Testing {
 struct CrateOwnersSeam;
@@ -19,12 +20,15 @@ struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
 namespace QuarnHalvane::Core {
-class FileSaveStorage;
 class ITimeProvider;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
+class FileSaveStorage;
 class SaveService;
 class SessionSpeedupPort;
 class SessionVipPort;
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session
 
 namespace QuarnHalvane::World {
 class MapObject;
@@ -45,7 +49,7 @@ class FleetAllocationService;
 class FleetTravelService;
 }  // namespace QuarnHalvane::Fleets
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The one owner of the game's services, the clock, the save key and the readiness flag; one
 // per loaded scene. Screens, the server client and the developer tools reach every service
@@ -265,4 +269,4 @@ class GameSession final : public Engine::Behaviour {
   std::unique_ptr<SessionVipPort> vip;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

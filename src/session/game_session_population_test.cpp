@@ -24,12 +24,13 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
 // Population, its role split, flux, the wallet and might as the session holds and saves them.
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Engine::Json::Value;
@@ -169,4 +170,4 @@ TEST_F(SessionPopulationTest, ASaveAndReloadChangesNothing) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

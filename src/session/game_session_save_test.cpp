@@ -31,12 +31,13 @@
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
 #include "session/save_storage.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/recording_settle_participant.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Engine::Json::Value;
@@ -617,4 +618,4 @@ TEST_F(SessionSaveTest, TheLocalPlaytestGateIsClosedAndItsToolsChangeNothing) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

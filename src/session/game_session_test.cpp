@@ -12,11 +12,12 @@
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "session/save_service.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 class GameSessionTest : public ::testing::Test {
@@ -171,9 +172,9 @@ TEST_F(GameSessionTest, FakeClockIsSeededAtTheDeviceTimeAndCanBeReset) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 class NewColonyTest : public ::testing::Test {
@@ -233,4 +234,4 @@ TEST_F(NewColonyTest, TheTickCompletesConstructionAndTimeAwayIsReported) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -17,6 +17,7 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
@@ -24,7 +25,7 @@
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 // Sessions on the shipped game data and world, in a fresh data folder, on a fake clock.
@@ -147,4 +148,4 @@ TEST_F(SessionWorldLoadTest, FlexibleConsumersAreNamedByTheFirstBuildingOfTheirK
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

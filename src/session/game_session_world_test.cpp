@@ -8,12 +8,13 @@
 #include "core/world_geometry.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr const char* NoSiteError =
@@ -101,4 +102,4 @@ TEST_F(SessionWorldTest, TheColonyClaimsTheFirstFreeSiteAndSettlementSitesAreOut
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

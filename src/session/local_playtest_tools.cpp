@@ -1,6 +1,7 @@
 #include "session/local_playtest_tools.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The gate is closed: the server performs these actions, so none of them happens on the phone.
 
@@ -14,4 +15,4 @@ bool LocalPlaytestTools::GrantArsenalBlueprint(GameSession&, std::string_view) {
 
 bool LocalPlaytestTools::CreateAlliance(GameSession&, std::string_view) { return false; }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Testing {
 struct LocalPlaytestToolsSeam;
 }
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 class GameSession;
 
@@ -31,4 +32,4 @@ class LocalPlaytestTools {
   static inline bool openedByTest = false;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -22,11 +22,12 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr int64_t Day = 86'400;
@@ -152,4 +153,4 @@ TEST_F(OpeningDayScenarioTest, ADayWithAQuitAndRestartEndsInTheSameColonyAsADayW
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

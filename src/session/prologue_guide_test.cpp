@@ -24,8 +24,11 @@
 #include "testing/fake_clock.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Economy {
+namespace QuarnHalvane::Session {
 namespace {
+
+using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Economy;
 
 using R = BuildingActionResult;
 using Step = PrologueGuide::Step;
@@ -310,4 +313,4 @@ TEST_F(PrologueGuideTest, ASubUnitStepCountsBuiltSubUnitsAndAsksTheSessionsRules
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Economy
+}  // namespace QuarnHalvane::Session

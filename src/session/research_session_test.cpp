@@ -23,9 +23,10 @@
 #include "engine/log/log.h"
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 // 08:00 UTC: no midnight within the next hours.
@@ -190,4 +191,4 @@ TEST_F(ResearchSessionTest, PopulationAboveTheBaseCapacityKeepsItsResearchBonusT
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -18,13 +18,14 @@
 #include "engine/log/log.h"
 #include "session/game_session.h"
 #include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
 #include "testing/crate_owners_seam.h"
 #include "testing/fake_crate_owner.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr int64_t Start = 1'800'000'000;
@@ -151,4 +152,4 @@ TEST(ResourceCratesSessionTest, GameSessionGivesNoCratesUntilTheyHaveOwners) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -30,8 +30,9 @@
 #include "engine/log/log.h"
 #include "server/settlement_client_207.h"
 #include "session/save_storage.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Engine::Json::Array;
@@ -630,4 +631,4 @@ void SaveService::DeleteSave() {
   loadedJson.reset();
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -7,11 +7,15 @@
 #include <utility>
 
 #include "core/save/game_save_data.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
-
 class GameClock;
 class GameDatabase;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
+
 class ISaveStorage;
 
 // A save refused before anything was written (saving is blocked, or the record cannot be
@@ -105,4 +109,4 @@ class SaveService {
   std::string saveText;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

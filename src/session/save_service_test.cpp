@@ -23,10 +23,11 @@
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/save_storage.h"
+#include "session/session_vocabulary.h"
 #include "testing/fake_clock.h"
 #include "testing/scoped_data_folder.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Engine::LogCapture;
@@ -1087,4 +1088,4 @@ TEST_F(SaveServiceFileTest, DeleteRemovesEveryFileAndANewColonyStartsAfterwards)
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "engine/core/argument_error.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // An input/output failure of the save files, with the operating system's errno (0 when the
 // failure is not one of the system's).
@@ -88,4 +89,4 @@ class ISaveRecoveryStorage {
   virtual void PreserveBackupOnNextWrite(std::string_view key) = 0;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

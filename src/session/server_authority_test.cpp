@@ -33,11 +33,12 @@
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
 #include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Colony = Testing::SessionColony;
@@ -328,4 +329,4 @@ TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEco
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

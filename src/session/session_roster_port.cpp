@@ -2,8 +2,9 @@
 
 #include "session/game_session.h"
 #include "session/save_storage.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 bool SessionRosterPort::IsReady() const { return session.IsReady(); }
 
@@ -25,4 +26,4 @@ void SessionRosterPort::SaveNow() {
   }
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

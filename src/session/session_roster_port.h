@@ -1,8 +1,9 @@
 #pragma once
 
 #include "captains/active_roster_session.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 class GameSession;
 
@@ -30,4 +31,4 @@ class SessionRosterPort final : public Captains::IActiveRosterSession {
   const Captains::IRosterServerState* server;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

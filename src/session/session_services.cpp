@@ -23,10 +23,11 @@
 #include "economy/wallet/flux_service.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
+#include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 SessionServices::SessionServices() = default;
 SessionServices::~SessionServices() = default;
@@ -47,4 +48,4 @@ Economy::ResourceCrates SessionServices::Crates() const {
   return crates;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

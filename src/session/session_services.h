@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/world_geometry.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
 class ColonyCellMap;
@@ -60,7 +61,7 @@ namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // What the session composes: the colony's services, the live records they share and the world.
 // The session tables (session_tables.h) build, restore, settle and save it; a GameSession owns
@@ -141,4 +142,4 @@ struct SessionServices {
   bool serverColonyEconomy = false;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -10,8 +10,9 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "server/arena_remote_client.h"
 #include "session/session_services.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 SessionSpeedupPort::SessionSpeedupPort(SessionServices& services, Hooks hooks)
     : services(services), hooks(std::move(hooks)) {}
@@ -89,4 +90,4 @@ bool SessionSpeedupPort::LocalPlaytestAvailable() const { return hooks.playtestA
 
 std::optional<std::string> SessionSpeedupPort::Save() { return hooks.save ? hooks.save() : std::nullopt; }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -8,12 +8,13 @@
 
 #include "economy/items/speedup_session.h"
 #include "engine/core/routine.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 struct SessionServices;
 
@@ -69,4 +70,4 @@ class SessionSpeedupPort final : public Economy::ISpeedupSession {
   Hooks hooks;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -29,13 +29,14 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
+#include "session/session_vocabulary.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
 #include "testing/local_playtest_tools_seam.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Economy::ArenaSpeedupJob;
@@ -279,4 +280,4 @@ TEST_F(SessionSpeedupsTest, WithAServerAnItemIsAColonyCommandStartedOnTheSession
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

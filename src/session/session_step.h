@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // One row of the session's ordered tables, named as the game's order names the step. A row
 // without an action holds the place of a service this build does not have yet: building the
@@ -79,4 +80,4 @@ struct ChainTable {
   }
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

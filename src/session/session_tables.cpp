@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/save/game_save_data.h"
+#include "session/session_vocabulary.h"
 #include "session/wiring/buildings_wiring.h"
 #include "session/wiring/captains_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
@@ -20,7 +21,7 @@
 #include "session/wiring/wallet_wiring.h"
 #include "session/wiring/world_wiring.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 namespace {
 
@@ -393,4 +394,4 @@ double SessionTables::FullDrawOfFlexible(const SessionServices& services, std::s
   return EnergyWiring::FullDrawOfFlexible(services, definitionId);
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

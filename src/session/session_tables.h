@@ -13,10 +13,13 @@
 #include "economy/production/offline_report.h"
 #include "session/session_services.h"
 #include "session/session_step.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
-
 struct GameSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
 
 // The session's order of building, restoring, starting, settling and saving, as ordered tables
 // of named rows; GameSession walks them. The order is the game's: services receive what exists
@@ -94,4 +97,4 @@ struct SessionTables {
   static double FullDrawOfFlexible(const SessionServices& services, std::string_view definitionId);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "core/game_reset_calendar.h"
+#include "session/session_vocabulary.h"
 #include "testing/recording_settle_participant.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 // The names of a table's rows, to hold against the game's own order.
@@ -381,4 +382,4 @@ TEST(SessionColonyChainTest, TheNextBoundaryIsTheEarliestOfTheServicesAndWithout
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

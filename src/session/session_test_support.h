@@ -18,7 +18,7 @@
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Testing {
 
@@ -32,22 +32,22 @@ class SessionColony {
     services.database = &database;
     services.clock = &clock.Clock();
     services.saveBlockedReason = &saveBlockedReason;
-    Core::SessionTables::Build(services, nullptr);
+    Session::SessionTables::Build(services, nullptr);
   }
   // The colony restored from a save, as the game restores one.
   SessionColony(const Core::GameDatabase& database, int64_t start, const Core::GameSaveData& save) : clock(start) {
     services.database = &database;
     services.clock = &clock.Clock();
     services.saveBlockedReason = &saveBlockedReason;
-    Core::SessionTables::Build(services, &save);
+    Session::SessionTables::Build(services, &save);
   }
   SessionColony(const SessionColony&) = delete;
   SessionColony& operator=(const SessionColony&) = delete;
 
   // The session's simulation tick at the clock's now.
-  void Tick() { Core::SessionTables::RunTick(services, clock.Clock().Now()); }
+  void Tick() { Session::SessionTables::RunTick(services, clock.Clock().Now()); }
   // The save record the session would write now.
-  Core::GameSaveData Save() { return Core::SessionTables::BuildSaveData(services); }
+  Core::GameSaveData Save() { return Session::SessionTables::BuildSaveData(services); }
 
   Economy::ResourceInventory& Inventory() { return *services.inventory; }
   Economy::ProductionSystem& Production() { return *services.productionSystem; }
@@ -56,7 +56,7 @@ class SessionColony {
 
   FakeClock clock;
   std::optional<std::string> saveBlockedReason;
-  Core::SessionServices services;
+  Session::SessionServices services;
 };
 
 }  // namespace QuarnHalvane::Testing

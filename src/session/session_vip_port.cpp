@@ -15,8 +15,9 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 SessionVipPort::SessionVipPort(SessionServices& services, Hooks hooks) : services(services), hooks(std::move(hooks)) {}
 
@@ -96,4 +97,4 @@ void SessionVipPort::CountRosterGrowth() {
   if (services.captains) ++services.captains->GrowthRevision;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

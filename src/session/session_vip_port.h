@@ -5,8 +5,9 @@
 #include <string>
 
 #include "economy/wallet/vip_session.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 struct SessionServices;
 
@@ -64,4 +65,4 @@ class SessionVipPort final : public Economy::IVipSession {
   Hooks hooks;
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

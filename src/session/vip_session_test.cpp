@@ -9,22 +9,23 @@
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
 #include "economy/production/production_system.h"
-#include "economy/wallet/beta_recruitment_rules.h"
-#include "economy/wallet/diamond_wallet.h"
 #include "economy/store/velix_store.h"
 #include "economy/store/velix_store_local.h"
-#include "economy/wallet/vip_progression.h"
 #include "economy/store/vip_rewards.h"
+#include "economy/wallet/beta_recruitment_rules.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/vip_progression.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
 #include "session/session_test_support.h"
 #include "session/session_vip_port.h"
+#include "session/session_vocabulary.h"
 #include "testing/local_playtest_tools_seam.h"
 #include "testing/shipped_game_data.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 constexpr int64_t Start = 1'767'000'000;
@@ -143,4 +144,4 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -9,12 +9,13 @@
 #include "engine/core/argument_error.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 #include "world_map/legacy_world_v1.h"
 #include "world_map/world_atlas.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_definition_io.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 namespace {
 
@@ -158,4 +159,4 @@ std::string WorldLoading::VersionMismatchBlockedReason(const std::string& savedV
          "and can rebuild only v1, so parts of it could not be read.";
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

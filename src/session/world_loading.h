@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "session/session_vocabulary.h"
 #include "world_map/world_map_persistence.h"
 
 namespace QuarnHalvane::World {
@@ -11,9 +12,11 @@ class WorldMap;
 }
 
 namespace QuarnHalvane::Core {
-
 class GameDatabase;
 struct GameSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
 
 struct LoadedWorld {
   std::unique_ptr<World::WorldMap> world;  // null when the game data has no world
@@ -52,4 +55,4 @@ struct WorldLoading {
   static std::string VersionMismatchBlockedReason(const std::string& savedVersion, int32_t builtVersion);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

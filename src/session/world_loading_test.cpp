@@ -10,11 +10,12 @@
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 #include "testing/temp_dir.h"
 #include "world_map/legacy_world_v1.h"
 #include "world_map/world_map.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 namespace {
 
 using Core::MapObjectKind;
@@ -194,4 +195,4 @@ TEST(WorldLoadingReportTest, BlockedReasonNamesBothVersions) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -39,7 +39,7 @@ TEST(ProcessStateTest, TheResetPutsBackWhatATestLeftSet) {
   UI::UiBuilder::Configure(&theme);
   UI::UiFormat::SetPalette({0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}, {1, 0, 0, 1});
   Core::DataPictures::SetLoader(anyPicture);
-  Core::GameSession::PendingCloudProfile() = "staged";
+  QuarnHalvane::Session::GameSession::PendingCloudProfile() = "staged";
 
   ResetProcessState();
 
@@ -52,7 +52,7 @@ TEST(ProcessStateTest, TheResetPutsBackWhatATestLeftSet) {
   EXPECT_EQ(UI::UiBuilder::Semibold(), nullptr);
   EXPECT_EQ(UI::UiFormat::ShortfallColour(), "#FF6B6B");
   EXPECT_EQ(Core::DataPictures::Load("Captains/CAP_B01"), nullptr);
-  EXPECT_FALSE(Core::GameSession::PendingCloudProfile().has_value());
+  EXPECT_FALSE(QuarnHalvane::Session::GameSession::PendingCloudProfile().has_value());
   // Unsaved settings are forgotten: read again from the folder, where nothing was saved.
   Engine::DataFolder::Set(folder.Path());
   EXPECT_FALSE(Engine::Settings::Shared().Has("left.behind"));

@@ -7,7 +7,7 @@
 
 namespace QuarnHalvane::Core {
 class GameClock;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 

@@ -11,7 +11,7 @@
 
 namespace QuarnHalvane::Core {
 struct ResourceDefinition;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 

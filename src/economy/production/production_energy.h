@@ -5,7 +5,7 @@
 
 namespace QuarnHalvane::Core {
 struct ResourceDefinition;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 

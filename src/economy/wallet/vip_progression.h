@@ -5,7 +5,7 @@
 
 namespace QuarnHalvane::Core {
 struct PlayerProgressionData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 

@@ -13,7 +13,7 @@
 
 namespace QuarnHalvane::Core {
 struct PlayerProgressionData;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 

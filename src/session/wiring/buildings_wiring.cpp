@@ -16,8 +16,9 @@
 #include "economy/production/resource_inventory.h"
 #include "economy/research/research_manager.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void BuildingsWiring::BuildPrologue(SessionServices& s, const GameSaveData*) {
   s.prologue = std::make_unique<Economy::PrologueSupport>();
@@ -109,4 +110,4 @@ void BuildingsWiring::SavePrologue(SessionServices& s, GameSaveData& data) {
   data.PrologueSupport = s.prologue->Capture();
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

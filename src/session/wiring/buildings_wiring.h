@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the colony's buildings join the session: the colony grid, the building manager with the
 // cell map, might and the prologue's support, their restore and new colony (the seeded Command
@@ -35,4 +36,4 @@ struct BuildingsWiring {
   static void SavePrologue(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -8,8 +8,9 @@
 #include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void CaptainsWiring::BuildAllocation(SessionServices& s, const GameSaveData*) {
   s.captainAllocation = std::make_unique<Captains::CaptainAllocationService>();
@@ -33,4 +34,4 @@ void CaptainsWiring::StartRoster(SessionServices& s) {
 
 void CaptainsWiring::SaveRoster(SessionServices& s, GameSaveData& data) { data.Captains = *s.captains; }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the captains join the session: the allocation service where captains serve, the roster as
 // a live record (restored, or new and migrated), and the Command Centre captain the roster is
@@ -20,4 +21,4 @@ struct CaptainsWiring {
   static void SaveRoster(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -2,8 +2,9 @@
 
 #include "core/game_reset_calendar.h"
 #include "economy/production/production_system.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void ColonyChainWiring::AttachOutsideBoundary(SessionServices& s, const GameSaveData*) {
   s.productionSystem->SetExternalNextBoundary([&s](int64_t at) { return SessionTables::ExternalNextBoundary(s, at); });
@@ -29,4 +30,4 @@ void ColonyChainWiring::SettleChainToLastProduction(SessionServices& s, Run&) {
   SessionTables::ColonyChain().Settle(s, s.productionSystem->LastProductionTimestamp());
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How production meets the services outside it: production stops at the earliest outside
 // boundary (SessionTables::ExternalBoundaries), and what settles there runs when it has finished
@@ -23,4 +24,4 @@ struct ColonyChainWiring {
   static void SettleChainToLastProduction(SessionServices& s, Run& run);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

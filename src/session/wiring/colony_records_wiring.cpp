@@ -4,8 +4,9 @@
 
 #include "core/game_clock.h"
 #include "core/save/game_save_data.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void ColonyRecordsWiring::RestoreOrStartColony(SessionServices& s, const GameSaveData* save) {
   if (save)
@@ -47,4 +48,4 @@ void ColonyRecordsWiring::SaveProgressionAndPopulation(SessionServices& s, GameS
   data.Population = *s.population;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

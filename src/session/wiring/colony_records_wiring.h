@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The session's own part of the colony: the sections no service owns (carried as loaded, or
 // new), the progression and population records the services share, the clock's marks, and the
@@ -25,4 +26,4 @@ struct ColonyRecordsWiring {
   static void SaveProgressionAndPopulation(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

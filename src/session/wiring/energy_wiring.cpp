@@ -13,8 +13,9 @@
 #include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void EnergyWiring::BuildGrid(SessionServices& s, const GameSaveData*) {
   s.energyGrid = std::make_unique<Economy::EnergyGrid>();
@@ -78,4 +79,4 @@ EnergyAllocationSaveData EnergyWiring::CaptureAllocation(const SessionServices& 
   return data;
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -3,10 +3,13 @@
 #include <string_view>
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Core {
-
 struct EnergyAllocationSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Session {
 
 // How the energy grid joins the session: the grid, the player's mine shares and the automation's
 // ceilings, their restore and new colony, the jobs the automation keeps holds for, and the
@@ -37,4 +40,4 @@ struct EnergyWiring {
   static EnergyAllocationSaveData CaptureAllocation(const SessionServices& s);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

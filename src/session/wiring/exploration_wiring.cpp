@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "core/save/game_save_data.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void ExplorationWiring::RestoreRecord(SessionServices& s, const GameSaveData& data) {
   s.exploration = std::make_unique<ExplorationSaveData>(data.Exploration);
@@ -12,4 +13,4 @@ void ExplorationWiring::RestoreRecord(SessionServices& s, const GameSaveData& da
 
 void ExplorationWiring::SaveRecord(SessionServices& s, GameSaveData& data) { data.Exploration = *s.exploration; }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The exploration record, kept live by the session until the exploration manager joins and
 // takes over these steps. A new colony's record starts among ColonyRecordsWiring::StartRecords.
@@ -11,4 +12,4 @@ struct ExplorationWiring {
   static void SaveRecord(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

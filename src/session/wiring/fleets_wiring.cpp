@@ -13,10 +13,11 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_target_normalizer.h"
 #include "fleets/fleet_travel_service.h"
+#include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void FleetsWiring::BuildAllocation(SessionServices& s, const GameSaveData*) {
   s.fleetAllocation = std::make_unique<Fleets::FleetAllocationService>(
@@ -61,4 +62,4 @@ void FleetsWiring::StartNew(SessionServices& s) { s.fleetAllocation->LoadFrom(s.
 
 void FleetsWiring::Settle(SessionServices& s, Run& run) { s.fleetTravel->SettleUpTo(run.now); }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the march slots and their travel join the session: the slots over the live fleet record
 // (the one the unit stock holds) and the live roster, their place first among the captain
@@ -28,4 +29,4 @@ struct FleetsWiring {
   static void Settle(SessionServices& s, Run& run);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

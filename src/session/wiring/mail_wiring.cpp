@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "core/save/game_save_data.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void MailWiring::RestoreMailbox(SessionServices& s, const GameSaveData& data) {
   s.mail = std::make_unique<MailboxSaveData>(data.Mail);
@@ -15,4 +16,4 @@ void MailWiring::StartMailbox(SessionServices& s) { s.mail = std::make_unique<Ma
 
 void MailWiring::SaveMailbox(SessionServices& s, GameSaveData& data) { data.Mail = *s.mail; }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

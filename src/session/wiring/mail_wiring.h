@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The mailbox, kept live by the session until the mail service joins and takes over these steps.
 struct MailWiring {
@@ -12,4 +13,4 @@ struct MailWiring {
   static void SaveMailbox(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

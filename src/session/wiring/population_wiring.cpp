@@ -11,9 +11,10 @@
 #include "economy/population/population_service.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
+#include "session/session_vocabulary.h"
 #include "session/wiring/captains_wiring.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void PopulationWiring::BuildService(SessionServices& s, const GameSaveData* save) {
   s.populationService = std::make_unique<Economy::PopulationService>(
@@ -57,4 +58,4 @@ void PopulationWiring::SaveRecord(SessionServices& s, GameSaveData&) {
   record.RoleAllocation = s.populationAllocation->Capture();
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

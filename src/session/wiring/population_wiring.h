@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the colony's people join the session: the population service with its capacity, the role
 // allocation over research and the tick, and the save's population record.
@@ -23,4 +24,4 @@ struct PopulationWiring {
   static void SaveRecord(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -14,8 +14,9 @@
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void ProductionWiring::BuildInventory(SessionServices& s, const GameSaveData*) {
   s.inventory = std::make_unique<Economy::ResourceInventory>(s.database, s.clock);
@@ -92,4 +93,4 @@ void ProductionWiring::SaveModifiers(SessionServices& s, GameSaveData& data) {
   data.Modifiers = ProductionModifierSaveData::FromModifiers(s.productionSystem->Modifiers());
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

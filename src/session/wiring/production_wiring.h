@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the stock and the production system join the session: the inventory, production with its
 // buffer and modifiers, the saved stock's floor during a restore, and the starting grant.
@@ -28,4 +29,4 @@ struct ProductionWiring {
   static void SaveModifiers(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

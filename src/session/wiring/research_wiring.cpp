@@ -11,8 +11,9 @@
 #include "economy/energy/energy_grid.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // The second lane needs the alliance's signals, which only a server client reports; the desktop
 // game has none, so one lane is open. The special currency's hooks belong to the committee
@@ -49,4 +50,4 @@ void ResearchWiring::SettleToNow(SessionServices& s, Run& run) {
 
 void ResearchWiring::Save(SessionServices& s, GameSaveData& data) { data.Research = s.research->ToSnapshot(); }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

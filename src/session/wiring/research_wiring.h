@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How research joins the session: the manager as the grid's job service and a settle
 // participant publishing research might, its restore from the save's levels, its settling to
@@ -21,4 +22,4 @@ struct ResearchWiring {
   static void Save(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -10,8 +10,9 @@
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void UnitProductionWiring::Build(SessionServices& s, const GameSaveData*) {
   s.unitProduction = std::make_unique<Economy::UnitProductionService>(
@@ -51,4 +52,4 @@ void UnitProductionWiring::Save(SessionServices& s, GameSaveData& data) {
   data.UnitProduction = s.unitProduction->ToSnapshot();
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

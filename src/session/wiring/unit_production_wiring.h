@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How unit production joins the session: the service as the grid's job service and a settle
 // participant, the VIP level it trains by, the fleet record it holds as its stock, and what the
@@ -24,4 +25,4 @@ struct UnitProductionWiring {
   static void Save(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -5,9 +5,10 @@
 #include "economy/production/production_system.h"
 #include "economy/store/velix_store.h"
 #include "economy/wallet/vip_progression.h"
+#include "session/session_vocabulary.h"
 #include "session/wiring/unit_production_wiring.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void VipWiring::MigrateAndPublish(SessionServices& s, const GameSaveData* save) {
   if (s.progression) {
@@ -18,4 +19,4 @@ void VipWiring::MigrateAndPublish(SessionServices& s, const GameSaveData* save) 
   UnitProductionWiring::FollowVipLevel(s, save);
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -7,8 +7,9 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void WalletWiring::BuildFlux(SessionServices& s, const GameSaveData*) {
   s.flux = std::make_unique<Economy::FluxService>(s.clock);
@@ -40,4 +41,4 @@ void WalletWiring::SaveFlux(SessionServices& s, GameSaveData& data) { data.Flux 
 
 void WalletWiring::SaveWallet(SessionServices& s, GameSaveData& data) { data.Diamond = s.wallet->Capture(); }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the colony's balances join the session: flux, with its place among the settle participants
 // of the missions it pays for, and the diamond wallet.
@@ -25,4 +26,4 @@ struct WalletWiring {
   static void SaveWallet(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

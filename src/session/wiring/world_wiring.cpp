@@ -9,12 +9,13 @@
 #include "core/save/world_map_save_data.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "session/session_vocabulary.h"
 #include "session/world_loading.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 void WorldWiring::LoadWorld(SessionServices& s, const GameSaveData* save) {
   LoadedWorld loaded = WorldLoading::LoadWorld(s.database, save, s.clock->Now(), true);
@@ -54,4 +55,4 @@ void WorldWiring::SaveWorldMap(SessionServices& s, GameSaveData& data) {
                                        Engine::Json::Profile::Save);
 }
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

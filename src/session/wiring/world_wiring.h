@@ -1,8 +1,9 @@
 #pragma once
 
 #include "session/session_tables.h"
+#include "session/session_vocabulary.h"
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 
 // How the world map joins the session: its load from the save (or new), the player's colony site,
 // the save latch when the saved world follows rules this build cannot read, and the save's
@@ -21,4 +22,4 @@ struct WorldWiring {
   static void SaveWorldMap(SessionServices& s, GameSaveData& data);
 };
 
-}  // namespace QuarnHalvane::Core
+}  // namespace QuarnHalvane::Session

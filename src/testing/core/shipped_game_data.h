@@ -4,7 +4,7 @@
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Testing {
 

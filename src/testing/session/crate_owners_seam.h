@@ -10,8 +10,8 @@ namespace QuarnHalvane::Testing {
 // the committee event's and the shop's packs (any may be null). The owners must outlive the
 // session's use of them.
 struct CrateOwnersSeam {
-  static void Set(Core::GameSession& session, Economy::IResourceCrateOwner* quest, Economy::IResourceCrateOwner* event,
-                  Economy::IResourceCrateOwner* choice) {
+  static void Set(QuarnHalvane::Session::GameSession& session, Economy::IResourceCrateOwner* quest,
+                  Economy::IResourceCrateOwner* event, Economy::IResourceCrateOwner* choice) {
     session.services->questCrates = quest;
     session.services->eventCrates = event;
     session.services->choiceCrates = choice;

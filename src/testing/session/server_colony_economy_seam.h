@@ -8,8 +8,10 @@ namespace QuarnHalvane::Testing {
 // The one way to hand the colony economy to a server that does not exist here: the game itself
 // has no switch for it, neither a flag nor a setting.
 struct ServerColonyEconomySeam {
-  static void Set(Core::SessionServices& services, bool value) { services.serverColonyEconomy = value; }
-  static void Set(Core::GameSession& session, bool value) { Set(*session.services, value); }
+  static void Set(QuarnHalvane::Session::SessionServices& services, bool value) {
+    services.serverColonyEconomy = value;
+  }
+  static void Set(QuarnHalvane::Session::GameSession& session, bool value) { Set(*session.services, value); }
 };
 
 }  // namespace QuarnHalvane::Testing

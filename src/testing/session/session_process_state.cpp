@@ -10,10 +10,10 @@ namespace QuarnHalvane::Testing {
 namespace {
 
 const ProcessStateReset sessionReset(3, [] {
-  Core::GameSession::PendingCloudProfile().reset();
-  Core::FileSaveStorage::ResetGates();
-  Core::GameScenes::ForgetDatabase();
-  Core::GameBootstrap::SetLaunchExtraReader(nullptr);
+  QuarnHalvane::Session::GameSession::PendingCloudProfile().reset();
+  QuarnHalvane::Session::FileSaveStorage::ResetGates();
+  QuarnHalvane::Session::GameScenes::ForgetDatabase();
+  QuarnHalvane::Session::GameBootstrap::SetLaunchExtraReader(nullptr);
   LocalPlaytestToolsSeam::Open(false);
 });
 

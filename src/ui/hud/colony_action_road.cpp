@@ -24,12 +24,14 @@ double RealNow() { return Engine::Runtime::Current().Time().RealtimeSinceStartup
 
 bool Failed(const Server::ArenaRemoteClient& remote) { return remote.Error().has_value(); }
 
-const Economy::ProductionLane* FindLane(const Core::GameSession* session, const std::string& laneId) {
+const Economy::ProductionLane* FindLane(const QuarnHalvane::Session::GameSession* session, const std::string& laneId) {
   const Economy::UnitProductionService* lanes = session ? session->UnitProduction() : nullptr;
   return lanes ? lanes->FindLane(laneId) : nullptr;
 }
 
-int64_t GameNow(const Core::GameSession& session) { return session.Clock() ? session.Clock()->Now() : 0; }
+int64_t GameNow(const QuarnHalvane::Session::GameSession& session) {
+  return session.Clock() ? session.Clock()->Now() : 0;
+}
 
 }  // namespace
 
@@ -48,7 +50,7 @@ Engine::Json::Value ColonyActionRoad::InputOf(const Engine::Json::Value& data) {
 bool ColonyActionRoad::ColonyAction(const std::string& action, const Engine::Json::Value& data,
                                     std::function<void()> redraw) {
   if (OfferResourceCrates(action, data, redraw, {})) return true;
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   Server::ArenaRemoteClient* remote = context.Remote();
   if (!remote || !remote->Configured()) return session && session->ServerColonyEconomy();
   // Dropped without a word while anything else runs: the screens' gates are at least as strict,
@@ -116,7 +118,7 @@ bool ColonyActionRoad::Waiting() const {
 
 bool ColonyActionRoad::RequestProductionCollection(const Economy::ProductionLane* lane, const std::string& job,
                                                    std::function<void()> redraw) {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Server::ArenaRemoteClient* remote = context.Remote();
   if (!session || context.Busy().productionCollectionQueued || session->IsSaveBlocked()) return false;
   if (!lane || lane->JobId() != job) return false;
@@ -160,7 +162,7 @@ Engine::Routine ColonyActionRoad::SubmitProductionCollection(std::string laneId,
 }
 
 Engine::Routine ColonyActionRoad::CollectLane(std::string laneId, std::string job) {
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   Server::ArenaRemoteClient* remote = context.Remote();
   if (!session) co_return;
   const std::string playerId = remote ? remote->Connection().PlayerId : std::string();

@@ -58,7 +58,7 @@ class ColonyActionRoadTest : public ::testing::Test {
 
   void Start(bool withClient = true) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = ColonyHud::Create(state, {});
     if (withClient) hud->SetRemote(&client);
     frames.Step(0.05);
@@ -124,7 +124,7 @@ class ColonyActionRoadTest : public ::testing::Test {
   Testing::FrameDriver frames;
   HudProcessState state;
   Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ColonyHud* hud = nullptr;
   int redraws = 0;
 };
@@ -164,7 +164,7 @@ TEST_F(ColonyActionRoadTest, TheRoadTakesAnActionOnTheRoadItsStateNames) {
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
     client.configured = c.configured;
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     Testing::ServerColonyEconomySeam::Set(*session, c.serverOwned);
     ColonyHud* built = ColonyHud::Create(state, {});
     if (c.withClient) built->SetRemote(&client);
@@ -375,7 +375,7 @@ TEST_F(ColonyActionRoadTest, ACollectRequestRefusesSilently) {
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     runtime.Step(0.05);
@@ -558,7 +558,7 @@ TEST_F(ColonyActionRoadTest, ACollectionStartedInTheDrawerRedrawsOnlyWhileTheDra
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     client = Testing::FakeArenaRemoteClient();
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     runtime.Step(0.05);

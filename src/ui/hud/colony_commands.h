@@ -10,7 +10,7 @@
 
 namespace QuarnHalvane::Core {
 struct PopulationShares;
-}
+}  // namespace QuarnHalvane::Core
 namespace QuarnHalvane::Economy {
 class ResourceEnergyAllocationState;
 }

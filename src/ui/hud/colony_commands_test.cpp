@@ -66,7 +66,8 @@ TEST(ColonyCommandsTest, TheSpendingRulesReadThePayloadsTheScreensSend) {
   Engine::Log::SetEchoToStderr(false);
   Testing::ScopedDataFolder folder;
   Testing::FrameDriver frames;
-  Core::GameSession* session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  QuarnHalvane::Session::GameSession* session =
+      QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
   frames.Step(0.05);
   ASSERT_TRUE(session->IsReady());
   const Economy::ResourceSpending spending = session->Spending();

@@ -96,7 +96,7 @@ ColonyHud::ColonyHud()
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
   chrome->GetSources().MarchSlotStates = [this] {
     std::vector<Core::FleetSlotState> states;
-    const Core::GameSession* session = context->Session();
+    const QuarnHalvane::Session::GameSession* session = context->Session();
     if (const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr)
       for (const Core::FleetSlotSaveData& slot : fleets->Slots()) states.push_back(slot.State);
     return states;
@@ -134,7 +134,7 @@ void ColonyHud::SetProcessState(HudProcessState& state) { context->SetState(stat
 // The session's services (speed-ups, the roster) send through the same client as the HUD.
 void ColonyHud::SetRemote(Server::ArenaRemoteClient* client) {
   context->SetRemote(client);
-  if (Core::GameSession* session = context->Session()) session->SetRemote(client);
+  if (QuarnHalvane::Session::GameSession* session = context->Session()) session->SetRemote(client);
 }
 
 HudSheetHost& ColonyHud::Sheets() const { return context->Sheets(); }
@@ -145,7 +145,7 @@ NetworkHourglass* ColonyHud::Hourglass() const { return networkHourglass.Get(); 
 
 bool ColonyHud::IsEnglish() const { return context->English(); }
 
-Core::GameSession* ColonyHud::Session() const { return context->Session(); }
+QuarnHalvane::Session::GameSession* ColonyHud::Session() const { return context->Session(); }
 
 void ColonyHud::Awake() {
   lifetime = GetGameObject().AddComponent<ScreenRequestLifetime207>();
@@ -153,7 +153,7 @@ void ColonyHud::Awake() {
 }
 
 void ColonyHud::Start() {
-  auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+  auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
   if (!session || !session->IsReady()) {
     // Off for the life of the scene: the colony scene builds the session before the HUD.
     SetEnabled(false);
@@ -299,7 +299,7 @@ void ColonyHud::Update() {
 }
 
 void ColonyHud::PollServer(double now) {
-  Core::GameSession* session = context->Session();
+  QuarnHalvane::Session::GameSession* session = context->Session();
   Server::ArenaRemoteClient* remote = context->Remote();
   HudHooks& hooks = context->Hooks();
   if (!session || !remote || context->Call("MiniGameRunning", hooks.MiniGameRunning)) return;
@@ -324,7 +324,7 @@ void ColonyHud::PollServer(double now) {
 }
 
 void ColonyHud::RefreshNow() {
-  Core::GameSession* session = context->Session();
+  QuarnHalvane::Session::GameSession* session = context->Session();
   if (!session || !chrome->Identity()) return;
   RefreshLiveValues();
   TickNetworkActivity();
@@ -346,7 +346,7 @@ void ColonyHud::RefreshNow() {
 }
 
 void ColonyHud::RefreshLiveValues() {
-  Core::GameSession* session = context->Session();
+  QuarnHalvane::Session::GameSession* session = context->Session();
   const Server::ArenaRemoteView* view = context->Remote() ? context->Remote()->View() : nullptr;
 
   int32_t vip = 0;
@@ -434,7 +434,7 @@ bool ColonyHud::HasOverlay() const {
 }
 
 std::string ColonyHud::ConnectionProblem() const {
-  const Core::GameSession* session = context->Session();
+  const QuarnHalvane::Session::GameSession* session = context->Session();
   if (session && session->IsSaveBlocked())
     return context->L("İşlem kaydedilemedi. Oyunu yeniden aç.", "Could not save. Please reopen the game.");
   const Server::ArenaRemoteClient* remote = context->Remote();

@@ -13,9 +13,9 @@
 namespace Engine::UI {
 class RectTransform;
 }
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 class GameSession;
-}
+}  // namespace QuarnHalvane::Session
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }
@@ -101,7 +101,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::string ConnectionProblem() const;
   // What the connection line shows now; empty without the line.
   std::string ConnectionStatus() const;
-  Core::GameSession* Session() const;
+  QuarnHalvane::Session::GameSession* Session() const;
 
   HudContext& Context() const { return *context; }
   HudSheetHost& Sheets() const;

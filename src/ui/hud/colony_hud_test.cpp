@@ -59,7 +59,7 @@ class ColonyHudTest : public ::testing::Test {
 
   // A ready session of the shipped game data and, a frame later, the HUD's first run over it.
   ColonyHud& StartHud(bool withClient = true) {
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     return StartHudOver(withClient);
   }
   ColonyHud& StartHudOver(bool withClient) {
@@ -81,7 +81,7 @@ class ColonyHudTest : public ::testing::Test {
   Testing::FrameDriver frames;
   HudProcessState state;
   Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ColonyHud* hud = nullptr;
 };
 
@@ -100,7 +100,8 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Testing::FrameDriver runtime;
-    if (c.session) Core::GameSession::Create(c.ready ? Testing::ShippedDatabase() : nullptr, true, "debug");
+    if (c.session)
+      QuarnHalvane::Session::GameSession::Create(c.ready ? Testing::ShippedDatabase() : nullptr, true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     runtime.StepFrames(3, 0.3);
     EXPECT_EQ(built->Built(), c.built);
@@ -109,7 +110,7 @@ TEST_F(ColonyHudTest, TheStartSequenceBuildsOverAReadySessionAndStaysOffWithoutO
     EXPECT_EQ(built->GetGameObject().FindChild("SafeArea") != nullptr, c.built);
     // Off for good: a session that turns up later does not wake it.
     if (!c.built) {
-      Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+      QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
       runtime.StepFrames(3, 0.3);
       EXPECT_FALSE(built->Built());
       EXPECT_EQ(built->GetGameObject().FindChild("SafeArea"), nullptr);
@@ -154,7 +155,7 @@ constexpr HudFeatureRow FeatureRows[] = {
 // at its build (again after a language rebuild) and at every redraw; one that throws is logged.
 TEST_F(ColonyHudTest, TheHostMakesTheFeaturesOfItsTableInOrderAndCallsThemAtItsMoments) {
   featureCalls.clear();
-  session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
   hud = ColonyHud::Create(state, FeatureRows);
   EXPECT_EQ(featureCalls, (std::vector<std::string>{"make first", "make second after first"}));
   frames.Step(0.05);
@@ -265,7 +266,7 @@ TEST_F(ColonyHudTest, OnlyAStoredOneMeansEnglishOrTheAllianceChannel) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, c.stored);
     Engine::Settings::Shared().SetInt(ColonyHud::AllianceChatSetting, c.stored);
     Testing::FrameDriver runtime;
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     runtime.Step(0.05);
     EXPECT_EQ(built->IsEnglish(), c.english);
@@ -381,7 +382,7 @@ TEST_F(ColonyHudTest, TheBackgroundRefreshAsksForTheStateOnlyWhenNothingElseKeep
       if (c.progress) remote.view->Progress.emplace();
     }
     Testing::FrameDriver runtime;
-    auto* ready = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    auto* ready = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     Testing::ServerColonyEconomySeam::Set(*ready, c.serverEconomy);
     ColonyHud* built = ColonyHud::Create(this->state, {});
     if (c.client) built->SetRemote(&remote);
@@ -420,7 +421,7 @@ TEST_F(ColonyHudTest, AReplyForAHiddenOrDestroyedHudDoesNotRedrawIt) {
     SCOPED_TRACE(destroy ? "destroyed" : "hidden");
     Testing::FakeArenaRemoteClient remote;
     Testing::FrameDriver runtime;
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&remote);
     runtime.Step(0.05);
@@ -468,7 +469,7 @@ TEST_F(ColonyHudTest, TheNewHudReopensTheScreenTheFlagsNameAndClearsThem) {
     flags.reopenDssaResult = c.dssaResult;
     flags.reopenDssaClaim = c.dssaClaim;
     Testing::FrameDriver runtime;
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     auto* object = Engine::GameObject::Create("ColonyHud");
     object->SetActive(false);
     auto* built = object->AddComponent<ColonyHud>();
@@ -501,7 +502,7 @@ TEST_F(ColonyHudTest, TheNewHudReopensTheScreenTheFlagsNameAndClearsThem) {
 TEST_F(ColonyHudTest, ChestResultsOpenWithNoRewardsWhenTheViewHasNone) {
   state.reopenCommitteeChest = true;
   size_t rewards = 99;
-  session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
   auto* object = Engine::GameObject::Create("ColonyHud");
   object->SetActive(false);
   auto* built = object->AddComponent<ColonyHud>();
@@ -659,7 +660,7 @@ TEST_F(ColonyHudTest, ABusyFlagClearsOnEveryWayOutOfItsRoutine) {
 }
 
 TEST_F(ColonyHudTest, LegacyLaunchersAreHidden) {
-  session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
   std::vector<Engine::GameObject*> launchers;
   for (const char* name : {"arena_open", "exploration_open", "account_settings_open", "OpenSettlements", "keep_open"}) {
     auto* object = Engine::GameObject::Create(name);
@@ -698,7 +699,7 @@ TEST_F(ColonyHudTest, TheFontSwapGivesTextsOnTheBuiltInFontTheThemesRegularFont)
   auto* text = other->AddComponent<Engine::UI::Text>();
   text->SetFontStyle(Engine::FontStyle::Bold);
   other->SetActive(false);
-  session = Core::GameSession::Create(database, true, "debug");
+  session = QuarnHalvane::Session::GameSession::Create(database, true, "debug");
   StartHudOver(true);
   EXPECT_EQ(text->GetFont(), regular);
   EXPECT_EQ(text->GetFontStyle(), Engine::FontStyle::Normal);  // no semibold: the style goes
@@ -711,7 +712,7 @@ TEST_F(ColonyHudTest, TheShellDrawsLegiblyInBothLanguages) {
     SCOPED_TRACE(english ? "en" : "tr");
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
     Testing::FrameDriver runtime;
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     client.view.emplace();

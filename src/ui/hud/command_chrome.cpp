@@ -656,7 +656,7 @@ int64_t CommandChrome::Count(std::string_view name, const std::function<int64_t(
 
 void CommandChrome::RefreshCommandChrome() {
   if (!mightValue.Get()) return;
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::MightCalculator* might = session ? session->Might() : nullptr;
   const Economy::BuildingManager* buildings = session ? session->Buildings() : nullptr;
   int64_t total = 0;
@@ -703,7 +703,7 @@ void CommandChrome::RefreshEnergy() {
 }
 
 void CommandChrome::RefreshCounts() {
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   if (Engine::UI::Text* mail = mailCount.Get()) {
     int64_t unclaimed = 0;
     const Server::ArenaRemoteView* view = context.Remote() ? context.Remote()->View() : nullptr;

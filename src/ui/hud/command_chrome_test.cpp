@@ -98,7 +98,7 @@ class CommandChromeTest : public ::testing::Test {
 
   ColonyHud& Start(bool english = true) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     frames.Step(0.05);
@@ -116,7 +116,7 @@ class CommandChromeTest : public ::testing::Test {
   Testing::FrameDriver frames;
   HudProcessState state;
   Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ColonyHud* hud = nullptr;
 };
 
@@ -269,7 +269,7 @@ TEST_F(CommandChromeTest, EachResourceShowsTheThemesOneSymbolInTheTopBarAndOnACo
   const std::shared_ptr<const Core::GameDatabase> database(std::move(loaded.Database));
   const Core::ColonyHudTheme* theme = database->ColonyHudTheme();
   ASSERT_NE(theme, nullptr);
-  session = Core::GameSession::Create(database, true, "debug");
+  session = QuarnHalvane::Session::GameSession::Create(database, true, "debug");
   hud = ColonyHud::Create(state, {});
   frames.Step(0.05);
   hud->Sheets().OpenSheet("Costs", [] {});
@@ -453,7 +453,7 @@ TEST_F(CommandChromeTest, TheAvatarShowsASquareCutOfThePortraitOrOnlyItsFrame) {
   face.portrait = sprite;
   catalog->entries.push_back(face);
   database->SetCaptainPresentation(std::move(catalog));
-  Core::GameSession::Create(database, true, "debug");
+  QuarnHalvane::Session::GameSession::Create(database, true, "debug");
   ColonyHud* other = ColonyHud::Create(state, {});
   runtime.Step(0.05);
   Testing::UiDriver ui{runtime};
@@ -632,7 +632,7 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     SCOPED_TRACE(english ? "en" : "tr");
     Testing::FrameDriver runtime;
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    auto* colony = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    auto* colony = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     client.view.emplace();

@@ -38,7 +38,7 @@ void CostWidgets::ResourceIcon(RectTransform& parent, std::string_view id, float
   auto* image = rect.GetGameObject().AddComponent<Engine::UI::Image>();
   image->SetPreserveAspect(true);
   image->SetRaycastTarget(false);
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
   if (auto sprite = theme ? theme->Get(id) : nullptr) {

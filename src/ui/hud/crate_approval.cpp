@@ -40,7 +40,7 @@ struct CrateApproval::Approval {
 };
 
 std::optional<Economy::ResourceSpending> CrateApproval::Spending() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session || !session->IsReady()) return std::nullopt;
   Economy::ResourceSpending spending = session->Spending();
   HudContext* shared = &context;
@@ -52,7 +52,7 @@ std::optional<Economy::ResourceSpending> CrateApproval::Spending() const {
 }
 
 std::optional<Economy::ResourceCrates> CrateApproval::Crates() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session || !session->IsReady()) return std::nullopt;
   return session->Crates();
 }
@@ -63,7 +63,7 @@ bool CrateApproval::CratesCanCover(std::span<const Core::ResourceAmount> cost) c
 }
 
 bool CrateApproval::CanPayOrOpenCrates(std::span<const Core::ResourceAmount> cost) const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
   return (inventory && inventory->CanAfford(cost)) || CratesCanCover(cost);
 }
@@ -75,7 +75,7 @@ std::string CrateApproval::CratesHint() const {
 
 bool CrateApproval::Offer(const std::string& action, const Engine::Json::Value& input, std::function<void()> back,
                           std::function<void()> afterSuccess) {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
   const std::optional<Economy::ResourceSpending> spending = Spending();
   if (!inventory || !spending) return false;
@@ -116,7 +116,7 @@ std::vector<CrateApproval::CrateGroup> CrateApproval::Groups(const std::vector<E
 
 std::vector<std::pair<std::string, int64_t>> CrateApproval::Shortfall(const Economy::ResourceCratePlan& plan) const {
   std::vector<std::pair<std::string, int64_t>> missing;
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
   for (const auto& [id, cost] : plan.Cost) {
@@ -258,7 +258,7 @@ void CrateApproval::ConfirmOnServer(const Approval& approval) {
 }
 
 void CrateApproval::ConfirmLocally(const Approval& approval) {
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session) return;
   session->SimulationTick();
   std::optional<Economy::ResourceSpending> spending = Spending();

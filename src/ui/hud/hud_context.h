@@ -20,9 +20,9 @@ class GameObject;
 namespace Engine::UI {
 class RectTransform;
 }
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 class GameSession;
-}
+}  // namespace QuarnHalvane::Session
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 class ClientRequestCancellation207;
@@ -52,8 +52,8 @@ class HudContext {
     double capacity = 0;
   };
 
-  Core::GameSession* Session() const { return session; }
-  void SetSession(Core::GameSession* value) { session = value; }
+  QuarnHalvane::Session::GameSession* Session() const { return session; }
+  void SetSession(QuarnHalvane::Session::GameSession* value) { session = value; }
   // The server client; none in the desktop game.
   Server::ArenaRemoteClient* Remote() const { return remote; }
   void SetRemote(Server::ArenaRemoteClient* value) { remote = value; }
@@ -138,7 +138,7 @@ class HudContext {
   }
 
  private:
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   Server::ArenaRemoteClient* remote = nullptr;
   HudProcessState* state;
   bool english = false;

@@ -78,7 +78,7 @@ TEST(HudContextTest, BalancesAndBuildingNamesFallBackAsTheyMust) {
   theme->buildingTitles.push_back({"MetalMine", "Maden", "Mine"});
   database->SetColonyHudTheme(std::move(theme));
 
-  auto* session = Core::GameSession::Create(database, true, "debug");
+  auto* session = QuarnHalvane::Session::GameSession::Create(database, true, "debug");
   ASSERT_TRUE(session->IsReady());
   session->Inventory()->ForceAdd(metalDefinition, 1234);
   HudProcessState state;

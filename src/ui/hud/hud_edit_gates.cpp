@@ -7,7 +7,7 @@
 namespace QuarnHalvane::UI {
 
 bool HudEditGates::CanEditState(bool allowBackgroundRefresh) const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Server::ArenaRemoteClient* remote = context.Remote();
   const bool serverOwned = session && session->ServerColonyEconomy();
   // A missing client is an unconfigured one.

@@ -22,7 +22,7 @@ class HudEditGatesTest : public ::testing::Test {
  public:
   HudEditGatesTest() {
     Engine::Log::SetEchoToStderr(false);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     frames.Step(0.05);
     context.SetSession(session);
     context.SetRemote(&client);
@@ -33,7 +33,7 @@ class HudEditGatesTest : public ::testing::Test {
   HudProcessState state;
   HudContext context{state};
   HudEditGates gates{context};
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
 };
 
 TEST_F(HudEditGatesTest, EachConditionAloneBlocksAnEdit) {

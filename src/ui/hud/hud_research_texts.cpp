@@ -158,7 +158,7 @@ std::string HudResearchTexts::ResearchUiText208(const std::string& text) const {
 }
 
 const HudResearchTexts::Replacements& HudResearchTexts::NameReplacements() const {
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   if (namesBuilt && namesFor == database) return names;
   names.clear();

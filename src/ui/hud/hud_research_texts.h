@@ -10,7 +10,7 @@
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::UI {
 

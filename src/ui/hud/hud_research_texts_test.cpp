@@ -53,7 +53,7 @@ class HudResearchTextsTest : public ::testing::Test {
     auto theme = std::make_unique<Core::ColonyHudTheme>();
     theme->buildingTitles.push_back({"ResearchLab", "Bilim Kulesi", "Science Tower"});
     database->SetColonyHudTheme(std::move(theme));
-    session = Core::GameSession::Create(database, true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(database, true, "debug");
     context.SetSession(session);
   }
 
@@ -73,7 +73,7 @@ class HudResearchTextsTest : public ::testing::Test {
   HudContext context{state};
   ResearchEnglishTables tables;
   HudResearchTexts texts{context, tables};
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ResearchDefinition* metal = nullptr;
   ResearchDefinition* extraction = nullptr;
   ResearchDefinition* construction = nullptr;

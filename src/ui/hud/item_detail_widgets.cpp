@@ -99,7 +99,7 @@ void ItemDetailWidgets::ResourceTile(RectTransform& row, const std::string& id, 
   auto* icon = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
   icon->SetPreserveAspect(true);
   icon->SetRaycastTarget(false);
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
   if (auto sprite = theme ? theme->Get(id) : nullptr) {

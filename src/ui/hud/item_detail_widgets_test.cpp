@@ -39,7 +39,7 @@ class ItemDetailWidgetsTest : public ::testing::Test {
   ItemDetailWidgetsTest() { Testing::UsePhoneScreen(); }
   ColonyHud& Start(Testing::FrameDriver& runtime, bool english) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     runtime.Step(0.05);

@@ -55,7 +55,7 @@ class SheetWidgetsTest : public ::testing::Test {
 
   void Start(bool english = false) {
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     hud = ColonyHud::Create(state, {});
     hud->SetRemote(&client);
     frames.Step(0.05);
@@ -99,7 +99,7 @@ class SheetWidgetsTest : public ::testing::Test {
   Testing::FrameDriver frames;
   HudProcessState state;
   Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   ColonyHud* hud = nullptr;
 };
 
@@ -479,7 +479,7 @@ TEST_F(SheetWidgetsTest, TheReviewSheetDrawsLegiblyInBothLanguages) {
     SCOPED_TRACE(english ? "en" : "tr");
     Testing::FrameDriver runtime;
     Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
     ColonyHud* built = ColonyHud::Create(state, {});
     built->SetRemote(&client);
     runtime.StepFrames(2, 0.3);

@@ -14,7 +14,7 @@ enum class FontStyle;
 }  // namespace Engine
 namespace QuarnHalvane::Core {
 struct ColonyHudTheme;
-}
+}  // namespace QuarnHalvane::Core
 namespace Engine::UI {
 class Button;
 class Image;

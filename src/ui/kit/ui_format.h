@@ -10,7 +10,7 @@
 
 namespace QuarnHalvane::Core {
 struct ResourceAmount;
-}
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 class ResourceInventory;

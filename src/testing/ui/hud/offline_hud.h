@@ -32,7 +32,7 @@ struct OfflineHud {
   // whether the HUD built.
   bool StartHud(FrameDriver& runtime, bool english, bool configuredClient = false) {
     Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = Core::GameSession::Create(ShippedDatabase(), true, "debug");
+    session = QuarnHalvane::Session::GameSession::Create(ShippedDatabase(), true, "debug");
     hud = UI::ColonyHud::Create(state, rows);
     client.configured = configuredClient;
     hud->SetRemote(&client);
@@ -53,7 +53,7 @@ struct OfflineHud {
   ScopedDataFolder dataFolder;
   UI::HudProcessState state;
   Engine::LogCapture log;
-  Core::GameSession* session = nullptr;
+  QuarnHalvane::Session::GameSession* session = nullptr;
   UI::ColonyHud* hud = nullptr;
 };
 

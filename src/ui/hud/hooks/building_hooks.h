@@ -6,7 +6,7 @@
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;
-}
+}  // namespace QuarnHalvane::Core
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
 }

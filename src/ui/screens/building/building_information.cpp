@@ -84,7 +84,7 @@ BuildingInformation::BuildingInformation(HudContext& context, SheetWidgets& shee
 }
 
 const BuildingInstance* BuildingInformation::Find(const std::string& uniqueId) const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
   return manager ? manager->Find(uniqueId) : nullptr;
 }
@@ -147,7 +147,7 @@ std::string BuildingInformation::Rates(std::span<const Core::ResourceAmount> rat
 }
 
 std::string BuildingInformation::LiveLine(const BuildingInstance& building) const {
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
   const Economy::ProductionSystem* production = session ? session->ProductionSystem() : nullptr;
   const int64_t now = session && session->Clock() ? session->Clock()->Now() : 0;

@@ -46,7 +46,7 @@ BuildingRouting::BuildingRouting(HudContext& context, SheetWidgets& sheet, Const
 }
 
 Economy::BuildingManager* BuildingRouting::Manager() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   return session ? session->Buildings() : nullptr;
 }
 
@@ -102,7 +102,7 @@ void BuildingRouting::GenericSheet(const BuildingInstance& building) {
 }
 
 bool BuildingRouting::HasProductionLane(std::string_view typeId) const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr;
   if (!production) return false;
   const auto lanes = production->Lanes();

@@ -89,7 +89,7 @@ ConstructionScreen::ConstructionScreen(HudContext& context, SheetWidgets& sheet,
     : context(context), sheet(sheet), gates(gates), road(road), crates(crates) {}
 
 Economy::BuildingManager* ConstructionScreen::Manager() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   return session ? session->Buildings() : nullptr;
 }
 
@@ -380,7 +380,7 @@ void ConstructionScreen::Refresh(Facility& facility) {
   GameObject* drawnOn = facility.sheet.Get();
   if (!drawnOn || drawnOn != context.Sheets().Modal() || !facility.button.Get()) return;
   Economy::BuildingManager* manager = Manager();
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!manager || !session) return;
 
   const BuildingInstance* building = nullptr;
@@ -454,7 +454,7 @@ void ConstructionScreen::Press(Facility& facility) {
   GameObject* drawnOn = facility.sheet.Get();
   if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
   Economy::BuildingManager* manager = Manager();
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   if (!manager || !session) return;
   BuildingInstance* building = nullptr;
   if (!facility.buildingId.empty()) {

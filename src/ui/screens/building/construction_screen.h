@@ -12,7 +12,7 @@
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;
-}
+}  // namespace QuarnHalvane::Core
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
 class BuildingManager;

@@ -176,7 +176,7 @@ void LaunchLoadingScreen::Fail() {
     if (current == screen) current = nullptr;
     Engine::Object::Destroy(&screen->GetGameObject());
     // Game data that failed to load is read again: the player may have put it back.
-    Core::GameScenes::ForgetFailedLoad();
+    QuarnHalvane::Session::GameScenes::ForgetFailedLoad();
     Engine::Runtime::Current().Scenes().LoadSceneAsync(0);
   });
 }
@@ -191,7 +191,7 @@ void LaunchLoadingScreen::Update() {
     return;
   }
   // A session kept inactive while its fields are set is still on its way.
-  const auto* session = Engine::FindFirstObjectByType<Core::GameSession>(true);
+  const auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>(true);
   if (SessionCannotStart(session)) {
     Engine::Log::Error(std::string("[LaunchLoadingScreen] The colony could not start: ") +
                        (session && session->CouldNotStartReason() ? *session->CouldNotStartReason()
@@ -215,7 +215,7 @@ bool LaunchLoadingScreen::GateReady() const {
   return gate && gate->PresentationReady();
 }
 
-bool LaunchLoadingScreen::SessionCannotStart(const Core::GameSession* session) const {
+bool LaunchLoadingScreen::SessionCannotStart(const QuarnHalvane::Session::GameSession* session) const {
   // A session still being built is waited for; one that gave up, or none at all, never readies.
   if (!session) return true;
   if (session->IsReady()) return false;

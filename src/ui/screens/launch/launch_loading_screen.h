@@ -17,9 +17,9 @@ class RawImage;
 class Text;
 }  // namespace Engine::UI
 
-namespace QuarnHalvane::Core {
+namespace QuarnHalvane::Session {
 class GameSession;
-}
+}  // namespace QuarnHalvane::Session
 
 namespace QuarnHalvane::UI {
 
@@ -79,7 +79,7 @@ class LaunchLoadingScreen final : public Engine::Behaviour {
   bool StartColonyLoad();
   void Fail();
   // The colony loaded without a session that can start.
-  bool SessionCannotStart(const Core::GameSession* session) const;
+  bool SessionCannotStart(const QuarnHalvane::Session::GameSession* session) const;
   Engine::Routine LoadColony();
   Engine::Routine Reveal();
 

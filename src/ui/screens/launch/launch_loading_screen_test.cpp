@@ -71,7 +71,7 @@ class LaunchLoadingScreenTest : public ::testing::Test {
     KitResources::SetLoader(nullptr);
     Engine::UI::Canvas::SetScreenSize(previousScreen);
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Core::GameScenes::ForgetDatabase();
+    QuarnHalvane::Session::GameScenes::ForgetDatabase();
   }
 
   Engine::SceneManager& Scenes() { return frames.GetRuntime().Scenes(); }
@@ -85,21 +85,21 @@ class LaunchLoadingScreenTest : public ::testing::Test {
         "Launch", [](Engine::Scene&) { Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>(); });
     if (withColony)
       Scenes().RegisterScene("Colony", [](Engine::Scene&) {
-        auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
+        auto* object = Engine::GameObject::Create(QuarnHalvane::Session::GameSession::ObjectName);
         object->SetActive(false);
-        object->AddComponent<Core::GameSession>();
+        object->AddComponent<QuarnHalvane::Session::GameSession>();
       });
   }
   // The real scenes, with the launch screen judged for `identity` and a colony built by `colony`
   // (the bootstrap alone without one). Scenes register once; later calls change what they build.
   void RegisterRealScenes(Core::BuildIdentity identity, Engine::SceneBuilder colony = {}) {
     Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-    Core::GameScenes::ForgetDatabase();
+    QuarnHalvane::Session::GameScenes::ForgetDatabase();
     launchIdentity = std::move(identity);
     colonyBuilder = std::move(colony);
     if (registered) return;
     registered = true;
-    Core::GameScenes::Register(
+    QuarnHalvane::Session::GameScenes::Register(
         Scenes(),
         [this](Engine::Scene&) {
           Engine::GameObject::Create("Launch")->AddComponent<LaunchLoadingScreen>()->SetBuildIdentity(launchIdentity);
@@ -108,7 +108,7 @@ class LaunchLoadingScreenTest : public ::testing::Test {
           if (colonyBuilder) {
             colonyBuilder(scene);
           } else {
-            Core::GameScenes::BuildColony(scene);
+            QuarnHalvane::Session::GameScenes::BuildColony(scene);
           }
         });
   }
@@ -170,9 +170,9 @@ TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
 
 TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSessionIsReady) {
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-  Core::GameScenes::ForgetDatabase();
-  Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  QuarnHalvane::Session::GameScenes::ForgetDatabase();
+  QuarnHalvane::Session::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
   frames.Step(0.05);
   LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
   ASSERT_NE(screen, nullptr);
@@ -184,8 +184,8 @@ TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSes
   for (int i = 0; i < 40 && handle.Get(); ++i) {
     frames.Step(0.05);
     if (LaunchLoadingScreen* live = handle.Get(); live && live->Closing()) {
-      EXPECT_EQ(Scenes().ActiveScene().Name(), Core::GameScenes::ColonyScene);
-      auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+      EXPECT_EQ(Scenes().ActiveScene().Name(), QuarnHalvane::Session::GameScenes::ColonyScene);
+      auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
       ASSERT_NE(session, nullptr);
       EXPECT_TRUE(session->IsReady());
       if (group->Alpha() < 1 && group->Alpha() > 0) sawFade = true;
@@ -194,17 +194,17 @@ TEST_F(LaunchLoadingScreenTest, TheColonyLoadsUnderTheScreenWhichFadesOnceTheSes
   EXPECT_TRUE(sawFade);
   EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_EQ(LaunchLoadingScreen::Current(), nullptr);
-  EXPECT_EQ(Scenes().ActiveScene().Name(), Core::GameScenes::ColonyScene);
-  EXPECT_NE(Engine::FindFirstObjectByType<Core::GameSession>(), nullptr);
+  EXPECT_EQ(Scenes().ActiveScene().Name(), QuarnHalvane::Session::GameScenes::ColonyScene);
+  EXPECT_NE(Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>(), nullptr);
   EXPECT_TRUE(log.Entries(Engine::LogLevel::Error).empty());
 }
 
 TEST_F(LaunchLoadingScreenTest, TheFadeRunsOnUnscaledTimeAndEndsOnTheFrameAQuarterSecondIsReached) {
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
-  Core::GameScenes::ForgetDatabase();
-  Core::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
+  QuarnHalvane::Session::GameScenes::ForgetDatabase();
+  QuarnHalvane::Session::GameScenes::Register(Scenes(), &LaunchLoadingScreen::BuildScene);
   ASSERT_TRUE(frames.GetRuntime().Time().SetTimeScale(0));  // a paused game clock
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
   frames.Step(0.1);
   Engine::Handle<LaunchLoadingScreen> handle(LaunchLoadingScreen::Current());
   ASSERT_NE(handle.Get(), nullptr);
@@ -294,13 +294,13 @@ TEST_F(LaunchLoadingScreenTest, TheEntryRuleDecidesWhetherTheScreenWaitsForTheGa
       Testing::AccountEntryGateSeam::SetPresentationReady(*gate, c.gate != Gate::Present);
       Testing::AccountEntryGateSeam::SetConnecting(*gate, c.gate == Gate::PresentedConnecting);
     }
-    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
     frames.Step(0.05);
     Engine::Handle<LaunchLoadingScreen> screen(LaunchLoadingScreen::Current());
     ASSERT_NE(screen.Get(), nullptr);
     frames.StepFrames(20, 0.05);  // well short of the 12 s a connecting gate may hold it
-    ASSERT_NE(Engine::FindFirstObjectByType<Core::GameSession>(), nullptr);
-    EXPECT_TRUE(Engine::FindFirstObjectByType<Core::GameSession>()->IsReady());
+    ASSERT_NE(Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>(), nullptr);
+    EXPECT_TRUE(Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>()->IsReady());
     if (c.reveals) {
       EXPECT_EQ(screen.Get(), nullptr);
     } else {
@@ -324,14 +324,15 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
   };
   const std::vector<Case> cases = {
       {"no session", [](Engine::Scene&) {}, "[LaunchLoadingScreen] The colony could not start: no game session."},
-      {"a session without game data", [](Engine::Scene&) { Core::GameSession::Create(nullptr, false, ""); },
+      {"a session without game data",
+       [](Engine::Scene&) { QuarnHalvane::Session::GameSession::Create(nullptr, false, ""); },
        "[LaunchLoadingScreen] The colony could not start: No GameDatabase assigned."},
   };
   Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegisterRealScenes(Core::BuildInfo::Identity(), c.colony);
-    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
     frames.StepFrames(6, 0.05);
     LaunchLoadingScreen* screen = LaunchLoadingScreen::Current();
     ASSERT_NE(screen, nullptr);
@@ -351,11 +352,11 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
   Testing::TempDir empty;
   HudProcessState hudState;
   RegisterRealScenes(Core::BuildInfo::Identity(), [&hudState](Engine::Scene& scene) {
-    Core::GameScenes::BuildColony(scene);
+    QuarnHalvane::Session::GameScenes::BuildColony(scene);
     ColonyHud::Create(hudState, {});
   });
   Engine::Assets::SetRoot(empty.Path());
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
   frames.StepFrames(6, 0.05);
   ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
   ASSERT_TRUE(LaunchLoadingScreen::Current()->LoadFailed());
@@ -367,7 +368,7 @@ TEST_F(LaunchLoadingScreenTest, AColonyThatCannotStartItsSessionEndsFailedAndRet
   for (int i = 0; i < 60 && !Engine::FindFirstObjectByType<ColonyHud>(); ++i) frames.Step(0.05);
   frames.StepFrames(20, 0.05);
   EXPECT_EQ(LaunchLoadingScreen::Current(), nullptr);
-  auto* session = Engine::FindFirstObjectByType<Core::GameSession>();
+  auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
   ASSERT_NE(session, nullptr);
   EXPECT_TRUE(session->IsReady());
   auto* hud = Engine::FindFirstObjectByType<ColonyHud>();
@@ -380,13 +381,13 @@ TEST_F(LaunchLoadingScreenTest, PicturesOfTheWaitingAndFailedScreens) {
   UseShippedPictures();
   // A colony whose session is still on its way keeps the screen waiting.
   RegisterRealScenes(Core::BuildInfo::Identity(), [](Engine::Scene&) {
-    auto* object = Engine::GameObject::Create(Core::GameSession::ObjectName);
+    auto* object = Engine::GameObject::Create(QuarnHalvane::Session::GameSession::ObjectName);
     object->SetActive(false);
-    object->AddComponent<Core::GameSession>();
+    object->AddComponent<QuarnHalvane::Session::GameSession>();
   });
   for (int english : {0, 1}) {
     Engine::Settings::Shared().SetInt("quarn.ui.english", english);
-    ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+    ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
     frames.StepFrames(4, 0.05);
     ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
     ASSERT_FALSE(LaunchLoadingScreen::Current()->LoadFailed());
@@ -397,7 +398,7 @@ TEST_F(LaunchLoadingScreenTest, PicturesOfTheWaitingAndFailedScreens) {
   }
   RegisterRealScenes(Core::BuildInfo::Identity(), [](Engine::Scene&) {});
   Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
-  ASSERT_TRUE(Scenes().LoadSceneAsync(Core::GameScenes::LaunchScene).ok);
+  ASSERT_TRUE(Scenes().LoadSceneAsync(QuarnHalvane::Session::GameScenes::LaunchScene).ok);
   frames.StepFrames(16, 0.05);
   ASSERT_NE(LaunchLoadingScreen::Current(), nullptr);
   ASSERT_TRUE(LaunchLoadingScreen::Current()->LoadFailed());
