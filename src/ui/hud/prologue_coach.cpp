@@ -345,14 +345,18 @@ void PrologueCoach::RefreshStoreButtons() {
   }
 }
 
-void PrologueCoach::HideMarkers() {
-  if (TutorialTargetGraphic* marker = tutorialButtonMarker.Get()) SetShown(&marker->GetGameObject(), false);
-  if (TutorialTargetGraphic* marker = tutorialWorldMarker.Get()) SetShown(&marker->GetGameObject(), false);
-}
-
 void PrologueCoach::RefreshTutorialCard() {
   Engine::UI::Button* card = tutorialCard.Get();
   if (!card) return;
+  bool frame = false;
+  RedrawTutorialCard(card, frame);
+  // Each marker is set once per redraw: switching one off and on again would make the canvas
+  // anew under a finger and cost the player a tap.
+  if (TutorialTargetGraphic* marker = tutorialButtonMarker.Get()) SetShown(&marker->GetGameObject(), frame);
+  TickTutorialTarget();
+}
+
+void PrologueCoach::RedrawTutorialCard(Engine::UI::Button* card, bool& frame) {
   const bool period = CoachPeriod();
   const bool clear = ClearView();
   RefreshStoreButtons();
@@ -382,7 +386,6 @@ void PrologueCoach::RefreshTutorialCard() {
   if (RectTransform* home = tutorialHome.Root.Get())
     SetShown(&home->GetGameObject(), clear && period && !tutorialPaused);
   if (Alive(tutorialInline.Root)) SetShown(&tutorialInline.Root->GetGameObject(), period && !tutorialPaused);
-  HideMarkers();
   if (!period || tutorialPaused) return;
 
   if (index < 0) {
@@ -432,8 +435,7 @@ void PrologueCoach::RefreshTutorialCard() {
     status = tutorial->Funded(step)
                  ? context.L("Başlangıç desteği · Kaynak harcanmaz", "Startup support · No resource cost")
                  : context.L("Maliyet ve süre aşağıda", "Cost and time below");
-    if (TutorialTargetGraphic* marker = tutorialButtonMarker.Get())
-      SetShown(&marker->GetGameObject(), action->IsInteractable());
+    frame = action->IsInteractable();
   } else if (!clear) {
     message = context.L("Bu başka bir bina. Hedefi göster'e dokun; seni eğitimdeki binaya götüreyim.",
                         "This is another building. Tap Show target to return to the tutorial objective.");

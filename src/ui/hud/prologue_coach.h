@@ -129,7 +129,8 @@ class PrologueCoach final : public HudFeature {
   // The kept controller, looked up again once the ground view it belonged to is gone.
   ColonyScene::GroundPilotController* Controller();
   ColonyScene::GroundPilotBuilding* FindWorldTarget(const std::string& buildingId) const;
-  void HideMarkers();
+  // Everything but the markers; `frame` tells whether the button frame shows.
+  void RedrawTutorialCard(Engine::UI::Button* card, bool& frame);
 
   ColonyHud& hud;
   HudContext& context;
