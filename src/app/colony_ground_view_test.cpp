@@ -56,6 +56,8 @@ class ColonyGroundViewScenarioTest : public ::testing::Test {
     Frames(2);  // the pictures look at the colony four times a second
     controller = Engine::FindFirstObjectByType<GroundPilotController>();
     ASSERT_NE(controller, nullptr);
+    // The guide's card of a new colony stands over the Command Centre; the player puts it away.
+    if (putGuideAway) touch.PutGuideAway(*controller);
     controller->BuildingSelected.Subscribe([this](std::optional<std::string> id) { selections.push_back(id); });
   }
   void Frame() { touch.Frame(); }
@@ -73,6 +75,7 @@ class ColonyGroundViewScenarioTest : public ::testing::Test {
   ColonySceneTouch touch{frames};
   GroundPilotController* controller = nullptr;
   std::vector<std::optional<std::string>> selections;
+  bool putGuideAway = true;
 };
 
 TEST_F(ColonyGroundViewScenarioTest, ANewColonyShowsItsCommandCentreWhichATapSelects) {
@@ -200,6 +203,7 @@ TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInB
 }
 
 TEST_F(ColonyGroundViewScenarioTest, PicturesOfTheColonyInBothLanguages) {
+  putGuideAway = false;  // the colony as a new player first sees it
   for (auto [english, name] : {std::pair{0, "colony_ground_tr.png"}, {1, "colony_ground_en.png"}}) {
     Engine::Settings::Shared().SetInt("quarn.ui.english", english);
     LoadColony();
@@ -226,12 +230,13 @@ TEST(ColonyGroundViewScreenshotTest, TheHeadlessScreenshotAfterTheLaunchShowsThe
   ASSERT_EQ(DesktopApp(options).Run(), 0);
   const Engine::PngReadResult shot = Engine::ReadPng(options.screenshot);
   ASSERT_TRUE(shot.ok) << shot.error;
-  // Between the HUD's bars the ground covers the frame: hardly a pixel there is left at the
+  // Between the HUD's bars the ground covers the frame: few pixels there are left at the
   // background colour or dark.
   int dark = 0;
   int gold = 0;
   const int top = shot.image.height / 5;
-  const int bottom = shot.image.height * 3 / 4;
+  // Down to the guide's card, which a new colony shows 284 units above the bottom.
+  const int bottom = shot.image.height - 284;
   const int pixels = shot.image.width * (bottom - top);
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < shot.image.width; ++x) {
@@ -239,7 +244,8 @@ TEST(ColonyGroundViewScreenshotTest, TheHeadlessScreenshotAfterTheLaunchShowsThe
       if (p[0] + p[1] + p[2] < 3 * 50) ++dark;
       if (p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 110) ++gold;  // the Command Centre's dome
     }
-  EXPECT_LT(dark, pixels / 20);
+  // The guide's opening close-up of the reactor's plot leaves its dark ruin a fifth of the band.
+  EXPECT_LT(dark, pixels / 4);
   EXPECT_GT(gold, 200);
 }
 

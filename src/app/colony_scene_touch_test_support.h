@@ -8,6 +8,7 @@
 #include <string>
 
 #include "colony_scene/colony_illustrated_building_187.h"
+#include "colony_scene/colony_scene_layout.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "engine/core/runtime.h"
@@ -21,9 +22,12 @@
 #include "engine/scene3d/scene_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "session/game_scenes.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
+#include "testing/ui_driver.h"
 
 namespace QuarnHalvane::App {
 
@@ -66,6 +70,23 @@ class ColonySceneTouch {
     Frame();
   }
   void Tap(Engine::Vector2 at) { Drag(at, at); }
+
+  // The player puts the guide's card away and pans back to the Command Centre at the zoom the
+  // colony opens with, clear of the resume button, from where the scenarios tap their buildings.
+  void PutGuideAway(ColonyScene::GroundPilotController& controller) {
+    Testing::UiDriver ui{frames};
+    Engine::GameObject* later = ui.FindByName("TutorialLater");
+    ASSERT_NE(later, nullptr);
+    ASSERT_TRUE(ui.Click(*later));
+    const ColonyScene::ColonySceneLayoutResult layout =
+        ColonyScene::ColonySceneLayoutLoader::Load(Core::GameScenes::Database().get());
+    ASSERT_TRUE(layout.ok) << layout.error;
+    controller.SetZoom(layout.layout.camera.cellsAcross);
+    for (auto* building : frames.GetRuntime().Scenes().FindObjectsByType<ColonyScene::GroundPilotBuilding>())
+      if (building->TechnicalId() == "CommandCenter")
+        controller.FocusOn(Engine::SceneTransform::TransformPoint(&building->GetGameObject(), {0, 0, 0}));
+    Frames(2);
+  }
 
   ColonyScene::ColonyIllustratedBuilding187* Picture(const std::string& technicalId) {
     for (auto* building : frames.GetRuntime().Scenes().FindObjectsByType<ColonyScene::GroundPilotBuilding>())

@@ -16,6 +16,7 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/prologue_support.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -36,6 +37,8 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/prologue_coach.h"
+#include "ui/kit/tutorial_target_graphic.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
@@ -156,6 +159,8 @@ TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAft
       EXPECT_EQ(game.Building("CommandCenter")->Level(), 1);
       Shot("slice_01_colony");
 
+      // The guide's card stands over the Command Centre: this player builds on their own.
+      game.touch.PutGuideAway(*game.controller);
       game.TapBuilding("CommandCenter");
       const std::string commandCentre = L("Komuta Merkezi", "Command Center");
       EXPECT_EQ(game.Title(), commandCentre + " · Lv1");
@@ -215,6 +220,76 @@ TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAft
     EXPECT_EQ(game.Record(), saved);
     EXPECT_TRUE(game.ShowsWork("CrystalMine"));
     Shot("slice_06_restored");
+  }
+}
+
+// Selvin leads a new player to the reactor: its plot, the construct button framed in its sheet,
+// the job, and on to the Metal Mine. The pictures of every card of the coach, in both languages.
+TEST_F(PlayableSliceTest, TheCoachLeadsANewColonyFromTheReactorToTheMetalMine) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Turkish");
+    const auto L = [english](const std::string& tr, const std::string& en) { return english ? en : tr; };
+    const auto Shot = [english](const std::string& name) {
+      EXPECT_GT(ColonySceneTouch::SavePicture(name + (english ? "_en.png" : "_tr.png")), 20) << name;
+    };
+    Testing::ScopedDataFolder data;
+    Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
+    Testing::FakeCrateOwner quest{true};
+    GameRun game{quest};
+    ASSERT_TRUE(game.WaitForTheColony());
+    Testing::UiDriver ui{game.frames};
+    UI::PrologueCoach& coach = game.hud->Feature<UI::PrologueCoach>();
+    const auto text = [](const Engine::Handle<Engine::UI::Text>& shown) { return shown ? shown->GetText() : ""; };
+    EXPECT_EQ(text(coach.TutorialHome().Title), L("KOLONİ EĞİTİMİ  1/16", "COLONY TRAINING  1/16"));
+    EXPECT_EQ(text(coach.TutorialHome().Status), L("Void Reaktörü · Sv. 1", "Void Reactor · Lv. 1"));
+    EXPECT_FLOAT_EQ(game.controller->TargetCells(), 2.6f);
+    ASSERT_NE(coach.TutorialWorldMarker(), nullptr);
+    EXPECT_TRUE(coach.TutorialWorldMarker()->GetGameObject().ActiveInHierarchy());
+    Shot("coach");
+
+    game.TapBuilding("VoidReactor");
+    ASSERT_NE(coach.TutorialInline(), nullptr) << game.Title();
+    EXPECT_EQ(
+        text(coach.TutorialInline()->Message),
+        L("Doğru yerdesin. Maliyet ve süreyi incele; alttaki ışıklı İNŞA ET düğmesine dokun.",
+          "You're in the right place. Check the cost and time, then tap the highlighted CONSTRUCT button below."));
+    ASSERT_NE(coach.TutorialButtonMarker(), nullptr);
+    EXPECT_TRUE(coach.TutorialButtonMarker()->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(coach.TutorialButtonMarker()->GetGameObject().Parent(), &game.DockButton()->GetGameObject());
+    EXPECT_FALSE(coach.TutorialWorldMarker()->GetGameObject().ActiveInHierarchy());
+    game.touch.Frame();
+    Shot("coach_inline");
+
+    ASSERT_TRUE(ui.ClickText(L("i", "i")));
+    EXPECT_EQ(game.Title(), L("Selvin · Koloni eğitimi", "Selvin · Colony training"));
+    game.touch.Frame();
+    Shot("coach_info");
+    game.hud->Sheets().BackSheet();
+    ASSERT_NE(game.DockButton(), nullptr) << game.Title();
+
+    ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
+    Economy::BuildingInstance* reactor = game.Building("VoidReactor");
+    ASSERT_NE(reactor, nullptr);
+    ASSERT_TRUE(reactor->IsBusy());
+    game.hud->Sheets().CloseSheet();
+    game.touch.Frame();
+    EXPECT_EQ(
+        text(coach.TutorialHome().Message),
+        L("Ekip çalışıyor. Süre dolunca bina hazır olacak. Beklerken koloniyi inceleyebilirsin.",
+          "The crew is working. The building will be ready when the timer ends. You can explore while you wait."));
+
+    game.Clock().Advance(reactor->ConstructionCountdown().EndTimestamp() - game.session->Clock()->Now());
+    game.touch.Frames(4);
+    EXPECT_EQ(reactor->Level(), 1);
+    EXPECT_EQ(text(coach.TutorialHome().Message), L("Void Reaktörü · Sv. 1 tamamlandı. Sırada Metal Madeni · Sv. 1.",
+                                                    "Void Reactor · Lv. 1 completed. Next: Metal Mine · Lv. 1."));
+    EXPECT_EQ(text(coach.TutorialHome().Title), L("KOLONİ EĞİTİMİ  2/16", "COLONY TRAINING  2/16"));
+
+    // The end of the route: the completion card.
+    game.session->Prologue()->Finish(game.session->Clock()->Now());
+    game.touch.Frames(2);
+    EXPECT_EQ(text(coach.TutorialHome().Title), L("KOLONİN HAZIR", "COLONY READY"));
+    Shot("coach_complete");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
 
 namespace QuarnHalvane::UI {
@@ -10,7 +11,7 @@ namespace QuarnHalvane::UI {
 std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
-    for (std::span<const HudFeatureRow> family : {BuildingScreens::Rows()})
+    for (std::span<const HudFeatureRow> family : {PrologueCoach::Rows(), BuildingScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -5,6 +5,7 @@
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
+#include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hooks/refresh_hooks.h"
@@ -28,6 +29,7 @@ struct HudHooks : FrameHooks,
                   AllianceEconomyHooks,
                   BuildingHooks,
                   BuildingRouteHooks,
-                  LegacyPanelHooks {};
+                  LegacyPanelHooks,
+                  GuideHooks {};
 
 }  // namespace QuarnHalvane::UI
