@@ -79,7 +79,7 @@ class ColonySceneTouch {
     ASSERT_NE(later, nullptr);
     ASSERT_TRUE(ui.Click(*later));
     const ColonyScene::ColonySceneLayoutResult layout =
-        ColonyScene::ColonySceneLayoutLoader::Load(Core::GameScenes::Database().get());
+        ColonyScene::ColonySceneLayoutLoader::Load(QuarnHalvane::Session::GameScenes::Database().get());
     ASSERT_TRUE(layout.ok) << layout.error;
     controller.SetZoom(layout.layout.camera.cellsAcross);
     for (auto* building : frames.GetRuntime().Scenes().FindObjectsByType<ColonyScene::GroundPilotBuilding>())

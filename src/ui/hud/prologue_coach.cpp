@@ -116,13 +116,13 @@ std::span<const HudFeatureRow> PrologueCoach::Rows() {
 }
 
 bool PrologueCoach::TutorialNotice() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::PrologueSupport* prologue = session ? session->Prologue() : nullptr;
   return prologue && !prologue->IsActive() && prologue->CompletedAt() >= 1 && !prologue->CompletionAcknowledged();
 }
 
 bool PrologueCoach::CoachPeriod() const {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::PrologueSupport* prologue = session ? session->Prologue() : nullptr;
   return prologue && (prologue->IsActive() || TutorialNotice());
 }
@@ -137,7 +137,7 @@ ColonyScene::GroundPilotBuilding* PrologueCoach::TutorialWorldTarget() const {
 
 void PrologueCoach::BuildTutorialCard() {
   RectTransform* safe = context.Safe();
-  Core::GameSession* session = context.Session();
+  QuarnHalvane::Session::GameSession* session = context.Session();
   if (!safe || !session) return;
   tutorial.reset();
   PrologueGuide::SessionHooks hooks;
@@ -327,7 +327,7 @@ std::string PrologueCoach::TutorialBlock(BuildingActionResult result) const {
 }
 
 void PrologueCoach::RefreshStoreButtons() {
-  const Core::GameSession* session = context.Session();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
   RectTransform* safe = context.Safe();
   if (!session || !safe) return;
   const Economy::PrologueSupport* prologue = session->Prologue();
@@ -488,7 +488,7 @@ void PrologueCoach::FocusTutorialTarget() {
     if (GameObject* drawer = context.Drawer()) drawer->SetActive(false);
     LocateTutorialWorld(PrologueGuide::Steps()[index]);
   } else if (TutorialNotice()) {
-    Core::GameSession* session = context.Session();
+    QuarnHalvane::Session::GameSession* session = context.Session();
     session->Prologue()->AcknowledgeCompletion();
     session->SaveNow();
     context.Call("OpenFirstFleetGuide208", context.Hooks().OpenFirstFleetGuide208, std::function<void()>());

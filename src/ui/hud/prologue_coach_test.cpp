@@ -444,7 +444,8 @@ TEST_F(PrologueCoachTest, AfterTheLastStepTheCompletionCardHandsOverOnce) {
               "visit the shipyard. Collect ships before deploying.");
     EXPECT_EQ(Coach().TutorialHome().Progress->GetRectTransform()->AnchorMax().x, 1);
 
-    const std::filesystem::path save = caseFolder.Path() / Core::GameSession::SavesFolder / "debug.json";
+    const std::filesystem::path save =
+        caseFolder.Path() / QuarnHalvane::Session::GameSession::SavesFolder / "debug.json";
     std::filesystem::remove(save);
     Testing::UiDriver ui{runtime};
     ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLocate")));
