@@ -92,7 +92,8 @@ class GameRun {
     GameObject* sheet = hud->Sheets().Modal();
     for (size_t i = 0; sheet && i < sheet->ChildCount(); ++i) {
       GameObject* dock = sheet->Child(i);
-      if (!dock || !dock->Name().starts_with("ActionDock:")) continue;
+      // The construction dock, or the resource facility's of a mine.
+      if (!dock || !(dock->Name().starts_with("ActionDock:") || dock->Name() == "ResourceActionDock")) continue;
       for (size_t j = 0; j < dock->ChildCount(); ++j)
         if (auto* button = dock->Child(j)->GetComponent<Engine::UI::Button>()) return button;
     }
