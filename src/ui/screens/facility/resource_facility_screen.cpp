@@ -189,7 +189,8 @@ Engine::UI::Image& ResourceFacilityScreen::ResourceTrack(RectTransform& parent, 
 }
 
 void ResourceFacilityScreen::ResourceSubpage(const std::function<void()>& page, std::function<void()> back) {
-  context.Call("page", page);
+  // Opened as a navigation too, so that the page's own redraws (a tab, an apply) keep the way back.
+  context.Sheets().Navigate([this, &page] { context.Call("page", page); }, back);
   GameObject* modal = context.Sheets().Modal();
   GameObject* found = modal ? modal->Find("Header/Back") : nullptr;
   auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr;
