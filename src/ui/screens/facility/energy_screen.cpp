@@ -201,8 +201,18 @@ bool EnergyScreen::StillOpen(const Drawing& drawing) const {
 void EnergyScreen::RunRefresh(Drawing& drawing) {
   if (!StillOpen(drawing)) return;
   const Core::GameSession* session = context.Session();
-  const Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
+  Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
   drawing.distribution = grid ? grid->Distribute() : Economy::EnergyDistributionResult::Empty();
+  // The cards' efficiencies, too, come from one distribution while the steps run.
+  struct Batch {
+    Economy::EnergyGrid* grid;
+    explicit Batch(Economy::EnergyGrid* grid) : grid(grid) {
+      if (grid) grid->BeginQueries();
+    }
+    ~Batch() {
+      if (grid) grid->EndQueries();
+    }
+  } batch(grid);
   for (const std::function<void()>& update : drawing.updates) context.Call("energyRefresh", update);
 }
 
