@@ -28,6 +28,7 @@ NOTE_COLONY_CAPACITY = "Başlangıç sömürge kapasitesi kaynakta açık bırak
 NOTE_DEEP_SPACE = "Derin Uzay tarama/anomali içerikleri ve ödül tabloları henüz oyun akışına bağlı değil."
 NOTE_COLOSSAL = "İkinci etki ödül/analiz arasında kaynakta kesinleştirilmemiş."
 NOTE_FINAL = "Final bölge/içerik zinciri ve L5 için ana milestone kapsamı henüz tamamlanmamış."
+NOTE_FOURTH_AREA = "Kaynak yapıları seviyeleriyle üretir; dördüncü alanın ekleneceği alanlı bir yapı yok."
 
 MINES = {"Metal": "MetalMine", "Water": "WaterFacility", "Ionex": "IonexExtractor", "EnergyCrystal": "CrystalMine"}
 RESOURCE_NAMES = {"Metal": "Metal", "Water": "Su", "Ionex": "Ionex", "EnergyCrystal": "Kristal"}
@@ -51,7 +52,8 @@ def economy():
                       "ResourceGathering", 0.05, resource=resource))
         rows.append(r(f"R2_{key}Extraction", f"İleri {name} Çıkarımı",
                       f"Seviye 21 {name} yapısı ister; bu kaynağın yerel üretimine dördüncü alanı ekler.", "Economy", 3,
-                      "FourthResourceUnit", 1, levels=1, resource=resource, building=(MINES[resource], 21)))
+                      "FourthResourceUnit", 1, levels=1, resource=resource, building=(MINES[resource], 21),
+                      disabled=NOTE_FOURTH_AREA))
     rows += [
         r("R2_GatherTravel", "Toplama Seferi", "Toplama filoları kaynak alanlarına daha hızlı gider ve döner.", "Economy",
           4, "GatherTravelSpeed", 0.03),

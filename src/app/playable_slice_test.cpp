@@ -13,10 +13,12 @@
 #include "core/building_definition.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/save/building_save_data.h"
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/prologue_support.h"
+#include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -25,6 +27,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "session/game_bootstrap.h"
 #include "session/game_scenes.h"
@@ -36,6 +39,7 @@
 #include "testing/sheet_page.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_context.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/prologue_coach.h"
 #include "ui/kit/tutorial_target_graphic.h"
@@ -291,6 +295,67 @@ TEST_F(PlayableSliceTest, TheCoachLeadsANewColonyFromTheReactorToTheMetalMine) {
     EXPECT_EQ(text(coach.TutorialHome().Title), L("KOLONİN HAZIR", "COLONY READY"));
     Shot("coach_complete");
   }
+}
+
+// A built, powered Metal Mine: its sheet upgrades it, its energy subpage halves its share, and the
+// next tick produces at that share.
+TEST_F(PlayableSliceTest, AMineIsUpgradedAndItsEnergyShareAppliedFromItsSheet) {
+  Testing::ScopedDataFolder data;
+  Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, 1);
+  Testing::FakeCrateOwner quest{true};
+  GameRun game{quest};
+  ASSERT_TRUE(game.WaitForTheColony());
+  Economy::BuildingManager& manager = *game.session->Buildings();
+  std::vector<Core::BuildingSaveData> rows = manager.ToSnapshot();
+  rows[0].Level = 5;
+  manager.LoadFromSnapshot(rows);
+  for (const char* id : {"VoidReactor", "MetalMine"}) {
+    const Core::BuildingDefinition* kind = game.session->Database()->GetBuilding(id);
+    manager.Create(kind, *manager.NextFixedSlot(kind), 1, Core::ConstructionState::Idle);
+  }
+  Economy::BuildingInstance* mine = game.Building("MetalMine");
+  game.touch.Frame();
+
+  game.TapBuilding("MetalMine");
+  EXPECT_EQ(game.Title(), "Metal Mine");
+  EXPECT_EQ(game.Caption(), "UPGRADE   1 → 2");
+  Testing::UiDriver ui{game.frames};
+  ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
+  ASSERT_TRUE(mine->IsBusy());
+  game.Clock().Advance(mine->ConstructionCountdown().EndTimestamp() - game.session->Clock()->Now());
+  game.touch.Frames(10);
+  ASSERT_EQ(mine->Level(), 2);
+  EXPECT_EQ(game.Caption(), "UPGRADE   2 → 3");
+
+  GameObject* energy = ui.FindByName("ProductionEnergy");
+  ASSERT_NE(energy, nullptr);
+  ASSERT_TRUE(energy->GetComponent<Engine::UI::Button>()->Press());
+  EXPECT_EQ(game.Title(), "Energy Management");
+  GameObject* slider = ui.FindByName("EnergySlider:MetalMine");
+  ASSERT_NE(slider, nullptr);
+  slider->GetComponent<Engine::UI::Slider>()->SetValue(10);
+  GameObject* apply = ui.FindByName("EnergyApply");
+  ASSERT_NE(apply, nullptr);
+  ASSERT_TRUE(apply->GetComponent<Engine::UI::Button>()->Press());
+  EXPECT_DOUBLE_EQ(game.session->EnergyAllocations()->Get("MetalMine")->Allocation01(), 0.5);
+
+  // The next minute produces at half the level's rate.
+  const double rate = mine->GetProductionPerHour().front().amount;
+  const double before = game.Stock("Metal");
+  game.Clock().Advance(60);
+  game.session->SimulationTick();
+  EXPECT_NEAR(game.Stock("Metal") - before, rate * 0.5 / 60, 1e-6);
+
+  // Back on the mine's sheet, the output says so.
+  ASSERT_TRUE(ui.Click(*game.hud->Sheets().Modal()->Find("Header/Back")));
+  EXPECT_EQ(game.Title(), "Metal Mine");
+  game.touch.Frames(2);
+  EXPECT_EQ(game.hud->Sheets()
+                .Modal()
+                ->Find("Viewport/Content/ResourceProduction/Output")
+                ->GetComponent<Engine::UI::Text>()
+                ->GetText(),
+            UI::HudContext::Compact(rate * 0.5));
 }
 
 }  // namespace

@@ -211,6 +211,11 @@ TEST_F(ResearchCatalogueTest, ExtractionResearchGrantTheFourthSiteOfTheirMine) {
     ASSERT_EQ(research->MaxLevel(), 1);
     EXPECT_EQ(research->levels[0].target, ModifierTarget::FourthResourceUnit);
     ASSERT_NE(research->levels[0].resourceFilter, nullptr);
+    // No shipped mine has areas for a fourth to join.
+    EXPECT_FALSE(database->GetBuilding(mine)->usesSubUnits);
+    EXPECT_FALSE(research->enabledInCurrentPhase);
+    EXPECT_EQ(research->unavailableReason,
+              "Kaynak yapıları seviyeleriyle üretir; dördüncü alanın ekleneceği alanlı bir yapı yok.");
   }
   const ResearchDefinition* t10 = database->GetResearch("R2_T10");
   ASSERT_NE(t10, nullptr);

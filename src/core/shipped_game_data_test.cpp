@@ -101,7 +101,9 @@ TEST_F(ShippedGameDataTest, EveryNamedBuildingKindCanBeBuiltToLevelThirty) {
   EXPECT_EQ(Building("SentinelTower").GetMaxInstances(30), 4);
 }
 
-TEST_F(ShippedGameDataTest, FlexibleMinesProduceThroughSubUnits) {
+// The opening route raises the mines by level and no screen adds an area, so each level makes its
+// own output and draws its own power, more at every level.
+TEST_F(ShippedGameDataTest, FlexibleMinesProduceOnTheirLevels) {
   const std::pair<const char*, const char*> mines[] = {{"MetalMine", "Metal"},
                                                        {"IonexExtractor", "Ionex"},
                                                        {"WaterFacility", "Water"},
@@ -109,18 +111,26 @@ TEST_F(ShippedGameDataTest, FlexibleMinesProduceThroughSubUnits) {
   for (const auto& [id, resource] : mines) {
     SCOPED_TRACE(id);
     const BuildingDefinition& mine = Building(id);
-    EXPECT_TRUE(mine.usesSubUnits);
-    EXPECT_EQ(mine.GetMaxSubUnits(1), 3);
-    EXPECT_EQ(mine.GetMaxSubUnits(21), 4);
-    ASSERT_EQ(mine.MaxSubUnitLevel(), 30);
-    for (int32_t level = 1; level <= mine.MaxSubUnitLevel(); ++level) {
-      const SubUnitLevelData& data = *mine.GetSubUnitLevel(level);
+    EXPECT_FALSE(mine.usesSubUnits);
+    EXPECT_EQ(mine.MaxSubUnitLevel(), 0);
+    ASSERT_EQ(mine.MaxLevel(), 30);
+    double output = 0;
+    float power = 0;
+    for (int32_t level = 1; level <= mine.MaxLevel(); ++level) {
+      SCOPED_TRACE(level);
+      const BuildingLevelData& data = *mine.GetLevel(level);
       ASSERT_EQ(data.productionPerHour.size(), 1u);
       ASSERT_TRUE(data.productionPerHour[0].IsValid());
       EXPECT_EQ(data.productionPerHour[0].resource->id, resource);
-      EXPECT_GT(data.productionPerHour[0].amount, 0);
+      EXPECT_GT(data.productionPerHour[0].amount, output);
+      EXPECT_GT(data.energyConsumption, power);
+      output = data.productionPerHour[0].amount;
+      power = data.energyConsumption;
     }
   }
+  // What three areas of level 1 made before: the opening route's first minutes keep their pace.
+  EXPECT_DOUBLE_EQ(Building("MetalMine").GetLevel(1)->productionPerHour[0].amount, 180);
+  EXPECT_FLOAT_EQ(Building("MetalMine").GetLevel(1)->energyConsumption, 36);
 }
 
 TEST_F(ShippedGameDataTest, EnergyKeepsUpWithEveryCommandCentreLevel) {

@@ -56,30 +56,22 @@ class ColonyScenarioTest : public ::testing::Test {
 
   const Core::GameDatabase& Database() const { return *database; }
 
-  // Builds a void reactor and the Metal mine, adds its first production area, raises the Command Centre and starts
-  // the mine's upgrade to level 2, which is still running when the colony is left alone.
+  // Builds a void reactor and the Metal mine, raises the Command Centre and starts the mine's upgrade to level 2,
+  // which is still running when the colony is left alone.
   void Develop(Colony& colony) {
-    // The areas draw power, which a reactor supplies.
+    // The mine draws power, which a reactor supplies.
     const Core::BuildingDefinition* reactor = Database().GetBuilding("VoidReactor");
     ASSERT_NE(reactor, nullptr);
     colony.manager.Create(reactor, colony.manager.NextFixedSlot(reactor).value(), 1, Core::ConstructionState::Idle);
     const Core::BuildingDefinition* mineKind = Database().GetBuilding("MetalMine");
     ASSERT_NE(mineKind, nullptr);
-    ASSERT_TRUE(mineKind->usesSubUnits);
     BuildingInstance* mine = colony.manager.TryStartConstruction(mineKind);
     ASSERT_NE(mine, nullptr);
     colony.TickUntilIdle();
     ASSERT_EQ(mine->Level(), 1);
 
-    // The area job as the sub-unit action runs it: the first level's cost, then its countdown.
-    const Core::SubUnitLevelData& areaLevel = mineKind->subUnitLevels.front();
-    ASSERT_TRUE(colony.inventory.TrySpend(areaLevel.upgradeCost));
-    const int64_t now = colony.clock.Clock().Now();
-    mine->AddSubUnit().StartConstruction(
-        Core::Countdown(now, now + colony.manager.BuildDuration(areaLevel.constructionTimeSeconds)));
-    mine->MarkDirty();
-    colony.TickUntilIdle();
-    ASSERT_EQ(mine->SubUnits().front().Level(), 1);
+    // The first level produces at once.
+    ASSERT_FALSE(mine->GetProductionPerHour().empty());
 
     // The mine's second level waits for the Command Centre's second level.
     BuildingInstance* commandCenter = colony.manager.CommandCenterInstance();
@@ -119,7 +111,7 @@ TEST_F(ColonyScenarioTest, TwoHoursInOneJumpAndSecondBySecondGiveTheSameStock) {
   const BuildingInstance& tickedMine = *ticked.manager.FindAll(Database().GetBuilding("MetalMine")).front();
   EXPECT_EQ(jumpedMine.Level(), 2);
   EXPECT_EQ(tickedMine.Level(), 2);
-  // The area produced all along, faster once the upgrade ended.
+  // The mine produced all along, faster once the upgrade ended.
   EXPECT_GT(jumped.Stock(metal) - before, 100.0);
   for (const Core::ResourceDefinition* resource : Database().Resources()) {
     SCOPED_TRACE(resource->id);
@@ -127,6 +119,27 @@ TEST_F(ColonyScenarioTest, TwoHoursInOneJumpAndSecondBySecondGiveTheSameStock) {
     EXPECT_EQ(jumped.inventory.GetCapacity(resource), ticked.inventory.GetCapacity(resource));
   }
   EXPECT_EQ(jumped.production.LastProductionTimestamp(), ticked.production.LastProductionTimestamp());
+}
+
+// The shipped mine produces on its level: a powered Metal Mine at level 1 adds its 180 Metal an hour
+// at every tick of a new colony.
+TEST_F(ColonyScenarioTest, APoweredMetalMineAtLevelOneGainsMetalEachTick) {
+  Colony colony(Database());
+  for (const char* id : {"VoidReactor", "MetalMine"}) {
+    const Core::BuildingDefinition* kind = Database().GetBuilding(id);
+    ASSERT_NE(kind, nullptr) << id;
+    colony.manager.Create(kind, colony.manager.NextFixedSlot(kind).value(), 1, Core::ConstructionState::Idle);
+  }
+  const Core::ResourceDefinition* metal = Database().GetResource("Metal");
+  colony.Tick();
+  double last = colony.Stock(metal);
+  for (int tick = 0; tick < 3; ++tick) {
+    SCOPED_TRACE(tick);
+    colony.clock.Advance(60);
+    colony.Tick();
+    EXPECT_NEAR(colony.Stock(metal) - last, 180.0 / 60, 1e-9);
+    last = colony.Stock(metal);
+  }
 }
 
 }  // namespace

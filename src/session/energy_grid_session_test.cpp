@@ -46,13 +46,11 @@ class EnergyGridSessionTest : public ::testing::Test {
                                      ConstructionState::Idle);
   }
 
-  // A Metal mine with one finished area, powered by a fusion reactor alone, and a little more
+  // A Metal mine at level 1, powered by a fusion reactor alone, and a little more
   // than 10 EnergyCrystal: the reactor burns it within the first hour.
   void FusionColony(Testing::SessionColony& colony) {
     Place(colony, "FusionReactor");
-    Economy::BuildingInstance& mine = Place(colony, "MetalMine");
-    mine.AddSubUnit().RestoreLevel(1);
-    mine.MarkDirty();
+    Place(colony, "MetalMine");
     const ResourceDefinition* crystal = database->GetResource("EnergyCrystal");
     const ResourceAmount surplus{crystal, colony.Inventory().Get(crystal) - 10.002};
     ASSERT_TRUE(colony.Inventory().TrySpend({&surplus, 1}));
@@ -153,8 +151,6 @@ TEST_F(EnergyGridSessionTest, SharesAndHoldsGoThroughTheSave) {
 TEST_F(EnergyGridSessionTest, TheCaptionShowsADeficitUntilAReactorStands) {
   Testing::SessionColony colony(*database, Start);
   Economy::BuildingInstance& mine = Place(colony, "MetalMine");
-  mine.AddSubUnit().RestoreLevel(1);
-  mine.MarkDirty();
   Economy::EnergyCaption caption = colony.services.energyGrid->Caption();
   EXPECT_GT(caption.Requested, 0);
   EXPECT_FLOAT_EQ(caption.Supply, 0);

@@ -79,7 +79,7 @@ class SessionSaveTest : public ::testing::Test {
   const ResourceDefinition* Metal() const { return database->GetResource("Metal"); }
 
   // A colony with a finished mine, saved.
-  // Powered: with a void reactor, whose supply the mine's areas need to produce.
+  // Powered: with a void reactor, whose supply the mine needs to produce.
   GameSession* SavedColonyWithMine(bool powered = false) {
     auto* session = NewSession();
     if (powered) {
@@ -92,8 +92,6 @@ class SessionSaveTest : public ::testing::Test {
     Fake(session).Advance(mine->ConstructionCountdown().DurationSeconds());
     session->SimulationTick();
     EXPECT_TRUE(mine->IsBuilt());
-    mine->AddSubUnit().RestoreLevel(1);  // one finished area: the mine produces
-    mine->MarkDirty();
     session->SimulationTick();
     session->SaveNow();
     return session;

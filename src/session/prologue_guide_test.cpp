@@ -288,8 +288,9 @@ TEST_F(PrologueGuideTest, ASubUnitStepCountsBuiltSubUnitsAndAsksTheSessionsRules
   EXPECT_FALSE(colony.guide.Complete(areas));
   EXPECT_EQ(colony.guide.Verdict(areas), R::UnknownDefinition);  // no sub-unit rules given
   EXPECT_FALSE(colony.guide.Funded(areas));
-  const int64_t authored = Database().GetBuilding("MetalMine")->subUnitLevels.front().constructionTimeSeconds;
-  EXPECT_EQ(colony.guide.Duration(areas), authored);
+  // The shipped mine produces on its levels and authors no sub-unit levels to take a time from.
+  ASSERT_TRUE(Database().GetBuilding("MetalMine")->subUnitLevels.empty());
+  EXPECT_EQ(colony.guide.Duration(areas), 0);
 
   const int64_t now = colony.clock.Clock().Now();
   mine.AddSubUnit().StartConstruction(Core::Countdown(now, now + 40));

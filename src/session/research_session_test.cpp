@@ -49,13 +49,11 @@ class ResearchSessionTest : public ::testing::Test {
                                      ConstructionState::Idle);
   }
 
-  // A Research Centre and a Metal mine with one area, under a reactor.
+  // A Research Centre and a Metal mine, under a reactor.
   Economy::BuildingInstance& ResearchColony(Testing::SessionColony& colony) {
     Economy::BuildingInstance& reactor = Place(colony, "VoidReactor");
     Place(colony, "ResearchCenter");
-    Economy::BuildingInstance& mine = Place(colony, "MetalMine");
-    mine.AddSubUnit().RestoreLevel(1);
-    mine.MarkDirty();
+    Place(colony, "MetalMine");
     return reactor;
   }
 

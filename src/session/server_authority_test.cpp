@@ -4,6 +4,8 @@
 // the economy. Without the server every probe moves. A new service adds its probe and one row.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +64,11 @@ Economy::BuildingInstance& Place(Colony& colony, const GameDatabase& database, c
                                    ConstructionState::Idle);
 }
 
-// A powered Metal mine with one finished area; the Metal stock.
+// A powered Metal mine at level 1; the Metal stock.
 constexpr Probe Production{
     [](Colony& colony, const GameDatabase& database) {
       Place(colony, database, "VoidReactor");
-      Economy::BuildingInstance& mine = Place(colony, database, "MetalMine");
-      mine.AddSubUnit().RestoreLevel(1);
-      mine.MarkDirty();
+      Place(colony, database, "MetalMine");
     },
     [](Colony& colony, const GameDatabase& database) { return colony.Inventory().Get(database.GetResource("Metal")); },
 };
@@ -199,10 +199,28 @@ constexpr Probe ResearchStartAndSpeedUp{
     },
 };
 
+// The shipped mines produce on their levels; sub-units are the rule of this fixture kind, the
+// Metal mine with three areas. Kinds are kept for the whole run: the colonies point at them.
+const BuildingDefinition& AreaMine(const GameDatabase& database) {
+  static std::deque<BuildingDefinition> kinds;
+  BuildingDefinition& mine = kinds.emplace_back(*database.GetBuilding("MetalMine"));
+  mine.usesSubUnits = true;
+  mine.subUnitUnlocks = {{1, 3}};
+  Core::SubUnitLevelData area;
+  area.constructionTimeSeconds = 10;
+  area.productionPerHour = {{database.GetResource("Metal"), 60}};
+  area.energyConsumption = 12;
+  mine.subUnitLevels = {area, area};
+  return mine;
+}
+
 // A Metal mine adding its first area; the areas' levels.
 constexpr Probe SubUnitCompletions{
     [](Colony& colony, const GameDatabase& database) {
-      ASSERT_TRUE(colony.Buildings().TryAddSubUnit(&Place(colony, database, "MetalMine")));
+      const BuildingDefinition& kind = AreaMine(database);
+      Economy::BuildingInstance& mine =
+          colony.Buildings().Create(&kind, colony.Buildings().NextFixedSlot(&kind).value(), 1, ConstructionState::Idle);
+      ASSERT_TRUE(colony.Buildings().TryAddSubUnit(&mine));
     },
     [](Colony& colony, const GameDatabase&) {
       double levels = 0;

@@ -110,7 +110,21 @@ class SessionSpeedupsTest : public ::testing::Test {
     // Levels whose jobs take minutes rather than seconds.
     Place(database->CommandCenter()->id.c_str(), 10);
     reactor = &Place("VoidReactor", 9);
-    mine = &Place("MetalMine", 9);
+    // The shipped mines produce on their levels: the area job is that of a fixture kind, the Metal
+    // mine with areas whose levels take minutes.
+    areaMine = *database->GetBuilding("MetalMine");
+    areaMine.usesSubUnits = true;
+    areaMine.subUnitUnlocks = {{1, 3}};
+    areaMine.subUnitLevels.clear();
+    for (int32_t level = 1; level <= 10; ++level) {
+      Core::SubUnitLevelData area;
+      area.upgradeCost = {{database->GetResource("Metal"), 100.0 * level}};
+      area.constructionTimeSeconds = 600;
+      area.productionPerHour = {{database->GetResource("Metal"), 60.0 * level}};
+      areaMine.subUnitLevels.push_back(area);
+    }
+    mine = &session->Buildings()->Create(&areaMine, session->Buildings()->NextFixedSlot(&areaMine).value(), 9,
+                                         ConstructionState::Idle);
     mine->AddSubUnit().RestoreLevel(8);
     mine->MarkDirty();
     Place("ResearchCenter");
@@ -139,6 +153,7 @@ class SessionSpeedupsTest : public ::testing::Test {
   GameSession* session = nullptr;
   Economy::BuildingInstance* reactor = nullptr;
   Economy::BuildingInstance* mine = nullptr;
+  BuildingDefinition areaMine;
 };
 
 TEST_F(SessionSpeedupsTest, ItemsShortenEachBusyJobOfTheRealServices) {

@@ -5,13 +5,15 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
+#include "ui/screens/facility/facility_screens.h"
 
 namespace QuarnHalvane::UI {
 
 std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
-    for (std::span<const HudFeatureRow> family : {PrologueCoach::Rows(), BuildingScreens::Rows()})
+    for (std::span<const HudFeatureRow> family :
+         {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -65,6 +65,13 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
   return fill;
 }
 
+Engine::UI::Image& HudWidgets::EnergyCard(std::string name, RectTransform& parent, float height) {
+  Engine::UI::Image& card = UiBuilder::Panel(std::move(name), parent, ColonyHudTables::Raised);
+  UiBuilder::FixedHeight(card.GetGameObject(), height);
+  LumoraSkin::Frame(*card.GetRectTransform());
+  return card;
+}
+
 void HudWidgets::Anchor(RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
                         float t) {
   UiPlacement{{x0, y0}, {x1, y1}, {l, b}, {r, t}}.ApplyTo(rect);

@@ -32,6 +32,8 @@ class HudWidgets {
   // A track panel `id` that is not a touch target, holding a "Fill" in the colour anchored from
   // the left over the full height with no width; callers size the fill by its right anchor.
   static Engine::UI::Image& ProgressTrack(Engine::UI::RectTransform& parent, std::string id, Engine::Color colour);
+  // The raised, framed card of the colony screens, `height` high.
+  static Engine::UI::Image& EnergyCard(std::string name, Engine::UI::RectTransform& parent, float height);
   // Anchors (x0, y0)-(x1, y1) and offsets (l, b)-(r, t).
   static void Anchor(Engine::UI::RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
                      float t);

@@ -34,6 +34,7 @@
 #include "ui/kit/tutorial_target_graphic.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -55,15 +56,7 @@ constexpr Engine::Color TrackColour{0.015f, 0.045f, 0.08f, 1};
 Engine::UI::Text& PlacedLabel(RectTransform& parent, std::string name, const std::string& value, int size,
                               Engine::Color colour, TextAnchor alignment, float x0, float y0, float x1, float y1,
                               float l, float b, float r, float t) {
-  Engine::UI::Text& text = HudWidgets::Label(parent, std::move(name), value, size, colour);
-  text.SetAlignment(alignment);
-  HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
-  return text;
-}
-
-Engine::UI::Text* CaptionOf(Engine::UI::Button* button) {
-  GameObject* caption = button ? button->GetGameObject().FindChild("Caption") : nullptr;
-  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
+  return Placed(HudWidgets::Label(parent, std::move(name), value, size, colour), alignment, x0, y0, x1, y1, l, b, r, t);
 }
 
 void SetCaption(Engine::UI::Button* button, const std::string& value) {

@@ -201,7 +201,8 @@ const std::vector<std::string> ExpectedKeys{
     "Başlangıç sömürge kapasitesi kaynakta açık bırakılmış; mevcut üs sınırı korunuyor.",
     "Derin Uzay tarama/anomali içerikleri ve ödül tabloları henüz oyun akışına bağlı değil.",
     "İkinci etki ödül/analiz arasında kaynakta kesinleştirilmemiş.",
-    "Final bölge/içerik zinciri ve L5 için ana milestone kapsamı henüz tamamlanmamış."};
+    "Final bölge/içerik zinciri ve L5 için ana milestone kapsamı henüz tamamlanmamış.",
+    "Kaynak yapıları seviyeleriyle üretir; dördüncü alanın ekleneceği alanlı bir yapı yok."};
 
 struct Given {
   const char* turkish;

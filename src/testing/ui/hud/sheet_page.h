@@ -25,11 +25,13 @@ class SheetPage {
     return title ? TextOf(*title) : "<no sheet>";
   }
 
-  // The sheet's first action dock ("ActionDock:<id>").
+  // The sheet's first action dock ("ActionDock:<id>", or a mine's "ResourceActionDock").
   Engine::GameObject* Dock() const {
     Engine::GameObject* sheet = Sheet();
     for (size_t i = 0; sheet && i < sheet->ChildCount(); ++i)
-      if (Engine::GameObject* child = sheet->Child(i); child && child->Name().starts_with("ActionDock:")) return child;
+      if (Engine::GameObject* child = sheet->Child(i);
+          child && (child->Name().starts_with("ActionDock:") || child->Name() == "ResourceActionDock"))
+        return child;
     return nullptr;
   }
   // The text of the dock's child named so.

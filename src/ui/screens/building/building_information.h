@@ -1,12 +1,10 @@
 #pragma once
 
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/resource_amount.h"
-#include "economy/production/energy_cut_order.h"
 #include "ui/hud/hud_feature.h"
 #include "ui/kit/ui_format.h"
 
@@ -17,9 +15,6 @@ struct BuildingPrerequisite;
 }  // namespace QuarnHalvane::Core
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
-class EnergyConsumer;
-class EnergyGrid;
-class ResourceEnergyAllocationState;
 }  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::UI {
@@ -29,9 +24,8 @@ class SheetWidgets;
 
 // The building information sheet, which explains one placed building in numbers, and its
 // all-levels sheet; with them the small rules that other colony screens share: which
-// prerequisites and costs a screen lists, and the energy screen's commitment summary and draft
-// test. The sheet keeps its building by unique id, so a snapshot that replaces the colony's
-// buildings leaves nothing dangling and a building that went closes its sheet.
+// prerequisites and costs a screen lists. The sheet keeps its building by unique id, so a snapshot that replaces the
+// colony's buildings leaves nothing dangling and a building that went closes its sheet.
 class BuildingInformation final : public HudFeature {
  public:
   BuildingInformation(HudContext& context, SheetWidgets& sheet);
@@ -61,17 +55,6 @@ class BuildingInformation final : public HudFeature {
 
   // The prerequisites that name a building kind.
   static std::vector<const Core::BuildingPrerequisite*> ValidPrerequisites(const Core::BuildingDefinition& definition);
-
-  // The energy screen's commitment line: the fixed buildings' draw, then the running jobs' demand.
-  std::string CommitmentSummary(Economy::EnergyGrid& grid) const;
-  // The summed request of the jobs of one kind.
-  static double JobDemand(std::span<const Economy::EnergyConsumer> jobs, Economy::EnergyCutOrder kind);
-  // Whether the drafts differ from the applied shares: a share by more than 0.00001 or a lock.
-  // A building the drafts leave out keeps its applied state.
-  static bool DraftChanged(const std::map<std::string, double>& shareDraft,
-                           const std::map<std::string, bool>& lockDraft,
-                           std::span<const Economy::ResourceEnergyAllocationState> applied);
-  static constexpr double DraftTolerance = 0.00001;
 
  private:
   struct Live;

@@ -78,6 +78,28 @@ class BuildingInformationTest : public ::testing::Test, public Testing::OfflineH
   BuildingInstance& Place(const Core::BuildingDefinition* kind, int32_t level) {
     return Manager().Create(kind, *Manager().NextFixedSlot(kind), level, Core::ConstructionState::Idle);
   }
+  // The shipped mines produce on their levels; areas are the rule of this fixture kind, the Metal
+  // mine with the three areas it once had: 60 Metal × 1.26^(k−1) an hour for 12 × 1.245^(k−1) power.
+  const Core::BuildingDefinition* AreaMine() {
+    if (areaMine.id.empty()) {
+      areaMine = *Kind("MetalMine");
+      areaMine.usesSubUnits = true;
+      areaMine.subUnitLabel = "Alan";
+      areaMine.subUnitUnlocks = {{1, 3}};
+      const Core::ResourceDefinition* metal = session->Database()->GetResource("Metal");
+      for (int32_t level = 1; level <= 30; ++level) {
+        Core::SubUnitLevelData area;
+        area.upgradeCost = {{metal, 40 * std::pow(1.35, level - 1)}};
+        area.constructionTimeSeconds = 10 * level;
+        area.productionPerHour = {{metal, 60 * std::pow(1.26, level - 1)}};
+        area.energyConsumption = static_cast<float>(12 * std::pow(1.245, level - 1));
+        areaMine.subUnitLevels.push_back(area);
+      }
+    }
+    return &areaMine;
+  }
+  Core::BuildingDefinition areaMine;
+
   // Areas at the given levels; a negative level is a busy area at its absolute level.
   static void Areas(BuildingInstance& building, const std::vector<int32_t>& levels) {
     for (int32_t level : levels) {
@@ -127,7 +149,7 @@ TEST_F(BuildingInformationTest, TheStampWritesTheLevelAndEveryAreasLevelAndBusyF
   };
   for (const Case& c : {Case{4, {3, -2}, "4:3/False,2/True"}, Case{1, {}, "1:"}, Case{7, {0}, "7:0/False"}}) {
     SCOPED_TRACE(c.stamp);
-    BuildingInstance& mine = Place(Kind("MetalMine"), c.level);
+    BuildingInstance& mine = Place(AreaMine(), c.level);
     Areas(mine, c.areas);
     EXPECT_EQ(BuildingInformation::Stamp(mine), c.stamp);
     Manager().LoadFromSnapshot(std::vector<Core::BuildingSaveData>{Manager().ToSnapshot().front()});
@@ -138,7 +160,7 @@ TEST_F(BuildingInformationTest, TheStampWritesTheLevelAndEveryAreasLevelAndBusyF
 TEST_F(BuildingInformationTest, TotalsCountBuiltAreasOnlyAndSkipLevelsWithoutData) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  const Core::BuildingDefinition& kind = *Kind("MetalMine");
+  const Core::BuildingDefinition& kind = *AreaMine();
   BuildingInstance& mine = Place(&kind, 3);
   // A bare area, two built ones (one busy) and one at a level the data does not have.
   Areas(mine, {0, 1, -2, 99});
@@ -192,7 +214,7 @@ TEST_F(BuildingInformationTest, TheSheetExplainsTheBuildingAtEachEdge) {
 TEST_F(BuildingInformationTest, AreasAreListedOrTheirAbsenceSaid) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  const Core::BuildingDefinition& kind = *Kind("MetalMine");
+  const Core::BuildingDefinition& kind = *AreaMine();
   BuildingInstance& bare = Place(&kind, 2);
   Info().OpenBuildingInfo(&bare);
   EXPECT_TRUE(Has("Toplam nominal üretim: \nÇatı yükseltilirse: "));
@@ -235,8 +257,8 @@ TEST_F(BuildingInformationTest, TheLiveLineSaysNothingProducedAndWritesPercentIn
       }
     }
 
+    // The shipped mine produces on its level.
     BuildingInstance& mine = Place(Kind("MetalMine"), 2);
-    Areas(mine, {1});
     EXPECT_NE(Info().LiveLine(mine).find(" Metal/h\n"), std::string::npos);
     End(runtime);
   }
@@ -245,7 +267,7 @@ TEST_F(BuildingInformationTest, TheLiveLineSaysNothingProducedAndWritesPercentIn
 TEST_F(BuildingInformationTest, AnAreaStartedElsewhereRedrawsWithinAQuarterSecondAndAGoneBuildingCloses) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  BuildingInstance& mine = Place(Kind("MetalMine"), 2);
+  BuildingInstance& mine = Place(AreaMine(), 2);
   Areas(mine, {1});
   const std::string id = mine.UniqueId();
   Info().OpenBuildingInfo(&mine);
@@ -400,72 +422,16 @@ TEST_F(BuildingInformationTest, ResourcesAreNamedInTheHudsLanguage) {
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     Start(runtime, c.english);
-    // The Command Centre stores every resource; a water facility's areas make Water.
+    // The Command Centre stores every resource; a water facility makes Water.
     Info().OpenBuildingInfo(Manager().CommandCenterInstance());
     std::string text = AllText();
     BuildingInstance& water = Place(Kind("WaterFacility"), 2);
-    Areas(water, {1});
     Info().OpenBuildingInfo(&water);
     text += AllText() + Info().LiveLine(water);
     for (const std::string& name : c.shown) EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
     for (const std::string& name : c.hidden) EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
     End(runtime);
   }
-}
-
-TEST(BuildingInformationEnergy, TheDraftChangesOnlyBeyondTheToleranceOrWithALock) {
-  Economy::ResourceEnergyAllocationState mine("MetalMine");
-  mine.SetAllocation01(0.5);
-  Economy::ResourceEnergyAllocationState water("WaterFacility");
-  water.SetLocked(true);
-  const std::vector<Economy::ResourceEnergyAllocationState> applied{mine, water};
-  struct Case {
-    const char* name;
-    std::map<std::string, double> shares;
-    std::map<std::string, bool> locks;
-    bool changed;
-  };
-  const Case cases[] = {
-      {"empty drafts", {}, {}, false},
-      {"the same",
-       {{"MetalMine", 0.5}, {"WaterFacility", 1.0}},
-       {{"MetalMine", false}, {"WaterFacility", true}},
-       false},
-      {"off by 0.000005", {{"MetalMine", 0.500005}}, {}, false},
-      {"off by 0.00002", {{"MetalMine", 0.49998}}, {}, true},
-      {"a lock released", {}, {{"WaterFacility", false}}, true},
-      {"a broken share", {{"MetalMine", std::numeric_limits<double>::quiet_NaN()}}, {}, true},
-      {"a building not applied", {{"Elsewhere", 0.1}}, {{"Elsewhere", true}}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(BuildingInformation::DraftChanged(c.shares, c.locks, applied), c.changed);
-  }
-}
-
-TEST(BuildingInformationEnergy, AJobKindsDemandSumsItsOwnJobs) {
-  using Economy::EnergyCutOrder;
-  const std::vector<Economy::EnergyConsumer> jobs{{"research", EnergyCutOrder::Research, 40},
-                                                  {"lane:1", EnergyCutOrder::RobotProduction, 25},
-                                                  {"research:2", EnergyCutOrder::Research, 15}};
-  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::Research), 55);
-  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::RobotProduction), 25);
-  EXPECT_DOUBLE_EQ(BuildingInformation::JobDemand(jobs, EnergyCutOrder::DefenceRepair), 0);
-}
-
-TEST_F(BuildingInformationTest, TheCommitmentSummaryLeavesFlexibleMinesOut) {
-  Testing::FrameDriver runtime;
-  Start(runtime, true);
-  BuildingInstance& mine = Place(Kind("MetalMine"), 2);
-  Areas(mine, {3});
-  Economy::EnergyGrid& grid = *session->EnergyGrid();
-  double fixed = 0;
-  for (const Economy::IProductionSource* source : grid.Sources())
-    if (source != &mine) fixed += grid.EffectiveDraw(source);
-  ASSERT_GT(grid.EffectiveDraw(&mine), 0);
-  EXPECT_EQ(Info().CommitmentSummary(grid),
-            "Fixed buildings: " + HudContext::Compact(fixed) + "\nActive job demand: 0");
-  End(runtime);
 }
 
 // Every row inside the screen's width and below the one before.
@@ -495,7 +461,7 @@ TEST_F(BuildingInformationTest, TheSheetsDrawLegiblyInBothLanguages) {
       Testing::FrameDriver runtime;
       Start(runtime, english);
       BuildingInstance& reactor = Place(Kind("VoidReactor"), 4);
-      BuildingInstance& mine = Place(Kind("MetalMine"), 4);
+      BuildingInstance& mine = Place(AreaMine(), 4);
       Areas(mine, {-3});
       if (levels) {
         Info().OpenLevels(&reactor);

@@ -11,18 +11,18 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/building_manager_jobs.h"
-#include "economy/buildings/colony_building_availability.h"
 #include "economy/buildings/command_center_requirements.h"
 #include "economy/energy/resource_energy_allocations.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
-#include "engine/json/json_value.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "ui/hud/building_press.h"
+#include "ui/hud/building_reasons.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/cost_widgets.h"
@@ -39,7 +39,6 @@
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
 #include "ui/kit/ui_widget_parts.h"
-#include "ui/screens/building/building_information.h"
 
 namespace QuarnHalvane::UI {
 
@@ -50,15 +49,6 @@ using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const std::string& line : lines) {
-    if (!joined.empty()) joined += "\n";
-    joined += line;
-  }
-  return joined;
-}
 
 std::vector<const BuildingInstance*> AllOf(const Economy::BuildingManager& manager) {
   const std::vector<BuildingInstance*>& all = manager.GetAll();
@@ -94,85 +84,12 @@ Economy::BuildingManager* ConstructionScreen::Manager() const {
 }
 
 std::string ConstructionScreen::BuildReason(BuildingActionResult result) const {
-  switch (result) {
-    case BuildingActionResult::Success:
-      return {};
-    case BuildingActionResult::DisabledInCurrentPhase:
-      return context.L("Henüz kullanıma açık değil", "Not available yet");
-    case BuildingActionResult::CommandCenterLevelTooLow:
-      return context.L("Komuta Merkezi seviyesi yetersiz", "Command Center level too low");
-    case BuildingActionResult::PrerequisiteNotMet:
-      return context.L("Önce gerekli binaları yükselt", "Upgrade prerequisite buildings first");
-    case BuildingActionResult::InstanceLimitReached:
-      return context.L("Bina sınırına ulaşıldı", "Building limit reached");
-    case BuildingActionResult::AlreadyBusy:
-      return context.L("Çalışma sürüyor", "Work in progress");
-    case BuildingActionResult::MaxLevelReached:
-      return context.L("Azami seviye", "Maximum level");
-    case BuildingActionResult::CannotAfford:
-      return context.L(
-          "Kaynak yetersiz. Maliyet ve Mevcut'u karşılaştır. Görev ödüllerini ve Eşyalar'daki paketleri kontrol et.",
-          "Insufficient resources. Compare cost and Owned. Check mission rewards and resource packs in Items.");
-    case BuildingActionResult::BuildingLevelTooLow:
-      return context.L("Önce ana binayı yükselt", "Upgrade the parent building first");
-    case BuildingActionResult::NoFreeBuilder:
-      return context.L("İnşaatçılar meşgul", "Builders are busy");
-    default:
-      return context.L("Bu alanda inşa edilemiyor", "Cannot build here");
-  }
+  return BuildingReasons::BuildReason(context, result);
 }
 
 std::string ConstructionScreen::ConstructionReason(const Core::BuildingDefinition& definition, int32_t target,
                                                    BuildingActionResult result) const {
-  if (result == BuildingActionResult::MaxLevelReached) return BuildReason(result);
-  const Economy::BuildingManager* manager = Manager();
-  const Core::GameDatabase* database = context.Session() ? context.Session()->Database() : nullptr;
-  const bool commandCentre = database && database->CommandCenter() == &definition;
-  std::vector<std::string> lines;
-  if (manager && commandCentre) {
-    for (const Economy::CommandCenterRequirements::Requirement& requirement :
-         Economy::CommandCenterRequirements::For(target)) {
-      const int32_t current = Economy::CommandCenterRequirements::Current(AllOf(*manager), requirement.buildingId);
-      if (current < requirement.level)
-        lines.push_back(context.BuildingName(requirement.buildingId) + " · " + std::to_string(current) + " / " +
-                        std::to_string(requirement.level));
-    }
-  }
-  if (manager && !commandCentre) {
-    const Core::BuildingLevelData* level = definition.GetLevel(target);
-    const int32_t required =
-        std::max({definition.unlockCommandCenterLevel, target, level ? level->requiredCommandCenterLevel : 1});
-    const int32_t current = manager->CommandCenterLevel();
-    if (current < required)
-      lines.push_back(context.L("Gerekli Komuta Merkezi: ", "Required Command Centre: ") + std::to_string(required) +
-                      context.L(" · Mevcut: ", " · Current: ") + std::to_string(current));
-  }
-  if (manager && target == 1) {
-    for (const Core::BuildingPrerequisite* prerequisite : BuildingInformation::ValidPrerequisites(definition)) {
-      if (!manager->HasBuildingAtLevel(prerequisite->building, prerequisite->RequiredLevel()))
-        lines.push_back(context.BuildingName(prerequisite->building->id) + " · Lv" +
-                        std::to_string(prerequisite->RequiredLevel()));
-    }
-  }
-  if (result == BuildingActionResult::DisabledInCurrentPhase) {
-    const std::optional<std::string_view> retired =
-        Economy::ColonyBuildingAvailability::RetirementReason(definition.id);
-    lines.push_back(retired ? std::string(*retired)
-                            : context.L("Bu binanın inşa ve işletim bağlantısı bu beta sürümünde henüz açılmadı. "
-                                        "Kaynak veya inşaatçı satın almak bu kilidi kaldırmaz.",
-                                        "Construction and operation for this building are not enabled in this beta. "
-                                        "Resources or another builder cannot unlock it."));
-  } else if (result == BuildingActionResult::NoFreeBuilder) {
-    const int32_t inUse = manager ? manager->BuildersInUse() : 0;
-    const int32_t capacity = manager ? manager->BuilderCapacity() : 0;
-    lines.push_back(context.L("İnşaatçılar: ", "Builders: ") + std::to_string(inUse) + " / " +
-                    std::to_string(capacity) +
-                    context.L(" meşgul. Devam eden inşaat veya yükseltmenin bitmesini bekle.",
-                              " busy. Wait for an active construction or upgrade to finish."));
-  } else if (result != BuildingActionResult::Success && lines.empty()) {
-    lines.push_back(BuildReason(result));
-  }
-  return Join(lines);
+  return BuildingReasons::ConstructionReason(context, definition, target, result);
 }
 
 std::optional<std::string> ConstructionScreen::BuildingWorkId(const BuildingInstance* building) {
@@ -453,36 +370,10 @@ void ConstructionScreen::Refresh(Facility& facility) {
 void ConstructionScreen::Press(Facility& facility) {
   GameObject* drawnOn = facility.sheet.Get();
   if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
-  Economy::BuildingManager* manager = Manager();
-  QuarnHalvane::Session::GameSession* session = context.Session();
-  if (!manager || !session) return;
-  BuildingInstance* building = nullptr;
-  if (!facility.buildingId.empty()) {
-    building = manager->Find(facility.buildingId);
-    if (!building) {
-      context.Sheets().CloseSheet();
-      return;
-    }
-    if (building->IsBusy()) {
-      context.Call("OpenBuildingSpeedups", context.Hooks().OpenBuildingSpeedups, building, -1);
-      return;
-    }
-  }
-  if (!gates.CanEditDuringRefresh()) return;
-  // Kept apart from the facility: the redraw may drop the sheet that holds it.
-  const std::function<void()> reopen = facility.reopen;
-  Engine::Json::Object payload;
-  bool taken = false;
-  if (building) {
-    payload.Set("building", building->UniqueId());
-    taken = road.ColonyAction("upgrade", Engine::Json::Value(std::move(payload)), reopen);
-    if (!taken && manager->TryStartUpgrade(building)) session->SaveNow();
-  } else {
-    payload.Set("definition", facility.definition->id);
-    taken = road.ColonyAction("build", Engine::Json::Value(std::move(payload)), reopen);
-    if (!taken && manager->TryStartConstruction(facility.definition)) session->SaveNow();
-  }
-  if (!taken) context.Call("reopen", reopen);
+  HudSheetHost* sheets = &context.Sheets();
+  BuildingPress::Press(
+      context, gates, road, *facility.definition, facility.buildingId, [sheets] { sheets->CloseSheet(); },
+      facility.reopen);
 }
 
 }  // namespace QuarnHalvane::UI
