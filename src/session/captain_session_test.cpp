@@ -16,6 +16,8 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/production/modifier_service.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
 #include "session/game_session.h"
@@ -156,6 +158,54 @@ TEST_F(CaptainSessionTest, RosterChangesSaveAndAConflictIsLatchedNotThrown) {
   server.busy = true;
   SessionRosterPort busy(*session, &server);
   EXPECT_EQ(Captains::ActiveCaptainRoster::Set(&busy, "CAP_B02", false), Captains::ActiveRosterResult::Unavailable);
+}
+
+// A captain's production passive on the real session: it acts while the captain is active, a
+// save keeps one entry of it, and a save's entry of a captain the colony does not own is dropped.
+TEST_F(CaptainSessionTest, AnActiveCaptainsProductionPassiveRaisesTheMineUntilItLeaves) {
+  GameSession* session = NewSession();
+  Economy::BuildingManager& buildings = *session->Buildings();
+  for (const char* kind : {"FusionReactor", "MetalMine"}) {
+    const BuildingDefinition* definition = database->GetBuilding(kind);
+    Economy::BuildingInstance& placed =
+        buildings.Create(definition, buildings.NextFixedSlot(definition).value(), 1, ConstructionState::Idle);
+    if (std::string(kind) == "MetalMine") {
+      placed.AddSubUnit().RestoreLevel(1);
+      placed.MarkDirty();
+    }
+  }
+  session->SimulationTick();
+  const ResourceDefinition* metal = database->GetResource("Metal");
+  const double plain = session->ProductionSystem()->NetPerHourFor(metal);
+  ASSERT_GT(plain, 0);
+
+  ASSERT_TRUE(Captains::CaptainAcquisition::GrantOwned(*session->Captains(), "CAP_B01"));
+  // Its first passive, +2 % to 10 % Metal, at ability level 1.
+  session->Captains()->Owned.back().PassiveAbilityLevels = {1, 0, 0};
+  SessionRosterPort port(*session);
+  ASSERT_EQ(Captains::ActiveCaptainRoster::Set(&port, "CAP_B01", true), Captains::ActiveRosterResult::Success);
+  EXPECT_NEAR(session->ProductionSystem()->NetPerHourFor(metal), plain * 1.02, plain * 1e-6);
+
+  auto captainEntries = [](GameSession* on) {
+    std::map<std::string, int> sources;
+    for (const ProductionModifier& modifier : on->ProductionSystem()->Modifiers())
+      if (modifier.SourceId().starts_with("captain:")) ++sources[modifier.SourceId()];
+    return sources;
+  };
+  // A stray entry of a captain the colony does not own goes into the save with the real one.
+  session->ProductionSystem()->ModifierService().Add(ProductionModifier::Permanent(
+      "captain:CAP_O02", 1.5f, ModifierTarget::ResourceProduction, "Metal", ModifierOperation::Multiplicative));
+  session->SaveNow();
+
+  GameSession* reloaded = NewSession();
+  EXPECT_EQ(captainEntries(reloaded), (std::map<std::string, int>{{"captain:CAP_B01", 1}}));
+  reloaded->SimulationTick();
+  EXPECT_NEAR(reloaded->ProductionSystem()->NetPerHourFor(metal), plain * 1.02, plain * 1e-6);
+
+  SessionRosterPort reloadedPort(*reloaded);
+  ASSERT_EQ(Captains::ActiveCaptainRoster::Set(&reloadedPort, "CAP_B01", false), Captains::ActiveRosterResult::Success);
+  EXPECT_TRUE(captainEntries(reloaded).empty());
+  EXPECT_NEAR(reloaded->ProductionSystem()->NetPerHourFor(metal), plain, plain * 1e-9);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "session/session_roster_port.h"
 
+#include "economy/production/production_system.h"
+#include "fleets/captain_modifier_publisher.h"
 #include "session/game_session.h"
 #include "session/save_storage.h"
 #include "session/session_vocabulary.h"
@@ -17,6 +19,12 @@ const Captains::CaptainAllocationService* SessionRosterPort::CaptainAllocation()
 }
 
 void SessionRosterPort::SimulationTick() { session.SimulationTick(); }
+
+void SessionRosterPort::RepublishCaptainModifiers() {
+  Economy::ProductionSystem* production = session.ProductionSystem();
+  Fleets::CaptainModifierPublisher::Republish(session.Captains(), session.Database(),
+                                              production ? &production->ModifierService() : nullptr);
+}
 
 void SessionRosterPort::SaveNow() {
   try {

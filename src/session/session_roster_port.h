@@ -20,9 +20,7 @@ class SessionRosterPort final : public Captains::IActiveRosterSession {
   CaptainRosterSaveData* Captains() const override;
   const Captains::CaptainAllocationService* CaptainAllocation() const override;
   void SimulationTick() override;
-  // The captain bonuses publish the active captains' passives here; until they exist an active
-  // captain changes no modifier.
-  void RepublishCaptainModifiers() override {}
+  void RepublishCaptainModifiers() override;
   // The session latches a conflict; the roster screen learns of it through IsSaveBlocked.
   void SaveNow() override;
 

@@ -134,7 +134,8 @@ constexpr RestoreStep RestoreSteps[] = {
     {"PopulationAllocation.Load", &PopulationWiring::RestoreAllocation},
     {"production buffer", &ProductionWiring::RestoreBuffer},
     {"might calculator: research might", &BuildingsWiring::RestoreResearchMight},
-    {"captain roster; CaptainAcquisition.ApplyCommandCentre", &CaptainsWiring::RestoreRoster},
+    {"captain roster; CaptainAcquisition.ApplyCommandCentre; CaptainModifierPublisher.Republish",
+     &CaptainsWiring::RestoreRoster},
     {"fleet record", &UnitProductionWiring::RestoreFleet},
     {"DSSA record, or a fresh state"},
     {"arena session"},
@@ -189,7 +190,8 @@ constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
 
 constexpr NewColonyStep NewColonySteps[] = {
     {"new progression and population records; every section new", &ColonyRecordsWiring::StartRecords},
-    {"captain roster, then CaptainDevelopment.Migrate", &CaptainsWiring::StartRoster},
+    {"captain roster, then CaptainDevelopment.Migrate and CaptainModifierPublisher.Republish",
+     &CaptainsWiring::StartRoster},
     {"fleet record", &UnitProductionWiring::StartFleet},
     {"plunder ledger"},
     {"DSSA record: a fresh state"},

@@ -15,8 +15,12 @@ struct CaptainsWiring {
   // milestone check.
   static void FollowCommandCentre(SessionServices& s);
 
+  // Both publish the active captains' passives: the save's "captain:" entries are replaced by
+  // those of the roster as it now stands.
   static void RestoreRoster(SessionServices& s, const GameSaveData& data);
   static void StartRoster(SessionServices& s);
+  // The captain modifiers of the roster as it stands; whatever replaces the live roster runs it.
+  static void PublishCaptainModifiers(SessionServices& s);
 
   static void SaveRoster(SessionServices& s, GameSaveData& data);
 };
