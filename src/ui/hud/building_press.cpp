@@ -10,6 +10,7 @@
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_hooks.h"
 
 namespace QuarnHalvane::UI {
 

@@ -33,6 +33,7 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/kit/tutorial_target_graphic.h"

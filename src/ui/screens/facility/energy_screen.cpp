@@ -27,6 +27,7 @@
 #include "ui/hud/energy_commitments.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/sheet_widgets.h"

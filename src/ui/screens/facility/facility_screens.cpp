@@ -5,6 +5,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/screens/facility/energy_screen.h"
 #include "ui/screens/facility/resource_facility_screen.h"
 

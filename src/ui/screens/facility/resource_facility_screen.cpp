@@ -40,9 +40,11 @@
 #include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/sheet_widgets.h"
+#include "ui/hud/shown_costs.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/resource_facility_stage.h"
 #include "ui/kit/ui_builder.h"
@@ -228,8 +230,8 @@ void ResourceFacilityScreen::OpenResourceFacility(const Core::BuildingDefinition
   drawing->funded =
       drawing->next && manager && manager->Funded(definition->id, Economy::PrologueWork::Building, target);
   if (drawing->next)
-    drawing->cost = CostWidgets::ShownCosts(
-        drawing->level > 0 && manager ? manager->UpgradeCost(drawing->next->upgradeCost) : drawing->next->upgradeCost);
+    drawing->cost = ShownCosts(drawing->level > 0 && manager ? manager->UpgradeCost(drawing->next->upgradeCost)
+                                                             : drawing->next->upgradeCost);
   drawing->costHeight = !drawing->next ? 40.0f : drawing->busyWhenDrawn ? 88.0f : 112.0f;
   const std::string definitionId = definition->id;
   drawing->reopen = [this, definitionId] { Reopen(definitionId); };

@@ -35,6 +35,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/screens/facility/facility_screens.h"
