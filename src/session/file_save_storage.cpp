@@ -98,6 +98,25 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
+// The current file linked as the backup's temporary file, when it is still the file whose
+// bytes were taken as the previous text (a link changes only its entry's stamp); otherwise, or
+// where the file system has no hard links, a failure that the caller answers with a copy.
+Engine::IoResult LinkPrevious(const std::filesystem::path& current, const std::filesystem::path& backupTemp,
+                              const Engine::FileStamp& read) {
+  Engine::IoResult linked = Engine::FileSystem::LinkFile(current, backupTemp);
+  if (!linked.ok) return linked;
+  const Engine::StatusResult now = Engine::FileSystem::Status(backupTemp);
+  const bool same = now.ok && now.kind == Engine::FileKind::File && now.stamp.device == read.device &&
+                    now.stamp.inode == read.inode && now.stamp.size == read.size &&
+                    now.stamp.modifiedNs == read.modifiedNs;
+  if (same) return linked;
+  Engine::FileSystem::DeleteFile(backupTemp);
+  Engine::IoResult changed;
+  changed.osError = ESTALE;
+  changed.error = fmt::format("'{}' changed after it was read", current.native());
+  return changed;
+}
+
 }  // namespace
 
 void FileSaveStorage::ResetGates() {
@@ -540,12 +559,13 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
                                        backup.native()),
                            LogContext);
   }
+  Engine::StatusResult before;
   if (!marked && !backupIsFolder && KindOf(current) != Engine::FileKind::Missing) {
     // The previous text is only ever taken from a plain file, and the backup is replaced whole
     // like the current file, so a link in its place is replaced, not written through.
     // The part known of the current file names the bytes read when the file kept its stamp
     // throughout the read.
-    const Engine::StatusResult before = Engine::FileSystem::Status(current);
+    before = Engine::FileSystem::Status(current);
     // A file the Observe just read and found to hold the bytes last written need not be read
     // again: while its stamp holds, those bytes are the previous text.
     std::string comparedPart;
@@ -561,41 +581,46 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
       if (!after.ok || after.stamp != before.stamp) previousPart.reset();
     }
   }
-  // Each text goes to a temporary file created new (one left by a crash may be read-only or a
-  // link: it is replaced, never written through) and flushed; the two are written side by side
-  // so that the device flushes them at once. Only when both are whole do the renames put them
-  // in place, each in one step, so the files are never torn and there is never a moment without
-  // a current file; a failure leaves both files as they were and no temporary file.
+  // The new text goes to a temporary file created new (one left by a crash may be read-only or
+  // a link: it is replaced, never written through) and flushed. The backup is the previous
+  // text, which is the current file's own bytes, flushed when they were written: a second name
+  // for that file keeps it without writing or flushing anything but the folder. Only a file
+  // system without hard links gets a flushed copy instead. The renames then put both in place,
+  // each in one step, so the files are never torn and there is never a moment without a
+  // current file; a failure leaves both files as they were and no temporary file.
   auto writeNew = [](const std::filesystem::path& path, std::string_view bytes) {
     const Engine::IoResult removed = Engine::FileSystem::DeleteFile(path);
     return removed.ok ? Engine::FileSystem::WriteFile(path, bytes, Engine::CreateMode::CreateNew) : removed;
   };
-  std::future<Engine::IoResult> backupWritten;
-  if (previous) {
-    backupWritten = std::async(std::launch::async | std::launch::deferred, [&] {
-      // The renames below replace both files; without their cached pages, dropped here while
-      // the device flushes the new ones, a replaced file is freed in little time.
-      Engine::FileSystem::DropCachedContents(backup);
-      Engine::FileSystem::DropCachedContents(current);
-      return writeNew(backupTemp, *previous);
-    });
-  }
+  // The rename below frees the replaced backup; without its cached pages, dropped while the
+  // device flushes the new text, that takes little time.
+  std::future<void> backupDropped;
+  if (previous)
+    backupDropped = std::async(std::launch::async | std::launch::deferred,
+                               [&backup] { Engine::FileSystem::DropCachedContents(backup); });
   const Engine::IoResult wrote = writeNew(temp, json);
-  if (previous) {
-    const Engine::IoResult backupWrote = backupWritten.get();
-    if (!backupWrote.ok) {
-      RemoveUnlessForeign(backupWrote, backupTemp);
-      if (wrote.ok) Engine::FileSystem::DeleteFile(temp);
-    } else if (!wrote.ok) {
-      Engine::FileSystem::DeleteFile(backupTemp);
-    }
-    // The new text's failure first, as it is the first file written.
-    if (wrote.ok) Check(backupWrote);
-  }
+  if (backupDropped.valid()) backupDropped.get();
   RemoveUnlessForeign(wrote, temp);
   Check(wrote);
+  // A write stopped between its two renames leaves the backup a second name of the current
+  // file: it holds the previous text already (and a rename from one name of a file to another
+  // would do nothing at all, leaving the temporary name behind).
+  const Engine::StatusResult backupBefore = Engine::FileSystem::Status(backup);
+  const bool replaceBackup =
+      previous && !(backupBefore.ok && backupBefore.kind == Engine::FileKind::File &&
+                    backupBefore.stamp.device == before.stamp.device && backupBefore.stamp.inode == before.stamp.inode);
+  if (replaceBackup) {
+    Engine::IoResult backupMade = Engine::FileSystem::DeleteFile(backupTemp);
+    if (backupMade.ok) backupMade = LinkPrevious(current, backupTemp, before.stamp);
+    if (!backupMade.ok && backupMade.osError != EEXIST) backupMade = writeNew(backupTemp, *previous);
+    if (!backupMade.ok) {
+      RemoveUnlessForeign(backupMade, backupTemp);
+      Engine::FileSystem::DeleteFile(temp);
+      ThrowIo(backupMade);
+    }
+  }
   try {
-    if (previous) {
+    if (replaceBackup) {
       const Engine::IoResult renamed = Engine::FileSystem::RenameFile(backupTemp, backup);
       RemoveUnlessForeign(renamed, backupTemp);
       Check(renamed);

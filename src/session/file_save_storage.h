@@ -17,9 +17,9 @@
 namespace QuarnHalvane::Session {
 
 // Save texts as files in a folder of the data folder. A write goes to a temporary file that is
-// renamed over the current one after the current one was copied to the backup, so a crash
-// leaves either the old or the new text current. A profile is never written by a writer that
-// has not seen its files: a gate per file in this process, an exclusive lock file between
+// renamed over the current one after the current one was linked as the backup (copied where
+// the file system has no hard links), so a crash leaves either the old or the new text current. A profile is never
+// written by a writer that has not seen its files: a gate per file in this process, an exclusive lock file between
 // processes, and fingerprints of the files as this instance last saw or wrote them. An
 // interrupted deletion leaves a marker that blocks loading and saving until it is finished.
 class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
@@ -55,8 +55,8 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
   // for a failure of the files (also when another process holds the lock file, or the save
   // folder is a link). Both the backup and the current file are replaced whole (temporary
-  // file, flush, rename, folder flush), so neither is ever torn, and a failed write leaves
-  // both as they were and no temporary file.
+  // file, flush, a second name for the previous current file, renames, one folder flush), so
+  // neither is ever torn, and a failed write leaves both as they were and no temporary file.
   void Write(std::string_view key, std::string_view json) override;
   void Delete(std::string_view key) override;
   // The path of the file, in quotes.

@@ -807,14 +807,15 @@ TEST_F(FileSaveStorageTest, AFailedWriteLeavesBothFilesAsTheyWereAndNoTemporaryF
     int osError;
     const char* text;
     const char* backupAfter;
+    bool withoutHardLinks = false;  // the backup is then a flushed copy
   };
   const Case cases[] = {
       {"disk full writing the new text", Engine::FaultPoint::Write, "profile.json.tmp", ENOSPC,
        "No space left on device", "{\"n\":1}"},
-      {"disk full writing the backup", Engine::FaultPoint::Write, "profile.json.bak.tmp", ENOSPC,
-       "No space left on device", "{\"n\":1}"},
-      {"flush of the backup fails", Engine::FaultPoint::Sync, "profile.json.bak.tmp", EIO, "Input/output error",
-       "{\"n\":1}"},
+      {"disk full writing the backup's copy", Engine::FaultPoint::Write, "profile.json.bak.tmp", ENOSPC,
+       "No space left on device", "{\"n\":1}", true},
+      {"flush of the backup's copy fails", Engine::FaultPoint::Sync, "profile.json.bak.tmp", EIO, "Input/output error",
+       "{\"n\":1}", true},
       {"rename of the backup refused", Engine::FaultPoint::Rename, "profile.json.bak", EROFS, "Read-only file system",
        "{\"n\":1}"},
       {"rename of the new text refused", Engine::FaultPoint::Rename, "profile.json", EROFS, "Read-only file system",
@@ -828,6 +829,7 @@ TEST_F(FileSaveStorageTest, AFailedWriteLeavesBothFilesAsTheyWereAndNoTemporaryF
     storage.Write(Key, "{\"n\":2}");
     const auto before = Files();
     Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint point, const fs::path& path) {
+      if (c.withoutHardLinks && point == Engine::FaultPoint::Link) return EPERM;
       return point == c.point && path.filename() == c.file ? c.osError : 0;
     });
     try {
@@ -844,6 +846,41 @@ TEST_F(FileSaveStorageTest, AFailedWriteLeavesBothFilesAsTheyWereAndNoTemporaryF
     expected["profile.json.bak"] = c.backupAfter;
     EXPECT_EQ(Files(), expected);
     storage.Write(Key, "{\"n\":3}");  // the failure was recorded as seen
+    EXPECT_EQ(storage.ReadBackup(Key), "{\"n\":2}");
+  }
+}
+
+// The backup is the previous current file under a second name: a write flushes only the new
+// text and the folder. Where the file system refuses hard links, the backup is a flushed copy
+// of the same bytes.
+TEST_F(FileSaveStorageTest, TheBackupIsThePreviousFileItselfAndOnlyTheNewTextIsFlushed) {
+  for (const bool hardLinks : {true, false}) {
+    SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+    fs::remove_all(Folder());
+    FileSaveStorage storage("saves");
+    storage.Write(Key, "{\"n\":1}");
+    storage.Write(Key, "{\"n\":2}");
+    struct stat previous {};
+    ASSERT_EQ(::stat(File(".json").c_str(), &previous), 0);
+    std::vector<std::string> flushed;
+    Engine::FileSystem::SetFaultInjector([&](Engine::FaultPoint point, const fs::path& path) {
+      if (point == Engine::FaultPoint::Sync) flushed.push_back(path.filename().string());
+      return !hardLinks && point == Engine::FaultPoint::Link ? EPERM : 0;
+    });
+    storage.Write(Key, "{\"n\":3}");
+    Engine::FileSystem::SetFaultInjector(nullptr);
+    struct stat backup {};
+    ASSERT_EQ(::stat(File(".json.bak").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino == previous.st_ino, hardLinks);
+    EXPECT_EQ(backup.st_nlink, 1u);
+    const std::vector<std::string> expected =
+        hardLinks ? std::vector<std::string>{"profile.json.tmp", "saves"}
+                  : std::vector<std::string>{"profile.json.tmp", "profile.json.bak.tmp", "saves"};
+    EXPECT_EQ(flushed, expected);
+    auto files = Files();
+    files.erase(LockName);
+    EXPECT_EQ(files,
+              (std::map<std::string, std::string>{{"profile.json", "{\"n\":3}"}, {"profile.json.bak", "{\"n\":2}"}}));
     EXPECT_EQ(storage.ReadBackup(Key), "{\"n\":2}");
   }
 }
@@ -866,16 +903,16 @@ TEST_F(FileSaveStorageTest, AFullDiskLeavesBothFilesAsTheyWere) {
   FileSaveStorage storage("saves");
   storage.Write(Key, first);
   storage.Write(Key, second);
-  // Fill the disk, then free room for the new text (ten pages) and one page more: the new text
-  // fits, a copy of the current one beside it does not.
+  // Fill the disk, then free room for less than the new text (ten pages): the backup, a second
+  // name for the current file, needs no room, so only the new text can run out of it.
   {
     const int fd = ::open((mountPoint / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(4096, 'f');
     off_t size = 0;
     for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) size += n;
-    ASSERT_GE(size, 11 * 4096);
-    ASSERT_EQ(::ftruncate(fd, size - 11 * 4096), 0);
+    ASSERT_GE(size, 6 * 4096);
+    ASSERT_EQ(::ftruncate(fd, size - 6 * 4096), 0);
     ::close(fd);
   }
   try {

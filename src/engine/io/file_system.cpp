@@ -331,6 +331,24 @@ IoResult FileSystem::RenameFile(const std::filesystem::path& from, const std::fi
   return RenameFailure(errno, from, to);
 }
 
+IoResult FileSystem::LinkFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  auto failure = [&](int osError) {
+    IoResult result;
+    result.osError = osError;
+    result.error = fmt::format("cannot link '{}' as '{}': {}", from.native(), to.native(), OsText(osError));
+    return result;
+  };
+  if (int injected = InjectedFault(FaultPoint::Link, to)) return failure(injected);
+  // linkat without AT_SYMLINK_FOLLOW would link a symbolic link itself; only plain files are
+  // meant, so anything else is refused before the link is made.
+  struct stat info;
+  if (::lstat(from.c_str(), &info) != 0) return failure(errno);
+  if (S_ISLNK(info.st_mode)) return failure(ELOOP);
+  if (!S_ISREG(info.st_mode)) return failure(EINVAL);
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) return Success();
+  return failure(errno);
+}
+
 IoResult FileSystem::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (int injected = InjectedFault(FaultPoint::Rename, to)) return RenameFailure(injected, from, to);
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Success();

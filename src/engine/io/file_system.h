@@ -69,7 +69,7 @@ struct ReadOptions {
 };
 
 // The steps of the primitives a test may make fail.
-enum class FaultPoint { Write, Sync, Rename };
+enum class FaultPoint { Write, Sync, Rename, Link };
 
 // Whole-file operations on the local disk, all synchronous.
 //
@@ -130,6 +130,10 @@ class FileSystem {
   static IoResult DeleteFile(const std::filesystem::path& path);
   // Moves `from` to `to`, atomically replacing a file already at `to`.
   static IoResult RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Gives the plain file at `from` a second name `to`, where nothing may be (EEXIST otherwise);
+  // a link at `from` is refused (ELOOP), never linked. Nothing is flushed: the bytes are the
+  // file's own, so only the folder's entry needs a flush to last.
+  static IoResult LinkFile(const std::filesystem::path& from, const std::filesystem::path& to);
   // Moves `from` to `to` only when nothing is at `to` (EEXIST otherwise).
   static IoResult RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
   // Creates the folder and any missing parents; an existing folder is fine.

@@ -283,6 +283,40 @@ TEST_F(FileSystemTest, RenameNoReplaceMovesOnlyOntoAnEmptyPlace) {
   EXPECT_EQ(FileSystem::Status(File("a")).kind, FileKind::Missing);
 }
 
+// A second name for the same bytes: later writes that replace one name leave the other as it
+// was; an occupied place, a link or a folder is refused, and a refused link can be injected.
+TEST_F(FileSystemTest, LinkFileNamesOnlyAPlainFileAndOnlyOntoAnEmptyPlace) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("a"), "alpha").ok);
+  ASSERT_TRUE(FileSystem::LinkFile(File("a"), File("b")).ok);
+  EXPECT_EQ(Contents(File("b")), "alpha");
+  ASSERT_TRUE(FileSystem::WriteFileAtomic(File("a"), "again").ok);
+  EXPECT_EQ(Contents(File("b")), "alpha");
+
+  fs::create_symlink(File("a"), File("link"));
+  fs::create_directories(File("folder"));
+  struct Case {
+    const char* from;
+    const char* to;
+    int osError;
+  };
+  const Case cases[] = {{"a", "b", EEXIST}, {"link", "c", ELOOP}, {"folder", "c", EINVAL}, {"missing", "c", ENOENT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const IoResult refused = FileSystem::LinkFile(File(c.from), File(c.to));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.osError, c.osError);
+  }
+  EXPECT_EQ(FileSystem::Status(File("c")).kind, FileKind::Missing);
+  EXPECT_EQ(Contents(File("b")), "alpha");
+
+  FileSystem::SetFaultInjector([](FaultPoint point, const fs::path&) { return point == FaultPoint::Link ? EPERM : 0; });
+  const IoResult injected = FileSystem::LinkFile(File("a"), File("c"));
+  FileSystem::SetFaultInjector(nullptr);
+  EXPECT_EQ(injected.osError, EPERM);
+  EXPECT_NE(injected.error.find("Operation not permitted"), std::string::npos) << injected.error;
+  EXPECT_EQ(FileSystem::Status(File("c")).kind, FileKind::Missing);
+}
+
 // The seam lets a test fail any step as the system would, at the step it names.
 TEST_F(FileSystemTest, AnInjectedFailureFailsThatStepWithTheSystemsText) {
   ASSERT_TRUE(FileSystem::WriteFileAtomic(File("x"), "old").ok);
