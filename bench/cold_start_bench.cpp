@@ -42,13 +42,14 @@ constexpr int MaxFrames = 600;
 void WriteLateGameSave() {
   auto loaded = Core::GameDatabaseLoader::Load(Engine::Assets::Root().string());
   const std::string text = QuarnBench::LateGameColony(*loaded.Database, false).ToJsonText(Engine::Json::Profile::Save);
-  Core::FileSaveStorage(Core::GameSession::SavesFolder).Write(Core::GameBootstrap::ProductionSaveKey(), text);
+  QuarnHalvane::Session::FileSaveStorage(QuarnHalvane::Session::GameSession::SavesFolder)
+      .Write(QuarnHalvane::Session::GameBootstrap::ProductionSaveKey(), text);
 }
 
 // One start, from nothing loaded to the first colony frame; the number of frames drawn, or 0
 // when the colony never showed, and the time it took in `seconds`.
 [[gnu::noinline]] int StartToFirstColonyFrame(double& seconds) {
-  Core::GameScenes::ForgetDatabase();
+  QuarnHalvane::Session::GameScenes::ForgetDatabase();
   UI::AssetPictures::ClearCache();
   const auto started = std::chrono::steady_clock::now();
   Engine::SurfaceCreateResult created =
