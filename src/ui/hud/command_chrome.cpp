@@ -666,7 +666,7 @@ void CommandChrome::RefreshCounts() {
     int64_t unclaimed = 0;
     const Server::ArenaRemoteView* view = context.Remote() ? context.Remote()->View() : nullptr;
     if (view && view->RewardInbox)
-      for (const Server::ArenaRemoteRewardMail& reward : *view->RewardInbox) unclaimed += reward.ClaimedAt == 0 ? 1 : 0;
+      for (const auto& [id, reward] : view->RewardInbox->Messages) unclaimed += reward.ClaimedAt == 0 ? 1 : 0;
     const int64_t sum = Count("UnreadMailCount", sources.UnreadMailCount) + unclaimed;
     mail->SetText(sum < 1 ? std::string() : std::to_string(sum));
   }

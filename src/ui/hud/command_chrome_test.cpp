@@ -126,9 +126,9 @@ TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmp
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "");  // not "0"
 
-  client.view->RewardInbox->push_back({"a", 0});
-  client.view->RewardInbox->push_back({"b", 1'700'000'000});  // claimed
-  client.view->RewardInbox->push_back({"c", 0});
+  client.AddRewardMail("a");
+  client.AddRewardMail("b", 1'700'000'000);  // claimed
+  client.AddRewardMail("c");
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "2");
   Chrome().GetSources().UnreadMailCount = [] { return int64_t{3}; };
@@ -138,8 +138,7 @@ TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmp
 
 TEST_F(CommandChromeTest, APortThatThrowsIsLoggedAndTheRestStillRefreshes) {
   Start();
-  client.view.emplace();
-  client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}};
+  client.AddRewardMail("a");
   Chrome().GetSources().UnreadMailCount = []() -> int64_t { throw std::runtime_error("mailbox down"); };
   Chrome().GetSources().MarchSlotStates = []() -> std::vector<FleetSlotState> {
     throw std::runtime_error("no fleets");
@@ -540,7 +539,8 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     client.view->Profile->DisplayName = "Ayşe Yıldız";
     client.view->Progress.emplace();
     client.view->Progress->Vip = 3;
-    client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}, {"b", 0}};
+    client.AddRewardMail("a");
+    client.AddRewardMail("b");
     built->Chrome().GetSources().MarchSlotStates = [] {
       return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated};
     };
