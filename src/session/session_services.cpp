@@ -21,6 +21,7 @@
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "mail/mailbox_service.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 

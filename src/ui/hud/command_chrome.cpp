@@ -23,6 +23,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "mail/mailbox_service.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud_tables.h"
@@ -279,6 +280,15 @@ std::string CommandChrome::ChatChannelCaption(bool allianceChat) const {
 std::function<void()> CommandChrome::Hook(std::string name, std::function<void()> Actions::*slot) const {
   const CommandChrome* self = this;
   return [self, name = std::move(name), slot] { self->context.Call(name, self->actions.*slot); };
+}
+
+CommandChrome::CommandChrome(HudContext& context, const HudWidgets& widgets, std::function<void()> toggleChat)
+    : context(context), widgets(widgets), toggleChat(std::move(toggleChat)) {
+  sources.UnreadMailCount = [&context]() -> int64_t {
+    const Core::GameSession* session = context.Session();
+    const Mail::MailboxService* mail = session ? session->Mail() : nullptr;
+    return mail ? mail->UnreadCount() : 0;
+  };
 }
 
 void CommandChrome::BuildCommandChrome() {

@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "mail/mailbox_service.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/fake_arena_remote_client.h"
@@ -134,6 +135,36 @@ TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmp
   Chrome().GetSources().UnreadMailCount = [] { return int64_t{3}; };
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "5");
+}
+
+// Two notices filed and one read, saved and loaded again: both come back as they were, the
+// numbering goes on after them and the badge counts the one unread.
+TEST_F(CommandChromeTest, TheMailBadgeCountsTheMailboxAcrossASaveAndReload) {
+  Start();
+  Mail::MailboxService& mail = *session->Mail();
+  const int32_t quest = mail.FileQuestReward(20'454).Id;
+  const int32_t committee = mail.FileCommitteeReward(1'767'000'000, "Teslim edildi").Id;
+  ASSERT_TRUE(mail.MarkRead(quest));
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
+  session->SaveNow();
+  Engine::Object::Destroy(&hud->GetGameObject());
+  Engine::Object::Destroy(&session->GetGameObject());
+  frames.Step(0.05);
+
+  Start();
+  Mail::MailboxService& loaded = *session->Mail();
+  ASSERT_NE(&loaded, &mail);
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_TRUE(loaded.Find(quest)->IsRead);
+  EXPECT_EQ(loaded.Find(quest)->QuestDay, 20'454);
+  EXPECT_FALSE(loaded.Find(committee)->IsRead);
+  EXPECT_EQ(loaded.Find(committee)->CommitteeRewardText, "Teslim edildi");
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
+  EXPECT_EQ(loaded.FileQuestReward(20'455).Id, committee + 1);
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "2");
 }
 
 TEST_F(CommandChromeTest, APortThatThrowsIsLoggedAndTheRestStillRefreshes) {
