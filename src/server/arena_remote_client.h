@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/save/committee_remote_view.h"
+#include "core/save/first_call_clock_view_207.h"
+#include "core/save/reward_inbox.h"
 #include "engine/core/routine.h"
 #include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_value.h"
@@ -24,26 +27,17 @@ struct ArenaRemoteProfile {
   std::string DisplayName;
 };
 
-// The player's part in the weekly committee event.
-struct ArenaRemoteCommittee {
-  // The last committee chest's rewards as the server sent them; null when absent.
-  Engine::Json::Value LastChest;
-};
-
 // The parts of the server's view of the player that the colony's screens read.
-// A reward mail of the server's inbox; unclaimed while ClaimedAt is 0.
-struct ArenaRemoteRewardMail {
-  std::string Id;
-  int64_t ClaimedAt = 0;
-};
-
 struct ArenaRemoteView {
   int64_t WorldRevision = 0;
   std::optional<ArenaRemoteProgress> Progress;
   std::optional<ArenaRemoteProfile> Profile;
-  std::optional<ArenaRemoteCommittee> Committee;
+  // The committee event as the server sees it; none until sent.
+  std::optional<Core::CommitteeRemoteView> Committee;
   // None until the server sent its reward inbox.
-  std::optional<std::vector<ArenaRemoteRewardMail>> RewardInbox;
+  std::optional<Core::RewardInbox> RewardInbox;
+  // The player's First Call period; none until sent.
+  std::optional<Core::FirstCallClockView207> FirstCallClock207;
   // The player's server-held items: item id → count, in the server's order; none until sent.
   std::optional<Engine::Json::InsertionOrderedMap<int64_t>> Items;
   int32_t ColonyPvpProtocol = 0;

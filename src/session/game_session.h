@@ -115,6 +115,8 @@ class GameSession final : public Engine::Behaviour {
   Economy::PopulationAllocation* PopulationAllocation() const { return services->populationAllocation.get(); }
   Economy::ResearchManager* Research() const { return services->research.get(); }
   Economy::FluxService* Flux() const { return services->flux.get(); }
+  // The player's mailbox; null until the session is built.
+  Mail::MailboxService* Mail() const { return services->mail.get(); }
   Economy::UnitProductionService* UnitProduction() const { return services->unitProduction.get(); }
   // The premium currency; the HUD's balance of "diamond" is this wallet's.
   Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
@@ -138,7 +140,6 @@ class GameSession final : public Engine::Behaviour {
   Fleets::FleetAllocationService* Fleets() const { return services->fleetAllocation.get(); }
   Fleets::FleetTravelService* Travel() const { return services->fleetTravel.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
-  MailboxSaveData* Mail() const { return services->mail.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;
 

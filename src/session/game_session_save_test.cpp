@@ -27,6 +27,7 @@
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "mail/mailbox_service.h"
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
@@ -297,7 +298,7 @@ TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRest
   ASSERT_NE(first->Exploration(), nullptr);
   ASSERT_NE(first->Mail(), nullptr);
   EXPECT_EQ(first->Captains()->GrowthVersion, 1);
-  EXPECT_TRUE(first->Mail()->Messages.empty());
+  EXPECT_TRUE(first->Mail()->Messages().empty());
   CaptainSaveData captain;
   captain.CaptainId = "CAP_B01";
   captain.Level = 1;
@@ -324,10 +325,10 @@ TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRest
 
   auto* second = NewSession();
   ASSERT_NE(second->Mail(), nullptr);
-  ASSERT_EQ(second->Mail()->Messages.size(), 2u);
-  EXPECT_EQ(second->Mail()->Messages[0].Timestamp, 1);
-  EXPECT_EQ(second->Mail()->Messages[1].Id, 9);
-  EXPECT_EQ(second->Mail()->NextId, 10);
+  ASSERT_EQ(second->Mail()->Messages().size(), 2u);
+  EXPECT_EQ(second->Mail()->Messages()[0].Timestamp, 1);
+  EXPECT_EQ(second->Mail()->Messages()[1].Id, 9);
+  EXPECT_EQ(second->Mail()->NextId(), 10);
   ASSERT_EQ(second->Captains()->Owned.size(), 1u);
   EXPECT_EQ(second->Captains()->Hall.Keys, 4);
   EXPECT_EQ(second->Exploration()->HighestUnlockedStage, 3);

@@ -23,6 +23,7 @@
 #include "economy/wallet/flux_service.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
+#include "mail/mailbox_service.h"
 #include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"

@@ -17,7 +17,6 @@ struct CaptainRosterSaveData;
 struct ExplorationSaveData;
 struct FleetSaveData;
 struct GameSaveData;
-struct MailboxSaveData;
 struct PlayerProgressionData;
 struct PopulationSaveData;
 struct WorldMapSaveData;
@@ -47,6 +46,10 @@ class ResourceInventory;
 class ResourceSpending;
 class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Mail {
+class MailboxService;
+}  // namespace QuarnHalvane::Mail
 
 namespace QuarnHalvane::Captains {
 class CaptainAllocationService;
@@ -95,7 +98,6 @@ struct SessionServices {
   std::unique_ptr<FleetSaveData> fleet;
   std::unique_ptr<CaptainRosterSaveData> captains;
   std::unique_ptr<ExplorationSaveData> exploration;
-  std::unique_ptr<MailboxSaveData> mail;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
   std::unique_ptr<Economy::EnergyGrid> energyGrid;
@@ -111,6 +113,7 @@ struct SessionServices {
   // Holds the fleet record above as its stock.
   std::unique_ptr<Economy::UnitProductionService> unitProduction;
   std::unique_ptr<Economy::FluxService> flux;
+  std::unique_ptr<Mail::MailboxService> mail;
   std::unique_ptr<Economy::DiamondWallet> wallet;
   // Where captains serve; the duties register with it as they are built.
   std::unique_ptr<Captains::CaptainAllocationService> captainAllocation;

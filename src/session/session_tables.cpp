@@ -58,7 +58,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
      &UnitProductionWiring::Build},
     {"FluxService", &WalletWiring::BuildFlux},
-    {"mailbox"},
+    {"mailbox", &MailWiring::BuildMailbox},
     {"DiamondWallet: ReservedAmount", &WalletWiring::BuildWallet},
     {"exploration manager"},
     {"captain allocation service", &CaptainsWiring::BuildAllocation},

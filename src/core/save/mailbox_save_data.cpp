@@ -52,15 +52,19 @@ void MailboxSaveData::Restore() {
   // Wide, so that a mailbox holding the highest id cannot wrap to a negative one.
   const int64_t next = std::max<int64_t>(NextId, highest + 1);
   if (next > std::numeric_limits<int32_t>::max()) {
-    Warn(fmt::format("Mail.NextId would pass {}; the {} kept messages are numbered again from 1.",
-                     std::numeric_limits<int32_t>::max(), Messages.size()));
-    int32_t id = 0;
-    for (MailMessageSaveData& message : Messages) message.Id = ++id;
-    NextId = id + 1;
+    Renumber();
   } else {
     NextId = static_cast<int32_t>(next);
   }
   Prune();
+}
+
+void MailboxSaveData::Renumber() {
+  Warn(fmt::format("Mail.NextId would pass {}; the {} kept messages are numbered again from 1.",
+                   std::numeric_limits<int32_t>::max(), Messages.size()));
+  int32_t id = 0;
+  for (MailMessageSaveData& message : Messages) message.Id = ++id;
+  NextId = id + 1;
 }
 
 void MailboxSaveData::Prune() {

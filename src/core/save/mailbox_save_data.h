@@ -127,6 +127,9 @@ struct MailboxSaveData {
   // Holds the mailbox to MaxMessages: the oldest read message goes first, then the oldest
   // unread; older is an earlier Timestamp, then a lower Id.
   void Prune();
+  // Numbers the messages again from 1 in list order, with one warning, for when the next id
+  // would leave the 32-bit range.
+  void Renumber();
 
   // Reads the messages of a save's raw "Mail" section one by one, so that a damaged message
   // costs only itself: a null one or one with a member that does not fit is dropped with a
@@ -134,6 +137,8 @@ struct MailboxSaveData {
   // they are not read twice); nothing when the section holds no array of messages, which is
   // left for the reader to refuse.
   static std::optional<std::vector<MailMessageSaveData>> TakeMessages(Engine::Json::Value& section);
+
+  bool operator==(const MailboxSaveData&) const = default;
 };
 
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>);

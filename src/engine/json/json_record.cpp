@@ -496,6 +496,7 @@ bool ReadSequence(const Value& json, const Codec& codec, void* value, ReadContex
     if (!ReadItem((*items)[i], *codec.item, item, context)) ops.removeLast(value);
     context.Leave();
   }
+  if (ops.afterRead) ops.afterRead(value);
   return true;
 }
 

@@ -25,8 +25,9 @@
 //
 // Member types: bool; integers (int32, int64 and the other widths); float; double;
 // std::string; enums with a name table; std::optional<T> and std::unique_ptr<T> (null when
-// empty); std::vector<T> and other sequences (JSON arrays); std::map<std::string or integer, T>
-// and other ordered maps (JSON objects); nested records; Json::Value (kept verbatim); cell
+// empty); std::vector<T> and other sequences (JSON arrays; a sequence with an AfterRead()
+// member has it run once its elements are read); std::map<std::string or integer, T> and other
+// ordered maps (JSON objects); nested records; Json::Value (kept verbatim); cell
 // vectors, i.e. classes with int32 members x and y and no field table ({"x":..,"y":..}; a null
 // cell reads as (0, 0) where nulls are read, and a missing or null component as 0);
 // Engine::Decimal (a plain number with every digit of its scale, "2.50", never an exponent;
@@ -288,6 +289,8 @@ struct SequenceOps {
   void (*reserve)(void* sequence, std::size_t count);
   void* (*append)(void* sequence);  // a new value-initialised element
   void (*removeLast)(void* sequence);
+  // Run once the elements have been read; nullptr for a sequence without its own rule.
+  void (*afterRead)(void* sequence);
 };
 
 // A map key as read: the member name, and its number for integer keys (checked for range).
@@ -406,6 +409,16 @@ void SequenceRemoveLast(void* sequence) {
   static_cast<S*>(sequence)->pop_back();
 }
 
+// A sequence with a rule over its read elements (a set dropping repeats) names it AfterRead.
+template <typename S>
+consteval auto AfterReadOf() -> void (*)(void*) {
+  if constexpr (requires(S & sequence) { sequence.AfterRead(); }) {
+    return [](void* sequence) { static_cast<S*>(sequence)->AfterRead(); };
+  } else {
+    return nullptr;
+  }
+}
+
 template <typename M>
 void MapEach(const void* map, void* state, EntryVisitor visit) {
   using Key = typename M::key_type;
@@ -459,7 +472,8 @@ template <typename C>
 inline constexpr CellOps CellOpsOf{&CellGet<C>, &CellSet<C>};
 template <typename S>
 inline constexpr SequenceOps SequenceOpsOf{&SequenceSize<S>,    &SequenceEach<S>,   &SequenceClear<S>,
-                                           &SequenceReserve<S>, &SequenceAppend<S>, &SequenceRemoveLast<S>};
+                                           &SequenceReserve<S>, &SequenceAppend<S>, &SequenceRemoveLast<S>,
+                                           AfterReadOf<S>()};
 template <typename M>
 inline constexpr MapOps MapOpsOf{&MapEach<M>, &MapClear<M>, &MapReadEntry<M>};
 

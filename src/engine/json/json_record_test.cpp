@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -551,6 +553,42 @@ TEST(JsonRecordTest, DecimalsReadFromTheLiteralDigits) {
   EXPECT_EQ(read.Issues[0].Message, "1" + std::string(99, '0').substr(0, 36) + "... is not a decimal (overflow)");
   ASSERT_EQ(exact.Steps.size(), 2u);
   EXPECT_EQ(exact.Steps[1].ToString(), "2");
+}
+
+// A sequence with a rule over what was read: here, the elements sorted once the array is in.
+struct SortedInts {
+  using value_type = int;
+  std::vector<int> items;
+  int afterReads = 0;
+  void push_back(int&& item) { items.push_back(item); }
+  int& back() { return items.back(); }
+  void pop_back() { items.pop_back(); }
+  void clear() { items.clear(); }
+  void reserve(std::size_t count) { items.reserve(count); }
+  std::size_t size() const { return items.size(); }
+  std::vector<int>::const_iterator begin() const { return items.begin(); }
+  std::vector<int>::const_iterator end() const { return items.end(); }
+  void AfterRead() {
+    std::sort(items.begin(), items.end());
+    ++afterReads;
+  }
+};
+
+struct WithSorted {
+  SortedInts Values;
+};
+
+const RecordFields<WithSorted>& JsonFields(Tag<WithSorted>) {
+  static const auto fields = RecordFields<WithSorted>().Field("Values", &WithSorted::Values);
+  return fields;
+}
+
+TEST(JsonRecordTest, ASequenceRunsItsRuleOnceItsElementsAreRead) {
+  WithSorted record;
+  ASSERT_TRUE(FromJsonText(R"({"Values":[3,"x",1,2]})", record).ok);
+  EXPECT_EQ(record.Values.items, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(record.Values.afterReads, 1);
+  EXPECT_EQ(WriteCompact(ToJson(record, Profile::Server)), R"({"Values":[1,2,3]})");
 }
 
 }  // namespace

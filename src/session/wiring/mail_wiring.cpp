@@ -3,17 +3,19 @@
 #include <memory>
 
 #include "core/save/game_save_data.h"
+#include "mail/mailbox_service.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
 
-void MailWiring::RestoreMailbox(SessionServices& s, const GameSaveData& data) {
-  s.mail = std::make_unique<MailboxSaveData>(data.Mail);
-  s.mail->Restore();
+void MailWiring::BuildMailbox(SessionServices& s, const GameSaveData*) {
+  s.mail = std::make_unique<Mail::MailboxService>();
 }
 
-void MailWiring::StartMailbox(SessionServices& s) { s.mail = std::make_unique<MailboxSaveData>(); }
+void MailWiring::RestoreMailbox(SessionServices& s, const GameSaveData& data) { s.mail->LoadFrom(&data.Mail); }
 
-void MailWiring::SaveMailbox(SessionServices& s, GameSaveData& data) { data.Mail = *s.mail; }
+void MailWiring::StartMailbox(SessionServices& s) { s.mail->StartNew(); }
+
+void MailWiring::SaveMailbox(SessionServices& s, GameSaveData& data) { data.Mail = s.mail->Capture(); }
 
 }  // namespace QuarnHalvane::Session

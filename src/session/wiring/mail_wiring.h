@@ -5,9 +5,10 @@
 
 namespace QuarnHalvane::Session {
 
-// The mailbox, kept live by the session until the mail service joins and takes over these steps.
+// The mailbox: built empty with the services, restored from the save's mail section by its own
+// rules, emptied for a new colony and captured into every save.
 struct MailWiring {
-  // The mailbox as saved, restored by its own rules.
+  static void BuildMailbox(SessionServices& s, const GameSaveData* save);
   static void RestoreMailbox(SessionServices& s, const GameSaveData& data);
   static void StartMailbox(SessionServices& s);
   static void SaveMailbox(SessionServices& s, GameSaveData& data);

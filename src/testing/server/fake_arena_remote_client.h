@@ -42,6 +42,22 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   // What the server's reply does to the colony when a command succeeds.
   std::function<void(const ColonyCommandCall&)> onColonySuccess;
 
+  // The view, made when there is none, for a test to set its typed members.
+  Server::ArenaRemoteView& EditView() {
+    if (!view) view.emplace();
+    return *view;
+  }
+  // A reward mail in the view's inbox under its own id, the inbox made when missing.
+  Core::RewardMail& AddRewardMail(std::string id, int64_t claimedAt = 0) {
+    auto& inbox = EditView().RewardInbox;
+    if (!inbox) inbox.emplace();
+    Core::RewardMail& mail = inbox->Messages[id];
+    mail.Id = std::move(id);
+    mail.ClaimedAt = claimedAt;
+    mail.Attachments = {Core::RewardAttachment{"Item", "GeneralSpeedup5Minutes", 1}};
+    return mail;
+  }
+
   bool Configured() const override { return configured; }
   bool Busy() const override { return busy; }
   bool BackgroundRefresh() const override { return backgroundRefresh; }

@@ -15,6 +15,7 @@
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/json/json_record.h"
 #include "engine/render/font.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
@@ -185,7 +186,8 @@ void ColonyHud::ReopenAfterReload() {
     state.reopenCommitteeChest = false;
     const Server::ArenaRemoteView* view = context->Remote() ? context->Remote()->View() : nullptr;
     Engine::Json::Value rewards{Engine::Json::Array{}};
-    if (view && view->Committee && view->Committee->LastChest.IsArray()) rewards = view->Committee->LastChest;
+    if (view && view->Committee && view->Committee->LastChest)
+      rewards = Engine::Json::ToJson(*view->Committee->LastChest, Engine::Json::Profile::Server);
     context->Call("OpenChestResults", hooks.OpenChestResults, rewards);
   } else if (state.reopenDssaResult) {
     state.reopenDssaResult = false;

@@ -458,7 +458,8 @@ TEST_F(ColonyHudTest, TheNewHudReopensTheScreenTheFlagsNameAndClearsThem) {
   };
   client.view.emplace();
   client.view->Committee.emplace();
-  client.view->Committee->LastChest = Engine::Json::Value(Engine::Json::Array{"a", "b"});
+  client.view->Committee->LastChest = {Core::ChestReward{"CAP_B01", true, 0, 0},
+                                       Core::ChestReward{"CAP_B02", false, 30, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HudProcessState flags;

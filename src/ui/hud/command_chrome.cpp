@@ -23,6 +23,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "mail/mailbox_service.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud_tables.h"
@@ -280,6 +281,15 @@ std::string CommandChrome::ChatChannelCaption(bool allianceChat) const {
 std::function<void()> CommandChrome::Hook(std::string name, std::function<void()> Actions::*slot) const {
   const CommandChrome* self = this;
   return [self, name = std::move(name), slot] { self->context.Call(name, self->actions.*slot); };
+}
+
+CommandChrome::CommandChrome(HudContext& context, const HudWidgets& widgets, std::function<void()> toggleChat)
+    : context(context), widgets(widgets), toggleChat(std::move(toggleChat)) {
+  sources.UnreadMailCount = [&context]() -> int64_t {
+    const QuarnHalvane::Session::GameSession* session = context.Session();
+    const Mail::MailboxService* mail = session ? session->Mail() : nullptr;
+    return mail ? mail->UnreadCount() : 0;
+  };
 }
 
 void CommandChrome::BuildCommandChrome() {
@@ -708,7 +718,7 @@ void CommandChrome::RefreshCounts() {
     int64_t unclaimed = 0;
     const Server::ArenaRemoteView* view = context.Remote() ? context.Remote()->View() : nullptr;
     if (view && view->RewardInbox)
-      for (const Server::ArenaRemoteRewardMail& reward : *view->RewardInbox) unclaimed += reward.ClaimedAt == 0 ? 1 : 0;
+      for (const auto& [id, reward] : view->RewardInbox->Messages) unclaimed += reward.ClaimedAt == 0 ? 1 : 0;
     const int64_t sum = Count("UnreadMailCount", sources.UnreadMailCount) + unclaimed;
     mail->SetText(sum < 1 ? std::string() : std::to_string(sum));
   }

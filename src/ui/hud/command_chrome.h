@@ -83,8 +83,8 @@ class CommandChrome {
   };
 
   // `toggleChat` is what the chat channel button does.
-  CommandChrome(HudContext& context, const HudWidgets& widgets, std::function<void()> toggleChat)
-      : context(context), widgets(widgets), toggleChat(std::move(toggleChat)) {}
+  // The mail count reads the session's mailbox until a test sets its own.
+  CommandChrome(HudContext& context, const HudWidgets& widgets, std::function<void()> toggleChat);
 
   Sources& GetSources() { return sources; }
   Actions& GetActions() { return actions; }

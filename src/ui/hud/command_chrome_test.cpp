@@ -30,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "mail/mailbox_service.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/fake_arena_remote_client.h"
@@ -131,9 +132,9 @@ TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmp
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "");  // not "0"
 
-  client.view->RewardInbox->push_back({"a", 0});
-  client.view->RewardInbox->push_back({"b", 1'700'000'000});  // claimed
-  client.view->RewardInbox->push_back({"c", 0});
+  client.AddRewardMail("a");
+  client.AddRewardMail("b", 1'700'000'000);  // claimed
+  client.AddRewardMail("c");
   Refresh();
   EXPECT_EQ(Chrome().MailCount()->GetText(), "2");
   Chrome().GetSources().UnreadMailCount = [] { return int64_t{3}; };
@@ -141,10 +142,39 @@ TEST_F(CommandChromeTest, TheMailBadgeCountsUnreadAndUnclaimedRewardMailAndIsEmp
   EXPECT_EQ(Chrome().MailCount()->GetText(), "5");
 }
 
+// Two notices filed and one read, saved and loaded again: both come back as they were, the
+// numbering goes on after them and the badge counts the one unread.
+TEST_F(CommandChromeTest, TheMailBadgeCountsTheMailboxAcrossASaveAndReload) {
+  Start();
+  Mail::MailboxService& mail = *session->Mail();
+  const int32_t quest = mail.FileQuestReward(20'454).Id;
+  const int32_t committee = mail.FileCommitteeReward(1'767'000'000, "Teslim edildi").Id;
+  ASSERT_TRUE(mail.MarkRead(quest));
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
+  session->SaveNow();
+  Engine::Object::Destroy(&hud->GetGameObject());
+  Engine::Object::Destroy(&session->GetGameObject());
+  frames.Step(0.05);
+
+  Start();
+  Mail::MailboxService& loaded = *session->Mail();
+  ASSERT_NE(&loaded, &mail);
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_TRUE(loaded.Find(quest)->IsRead);
+  EXPECT_EQ(loaded.Find(quest)->QuestDay, 20'454);
+  EXPECT_FALSE(loaded.Find(committee)->IsRead);
+  EXPECT_EQ(loaded.Find(committee)->CommitteeRewardText, "Teslim edildi");
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "1");
+  EXPECT_EQ(loaded.FileQuestReward(20'455).Id, committee + 1);
+  Refresh();
+  EXPECT_EQ(Chrome().MailCount()->GetText(), "2");
+}
+
 TEST_F(CommandChromeTest, APortThatThrowsIsLoggedAndTheRestStillRefreshes) {
   Start();
-  client.view.emplace();
-  client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}};
+  client.AddRewardMail("a");
   Chrome().GetSources().UnreadMailCount = []() -> int64_t { throw std::runtime_error("mailbox down"); };
   Chrome().GetSources().MarchSlotStates = []() -> std::vector<FleetSlotState> {
     throw std::runtime_error("no fleets");
@@ -640,7 +670,8 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     client.view->Profile->DisplayName = "Ayşe Yıldız";
     client.view->Progress.emplace();
     client.view->Progress->Vip = 3;
-    client.view->RewardInbox = std::vector<Server::ArenaRemoteRewardMail>{{"a", 0}, {"b", 0}};
+    client.AddRewardMail("a");
+    client.AddRewardMail("b");
     built->Chrome().GetSources().MarchSlotStates = [] {
       return std::vector<FleetSlotState>{FleetSlotState::Outbound, FleetSlotState::Allocated};
     };
