@@ -4,13 +4,14 @@
 
 #include "ui/hud/colony_hud.h"
 #include "ui/screens/building/building_screens.h"
+#include "ui/screens/menus/menu_screens.h"
 
 namespace QuarnHalvane::UI {
 
 std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
-    for (std::span<const HudFeatureRow> family : {BuildingScreens::Rows()})
+    for (std::span<const HudFeatureRow> family : {BuildingScreens::Rows(), MenuScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -12,7 +12,7 @@ struct HudProcessState;
 // The game's HUD: the host with every screen family's features, in one ordered table. It lies
 // above the families, so that it alone sees them all; a family joins with its rows here.
 struct ColonyHudComposition {
-  // Every family's rows in construction order: the building screens.
+  // Every family's rows in construction order: the building screens, the menus.
   static std::span<const HudFeatureRow> Rows();
   // An object "ColonyHud" carrying the whole HUD, built with the process state the app keeps
   // across scene reloads.

@@ -40,6 +40,7 @@ template AllianceEconomyHooks& HudContext::HooksOf<AllianceEconomyHooks>();
 template BuildingHooks& HudContext::HooksOf<BuildingHooks>();
 template BuildingRouteHooks& HudContext::HooksOf<BuildingRouteHooks>();
 template LegacyPanelHooks& HudContext::HooksOf<LegacyPanelHooks>();
+template MenuHooks& HudContext::HooksOf<MenuHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

@@ -6,6 +6,7 @@
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
@@ -28,6 +29,7 @@ struct HudHooks : FrameHooks,
                   AllianceEconomyHooks,
                   BuildingHooks,
                   BuildingRouteHooks,
-                  LegacyPanelHooks {};
+                  LegacyPanelHooks,
+                  MenuHooks {};
 
 }  // namespace QuarnHalvane::UI
