@@ -41,6 +41,7 @@ template BuildingHooks& HudContext::HooksOf<BuildingHooks>();
 template BuildingRouteHooks& HudContext::HooksOf<BuildingRouteHooks>();
 template LegacyPanelHooks& HudContext::HooksOf<LegacyPanelHooks>();
 template MenuHooks& HudContext::HooksOf<MenuHooks>();
+template HubHooks& HudContext::HooksOf<HubHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

@@ -5,6 +5,7 @@
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
@@ -30,6 +31,7 @@ struct HudHooks : FrameHooks,
                   BuildingHooks,
                   BuildingRouteHooks,
                   LegacyPanelHooks,
-                  MenuHooks {};
+                  MenuHooks,
+                  HubHooks {};
 
 }  // namespace QuarnHalvane::UI

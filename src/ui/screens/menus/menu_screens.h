@@ -6,7 +6,8 @@
 
 namespace QuarnHalvane::UI {
 
-// The menus family's rows of the HUD's feature table: the main menu with the resource sheet.
+// The menus family's rows of the HUD's feature table: the main menu with the resource sheet, then the
+// jobs, fleets and profile hubs.
 struct MenuScreens {
   static std::span<const HudFeatureRow> Rows();
 };

@@ -1,0 +1,369 @@
+#include "ui/screens/menus/hub_screens.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "captains/captain_names.h"
+#include "core/building_definition.h"
+#include "core/captain_presentation_catalog.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/player_progression_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/buildings/sub_unit_instance.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/production_lane.h"
+#include "economy/units/unit_production_service.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "fleets/fleet_allocation_service.h"
+#include "server/arena_remote_client.h"
+#include "session/game_session.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_research_texts.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
+#include "ui/hud/sheet_widgets.h"
+#include "ui/kit/hud_reference_art.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+
+namespace QuarnHalvane::UI {
+
+using Economy::BuildingInstance;
+
+namespace {
+
+// Texts that come from saves and the server are shown as they are, never as markup.
+void Plain(Engine::GameObject& root) {
+  if (auto* text = root.GetComponent<Engine::UI::Text>()) text->SetSupportRichText(false);
+  for (size_t i = 0; i < root.ChildCount(); ++i) Plain(*root.Child(i));
+}
+
+Engine::UI::Text* DetailOf(Engine::UI::Button* card) {
+  Engine::GameObject* detail = card ? card->GetGameObject().FindChild("Detail") : nullptr;
+  return detail ? detail->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+}  // namespace
+
+HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
+                       const HudResearchTexts& research, std::function<std::string()> connectionStatus)
+    : context(context),
+      widgets(widgets),
+      sheet(sheet),
+      chrome(chrome),
+      research(research),
+      connectionStatus(std::move(connectionStatus)) {
+  HudHooks& hooks = context.Hooks();
+  hooks.OpenJobs = [this] { OpenJobs(); };
+  hooks.OpenFleets = [this] { OpenFleets(); };
+  chrome.GetActions().OpenProfile = [this] { OpenProfile(); };
+}
+
+std::function<void()> HubScreens::OnThisSheet(std::function<void()> action) const {
+  Engine::Handle<Engine::GameObject> drawnOn = context.Sheets().Modal();
+  const HudSheetHost* sheets = &context.Sheets();
+  return [sheets, drawnOn, action = std::move(action)] {
+    Engine::GameObject* open = drawnOn.Get();
+    if (open && open == sheets->Modal()) action();
+  };
+}
+
+// --- Jobs
+
+void HubScreens::OpenJobs() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("İşler", "Jobs"));
+  Core::GameSession* session = context.Session();
+  Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+  const Core::GameClock* clock = session ? session->Clock() : nullptr;
+  sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
+                  {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0"),
+                   Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0")});
+  // Each row's state, written into its card's detail at drawing and on every refresh.
+  struct Row {
+    Engine::Handle<Engine::UI::Text> detail;
+    std::function<std::string()> state;
+  };
+  auto rows = std::make_shared<std::vector<Row>>();
+  const auto add = [&](std::string id, const std::string& title, std::function<std::string()> state,
+                       std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
+    std::string detail = context.Call("job state", state);
+    Engine::UI::Button* card =
+        sheet.RouteCard(std::move(id), title, detail, OnThisSheet(std::move(tap)), std::move(art), "fleet");
+    rows->push_back({DetailOf(card), std::move(state)});
+  };
+  HudContext* shared = &context;
+  const auto showBuilding = [shared](std::string uniqueId) {
+    return [shared, uniqueId = std::move(uniqueId)] {
+      const Core::GameSession* live = shared->Session();
+      const Economy::BuildingManager* buildings = live ? live->Buildings() : nullptr;
+      if (const BuildingInstance* found = buildings ? buildings->Find(uniqueId) : nullptr)
+        shared->Call("ShowBuilding", shared->Hooks().ShowBuilding, found);
+    };
+  };
+  // The rows keep ids, never pointers, so that a building or lane that went away shows nothing
+  // stale.
+  if (manager && clock) {
+    for (const BuildingInstance* building : manager->GetAll()) {
+      if (!building) continue;
+      const std::string& type = building->Definition().id;
+      const std::string name = context.BuildingName(type);
+      const std::string uniqueId = building->UniqueId();
+      if (building->IsBusy())
+        add(
+            "BuildJob_" + uniqueId,
+            name + " · " + std::to_string(building->Level()) + " → " + std::to_string(building->Level() + 1),
+            [shared, uniqueId] {
+              const Core::GameSession* live = shared->Session();
+              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+              return found ? UiFormat::Duration(found->ConstructionCountdown().RemainingSeconds(*live->Clock())) : "";
+            },
+            HudReferenceArt::Building(type), showBuilding(uniqueId));
+      for (const Economy::SubUnitInstance& sub : building->SubUnits()) {
+        if (!sub.IsBusy()) continue;
+        const int32_t index = sub.Index();
+        add(
+            "AreaJob_" + uniqueId + std::to_string(index), name + " / " + std::to_string(index + 1),
+            [shared, uniqueId, index] {
+              const Core::GameSession* live = shared->Session();
+              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+              const Economy::SubUnitInstance* unit = found ? found->GetSubUnit(index) : nullptr;
+              return unit ? UiFormat::Duration(unit->Countdown().RemainingSeconds(*live->Clock())) : "";
+            },
+            HudReferenceArt::Building(type), showBuilding(uniqueId));
+      }
+    }
+  }
+  if (const Economy::ResearchManager* manager2 = session ? session->Research() : nullptr) {
+    for (const Economy::ResearchJob& job : manager2->Jobs()) {
+      if (!job.Active()) continue;
+      const int32_t slot = job.Slot;
+      const std::string key = job.Id();
+      add(
+          "ResearchJob" + std::to_string(slot), research.ResearchName208(*job.Research),
+          [shared, slot, key] {
+            const Core::GameSession* live = shared->Session();
+            const Economy::ResearchManager* now = live ? live->Research() : nullptr;
+            if (now)
+              for (const Economy::ResearchJob& current : now->Jobs())
+                if (current.Slot == slot && current.Active() && current.Id() == key)
+                  return UiFormat::Duration(current.Countdown.RemainingSeconds(*live->Clock()));
+            return shared->L("Tamamlandı", "Complete");
+          },
+          HudReferenceArt::Building("ResearchCenter"),
+          [shared] { shared->Call("OpenResearch", shared->Hooks().OpenResearch); });
+    }
+  }
+  if (const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr) {
+    for (const Economy::ProductionLane& lane : production->Lanes()) {
+      if (lane.IsEmpty()) continue;
+      const std::string laneId = lane.LaneId();
+      const std::string type = lane.BuildingId();
+      add(
+          "Lane_" + laneId, context.BuildingName(type),
+          [shared, laneId] {
+            const Core::GameSession* live = shared->Session();
+            const Economy::UnitProductionService* now = live ? live->UnitProduction() : nullptr;
+            if (!now) return std::string();
+            for (const Economy::ProductionLane& current : now->Lanes()) {
+              if (current.LaneId() != laneId) continue;
+              if (current.AwaitsCollection()) return shared->L("Teslim hazır", "Ready to collect");
+              if (current.EnergyStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
+              return UiFormat::Duration(current.RemainingSeconds(live->Clock()->Now()));
+            }
+            return std::string();
+          },
+          HudReferenceArt::Building(type),
+          [shared, type] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, type); });
+    }
+  }
+  // The arsenal's crafting has no service yet, so it adds no row.
+  if (rows->empty())
+    sheet.HeroCard("NoJobs", context.L("Kuyruklar boş", "Queues are empty"),
+                   context.L("Yeni bir yükseltme veya üretim başlat.", "Start an upgrade or production job."),
+                   Engine::NoTexture, "home", 98);
+  sheets.SetRefreshDetails([shared, rows] {
+    for (const Row& row : *rows)
+      if (Engine::UI::Text* text = row.detail.Get()) text->SetText(shared->Call("job state", row.state));
+  });
+  Engine::UI::Button* footer =
+      sheet.SheetFooter("Buildings", context.L("BİNALARI GÖR", "VIEW BUILDINGS"),
+                        OnThisSheet([shared] { shared->Call("OpenBuildings", shared->Hooks().OpenBuildings); }));
+  if (footer && !context.Hooks().OpenBuildings) footer->SetInteractable(false);
+}
+
+// --- Fleets
+
+void HubScreens::OpenFleets() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Filolar", "Fleets"));
+  const Core::GameSession* session = context.Session();
+  const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr;
+  const std::span<const Core::FleetSlotSaveData> slots =
+      fleets ? fleets->Slots() : std::span<const Core::FleetSlotSaveData>{};
+  int64_t assigned = 0;
+  int64_t units = 0;
+  const auto unitsOf = [](const Core::FleetSlotSaveData& slot) {
+    int64_t count = 0;
+    for (const Core::FleetUnitEntry& entry : slot.Entries) count += entry.TotalCount();
+    return count;
+  };
+  for (const Core::FleetSlotSaveData& slot : slots) {
+    if (slot.AssignedCaptainId && !slot.AssignedCaptainId->empty()) ++assigned;
+    units += unitsOf(slot);
+  }
+  sheet.StatCards("FleetOverview",
+                  {context.L("Filolar", "Fleets"), context.L("Atanan kaptan", "Assigned captains"),
+                   context.L("Toplam birim", "Total units")},
+                  {Engine::FormatNumber(static_cast<int64_t>(slots.size()), "N0"), Engine::FormatNumber(assigned, "N0"),
+                   Engine::FormatNumber(units, "N0")});
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  const std::function<void()> back = [this] { OpenFleets(); };
+  Engine::UI::Button* roster = sheet.ActionButton(
+      "DutyRoster", context.L("Aktif kaptan kadrosu", "Active captain roster"), OnThisSheet([shared, back] {
+        shared->Call("OpenDutyRoster", shared->Hooks().OpenDutyRoster, back, std::string());
+      }));
+  if (roster && !hooks.OpenDutyRoster) roster->SetInteractable(false);
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  if (view && view->ColonyPvpProtocol == 1) {
+    Engine::UI::Button* attacks =
+        sheet.ActionButton("PvpFleetJourneys", context.L("Koloni seferleri", "Colony attacks"), OnThisSheet([shared] {
+                             shared->Call("ShowWorldMap", shared->Hooks().ShowWorldMap);
+                             shared->Call("ShowPvpMissions", shared->Hooks().ShowPvpMissions);
+                           }));
+    if (attacks && !hooks.ShowPvpMissions) attacks->SetInteractable(false);
+  }
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  for (const Core::FleetSlotSaveData& slot : slots) {
+    const int32_t index = slot.SlotIndex;
+    const Core::CaptainPresentationCatalog::Entry* captain =
+        catalogue && slot.AssignedCaptainId ? catalogue->Get(*slot.AssignedCaptainId) : nullptr;
+    std::string detail =
+        slot.AssignedCaptainId && !slot.AssignedCaptainId->empty()
+            ? Captains::CaptainNames::Full(*slot.AssignedCaptainId, captain ? captain->displayName : "")
+            : context.L("Kaptan atanmadı", "No captain assigned");
+    detail += " · " + Engine::FormatNumber(unitsOf(slot), "N0") + context.L(" birim", " units");
+    Engine::UI::Button* card =
+        sheet.RouteCard("ManageFleet:" + std::to_string(index),
+                        context.L("Filo ", "Fleet ") + std::to_string(index + 1), detail, OnThisSheet([shared, index] {
+                          shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, index, false, std::string(),
+                                       std::function<void()>());
+                        }),
+                        captain ? captain->portrait : nullptr, "fleet");
+    if (card) {
+      Plain(card->GetGameObject());
+      if (!hooks.OpenFleetEditor) card->SetInteractable(false);
+    }
+  }
+  FleetRoutes();
+}
+
+void HubScreens::FleetRoutes() {
+  Engine::GameObject* modal = context.Sheets().Modal();
+  if (!modal) return;
+  HudContext* shared = &context;
+  HudSheetHost* sheets = &context.Sheets();
+  const HudHooks& hooks = context.Hooks();
+  // Pinned below the scrolling rows, as the sheet footer is.
+  Engine::UI::RectTransform& row = UiBuilder::Create("FleetRoutes", Engine::UI::RectTransform::Require(*modal));
+  UiBuilder::FixedHeight(row.GetGameObject(), 54);
+  UiBuilder::HorizontalGroup(row.GetGameObject(), 6, {});
+  struct Route {
+    const char* id;
+    std::string title;
+    bool joined;
+    std::function<void()> action;
+  };
+  const Route routes[] = {
+      {"Exploration", context.L("Keşif", "Explore"), static_cast<bool>(hooks.OpenExploration),
+       [shared, sheets] {
+         sheets->CloseSheet();
+         shared->Call("OpenExploration", shared->Hooks().OpenExploration, std::function<void()>());
+       }},
+      {"FleetCommand", context.L("Tersane", "Shipyard"), static_cast<bool>(hooks.OpenBuildingType),
+       [shared] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, std::string("SpaceShipyard")); }},
+      {"Garrison", context.L("Garnizon", "Garrison"), static_cast<bool>(hooks.OpenFleetEditor),
+       [shared] {
+         shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, int32_t{0}, true, std::string(),
+                      std::function<void()>());
+       }},
+  };
+  for (const Route& route : routes) {
+    Engine::UI::Button& button = widgets.MakeButton(row, route.id, route.title, OnThisSheet(route.action));
+    auto* layout = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
+    if (!layout) layout = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+    layout->SetFlexibleWidth(1);
+    layout->SetMinWidth(0);
+    if (!route.joined) button.SetInteractable(false);
+  }
+}
+
+// --- Profile
+
+void HubScreens::OpenProfile() {
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  if (remote && remote->Configured() && !remote->Connection().PlayerId.empty()) {
+    context.Call("OpenPlayerProfile", hooks.OpenPlayerProfile, remote->Connection().PlayerId, std::function<void()>());
+    return;
+  }
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  const std::string name = view && view->Profile && !view->Profile->DisplayName.empty()
+                               ? view->Profile->DisplayName
+                               : context.L("Komutan", "Commander");
+  sheet.HeroCard("CommanderHero", name, context.L("Ana koloni komutanı", "Colony commander"), Engine::NoTexture,
+                 "captains", 98);
+  if (Engine::UI::RectTransform* content = sheets.Content())
+    if (Engine::GameObject* hero = content->GetGameObject().FindChild("CommanderHero")) Plain(*hero);
+  const Core::GameSession* session = context.Session();
+  const int32_t centre = session && session->Buildings() ? session->Buildings()->CommandCenterLevel() : 0;
+  const int32_t vip = view && view->Progress              ? view->Progress->Vip
+                      : session && session->Progression() ? session->Progression()->VipLevel
+                                                          : 0;
+  sheet.StatCards("CommanderStats", {context.L("Komuta Merkezi", "Command Centre"), "VIP"},
+                  {Engine::FormatNumber(int64_t{centre}, "N0"), Engine::FormatNumber(int64_t{vip}, "N0")});
+  // A connection line with nothing to say would be an empty strip.
+  if (const std::string status = connectionStatus ? connectionStatus() : std::string(); !status.empty())
+    sheet.Notice(status);
+  const std::function<void()> back = [this] { OpenProfile(); };
+  HudSheetHost* host = &sheets;
+  CommandChrome::Actions* actions = &chrome.GetActions();
+  const auto add = [&](const char* id, const std::string& title, bool joined, std::function<void()> action) {
+    Engine::UI::Button* button = sheet.ActionButton(id, title, OnThisSheet(std::move(action)));
+    if (button && !joined) button->SetInteractable(false);
+  };
+  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"), static_cast<bool>(hooks.OpenColonyPower207),
+      [shared, back] { shared->Call("OpenColonyPower207", shared->Hooks().OpenColonyPower207, back); });
+  add("Vip", "VIP", static_cast<bool>(actions->OpenVip), [shared, host, actions, back] {
+    host->Navigate([shared, actions] { shared->Call("OpenVip", actions->OpenVip); }, back);
+  });
+  add("Account", context.L("Hesap ve bağlantı", "Account & connection"), static_cast<bool>(hooks.OpenAccount),
+      [shared, host, back] {
+        host->CloseSheet();
+        shared->Call("OpenAccount", shared->Hooks().OpenAccount, back);
+      });
+}
+
+}  // namespace QuarnHalvane::UI

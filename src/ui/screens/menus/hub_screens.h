@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/hud/hud_feature.h"
+
+namespace QuarnHalvane::UI {
+
+class CommandChrome;
+class HudContext;
+class HudResearchTexts;
+class HudWidgets;
+class SheetWidgets;
+
+// The sheets of what runs in the colony and who leads it: the jobs with their live countdowns,
+// the march slots, and the commander profile. They only read the session and route the player
+// on; none sends a command. The set of job rows is fixed when the sheet is drawn, and only their
+// state texts follow the HUD's refresh.
+class HubScreens final : public HudFeature {
+ public:
+  // `connectionStatus` is the top bar's connection line.
+  HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
+             const HudResearchTexts& research, std::function<std::string()> connectionStatus);
+  HubScreens(const HubScreens&) = delete;
+  HubScreens& operator=(const HubScreens&) = delete;
+
+  void OpenJobs();
+  void OpenFleets();
+  void OpenProfile();
+
+ private:
+  // Runs the action only while the sheet it was drawn on is still the open one.
+  std::function<void()> OnThisSheet(std::function<void()> action) const;
+  void FleetRoutes();
+
+  HudContext& context;
+  HudWidgets& widgets;
+  SheetWidgets& sheet;
+  CommandChrome& chrome;
+  const HudResearchTexts& research;
+  std::function<std::string()> connectionStatus;
+};
+
+}  // namespace QuarnHalvane::UI
