@@ -39,6 +39,8 @@ struct ArenaRemoteRewardMail {
 
 struct ArenaRemoteView {
   int64_t WorldRevision = 0;
+  // The server's world document of that revision, a save's text; empty when none came.
+  std::string WorldJson;
   std::optional<ArenaRemoteProgress> Progress;
   std::optional<ArenaRemoteProfile> Profile;
   std::optional<ArenaRemoteCommittee> Committee;

@@ -11,7 +11,9 @@
 #include "core/captain_presentation_catalog.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "core/save/game_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
@@ -21,6 +23,9 @@
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
@@ -82,6 +87,32 @@ std::function<void()> HubScreens::OnThisSheet(std::function<void()> action) cons
     Engine::GameObject* open = drawnOn.Get();
     if (open && open == sheets->Modal()) action();
   };
+}
+
+// --- Captain roster
+
+Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
+  const Core::GameSession* session = context.Session();
+  Core::CaptainRosterSaveData own =
+      session && session->Captains() ? *session->Captains() : Core::CaptainRosterSaveData{};
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  if (!view || view->WorldRevision == remote->Connection().AppliedWorldRevision || view->WorldJson.empty()) return own;
+  // Only the captain section is built; the rest of the world is left out as the parse goes.
+  Engine::Json::ParseOptions options = Core::GameSaveData::ParseOptions();
+  options.MayDrop = [](std::string_view name) { return name != "Captains"; };
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(view->WorldJson, options);
+  const Engine::Json::Object* world = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
+  const Engine::Json::Value* section = world ? world->Find("Captains") : nullptr;
+  if (parsed.ok && world && !section) return own;
+  Core::CaptainRosterSaveData server;
+  Engine::Json::ReadContext read;
+  if (!section || !Engine::Json::FromJson(*section, server, read)) {
+    Engine::Log::Warning("[ColonyHud] The server's world revision " + std::to_string(view->WorldRevision) +
+                         " holds no readable captain section; the colony's own roster is shown.");
+    return own;
+  }
+  return server;
 }
 
 // --- Jobs

@@ -6,6 +6,10 @@
 
 #include "ui/hud/hud_feature.h"
 
+namespace QuarnHalvane::Core {
+struct CaptainRosterSaveData;
+}
+
 namespace QuarnHalvane::UI {
 
 class CommandChrome;
@@ -29,6 +33,11 @@ class HubScreens final : public HudFeature {
   void OpenJobs();
   void OpenFleets();
   void OpenProfile();
+  // The roster the captain screens show: the server's, read from its world document, while the
+  // server's world revision is not yet applied locally; else the session's (also when the
+  // document holds no captain section or does not read, which is logged). Read when a captain
+  // screen is drawn, never in the refresh.
+  Core::CaptainRosterSaveData CaptainRoster() const;
 
  private:
   // Runs the action only while the sheet it was drawn on is still the open one.

@@ -10,6 +10,7 @@
 
 #include "core/game_clock.h"
 #include "core/save/building_save_data.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/research_save_data.h"
@@ -20,6 +21,8 @@
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -350,6 +353,59 @@ TEST_F(HubScreensTest, TheProfileIsThePublicOneWithAServerPlayerElseTheLocalComm
       // No screen behind them has joined, so each is drawn disabled.
       for (const char* id : {"ColonyPower207", "Vip", "Account"}) EXPECT_FALSE(Button(id)->Interactable()) << id;
     }
+    End(runtime);
+  }
+}
+
+TEST_F(HubScreensTest, TheCaptainRosterIsTheServersOnlyWhileItsWorldIsNotYetApplied) {
+  Core::CaptainRosterSaveData serverRoster;
+  Core::CaptainSaveData server;
+  server.CaptainId = "server-captain";
+  server.Level = 7;
+  serverRoster.Owned.push_back(server);
+  const std::string section = Engine::Json::ToJsonText(serverRoster, Engine::Json::Profile::Save);
+  const std::string world = "{\"Version\": 3, \"Buildings\": [], \"Captains\": " + section + "}";
+  struct Case {
+    const char* name;
+    bool view;
+    int64_t serverRevision;
+    int64_t applied;
+    std::string worldJson;
+    bool serverWins;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"no view", false, 0, 0, world, false, 0},
+      {"equal revisions", true, 4, 4, world, false, 0},
+      {"an unapplied revision with a world", true, 5, 4, world, true, 0},
+      {"an unapplied revision without a world", true, 5, 4, "", false, 0},
+      {"a world without captains", true, 5, 4, "{\"Buildings\": []}", false, 0},
+      {"bad JSON", true, 5, 4, "{\"Captains\": [", false, 1},
+      {"a captain section that does not read", true, 5, 4, "{\"Captains\": 12}", false, 1},
+      {"a world that is not an object", true, 5, 4, "[1, 2]", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Core::CaptainSaveData own;
+    own.CaptainId = "own-captain";
+    own.Level = 2;
+    session->Captains()->Owned = {own};
+    client.view.reset();
+    if (c.view) {
+      client.view.emplace();
+      client.view->WorldRevision = c.serverRevision;
+      client.view->WorldJson = c.worldJson;
+    }
+    client.connection.AppliedWorldRevision = c.applied;
+    const int before = log.Count(Engine::LogLevel::Warning, "captain section");
+    const Core::CaptainRosterSaveData roster = Hubs().CaptainRoster();
+    ASSERT_EQ(roster.Owned.size(), 1u);
+    EXPECT_EQ(*roster.Owned[0].CaptainId, c.serverWins ? "server-captain" : "own-captain");
+    EXPECT_EQ(roster.Owned[0].Level, c.serverWins ? 7 : 2);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "captain section") - before, c.warnings);
     End(runtime);
   }
 }
