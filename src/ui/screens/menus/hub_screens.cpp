@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "captains/captain_growth.h"
 #include "captains/captain_names.h"
 #include "core/building_definition.h"
 #include "core/captain_presentation_catalog.h"
@@ -29,13 +30,17 @@
 #include "engine/render/sprite_mesh.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_events.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "fleets/fleet_allocation_service.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_hooks.h"
@@ -78,6 +83,7 @@ HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& s
   hooks.OpenJobs = [this] { OpenJobs(); };
   hooks.OpenFleets = [this] { OpenFleets(); };
   chrome.GetActions().OpenProfile = [this] { OpenProfile(); };
+  chrome.GetActions().OpenCaptains = [this] { OpenCaptains(); };
 }
 
 std::function<void()> HubScreens::OnThisSheet(std::function<void()> action) const {
@@ -113,6 +119,158 @@ Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
     return own;
   }
   return server;
+}
+
+// --- Captains
+
+std::string HubScreens::RankName(int32_t rank) {
+  static constexpr const char* Numerals[] = {"I", "II", "III", "IV", "V"};
+  return rank >= 1 && rank <= 5 ? Numerals[rank - 1] : std::to_string(rank);
+}
+
+namespace {
+
+// Height over width of the portrait's region; 1.5 without one.
+float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
+  const Engine::Sprite* sprite = entry.portrait.get();
+  return sprite && sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.5f;
+}
+
+}  // namespace
+
+void HubScreens::OpenCaptains() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  context.Call("HideBrand", hooks.HideBrand);
+  Engine::UI::Button* hall =
+      sheet.ActionButton("CaptainHall", context.L("Kaptan Salonu", "Captain Hall"),
+                         OnThisSheet([shared] { shared->Call("OpenCaptainHall", shared->Hooks().OpenCaptainHall); }));
+  if (hall && !hooks.OpenCaptainHall) hall->SetInteractable(false);
+  const Core::GameSession* session = context.Session();
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  if (!catalogue) {
+    sheet.Paragraph(context.L("Kaptan kataloğu yüklenemedi.", "Captain catalogue unavailable."));
+    return;
+  }
+  const Core::CaptainRosterSaveData roster = CaptainRoster();
+  struct Shown {
+    const Core::CaptainPresentationCatalog::Entry* entry;
+    const Core::CaptainSaveData* owned;
+    int64_t shards;
+  };
+  std::vector<Shown> shown;
+  for (bool ownedPass : {true, false})
+    for (const Core::CaptainPresentationCatalog::Entry& entry : catalogue->entries) {
+      const auto owned = std::find_if(roster.Owned.begin(), roster.Owned.end(),
+                                      [&](const Core::CaptainSaveData& c) { return c.CaptainId == entry.id; });
+      int64_t shards = 0;
+      for (const Core::CaptainShardSaveData& shard : roster.Shards)
+        if (shard.CaptainId == entry.id && shard.Count > 0) shards = shard.Count;
+      if (ownedPass && owned != roster.Owned.end()) shown.push_back({&entry, &*owned, shards});
+      if (!ownedPass && owned == roster.Owned.end() && shards > 0) shown.push_back({&entry, nullptr, shards});
+    }
+  if (shown.empty()) {
+    sheet.Paragraph(context.L("Kaptan Salonu'ndan Mühür veya Shard kazandığında kaptanların burada görünecek.",
+                              "Your captains will appear here when you earn Seals or Shards from the Captain Hall."));
+    return;
+  }
+  Engine::UI::RectTransform* content = sheets.Content();
+  if (!content) return;
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  const float width = content->Rect().width;
+  const float cell = std::max(1.0f, width / 5 - 14);
+  for (size_t first = 0; first < shown.size(); first += 5) {
+    const size_t end = std::min(shown.size(), first + 5);
+    float aspect = 0;
+    for (size_t i = first; i < end; ++i) aspect = std::max(aspect, AspectOf(*shown[i].entry));
+    Engine::UI::RectTransform& row = UiBuilder::Create("PortraitRow" + std::to_string(first), *content);
+    UiBuilder::FixedHeight(row.GetGameObject(), cell * aspect + 32);
+    for (size_t i = first; i < end; ++i) {
+      const Shown& captain = shown[i];
+      const float k = static_cast<float>(i - first);
+      Engine::UI::Button& button = widgets.MakeButton(row, "Captain_" + captain.entry->id, "",
+                                                      OnThisSheet([this, id = captain.entry->id] { OpenCaptain(id); }));
+      HudWidgets::Anchor(*button.GetRectTransform(), k / 5, 0, (k + 1) / 5, 1, 3, 0, -3, 0);
+      Engine::UI::RectTransform& area = UiBuilder::Create("PortraitArea", *button.GetRectTransform());
+      HudWidgets::Anchor(area, 0, 0, 1, 1, 4, 28, -4, -4);
+      Engine::UI::RectTransform& portraitRect = UiBuilder::Create("Portrait", area);
+      HudWidgets::Anchor(portraitRect, 0, 0, 1, 1, 0, 0, 0, 0);
+      auto* portrait = portraitRect.GetGameObject().AddComponent<Engine::UI::Image>();
+      portrait->SetSprite(captain.entry->portrait);
+      portrait->SetPreserveAspect(true);
+      portrait->SetRaycastTarget(false);
+      if (!captain.entry->portrait) portrait->SetColor({0, 0, 0, 0});
+      context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, captain.owned != nullptr);
+      if (captain.entry->portrait && !captain.owned) context.Call("AddShardGlass", hooks.AddShardGlass, area);
+      const std::string caption = captain.owned ? context.L("Seviye ", "Level ") + std::to_string(captain.owned->Level)
+                                                : "Shard ×" + Engine::FormatNumber(captain.shards, "N0");
+      Engine::UI::Text& text = HudWidgets::Label(*button.GetRectTransform(), "CaptainCaption", caption, 12,
+                                                 captain.owned ? ColonyHudTables::Gold : ColonyHudTables::Ink);
+      HudWidgets::Anchor(*text.GetRectTransform(), 0, 0, 1, 0, 4, 3, -4, 25);
+      text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+      text.SetResizeTextForBestFit(true);
+      text.SetResizeTextMinSize(9);
+      text.SetResizeTextMaxSize(12);
+    }
+  }
+}
+
+void HubScreens::OpenCaptain(const std::string& id) {
+  const Core::GameSession* session = context.Session();
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  const Core::CaptainPresentationCatalog::Entry* entry = catalogue ? catalogue->Get(id) : nullptr;
+  if (!entry) return;
+  const Core::CaptainRosterSaveData roster = CaptainRoster();
+  const auto owned = std::find_if(roster.Owned.begin(), roster.Owned.end(),
+                                  [&](const Core::CaptainSaveData& c) { return c.CaptainId == id; });
+  const bool isOwned = owned != roster.Owned.end();
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  if (isOwned && Captains::CaptainGrowth::IsKnown(id) && hooks.OpenCaptainDevelopment) {
+    context.Call("OpenCaptainDevelopment", hooks.OpenCaptainDevelopment, id, int32_t{0});
+    return;
+  }
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(entry->displayName, [this] { OpenCaptains(); });
+  if (Engine::UI::RectTransform* content = sheets.Content()) {
+    Engine::UI::RectTransform& full = UiBuilder::Create("FullPortrait", *content);
+    const Engine::Vector2 screen = Engine::UI::Screen::Size();
+    UiBuilder::FixedHeight(full.GetGameObject(), std::min(470.0f, 0.62f * screen.y * 390 / std::max(1.0f, screen.x)));
+    auto* portrait = full.GetGameObject().AddComponent<Engine::UI::Image>();
+    portrait->SetSprite(entry->portrait);
+    portrait->SetPreserveAspect(true);
+    portrait->SetRaycastTarget(false);
+    if (!entry->portrait) portrait->SetColor({0, 0, 0, 0});
+    context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, isOwned);
+  }
+  const bool english = context.English();
+  sheet.Paragraph(entry->Title(english));
+  sheet.Paragraph(entry->Biography(english));
+  sheet.Paragraph("“" + (english ? entry->signatureEn : entry->signatureTr) + "”");
+  const std::string story = context.L("Hikâye ve portre kaydı. Oynanabilir kaptan tanımı henüz yok.",
+                                      "Story and portrait entry. Playable definition is not available yet.");
+  if (!isOwned) {
+    sheet.Paragraph(entry->hasRuntimeDefinition
+                        ? context.L("Bu kaptan henüz kadrona katılmadı.", "This captain has not joined your roster.")
+                        : story);
+  } else if (entry->hasRuntimeDefinition) {
+    sheet.Paragraph("Lv" + std::to_string(owned->Level) + " · " + context.L("Rütbe ", "Rank ") + RankName(owned->Rank));
+    HudSheetHost* host = &sheets;
+    Engine::UI::Button* develop = sheet.ActionButton(
+        "Develop", context.L("Gelişim ve ekipman", "Development & equipment"), OnThisSheet([shared, host, id] {
+          host->CloseSheet();
+          shared->Call("OpenArenaCaptain", shared->Hooks().OpenArenaCaptain, id, std::function<void()>());
+        }));
+    if (develop && !hooks.OpenArenaCaptain) develop->SetInteractable(false);
+  } else {
+    sheet.Paragraph(story);
+  }
+  sheet.ActionButton("BackToCaptains", context.L("Kaptanlara dön", "Back to captains"),
+                     OnThisSheet([this] { OpenCaptains(); }));
 }
 
 // --- Jobs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ class HubScreens final : public HudFeature {
   void OpenJobs();
   void OpenFleets();
   void OpenProfile();
+  // The portrait grid of the captains owned or held as shards, five to a row.
+  void OpenCaptains();
+  // Nothing for a captain outside the catalogue.
+  void OpenCaptain(const std::string& id);
+  // Roman numerals of the ranks, "I" to "V"; the number itself outside them.
+  static std::string RankName(int32_t rank);
   // The roster the captain screens show: the server's, read from its world document, while the
   // server's world revision is not yet applied locally; else the session's (also when the
   // document holds no captain section or does not read, which is logged). Read when a captain

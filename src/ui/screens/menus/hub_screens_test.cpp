@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "captains/captain_growth.h"
+#include "core/captain_presentation_catalog.h"
 #include "core/game_clock.h"
+#include "core/game_database.h"
 #include "core/save/building_save_data.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
@@ -24,6 +27,8 @@
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "fleets/fleet_allocation_service.h"
@@ -34,6 +39,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/colony_hud_tables.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_hooks.h"
@@ -410,9 +416,132 @@ TEST_F(HubScreensTest, TheCaptainRosterIsTheServersOnlyWhileItsWorldIsNotYetAppl
   }
 }
 
+// Seven captains of the catalogue: the first five owned at levels 10 to 14, the next two held
+// as 3 and 1,500 shards, and one more with no shards at all.
+std::vector<std::string> HoldSevenCaptains(Core::GameSession& session) {
+  const Core::CaptainPresentationCatalog* catalogue = session.Database()->CaptainPresentation();
+  std::vector<std::string> ids;
+  Core::CaptainRosterSaveData& roster = *session.Captains();
+  roster.Owned.clear();
+  roster.Shards.clear();
+  for (size_t i = 0; catalogue && i < catalogue->entries.size() && i < 8; ++i) {
+    const std::string& id = catalogue->entries[i].id;
+    if (i < 5) {
+      Core::CaptainSaveData owned;
+      owned.CaptainId = id;
+      owned.Level = 10 + static_cast<int32_t>(i);
+      roster.Owned.push_back(owned);
+    } else {
+      Core::CaptainShardSaveData shard;
+      shard.CaptainId = id;
+      shard.Count = i == 5 ? 3 : i == 6 ? 1'500 : 0;
+      roster.Shards.push_back(shard);
+    }
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+TEST_F(HubScreensTest, TheCaptainsSheetShowsOwnedThenShardCaptainsFiveToARow) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  std::vector<std::string> styled;
+  Hooks().ApplyPortraitStyle = [&](Engine::UI::Image&, bool owned) { styled.push_back(owned ? "owned" : "grey"); };
+  const std::vector<std::string> ids = HoldSevenCaptains(*session);
+  ASSERT_EQ(ids.size(), 8u) << "the shipped catalogue holds fewer than eight captains";
+  hud->Chrome().GetActions().OpenCaptains();
+  EXPECT_EQ(Title(), "Captains");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"CaptainHall", "PortraitRow0", "PortraitRow5"}));
+  GameObject& content = hud->Sheets().Content()->GetGameObject();
+  EXPECT_EQ(content.FindChild("PortraitRow0")->ChildCount(), 5u);
+  EXPECT_EQ(content.FindChild("PortraitRow5")->ChildCount(), 2u);
+  EXPECT_EQ(content.FindChild("PortraitRow5")->FindChild("Captain_" + ids[7]), nullptr);
+  const auto caption = [&](size_t i) {
+    GameObject* row = content.FindChild(i < 5 ? "PortraitRow0" : "PortraitRow5");
+    GameObject* text = row->Find("Captain_" + ids[i] + "/CaptainCaption");
+    return text->GetComponent<Engine::UI::Text>();
+  };
+  EXPECT_EQ(caption(2)->GetText(), "Level 12");
+  EXPECT_EQ(caption(2)->GetColor(), ColonyHudTables::Gold);
+  EXPECT_EQ(caption(5)->GetText(), "Shard ×3");
+  EXPECT_EQ(caption(5)->GetColor(), ColonyHudTables::Ink);
+  EXPECT_EQ(caption(6)->GetText(), "Shard ×1,500");
+  EXPECT_EQ(styled, (std::vector<std::string>{"owned", "owned", "owned", "owned", "owned", "grey", "grey"}));
+  // The row height follows the tallest portrait of the row, 1.5 for one without a portrait.
+  const Core::CaptainPresentationCatalog& catalogue = *session->Database()->CaptainPresentation();
+  float aspect = 0;
+  for (size_t i = 5; i < 7; ++i) {
+    const auto& portrait = catalogue.entries[i].portrait;
+    aspect =
+        std::max(aspect, portrait && portrait->rect.width > 0 ? portrait->rect.height / portrait->rect.width : 1.5f);
+  }
+  const float width = hud->Sheets().Content()->Rect().width;
+  auto* layout = content.FindChild("PortraitRow5")->GetComponent<Engine::UI::LayoutElement>();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_NEAR(layout->PreferredHeight(), std::max(1.0f, width / 5 - 14) * aspect + 32, 0.01f);
+  End(runtime);
+}
+
+TEST_F(HubScreensTest, WithoutCaptainsTheSheetSaysWhereTheyComeFrom) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  session->Captains()->Owned.clear();
+  session->Captains()->Shards = {Core::CaptainShardSaveData{}};
+  hud->Chrome().GetActions().OpenCaptains();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"CaptainHall", "Paragraph"}));
+  End(runtime);
+}
+
+TEST_F(HubScreensTest, AnOwnedCaptainWithGrowthRulesOpensItsDevelopmentElseItsPage) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Hooks().OpenCaptainDevelopment = [this](const std::string& id, int32_t tab) {
+    calls.push_back("OpenCaptainDevelopment " + id + " " + std::to_string(tab));
+  };
+  const Core::CaptainPresentationCatalog& catalogue = *session->Database()->CaptainPresentation();
+  const Core::CaptainPresentationCatalog::Entry* known = nullptr;
+  const Core::CaptainPresentationCatalog::Entry* other = nullptr;
+  for (const auto& entry : catalogue.entries) {
+    if (!known && Captains::CaptainGrowth::IsKnown(entry.id)) known = &entry;
+    if (!other && !Captains::CaptainGrowth::IsKnown(entry.id)) other = &entry;
+  }
+  ASSERT_NE(known, nullptr);
+  Core::CaptainSaveData owned;
+  owned.CaptainId = known->id;
+  owned.Level = 4;
+  session->Captains()->Owned = {owned};
+  HubScreens& hubs = Hubs();
+  hubs.OpenCaptain("no-such-captain");
+  EXPECT_EQ(Title(), "<no sheet>");
+  hubs.OpenCaptain(known->id);
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenCaptainDevelopment " + known->id + " 0"}));
+  EXPECT_EQ(Title(), "<no sheet>");
+  // Not owned: the captain's own page, whose back is the captains sheet.
+  session->Captains()->Owned.clear();
+  hubs.OpenCaptain(known->id);
+  EXPECT_EQ(Title(), known->displayName);
+  EXPECT_NE(Button("BackToCaptains"), nullptr);
+  EXPECT_EQ(Button("Develop"), nullptr);
+  hud->Sheets().BackSheet();
+  EXPECT_EQ(Title(), "Captains");
+  if (other) {
+    owned.CaptainId = other->id;
+    session->Captains()->Owned = {owned};
+    hubs.OpenCaptain(other->id);
+    EXPECT_EQ(Title(), other->displayName);
+  }
+  End(runtime);
+}
+
+TEST_F(HubScreensTest, RanksReadAsRomanNumerals) {
+  const std::pair<int32_t, const char*> cases[] = {{1, "I"}, {2, "II"}, {3, "III"}, {4, "IV"},
+                                                   {5, "V"}, {0, "0"},  {6, "6"}};
+  for (const auto& [rank, name] : cases) EXPECT_EQ(HubScreens::RankName(rank), name) << rank;
+}
+
 TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
-    for (const char* sheet : {"jobs", "fleets", "profile"}) {
+    for (const char* sheet : {"jobs", "fleets", "profile", "captains"}) {
       const std::string name = std::string(sheet) + (english ? "_en" : "_tr");
       SCOPED_TRACE(name);
       Testing::ScopedDataFolder caseFolder;
@@ -432,8 +561,11 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         raiders.HealthyCount = 40;
         session->Fleets()->Slots()[0].Entries.push_back(raiders);
         Hooks().OpenFleets();
-      } else {
+      } else if (which == "profile") {
         hud->Chrome().GetActions().OpenProfile();
+      } else {
+        HoldSevenCaptains(*session);
+        hud->Chrome().GetActions().OpenCaptains();
       }
       runtime.StepFrames(2, 0.3);
       Testing::UiDriver ui{runtime};
