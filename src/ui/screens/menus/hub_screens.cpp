@@ -179,6 +179,9 @@ void HubScreens::OpenCaptains() {
   }
   Engine::UI::RectTransform* content = sheets.Content();
   if (!content) return;
+  // The rows' width comes from the sheet's own layout, so the whole sheet is laid out first.
+  if (Engine::GameObject* modal = sheets.Modal())
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::UI::RectTransform::Require(*modal));
   Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
   const float width = content->Rect().width;
   const float cell = std::max(1.0f, width / 5 - 14);

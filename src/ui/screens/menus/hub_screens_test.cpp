@@ -475,7 +475,9 @@ TEST_F(HubScreensTest, TheCaptainsSheetShowsOwnedThenShardCaptainsFiveToARow) {
     aspect =
         std::max(aspect, portrait && portrait->rect.width > 0 ? portrait->rect.height / portrait->rect.width : 1.5f);
   }
+  runtime.StepFrames(2, 0.05);
   const float width = hud->Sheets().Content()->Rect().width;
+  EXPECT_GT(width, 300);
   auto* layout = content.FindChild("PortraitRow5")->GetComponent<Engine::UI::LayoutElement>();
   ASSERT_NE(layout, nullptr);
   EXPECT_NEAR(layout->PreferredHeight(), std::max(1.0f, width / 5 - 14) * aspect + 32, 0.01f);
