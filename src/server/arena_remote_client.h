@@ -30,6 +30,8 @@ struct ArenaRemoteProfile {
 // The parts of the server's view of the player that the colony's screens read.
 struct ArenaRemoteView {
   int64_t WorldRevision = 0;
+  // The server's world document of that revision, a save's text; empty when none came.
+  std::string WorldJson;
   std::optional<ArenaRemoteProgress> Progress;
   std::optional<ArenaRemoteProfile> Profile;
   // The committee event as the server sees it; none until sent.

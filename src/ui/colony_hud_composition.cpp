@@ -6,6 +6,7 @@
 #include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/facility/facility_screens.h"
+#include "ui/screens/menus/menu_screens.h"
 
 namespace QuarnHalvane::UI {
 
@@ -13,7 +14,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
     for (std::span<const HudFeatureRow> family :
-         {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows()})
+         {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

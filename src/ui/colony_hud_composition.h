@@ -12,8 +12,8 @@ struct HudProcessState;
 // The game's HUD: the host with every screen family's features, in one ordered table. It lies
 // above the families, so that it alone sees them all; a family joins with its rows here.
 struct ColonyHudComposition {
-  // Every row in construction order: the host's prologue coach, the building screens, then the
-  // facility screens.
+  // Every row in construction order: the host's prologue coach, the building screens, the
+  // facility screens, then the menus.
   static std::span<const HudFeatureRow> Rows();
   // An object "ColonyHud" carrying the whole HUD, built with the process state the app keeps
   // across scene reloads.

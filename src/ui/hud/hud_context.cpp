@@ -40,6 +40,9 @@ template AllianceEconomyHooks& HudContext::HooksOf<AllianceEconomyHooks>();
 template BuildingHooks& HudContext::HooksOf<BuildingHooks>();
 template BuildingRouteHooks& HudContext::HooksOf<BuildingRouteHooks>();
 template LegacyPanelHooks& HudContext::HooksOf<LegacyPanelHooks>();
+template MenuHooks& HudContext::HooksOf<MenuHooks>();
+template HubHooks& HudContext::HooksOf<HubHooks>();
+template GuideHooks& HudContext::HooksOf<GuideHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

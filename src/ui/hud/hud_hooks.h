@@ -6,7 +6,9 @@
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
 #include "ui/hud/hooks/guide_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
@@ -30,6 +32,8 @@ struct HudHooks : FrameHooks,
                   BuildingHooks,
                   BuildingRouteHooks,
                   LegacyPanelHooks,
-                  GuideHooks {};
+                  GuideHooks,
+                  MenuHooks,
+                  HubHooks {};
 
 }  // namespace QuarnHalvane::UI

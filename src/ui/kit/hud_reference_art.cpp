@@ -1,5 +1,6 @@
 #include "ui/kit/hud_reference_art.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/ui/image.h"
@@ -44,6 +45,11 @@ std::shared_ptr<const Engine::Sprite> HudReferenceArt::Chest(bool gold) {
 }
 
 std::shared_ptr<const Engine::Sprite> HudReferenceArt::Building(std::string_view buildingId) {
+  // The id comes from saves and server replies, so it must not reach another folder or file.
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  if (buildingId.empty() || !std::all_of(buildingId.begin(), buildingId.end(), plain)) return nullptr;
   return KitResources::Load("HudBuildings/" + std::string(buildingId));
 }
 

@@ -19,7 +19,8 @@ class HudReferenceArt {
   // The left (plain) or right (gold) half of "LumoraUI/Chests", cut once per kind; null while
   // the sheet is missing.
   static std::shared_ptr<const Engine::Sprite> Chest(bool gold);
-  // "HudBuildings/" + the building type id; null when missing.
+  // "HudBuildings/" + the building type id; null when missing, and for an id that is empty or
+  // holds anything but letters, digits, "_" and "-".
   static std::shared_ptr<const Engine::Sprite> Building(std::string_view buildingId);
   // The general speed-up item's icon; null when missing.
   static std::shared_ptr<const Engine::Sprite> Speedup();

@@ -69,6 +69,17 @@ TEST_F(HudReferenceArtTest, PopulationPrefersTheHudIconElseCutsTheStatusSheet) {
   EXPECT_EQ(loads["HudBuildings/MetalMine"], 1);
 }
 
+TEST_F(HudReferenceArtTest, ABuildingIdThatIsNotAPlainNameLoadsNoArt) {
+  art["HudBuildings/Metal_Mine-2"] = Sheet(64, 64);
+  EXPECT_NE(HudReferenceArt::Building("Metal_Mine-2"), nullptr);
+  for (const char* id : {"", "../HudReferences/Status", "HudBuildings/MetalMine", "Metal Mine", "..", "Mine.png",
+                         "Mine\\x", "Maden\xC4\xB1"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(HudReferenceArt::Building(id), nullptr);
+  }
+  EXPECT_EQ(loads.size(), 1u);
+}
+
 TEST_F(HudReferenceArtTest, TheSpeedupPictureIsTheGeneralItemIcon) {
   EXPECT_EQ(HudReferenceArt::Speedup(), nullptr);
   auto general = Sheet(128, 128);

@@ -105,7 +105,7 @@ constexpr Drawing Drawings[] = {
      [](const HudSymbolDrawing::Pen& p) {
        p.Path({{0.62f, 0.92f}, {0.22f, 0.42f}, {0.52f, 0.42f}, {0.39f, 0.08f}, {0.82f, 0.61f}, {0.51f, 0.61f}});
      }},
-    {{"settings"},
+    {{"settings", "\u2699"},  // ⚙
      [](const HudSymbolDrawing::Pen& p) {
        p.Ring(0.5f, 0.5f, 0.27f);
        p.Ring(0.5f, 0.5f, 0.1f);
@@ -224,6 +224,41 @@ constexpr Drawing Drawings[] = {
        p.Path({{0.12f, 0.52f}, {0.5f, 0.87f}, {0.88f, 0.52f}});
        p.Path({{0.24f, 0.53f}, {0.24f, 0.15f}, {0.76f, 0.15f}, {0.76f, 0.53f}});
        p.Line({0.5f, 0.15f}, {0.5f, 0.42f});
+     }},
+    // The drawer's row marks: a building block, the simulation, the guide's call, the chapter list
+    // and the VIP reward.
+    {{"\u25A5"},  // ▥
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.15f, 0.15f}, {0.85f, 0.15f}, {0.85f, 0.85f}, {0.15f, 0.85f}, {0.15f, 0.15f}});
+       p.Line({0.38f, 0.15f}, {0.38f, 0.85f});
+       p.Line({0.62f, 0.15f}, {0.62f, 0.85f});
+     }},
+    {{"D"},
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.27f, 0.14f},
+               {0.27f, 0.86f},
+               {0.52f, 0.86f},
+               {0.7f, 0.78f},
+               {0.78f, 0.6f},
+               {0.78f, 0.4f},
+               {0.7f, 0.22f},
+               {0.52f, 0.14f},
+               {0.27f, 0.14f}});
+     }},
+    {{"!"},
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Line({0.5f, 0.88f}, {0.5f, 0.36f});
+       p.Ring(0.5f, 0.17f, 0.05f);
+     }},
+    {{"\u2261"},  // ≡
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Line({0.18f, 0.74f}, {0.82f, 0.74f});
+       p.Line({0.18f, 0.5f}, {0.82f, 0.5f});
+       p.Line({0.18f, 0.26f}, {0.82f, 0.26f});
+     }},
+    {{"V"},
+     [](const HudSymbolDrawing::Pen& p) {
+       p.Path({{0.2f, 0.84f}, {0.5f, 0.16f}, {0.8f, 0.84f}});
      }},
     {{"P"},
      [](const HudSymbolDrawing::Pen& p) {

@@ -70,11 +70,13 @@ TEST(HudSymbolTest, NamesPickTheirDrawingExactly) {
 
 TEST(HudSymbolTest, EveryRowOfTheTableHasItsDrawing) {
   const std::vector<std::string_view> names = {
-      "location", "research", "Credits", "info",      "\u2713",    "help",   "trophy", "xp-bottle",     "world",
-      "\u03DF",   "settings", "search",  "gift",      "layers",    "fleet",  "velix",  "\u2191",        "menu",
-      "chat",     "compass",  "shop",    "diamond",   "captains",  "status", "book",   "security",      "home",
-      "P",        "Water",    "R",       "mail",      "inventory", "Metal",  "Ionex",  "EnergyCrystal", "population",
-      "vip",      "events",   "weekly",  "minigames", "tasks"};
+      "location",   "research", "Credits", "info",      "\u2713",    "help",    "trophy",
+      "xp-bottle",  "world",    "\u03DF",  "settings",  "search",    "gift",    "layers",
+      "fleet",      "velix",    "\u2191",  "menu",      "chat",      "compass", "shop",
+      "diamond",    "captains", "status",  "book",      "security",  "home",    "P",
+      "Water",      "R",        "mail",    "inventory", "Metal",     "Ionex",   "EnergyCrystal",
+      "population", "vip",      "events",  "weekly",    "minigames", "tasks",   "\u25A5",
+      "D",          "!",        "\u2261",  "V"};
   const SymbolMesh sheet = Draw("", Rect(0, 0, 40, 40));
   for (std::string_view name : names) {
     EXPECT_EQ(HudSymbolDrawing::DrawingName(name), name);
@@ -105,7 +107,23 @@ TEST(HudSymbolTest, AliasesDrawTheSameStrokesAsTheirRow) {
   EXPECT_TRUE(SameVertices(Draw("\u25C7", rect), Draw("security", rect)));
   EXPECT_TRUE(SameVertices(Draw("\u2605", rect), Draw("captains", rect)));
   EXPECT_TRUE(SameVertices(Draw("\u25CE", rect), Draw("world", rect)));
+  EXPECT_TRUE(SameVertices(Draw("\u2699", rect), Draw("settings", rect)));
   EXPECT_FALSE(SameVertices(Draw("fleet", rect), Draw("world", rect)));
+}
+
+// The navigation drawer's row marks side by side: none falls back to the sheet, and no two look
+// alike.
+TEST(HudSymbolTest, TheDrawerMarksAreDistinctDrawings) {
+  const std::vector<std::string_view> marks = {"\u2699", "\u03DF", "P",      "\u25A5", "\u2605", "D",      "!",
+                                               "\u2197", "\u25CE", "\u25C7", "\u2713", "\u2191", "\u2261", "V"};
+  const Rect rect(0, 0, 24, 24);
+  const SymbolMesh sheet = Draw("", rect);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const SymbolMesh mine = Draw(marks[i], rect);
+    EXPECT_FALSE(SameVertices(mine, sheet)) << marks[i] << " draws the sheet";
+    for (size_t j = i + 1; j < marks.size(); ++j)
+      EXPECT_FALSE(SameVertices(mine, Draw(marks[j], rect))) << marks[i] << " draws like " << marks[j];
+  }
 }
 
 TEST(HudSymbolTest, UnknownAndEmptyNamesDrawTheSheet) {

@@ -1,0 +1,561 @@
+#include "ui/screens/menus/hub_screens.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "captains/captain_growth.h"
+#include "captains/captain_names.h"
+#include "core/building_definition.h"
+#include "core/captain_presentation_catalog.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/save/captain_roster_save_data.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/game_save_data.h"
+#include "core/save/player_progression_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/buildings/sub_unit_instance.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/production_lane.h"
+#include "economy/units/unit_production_service.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+#include "engine/render/sprite_mesh.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_events.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "fleets/fleet_allocation_service.h"
+#include "server/arena_remote_client.h"
+#include "session/game_session.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_research_texts.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
+#include "ui/hud/sheet_widgets.h"
+#include "ui/kit/hud_reference_art.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+
+namespace QuarnHalvane::UI {
+
+using Economy::BuildingInstance;
+
+namespace {
+
+// Texts that come from saves and the server are shown as they are, never as markup.
+void Plain(Engine::GameObject& root) {
+  if (auto* text = root.GetComponent<Engine::UI::Text>()) text->SetSupportRichText(false);
+  for (size_t i = 0; i < root.ChildCount(); ++i) Plain(*root.Child(i));
+}
+
+Engine::UI::Text* DetailOf(Engine::UI::Button* card) {
+  Engine::GameObject* detail = card ? card->GetGameObject().FindChild("Detail") : nullptr;
+  return detail ? detail->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+}  // namespace
+
+HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
+                       const HudResearchTexts& research, std::function<std::string()> connectionStatus)
+    : context(context),
+      widgets(widgets),
+      sheet(sheet),
+      chrome(chrome),
+      research(research),
+      connectionStatus(std::move(connectionStatus)) {
+  HudHooks& hooks = context.Hooks();
+  hooks.OpenJobs = [this] { OpenJobs(); };
+  hooks.OpenFleets = [this] { OpenFleets(); };
+  chrome.GetActions().OpenProfile = [this] { OpenProfile(); };
+  chrome.GetActions().OpenCaptains = [this] { OpenCaptains(); };
+}
+
+std::function<void()> HubScreens::OnThisSheet(std::function<void()> action) const {
+  Engine::Handle<Engine::GameObject> drawnOn = context.Sheets().Modal();
+  const HudSheetHost* sheets = &context.Sheets();
+  return [sheets, drawnOn, action = std::move(action)] {
+    Engine::GameObject* open = drawnOn.Get();
+    if (open && open == sheets->Modal()) action();
+  };
+}
+
+// --- Captain roster
+
+Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  Core::CaptainRosterSaveData own =
+      session && session->Captains() ? *session->Captains() : Core::CaptainRosterSaveData{};
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  if (!view || view->WorldRevision == remote->Connection().AppliedWorldRevision || view->WorldJson.empty()) return own;
+  // Only the captain section is built; the rest of the world is left out as the parse goes.
+  Engine::Json::ParseOptions options = Core::GameSaveData::ParseOptions();
+  options.MayDrop = [](std::string_view name) { return name != "Captains"; };
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(view->WorldJson, options);
+  const Engine::Json::Object* world = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
+  const Engine::Json::Value* section = world ? world->Find("Captains") : nullptr;
+  if (parsed.ok && world && !section) return own;
+  Core::CaptainRosterSaveData server;
+  Engine::Json::ReadContext read;
+  if (!section || !Engine::Json::FromJson(*section, server, read)) {
+    Engine::Log::Warning("[ColonyHud] The server's world revision " + std::to_string(view->WorldRevision) +
+                         " holds no readable captain section; the colony's own roster is shown.");
+    return own;
+  }
+  return server;
+}
+
+// --- Captains
+
+std::string HubScreens::RankName(int32_t rank) {
+  static constexpr const char* Numerals[] = {"I", "II", "III", "IV", "V"};
+  return rank >= 1 && rank <= 5 ? Numerals[rank - 1] : std::to_string(rank);
+}
+
+namespace {
+
+// Height over width of the portrait's region; 1.5 without one.
+float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
+  const Engine::Sprite* sprite = entry.portrait.get();
+  return sprite && sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.5f;
+}
+
+}  // namespace
+
+void HubScreens::OpenCaptains() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  context.Call("HideBrand", hooks.HideBrand);
+  Engine::UI::Button* hall =
+      sheet.ActionButton("CaptainHall", context.L("Kaptan Salonu", "Captain Hall"),
+                         OnThisSheet([shared] { shared->Call("OpenCaptainHall", shared->Hooks().OpenCaptainHall); }));
+  if (hall && !hooks.OpenCaptainHall) hall->SetInteractable(false);
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  if (!catalogue) {
+    sheet.Paragraph(context.L("Kaptan kataloğu yüklenemedi.", "Captain catalogue unavailable."));
+    return;
+  }
+  const Core::CaptainRosterSaveData roster = CaptainRoster();
+  struct Shown {
+    const Core::CaptainPresentationCatalog::Entry* entry;
+    const Core::CaptainSaveData* owned;
+    int64_t shards;
+  };
+  std::vector<Shown> shown;
+  for (bool ownedPass : {true, false})
+    for (const Core::CaptainPresentationCatalog::Entry& entry : catalogue->entries) {
+      const auto owned = std::find_if(roster.Owned.begin(), roster.Owned.end(),
+                                      [&](const Core::CaptainSaveData& c) { return c.CaptainId == entry.id; });
+      int64_t shards = 0;
+      for (const Core::CaptainShardSaveData& shard : roster.Shards)
+        if (shard.CaptainId == entry.id && shard.Count > 0) shards = shard.Count;
+      if (ownedPass && owned != roster.Owned.end()) shown.push_back({&entry, &*owned, shards});
+      if (!ownedPass && owned == roster.Owned.end() && shards > 0) shown.push_back({&entry, nullptr, shards});
+    }
+  if (shown.empty()) {
+    sheet.Paragraph(context.L("Kaptan Salonu'ndan Mühür veya Shard kazandığında kaptanların burada görünecek.",
+                              "Your captains will appear here when you earn Seals or Shards from the Captain Hall."));
+    return;
+  }
+  Engine::UI::RectTransform* content = sheets.Content();
+  if (!content) return;
+  // The rows' width comes from the sheet's own layout, so the whole sheet is laid out first.
+  if (Engine::GameObject* modal = sheets.Modal())
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::UI::RectTransform::Require(*modal));
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  const float width = content->Rect().width;
+  const float cell = std::max(1.0f, width / 5 - 14);
+  for (size_t first = 0; first < shown.size(); first += 5) {
+    const size_t end = std::min(shown.size(), first + 5);
+    float aspect = 0;
+    for (size_t i = first; i < end; ++i) aspect = std::max(aspect, AspectOf(*shown[i].entry));
+    Engine::UI::RectTransform& row = UiBuilder::Create("PortraitRow" + std::to_string(first), *content);
+    UiBuilder::FixedHeight(row.GetGameObject(), cell * aspect + 32);
+    for (size_t i = first; i < end; ++i) {
+      const Shown& captain = shown[i];
+      const float k = static_cast<float>(i - first);
+      Engine::UI::Button& button = widgets.MakeButton(row, "Captain_" + captain.entry->id, "",
+                                                      OnThisSheet([this, id = captain.entry->id] { OpenCaptain(id); }));
+      HudWidgets::Anchor(*button.GetRectTransform(), k / 5, 0, (k + 1) / 5, 1, 3, 0, -3, 0);
+      Engine::UI::RectTransform& area = UiBuilder::Create("PortraitArea", *button.GetRectTransform());
+      HudWidgets::Anchor(area, 0, 0, 1, 1, 4, 28, -4, -4);
+      Engine::UI::RectTransform& portraitRect = UiBuilder::Create("Portrait", area);
+      HudWidgets::Anchor(portraitRect, 0, 0, 1, 1, 0, 0, 0, 0);
+      auto* portrait = portraitRect.GetGameObject().AddComponent<Engine::UI::Image>();
+      portrait->SetSprite(captain.entry->portrait);
+      portrait->SetPreserveAspect(true);
+      portrait->SetRaycastTarget(false);
+      if (!captain.entry->portrait) portrait->SetColor({0, 0, 0, 0});
+      context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, captain.owned != nullptr);
+      if (captain.entry->portrait && !captain.owned) context.Call("AddShardGlass", hooks.AddShardGlass, area);
+      const std::string caption = captain.owned ? context.L("Seviye ", "Level ") + std::to_string(captain.owned->Level)
+                                                : "Shard ×" + Engine::FormatNumber(captain.shards, "N0");
+      Engine::UI::Text& text = HudWidgets::Label(*button.GetRectTransform(), "CaptainCaption", caption, 12,
+                                                 captain.owned ? ColonyHudTables::Gold : ColonyHudTables::Ink);
+      HudWidgets::Anchor(*text.GetRectTransform(), 0, 0, 1, 0, 4, 3, -4, 25);
+      text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+      text.SetResizeTextForBestFit(true);
+      text.SetResizeTextMinSize(9);
+      text.SetResizeTextMaxSize(12);
+    }
+  }
+}
+
+void HubScreens::OpenCaptain(const std::string& id) {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  const Core::CaptainPresentationCatalog::Entry* entry = catalogue ? catalogue->Get(id) : nullptr;
+  if (!entry) return;
+  const Core::CaptainRosterSaveData roster = CaptainRoster();
+  const auto owned = std::find_if(roster.Owned.begin(), roster.Owned.end(),
+                                  [&](const Core::CaptainSaveData& c) { return c.CaptainId == id; });
+  const bool isOwned = owned != roster.Owned.end();
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  if (isOwned && Captains::CaptainGrowth::IsKnown(id) && hooks.OpenCaptainDevelopment) {
+    context.Call("OpenCaptainDevelopment", hooks.OpenCaptainDevelopment, id, int32_t{0});
+    return;
+  }
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(entry->displayName, [this] { OpenCaptains(); });
+  if (Engine::UI::RectTransform* content = sheets.Content()) {
+    Engine::UI::RectTransform& full = UiBuilder::Create("FullPortrait", *content);
+    const Engine::Vector2 screen = Engine::UI::Screen::Size();
+    UiBuilder::FixedHeight(full.GetGameObject(), std::min(470.0f, 0.62f * screen.y * 390 / std::max(1.0f, screen.x)));
+    auto* portrait = full.GetGameObject().AddComponent<Engine::UI::Image>();
+    portrait->SetSprite(entry->portrait);
+    portrait->SetPreserveAspect(true);
+    portrait->SetRaycastTarget(false);
+    if (!entry->portrait) portrait->SetColor({0, 0, 0, 0});
+    context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, isOwned);
+  }
+  const bool english = context.English();
+  sheet.Paragraph(entry->Title(english));
+  sheet.Paragraph(entry->Biography(english));
+  sheet.Paragraph("“" + (english ? entry->signatureEn : entry->signatureTr) + "”");
+  const std::string story = context.L("Hikâye ve portre kaydı. Oynanabilir kaptan tanımı henüz yok.",
+                                      "Story and portrait entry. Playable definition is not available yet.");
+  if (!isOwned) {
+    sheet.Paragraph(entry->hasRuntimeDefinition
+                        ? context.L("Bu kaptan henüz kadrona katılmadı.", "This captain has not joined your roster.")
+                        : story);
+  } else if (entry->hasRuntimeDefinition) {
+    sheet.Paragraph("Lv" + std::to_string(owned->Level) + " · " + context.L("Rütbe ", "Rank ") + RankName(owned->Rank));
+    HudSheetHost* host = &sheets;
+    Engine::UI::Button* develop = sheet.ActionButton(
+        "Develop", context.L("Gelişim ve ekipman", "Development & equipment"), OnThisSheet([shared, host, id] {
+          host->CloseSheet();
+          shared->Call("OpenArenaCaptain", shared->Hooks().OpenArenaCaptain, id, std::function<void()>());
+        }));
+    if (develop && !hooks.OpenArenaCaptain) develop->SetInteractable(false);
+  } else {
+    sheet.Paragraph(story);
+  }
+  sheet.ActionButton("BackToCaptains", context.L("Kaptanlara dön", "Back to captains"),
+                     OnThisSheet([this] { OpenCaptains(); }));
+}
+
+// --- Jobs
+
+void HubScreens::OpenJobs() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("İşler", "Jobs"));
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+  const Core::GameClock* clock = session ? session->Clock() : nullptr;
+  sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
+                  {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0"),
+                   Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0")});
+  // Each row's state, written into its card's detail at drawing and on every refresh.
+  struct Row {
+    Engine::Handle<Engine::UI::Text> detail;
+    std::function<std::string()> state;
+  };
+  auto rows = std::make_shared<std::vector<Row>>();
+  const auto add = [&](std::string id, const std::string& title, std::function<std::string()> state,
+                       std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
+    std::string detail = context.Call("job state", state);
+    Engine::UI::Button* card =
+        sheet.RouteCard(std::move(id), title, detail, OnThisSheet(std::move(tap)), std::move(art), "fleet");
+    rows->push_back({DetailOf(card), std::move(state)});
+  };
+  HudContext* shared = &context;
+  const auto showBuilding = [shared](std::string uniqueId) {
+    return [shared, uniqueId = std::move(uniqueId)] {
+      const QuarnHalvane::Session::GameSession* live = shared->Session();
+      const Economy::BuildingManager* buildings = live ? live->Buildings() : nullptr;
+      if (const BuildingInstance* found = buildings ? buildings->Find(uniqueId) : nullptr)
+        shared->Call("ShowBuilding", shared->Hooks().ShowBuilding, found);
+    };
+  };
+  // The rows keep ids, never pointers, so that a building or lane that went away shows nothing
+  // stale.
+  if (manager && clock) {
+    for (const BuildingInstance* building : manager->GetAll()) {
+      if (!building) continue;
+      const std::string& type = building->Definition().id;
+      const std::string name = context.BuildingName(type);
+      const std::string uniqueId = building->UniqueId();
+      if (building->IsBusy())
+        add(
+            "BuildJob_" + uniqueId,
+            name + " · " + std::to_string(building->Level()) + " → " + std::to_string(building->Level() + 1),
+            [shared, uniqueId] {
+              const QuarnHalvane::Session::GameSession* live = shared->Session();
+              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+              return found ? UiFormat::Duration(found->ConstructionCountdown().RemainingSeconds(*live->Clock())) : "";
+            },
+            HudReferenceArt::Building(type), showBuilding(uniqueId));
+      for (const Economy::SubUnitInstance& sub : building->SubUnits()) {
+        if (!sub.IsBusy()) continue;
+        const int32_t index = sub.Index();
+        add(
+            "AreaJob_" + uniqueId + std::to_string(index), name + " / " + std::to_string(index + 1),
+            [shared, uniqueId, index] {
+              const QuarnHalvane::Session::GameSession* live = shared->Session();
+              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+              const Economy::SubUnitInstance* unit = found ? found->GetSubUnit(index) : nullptr;
+              return unit ? UiFormat::Duration(unit->Countdown().RemainingSeconds(*live->Clock())) : "";
+            },
+            HudReferenceArt::Building(type), showBuilding(uniqueId));
+      }
+    }
+  }
+  if (const Economy::ResearchManager* manager2 = session ? session->Research() : nullptr) {
+    for (const Economy::ResearchJob& job : manager2->Jobs()) {
+      if (!job.Active()) continue;
+      const int32_t slot = job.Slot;
+      const std::string key = job.Id();
+      add(
+          "ResearchJob" + std::to_string(slot), research.ResearchName208(*job.Research),
+          [shared, slot, key] {
+            const QuarnHalvane::Session::GameSession* live = shared->Session();
+            const Economy::ResearchManager* now = live ? live->Research() : nullptr;
+            if (now)
+              for (const Economy::ResearchJob& current : now->Jobs())
+                if (current.Slot == slot && current.Active() && current.Id() == key)
+                  return UiFormat::Duration(current.Countdown.RemainingSeconds(*live->Clock()));
+            return shared->L("Tamamlandı", "Complete");
+          },
+          HudReferenceArt::Building("ResearchCenter"),
+          [shared] { shared->Call("OpenResearch", shared->Hooks().OpenResearch); });
+    }
+  }
+  if (const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr) {
+    for (const Economy::ProductionLane& lane : production->Lanes()) {
+      if (lane.IsEmpty()) continue;
+      const std::string laneId = lane.LaneId();
+      const std::string type = lane.BuildingId();
+      add(
+          "Lane_" + laneId, context.BuildingName(type),
+          [shared, laneId] {
+            const QuarnHalvane::Session::GameSession* live = shared->Session();
+            const Economy::UnitProductionService* now = live ? live->UnitProduction() : nullptr;
+            if (!now) return std::string();
+            for (const Economy::ProductionLane& current : now->Lanes()) {
+              if (current.LaneId() != laneId) continue;
+              if (current.AwaitsCollection()) return shared->L("Teslim hazır", "Ready to collect");
+              if (current.EnergyStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
+              return UiFormat::Duration(current.RemainingSeconds(live->Clock()->Now()));
+            }
+            return std::string();
+          },
+          HudReferenceArt::Building(type),
+          [shared, type] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, type); });
+    }
+  }
+  // The arsenal's crafting has no service yet, so it adds no row.
+  if (rows->empty())
+    sheet.HeroCard("NoJobs", context.L("Kuyruklar boş", "Queues are empty"),
+                   context.L("Yeni bir yükseltme veya üretim başlat.", "Start an upgrade or production job."),
+                   Engine::NoTexture, "home", 98);
+  sheets.SetRefreshDetails([shared, rows] {
+    for (const Row& row : *rows)
+      if (Engine::UI::Text* text = row.detail.Get()) text->SetText(shared->Call("job state", row.state));
+  });
+  Engine::UI::Button* footer =
+      sheet.SheetFooter("Buildings", context.L("BİNALARI GÖR", "VIEW BUILDINGS"),
+                        OnThisSheet([shared] { shared->Call("OpenBuildings", shared->Hooks().OpenBuildings); }));
+  if (footer && !context.Hooks().OpenBuildings) footer->SetInteractable(false);
+}
+
+// --- Fleets
+
+void HubScreens::OpenFleets() {
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Filolar", "Fleets"));
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr;
+  const std::span<const Core::FleetSlotSaveData> slots =
+      fleets ? fleets->Slots() : std::span<const Core::FleetSlotSaveData>{};
+  int64_t assigned = 0;
+  int64_t units = 0;
+  const auto unitsOf = [](const Core::FleetSlotSaveData& slot) {
+    int64_t count = 0;
+    for (const Core::FleetUnitEntry& entry : slot.Entries) count += entry.TotalCount();
+    return count;
+  };
+  for (const Core::FleetSlotSaveData& slot : slots) {
+    if (slot.AssignedCaptainId && !slot.AssignedCaptainId->empty()) ++assigned;
+    units += unitsOf(slot);
+  }
+  sheet.StatCards("FleetOverview",
+                  {context.L("Filolar", "Fleets"), context.L("Atanan kaptan", "Assigned captains"),
+                   context.L("Toplam birim", "Total units")},
+                  {Engine::FormatNumber(static_cast<int64_t>(slots.size()), "N0"), Engine::FormatNumber(assigned, "N0"),
+                   Engine::FormatNumber(units, "N0")});
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  const std::function<void()> back = [this] { OpenFleets(); };
+  Engine::UI::Button* roster = sheet.ActionButton(
+      "DutyRoster", context.L("Aktif kaptan kadrosu", "Active captain roster"), OnThisSheet([shared, back] {
+        shared->Call("OpenDutyRoster", shared->Hooks().OpenDutyRoster, back, std::string());
+      }));
+  if (roster && !hooks.OpenDutyRoster) roster->SetInteractable(false);
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  if (view && view->ColonyPvpProtocol == 1) {
+    Engine::UI::Button* attacks =
+        sheet.ActionButton("PvpFleetJourneys", context.L("Koloni seferleri", "Colony attacks"), OnThisSheet([shared] {
+                             shared->Call("ShowWorldMap", shared->Hooks().ShowWorldMap);
+                             shared->Call("ShowPvpMissions", shared->Hooks().ShowPvpMissions);
+                           }));
+    if (attacks && !hooks.ShowPvpMissions) attacks->SetInteractable(false);
+  }
+  const Core::CaptainPresentationCatalog* catalogue =
+      session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
+  for (const Core::FleetSlotSaveData& slot : slots) {
+    const int32_t index = slot.SlotIndex;
+    const Core::CaptainPresentationCatalog::Entry* captain =
+        catalogue && slot.AssignedCaptainId ? catalogue->Get(*slot.AssignedCaptainId) : nullptr;
+    std::string detail =
+        slot.AssignedCaptainId && !slot.AssignedCaptainId->empty()
+            ? Captains::CaptainNames::Full(*slot.AssignedCaptainId, captain ? captain->displayName : "")
+            : context.L("Kaptan atanmadı", "No captain assigned");
+    detail += " · " + Engine::FormatNumber(unitsOf(slot), "N0") + context.L(" birim", " units");
+    Engine::UI::Button* card =
+        sheet.RouteCard("ManageFleet:" + std::to_string(index),
+                        context.L("Filo ", "Fleet ") + std::to_string(index + 1), detail, OnThisSheet([shared, index] {
+                          shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, index, false, std::string(),
+                                       std::function<void()>());
+                        }),
+                        captain ? captain->portrait : nullptr, "fleet");
+    if (card) {
+      Plain(card->GetGameObject());
+      if (!hooks.OpenFleetEditor) card->SetInteractable(false);
+    }
+  }
+  FleetRoutes();
+}
+
+void HubScreens::FleetRoutes() {
+  Engine::GameObject* modal = context.Sheets().Modal();
+  if (!modal) return;
+  HudContext* shared = &context;
+  HudSheetHost* sheets = &context.Sheets();
+  const HudHooks& hooks = context.Hooks();
+  // Pinned below the scrolling rows, as the sheet footer is.
+  Engine::UI::RectTransform& row = UiBuilder::Create("FleetRoutes", Engine::UI::RectTransform::Require(*modal));
+  UiBuilder::FixedHeight(row.GetGameObject(), 54);
+  UiBuilder::HorizontalGroup(row.GetGameObject(), 6, {});
+  struct Route {
+    const char* id;
+    std::string title;
+    bool joined;
+    std::function<void()> action;
+  };
+  const Route routes[] = {
+      {"Exploration", context.L("Keşif", "Explore"), static_cast<bool>(hooks.OpenExploration),
+       [shared, sheets] {
+         sheets->CloseSheet();
+         shared->Call("OpenExploration", shared->Hooks().OpenExploration, std::function<void()>());
+       }},
+      {"FleetCommand", context.L("Tersane", "Shipyard"), static_cast<bool>(hooks.OpenBuildingType),
+       [shared] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, std::string("SpaceShipyard")); }},
+      {"Garrison", context.L("Garnizon", "Garrison"), static_cast<bool>(hooks.OpenFleetEditor),
+       [shared] {
+         shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, int32_t{0}, true, std::string(),
+                      std::function<void()>());
+       }},
+  };
+  for (const Route& route : routes) {
+    Engine::UI::Button& button = widgets.MakeButton(row, route.id, route.title, OnThisSheet(route.action));
+    auto* layout = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
+    if (!layout) layout = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+    layout->SetFlexibleWidth(1);
+    layout->SetMinWidth(0);
+    if (!route.joined) button.SetInteractable(false);
+  }
+}
+
+// --- Profile
+
+void HubScreens::OpenProfile() {
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  HudContext* shared = &context;
+  const HudHooks& hooks = context.Hooks();
+  if (remote && remote->Configured() && !remote->Connection().PlayerId.empty()) {
+    context.Call("OpenPlayerProfile", hooks.OpenPlayerProfile, remote->Connection().PlayerId, std::function<void()>());
+    return;
+  }
+  HudSheetHost& sheets = context.Sheets();
+  sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
+  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  const std::string name = view && view->Profile && !view->Profile->DisplayName.empty()
+                               ? view->Profile->DisplayName
+                               : context.L("Komutan", "Commander");
+  sheet.HeroCard("CommanderHero", name, context.L("Ana koloni komutanı", "Colony commander"), Engine::NoTexture,
+                 "captains", 98);
+  if (Engine::UI::RectTransform* content = sheets.Content())
+    if (Engine::GameObject* hero = content->GetGameObject().FindChild("CommanderHero")) Plain(*hero);
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const int32_t centre = session && session->Buildings() ? session->Buildings()->CommandCenterLevel() : 0;
+  const int32_t vip = view && view->Progress              ? view->Progress->Vip
+                      : session && session->Progression() ? session->Progression()->VipLevel
+                                                          : 0;
+  sheet.StatCards("CommanderStats", {context.L("Komuta Merkezi", "Command Centre"), "VIP"},
+                  {Engine::FormatNumber(int64_t{centre}, "N0"), Engine::FormatNumber(int64_t{vip}, "N0")});
+  // A connection line with nothing to say would be an empty strip.
+  if (const std::string status = connectionStatus ? connectionStatus() : std::string(); !status.empty())
+    sheet.Notice(status);
+  const std::function<void()> back = [this] { OpenProfile(); };
+  HudSheetHost* host = &sheets;
+  CommandChrome::Actions* actions = &chrome.GetActions();
+  const auto add = [&](const char* id, const std::string& title, bool joined, std::function<void()> action) {
+    Engine::UI::Button* button = sheet.ActionButton(id, title, OnThisSheet(std::move(action)));
+    if (button && !joined) button->SetInteractable(false);
+  };
+  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"), static_cast<bool>(hooks.OpenColonyPower207),
+      [shared, back] { shared->Call("OpenColonyPower207", shared->Hooks().OpenColonyPower207, back); });
+  add("Vip", "VIP", static_cast<bool>(actions->OpenVip), [shared, host, actions, back] {
+    host->Navigate([shared, actions] { shared->Call("OpenVip", actions->OpenVip); }, back);
+  });
+  add("Account", context.L("Hesap ve bağlantı", "Account & connection"), static_cast<bool>(hooks.OpenAccount),
+      [shared, host, back] {
+        host->CloseSheet();
+        shared->Call("OpenAccount", shared->Hooks().OpenAccount, back);
+      });
+}
+
+}  // namespace QuarnHalvane::UI
