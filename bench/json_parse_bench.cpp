@@ -25,6 +25,7 @@
 namespace {
 
 using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Session;
 
 // The save file exactly as the save service writes it.
 std::string MakeSaveText() {

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Session;
 
 struct Fixture {
   Fixture() : folder(std::filesystem::temp_directory_path() / ("quarn-save-bench-" + std::to_string(::getpid()))) {

@@ -38,6 +38,7 @@
 namespace {
 
 using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Session;
 
 using QuarnBench::LateGameColony;
 using QuarnBench::SavedAt;

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace QuarnHalvane::Core;
+using namespace QuarnHalvane::Session;
 
 // Texts held in memory; the fuzzer decides what is current and what is the backup.
 class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
