@@ -371,10 +371,6 @@ NAMESPACES = {
 }
 HELPER_NAMESPACE = "QuarnHalvane::Testing"
 
-# Folders whose code still lies in another folder's namespace, skipped by the namespace check
-# until it moves. Temporary: empty it as each folder moves, then remove it.
-NOT_YET_MOVED = ()
-
 TEST_FILE = re.compile(r"_(test|fuzz)\.cpp$|_test_support\.h$")
 NUMBERED = re.compile(r"_\d{3,}$")
 CODE = re.compile(r'R"([^(\s]{0,16})\((?:.|\n)*?\)\1"|//[^\n]*|/\*(?:.|\n)*?\*/'
@@ -588,7 +584,7 @@ def folder_namespace(table, relative):
     """The namespace a file of src/ defines its code in, or None when it is not checked."""
     folder = relative.split("/")[0]
     row = table.row_of(relative)
-    if row is None or folder in NOT_YET_MOVED:
+    if row is None:
         return None
     if row.helper:
         return HELPER_NAMESPACE

@@ -241,11 +241,12 @@ class CheckTest(unittest.TestCase):
             ("src/world_map/terrain.h", "#pragma once\nnamespace WorldMap {\nenum class Terrain { Sea };\n}\n",
              "2: code in namespace WorldMap; the files of src/world_map define theirs in QuarnHalvane::World"),
             # Forward declarations of other namespaces, nested namespaces, the helpers' namespace in
-            # test code, and a folder not yet moved to its own namespace.
+            # test code.
             ("src/economy/vault.h", "#pragma once\n\n" + forward + "namespace QuarnHalvane::Economy::Detail {\n"
              "struct Vault {};\n}\n", None),
             ("src/economy/vault_test.cpp", "namespace QuarnHalvane::Testing {\nint Teller() { return 1; }\n}\n", None),
-            ("src/session/vault.cpp", "namespace QuarnHalvane::Core {\nint Vault() { return 1; }\n}\n", None),
+            ("src/session/vault.cpp", "namespace QuarnHalvane::Core {\nint Vault() { return 1; }\n}\n",
+             "1: code in namespace QuarnHalvane::Core; the files of src/session define theirs in QuarnHalvane::Session"),
             ("src/economy/vault.cpp", "namespace {\nint Vault() { return 1; }\n}\nint main() { return Vault(); }\n", None),
         ]
         for relative, text, message in cases:

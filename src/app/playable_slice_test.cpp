@@ -316,10 +316,13 @@ TEST_F(PlayableSliceTest, AMineIsUpgradedAndItsEnergyShareAppliedFromItsSheet) {
   Economy::BuildingInstance* mine = game.Building("MetalMine");
   game.touch.Frame();
 
+  // The guide's card stands over the colony: this player goes to the mine on their own.
+  game.touch.PutGuideAway(*game.controller);
   game.TapBuilding("MetalMine");
   EXPECT_EQ(game.Title(), "Metal Mine");
   EXPECT_EQ(game.Caption(), "UPGRADE   1 → 2");
   Testing::UiDriver ui{game.frames};
+  ASSERT_NE(game.DockButton(), nullptr);
   ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
   ASSERT_TRUE(mine->IsBusy());
   game.Clock().Advance(mine->ConstructionCountdown().EndTimestamp() - game.session->Clock()->Now());

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "captains/captain_growth.h"
+#include "core/building_definition.h"
 #include "core/captain_presentation_catalog.h"
+#include "core/countdown.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/building_save_data.h"
@@ -21,6 +23,7 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/sub_unit_instance.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
@@ -65,33 +68,32 @@ class HubScreensTest : public ::testing::Test, public Testing::OfflineHud {
   int64_t Now() { return session->Clock()->Now(); }
   void Advance(int64_t seconds) { dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()).Advance(seconds); }
 
-  // A crystal mine upgrading to level 3 whose areas 0 and 2 are upgrading too.
+  // A crystal mine upgrading to level 3 whose areas 0 and 2 are upgrading too. The shipped mines
+  // produce on their levels, so the areas are this fixture kind's: the crystal mine with three.
   std::string UpgradingMine() {
-    std::vector<Core::BuildingSaveData> rows = session->Buildings()->ToSnapshot();
-    Core::BuildingSaveData mine;
-    mine.UniqueId = "mine-1";
-    mine.DefinitionId = "CrystalMine";
-    mine.Level = 2;
-    mine.SlotPosition = {8, 2};
-    mine.State = Core::ConstructionState::Upgrading;
-    mine.ConstructionStartTimestamp = Now() - 10;
-    mine.ConstructionEndTimestamp = Now() + 3'600;
-    std::vector<Core::SubUnitSaveData> areas;
-    for (int32_t index : {0, 1, 2}) {
-      Core::SubUnitSaveData area;
-      area.Index = index;
-      area.Level = 1;
-      if (index != 1) {
-        area.State = Core::ConstructionState::Upgrading;
-        area.ConstructionStartTimestamp = Now() - 10;
-        area.ConstructionEndTimestamp = Now() + 600 * (index + 1);
-      }
-      areas.push_back(area);
+    areaMine = *session->Database()->GetBuilding("CrystalMine");
+    areaMine.usesSubUnits = true;
+    areaMine.subUnitUnlocks = {{1, 3}};
+    areaMine.subUnitLevels.clear();
+    const Core::ResourceDefinition* crystal = session->Database()->GetResource("EnergyCrystal");
+    for (int32_t level = 1; level <= 10; ++level) {
+      Core::SubUnitLevelData area;
+      area.upgradeCost = {{crystal, 40.0 * level}};
+      area.constructionTimeSeconds = 600;
+      area.productionPerHour = {{crystal, 20.0 * level}};
+      areaMine.subUnitLevels.push_back(area);
     }
-    mine.SetSubUnits(areas);
-    rows.push_back(mine);
-    session->Buildings()->LoadFromSnapshot(rows);
-    return mine.UniqueId;
+    Economy::BuildingManager& manager = *session->Buildings();
+    Economy::BuildingInstance& mine =
+        manager.Create(&areaMine, manager.NextFixedSlot(&areaMine).value(), 2, Core::ConstructionState::Idle);
+    for (int32_t index : {0, 1, 2}) {
+      Economy::SubUnitInstance& area = mine.AddSubUnit();
+      area.RestoreLevel(1);
+      if (index != 1)
+        area.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(Now() - 10, Now() + 600 * (index + 1)));
+    }
+    mine.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(Now() - 10, Now() + 3'600));
+    return mine.UniqueId();
   }
   void Research(bool running) {
     Core::ResearchSaveData saved;
@@ -156,6 +158,7 @@ class HubScreensTest : public ::testing::Test, public Testing::OfflineHud {
   }
 
   std::vector<std::string> calls;
+  Core::BuildingDefinition areaMine;  // the placed mine keeps pointing at its kind
 };
 
 TEST_F(HubScreensTest, TheJobsSheetListsConstructionAreasResearchAndLanesInOrder) {
