@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 #include "engine/json/json_internal.h"
+#include "engine/log/log.h"
 
 namespace Engine::Json {
 
-void ReadContext::Report(std::string message) {
+std::string ReadContext::Where() const {
   std::string where;
   for (const Step& step : path) {
     if (step.indexPlusOne != 0) {
@@ -21,8 +22,10 @@ void ReadContext::Report(std::string message) {
       where += step.name;
     }
   }
-  issues.push_back(ReadIssue{std::move(where), std::move(message)});
+  return where;
 }
+
+void ReadContext::Report(std::string message) { issues.push_back(ReadIssue{Where(), std::move(message)}); }
 
 namespace Detail {
 namespace {
@@ -806,6 +809,7 @@ struct RecordTable::Entry {
   const Codec* codec;  // null for a computed field
   std::size_t offset;
   std::shared_ptr<const ComputedGetter> computed;
+  std::optional<std::int64_t> unnamedAs;  // enums: what a number without a name reads as
 };
 
 RecordTable::RecordTable() = default;
@@ -813,9 +817,19 @@ RecordTable::RecordTable(const RecordTable& other) = default;
 RecordTable& RecordTable::operator=(const RecordTable& other) = default;
 RecordTable::~RecordTable() = default;
 
-void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset) {
+void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
+                            std::optional<std::int64_t> unnamedAs) {
+  if (unnamedAs) {
+    if (recordName.empty()) {
+      throw std::logic_error("The field '" + std::string(name) +
+                             "' reads unnamed numbers, but its table has no record name");
+    }
+    if (OpsOf<EnumOps>(codec).names().NameOf(*unnamedAs) == nullptr) {
+      throw std::logic_error("The field '" + std::string(name) + "' reads unnamed numbers as a number without a name");
+    }
+  }
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr});
+  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr, unnamedAs});
 }
 
 void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
@@ -887,6 +901,18 @@ void RecordTable::ReturnLent(Object& json, void* record) const {
   }
 }
 
+// The number just read into an enum member whose field says what an unnamed one reads as.
+void RecordTable::ReadUnnamedAs(const Entry& entry, void* member, ReadContext& context) const {
+  const Codec& codec = *entry.codec;
+  const std::int64_t number =
+      codec.isSigned ? LoadSigned(member, codec.size) : static_cast<std::int64_t>(LoadUnsigned(member, codec.size));
+  const EnumNameTable& table = OpsOf<EnumOps>(codec).names();
+  if (table.NameOf(number) != nullptr) return;
+  StoreSigned(member, codec.size, *entry.unnamedAs);
+  Engine::Log::Warning("[" + recordName + "] " + entry.name + " " + std::to_string(number) + " at " + context.Where() +
+                       " names no value; it reads as " + *table.NameOf(*entry.unnamedAs) + ".");
+}
+
 void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& context) const {
   std::size_t hint = 0;
   for (const Member& member : object) {
@@ -898,7 +924,8 @@ void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& co
     void* target = static_cast<char*>(record) + entry.offset;
     context.Enter(member.Name);
     if (!member.Value.IsNull()) {
-      ReadAny(member.Value, *entry.codec, target, context);
+      if (ReadAny(member.Value, *entry.codec, target, context) && entry.unnamedAs && member.Value.IsNumber())
+        ReadUnnamedAs(entry, target, context);
     } else if (nullRule == NullRule::Clear && !ReadNullAny(*entry.codec, target)) {
       context.Report("null cannot empty this member; it keeps its value");
     }

@@ -41,7 +41,9 @@
 // unknown members are ignored; a JSON null follows the record's NullRule. A member whose JSON
 // does not fit its type (a string for a number, 3000000000 for an int32, an unknown enum name)
 // keeps its value and is reported as a ReadIssue; an array element or map value that does not
-// fit is left out and reported. Sequences and maps are replaced by what the JSON holds; nested
+// fit is left out and reported. An enum number that names no value is kept, unless its field
+// says what it reads as (UnnamedReadsAs): then it reads so, with one warning in the log naming
+// the record, the field and where it stood. Sequences and maps are replaced by what the JSON holds; nested
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
 // on bad data.
 //
@@ -81,6 +83,14 @@ enum class FieldFlags : std::uint8_t {
   OmitNull = 1,  // never written while null, in either profile
 };
 
+// What an enum field reads when its JSON is a number that names none of the enum's values,
+// for fields where keeping such a number would leave the record in a state no code expects.
+template <typename E>
+struct UnnamedReadsAs {
+  static_assert(std::is_enum_v<E>, "UnnamedReadsAs is for enum fields");
+  E value;
+};
+
 // What a JSON null does to a member of the record being read.
 enum class NullRule {
   KeepDefault,  // the member keeps its value (the save file's rule)
@@ -101,6 +111,8 @@ class ReadContext {
   const std::vector<ReadIssue>& Issues() const { return issues; }
   bool HasIssues() const { return !issues.empty(); }
   void Report(std::string message);
+  // Where the reader is, as a ReadIssue's Path gives it.
+  std::string Where() const;
 
   // Used by the mapping while it descends; `name` must outlive the step.
   void Enter(std::string_view name) { path.push_back(Step{name, 0}); }
@@ -568,19 +580,24 @@ class RecordTable {
   RecordTable& operator=(const RecordTable& other);
   ~RecordTable();
 
-  // `offset` is the member's position in bytes from the start of the record.
-  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset);
+  // `offset` is the member's position in bytes from the start of the record; `unnamedAs` is
+  // the number an enum member's unnamed number reads as, when its field gives one.
+  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
+                 std::optional<std::int64_t> unnamedAs = std::nullopt);
   void AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter);
   void SetNullRule(NullRule rule) { nullRule = rule; }
+  void SetRecordName(std::string_view name) { recordName = name; }
 
  private:
   struct Entry;
+  void ReadUnnamedAs(const Entry& entry, void* member, ReadContext& context) const;
   // `lending` is the record itself when its verbatim members are to be moved out, else nullptr.
   void WriteEntries(const void* record, void* lending, Profile profile, Object& out) const;
 
   std::vector<Entry> entries;
   FieldNameIndex names;
   NullRule nullRule = NullRule::KeepDefault;
+  std::string recordName;  // for warnings; set by tables that have a field needing it
 };
 
 }  // namespace Detail
@@ -591,6 +608,8 @@ template <typename T>
 class RecordFields : public Detail::RecordTable {
  public:
   RecordFields() = default;
+  // A table whose warnings name the record (needed by UnnamedReadsAs fields).
+  explicit RecordFields(std::string_view recordName) { SetRecordName(recordName); }
 
   // A member read and written under `name`.
   template <typename M>
@@ -602,6 +621,20 @@ class RecordFields : public Detail::RecordTable {
     std::ptrdiff_t offset = 0;
     std::memcpy(&offset, &member, sizeof offset);
     AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset));
+    return *this;
+  }
+
+  // An enum member whose JSON number names none of its values reads as `unnamed.value` (which
+  // must have a name), with a warning naming the record and the field. The table must have been
+  // given the record's name.
+  template <typename E>
+  requires std::is_enum_v<E> RecordFields& Field(std::string_view name, E T::*member, UnnamedReadsAs<E> unnamed,
+                                                 FieldFlags flags = FieldFlags::None) {
+    static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof offset);
+    AddMember(name, flags, Detail::CodecOf<E>, static_cast<std::size_t>(offset),
+              static_cast<std::int64_t>(unnamed.value));
     return *this;
   }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
+
 namespace Engine::Json {
 namespace {
 
@@ -320,6 +322,87 @@ TEST(JsonRecordTest, MismatchedMembersKeepTheirValuesAndAreReported) {
         << c.json << " -> " << context.Issues()[0].Message;
     EXPECT_EQ(ToJson(colony, Profile::Server), ToJson(defaults, Profile::Server)) << c.json;
   }
+}
+
+// A lane-like record: State reads an unnamed number as Allocated, Kept keeps it as every enum does.
+struct GuardedData {
+  SlotState State = SlotState::Empty;
+  SlotState Kept = SlotState::Empty;
+  Tiny Size = Tiny::Low;
+};
+
+const RecordFields<GuardedData>& JsonFields(Tag<GuardedData>) {
+  static const auto fields = RecordFields<GuardedData>("GuardedData")
+                                 .Field("State", &GuardedData::State, UnnamedReadsAs{SlotState::Allocated})
+                                 .Field("Kept", &GuardedData::Kept)
+                                 .Field("Size", &GuardedData::Size, UnnamedReadsAs{Tiny::High});
+  return fields;
+}
+
+TEST(JsonRecordTest, AnUnnamedNumberReadsAsItsFieldSaysWithOneWarning) {
+  struct Case {
+    const char* json;
+    SlotState state;
+    SlotState kept;
+    Tiny size;
+    const char* issueAt;  // nullptr for none
+    const char* warning;  // nullptr for none
+  };
+  const auto unnamed = static_cast<SlotState>(7);
+  const Case cases[] = {
+      {R"({"State": 7})", SlotState::Allocated, SlotState::Empty, Tiny::Low, nullptr,
+       "[GuardedData] State 7 at State names no value; it reads as Allocated."},
+      {R"({"state": -3})", SlotState::Allocated, SlotState::Empty, Tiny::Low, nullptr,
+       "[GuardedData] State -3 at state names no value; it reads as Allocated."},
+      {R"({"Size": 7})", SlotState::Empty, SlotState::Empty, Tiny::High, nullptr,
+       "[GuardedData] Size 7 at Size names no value; it reads as High."},
+      {R"({"State": 2, "Size": 1})", SlotState::Outbound, SlotState::Empty, Tiny::Low, nullptr, nullptr},
+      {R"({"State": "outbound"})", SlotState::Outbound, SlotState::Empty, Tiny::Low, nullptr, nullptr},
+      // Only a number that fits and names nothing is read so; other misfits keep the value.
+      {R"({"State": "Nope"})", SlotState::Empty, SlotState::Empty, Tiny::Low, "State", nullptr},
+      {R"({"State": 2.5})", SlotState::Empty, SlotState::Empty, Tiny::Low, "State", nullptr},
+      {R"({"Size": 300})", SlotState::Empty, SlotState::Empty, Tiny::Low, "Size", nullptr},
+      // A field without the rule keeps the number, as before.
+      {R"({"Kept": 7})", SlotState::Empty, unnamed, Tiny::Low, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    GuardedData read;
+    ReadContext context;
+    LogCapture log;
+    ASSERT_TRUE(FromJson(Parse(c.json).Value, read, context));
+    EXPECT_EQ(read.State, c.state);
+    EXPECT_EQ(read.Kept, c.kept);
+    EXPECT_EQ(read.Size, c.size);
+    ASSERT_EQ(context.Issues().size(), c.issueAt ? 1u : 0u);
+    if (c.issueAt) {
+      EXPECT_EQ(context.Issues()[0].Path, c.issueAt);
+    }
+    const auto warnings = log.Entries(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_EQ(warnings[0].message, c.warning);
+    }
+  }
+
+  // Deep in a list, the warning says where; writing is untouched by the rule.
+  LogCapture log;
+  std::vector<GuardedData> list;
+  ASSERT_TRUE(FromJson(Parse(R"([{}, {"State": 9}])").Value, list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].State, SlotState::Allocated);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[GuardedData] State 9 at [1].State names no value"), 1);
+  GuardedData odd;
+  odd.State = unnamed;
+  EXPECT_EQ(ToJsonText(odd, Profile::Server), R"({"State":7,"Kept":0,"Size":1})");
+}
+
+TEST(JsonRecordTest, AnUnnamedNumberRuleNeedsARecordNameAndANamedValue) {
+  EXPECT_THROW(RecordFields<GuardedData>().Field("State", &GuardedData::State, UnnamedReadsAs{SlotState::Empty}),
+               std::logic_error);
+  EXPECT_THROW(RecordFields<GuardedData>("GuardedData")
+                   .Field("State", &GuardedData::State, UnnamedReadsAs{static_cast<SlotState>(5)}),
+               std::logic_error);
 }
 
 TEST(JsonRecordTest, ElementsThatDoNotFitAreLeftOut) {
