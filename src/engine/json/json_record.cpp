@@ -9,6 +9,13 @@
 #include "engine/log/log.h"
 
 namespace Engine::Json {
+namespace {
+
+std::string TooLargeText(std::size_t limit) {
+  return "The records read would take more than " + std::to_string(limit) + " bytes of memory";
+}
+
+}  // namespace
 
 std::string ReadContext::Where() const {
   std::string where;
@@ -26,6 +33,16 @@ std::string ReadContext::Where() const {
 }
 
 void ReadContext::Report(std::string message) { issues.push_back(ReadIssue{Where(), std::move(message)}); }
+
+bool ReadContext::Build(std::size_t bytes) {
+  built = bytes > SIZE_MAX - built ? SIZE_MAX : built + bytes;
+  if (built <= builtLimit) return true;
+  if (!tooLarge) {
+    tooLarge = true;
+    Report(TooLargeText(builtLimit));
+  }
+  return false;
+}
 
 namespace Detail {
 namespace {
@@ -129,6 +146,13 @@ int FieldNameIndex::Find(std::string_view name, std::size_t hint) const {
 }
 
 namespace {
+
+// What a map entry takes beside its value: the tree node's links and the key.
+constexpr std::size_t MapEntryCost = 64;
+// Strings longer than this take a buffer of their own (size + 1).
+constexpr std::size_t ShortString = 15;
+
+std::size_t StringBuffer(std::size_t size) { return size > ShortString ? size + 1 : 0; }
 
 void ReportExpected(ReadContext& context, const char* expected, const Value& found) {
   context.Report(std::string("expected ") + expected + ", found " + Describe(found));
@@ -464,6 +488,8 @@ bool ReadMap(const Value& json, const Codec& codec, void* value, ReadContext& co
   const MapOps& ops = OpsOf<MapOps>(codec);
   ops.clear(value);
   for (const Member& entry : *object) {
+    if (!context.Build(MapEntryCost + codec.item->bytes + (codec.size == 0 ? StringBuffer(entry.Name.size()) : 0)))
+      return false;
     context.Enter(entry.Name);
     MapKey key{entry.Name};
     bool keyOk = true;
@@ -491,6 +517,8 @@ bool ReadSequence(const Value& json, const Codec& codec, void* value, ReadContex
     return false;
   }
   const SequenceOps& ops = OpsOf<SequenceOps>(codec);
+  const std::size_t itemBytes = codec.item->bytes;
+  if (!context.Build(items->size() > SIZE_MAX / itemBytes ? SIZE_MAX : items->size() * itemBytes)) return false;
   ops.clear(value);
   ops.reserve(value, items->size());
   for (std::size_t i = 0; i < items->size(); ++i) {
@@ -708,6 +736,7 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       return ReadDecimal(json, *static_cast<Engine::Decimal*>(value), context);
     case CodecKind::String:
       if (const std::string* text = json.TryGetString()) {
+        if (text->size() > ShortString && !context.Build(StringBuffer(text->size()))) return false;
         *static_cast<std::string*>(value) = *text;
         return true;
       }
@@ -732,6 +761,7 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       const NullableOps& ops = OpsOf<NullableOps>(codec);
       // An existing value is filled in place, so its own defaults stand.
       if (const void* held = ops.get(value)) return ReadAny(json, *codec.item, const_cast<void*>(held), context);
+      if (ops.heapBytes != 0 && !context.Build(ops.heapBytes)) return false;
       if (ReadAny(json, *codec.item, ops.emplace(value), context)) return true;
       ops.reset(value);
       return false;
@@ -779,7 +809,7 @@ bool ReadTopLevel(const Value& json, const Codec& codec, void* value, ReadContex
     context.Report("the value is null");
     return false;
   }
-  return ReadAny(json, codec, value, context);
+  return ReadAny(json, codec, value, context) && !context.TooLarge();
 }
 
 std::string TextOf(const Value& json, Profile profile) {
@@ -794,9 +824,14 @@ RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value
     return result;
   }
   ReadContext context;
+  context.LimitBuiltBytes(options.MaxBuiltBytes);
   result.ok = ReadTopLevel(parsed.Value, codec, value, context);
   result.Issues = context.Issues();
-  if (!result.ok && !result.Issues.empty()) result.error = result.Issues.front().Message;
+  if (context.TooLarge()) {
+    result.error = TooLargeText(options.MaxBuiltBytes);
+  } else if (!result.ok && !result.Issues.empty()) {
+    result.error = result.Issues.front().Message;
+  }
   return result;
 }
 
@@ -834,7 +869,7 @@ void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec
 
 void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter)});
+  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter), std::nullopt});
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {

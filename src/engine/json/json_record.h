@@ -47,6 +47,15 @@
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
 // on bad data.
 //
+// Memory: a parse bounds its document (ParseOptions::MaxBuiltBytes), not the records read from
+// it, which may be several times larger: a record's size is its own, whatever few members its
+// object gave. A ReadContext given a limit (ReadText gives the parse's bound) counts what the
+// records take as the read builds them: every element of a list at the record's size, every map
+// entry at its value's size and 64 for its node and key, every unique_ptr's value, and the
+// buffer of every string or key beyond 15 bytes. Past the limit the read stops growing the
+// records, reports it once and fails. Verbatim members copy part of the document, which its own
+// bound already covers, and are not counted.
+//
 // The generic routines live once in json_record.cpp and see a member only through its byte
 // offset and a small constant descriptor of its type (Detail::Codec), so a table costs its
 // translation unit one tiny function per field rather than a copy of the mapping.
@@ -110,6 +119,18 @@ class ReadContext {
  public:
   const std::vector<ReadIssue>& Issues() const { return issues; }
   bool HasIssues() const { return !issues.empty(); }
+
+  // The most memory the records read with this context may take; unbounded until set.
+  void LimitBuiltBytes(std::size_t bytes) { builtLimit = bytes; }
+  std::size_t BuiltBytesLimit() const { return builtLimit; }
+  // What the reads counted so far, a refused count included.
+  std::size_t BuiltBytes() const { return built; }
+  std::size_t BuiltBytesLeft() const { return built < builtLimit ? builtLimit - built : 0; }
+  // The records would have outgrown the limit: the read stopped growing them and fails.
+  bool TooLarge() const { return tooLarge; }
+  // Counts `bytes` more, before they are allocated; false past the limit, which is reported once.
+  // Used by the mapping, and by readers that build records of their own beside it.
+  bool Build(std::size_t bytes);
   void Report(std::string message);
   // Where the reader is, as a ReadIssue's Path gives it.
   std::string Where() const;
@@ -126,6 +147,9 @@ class ReadContext {
   };
   std::vector<Step> path;
   std::vector<ReadIssue> issues;
+  std::size_t builtLimit = SIZE_MAX;
+  std::size_t built = 0;
+  bool tooLarge = false;
 };
 
 struct RecordReadResult {
@@ -268,6 +292,7 @@ struct Codec {
   bool isSigned = false;
   const Codec* item = nullptr;  // Nullable: the held type; Sequence: elements; Map: values
   const void* ops = nullptr;    // the kind's operations below, where it has any
+  std::size_t bytes = 0;        // sizeof the type: what an element of a list of it takes
 };
 
 class RecordTable;
@@ -277,6 +302,7 @@ struct EnumOps {
 };
 
 struct NullableOps {
+  std::size_t heapBytes;                   // what a value takes beside its holder: 0 for std::optional
   const void* (*get)(const void* holder);  // nullptr when empty
   void* (*emplace)(void* holder);          // a new value in place of any old one
   void (*reset)(void* holder);
@@ -335,7 +361,14 @@ template <typename M>
 consteval Codec MakeCodec();
 
 template <typename M>
-inline constexpr Codec CodecOf = MakeCodec<M>();
+consteval Codec SizedCodec() {
+  Codec codec = MakeCodec<M>();
+  codec.bytes = sizeof(M);
+  return codec;
+}
+
+template <typename M>
+inline constexpr Codec CodecOf = SizedCodec<M>();
 
 template <typename E>
 const EnumNameTable& EnumTableOf() {
@@ -456,7 +489,15 @@ bool MapReadEntry(void* map, const MapKey& key, const Value& json, const Codec& 
 template <typename E>
 inline constexpr EnumOps EnumOpsOf{&EnumTableOf<E>};
 template <typename M>
-inline constexpr NullableOps NullableOpsOf{&NullableGet<M>, &NullableEmplace<M>, &NullableReset<M>};
+consteval std::size_t HeapBytesOf() {
+  if constexpr (IsUniquePtr<M>::value) {
+    return sizeof(typename M::element_type);
+  } else {
+    return 0;
+  }
+}
+template <typename M>
+inline constexpr NullableOps NullableOpsOf{HeapBytesOf<M>(), &NullableGet<M>, &NullableEmplace<M>, &NullableReset<M>};
 template <typename R>
 consteval auto ResetterOf() -> void (*)(void*) {
   if constexpr (std::is_default_constructible_v<R> && std::is_move_assignable_v<R>) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -403,6 +404,68 @@ TEST(JsonRecordTest, AnUnnamedNumberRuleNeedsARecordNameAndANamedValue) {
   EXPECT_THROW(RecordFields<GuardedData>("GuardedData")
                    .Field("State", &GuardedData::State, UnnamedReadsAs{static_cast<SlotState>(5)}),
                std::logic_error);
+}
+
+// A record far larger than the few hundred bytes a parse reckons for each object, as a mail
+// message with its reports is.
+struct BulkyData {
+  std::int32_t Id = 0;
+  std::array<char, 2000> Padding{};
+};
+
+const RecordFields<BulkyData>& JsonFields(Tag<BulkyData>) {
+  static const auto fields = RecordFields<BulkyData>().Field("Id", &BulkyData::Id);
+  return fields;
+}
+
+template <typename T>
+RecordReadResult ReadAs(const std::string& text, const ParseOptions& options) {
+  T value;
+  return FromJsonText(text, value, options);
+}
+
+TEST(JsonRecordTest, RecordsReadFromTextCountWhatTheyTakeAgainstTheBound) {
+  // n empty objects, as a list or as a map: a parse reckons each at under 300 bytes, the
+  // records take 2 KB each.
+  auto text = [](int n, bool map) {
+    std::string out(1, map ? '{' : '[');
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) out += ',';
+      if (map) out += '"' + std::to_string(i) + "\":";
+      out += "{}";
+    }
+    return out + (map ? '}' : ']');
+  };
+  ParseOptions options;
+  options.MaxBuiltBytes = 64 << 10;
+  const std::string refusal = "The records read would take more than 65536 bytes of memory";
+  struct Case {
+    const char* name;
+    std::string text;
+    RecordReadResult (*read)(const std::string&, const ParseOptions&);
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a list", text(100, false), &ReadAs<std::vector<BulkyData>>, false},
+      {"a short list", text(20, false), &ReadAs<std::vector<BulkyData>>, true},
+      {"a map", text(100, true), &ReadAs<std::map<std::string, BulkyData>>, false},
+      {"a list of pointers", text(100, false), &ReadAs<std::vector<std::unique_ptr<BulkyData>>>, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Parse(c.text, options).ok) << "the document itself fits the bound";
+    const RecordReadResult read = c.read(c.text, options);
+    EXPECT_EQ(read.ok, c.fits);
+    EXPECT_EQ(read.error, c.fits ? "" : refusal);
+  }
+
+  // Unbounded, the same text reads whole; the count is the records' own size.
+  std::vector<BulkyData> list;
+  ReadContext context;
+  ASSERT_TRUE(FromJson(Parse(text(100, false)).Value, list, context));
+  EXPECT_EQ(list.size(), 100u);
+  EXPECT_EQ(context.BuiltBytes(), 100 * sizeof(BulkyData));
+  EXPECT_FALSE(context.TooLarge());
 }
 
 TEST(JsonRecordTest, ElementsThatDoNotFitAreLeftOut) {
