@@ -279,7 +279,7 @@ TEST(ArenaBoundsTest, ASavedStateReadFromTextKeepsDefaultsWhereItIsWrong) {
   ASSERT_TRUE(parsed.ok);
   ArenaState saved;
   Engine::Json::ReadContext context;
-  ASSERT_TRUE(Core::ReadArenaRecord(parsed.Value, saved, context));
+  ASSERT_TRUE(Engine::Json::FromJson(parsed.Value, saved, context));
   EXPECT_TRUE(context.HasIssues()) << "the unknown outcome is reported";
 
   ArenaAuthority engine([] { return Midweek; }, &saved);

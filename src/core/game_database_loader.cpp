@@ -147,15 +147,22 @@ std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const 
 }
 
 // Reads the JSON into each record in turn; the first issue, or an empty text when all fit.
+// The records of one file are bounded together, as its document is.
 template <typename... Records>
 std::string ReadRecords(const Json::Value& json, Records&... records) {
   std::string issueText;
+  const std::size_t bound = Json::ParseOptions::BuiltBytesFor(Engine::FileSystem::MaxReadBytes());
+  std::size_t built = 0;
   auto read = [&](auto& record) {
     if (!issueText.empty()) return;
     Json::ReadContext context;
+    context.LimitBuiltBytes(bound - built);
     const bool whole = Json::FromJson(json, record, context);
+    built += std::min(context.BuiltBytes(), bound - built);
     if (whole && !context.HasIssues()) return;
-    if (context.HasIssues()) {
+    if (context.TooLarge()) {
+      issueText = fmt::format("its records would take more than {} bytes of memory", bound);
+    } else if (context.HasIssues()) {
       const Json::ReadIssue& issue = context.Issues().front();
       issueText = issue.Path.empty() ? issue.Message : issue.Path + ": " + issue.Message;
     } else {

@@ -365,7 +365,8 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
   repairs = 0;
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
-  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, GameSaveData::ParseOptions());
+  const Engine::Json::ParseOptions options = GameSaveData::ParseOptions();
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, options);
   if (!parsed.ok && parsed.error.TooLarge) {
     Engine::Log::Error("[SaveService] Damaged save: " + parsed.error.Message +
                        "; no save this game writes comes near that.");
@@ -417,13 +418,23 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   // Only a save of the current schema is told about: an older one lacks what it predates.
   if (schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
   DropNullFleetSlots(document);
+  // The records read from the document are bounded as the document is.
+  Engine::Json::ReadContext context;
+  context.LimitBuiltBytes(options.MaxBuiltBytes);
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
-  std::optional<std::vector<MailMessageSaveData>> messages = mail ? MailboxSaveData::TakeMessages(*mail) : std::nullopt;
+  std::optional<std::vector<MailMessageSaveData>> messages =
+      mail ? MailboxSaveData::TakeMessages(*mail, &context) : std::nullopt;
   Value* progression = document.AsObject().FindIgnoreCase("Progression");
   std::optional<VelixStoreState> velixStore = progression ? VelixStoreState::TakeFrom(*progression) : std::nullopt;
-  Engine::Json::ReadContext context;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
+    if (context.TooLarge()) {
+      Engine::Log::Error(fmt::format(
+          "[SaveService] Damaged save: its records would take more than {} bytes of memory; no save this game "
+          "writes comes near that.",
+          options.MaxBuiltBytes));
+      return Outcome::Unreadable;
+    }
     // A member of the wrong type: the text is JSON but not a save, as unusable as a torn file.
     const Engine::Json::ReadIssue issue =
         context.HasIssues() ? context.Issues().front() : Engine::Json::ReadIssue{"", "not a save document"};

@@ -431,6 +431,47 @@ TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupL
   }
 }
 
+// The bound holds the records read from a save too, at their own size: a mail message takes
+// over a kilobyte however few members its object gives, so a mailbox that parses within the
+// bound may still not be read within it, and is damage.
+TEST_F(SaveServiceTest, ASaveWhoseRecordsWouldOutgrowTheMemoryBoundIsDamageAndTheBackupLoads) {
+  constexpr std::size_t Limit = 64 << 10;  // a bound of 40 KB
+  const struct {
+    int messages;
+    bool loads;
+  } cases[] = {{20, true}, {60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.messages);
+    std::string messages;
+    for (int i = 1; i <= c.messages; ++i)
+      messages += (i > 1 ? "," : "") + std::string(R"({"Id":)") + std::to_string(i) + "}";
+    const std::string save = SaveOf(26, R"(, "LastSeenTimestamp": 7, "Mail": {"Messages": [)" + messages + "]}");
+    storage = FakeStorage();
+    storage.current = save;
+    storage.backup = GoodBackup;
+    log.Clear();
+    Engine::FileSystem::SetMaxReadBytes(Limit);
+    const bool parses = Engine::Json::Parse(save, GameSaveData::ParseOptions()).ok;
+    SaveService service = Service();
+    std::optional<GameSaveData> data;
+    const bool loaded = service.TryLoad(data);
+    Engine::FileSystem::SetMaxReadBytes(0);
+    ASSERT_TRUE(parses) << "the document itself fits the bound";
+    ASSERT_TRUE(loaded);
+    if (c.loads) {
+      EXPECT_EQ(data->LastSeenTimestamp, 7);
+      EXPECT_EQ(data->Mail.Messages.size(), static_cast<std::size_t>(c.messages));
+      EXPECT_FALSE(log.Contains("Damaged save"));
+    } else {
+      EXPECT_EQ(data->LastSeenTimestamp, 42);
+      EXPECT_EQ(log.Count(LogLevel::Error,
+                          "[SaveService] Damaged save: its records would take more than 40960 bytes of memory"),
+                1);
+      EXPECT_EQ(log.Count(LogLevel::Warning, "Recovered from the backup"), 1);
+    }
+  }
+}
+
 // The bound leaves room: a save the game writes, of an eighth of the read limit, loads.
 TEST_F(SaveServiceTest, ASaveOfAnEighthOfTheReadLimitLoadsUnderItsMemoryBound) {
   GameSaveData data;

@@ -75,7 +75,7 @@ const Engine::Json::RecordFields<ArenaFrame>& JsonFields(Engine::Json::Tag<Arena
 
 const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<ArenaMatch>) {
   using R = ArenaMatch;
-  static const auto fields = Engine::Json::RecordFields<R>()
+  static const auto fields = Engine::Json::RecordFields<R>("ArenaMatch")
                                  .Field("Id", &R::Id)
                                  .Field("RequestId", &R::RequestId)
                                  .Field("AttackerId", &R::AttackerId)
@@ -92,7 +92,7 @@ const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<Arena
                                  .Field("DefenderVersion", &R::DefenderVersion)
                                  .Field("Attack", &R::Attack)
                                  .Field("Defense", &R::Defense)
-                                 .Field("Outcome", &R::Outcome)
+                                 .Field("Outcome", &R::Outcome, Engine::Json::UnnamedReadsAs{R{}.Outcome})
                                  .Field("Reason", &R::Reason)
                                  .Field("Synthetic", &R::Synthetic)
                                  .Field("Practice", &R::Practice)
@@ -106,7 +106,9 @@ const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<Arena
 
 const Engine::Json::RecordFields<ArenaReply>& JsonFields(Engine::Json::Tag<ArenaReply>) {
   using R = ArenaReply;
-  static const auto fields = Engine::Json::RecordFields<R>().Field("Refusal", &R::Refusal).Field("Match", &R::Match);
+  static const auto fields = Engine::Json::RecordFields<R>("ArenaReply")
+                                 .Field("Refusal", &R::Refusal, Engine::Json::UnnamedReadsAs{R{}.Refusal})
+                                 .Field("Match", &R::Match);
   return fields;
 }
 

@@ -1,5 +1,6 @@
 #include "core/save/arena_state.h"
 
+#include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 
@@ -8,48 +9,6 @@ namespace QuarnHalvane::Core {
 std::string ArenaRequestKey(std::string_view actor, std::string_view requestId) {
   using Engine::Json::Value;
   return Engine::Json::WriteCompact(Value(Engine::Json::Array{Value(actor), Value(requestId)}));
-}
-
-namespace {
-
-void ReportUnnamed(int64_t number, std::string_view member, Engine::Json::ReadContext& context) {
-  context.Enter(member);
-  context.Report(std::to_string(number) + " is not a value of this enumeration; it keeps its default");
-  context.Leave();
-}
-
-bool Named(Combat::Squads::SquadBattleOutcome outcome) {
-  using O = Combat::Squads::SquadBattleOutcome;
-  return outcome == O::Victory || outcome == O::Defeat || outcome == O::Draw;
-}
-
-}  // namespace
-
-void CheckArenaNames(ArenaMatch& match, Engine::Json::ReadContext& context) {
-  if (Named(match.Outcome)) return;
-  ReportUnnamed(static_cast<int64_t>(match.Outcome), "Outcome", context);
-  match.Outcome = ArenaMatch{}.Outcome;
-}
-
-void CheckArenaNames(ArenaReply& reply, Engine::Json::ReadContext& context) {
-  if (ArenaRefusalName(reply.Refusal) == nullptr) {
-    ReportUnnamed(static_cast<int64_t>(reply.Refusal), "Refusal", context);
-    reply.Refusal = ArenaReply{}.Refusal;
-  }
-  if (reply.Match) {
-    context.Enter("Match");
-    CheckArenaNames(*reply.Match, context);
-    context.Leave();
-  }
-}
-
-void CheckArenaNames(ArenaState& state, Engine::Json::ReadContext& context) {
-  context.Enter("Receipts");
-  CheckArenaNames(state.Receipts, context);
-  context.Leave();
-  context.Enter("Matches");
-  CheckArenaNames(state.Matches, context);
-  context.Leave();
 }
 
 const Engine::Json::RecordFields<ArenaDelivery>& JsonFields(Engine::Json::Tag<ArenaDelivery>) {

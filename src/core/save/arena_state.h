@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "core/save/arena_account.h"
@@ -16,7 +15,6 @@
 #include "core/save/arena_profile.h"
 #include "core/save/first_occurrence_map.h"
 #include "engine/json/json_fwd.h"
-#include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
 
@@ -77,47 +75,5 @@ std::string ArenaRequestKey(std::string_view actor, std::string_view requestId);
 const Engine::Json::RecordFields<ArenaDelivery>& JsonFields(Engine::Json::Tag<ArenaDelivery>);
 const Engine::Json::RecordFields<ArenaStanding>& JsonFields(Engine::Json::Tag<ArenaStanding>);
 const Engine::Json::RecordFields<ArenaState>& JsonFields(Engine::Json::Tag<ArenaState>);
-
-// After a read: an Outcome or Refusal number that names no value is reported and put back to
-// its default (the field tables keep such numbers). The records that hold neither have nothing
-// to check.
-void CheckArenaNames(ArenaMatch& match, Engine::Json::ReadContext& context);
-void CheckArenaNames(ArenaReply& reply, Engine::Json::ReadContext& context);
-void CheckArenaNames(ArenaState& state, Engine::Json::ReadContext& context);
-template <typename T>
-void CheckArenaNames(T&, Engine::Json::ReadContext&) {}
-template <typename T>
-void CheckArenaNames(std::vector<T>& items, Engine::Json::ReadContext& context) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    context.Enter(i);
-    CheckArenaNames(items[i], context);
-    context.Leave();
-  }
-}
-template <typename K, typename T>
-void CheckArenaNames(std::map<K, T>& items, Engine::Json::ReadContext& context) {
-  for (auto& [key, item] : items) {
-    if constexpr (std::is_same_v<K, std::string>) {
-      context.Enter(key);
-      CheckArenaNames(item, context);
-    } else {
-      const std::string name = std::to_string(key);
-      context.Enter(name);
-      CheckArenaNames(item, context);
-    }
-    context.Leave();
-  }
-}
-
-// Reads an arena record from a save section or a server reply: the field table's reading
-// (names or numbers for enumerations, missing members keep their defaults, a member that
-// does not fit is reported and keeps its value, Notice ignored), then CheckArenaNames.
-// Nothing throws on bad data.
-template <typename T>
-bool ReadArenaRecord(const Engine::Json::Value& json, T& record, Engine::Json::ReadContext& context) {
-  if (!Engine::Json::FromJson(json, record, context)) return false;
-  CheckArenaNames(record, context);
-  return true;
-}
 
 }  // namespace QuarnHalvane::Core

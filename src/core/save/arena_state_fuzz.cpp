@@ -37,7 +37,7 @@ template <typename T>
 void Check(const Engine::Json::Value& json) {
   T record;
   Engine::Json::ReadContext context;
-  if (!ReadArenaRecord(json, record, context)) return;
+  if (!Engine::Json::FromJson(json, record, context)) return;
   if (!Named(record)) std::abort();
   for (const auto profile : {Engine::Json::Profile::Server, Engine::Json::Profile::Save}) {
     const std::string text = Engine::Json::ToJsonText(record, profile);
@@ -45,7 +45,7 @@ void Check(const Engine::Json::Value& json) {
     if (!parsed.ok) std::abort();
     T again;
     Engine::Json::ReadContext againContext;
-    if (!ReadArenaRecord(parsed.Value, again, againContext) || againContext.HasIssues()) std::abort();
+    if (!Engine::Json::FromJson(parsed.Value, again, againContext) || againContext.HasIssues()) std::abort();
     if (Engine::Json::ToJsonText(again, profile) != text) std::abort();
   }
 }

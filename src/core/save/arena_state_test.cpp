@@ -9,6 +9,7 @@
 
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -165,7 +166,7 @@ TEST(ArenaStateTest, AFilledStateReadsBackFromBothForms) {
     Engine::Json::ReadContext context;
     const auto parsed = Engine::Json::Parse(text);
     ASSERT_TRUE(parsed.ok);
-    ASSERT_TRUE(ReadArenaRecord(parsed.Value, read, context));
+    ASSERT_TRUE(Engine::Json::FromJson(parsed.Value, read, context));
     EXPECT_FALSE(context.HasIssues());
     EXPECT_EQ(ServerText(read), expected);
   }
@@ -174,17 +175,26 @@ TEST(ArenaStateTest, AFilledStateReadsBackFromBothForms) {
 struct BadInput {
   const char* json;
   std::function<bool(const ArenaReply&)> holds;
-  std::vector<std::string> issuesAt;  // the paths of the issues reported
+  std::vector<std::string> issuesAt;       // the paths of the issues reported
+  std::vector<std::string> warnings = {};  // the warnings logged, whole
 };
 
+// A number that names no refusal or outcome reads as the record's default with one warning;
+// every other misfit is an issue and keeps the value.
 TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
   using Combat::Squads::SquadBattleOutcome;
   const BadInput cases[] = {
       {R"({"Refusal":"StaleOffer"})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::StaleOffer; }, {}},
       {R"({"refusal":"stALEoffer"})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::StaleOffer; }, {}},
       {R"({"Refusal":10})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::UnknownPlayer; }, {}},
-      {R"({"Refusal":11})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
-      {R"({"Refusal":-1})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
+      {R"({"Refusal":11})",
+       [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; },
+       {},
+       {"[ArenaReply] Refusal 11 at Refusal names no value; it reads as None."}},
+      {R"({"refusal":-1})",
+       [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; },
+       {},
+       {"[ArenaReply] Refusal -1 at refusal names no value; it reads as None."}},
       {R"({"Refusal":"Busy"})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
       {R"({"Refusal":2.5})", [](const ArenaReply& r) { return r.Refusal == ArenaRefusal::None; }, {"Refusal"}},
       {R"({"Match":{"Outcome":"Draw"}})",
@@ -198,7 +208,8 @@ TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
          return r.Refusal == ArenaRefusal::NoRights && r.Match && r.Match->Outcome == SquadBattleOutcome::Victory &&
                 !r.Match->Reason;
        },
-       {"Match.Reason", "Match.Outcome"}},
+       {"Match.Reason"},
+       {"[ArenaMatch] Outcome 9 at Match.Outcome names no value; it reads as Victory."}},
       {R"({"Match":{"Outcome":"Won"}})",
        [](const ArenaReply& r) { return r.Match && r.Match->Outcome == SquadBattleOutcome::Victory; },
        {"Match.Outcome"}},
@@ -229,11 +240,15 @@ TEST(ArenaStateTest, BadInputIsReportedAndKeepsTheDefaults) {
     ASSERT_TRUE(parsed.ok);
     ArenaReply reply;
     Engine::Json::ReadContext context;
-    ASSERT_TRUE(ReadArenaRecord(parsed.Value, reply, context));
+    Engine::LogCapture log;
+    ASSERT_TRUE(Engine::Json::FromJson(parsed.Value, reply, context));
     EXPECT_TRUE(c.holds(reply)) << ServerText(reply);
     std::vector<std::string> paths;
     for (const auto& issue : context.Issues()) paths.push_back(issue.Path);
     EXPECT_EQ(paths, c.issuesAt);
+    std::vector<std::string> warnings;
+    for (const auto& entry : log.Entries(Engine::LogLevel::Warning)) warnings.push_back(entry.message);
+    EXPECT_EQ(warnings, c.warnings);
   }
 }
 
@@ -243,31 +258,39 @@ TEST(ArenaStateTest, UnnamedOutcomesInsideAStateAreReportedWhereTheyStand) {
   ASSERT_TRUE(parsed.ok);
   ArenaState state;
   Engine::Json::ReadContext context;
-  ASSERT_TRUE(ReadArenaRecord(parsed.Value, state, context));
+  Engine::LogCapture log;
+  ASSERT_TRUE(Engine::Json::FromJson(parsed.Value, state, context));
   EXPECT_EQ(state.Week, Min);
   EXPECT_EQ(state.Matches["k1"].Outcome, Combat::Squads::SquadBattleOutcome::Draw);
   EXPECT_EQ(state.Matches["k2"].Outcome, Combat::Squads::SquadBattleOutcome::Victory);
   EXPECT_EQ(state.Receipts["k2"].Outcome, Combat::Squads::SquadBattleOutcome::Victory);
   std::vector<std::string> paths;
   for (const auto& issue : context.Issues()) paths.push_back(issue.Path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"Week", "Receipts.k2.Outcome", "Matches.k2.Outcome"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"Week"}));
+  std::vector<std::string> warnings;
+  for (const auto& entry : log.Entries(Engine::LogLevel::Warning)) warnings.push_back(entry.message);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "[ArenaMatch] Outcome 3 at Matches.k2.Outcome names no value; it reads as Victory.",
+                          "[ArenaMatch] Outcome -4 at Receipts.k2.Outcome names no value; it reads as Victory.",
+                      }));
 
   // A list of matches, as a match history arrives.
   const auto list = Engine::Json::Parse(R"([{"Outcome":1},{"Outcome":8},null])");
   ASSERT_TRUE(list.ok);
   std::vector<ArenaMatch> matches;
   Engine::Json::ReadContext listContext;
-  ASSERT_TRUE(ReadArenaRecord(list.Value, matches, listContext));
+  log.Clear();
+  ASSERT_TRUE(Engine::Json::FromJson(list.Value, matches, listContext));
   ASSERT_EQ(matches.size(), 3u);
   EXPECT_EQ(matches[0].Outcome, Combat::Squads::SquadBattleOutcome::Defeat);
   EXPECT_EQ(matches[1].Outcome, Combat::Squads::SquadBattleOutcome::Victory);
-  ASSERT_EQ(listContext.Issues().size(), 1u);
-  EXPECT_EQ(listContext.Issues()[0].Path, "[1].Outcome");
+  EXPECT_FALSE(listContext.HasIssues());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[ArenaMatch] Outcome 8 at [1].Outcome names no value"), 1);
 
   // Not an object at all: nothing is read, nothing throws.
   ArenaState untouched;
   Engine::Json::ReadContext other;
-  EXPECT_FALSE(ReadArenaRecord(Engine::Json::Value("state"), untouched, other));
+  EXPECT_FALSE(Engine::Json::FromJson(Engine::Json::Value("state"), untouched, other));
   EXPECT_TRUE(other.HasIssues());
 }
 

@@ -80,11 +80,13 @@ void MailboxSaveData::Prune() {
   }
 }
 
-std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(Engine::Json::Value& section) {
+std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(Engine::Json::Value& section,
+                                                                              Engine::Json::ReadContext* records) {
   Engine::Json::Object* mailbox = section.TryGetObject();
   Engine::Json::Value* messages = mailbox ? mailbox->FindIgnoreCase("Messages") : nullptr;
   Engine::Json::Array* list = messages ? messages->TryGetArray() : nullptr;
   if (list == nullptr) return std::nullopt;
+  if (records != nullptr && !records->Build(list->size() * sizeof(MailMessageSaveData))) return std::nullopt;
   std::vector<MailMessageSaveData> taken;
   taken.reserve(list->size());
   for (std::size_t at = 0; at < list->size(); ++at) {
@@ -95,7 +97,10 @@ std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(En
     }
     MailMessageSaveData message;
     Engine::Json::ReadContext context;
-    if (Engine::Json::FromJson(json, message, context) && !context.HasIssues()) {
+    if (records != nullptr) context.LimitBuiltBytes(records->BuiltBytesLeft());
+    const bool read = Engine::Json::FromJson(json, message, context);
+    if (records != nullptr && !records->Build(context.BuiltBytes())) return std::nullopt;
+    if (read && !context.HasIssues()) {
       taken.push_back(std::move(message));
       continue;
     }

@@ -135,8 +135,10 @@ struct MailboxSaveData {
   // costs only itself: a null one or one with a member that does not fit is dropped with a
   // warning. The read messages are taken out of the section (its array left empty, so that
   // they are not read twice); nothing when the section holds no array of messages, which is
-  // left for the reader to refuse.
-  static std::optional<std::vector<MailMessageSaveData>> TakeMessages(Engine::Json::Value& section);
+  // left for the reader to refuse. The messages count against the records' bound of `records`
+  // when given: past it, nothing is taken and `records` says so.
+  static std::optional<std::vector<MailMessageSaveData>> TakeMessages(Engine::Json::Value& section,
+                                                                      Engine::Json::ReadContext* records = nullptr);
 
   bool operator==(const MailboxSaveData&) const = default;
 };

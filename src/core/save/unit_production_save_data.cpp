@@ -31,7 +31,9 @@ const Engine::Json::EnumNames<ProductionLaneState>& JsonEnumNames(Engine::Json::
 
 const Engine::Json::RecordFields<ProductionLaneSaveData>& JsonFields(Engine::Json::Tag<ProductionLaneSaveData>) {
   using D = ProductionLaneSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
+  // A lane is saved only while in use, so a state this build cannot name was a running job.
+  constexpr Engine::Json::UnnamedReadsAs unnamedState{ProductionLaneState::Active};
+  static const auto fields = Engine::Json::RecordFields<D>("ProductionLaneSaveData")
                                  .Field("LaneId", &D::LaneId)
                                  .Field("ServerOwned", &D::ServerOwned)
                                  .Field("Kind", &D::Kind)
@@ -45,7 +47,7 @@ const Engine::Json::RecordFields<ProductionLaneSaveData>& JsonFields(Engine::Jso
                                  .Field("ScheduledSeconds", &D::ScheduledSeconds)
                                  .Field("ProductionCurve208", &D::ProductionCurve208)
                                  .Field("NominalSeconds208", &D::NominalSeconds208)
-                                 .Field("State", &D::State)
+                                 .Field("State", &D::State, unnamedState)
                                  .Field("BatchCapacity", &D::BatchCapacity)
                                  .Field("EnergyCommitment", &D::EnergyCommitment)
                                  .Field("EnergyStalled", &D::EnergyStalled)

@@ -81,9 +81,6 @@ void ProductionLane::Restore(const Core::ProductionLaneSaveData& record) {
   productionCurve208 = record.ProductionCurve208;
   nominalSeconds208 = std::isfinite(record.NominalSeconds208) ? record.NominalSeconds208 : 0.0;
   state = record.State;
-  if (state != ProductionLaneState::Empty && state != ProductionLaneState::Active &&
-      state != ProductionLaneState::Collect)
-    state = ProductionLaneState::Active;
   batchCapacity = std::max(0, record.BatchCapacity);
   energyStalled = record.EnergyStalled;
   playerPaused = record.PlayerPaused;

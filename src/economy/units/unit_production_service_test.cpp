@@ -14,6 +14,7 @@
 #include "economy/units/production_time.h"
 #include "economy/units/unit_production_test_support.h"
 #include "engine/core/argument_error.h"
+#include "engine/json/json_record.h"
 #include "engine/log/log.h"
 
 namespace QuarnHalvane::Economy {
@@ -489,6 +490,28 @@ TEST_F(UnitProductionTest, LoadingRestoresLanesAndMendsBadRows) {
     EXPECT_EQ(a.EnergyCommitment(), b.EnergyCommitment());
     EXPECT_EQ(a.BatchCapacity(), b.BatchCapacity());
   }
+}
+
+// A saved lane is in use, so a state this build cannot name loads as a running job, said once.
+TEST_F(UnitProductionTest, ASavedLaneStateWithoutANameLoadsAsActive) {
+  Engine::LogCapture log;
+  Producer("SpaceShipyard", 1);
+  const std::string text = std::string(R"({"Lanes":[{"LaneId":")") + RaiderLane +
+                           R"(","Kind":"Production","UnitId":"Unit_Raider","Tier":2,"Quantity":5,"StartedAt":)" +
+                           std::to_string(LaneStart - 100) + R"(,"CompletesAt":)" + std::to_string(LaneStart + 900) +
+                           R"(,"State":7,"EnergyCommitment":0}]})";
+  Core::UnitProductionSaveData saved;
+  const Engine::Json::RecordReadResult read = Engine::Json::FromJsonText(text, saved);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_TRUE(read.Issues.empty());
+  Core::FleetSaveData fleet;
+  Service().LoadFrom(&fleet, &saved, LaneStart);
+  EXPECT_TRUE(Lane(RaiderLane).IsActive());
+  EXPECT_EQ(Lane(RaiderLane).Quantity(), 5);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[ProductionLaneSaveData] State 7 at Lanes[0].State names no value; it reads as Active."),
+            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
 }
 
 TEST_F(UnitProductionTest, LoadingWithoutASettleTimeSettlesToNow) {

@@ -15,6 +15,7 @@ namespace Engine::Json {
 
 class Value;
 class Object;
+class ReadContext;
 
 // Selects a record's (or enum's) table in JsonFields / JsonEnumNames overloads.
 template <typename T>

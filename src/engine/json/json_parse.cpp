@@ -115,7 +115,8 @@ constexpr std::size_t ArrayCost = 48;                   // its box: the slab's a
 constexpr std::size_t MemberCost = sizeof(Member) + 8;  // and its share of a large object's index
 constexpr std::size_t ObjectCost = 32;                  // its block's header
 // Every object, an empty one too, at least: a typed reader makes a record of each object of an
-// array it knows, a few hundred bytes at most, however few members the text gave it.
+// array it knows, however few members the text gave it. Records above this size are counted at
+// their own by the reader (ReadContext::LimitBuiltBytes).
 constexpr std::size_t MinObjectCost = 256;
 // Its box, the slab's address and the string; a string or name beyond 15 bytes also takes a
 // buffer of its own, counted for every one at TextWeight per byte: text is held over again

@@ -35,8 +35,9 @@ struct ParseOptions {
   // read limit; SIZE_MAX leaves the document unbounded.
   std::size_t MaxBuiltBytes = DefaultMaxBuiltBytes;
   static constexpr std::size_t DefaultMaxBuiltBytes = std::size_t{40} << 20;
-  // Five eighths of the read limit: the text, the document and one copy of it or the records
-  // read from it stay within about three times the limit.
+  // Five eighths of the read limit, for the document and again for the records read from it
+  // (a record reader counts them against the same bound): the text, the document, one copy of
+  // it and the records stay within three times the limit.
   static constexpr std::size_t BuiltBytesFor(std::uint64_t readLimit) {
     return static_cast<std::size_t>(readLimit / 8 * 5);
   }
@@ -88,7 +89,8 @@ struct ParseResult {
 // buffer of their own; containers are allocated at the size read, without growth slack.
 // Against ParseOptions::MaxBuiltBytes the parser counts, before it allocates them, 16 bytes
 // per array slot and 48 per array, 56 per member slot and 32 per object, at least 256 per
-// object (so that records read from small objects stay within the bound too), 48 per string
+// object (so that small records read from small objects stay within the bound too; a record
+// reader counts larger records at their own size, see ReadContext::LimitBuiltBytes), 48 per string
 // and per long number, and twice the bytes of every name, string and long number (and of the
 // buffer an escaped string is decoded into, as it grows).
 // Strings, arrays and member blocks of a document are carved from slabs of at most 64 KB, each

@@ -6,10 +6,18 @@
 #include <stdexcept>
 
 #include "engine/json/json_internal.h"
+#include "engine/log/log.h"
 
 namespace Engine::Json {
+namespace {
 
-void ReadContext::Report(std::string message) {
+std::string TooLargeText(std::size_t limit) {
+  return "The records read would take more than " + std::to_string(limit) + " bytes of memory";
+}
+
+}  // namespace
+
+std::string ReadContext::Where() const {
   std::string where;
   for (const Step& step : path) {
     if (step.indexPlusOne != 0) {
@@ -21,7 +29,19 @@ void ReadContext::Report(std::string message) {
       where += step.name;
     }
   }
-  issues.push_back(ReadIssue{std::move(where), std::move(message)});
+  return where;
+}
+
+void ReadContext::Report(std::string message) { issues.push_back(ReadIssue{Where(), std::move(message)}); }
+
+bool ReadContext::Build(std::size_t bytes) {
+  built = bytes > SIZE_MAX - built ? SIZE_MAX : built + bytes;
+  if (built <= builtLimit) return true;
+  if (!tooLarge) {
+    tooLarge = true;
+    Report(TooLargeText(builtLimit));
+  }
+  return false;
 }
 
 namespace Detail {
@@ -126,6 +146,13 @@ int FieldNameIndex::Find(std::string_view name, std::size_t hint) const {
 }
 
 namespace {
+
+// What a map entry takes beside its value: the tree node's links and the key.
+constexpr std::size_t MapEntryCost = 64;
+// Strings longer than this take a buffer of their own (size + 1).
+constexpr std::size_t ShortString = 15;
+
+std::size_t StringBuffer(std::size_t size) { return size > ShortString ? size + 1 : 0; }
 
 void ReportExpected(ReadContext& context, const char* expected, const Value& found) {
   context.Report(std::string("expected ") + expected + ", found " + Describe(found));
@@ -461,6 +488,8 @@ bool ReadMap(const Value& json, const Codec& codec, void* value, ReadContext& co
   const MapOps& ops = OpsOf<MapOps>(codec);
   ops.clear(value);
   for (const Member& entry : *object) {
+    if (!context.Build(MapEntryCost + codec.item->bytes + (codec.size == 0 ? StringBuffer(entry.Name.size()) : 0)))
+      return false;
     context.Enter(entry.Name);
     MapKey key{entry.Name};
     bool keyOk = true;
@@ -488,6 +517,8 @@ bool ReadSequence(const Value& json, const Codec& codec, void* value, ReadContex
     return false;
   }
   const SequenceOps& ops = OpsOf<SequenceOps>(codec);
+  const std::size_t itemBytes = codec.item->bytes;
+  if (!context.Build(items->size() > SIZE_MAX / itemBytes ? SIZE_MAX : items->size() * itemBytes)) return false;
   ops.clear(value);
   ops.reserve(value, items->size());
   for (std::size_t i = 0; i < items->size(); ++i) {
@@ -706,6 +737,7 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       return ReadDecimal(json, *static_cast<Engine::Decimal*>(value), context);
     case CodecKind::String:
       if (const std::string* text = json.TryGetString()) {
+        if (text->size() > ShortString && !context.Build(StringBuffer(text->size()))) return false;
         *static_cast<std::string*>(value) = *text;
         return true;
       }
@@ -730,6 +762,7 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       const NullableOps& ops = OpsOf<NullableOps>(codec);
       // An existing value is filled in place, so its own defaults stand.
       if (const void* held = ops.get(value)) return ReadAny(json, *codec.item, const_cast<void*>(held), context);
+      if (ops.heapBytes != 0 && !context.Build(ops.heapBytes)) return false;
       if (ReadAny(json, *codec.item, ops.emplace(value), context)) return true;
       ops.reset(value);
       return false;
@@ -777,7 +810,7 @@ bool ReadTopLevel(const Value& json, const Codec& codec, void* value, ReadContex
     context.Report("the value is null");
     return false;
   }
-  return ReadAny(json, codec, value, context);
+  return ReadAny(json, codec, value, context) && !context.TooLarge();
 }
 
 std::string TextOf(const Value& json, Profile profile) {
@@ -792,9 +825,14 @@ RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value
     return result;
   }
   ReadContext context;
+  context.LimitBuiltBytes(options.MaxBuiltBytes);
   result.ok = ReadTopLevel(parsed.Value, codec, value, context);
   result.Issues = context.Issues();
-  if (!result.ok && !result.Issues.empty()) result.error = result.Issues.front().Message;
+  if (context.TooLarge()) {
+    result.error = TooLargeText(options.MaxBuiltBytes);
+  } else if (!result.ok && !result.Issues.empty()) {
+    result.error = result.Issues.front().Message;
+  }
   return result;
 }
 
@@ -807,6 +845,7 @@ struct RecordTable::Entry {
   const Codec* codec;  // null for a computed field
   std::size_t offset;
   std::shared_ptr<const ComputedGetter> computed;
+  std::optional<std::int64_t> unnamedAs;  // enums: what a number without a name reads as
 };
 
 RecordTable::RecordTable() = default;
@@ -814,14 +853,24 @@ RecordTable::RecordTable(const RecordTable& other) = default;
 RecordTable& RecordTable::operator=(const RecordTable& other) = default;
 RecordTable::~RecordTable() = default;
 
-void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset) {
+void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
+                            std::optional<std::int64_t> unnamedAs) {
+  if (unnamedAs) {
+    if (recordName.empty()) {
+      throw std::logic_error("The field '" + std::string(name) +
+                             "' reads unnamed numbers, but its table has no record name");
+    }
+    if (OpsOf<EnumOps>(codec).names().NameOf(*unnamedAs) == nullptr) {
+      throw std::logic_error("The field '" + std::string(name) + "' reads unnamed numbers as a number without a name");
+    }
+  }
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr});
+  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr, unnamedAs});
 }
 
 void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter)});
+  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter), std::nullopt});
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
@@ -888,6 +937,18 @@ void RecordTable::ReturnLent(Object& json, void* record) const {
   }
 }
 
+// The number just read into an enum member whose field says what an unnamed one reads as.
+void RecordTable::ReadUnnamedAs(const Entry& entry, void* member, ReadContext& context) const {
+  const Codec& codec = *entry.codec;
+  const std::int64_t number =
+      codec.isSigned ? LoadSigned(member, codec.size) : static_cast<std::int64_t>(LoadUnsigned(member, codec.size));
+  const EnumNameTable& table = OpsOf<EnumOps>(codec).names();
+  if (table.NameOf(number) != nullptr) return;
+  StoreSigned(member, codec.size, *entry.unnamedAs);
+  Engine::Log::Warning("[" + recordName + "] " + entry.name + " " + std::to_string(number) + " at " + context.Where() +
+                       " names no value; it reads as " + *table.NameOf(*entry.unnamedAs) + ".");
+}
+
 void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& context) const {
   std::size_t hint = 0;
   for (const Member& member : object) {
@@ -899,7 +960,8 @@ void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& co
     void* target = static_cast<char*>(record) + entry.offset;
     context.Enter(member.Name);
     if (!member.Value.IsNull()) {
-      ReadAny(member.Value, *entry.codec, target, context);
+      if (ReadAny(member.Value, *entry.codec, target, context) && entry.unnamedAs && member.Value.IsNumber())
+        ReadUnnamedAs(entry, target, context);
     } else if (nullRule == NullRule::Clear && !ReadNullAny(*entry.codec, target)) {
       context.Report("null cannot empty this member; it keeps its value");
     }

@@ -42,9 +42,20 @@
 // unknown members are ignored; a JSON null follows the record's NullRule. A member whose JSON
 // does not fit its type (a string for a number, 3000000000 for an int32, an unknown enum name)
 // keeps its value and is reported as a ReadIssue; an array element or map value that does not
-// fit is left out and reported. Sequences and maps are replaced by what the JSON holds; nested
+// fit is left out and reported. An enum number that names no value is kept, unless its field
+// says what it reads as (UnnamedReadsAs): then it reads so, with one warning in the log naming
+// the record, the field and where it stood. Sequences and maps are replaced by what the JSON holds; nested
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
 // on bad data.
+//
+// Memory: a parse bounds its document (ParseOptions::MaxBuiltBytes), not the records read from
+// it, which may be several times larger: a record's size is its own, whatever few members its
+// object gave. A ReadContext given a limit (ReadText gives the parse's bound) counts what the
+// records take as the read builds them: every element of a list at the record's size, every map
+// entry at its value's size and 64 for its node and key, every unique_ptr's value, and the
+// buffer of every string or key beyond 15 bytes. Past the limit the read stops growing the
+// records, reports it once and fails. Verbatim members copy part of the document, which its own
+// bound already covers, and are not counted.
 //
 // The generic routines live once in json_record.cpp and see a member only through its byte
 // offset and a small constant descriptor of its type (Detail::Codec), so a table costs its
@@ -82,6 +93,14 @@ enum class FieldFlags : std::uint8_t {
   OmitNull = 1,  // never written while null, in either profile
 };
 
+// What an enum field reads when its JSON is a number that names none of the enum's values,
+// for fields where keeping such a number would leave the record in a state no code expects.
+template <typename E>
+struct UnnamedReadsAs {
+  static_assert(std::is_enum_v<E>, "UnnamedReadsAs is for enum fields");
+  E value;
+};
+
 // What a JSON null does to a member of the record being read.
 enum class NullRule {
   KeepDefault,  // the member keeps its value (the save file's rule)
@@ -101,7 +120,21 @@ class ReadContext {
  public:
   const std::vector<ReadIssue>& Issues() const { return issues; }
   bool HasIssues() const { return !issues.empty(); }
+
+  // The most memory the records read with this context may take; unbounded until set.
+  void LimitBuiltBytes(std::size_t bytes) { builtLimit = bytes; }
+  std::size_t BuiltBytesLimit() const { return builtLimit; }
+  // What the reads counted so far, a refused count included.
+  std::size_t BuiltBytes() const { return built; }
+  std::size_t BuiltBytesLeft() const { return built < builtLimit ? builtLimit - built : 0; }
+  // The records would have outgrown the limit: the read stopped growing them and fails.
+  bool TooLarge() const { return tooLarge; }
+  // Counts `bytes` more, before they are allocated; false past the limit, which is reported once.
+  // Used by the mapping, and by readers that build records of their own beside it.
+  bool Build(std::size_t bytes);
   void Report(std::string message);
+  // Where the reader is, as a ReadIssue's Path gives it.
+  std::string Where() const;
 
   // Used by the mapping while it descends; `name` must outlive the step.
   void Enter(std::string_view name) { path.push_back(Step{name, 0}); }
@@ -115,6 +148,9 @@ class ReadContext {
   };
   std::vector<Step> path;
   std::vector<ReadIssue> issues;
+  std::size_t builtLimit = SIZE_MAX;
+  std::size_t built = 0;
+  bool tooLarge = false;
 };
 
 struct RecordReadResult {
@@ -257,6 +293,7 @@ struct Codec {
   bool isSigned = false;
   const Codec* item = nullptr;  // Nullable: the held type; Sequence: elements; Map: values
   const void* ops = nullptr;    // the kind's operations below, where it has any
+  std::size_t bytes = 0;        // sizeof the type: what an element of a list of it takes
 };
 
 class RecordTable;
@@ -266,6 +303,7 @@ struct EnumOps {
 };
 
 struct NullableOps {
+  std::size_t heapBytes;                   // what a value takes beside its holder: 0 for std::optional
   const void* (*get)(const void* holder);  // nullptr when empty
   void* (*emplace)(void* holder);          // a new value in place of any old one
   void (*reset)(void* holder);
@@ -326,7 +364,14 @@ template <typename M>
 consteval Codec MakeCodec();
 
 template <typename M>
-inline constexpr Codec CodecOf = MakeCodec<M>();
+consteval Codec SizedCodec() {
+  Codec codec = MakeCodec<M>();
+  codec.bytes = sizeof(M);
+  return codec;
+}
+
+template <typename M>
+inline constexpr Codec CodecOf = SizedCodec<M>();
 
 template <typename E>
 const EnumNameTable& EnumTableOf() {
@@ -457,7 +502,15 @@ bool MapReadEntry(void* map, const MapKey& key, const Value& json, const Codec& 
 template <typename E>
 inline constexpr EnumOps EnumOpsOf{&EnumTableOf<E>};
 template <typename M>
-inline constexpr NullableOps NullableOpsOf{&NullableGet<M>, &NullableEmplace<M>, &NullableReset<M>};
+consteval std::size_t HeapBytesOf() {
+  if constexpr (IsUniquePtr<M>::value) {
+    return sizeof(typename M::element_type);
+  } else {
+    return 0;
+  }
+}
+template <typename M>
+inline constexpr NullableOps NullableOpsOf{HeapBytesOf<M>(), &NullableGet<M>, &NullableEmplace<M>, &NullableReset<M>};
 template <typename R>
 consteval auto ResetterOf() -> void (*)(void*) {
   if constexpr (std::is_default_constructible_v<R> && std::is_move_assignable_v<R>) {
@@ -582,19 +635,24 @@ class RecordTable {
   RecordTable& operator=(const RecordTable& other);
   ~RecordTable();
 
-  // `offset` is the member's position in bytes from the start of the record.
-  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset);
+  // `offset` is the member's position in bytes from the start of the record; `unnamedAs` is
+  // the number an enum member's unnamed number reads as, when its field gives one.
+  void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
+                 std::optional<std::int64_t> unnamedAs = std::nullopt);
   void AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter);
   void SetNullRule(NullRule rule) { nullRule = rule; }
+  void SetRecordName(std::string_view name) { recordName = name; }
 
  private:
   struct Entry;
+  void ReadUnnamedAs(const Entry& entry, void* member, ReadContext& context) const;
   // `lending` is the record itself when its verbatim members are to be moved out, else nullptr.
   void WriteEntries(const void* record, void* lending, Profile profile, Object& out) const;
 
   std::vector<Entry> entries;
   FieldNameIndex names;
   NullRule nullRule = NullRule::KeepDefault;
+  std::string recordName;  // for warnings; set by tables that have a field needing it
 };
 
 }  // namespace Detail
@@ -605,6 +663,8 @@ template <typename T>
 class RecordFields : public Detail::RecordTable {
  public:
   RecordFields() = default;
+  // A table whose warnings name the record (needed by UnnamedReadsAs fields).
+  explicit RecordFields(std::string_view recordName) { SetRecordName(recordName); }
 
   // A member read and written under `name`.
   template <typename M>
@@ -616,6 +676,20 @@ class RecordFields : public Detail::RecordTable {
     std::ptrdiff_t offset = 0;
     std::memcpy(&offset, &member, sizeof offset);
     AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset));
+    return *this;
+  }
+
+  // An enum member whose JSON number names none of its values reads as `unnamed.value` (which
+  // must have a name), with a warning naming the record and the field. The table must have been
+  // given the record's name.
+  template <typename E>
+  requires std::is_enum_v<E> RecordFields& Field(std::string_view name, E T::*member, UnnamedReadsAs<E> unnamed,
+                                                 FieldFlags flags = FieldFlags::None) {
+    static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof offset);
+    AddMember(name, flags, Detail::CodecOf<E>, static_cast<std::size_t>(offset),
+              static_cast<std::int64_t>(unnamed.value));
     return *this;
   }
 

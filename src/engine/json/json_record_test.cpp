@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/log/log.h"
 
 namespace Engine::Json {
 namespace {
@@ -322,6 +324,149 @@ TEST(JsonRecordTest, MismatchedMembersKeepTheirValuesAndAreReported) {
         << c.json << " -> " << context.Issues()[0].Message;
     EXPECT_EQ(ToJson(colony, Profile::Server), ToJson(defaults, Profile::Server)) << c.json;
   }
+}
+
+// A lane-like record: State reads an unnamed number as Allocated, Kept keeps it as every enum does.
+struct GuardedData {
+  SlotState State = SlotState::Empty;
+  SlotState Kept = SlotState::Empty;
+  Tiny Size = Tiny::Low;
+};
+
+const RecordFields<GuardedData>& JsonFields(Tag<GuardedData>) {
+  static const auto fields = RecordFields<GuardedData>("GuardedData")
+                                 .Field("State", &GuardedData::State, UnnamedReadsAs{SlotState::Allocated})
+                                 .Field("Kept", &GuardedData::Kept)
+                                 .Field("Size", &GuardedData::Size, UnnamedReadsAs{Tiny::High});
+  return fields;
+}
+
+TEST(JsonRecordTest, AnUnnamedNumberReadsAsItsFieldSaysWithOneWarning) {
+  struct Case {
+    const char* json;
+    SlotState state;
+    SlotState kept;
+    Tiny size;
+    const char* issueAt;  // nullptr for none
+    const char* warning;  // nullptr for none
+  };
+  const auto unnamed = static_cast<SlotState>(7);
+  const Case cases[] = {
+      {R"({"State": 7})", SlotState::Allocated, SlotState::Empty, Tiny::Low, nullptr,
+       "[GuardedData] State 7 at State names no value; it reads as Allocated."},
+      {R"({"state": -3})", SlotState::Allocated, SlotState::Empty, Tiny::Low, nullptr,
+       "[GuardedData] State -3 at state names no value; it reads as Allocated."},
+      {R"({"Size": 7})", SlotState::Empty, SlotState::Empty, Tiny::High, nullptr,
+       "[GuardedData] Size 7 at Size names no value; it reads as High."},
+      {R"({"State": 2, "Size": 1})", SlotState::Outbound, SlotState::Empty, Tiny::Low, nullptr, nullptr},
+      {R"({"State": "outbound"})", SlotState::Outbound, SlotState::Empty, Tiny::Low, nullptr, nullptr},
+      // Only a number that fits and names nothing is read so; other misfits keep the value.
+      {R"({"State": "Nope"})", SlotState::Empty, SlotState::Empty, Tiny::Low, "State", nullptr},
+      {R"({"State": 2.5})", SlotState::Empty, SlotState::Empty, Tiny::Low, "State", nullptr},
+      {R"({"Size": 300})", SlotState::Empty, SlotState::Empty, Tiny::Low, "Size", nullptr},
+      // A field without the rule keeps the number, as before.
+      {R"({"Kept": 7})", SlotState::Empty, unnamed, Tiny::Low, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    GuardedData read;
+    ReadContext context;
+    LogCapture log;
+    ASSERT_TRUE(FromJson(Parse(c.json).Value, read, context));
+    EXPECT_EQ(read.State, c.state);
+    EXPECT_EQ(read.Kept, c.kept);
+    EXPECT_EQ(read.Size, c.size);
+    ASSERT_EQ(context.Issues().size(), c.issueAt ? 1u : 0u);
+    if (c.issueAt) {
+      EXPECT_EQ(context.Issues()[0].Path, c.issueAt);
+    }
+    const auto warnings = log.Entries(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_EQ(warnings[0].message, c.warning);
+    }
+  }
+
+  // Deep in a list, the warning says where; writing is untouched by the rule.
+  LogCapture log;
+  std::vector<GuardedData> list;
+  ASSERT_TRUE(FromJson(Parse(R"([{}, {"State": 9}])").Value, list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].State, SlotState::Allocated);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[GuardedData] State 9 at [1].State names no value"), 1);
+  GuardedData odd;
+  odd.State = unnamed;
+  EXPECT_EQ(ToJsonText(odd, Profile::Server), R"({"State":7,"Kept":0,"Size":1})");
+}
+
+TEST(JsonRecordTest, AnUnnamedNumberRuleNeedsARecordNameAndANamedValue) {
+  EXPECT_THROW(RecordFields<GuardedData>().Field("State", &GuardedData::State, UnnamedReadsAs{SlotState::Empty}),
+               std::logic_error);
+  EXPECT_THROW(RecordFields<GuardedData>("GuardedData")
+                   .Field("State", &GuardedData::State, UnnamedReadsAs{static_cast<SlotState>(5)}),
+               std::logic_error);
+}
+
+// A record far larger than the few hundred bytes a parse reckons for each object, as a mail
+// message with its reports is.
+struct BulkyData {
+  std::int32_t Id = 0;
+  std::array<char, 2000> Padding{};
+};
+
+const RecordFields<BulkyData>& JsonFields(Tag<BulkyData>) {
+  static const auto fields = RecordFields<BulkyData>().Field("Id", &BulkyData::Id);
+  return fields;
+}
+
+template <typename T>
+RecordReadResult ReadAs(const std::string& text, const ParseOptions& options) {
+  T value;
+  return FromJsonText(text, value, options);
+}
+
+TEST(JsonRecordTest, RecordsReadFromTextCountWhatTheyTakeAgainstTheBound) {
+  // n empty objects, as a list or as a map: a parse reckons each at under 300 bytes, the
+  // records take 2 KB each.
+  auto text = [](int n, bool map) {
+    std::string out(1, map ? '{' : '[');
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) out += ',';
+      if (map) out += '"' + std::to_string(i) + "\":";
+      out += "{}";
+    }
+    return out + (map ? '}' : ']');
+  };
+  ParseOptions options;
+  options.MaxBuiltBytes = 64 << 10;
+  const std::string refusal = "The records read would take more than 65536 bytes of memory";
+  struct Case {
+    const char* name;
+    std::string text;
+    RecordReadResult (*read)(const std::string&, const ParseOptions&);
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a list", text(100, false), &ReadAs<std::vector<BulkyData>>, false},
+      {"a short list", text(20, false), &ReadAs<std::vector<BulkyData>>, true},
+      {"a map", text(100, true), &ReadAs<std::map<std::string, BulkyData>>, false},
+      {"a list of pointers", text(100, false), &ReadAs<std::vector<std::unique_ptr<BulkyData>>>, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Parse(c.text, options).ok) << "the document itself fits the bound";
+    const RecordReadResult read = c.read(c.text, options);
+    EXPECT_EQ(read.ok, c.fits);
+    EXPECT_EQ(read.error, c.fits ? "" : refusal);
+  }
+
+  // Unbounded, the same text reads whole; the count is the records' own size.
+  std::vector<BulkyData> list;
+  ReadContext context;
+  ASSERT_TRUE(FromJson(Parse(text(100, false)).Value, list, context));
+  EXPECT_EQ(list.size(), 100u);
+  EXPECT_EQ(context.BuiltBytes(), 100 * sizeof(BulkyData));
+  EXPECT_FALSE(context.TooLarge());
 }
 
 TEST(JsonRecordTest, ElementsThatDoNotFitAreLeftOut) {
