@@ -35,6 +35,7 @@
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -44,18 +45,6 @@ using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
-
-Engine::UI::Text& Placed(Engine::UI::Text& text, TextAnchor alignment, float x0, float y0, float x1, float y1, float l,
-                         float b, float r, float t) {
-  text.SetAlignment(alignment);
-  HudWidgets::Anchor(*text.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
-  return text;
-}
-
-Engine::UI::Text* CaptionOf(Engine::UI::Button* button) {
-  GameObject* caption = button ? button->GetGameObject().FindChild("Caption") : nullptr;
-  return caption ? caption->GetComponent<Engine::UI::Text>() : nullptr;
-}
 
 std::string Percent(double fraction) { return Engine::FormatNumber(fraction * 100, "0") + "%"; }
 
