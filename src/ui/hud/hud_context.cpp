@@ -43,6 +43,7 @@ template LegacyPanelHooks& HudContext::HooksOf<LegacyPanelHooks>();
 template MenuHooks& HudContext::HooksOf<MenuHooks>();
 template HubHooks& HudContext::HooksOf<HubHooks>();
 template GuideHooks& HudContext::HooksOf<GuideHooks>();
+template DrawerHooks& HudContext::HooksOf<DrawerHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

@@ -4,6 +4,7 @@
 #include "ui/hud/hooks/build_hooks.h"
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/hooks/frame_hooks.h"
 #include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/hub_hooks.h"
@@ -34,6 +35,7 @@ struct HudHooks : FrameHooks,
                   LegacyPanelHooks,
                   GuideHooks,
                   MenuHooks,
-                  HubHooks {};
+                  HubHooks,
+                  DrawerHooks {};
 
 }  // namespace QuarnHalvane::UI
