@@ -125,6 +125,15 @@ void SheetWidgets::Section(RectTransform* parent, const std::string& title) cons
   row.GetGameObject().AddComponent<HudTitleFit>()->ConfigureSection(&heading);
 }
 
+RectTransform* SheetWidgets::MarketRow(std::string id, float height) const {
+  RectTransform* rows = RowsOr(nullptr, "MarketRow");
+  if (!rows) return nullptr;
+  RectTransform& row = UiBuilder::Create(std::move(id), *rows);
+  UiBuilder::FixedHeight(row.GetGameObject(), height);
+  UiBuilder::HorizontalGroup(row.GetGameObject(), 8, {});
+  return &row;
+}
+
 Engine::UI::Button* SheetWidgets::ActionButton(std::string id, const std::string& title,
                                                std::function<void()> action) const {
   RectTransform* rows = RowsOr(nullptr, "ActionButton");

@@ -84,6 +84,9 @@ class SheetWidgets {
                                        std::function<void(int)> select) const;
   void DrawTabs(Engine::UI::RectTransform& parent, const std::vector<std::string>& ids,
                 const std::vector<std::string>& titles, int selected, const std::function<void(int)>& select) const;
+  // A horizontal row (spacing 8) `height` high added to the open sheet's rows; null without an
+  // open sheet.
+  Engine::UI::RectTransform* MarketRow(std::string id, float height) const;
   // The primary action pinned below the sheet's scrolling rows.
   Engine::UI::Button* SheetFooter(std::string id, const std::string& title, std::function<void()> action) const;
   // The pinned action of the frontier side card; nothing without the card.

@@ -45,6 +45,7 @@
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_research_texts.h"
+#include "ui/hud/hud_rules.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/sheet_widgets.h"
@@ -122,11 +123,6 @@ Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
 }
 
 // --- Captains
-
-std::string HubScreens::RankName(int32_t rank) {
-  static constexpr const char* Numerals[] = {"I", "II", "III", "IV", "V"};
-  return rank >= 1 && rank <= 5 ? Numerals[rank - 1] : std::to_string(rank);
-}
 
 namespace {
 
@@ -261,7 +257,8 @@ void HubScreens::OpenCaptain(const std::string& id) {
                         ? context.L("Bu kaptan henüz kadrona katılmadı.", "This captain has not joined your roster.")
                         : story);
   } else if (entry->hasRuntimeDefinition) {
-    sheet.Paragraph("Lv" + std::to_string(owned->Level) + " · " + context.L("Rütbe ", "Rank ") + RankName(owned->Rank));
+    sheet.Paragraph("Lv" + std::to_string(owned->Level) + " · " + context.L("Rütbe ", "Rank ") +
+                    HudRules::RankName(owned->Rank));
     HudSheetHost* host = &sheets;
     Engine::UI::Button* develop = sheet.ActionButton(
         "Develop", context.L("Gelişim ve ekipman", "Development & equipment"), OnThisSheet([shared, host, id] {
@@ -475,10 +472,11 @@ void HubScreens::FleetRoutes() {
   HudContext* shared = &context;
   HudSheetHost* sheets = &context.Sheets();
   const HudHooks& hooks = context.Hooks();
+  Engine::UI::RectTransform* market = sheet.MarketRow("FleetRoutes", 54);
+  if (!market) return;
   // Pinned below the scrolling rows, as the sheet footer is.
-  Engine::UI::RectTransform& row = UiBuilder::Create("FleetRoutes", Engine::UI::RectTransform::Require(*modal));
-  UiBuilder::FixedHeight(row.GetGameObject(), 54);
-  UiBuilder::HorizontalGroup(row.GetGameObject(), 6, {});
+  market->GetGameObject().SetParent(modal);
+  Engine::UI::RectTransform& row = *market;
   struct Route {
     const char* id;
     std::string title;

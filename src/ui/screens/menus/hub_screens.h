@@ -38,8 +38,6 @@ class HubScreens final : public HudFeature {
   void OpenCaptains();
   // Nothing for a captain outside the catalogue.
   void OpenCaptain(const std::string& id);
-  // Roman numerals of the ranks, "I" to "V"; the number itself outside them.
-  static std::string RankName(int32_t rank);
   // The roster the captain screens show: the server's, read from its world document, while the
   // server's world revision is not yet applied locally; else the session's (also when the
   // document holds no captain section or does not read, which is logged). Read when a captain

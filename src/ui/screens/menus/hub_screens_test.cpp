@@ -538,12 +538,6 @@ TEST_F(HubScreensTest, AnOwnedCaptainWithGrowthRulesOpensItsDevelopmentElseItsPa
   End(runtime);
 }
 
-TEST_F(HubScreensTest, RanksReadAsRomanNumerals) {
-  const std::pair<int32_t, const char*> cases[] = {{1, "I"}, {2, "II"}, {3, "III"}, {4, "IV"},
-                                                   {5, "V"}, {0, "0"},  {6, "6"}};
-  for (const auto& [rank, name] : cases) EXPECT_EQ(HubScreens::RankName(rank), name) << rank;
-}
-
 TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
     for (const char* sheet : {"jobs", "fleets", "profile", "captains"}) {
