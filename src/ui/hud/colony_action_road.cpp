@@ -116,14 +116,23 @@ bool ColonyActionRoad::Waiting() const {
          context.Call("ColonyLinkNetworkBusy", context.Hooks().ColonyLinkNetworkBusy);
 }
 
-bool ColonyActionRoad::RequestProductionCollection(const Economy::ProductionLane* lane, const std::string& job,
-                                                   std::function<void()> redraw) {
+bool ColonyActionRoad::ShipDeliveryReady(const Economy::ProductionLane* lane) const {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  return lane && session && lane->IsReadyForCollection(GameNow(*session));
+}
+
+bool ColonyActionRoad::CanRequestCollection(const Economy::ProductionLane* lane, const std::string& job) const {
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Server::ArenaRemoteClient* remote = context.Remote();
   if (!session || context.Busy().productionCollectionQueued || session->IsSaveBlocked()) return false;
-  if (!lane || lane->JobId() != job) return false;
+  if (!lane || job.empty() || lane->JobId() != job) return false;
   if (lane->ServerOwned() && !(remote && remote->Configured())) return false;
-  if (!lane->IsReadyForCollection(GameNow(*session))) return false;
+  return ShipDeliveryReady(lane);
+}
+
+bool ColonyActionRoad::RequestProductionCollection(const Economy::ProductionLane* lane, const std::string& job,
+                                                   std::function<void()> redraw) {
+  if (!CanRequestCollection(lane, job)) return false;
   std::string laneId = lane->LaneId();
   // Queued before the sheet's refresh, so that it shows the collection under way; from its
   // first step the routine's own guard holds the flag until it ends.

@@ -69,10 +69,15 @@ class ColonyActionRoad {
   // Shows the last command's failure on the open sheet, when there is one.
   void AllianceEconomyStatus() const;
 
-  // The unit screens' collect: refuses silently while a collection is queued, saving is
-  // blocked, the lane is gone or holds another job, a server-owned lane has no server to go to,
-  // or the lane is not ready; otherwise starts the collection, runs the sheet's live refresh
-  // once and ticks the network sign. True when it asked for the collection.
+  // The lane's delivery is ready to collect at the game clock's now; false without a lane.
+  bool ShipDeliveryReady(const Economy::ProductionLane* lane) const;
+  // Whether a collection of the lane's job may be asked for now: not while a collection is
+  // queued or saving is blocked, not for a lane that is gone, holds another job (or the job id
+  // is empty) or is server-owned without a server to go to; otherwise when its delivery is ready.
+  bool CanRequestCollection(const Economy::ProductionLane* lane, const std::string& job) const;
+  // The unit screens' collect: refuses silently unless CanRequestCollection allows it; otherwise
+  // starts the collection, runs the sheet's live refresh once and ticks the network sign. True
+  // when it asked for the collection.
   bool RequestProductionCollection(const Economy::ProductionLane* lane, const std::string& job,
                                    std::function<void()> redraw);
   // Collects one finished lane (by its id) that must still hold `job`; queued for its whole life.

@@ -336,12 +336,17 @@ TEST_F(ColonyActionRoadTest, ALocalLaneIsCollectedSavedAndRedrawn) {
     ++refreshed;
     EXPECT_TRUE(Busy().productionCollectionQueued) << "the sheet shows the collection queued";
   });
+  EXPECT_TRUE(Road().ShipDeliveryReady(&Lane()));
+  EXPECT_TRUE(Road().CanRequestCollection(&Lane(), "job-1"));
   ASSERT_TRUE(Road().RequestProductionCollection(&Lane(), "job-1", redraw));
   EXPECT_EQ(refreshed, 1);
+  EXPECT_FALSE(Road().CanRequestCollection(&Lane(), "job-1"));
   Frame();
   EXPECT_FALSE(Busy().productionCollectionQueued);
   EXPECT_TRUE(Lane().IsEmpty());
   EXPECT_EQ(session->UnitProduction()->ReadyOf("Unit_Raider", 1), ready + 5);
+  EXPECT_FALSE(Road().ShipDeliveryReady(&Lane()));
+  EXPECT_FALSE(Road().ShipDeliveryReady(nullptr));
   EXPECT_EQ(redraws, 1);
   EXPECT_TRUE(Notices().empty());
   std::optional<Core::GameSaveData> saved;
@@ -360,6 +365,7 @@ TEST_F(ColonyActionRoadTest, ACollectRequestRefusesSilently) {
       {"a collection queued", [](ColonyActionRoadTest& t) { t.Busy().productionCollectionQueued = true; }, "job-1"},
       {"saving blocked", [](ColonyActionRoadTest& t) { t.session->SetSaveBlockedReason("conflict"); }, "job-1"},
       {"another job", [](ColonyActionRoadTest&) {}, "job-2"},
+      {"an empty job id", [](ColonyActionRoadTest& t) { t.LaneWithJob(""); }, ""},
       {"a lane still running",
        [](ColonyActionRoadTest& t) { t.LaneWithJob("job-1", false, Core::ProductionLaneState::Active); }, "job-1"},
       {"a server lane without a server",
@@ -383,6 +389,7 @@ TEST_F(ColonyActionRoadTest, ACollectRequestRefusesSilently) {
     LaneWithJob("job-1");
     c.set(*this);
     const bool queued = Busy().productionCollectionQueued;
+    EXPECT_FALSE(Road().CanRequestCollection(&Lane(), c.job));
     EXPECT_FALSE(Road().RequestProductionCollection(&Lane(), c.job, {}));
     EXPECT_FALSE(Road().RequestProductionCollection(nullptr, c.job, {}));
     runtime.Step(0.05);
