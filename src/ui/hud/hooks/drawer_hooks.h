@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ struct DrawerHooks {
   std::function<void(const Economy::BuildingInstance* building, const std::string& laneId, int32_t tab)>
       OpenUnitSpeedups;
   std::function<void(const std::string& jobId, std::function<void()> back)> OpenShopPage;
+
+  // The screens of other families the drawer's rows lead to: the captain growth list, the quest
+  // screen on a tab ("daily", "growth", "chapter"), and beside the full-screen world map the
+  // player's frontier march and the search, with the march's mission text.
+  std::function<void()> OpenCaptainGrowth;
+  std::function<void(const std::string& tab)> OpenQuests;
+  std::function<void()> ShowFrontierFleet;
+  std::function<void()> ShowFrontierSearch;
+  std::function<std::string()> HomeMission;
+  // What the drawer's rows say of services other features own: the arsenal crafts, the highest
+  // DSSA stage cleared (0 before the first), and the alliance the player is a member of with its
+  // local display name (empty when it has none; none outside an alliance).
+  std::function<bool()> ArsenalCrafting;
+  std::function<int32_t()> DssaHighestClearedStage;
+  std::function<std::optional<std::string>()> AllianceMembership;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -5,6 +5,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/screens/menus/hub_screens.h"
 #include "ui/screens/menus/main_menu.h"
+#include "ui/screens/menus/navigation_drawer.h"
 
 namespace QuarnHalvane::UI {
 
@@ -22,6 +23,11 @@ constexpr HudFeatureRow Rows[] = {
        ColonyHud* host = &hud;
        return std::make_unique<HubScreens>(hud.Context(), hud.Widgets(), hud.Sheet(), hud.Chrome(), hud.ResearchTexts(),
                                            [host] { return host->ConnectionStatus(); });
+     }},
+    {"NavigationDrawer",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<NavigationDrawer>(hud.Context(), hud.Widgets(), hud.Sheet(), hud.Chrome(),
+                                                 hud.ResearchTexts(), hud.Actions());
      }},
 };
 

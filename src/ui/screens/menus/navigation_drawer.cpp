@@ -1,0 +1,817 @@
+#include "ui/screens/menus/navigation_drawer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/game_reset_calendar.h"
+#include "core/save/captain_roster_save_data.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/player_progression_data.h"
+#include "core/save/unit_production_save_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/buildings/prologue_support.h"
+#include "economy/energy/energy_grid.h"
+#include "economy/items/arena_speedup_job.h"
+#include "economy/items/speedup_session.h"
+#include "economy/population/population_service.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/production_lane.h"
+#include "economy/units/unit_production_service.h"
+#include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "ui/hud/colony_action_road.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_research_texts.h"
+#include "ui/hud/hud_rules.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
+#include "ui/hud/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
+#include "ui/kit/hud_symbol.h"
+#include "ui/kit/quarn_window_navigation.h"
+#include "ui/kit/shipyard_ship_art.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+#include "ui/kit/ui_widget_parts.h"
+
+namespace QuarnHalvane::UI {
+
+using Core::ProductionLaneKind;
+using Economy::ProductionLane;
+using Engine::UI::RectTransform;
+using Engine::UI::TextAnchor;
+
+namespace {
+
+constexpr Engine::Color OverlayColour{0, 0.01f, 0.025f, 0.06f};
+constexpr Engine::Color SelectedTab{0.08f, 0.30f, 0.43f, 1};
+constexpr Engine::Color IconTileColour{0.10f, 0.24f, 0.31f, 1};
+constexpr Engine::Color ScrollTrackColour{0.05f, 0.11f, 0.15f, 1};
+constexpr Engine::Color ThumbColour{0.40f, 0.62f, 0.69f, 1};
+
+void SetFill(Engine::UI::Image* fill, double value) {
+  if (!fill) return;
+  const float clamped = value >= 0 && value <= 1 ? static_cast<float>(value) : value > 1 ? 1.0f : 0.0f;
+  fill->GetRectTransform()->SetAnchorMax({clamped, 1});
+}
+
+void Flexible(Engine::GameObject& object) {
+  auto* layout = object.GetComponent<Engine::UI::LayoutElement>();
+  if (!layout) layout = object.AddComponent<Engine::UI::LayoutElement>();
+  layout->SetFlexibleWidth(1);
+  layout->SetMinWidth(0);
+}
+
+std::string Count(int64_t value) { return Engine::FormatNumber(value, "N0"); }
+
+// The first built building of the type; null without one.
+Economy::BuildingInstance* BuiltOfType(const QuarnHalvane::Session::GameSession* session, const std::string& type) {
+  const Economy::BuildingManager* buildings = session ? session->Buildings() : nullptr;
+  if (!buildings) return nullptr;
+  for (Economy::BuildingInstance* building : buildings->GetAll())
+    if (building && building->IsBuilt() && building->Definition().id == type) return building;
+  return nullptr;
+}
+
+const ProductionLane* LaneOf(const QuarnHalvane::Session::GameSession* session, const std::string& laneId) {
+  const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr;
+  return production ? production->FindLane(laneId) : nullptr;
+}
+
+}  // namespace
+
+NavigationDrawer::NavigationDrawer(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
+                                   const HudResearchTexts& research, ColonyActionRoad& actions)
+    : context(context), widgets(widgets), sheet(sheet), chrome(chrome), research(research), actions(actions) {
+  chrome.GetActions().OpenCommandDrawer = [this](int tab) { OpenCommandDrawer(tab); };
+  HudHooks& hooks = context.Hooks();
+  hooks.RefreshDrawer = [this] { RefreshDrawer(); };
+  hooks.DrawerShowing = [this] { return DrawerShowing(); };
+}
+
+void NavigationDrawer::Build() {
+  // The rebuild destroyed the drawer with the rest of the HUD; its rows go with it.
+  drawerUpdates.clear();
+  drawerContent = nullptr;
+  drawerCollectionStatus = nullptr;
+}
+
+bool NavigationDrawer::DrawerShowing() const {
+  Engine::GameObject* drawer = context.Drawer();
+  return drawer && drawer->ActiveInHierarchy();
+}
+
+void NavigationDrawer::OpenCommandDrawer(int32_t tab) {
+  if (DrawerShowing() && drawerTab == tab) {
+    context.Drawer()->SetActive(false);
+    return;
+  }
+  DrawDrawer(tab);
+}
+
+void NavigationDrawer::ToggleDrawer() {
+  if (DrawerShowing()) {
+    context.Drawer()->SetActive(false);
+    return;
+  }
+  DrawDrawer(drawerTab);
+}
+
+std::function<void()> NavigationDrawer::OnThisDrawer(std::function<void()> action) const {
+  const Engine::Handle<Engine::GameObject> drawn(context.Drawer());
+  const HudContext* shared = &context;
+  return [shared, drawn, action = std::move(action)] {
+    Engine::GameObject* now = shared->Drawer();
+    if (now && now == drawn.Get() && now->ActiveInHierarchy() && action) action();
+  };
+}
+
+void NavigationDrawer::Dismiss(const Engine::Handle<Engine::GameObject>& drawn) {
+  Engine::GameObject* now = context.Drawer();
+  if (now && now == drawn.Get() && now->ActiveInHierarchy()) now->SetActive(false);
+}
+
+void NavigationDrawer::DrawDrawer(int32_t selected) {
+  HudHooks& hooks = context.Hooks();
+  // The drawer and the full-screen map show together; a sheet and the drawer cannot.
+  if (!context.Call("FrontierFullscreen", hooks.FrontierFullscreen)) context.Sheets().CloseSheet();
+  drawerTab = selected;
+  drawerUpdates.clear();
+  drawerCollectionStatus = nullptr;
+  if (Engine::GameObject* old = context.Drawer()) {
+    old->SetActive(false);
+    Engine::Object::Destroy(old);
+    context.SetDrawer(nullptr);
+  }
+  RectTransform* safe = context.Safe();
+  if (!safe) return;
+
+  Engine::UI::Image& overlay = UiBuilder::Panel("DrawerOverlay", *safe, OverlayColour);
+  RectTransform& overlayRect = *overlay.GetRectTransform();
+  UiBuilder::Stretch(overlayRect, 0);
+  Engine::GameObject& overlayObject = overlay.GetGameObject();
+  auto* canvas = overlayObject.AddComponent<Engine::UI::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(SortingOrder);
+  context.SetDrawer(&overlayObject);
+  const Engine::Handle<Engine::GameObject> drawn(&overlayObject);
+  const auto dismiss = [this, drawn] { Dismiss(drawn); };
+  auto* outside = overlayObject.AddComponent<Engine::UI::Button>();
+  outside->SetTransition(Engine::UI::Transition::None);
+  outside->AddListener(dismiss);
+
+  Engine::UI::Image& panel = UiBuilder::Panel("NavigationDrawer", overlayRect, ColonyHudTables::Surface);
+  RectTransform& panelRect = *panel.GetRectTransform();
+  HudWidgets::Anchor(panelRect, 0, 0, 0, 1, 55, 134, 319, -146);
+  // Catches taps on the panel, so that only those outside it reach the overlay.
+  panel.GetGameObject().AddComponent<Engine::UI::Button>()->SetTransition(Engine::UI::Transition::None);
+  CommandChrome::CommandFrame(panelRect);
+  UiBuilder::VerticalGroup(panel.GetGameObject(), 7, {10, 10, 8, 10});
+
+  RectTransform& header = UiBuilder::Create("DrawerHeader", panelRect);
+  UiBuilder::FixedHeight(header.GetGameObject(), 44);
+  const std::string title = selected == StatusTab  ? context.L("DURUM", "STATUS")
+                            : selected == FleetTab ? context.L("FİLO", "FLEET")
+                                                   : context.L("GÖREVLER", "TASKS");
+  Placed(HudWidgets::Label(header, "Title", title, 18), TextAnchor::MiddleLeft, 0, 0, 1, 1, 0, 0, -46, 0);
+  Engine::UI::Button& close =
+      QuarnWindowNavigation::Control(header, "DrawerClose", QuarnWindowNavigation::Kind::Close, dismiss);
+  HudWidgets::Anchor(*close.GetRectTransform(), 1, 0, 1, 1, -44, 0, 0, 0);
+
+  DrawTabRail(overlayRect);
+
+  Engine::UI::Image& viewport = UiBuilder::Panel("DrawerViewport", panelRect, {0, 0, 0, 0});
+  Engine::GameObject& viewportObject = viewport.GetGameObject();
+  viewportObject.AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
+  viewportObject.AddComponent<Engine::UI::RectMask2D>();
+  auto* scroll = viewportObject.AddComponent<Engine::UI::ScrollRect>();
+  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
+  RectTransform& links = UiBuilder::Create("DrawerLinks", *viewport.GetRectTransform());
+  links.SetAnchorMin({0, 1});
+  links.SetAnchorMax({1, 1});
+  links.SetPivot({0.5f, 1});
+  links.SetOffsetMin({0, 0});
+  links.SetOffsetMax({-7, 0});
+  UiBuilder::VerticalGroup(links.GetGameObject(), 6, {0, 0, 2, 6});
+  links.GetGameObject().AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+      Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+  scroll->SetContent(&links);
+  scroll->SetViewport(viewport.GetRectTransform());
+  Engine::UI::Image& track = UiBuilder::Panel("DrawerScrollTrack", *viewport.GetRectTransform(), ScrollTrackColour);
+  HudWidgets::Anchor(*track.GetRectTransform(), 1, 0, 1, 1, -3, 0, 0, 0);
+  Engine::UI::Image& thumb = UiBuilder::Panel("Thumb", *track.GetRectTransform(), ThumbColour);
+  UiBuilder::Stretch(*thumb.GetRectTransform(), 0);
+  auto* bar = track.GetGameObject().AddComponent<Engine::UI::Scrollbar>();
+  bar->SetHandleRect(thumb.GetRectTransform());
+  scroll->SetVerticalScrollbar(bar);
+  scroll->SetVerticalScrollbarVisibility(Engine::UI::ScrollRect::ScrollbarVisibility::AutoHide);
+  drawerContent = &links;
+
+  if (selected == StatusTab)
+    DrawColonyOverview();
+  else if (selected == FleetTab)
+    DrawWorldOverview();
+  else
+    DrawDailyOverview();
+  RefreshDrawer();
+}
+
+void NavigationDrawer::DrawTabRail(RectTransform& overlay) {
+  struct Tab {
+    const char* id;
+    const char* tr;
+    const char* en;
+    const char* icon;
+    int32_t tab;
+  };
+  static constexpr Tab Tabs[] = {{"DrawerDaily", "Görevler", "Tasks", "book", TasksTab},
+                                 {"DrawerColony", "Durum", "Status", "status", StatusTab},
+                                 {"DrawerWorld", "Filo", "Fleet", "fleet", FleetTab}};
+  float top = 160;
+  for (const Tab& tab : Tabs) {
+    const int32_t index = tab.tab;
+    Engine::UI::Button& button =
+        chrome.CommandButton(overlay, tab.id, context.L(tab.tr, tab.en), tab.icon,
+                             OnThisDrawer([this, index] { OpenCommandDrawer(index); }), 26, 11);
+    HudWidgets::Anchor(*button.GetRectTransform(), 0, 1, 0, 1, 2, -(top + 67), 52, -top);
+    SetBackground(button, index == drawerTab ? SelectedTab : ColonyHudTables::Surface);
+    // The kit draws both faces as the same plate, since their hues give one accent; the shown
+    // tab's icon and caption say which it is.
+    if (index == drawerTab) {
+      if (Engine::UI::Text* caption = CaptionOf(button)) caption->SetColor(ColonyHudTables::Gold);
+      if (Engine::GameObject* icon = button.GetGameObject().FindChild("CommandIcon"))
+        if (auto* symbol = icon->GetComponent<HudSymbol>()) symbol->SetColor(ColonyHudTables::Gold);
+    }
+    top += 71;
+  }
+}
+
+Engine::UI::Text& NavigationDrawer::Caption(RectTransform& parent, std::string name, const std::string& value,
+                                            int size) {
+  Engine::UI::Text& text = HudWidgets::Label(parent, std::move(name), value, size);
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  return text;
+}
+
+Engine::UI::Button* NavigationDrawer::DrawerRow(const std::string& id, const std::string& title,
+                                                const std::string& symbol, std::function<std::string()> detail,
+                                                std::function<void()> action) {
+  RectTransform* content = drawerContent.Get();
+  if (!content) return nullptr;
+  HudContext* shared = &context;
+  HudSheetHost* sheets = &context.Sheets();
+  const Engine::Handle<Engine::GameObject> drawn(context.Drawer());
+  Engine::UI::Button& button =
+      widgets.MakeButton(*content, id, "", OnThisDrawer([shared, sheets, drawn, action = std::move(action)] {
+        if (Engine::GameObject* drawer = drawn.Get()) drawer->SetActive(false);
+        if (shared->Call("FrontierFullscreen", shared->Hooks().FrontierFullscreen))
+          sheets->FromWorld(action);
+        else if (action)
+          action();
+      }));
+  UiBuilder::FixedHeight(button.GetGameObject(), 62);
+  RectTransform& rect = *button.GetRectTransform();
+  Engine::UI::Image& tile = UiBuilder::Panel("IconTile", rect, IconTileColour);
+  tile.SetRaycastTarget(false);
+  HudWidgets::Anchor(*tile.GetRectTransform(), 0, 0.5f, 0, 0.5f, 8, -18, 44, 18);
+  RectTransform& glyph = UiBuilder::Create("Symbol", *tile.GetRectTransform());
+  auto* icon = glyph.GetGameObject().AddComponent<HudSymbol>();
+  icon->SetSymbol(symbol);
+  icon->SetColor(ColonyHudTables::Cyan);
+  icon->SetRaycastTarget(false);
+  HudWidgets::Anchor(glyph, 0, 0, 1, 1, 7, 7, -7, -7);
+  Placed(HudWidgets::Label(rect, "Name", title, 15), TextAnchor::LowerLeft, 0, 0.45f, 1, 1, 53, 0, -22, -6);
+  Engine::UI::Text& status = Placed(HudWidgets::Label(rect, "Status", "", 11, ColonyHudTables::Muted),
+                                    TextAnchor::UpperLeft, 0, 0, 1, 0.48f, 53, 6, -22, 0);
+  Placed(HudWidgets::Label(rect, "Go", "\u203a", 22, ColonyHudTables::Gold), TextAnchor::MiddleCenter, 1, 0, 1, 1, -21,
+         0, -3, 0);
+  drawerUpdates.push_back([text = Engine::Handle<Engine::UI::Text>(&status), detail = std::move(detail)] {
+    if (Engine::UI::Text* shown = text.Get()) shown->SetText(detail ? detail() : std::string());
+  });
+  return &button;
+}
+
+void NavigationDrawer::RefreshDrawer() {
+  if (!DrawerShowing()) return;
+  // By index: a row whose update throws is logged, and the rows after it still refresh.
+  for (size_t i = 0; i < drawerUpdates.size(); ++i)
+    Engine::GuardedCall("ColonyHud", "drawer row", {}, [&] { drawerUpdates[i](); });
+}
+
+void NavigationDrawer::RefreshProductionDrawer() {
+  RefreshDrawer();
+  Engine::UI::Text* status = drawerCollectionStatus.Get();
+  if (!status) return;
+  const std::string error = context.AllianceEconomyError().value_or("");
+  status->SetText(error);
+  status->GetGameObject().SetActive(!error.empty());
+}
+
+// --- Status
+
+void NavigationDrawer::DrawColonyOverview() {
+  RectTransform* content = drawerContent.Get();
+  if (!content) return;
+  HudHooks& hooks = context.Hooks();
+  context.Call("DrawBuilderSlots", hooks.DrawBuilderSlots, &content->GetGameObject(), drawerUpdates);
+  DrawResearchOverview();
+  DrawCollectionStatus();
+  DrawProducerOverview("SpaceShipyard", context.L("Uzay Tersanesi", "Space Shipyard"));
+  DrawProducerOverview("CivilianShipyard", context.L("Sivil Tersane", "Civil Shipyard"));
+  DrawProducerOverview("RobotFoundry", context.BuildingName("RobotFoundry"));
+
+  HudContext* shared = &context;
+  CommandChrome::Actions* chromeActions = &chrome.GetActions();
+  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
+    if (button) ActionSlotGate::Bind(*button, std::move(filled));
+  };
+  gate(DrawerRow(
+           "DrawerProduction", "Arsenal", "\u2699",
+           [shared] {
+             return shared->Call("ArsenalCrafting", shared->Hooks().ArsenalCrafting)
+                        ? shared->L("Üretim devam ediyor", "Crafting")
+                        : shared->L("Kuyruk boş", "Idle");
+           },
+           [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenJobs); });
+  sheet.Section(content, context.L("KOLONİ YÖNETİMİ", "COLONY MANAGEMENT"));
+  gate(DrawerRow(
+           "DrawerEnergy", context.L("Enerji", "Energy"), "\u03df",
+           [shared] {
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Economy::EnergyGrid* grid = session ? session->EnergyGrid() : nullptr;
+             if (!grid) return std::string();
+             return HudContext::Compact(grid->Allocated()) + " / " + HudContext::Compact(grid->TotalSupply());
+           },
+           [shared, chromeActions] { shared->Call("OpenEnergy", chromeActions->OpenEnergy); }),
+       [chromeActions] { return static_cast<bool>(chromeActions->OpenEnergy); });
+  gate(DrawerRow(
+           "DrawerPopulation", context.L("Nüfus", "Population"), "P",
+           [shared] {
+             const std::optional<HudContext::PopulationReading> reading = shared->Population();
+             return reading ? HudContext::Compact(reading->current) + " / " + HudContext::Compact(reading->capacity)
+                            : std::string();
+           },
+           [shared, chromeActions] { shared->Call("OpenPopulation", chromeActions->OpenPopulation); }),
+       [chromeActions] { return static_cast<bool>(chromeActions->OpenPopulation); });
+  gate(DrawerRow(
+           "Buildings", context.L("Binalar", "Buildings"), "\u25a5",
+           [shared] {
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Economy::BuildingManager* buildings = session ? session->Buildings() : nullptr;
+             std::vector<const std::string*> types;
+             if (buildings)
+               for (const Economy::BuildingInstance* building : buildings->GetAll())
+                 if (building) types.push_back(&building->Definition().id);
+             std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return *a < *b; });
+             const auto distinct =
+                 std::unique(types.begin(), types.end(), [](auto* a, auto* b) { return *a == *b; }) - types.begin();
+             return Count(distinct) + shared->L(" bina türü", " building types");
+           },
+           [shared] { shared->Call("OpenBuildings", shared->Hooks().OpenBuildings); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenBuildings); });
+  gate(DrawerRow(
+           "DrawerHall", context.L("Kaptan gelişimi", "Captain growth"), "\u2605",
+           [shared] {
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Core::CaptainRosterSaveData* roster = session ? session->Captains() : nullptr;
+             return Count(roster ? static_cast<int64_t>(roster->Owned.size()) : 0) +
+                    shared->L(" kaptan · XP / Shard", " captains · XP / Shards");
+           },
+           [shared] { shared->Call("OpenCaptainGrowth", shared->Hooks().OpenCaptainGrowth); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenCaptainGrowth); });
+  gate(DrawerRow(
+           "DrawerDssa", "DSSA · PvE", "D",
+           [shared] {
+             const int32_t cleared = shared->Call("DssaHighestClearedStage", shared->Hooks().DssaHighestClearedStage);
+             return shared->L("Kaptan XP · Aşama ", "Captain XP · Stage ") + Count(int64_t{cleared} + 1);
+           },
+           [shared] { shared->Call("OpenDssa", shared->Hooks().OpenDssa); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenDssa); });
+  gate(DrawerRow(
+           "Tutorial", context.L("Selvin · Rehber", "Selvin · Guide"), "!",
+           [shared] { return shared->L("Kaldığın yerden devam", "Continue training"); },
+           [shared] { shared->Call("OpenTutorial", shared->Hooks().OpenTutorial); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenTutorial); });
+}
+
+void NavigationDrawer::DrawCollectionStatus() {
+  RectTransform* content = drawerContent.Get();
+  if (!content) return;
+  const std::string error = context.AllianceEconomyError().value_or("");
+  Engine::UI::Text& status = HudWidgets::Label(*content, "DrawerCollectionStatus", error, 12, ColonyHudTables::Gold);
+  UiBuilder::FixedHeight(status.GetGameObject(), 42);
+  status.SetAlignment(TextAnchor::MiddleLeft);
+  status.GetGameObject().SetActive(!error.empty());
+  drawerCollectionStatus = &status;
+}
+
+void NavigationDrawer::DrawResearchOverview() {
+  RectTransform* content = drawerContent.Get();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::ResearchManager* manager = session ? session->Research() : nullptr;
+  if (!content || !manager) return;
+  HudContext* shared = &context;
+  const HudResearchTexts* texts = &research;
+  const int32_t lanes = manager->AvailableLanes();
+  for (const Economy::ResearchJob& job : manager->Jobs()) {
+    if (job.Slot >= lanes && !job.Active()) continue;
+    const int32_t slot = job.Slot;
+    Engine::UI::Image* card = sheet.InfoCard(slot == 0 ? "DrawerResearch" : "DrawerResearch1", 102, content);
+    if (!card) continue;
+    RectTransform& rect = *card->GetRectTransform();
+    Engine::UI::Button& open = widgets.MakeButton(
+        rect, "ResearchOpen", context.L("Araştırma ", "Research ") + std::to_string(slot + 1), OnThisDrawer([shared] {
+          shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, "ResearchCenter");
+        }));
+    HudWidgets::Anchor(*open.GetRectTransform(), 0, 1, 1, 1, 4, -35, -4, -3);
+    ActionSlotGate::Bind(open, [shared] { return static_cast<bool>(shared->Hooks().OpenBuildingType); });
+    Engine::UI::Text& name = HudWidgets::Label(rect, "ResearchName", "", 12);
+    HudWidgets::Anchor(*name.GetRectTransform(), 0, 1, 1, 1, 9, -58, -9, -35);
+    name.SetAlignment(TextAnchor::MiddleLeft);
+    Engine::UI::Image& fill = HudWidgets::ProgressTrack(rect, "ResearchTrack", ColonyHudTables::Cyan);
+    RectTransform& track = RectTransform::Require(*fill.GetGameObject().Parent());
+    HudWidgets::Anchor(track, 0, 0, 1, 0, 9, 10, -55, 32);
+    Engine::UI::Text& remaining = Caption(track, "Remaining", "", 11);
+    HudWidgets::Anchor(*remaining.GetRectTransform(), 0, 0, 1, 1, 0, 0, 0, 0);
+    // The speed-up names the job the card shows when tapped, and comes back to this tab.
+    Engine::UI::Button& speedup =
+        widgets.MakeButton(rect, "DrawerResearchSpeedup", "\u00bb", OnThisDrawer([this, shared, texts, slot] {
+                             QuarnHalvane::Session::GameSession* live = shared->Session();
+                             const Economy::ResearchManager* now = live ? live->Research() : nullptr;
+                             if (!now) return;
+                             const Economy::ResearchJob& current = now->Jobs()[slot];
+                             if (!current.Active()) return;
+                             const std::vector<Economy::ArenaSpeedupJob> jobs = live->Speedups().SpeedupTargets();
+                             if (!Economy::FindSpeedupJob(jobs, current.Id())) return;
+                             shared->Call("OpenJobSpeedups", shared->Hooks().OpenJobSpeedups, current.Id(),
+                                          texts->ResearchName208(*current.Research),
+                                          std::function<void()>([this] { DrawDrawer(StatusTab); }), false);
+                           }));
+    HudWidgets::Anchor(*speedup.GetRectTransform(), 1, 0, 1, 0, -49, 4, -5, 48);
+    if (Engine::UI::Text* caption = CaptionOf(speedup)) caption->SetFontSize(25);
+    ActionSlotGate::Bind(speedup, [shared] { return static_cast<bool>(shared->Hooks().OpenJobSpeedups); });
+    drawerUpdates.push_back([shared, texts, slot, name = Engine::Handle<Engine::UI::Text>(&name),
+                             remaining = Engine::Handle<Engine::UI::Text>(&remaining),
+                             fill = Engine::Handle<Engine::UI::Image>(&fill),
+                             speedup = Engine::Handle<Engine::GameObject>(&speedup.GetGameObject())] {
+      const QuarnHalvane::Session::GameSession* live = shared->Session();
+      const Economy::ResearchManager* now = live ? live->Research() : nullptr;
+      if (!now || !live->Clock()) return;
+      const Economy::ResearchJob& current = now->Jobs()[slot];
+      const bool active = current.Active();
+      std::string title = shared->L("Kuyruk boş", "Queue idle");
+      std::string left = shared->L("Hazır", "Ready");
+      double progress = 0;
+      if (active) {
+        title = texts->ResearchName208(*current.Research) + " · " + std::to_string(current.TargetLevel);
+        left = current.Stalled ? shared->L("Enerji bekliyor", "Waiting for energy")
+                               : UiFormat::Duration(current.Countdown.RemainingSeconds(*live->Clock()));
+        progress = current.Countdown.Progress01(*live->Clock());
+      }
+      if (Engine::UI::Text* text = name.Get()) text->SetText(title);
+      if (Engine::UI::Text* text = remaining.Get()) text->SetText(left);
+      if (Engine::UI::Image* bar = fill.Get()) {
+        SetFill(bar, progress);
+        bar->SetColor(active && current.Stalled ? ColonyHudTables::Gold : ColonyHudTables::Cyan);
+      }
+      if (Engine::GameObject* button = speedup.Get()) button->SetActive(active);
+    });
+  }
+}
+
+// --- Producers
+
+void NavigationDrawer::DrawProducerOverview(const std::string& buildingId, const std::string& title) {
+  RectTransform* content = drawerContent.Get();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr;
+  if (!content || !production) return;
+  std::vector<std::string> laneIds;
+  for (const ProductionLane& lane : production->Lanes())
+    if (lane.Kind() == ProductionLaneKind::Production && lane.BuildingId() == buildingId)
+      laneIds.push_back(lane.LaneId());
+  // Repair lanes alone are no reason to show a producer.
+  if (laneIds.empty()) return;
+  HudContext* shared = &context;
+  Engine::UI::Button& header =
+      widgets.MakeButton(*content, "DrawerProducer:" + buildingId, title, OnThisDrawer([shared, buildingId] {
+        shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, buildingId);
+      }));
+  UiBuilder::FixedHeight(header.GetGameObject(), 38);
+  ActionSlotGate::Bind(header, [shared] { return static_cast<bool>(shared->Hooks().OpenBuildingType); });
+  if (Engine::UI::Text* caption = CaptionOf(header)) {
+    caption->SetFontSize(13);
+    drawerUpdates.push_back([shared, title, laneIds, text = Engine::Handle<Engine::UI::Text>(caption)] {
+      int64_t busy = 0;
+      for (const std::string& id : laneIds)
+        if (const ProductionLane* lane = LaneOf(shared->Session(), id); lane && !lane->IsEmpty()) ++busy;
+      if (Engine::UI::Text* shown = text.Get())
+        shown->SetText(title + "  " + Count(busy) + " / " + Count(static_cast<int64_t>(laneIds.size())));
+    });
+  }
+  DrawLaneGrid(buildingId, false);
+  sheet.Section(content, context.L("ONARIM KUYRUĞU", "REPAIR QUEUE"));
+  DrawLaneGrid(buildingId, true);
+}
+
+void NavigationDrawer::DrawLaneGrid(const std::string& buildingId, bool repair) {
+  RectTransform* content = drawerContent.Get();
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr;
+  if (!content || !production) return;
+  const ProductionLaneKind kind = repair ? ProductionLaneKind::Repair : ProductionLaneKind::Production;
+  std::vector<const ProductionLane*> lanes;
+  for (const ProductionLane& lane : production->Lanes())
+    if (lane.Kind() == kind && lane.BuildingId() == buildingId) lanes.push_back(&lane);
+  RectTransform& grid =
+      UiBuilder::Create("LaneGrid:" + buildingId + ":" + (repair ? "Repair" : "Production"), *content);
+  UiBuilder::FixedHeight(grid.GetGameObject(), lanes.size() < 2 ? 66 : 94);
+  UiBuilder::HorizontalGroup(grid.GetGameObject(), 4, {});
+  const bool single = lanes.size() == 1;
+  const Core::GameDatabase* database = session->Database();
+  HudContext* shared = &context;
+  ColonyActionRoad* road = &actions;
+  const int32_t tab = repair ? 1 : 0;
+  for (const ProductionLane* lane : lanes) {
+    const std::string laneId = lane->LaneId();
+    auto displayedJob = std::make_shared<std::string>(lane->JobId());
+    // Tapped: collect a ready lane, speed up an active one, else its producer's lanes; without
+    // a built producer, the producer's own screen.
+    const auto tap = [this, shared, road, buildingId, laneId, displayedJob, tab] {
+      QuarnHalvane::Session::GameSession* live = shared->Session();
+      Economy::BuildingInstance* building = BuiltOfType(live, buildingId);
+      const ProductionLane* current = LaneOf(live, laneId);
+      if (!building) {
+        shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, buildingId);
+        return;
+      }
+      if (road->ShipDeliveryReady(current)) {
+        road->RequestProductionCollection(current, *displayedJob, [this] { RefreshProductionDrawer(); });
+        RefreshProductionDrawer();
+      } else if (current && current->IsActive()) {
+        shared->Call("OpenUnitSpeedups", shared->Hooks().OpenUnitSpeedups,
+                     static_cast<const Economy::BuildingInstance*>(building), laneId, tab);
+      } else {
+        shared->Call("OpenUnitOperations", shared->Hooks().OpenUnitOperations,
+                     static_cast<const Economy::BuildingInstance*>(building), tab);
+      }
+    };
+    Engine::UI::Button& card = widgets.MakeButton(grid, "DrawerLane:" + laneId, "", OnThisDrawer(tap));
+    Flexible(card.GetGameObject());
+    RectTransform& rect = *card.GetRectTransform();
+    int shipClass = 2;
+    if (buildingId == "RobotFoundry")
+      shipClass = 4;
+    else if (buildingId == "CivilianShipyard")
+      shipClass = lane->UnitId().empty() ? 3 : HudRules::ShipClassIndex(lane->UnitId(), database);
+    else if (lane->Group() == "Raider")
+      shipClass = 0;
+    else if (lane->Group() == "Guardian")
+      shipClass = 1;
+    RectTransform& hull = UiBuilder::Create("Hull", rect);
+    auto* art = hull.GetGameObject().AddComponent<ShipyardShipArt>();
+    art->SetClassIndex(shipClass);
+    art->SetRaycastTarget(false);
+    Engine::UI::Text* caption = CaptionOf(card);
+    if (caption) caption->SetFontSize(11);
+    Engine::UI::Image& fill = HudWidgets::ProgressTrack(rect, "LaneTrack", ColonyHudTables::Cyan);
+    RectTransform& track = RectTransform::Require(*fill.GetGameObject().Parent());
+    if (single) {
+      HudWidgets::Anchor(hull, 0, 0, 0.29f, 1, 5, 5, -2, -3);
+      if (caption) {
+        HudWidgets::Anchor(*caption->GetRectTransform(), 0.30f, 0, 1, 1, 2, 18, -4, -3);
+        caption->SetAlignment(TextAnchor::MiddleLeft);
+      }
+      HudWidgets::Anchor(track, 0.32f, 0, 1, 0, 2, 10, -7, 16);
+    } else {
+      HudWidgets::Anchor(hull, 0, 0.5f, 1, 0.5f, 6, 2, -6, 34);
+      if (caption) {
+        HudWidgets::Anchor(*caption->GetRectTransform(), 0, 0, 1, 0, 3, 6, -3, 30);
+        caption->SetAlignment(TextAnchor::MiddleCenter);
+      }
+      HudWidgets::Anchor(track, 0, 0, 1, 0, 6, 32, -6, 37);
+    }
+    drawerUpdates.push_back(
+        [shared, road, buildingId, laneId, displayedJob, button = Engine::Handle<Engine::UI::Button>(&card),
+         text = Engine::Handle<Engine::UI::Text>(caption), bar = Engine::Handle<Engine::UI::Image>(&fill)] {
+          const QuarnHalvane::Session::GameSession* live = shared->Session();
+          const ProductionLane* current = LaneOf(live, laneId);
+          if (!current || !live->Clock()) return;
+          const bool built = BuiltOfType(live, buildingId) != nullptr;
+          const bool ready = built && road->ShipDeliveryReady(current);
+          const bool empty = current->IsEmpty();
+          const int64_t left = current->RemainingSeconds(live->Clock()->Now());
+          const double progress = std::clamp(
+              1.0 - static_cast<double>(left) / static_cast<double>(std::max<int64_t>(1, current->ScheduledSeconds())),
+              0.0, 1.0);
+          std::string label;
+          double shown = progress;
+          if (!built) {
+            label = shared->L("Kurulmadı", "Not built");
+            shown = empty ? 0 : progress;
+          } else if (empty) {
+            label = shared->L("Boş", "Idle");
+            shown = 0;
+          } else if (ready) {
+            label = shared->L("Topla", "Collect");
+            shown = 1;
+          } else if (current->PlayerPaused()) {
+            label = shared->L("Duraklatıldı", "Paused");
+          } else if (current->EnergyStalled()) {
+            label = shared->L("Enerji!", "Energy!");
+          } else {
+            label = UiFormat::Duration(left);
+          }
+          Engine::Color ink = ColonyHudTables::Ink;
+          Engine::Color colour = ColonyHudTables::Cyan;
+          if (ready || empty) {
+            ink = colour = CommandChrome::CommandGreen;
+          } else if (current->EnergyStalled()) {
+            ink = colour = ColonyHudTables::Gold;
+          }
+          *displayedJob = current->JobId();
+          if (Engine::UI::Text* caption = text.Get()) {
+            caption->SetText(label);
+            caption->SetColor(ink);
+          }
+          if (Engine::UI::Image* fill = bar.Get()) {
+            SetFill(fill, shown);
+            fill->SetColor(colour);
+          }
+          if (Engine::UI::Button* card = button.Get())
+            card->SetInteractable(!ready || road->CanRequestCollection(current, *displayedJob));
+        });
+  }
+}
+
+// --- Fleet
+
+void NavigationDrawer::DrawWorldOverview() {
+  RectTransform* content = drawerContent.Get();
+  if (!content) return;
+  HudContext* shared = &context;
+  HudHooks& hooks = context.Hooks();
+  CommandChrome::Actions* chromeActions = &chrome.GetActions();
+  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
+    if (button) ActionSlotGate::Bind(*button, std::move(filled));
+  };
+  sheet.Section(content, context.L("FİLOLAR & HAREKET", "FLEETS & MOVEMENT"));
+  if (context.Call("FrontierFullscreen", hooks.FrontierFullscreen)) {
+    gate(DrawerRow(
+             "DrawerSharedFleet", context.L("Dünya filosu", "World fleet"), "fleet",
+             [shared] { return shared->Call("HomeMission", shared->Hooks().HomeMission); },
+             [shared] { shared->Call("ShowFrontierFleet", shared->Hooks().ShowFrontierFleet); }),
+         [shared] { return static_cast<bool>(shared->Hooks().ShowFrontierFleet); });
+    gate(DrawerRow(
+             "DrawerResourceSearch", context.L("Kaynak ve av ara", "Find resources and prey"), "search",
+             [shared] {
+               return shared->L("Metal · Ionex · Su · Kristal · Yaratık · Dev",
+                                "Metal · Ionex · Water · Crystal · Creature · Colossal");
+             },
+             [shared] { shared->Call("ShowFrontierSearch", shared->Hooks().ShowFrontierSearch); }),
+         [shared] { return static_cast<bool>(shared->Hooks().ShowFrontierSearch); });
+  } else {
+    const QuarnHalvane::Session::GameSession* session = context.Session();
+    const Core::FleetSaveData* fleet = session ? session->Fleet() : nullptr;
+    const size_t slots = fleet ? fleet->Slots.size() : 0;
+    const auto openFleets = [shared] { shared->Call("OpenFleets", shared->Hooks().OpenFleets); };
+    const auto fleetsJoined = [shared] { return static_cast<bool>(shared->Hooks().OpenFleets); };
+    gate(DrawerRow(
+             "Fleets", context.L("Tüm filolar", "All fleets"), "\u2197",
+             [shared, slots] { return Count(static_cast<int64_t>(slots)) + shared->L(" filo yuvası", " fleet slots"); },
+             openFleets),
+         fleetsJoined);
+    for (size_t i = 0; i < slots; ++i) {
+      const int32_t index = fleet->Slots[i].SlotIndex;
+      gate(DrawerRow(
+               "DrawerFleet:" + std::to_string(index), context.L("Filo ", "Fleet ") + std::to_string(index + 1),
+               "\u2197",
+               [shared, i] {
+                 const QuarnHalvane::Session::GameSession* live = shared->Session();
+                 const Core::FleetSaveData* now = live ? live->Fleet() : nullptr;
+                 return now && i < now->Slots.size() ? HudRules::FleetStateLabel(now->Slots[i].State, shared->English())
+                                                     : std::string();
+               },
+               openFleets),
+           fleetsJoined);
+    }
+  }
+  sheet.Section(content, context.L("DÜNYA & BİRLİK", "WORLD & ALLIANCE"));
+  gate(DrawerRow(
+           "DrawerMap", context.L("Dünya haritası", "World map"), "\u25ce",
+           [shared] { return shared->L("Kaynaklar ve hedefler", "Resources and targets"); },
+           [shared] { shared->Call("OpenWorld", shared->Hooks().OpenWorld); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenWorld); });
+  gate(DrawerRow(
+           "DrawerAlliance", context.L("Birlik", "Alliance"), "\u25c7",
+           [shared] {
+             const std::optional<std::string> membership =
+                 shared->Call("AllianceMembership", shared->Hooks().AllianceMembership);
+             if (!membership) return shared->L("Henüz birliğin yok", "No alliance yet");
+             return membership->empty() ? shared->L("Üyelik aktif", "Member") : *membership;
+           },
+           [shared, chromeActions] { shared->Call("OpenAlliance", chromeActions->OpenAlliance); }),
+       [chromeActions] { return static_cast<bool>(chromeActions->OpenAlliance); });
+}
+
+// --- Tasks
+
+void NavigationDrawer::DrawDailyOverview() {
+  RectTransform* content = drawerContent.Get();
+  if (!content) return;
+  HudContext* shared = &context;
+  CommandChrome::Sources* sources = &chrome.GetSources();
+  CommandChrome::Actions* chromeActions = &chrome.GetActions();
+  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
+    if (button) ActionSlotGate::Bind(*button, std::move(filled));
+  };
+  const auto today = [shared] {
+    const QuarnHalvane::Session::GameSession* session = shared->Session();
+    return session && session->Clock() ? Core::GameResetCalendar::Day(session->Clock()->Now()) : int64_t{0};
+  };
+  const auto quests = [shared](std::string tab) {
+    return [shared, tab = std::move(tab)] { shared->Call("OpenQuests", shared->Hooks().OpenQuests, tab); };
+  };
+  const auto questsJoined = [shared] { return static_cast<bool>(shared->Hooks().OpenQuests); };
+  sheet.Section(content, context.L("GÖREVLER & ÖDÜLLER", "MISSIONS & REWARDS"));
+  gate(DrawerRow(
+           "Quests", context.L("Günlük görevler", "Daily missions"), "\u2713",
+           [shared, sources, today] {
+             return Count(shared->Call("AvailableChests", sources->AvailableChests, today())) +
+                    shared->L(" sandık hazır", " chests ready");
+           },
+           quests("daily")),
+       questsJoined);
+  gate(DrawerRow(
+           "DrawerGrowth", context.L("Büyüme görevleri", "Growth missions"), "\u2191",
+           [shared, sources] {
+             return Count(shared->Call("ReadyGrowthRows", sources->ReadyGrowthRows)) +
+                    shared->L(" ödül hazır", " rewards ready");
+           },
+           quests("growth")),
+       questsJoined);
+  gate(DrawerRow(
+           "DrawerChapter", context.L("Bölüm görevleri", "Chapter missions"), "\u2261",
+           [shared] {
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Economy::PrologueSupport* prologue = session ? session->Prologue() : nullptr;
+             return prologue && prologue->IsActive() ? shared->L("Eğitim devam ediyor", "Training in progress")
+                                                     : shared->L("Eğitim tamamlandı", "Training completed");
+           },
+           quests("chapter")),
+       questsJoined);
+  sheet.Section(content, context.L("GÜNLÜK KONTROL", "DAILY CHECK-IN"));
+  gate(DrawerRow(
+           "DrawerRecruit", context.L("Kaptan çağrısı", "Captain recruitment"), "\u2605",
+           [shared] { return shared->L("Çevrimdışı beta", "Offline beta"); },
+           [shared] { shared->Call("OpenCaptainHall", shared->Hooks().OpenCaptainHall); }),
+       [shared] { return static_cast<bool>(shared->Hooks().OpenCaptainHall); });
+  gate(DrawerRow(
+           "DrawerVip", context.L("VIP giriş ödülü", "VIP login reward"), "V",
+           [shared, today] {
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Core::PlayerProgressionData* progression = session ? session->Progression() : nullptr;
+             const int64_t last = progression ? progression->VipLastLoginDay : -1;
+             return last < today() ? shared->L("Alınabilir", "Ready to claim")
+                                   : shared->L("Bugün alındı", "Claimed today");
+           },
+           [shared, chromeActions] { shared->Call("OpenVip", chromeActions->OpenVip); }),
+       [chromeActions] { return static_cast<bool>(chromeActions->OpenVip); });
+  Engine::UI::Text& reset = HudWidgets::Label(*content, "ResetTime", "", 11, ColonyHudTables::Muted);
+  UiBuilder::FixedHeight(reset.GetGameObject(), 32);
+  reset.SetAlignment(TextAnchor::MiddleLeft);
+  drawerUpdates.push_back([shared, text = Engine::Handle<Engine::UI::Text>(&reset)] {
+    const QuarnHalvane::Session::GameSession* session = shared->Session();
+    if (!session || !session->Clock()) return;
+    const int64_t now = session->Clock()->Now();
+    if (Engine::UI::Text* shown = text.Get())
+      shown->SetText(shared->L("Yenilenme · ", "Reset · ") +
+                     UiFormat::Duration(Core::GameResetCalendar::NextReset(now) - now) + " · 00:00 UTC");
+  });
+}
+
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "ui/hud/hud_feature.h"
+
+namespace Engine {
+class GameObject;
+}
+namespace Engine::UI {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace Engine::UI
+
+namespace QuarnHalvane::UI {
+
+class ColonyActionRoad;
+class CommandChrome;
+class HudContext;
+class HudResearchTexts;
+class HudWidgets;
+class SheetWidgets;
+
+// The side panel over the colony view of what runs and what is ready, on three tabs: Status
+// (builders, research, the producers' lanes, the colony's screens), Fleet (the march slots, the
+// world and the alliance) and Tasks (missions and the daily check-in). Every live row registers
+// its refresh, which the HUD's refresh runs while the drawer shows; the set of rows is fixed
+// when a tab is drawn. The only command it sends is a lane's collection. Opening it always
+// builds it anew; the tab shown last outlives the language rebuild, the drawer does not.
+class NavigationDrawer final : public HudFeature {
+ public:
+  static constexpr int SortingOrder = 150;
+  static constexpr int32_t StatusTab = 0;
+  static constexpr int32_t FleetTab = 1;
+  static constexpr int32_t TasksTab = 2;
+
+  NavigationDrawer(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
+                   const HudResearchTexts& research, ColonyActionRoad& actions);
+  NavigationDrawer(const NavigationDrawer&) = delete;
+  NavigationDrawer& operator=(const NavigationDrawer&) = delete;
+
+  void Build() override;
+
+  // The chrome's drawer buttons: the tab already showing hides the drawer, any other draws it.
+  void OpenCommandDrawer(int32_t tab);
+  void ToggleDrawer();
+  void DrawDrawer(int32_t selected);
+  // A row whose status is `detail`, refreshed with the drawer; a tap hides the drawer and runs
+  // the action (from the world map when it shows full screen).
+  Engine::UI::Button* DrawerRow(const std::string& id, const std::string& title, const std::string& symbol,
+                                std::function<std::string()> detail, std::function<void()> action);
+  void RefreshDrawer();
+  // RefreshDrawer, then the economy error line; the redraw after a collection from the drawer.
+  void RefreshProductionDrawer();
+  bool DrawerShowing() const;
+
+  void DrawColonyOverview();
+  void DrawWorldOverview();
+  void DrawDailyOverview();
+  void DrawResearchOverview();
+  void DrawProducerOverview(const std::string& buildingId, const std::string& title);
+  void DrawCollectionStatus();
+
+  int32_t DrawerTab() const { return drawerTab; }
+  Engine::UI::RectTransform* DrawerContent() const { return drawerContent.Get(); }
+  size_t DrawerUpdateCount() const { return drawerUpdates.size(); }
+
+ private:
+  // Runs the action only while the drawer it was drawn in is the current one and shows.
+  std::function<void()> OnThisDrawer(std::function<void()> action) const;
+  void Dismiss(const Engine::Handle<Engine::GameObject>& drawn);
+  void DrawTabRail(Engine::UI::RectTransform& overlay);
+  void DrawLaneGrid(const std::string& buildingId, bool repair);
+  Engine::UI::Text& Caption(Engine::UI::RectTransform& parent, std::string name, const std::string& value, int size);
+
+  HudContext& context;
+  HudWidgets& widgets;
+  SheetWidgets& sheet;
+  CommandChrome& chrome;
+  const HudResearchTexts& research;
+  ColonyActionRoad& actions;
+  int32_t drawerTab = StatusTab;
+  Engine::Handle<Engine::UI::RectTransform> drawerContent;
+  std::vector<std::function<void()>> drawerUpdates;
+  Engine::Handle<Engine::UI::Text> drawerCollectionStatus;
+};
+
+}  // namespace QuarnHalvane::UI

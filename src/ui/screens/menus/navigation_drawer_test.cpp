@@ -1,0 +1,638 @@
+#include "ui/screens/menus/navigation_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/building_definition.h"
+#include "core/construction_state.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/game_reset_calendar.h"
+#include "core/save/player_progression_data.h"
+#include "core/save/research_save_data.h"
+#include "core/save/unit_production_save_data.h"
+#include "core/time_provider.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/production_lane.h"
+#include "economy/units/unit_production_service.h"
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "testing/artifacts.h"
+#include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_format.h"
+#include "ui/screens/menus/menu_screens.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Engine::GameObject;
+
+constexpr const char* RaiderLane = "SpaceShipyard:Raider:Production";
+constexpr const char* CivilLane = "CivilianShipyard:Civilian:Production";
+
+// The HUD with the menus family over a new colony of the shipped game data on a fake clock.
+class NavigationDrawerTest : public ::testing::Test, public Testing::OfflineHud {
+ public:
+  NavigationDrawerTest() : OfflineHud(MenuScreens::Rows()) {}
+
+  void Start(Testing::FrameDriver& runtime, bool english = true) {
+    ASSERT_TRUE(StartHud(runtime, english));
+    runtime.Step(0.02);
+  }
+  NavigationDrawer& Drawer() { return hud->Feature<NavigationDrawer>(); }
+  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  CommandChrome& Chrome() { return hud->Chrome(); }
+  int64_t Now() { return session->Clock()->Now(); }
+  void Advance(int64_t seconds) { dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()).Advance(seconds); }
+  bool Showing() { return Drawer().DrawerShowing(); }
+  std::string Heading() {
+    GameObject* drawer = hud->Context().Drawer();
+    GameObject* title = drawer ? drawer->Find("NavigationDrawer/DrawerHeader/Title") : nullptr;
+    return title ? title->GetComponent<Engine::UI::Text>()->GetText() : "<none>";
+  }
+
+  // The drawer list's row and one of its texts.
+  GameObject* Row(const std::string& id) {
+    Engine::UI::RectTransform* content = Drawer().DrawerContent();
+    return content ? content->GetGameObject().FindChild(id) : nullptr;
+  }
+  std::string Text(const std::string& row, const std::string& child) {
+    GameObject* found = Row(row);
+    GameObject* text = found ? found->FindChild(child) : nullptr;
+    return text ? text->GetComponent<Engine::UI::Text>()->GetText() : "<none>";
+  }
+  std::string Status(const std::string& row) { return Text(row, "Status"); }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> ids;
+    Engine::UI::RectTransform* content = Drawer().DrawerContent();
+    for (size_t i = 0; content && i < content->GetGameObject().ChildCount(); ++i)
+      ids.push_back(content->GetGameObject().Child(i)->Name());
+    return ids;
+  }
+  GameObject* Lane(const std::string& laneId) {
+    Engine::UI::RectTransform* content = Drawer().DrawerContent();
+    return content ? content->GetGameObject().Find("LaneGrid:" + laneId.substr(0, laneId.find(':')) + ":" +
+                                                   laneId.substr(laneId.rfind(':') + 1) + "/DrawerLane:" + laneId)
+                   : nullptr;
+  }
+
+  void Build(const char* id, int32_t level = 1) {
+    Economy::BuildingManager& buildings = *session->Buildings();
+    const Core::BuildingDefinition* kind = session->Database()->GetBuilding(id);
+    buildings.Create(kind, *buildings.NextFixedSlot(kind), level, Core::ConstructionState::Idle);
+  }
+  // Puts one lane's job in the state asked for, leaving the other lanes empty.
+  void LaneJob(const std::string& laneId, Core::ProductionLaneState laneState, int64_t remaining, bool stalled = false,
+               bool paused = false) {
+    Core::ProductionLaneSaveData row;
+    row.LaneId = laneId;
+    row.UnitId = laneId == CivilLane ? "Unit_Hauler" : "Unit_Raider";
+    row.Quantity = 5;
+    row.JobId = "job-7";
+    row.StartedAt = Now() - 300;
+    row.CompletesAt = Now() + remaining;
+    row.ScheduledSeconds = 400;
+    row.State = laneState;
+    row.EnergyStalled = stalled;
+    row.PlayerPaused = paused;
+    Core::UnitProductionSaveData saved;
+    saved.Lanes.push_back(row);
+    session->UnitProduction()->LoadFrom(session->Fleet(), &saved);
+  }
+  void Research(bool running, bool stalled = false) {
+    Core::ResearchSaveData saved;
+    if (running) {
+      saved.ActiveResearchId = "R2_MetalProduction";
+      saved.ActiveTargetLevel = 1;
+      saved.ActiveStartTimestamp = Now() - 1'800;
+      saved.ActiveEndTimestamp = Now() + 5'400;
+      saved.ActiveEnergyStalled = stalled;
+    }
+    session->Research()->LoadFromSnapshot(&saved, std::nullopt);
+  }
+  static float Fill(GameObject& card, const std::string& track) {
+    GameObject* fill = card.Find(track + "/Fill");
+    return fill ? fill->GetComponent<Engine::UI::RectTransform>()->AnchorMax().x : -1;
+  }
+  static Engine::Color FillColour(GameObject& card, const std::string& track) {
+    return card.Find(track + "/Fill")->GetComponent<Engine::UI::Image>()->GetColor();
+  }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(NavigationDrawerTest, TheChromeButtonsToggleTheirTabAndAnotherTabRedraws) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> presses;
+    bool showing;
+    int32_t tab;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"status", {0}, true, 0, "STATUS"},
+      {"status twice", {0, 0}, false, 0, "STATUS"},
+      {"status then fleet", {0, 1}, true, 1, "FLEET"},
+      {"tasks, hidden, tasks again", {2, 2, 2}, true, 2, "TASKS"},
+      {"fleet then status twice", {1, 0, 0}, false, 0, "STATUS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    for (int32_t tab : c.presses) Chrome().GetActions().OpenCommandDrawer(tab);
+    EXPECT_EQ(Showing(), c.showing);
+    EXPECT_EQ(Hooks().DrawerShowing(), c.showing);
+    EXPECT_EQ(hud->HasOverlay(), c.showing);
+    EXPECT_EQ(Drawer().DrawerTab(), c.tab);
+    EXPECT_EQ(Heading(), c.heading);
+    // The rail's face marks the tab shown.
+    constexpr Engine::Color Selected{0.08f, 0.30f, 0.43f, 1};
+    for (const auto& [id, tab] :
+         {std::pair{"DrawerColony", 0}, std::pair{"DrawerWorld", 1}, std::pair{"DrawerDaily", 2}}) {
+      const Engine::Color face = hud->Context().Drawer()->FindChild(id)->GetComponent<Engine::UI::Image>()->GetColor();
+      EXPECT_EQ(face, tab == c.tab ? Selected : ColonyHudTables::Surface) << id;
+    }
+    End(runtime);
+  }
+}
+
+TEST_F(NavigationDrawerTest, TheDrawerClosesTheOpenSheetUnlessTheWorldMapShowsFullScreen) {
+  for (bool fullscreen : {false, true}) {
+    SCOPED_TRACE(fullscreen ? "full-screen map" : "a sheet");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Hooks().FrontierFullscreen = [fullscreen] { return fullscreen; };
+    hud->Sheets().OpenSheet("Map");
+    Chrome().GetActions().OpenCommandDrawer(1);
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(Title(), fullscreen ? "Map" : "<no sheet>");
+    // The map lists the world fleet and the search instead of the march slots.
+    EXPECT_EQ(Row("DrawerSharedFleet") != nullptr, fullscreen);
+    EXPECT_EQ(Row("DrawerResourceSearch") != nullptr, fullscreen);
+    EXPECT_EQ(Row("DrawerFleet:0") == nullptr, fullscreen);
+    // A sheet opened over the drawer hides it and keeps it until the next opening.
+    hud->Sheets().OpenSheet("Other");
+    EXPECT_FALSE(Showing());
+    EXPECT_NE(hud->Context().Drawer(), nullptr);
+    Drawer().ToggleDrawer();
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(Heading(), "FLEET");
+    End(runtime);
+  }
+}
+
+TEST_F(NavigationDrawerTest, ATapOutsideThePanelClosesTheDrawerAndOneInsideItDoesNot) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Testing::UiDriver ui{runtime};
+  // A spot on the overlay's left margin, beside the panel and below the tab rail.
+  Engine::UI::RectTransform& probe = UiBuilder::Create("Probe", *hud->Safe());
+  probe.SetAnchorMin({0, 0});
+  probe.SetAnchorMax({0, 0});
+  probe.SetOffsetMin({10, 300});
+  probe.SetOffsetMax({30, 320});
+  // Inside the panel, in its padding below the list.
+  Engine::UI::RectTransform& margin = UiBuilder::Create("Margin", *hud->Safe());
+  margin.SetAnchorMin({0, 0});
+  margin.SetAnchorMax({0, 0});
+  margin.SetOffsetMin({100, 136});
+  margin.SetOffsetMax({120, 142});
+  struct Case {
+    const char* name;
+    std::function<GameObject*()> target;
+    bool showing;
+  };
+  const Case cases[] = {
+      {"the panel's header", [&] { return hud->Context().Drawer()->Find("NavigationDrawer/DrawerHeader/Title"); },
+       true},
+      {"the panel's bottom margin", [&] { return &margin.GetGameObject(); }, true},
+      {"the dimmed margin", [&] { return &probe.GetGameObject(); }, false},
+      {"the close control", [&] { return hud->Context().Drawer()->Find("NavigationDrawer/DrawerHeader/DrawerClose"); },
+       false},
+      {"the selected tab", [&] { return hud->Context().Drawer()->Find("DrawerWorld"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chrome().GetActions().OpenCommandDrawer(1);
+    ui.Frame();
+    GameObject* target = c.target();
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(ui.Click(*target));
+    EXPECT_EQ(Showing(), c.showing);
+    if (Showing()) hud->Context().Drawer()->SetActive(false);
+  }
+  // Another tab's button redraws on its tab.
+  Chrome().GetActions().OpenCommandDrawer(1);
+  ui.Frame();
+  ASSERT_TRUE(ui.Click(*hud->Context().Drawer()->Find("DrawerDaily")));
+  EXPECT_TRUE(Showing());
+  EXPECT_EQ(Heading(), "TASKS");
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Hooks().OpenJobs = [this] { calls.push_back("OpenJobs"); };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  Engine::UI::Button* row = Row("DrawerProduction")->GetComponent<Engine::UI::Button>();
+  hud->Context().Drawer()->SetActive(false);
+  row->Press();
+  EXPECT_TRUE(calls.empty());
+  // Drawn anew: the old drawer's row is a stale one.
+  Drawer().ToggleDrawer();
+  row->Press();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Showing());
+  Row("DrawerProduction")->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenJobs"}));
+  // The row hides the drawer before it leads on.
+  EXPECT_FALSE(Showing());
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheStatusTabHeadsWithTheBuilderSlotsAndATabSwitchDropsTheirUpdates) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  int builderRefreshes = 0;
+  GameObject* drawnInto = nullptr;
+  Hooks().DrawBuilderSlots = [&](GameObject* content, std::vector<std::function<void()>>& updates) {
+    drawnInto = content;
+    UiBuilder::Create("BuilderSlots", Engine::UI::RectTransform::Require(*content));
+    updates.push_back([&] { ++builderRefreshes; });
+  };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  EXPECT_EQ(drawnInto, &Drawer().DrawerContent()->GetGameObject());
+  ASSERT_FALSE(Rows().empty());
+  EXPECT_EQ(Rows().front(), "BuilderSlots");
+  // Drawn, then refreshed at once; then with every refresh of the HUD while it shows.
+  EXPECT_EQ(builderRefreshes, 1);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(builderRefreshes, 3);
+  hud->Context().Drawer()->SetActive(false);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(builderRefreshes, 3);
+  Chrome().GetActions().OpenCommandDrawer(2);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(builderRefreshes, 3);
+  EXPECT_EQ(Row("BuilderSlots"), nullptr);
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, ARowWhoseUpdateThrowsIsLoggedAndTheRowsAfterItRefresh) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Hooks().DrawBuilderSlots = [](GameObject*, std::vector<std::function<void()>>& updates) {
+    updates.push_back([] { throw std::runtime_error("slot gone"); });
+  };
+  int stage = 0;
+  Hooks().DssaHighestClearedStage = [&stage] { return stage; };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 1");
+  stage = 4;
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 5");
+  EXPECT_GE(log.Count(Engine::LogLevel::Error, "slot gone"), 1);
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, ARowUnderTheFullScreenMapOpensItsScreenWithTheWayBackToTheMap) {
+  for (bool fullscreen : {false, true}) {
+    SCOPED_TRACE(fullscreen ? "full-screen map" : "colony view");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Hooks().FrontierFullscreen = [fullscreen] { return fullscreen; };
+    Hooks().OpenWorld = [this] { calls.push_back("OpenWorld"); };
+    Chrome().GetActions().OpenCommandDrawer(0);
+    Row("DrawerProduction")->GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_EQ(Title(), "Jobs");
+    hud->Sheets().BackSheet();
+    EXPECT_EQ(calls, fullscreen ? std::vector<std::string>{"OpenWorld"} : std::vector<std::string>{});
+    calls.clear();
+    End(runtime);
+  }
+}
+
+TEST_F(NavigationDrawerTest, ARowWithoutItsScreenIsDrawnDisabledAndLeadsOnceFilled) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Chrome().GetActions().OpenCommandDrawer(2);
+  runtime.Step(0.02);
+  Engine::UI::Button* vip = Row("DrawerVip")->GetComponent<Engine::UI::Button>();
+  EXPECT_FALSE(vip->Press());
+  Chrome().GetActions().OpenVip = [this] { calls.push_back("OpenVip"); };
+  runtime.Step(0.02);
+  EXPECT_TRUE(vip->Press());
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenVip"}));
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, ALaneCardSaysWhatItsLaneDoesNow) {
+  const Engine::Color green = CommandChrome::CommandGreen;
+  const Engine::Color gold = ColonyHudTables::Gold;
+  const Engine::Color ink = ColonyHudTables::Ink;
+  const Engine::Color cyan = ColonyHudTables::Cyan;
+  using State = Core::ProductionLaneState;
+  struct Case {
+    const char* name;
+    bool built;
+    std::optional<State> state;
+    bool stalled;
+    bool paused;
+    bool saveBlocked;
+    const char* caption;
+    float fill;
+    Engine::Color ink;
+    Engine::Color bar;
+    bool interactable;
+  };
+  // 100 s of 400 left: three quarters done.
+  const Case cases[] = {
+      {"not built, idle", false, std::nullopt, false, false, false, "Not built", 0, green, green, true},
+      {"not built, running", false, State::Active, false, false, false, "Not built", 0.75f, ink, cyan, true},
+      {"idle", true, std::nullopt, false, false, false, "Idle", 0, green, green, true},
+      {"ready", true, State::Collect, false, false, false, "Collect", 1, green, green, true},
+      {"ready but saving blocked", true, State::Collect, false, false, true, "Collect", 1, green, green, false},
+      {"paused and stalled", true, State::Active, true, true, false, "Paused", 0.75f, gold, gold, true},
+      {"stalled", true, State::Active, true, false, false, "Energy!", 0.75f, gold, gold, true},
+      {"running", true, State::Active, false, false, false, "1m 40s", 0.75f, ink, cyan, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    if (c.built) Build("SpaceShipyard");
+    if (c.state) LaneJob(RaiderLane, *c.state, *c.state == State::Collect ? -1 : 100, c.stalled, c.paused);
+    if (c.saveBlocked) session->SetSaveBlockedReason("conflict");
+    Chrome().GetActions().OpenCommandDrawer(0);
+    GameObject* card = Lane(RaiderLane);
+    ASSERT_NE(card, nullptr);
+    const auto* caption = card->FindChild("Caption")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(caption->GetText(), c.caption);
+    EXPECT_NEAR(Fill(*card, "LaneTrack"), c.fill, 0.01f);
+    EXPECT_EQ(caption->GetColor(), c.ink);
+    EXPECT_EQ(FillColour(*card, "LaneTrack"), c.bar);
+    EXPECT_EQ(card->GetComponent<Engine::UI::Button>()->IsInteractable(), c.interactable);
+    End(runtime);
+  }
+}
+
+TEST_F(NavigationDrawerTest, ALaneCardLeadsByWhatItsLaneDoes) {
+  using State = Core::ProductionLaneState;
+  struct Case {
+    const char* name;
+    bool built;
+    std::optional<State> state;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"not built", false, State::Active, {"OpenBuildingType SpaceShipyard"}},
+      {"running", true, State::Active, {"OpenUnitSpeedups SpaceShipyard " + std::string(RaiderLane) + " 0"}},
+      {"idle", true, std::nullopt, {"OpenUnitOperations SpaceShipyard 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Hooks().OpenBuildingType = [this](const std::string& id) { calls.push_back("OpenBuildingType " + id); };
+    Hooks().OpenUnitSpeedups = [this](const Economy::BuildingInstance* building, const std::string& lane, int32_t tab) {
+      calls.push_back("OpenUnitSpeedups " + building->Definition().id + " " + lane + " " + std::to_string(tab));
+    };
+    Hooks().OpenUnitOperations = [this](const Economy::BuildingInstance* building, int32_t tab) {
+      calls.push_back("OpenUnitOperations " + building->Definition().id + " " + std::to_string(tab));
+    };
+    if (c.built) Build("SpaceShipyard");
+    if (c.state) LaneJob(RaiderLane, *c.state, 100);
+    Chrome().GetActions().OpenCommandDrawer(0);
+    ASSERT_TRUE(Lane(RaiderLane)->GetComponent<Engine::UI::Button>()->Press());
+    EXPECT_EQ(calls, c.calls);
+    calls.clear();
+    End(runtime);
+  }
+}
+
+TEST_F(NavigationDrawerTest, ProducersShowTheirLaneGridsAndTheRepairHeadingAndNothingWithoutProductionLanes) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Chrome().GetActions().OpenCommandDrawer(0);
+  const std::vector<std::string> rows = Rows();
+  const auto at = [&](const std::string& id) { return std::find(rows.begin(), rows.end(), id) - rows.begin(); };
+  const std::string shipyard = "DrawerProducer:SpaceShipyard";
+  ASSERT_LT(at(shipyard), static_cast<long>(rows.size()));
+  EXPECT_EQ(rows[at(shipyard) + 1], "LaneGrid:SpaceShipyard:Production");
+  EXPECT_EQ(rows[at(shipyard) + 2], "Section");
+  EXPECT_EQ(rows[at(shipyard) + 3], "LaneGrid:SpaceShipyard:Repair");
+  EXPECT_LT(at("DrawerCollectionStatus"), at(shipyard));
+  EXPECT_LT(at("DrawerResearch"), at("DrawerCollectionStatus"));
+  EXPECT_EQ(Text(shipyard, "Caption"), "Space Shipyard  0 / 3");
+  // Three lanes stacked in the taller grid; the civil shipyard's one lies across its card.
+  struct Grid {
+    const char* id;
+    float height;
+    size_t lanes;
+    float hullRight;
+  };
+  for (const Grid& g : {Grid{"LaneGrid:SpaceShipyard:Production", 94, 3, 1},
+                        Grid{"LaneGrid:CivilianShipyard:Production", 66, 1, 0.29f}}) {
+    SCOPED_TRACE(g.id);
+    GameObject* grid = Row(g.id);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetComponent<Engine::UI::LayoutElement>()->PreferredHeight(), g.height);
+    ASSERT_EQ(grid->ChildCount(), g.lanes);
+    GameObject* hull = grid->Child(0)->FindChild("Hull");
+    EXPECT_EQ(hull->GetComponent<Engine::UI::RectTransform>()->AnchorMax().x, g.hullRight);
+  }
+  // A type without production lanes adds nothing, not even its repair heading.
+  const size_t before = Rows().size();
+  const size_t updates = Drawer().DrawerUpdateCount();
+  Drawer().DrawProducerOverview("CommandCenter", "Command Centre");
+  EXPECT_EQ(Rows().size(), before);
+  EXPECT_EQ(Drawer().DrawerUpdateCount(), updates);
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, AResearchCardFollowsItsJobAndItsSpeedUpFindsTheJob) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  std::vector<std::string> opened;
+  Hooks().OpenJobSpeedups = [&](const std::string& jobId, const std::string& title, std::function<void()> back,
+                                bool firstFleetReview) {
+    opened.push_back(jobId + " " + title + (firstFleetReview ? " review" : ""));
+    if (back) back();
+  };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  GameObject* card = Row("DrawerResearch");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(Text("DrawerResearch", "ResearchName"), "Queue idle");
+  EXPECT_EQ(card->Find("ResearchTrack/Remaining")->GetComponent<Engine::UI::Text>()->GetText(), "Ready");
+  EXPECT_FALSE(card->FindChild("DrawerResearchSpeedup")->ActiveSelf());
+  Research(true);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_TRUE(Text("DrawerResearch", "ResearchName").ends_with(" · 1"));
+  EXPECT_EQ(card->Find("ResearchTrack/Remaining")->GetComponent<Engine::UI::Text>()->GetText(), "1h 30m");
+  EXPECT_NEAR(Fill(*card, "ResearchTrack"), 0.25f, 0.01f);
+  EXPECT_EQ(FillColour(*card, "ResearchTrack"), ColonyHudTables::Cyan);
+  Research(true, true);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(card->Find("ResearchTrack/Remaining")->GetComponent<Engine::UI::Text>()->GetText(), "Waiting for energy");
+  EXPECT_EQ(FillColour(*card, "ResearchTrack"), ColonyHudTables::Gold);
+  GameObject* speedup = card->FindChild("DrawerResearchSpeedup");
+  ASSERT_TRUE(speedup->ActiveSelf());
+  ASSERT_TRUE(speedup->GetComponent<Engine::UI::Button>()->Press());
+  const std::string job = session->Research()->Jobs()[0].Id();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].starts_with(job + " ")) << opened[0];
+  // The way back draws the drawer on the status tab.
+  EXPECT_TRUE(Showing());
+  EXPECT_EQ(Drawer().DrawerTab(), NavigationDrawer::StatusTab);
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  session->Fleet()->Slots[2].State = Core::FleetSlotState::Returning;
+  std::optional<std::string> alliance;
+  Hooks().AllianceMembership = [&alliance] { return alliance; };
+  Chrome().GetActions().OpenCommandDrawer(1);
+  EXPECT_EQ(Status("Fleets"), "5 fleet slots");
+  EXPECT_EQ(Text("DrawerFleet:2", "Name"), "Fleet 3");
+  EXPECT_EQ(Status("DrawerFleet:2"), "Returning");
+  EXPECT_EQ(Status("DrawerFleet:0"), "Empty");
+  struct Alliance {
+    std::optional<std::string> membership;
+    const char* status;
+  };
+  for (const Alliance& a :
+       {Alliance{std::nullopt, "No alliance yet"}, Alliance{"", "Member"}, Alliance{"<b>Novas</b>", "<b>Novas</b>"}}) {
+    alliance = a.membership;
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Status("DrawerAlliance"), a.status);
+  }
+  EXPECT_FALSE(Row("DrawerAlliance")->FindChild("Status")->GetComponent<Engine::UI::Text>()->SupportRichText());
+
+  int64_t askedDay = -1;
+  Chrome().GetSources().AvailableChests = [&askedDay](int64_t day) {
+    askedDay = day;
+    return int64_t{1'200};
+  };
+  session->Progression()->VipLastLoginDay = Core::GameResetCalendar::Day(Now());
+  Chrome().GetActions().OpenCommandDrawer(2);
+  EXPECT_EQ(Status("Quests"), "1,200 chests ready");
+  EXPECT_EQ(askedDay, Core::GameResetCalendar::Day(Now()));
+  EXPECT_EQ(Status("DrawerVip"), "Claimed today");
+  EXPECT_EQ(Status("DrawerGrowth"), "0 rewards ready");
+  session->Progression()->VipLastLoginDay -= 1;
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerVip"), "Ready to claim");
+  // The reset time counts down to the next midnight.
+  const int64_t left = Core::GameResetCalendar::NextReset(Now()) - Now();
+  EXPECT_EQ(
+      Drawer().DrawerContent()->GetGameObject().FindChild("ResetTime")->GetComponent<Engine::UI::Text>()->GetText(),
+      "Reset · " + UiFormat::Duration(left) + " · 00:00 UTC");
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheTabOutlivesTheLanguageSwitchAndTheDrawerDoesNot) {
+  Testing::FrameDriver runtime;
+  Start(runtime, false);
+  Chrome().GetActions().OpenCommandDrawer(2);
+  EXPECT_EQ(Heading(), "GÖREVLER");
+  hud->SetEnglish(true);
+  EXPECT_EQ(hud->Context().Drawer(), nullptr);
+  EXPECT_FALSE(Showing());
+  runtime.StepFrames(2, 0.3);
+  Drawer().ToggleDrawer();
+  EXPECT_EQ(Heading(), "TASKS");
+  End(runtime);
+}
+
+// A lane finishes on the game clock, its card reads "Collect", and a tap collects it.
+TEST_F(NavigationDrawerTest, AFinishedLaneIsCollectedFromItsCard) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Build("VoidReactor", 8);
+  Build("SpaceShipyard", 8);
+  for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"})
+    session->Inventory()->Add(session->Database()->GetResource(id), 1'000'000);
+  ASSERT_EQ(session->UnitProduction()->TryStartProduction("Unit_Raider", 1, 2), Economy::UnitProductionResult::Success);
+  const int32_t before = session->UnitProduction()->ReadyOf("Unit_Raider", 1);
+  Chrome().GetActions().OpenCommandDrawer(0);
+  runtime.StepFrames(2, 0.3);
+  GameObject* card = Lane(RaiderLane);
+  ASSERT_NE(card, nullptr);
+  const auto* caption = card->FindChild("Caption")->GetComponent<Engine::UI::Text>();
+  EXPECT_NE(caption->GetText(), "Collect");
+  Advance(session->UnitProduction()->FindLane(RaiderLane)->RemainingSeconds(Now()) + 1);
+  runtime.StepFrames(3, 0.3);
+  EXPECT_EQ(caption->GetText(), "Collect");
+  Testing::UiDriver ui{runtime};
+  ASSERT_TRUE(ui.Click(*card));
+  runtime.StepFrames(3, 0.3);
+  EXPECT_EQ(session->UnitProduction()->ReadyOf("Unit_Raider", 1), before + 2);
+  EXPECT_TRUE(session->UnitProduction()->FindLane(RaiderLane)->IsEmpty());
+  EXPECT_TRUE(Showing());
+  EXPECT_EQ(caption->GetText(), "Idle");
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheDrawerDrawsLegiblyInBothLanguages) {
+  for (bool english : {false, true}) {
+    for (int32_t tab : {0, 1, 2}) {
+      const std::string name = std::string("drawer_") +
+                               (tab == 0   ? "status"
+                                : tab == 1 ? "fleet"
+                                           : "tasks") +
+                               (english ? "_en" : "_tr");
+      SCOPED_TRACE(name);
+      Testing::ScopedDataFolder caseFolder;
+      Testing::FrameDriver runtime;
+      Start(runtime, english);
+      Build("SpaceShipyard");
+      Build("CivilianShipyard");
+      LaneJob(RaiderLane, Core::ProductionLaneState::Active, 100, true);
+      Research(true);
+      session->Fleet()->Slots[0].State = Core::FleetSlotState::Outbound;
+      Chrome().GetActions().OpenCommandDrawer(tab);
+      runtime.StepFrames(2, 0.3);
+      Testing::UiDriver ui{runtime};
+      ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + ".png").string()).ok);
+      End(runtime);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
