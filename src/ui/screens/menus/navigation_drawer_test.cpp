@@ -31,6 +31,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
@@ -629,6 +630,19 @@ TEST_F(NavigationDrawerTest, TheDrawerDrawsLegiblyInBothLanguages) {
       runtime.StepFrames(2, 0.3);
       Testing::UiDriver ui{runtime};
       ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + ".png").string()).ok);
+      if (tab == NavigationDrawer::StatusTab) {
+        // The colony's rows below the producers.
+        hud->Context()
+            .Drawer()
+            ->Find("NavigationDrawer/DrawerViewport")
+            ->GetComponent<Engine::UI::ScrollRect>()
+            ->SetVerticalNormalizedPosition(0);
+        runtime.StepFrames(2, 0.3);
+        ASSERT_TRUE(
+            ui.RenderPng(
+                  Testing::ArtifactPath(std::string("drawer_status_end") + (english ? "_en" : "_tr") + ".png").string())
+                .ok);
+      }
       End(runtime);
     }
   }
