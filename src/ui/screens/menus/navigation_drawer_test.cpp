@@ -409,6 +409,28 @@ TEST_F(NavigationDrawerTest, ALaneCardSaysWhatItsLaneDoesNow) {
   }
 }
 
+TEST_F(NavigationDrawerTest, TheEconomyErrorLineFollowsTheDrawAndTheProductionRedrawOnly) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  hud->Context().SetAllianceEconomyError("Could not collect. Try again.");
+  Chrome().GetActions().OpenCommandDrawer(0);
+  GameObject* line = Row("DrawerCollectionStatus");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->ActiveSelf());
+  EXPECT_EQ(line->GetComponent<Engine::UI::Text>()->GetText(), "Could not collect. Try again.");
+  hud->Context().SetAllianceEconomyError(std::nullopt);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_TRUE(line->ActiveSelf());
+  Drawer().RefreshProductionDrawer();
+  EXPECT_FALSE(line->ActiveSelf());
+  hud->Context().SetAllianceEconomyError("<i>late</i>");
+  Drawer().RefreshProductionDrawer();
+  EXPECT_TRUE(line->ActiveSelf());
+  EXPECT_EQ(line->GetComponent<Engine::UI::Text>()->GetText(), "<i>late</i>");
+  EXPECT_FALSE(line->GetComponent<Engine::UI::Text>()->SupportRichText());
+  End(runtime);
+}
+
 TEST_F(NavigationDrawerTest, ALaneCardLeadsByWhatItsLaneDoes) {
   using State = Core::ProductionLaneState;
   struct Case {
