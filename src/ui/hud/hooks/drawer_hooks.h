@@ -16,7 +16,7 @@ class BuildingInstance;
 namespace QuarnHalvane::UI {
 
 // HudHooks: the navigation drawer and the speed-up sheets it and the job screens open. The
-// drawer fills DrawerShowing; the speed-up family fills the others. DrawBuilderSlots appends the
+// drawer fills DrawerShowing; the speed-up family the next four. DrawBuilderSlots appends the
 // construction queue to the drawer's content and adds one refresh per slot to the updates the
 // drawer runs while it shows. OpenJobSpeedups opens the speed-up sheet of one running job (lane
 // jobs are keyed "lane:" + lane id + ":" + job id) with the action that returns from it;
