@@ -87,6 +87,11 @@ void Flexible(Engine::GameObject& object) {
 
 std::string Count(int64_t value) { return Engine::FormatNumber(value, "N0"); }
 
+// A row leads to a screen of another feature: drawn disabled while that screen's slot is empty.
+void Gate(Engine::UI::Button* button, std::function<bool()> filled) {
+  if (button) ActionSlotGate::Bind(*button, std::move(filled));
+}
+
 // The first built building of the type; null without one.
 Economy::BuildingInstance* BuiltOfType(const QuarnHalvane::Session::GameSession* session, const std::string& type) {
   const Economy::BuildingManager* buildings = session ? session->Buildings() : nullptr;
@@ -345,10 +350,7 @@ void NavigationDrawer::DrawColonyOverview() {
 
   HudContext* shared = &context;
   CommandChrome::Actions* chromeActions = &chrome.GetActions();
-  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
-    if (button) ActionSlotGate::Bind(*button, std::move(filled));
-  };
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerProduction", "Arsenal", "\u2699",
            [shared] {
              return shared->Call("ArsenalCrafting", shared->Hooks().ArsenalCrafting)
@@ -358,7 +360,7 @@ void NavigationDrawer::DrawColonyOverview() {
            [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenJobs); });
   sheet.Section(content, context.L("KOLONİ YÖNETİMİ", "COLONY MANAGEMENT"));
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerEnergy", context.L("Enerji", "Energy"), "\u03df",
            [shared] {
              const QuarnHalvane::Session::GameSession* session = shared->Session();
@@ -368,7 +370,7 @@ void NavigationDrawer::DrawColonyOverview() {
            },
            [shared, chromeActions] { shared->Call("OpenEnergy", chromeActions->OpenEnergy); }),
        [chromeActions] { return static_cast<bool>(chromeActions->OpenEnergy); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerPopulation", context.L("Nüfus", "Population"), "P",
            [shared] {
              const std::optional<HudContext::PopulationReading> reading = shared->Population();
@@ -377,7 +379,7 @@ void NavigationDrawer::DrawColonyOverview() {
            },
            [shared, chromeActions] { shared->Call("OpenPopulation", chromeActions->OpenPopulation); }),
        [chromeActions] { return static_cast<bool>(chromeActions->OpenPopulation); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "Buildings", context.L("Binalar", "Buildings"), "\u25a5",
            [shared] {
              const QuarnHalvane::Session::GameSession* session = shared->Session();
@@ -393,7 +395,7 @@ void NavigationDrawer::DrawColonyOverview() {
            },
            [shared] { shared->Call("OpenBuildings", shared->Hooks().OpenBuildings); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenBuildings); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerHall", context.L("Kaptan gelişimi", "Captain growth"), "\u2605",
            [shared] {
              const QuarnHalvane::Session::GameSession* session = shared->Session();
@@ -403,7 +405,7 @@ void NavigationDrawer::DrawColonyOverview() {
            },
            [shared] { shared->Call("OpenCaptainGrowth", shared->Hooks().OpenCaptainGrowth); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenCaptainGrowth); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerDssa", "DSSA · PvE", "D",
            [shared] {
              const int32_t cleared = shared->Call("DssaHighestClearedStage", shared->Hooks().DssaHighestClearedStage);
@@ -411,7 +413,7 @@ void NavigationDrawer::DrawColonyOverview() {
            },
            [shared] { shared->Call("OpenDssa", shared->Hooks().OpenDssa); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenDssa); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "Tutorial", context.L("Selvin · Rehber", "Selvin · Guide"), "!",
            [shared] { return shared->L("Kaldığın yerden devam", "Continue training"); },
            [shared] { shared->Call("OpenTutorial", shared->Hooks().OpenTutorial); }),
@@ -676,17 +678,14 @@ void NavigationDrawer::DrawWorldOverview() {
   HudContext* shared = &context;
   HudHooks& hooks = context.Hooks();
   CommandChrome::Actions* chromeActions = &chrome.GetActions();
-  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
-    if (button) ActionSlotGate::Bind(*button, std::move(filled));
-  };
   sheet.Section(content, context.L("FİLOLAR & HAREKET", "FLEETS & MOVEMENT"));
   if (context.Call("FrontierFullscreen", hooks.FrontierFullscreen)) {
-    gate(DrawerRow(
+    Gate(DrawerRow(
              "DrawerSharedFleet", context.L("Dünya filosu", "World fleet"), "fleet",
              [shared] { return shared->Call("HomeMission", shared->Hooks().HomeMission); },
              [shared] { shared->Call("ShowFrontierFleet", shared->Hooks().ShowFrontierFleet); }),
          [shared] { return static_cast<bool>(shared->Hooks().ShowFrontierFleet); });
-    gate(DrawerRow(
+    Gate(DrawerRow(
              "DrawerResourceSearch", context.L("Kaynak ve av ara", "Find resources and prey"), "search",
              [shared] {
                return shared->L("Metal · Ionex · Su · Kristal · Yaratık · Dev",
@@ -700,14 +699,14 @@ void NavigationDrawer::DrawWorldOverview() {
     const size_t slots = fleet ? fleet->Slots.size() : 0;
     const auto openFleets = [shared] { shared->Call("OpenFleets", shared->Hooks().OpenFleets); };
     const auto fleetsJoined = [shared] { return static_cast<bool>(shared->Hooks().OpenFleets); };
-    gate(DrawerRow(
+    Gate(DrawerRow(
              "Fleets", context.L("Tüm filolar", "All fleets"), "\u2197",
              [shared, slots] { return Count(static_cast<int64_t>(slots)) + shared->L(" filo yuvası", " fleet slots"); },
              openFleets),
          fleetsJoined);
     for (size_t i = 0; i < slots; ++i) {
       const int32_t index = fleet->Slots[i].SlotIndex;
-      gate(DrawerRow(
+      Gate(DrawerRow(
                "DrawerFleet:" + std::to_string(index), context.L("Filo ", "Fleet ") + std::to_string(index + 1),
                "\u2197",
                [shared, i] {
@@ -721,12 +720,12 @@ void NavigationDrawer::DrawWorldOverview() {
     }
   }
   sheet.Section(content, context.L("DÜNYA & BİRLİK", "WORLD & ALLIANCE"));
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerMap", context.L("Dünya haritası", "World map"), "\u25ce",
            [shared] { return shared->L("Kaynaklar ve hedefler", "Resources and targets"); },
            [shared] { shared->Call("OpenWorld", shared->Hooks().OpenWorld); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenWorld); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerAlliance", context.L("Birlik", "Alliance"), "\u25c7",
            [shared] {
              const std::optional<std::string> membership =
@@ -746,9 +745,6 @@ void NavigationDrawer::DrawDailyOverview() {
   HudContext* shared = &context;
   CommandChrome::Sources* sources = &chrome.GetSources();
   CommandChrome::Actions* chromeActions = &chrome.GetActions();
-  const auto gate = [](Engine::UI::Button* button, std::function<bool()> filled) {
-    if (button) ActionSlotGate::Bind(*button, std::move(filled));
-  };
   const auto today = [shared] {
     const QuarnHalvane::Session::GameSession* session = shared->Session();
     return session && session->Clock() ? Core::GameResetCalendar::Day(session->Clock()->Now()) : int64_t{0};
@@ -758,7 +754,7 @@ void NavigationDrawer::DrawDailyOverview() {
   };
   const auto questsJoined = [shared] { return static_cast<bool>(shared->Hooks().OpenQuests); };
   sheet.Section(content, context.L("GÖREVLER & ÖDÜLLER", "MISSIONS & REWARDS"));
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "Quests", context.L("Günlük görevler", "Daily missions"), "\u2713",
            [shared, sources, today] {
              return Count(shared->Call("AvailableChests", sources->AvailableChests, today())) +
@@ -766,7 +762,7 @@ void NavigationDrawer::DrawDailyOverview() {
            },
            quests("daily")),
        questsJoined);
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerGrowth", context.L("Büyüme görevleri", "Growth missions"), "\u2191",
            [shared, sources] {
              return Count(shared->Call("ReadyGrowthRows", sources->ReadyGrowthRows)) +
@@ -774,7 +770,7 @@ void NavigationDrawer::DrawDailyOverview() {
            },
            quests("growth")),
        questsJoined);
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerChapter", context.L("Bölüm görevleri", "Chapter missions"), "\u2261",
            [shared] {
              const QuarnHalvane::Session::GameSession* session = shared->Session();
@@ -785,12 +781,12 @@ void NavigationDrawer::DrawDailyOverview() {
            quests("chapter")),
        questsJoined);
   sheet.Section(content, context.L("GÜNLÜK KONTROL", "DAILY CHECK-IN"));
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerRecruit", context.L("Kaptan çağrısı", "Captain recruitment"), "\u2605",
            [shared] { return shared->L("Çevrimdışı beta", "Offline beta"); },
            [shared] { shared->Call("OpenCaptainHall", shared->Hooks().OpenCaptainHall); }),
        [shared] { return static_cast<bool>(shared->Hooks().OpenCaptainHall); });
-  gate(DrawerRow(
+  Gate(DrawerRow(
            "DrawerVip", context.L("VIP giriş ödülü", "VIP login reward"), "V",
            [shared, today] {
              const QuarnHalvane::Session::GameSession* session = shared->Session();
