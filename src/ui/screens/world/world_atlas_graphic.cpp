@@ -324,6 +324,9 @@ void WorldAtlasGraphic::Update() {
   if (frontier && input.HasMouse() && mouse.pressedThisFrame && !TouchIsOnMap(input.MousePosition()))
     EndGestureForViewChange();
   if (!input.HasMouse() || !mouse.held) mouseBlocked = false;
+  // The frontier's pinch reading frees a blocked finger gesture; the classic map reads no
+  // pinch, so it frees it here once every finger is up.
+  if (!frontier && input.PressedTouchCount() == 0) pinchBlocked = false;
   if (frontier) {
     CreateLayers();
     const Vector2 size = ViewRect().Size();

@@ -153,6 +153,23 @@ TEST_F(WorldAtlasGraphicTest, ASecondFingerStopsThePanAndTheTapUntilBothLift) {
   EXPECT_EQ(empty, 1) << "the next press taps again";
 }
 
+TEST_F(WorldAtlasGraphicTest, AFocusDuringADragEndsItUntilTheFingerLifts) {
+  for (bool frontier : {false, true}) {
+    SCOPED_TRACE(frontier ? "frontier" : "classic");
+    view->SetFrontierPresentation(frontier);
+    driver.Frame();
+    view->Focus(500, 500, 10);
+    driver.FingerDown(0, Screen({0, 0}));
+    driver.FingerMove(0, Screen({20, 0}));
+    view->Focus(480, 500, 10);
+    driver.FingerMove(0, Screen({60, 0}));
+    EXPECT_NEAR(view->Centre().x, 480, 1e-3) << "the rest of that drag moves nothing";
+    driver.FingerUp(0, Screen({60, 0}));
+    driver.FingerDrag(0, Screen({0, 0}), Screen({60, 0}), 6);
+    EXPECT_NEAR(view->Centre().x, 460, 1e-2) << "the next drag pans again";
+  }
+}
+
 TEST_F(WorldAtlasGraphicTest, PinchZoomsOnlyTheFrontierAndNeverFromChrome) {
   AddChrome();
   struct Case {
