@@ -92,13 +92,18 @@ LegacyWorldMap::LegacyWorldMap(HudContext& context, HudWidgets& widgets, SheetWi
   HudHooks& hooks = context.Hooks();
   hooks.ShowWorldMap = [this] { ShowLegacyWorldMap(); };
   hooks.AtlasView = [this]() -> std::optional<WorldMapFocus> {
-    const WorldAtlasGraphic* view = atlasView.Get();
+    const WorldAtlasGraphic* view = AtlasView();
     if (!view) return std::nullopt;
     return WorldMapFocus{view->Centre(), view->Zoom()};
   };
   hooks.FocusWorldMap = [this](WorldMapFocus focus) {
-    if (WorldAtlasGraphic* view = atlasView.Get()) view->Focus(focus.centre.x, focus.centre.y, focus.zoom);
+    if (WorldAtlasGraphic* view = AtlasView()) view->Focus(focus.centre.x, focus.centre.y, focus.zoom);
   };
+}
+
+WorldAtlasGraphic* LegacyWorldMap::AtlasView() const {
+  WorldAtlasGraphic* view = atlasView.Get();
+  return view && !view->GetGameObject().IsDestroyPendingInHierarchy() ? view : nullptr;
 }
 
 bool LegacyWorldMap::InputBlocked() const {

@@ -42,8 +42,8 @@ class LegacyWorldMap final : public HudFeature {
   // "Raider" / "Akıncı", "Guardian" / "Muhafız", anything else "Warship" / "Muharip".
   std::string VariantTitle(int32_t variant) const;
 
-  // The view of the open world sheet; null without one.
-  WorldAtlasGraphic* AtlasView() const { return atlasView.Get(); }
+  // The view of the open world sheet; null without one, also in the frame its sheet closed.
+  WorldAtlasGraphic* AtlasView() const;
   const WorldAtlasGraphic::MarkerRef& MapSelection() const { return mapSelection; }
 
  private:
