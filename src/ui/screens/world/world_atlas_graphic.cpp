@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -19,6 +20,8 @@ using Engine::Rect;
 using Engine::Vector2;
 using Engine::UI::PointerEventData;
 using Engine::UI::VertexHelper;
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -94,14 +97,14 @@ constexpr Band Bands[] = {{0, {0.35f, 0.40f, 0.34f, 1}},
 
 // Hidden at the classic map's widest zooms, where they would only crowd it.
 bool HiddenAtZoom(const std::string& kind, float zoom) {
-  return (kind == "site" && zoom < 3) || (kind == "npc" && zoom < 2);
+  return (kind == "site"sv && zoom < 3) || (kind == "npc"sv && zoom < 2);
 }
 
 float MarkerSize(const std::string& kind) {
-  if (kind == "centre") return 10;
-  if (kind == "home") return 8;
-  if (kind == "fortress") return 6;
-  if (kind == "resource") return 4;
+  if (kind == "centre"sv) return 10;
+  if (kind == "home"sv) return 8;
+  if (kind == "fortress"sv) return 6;
+  if (kind == "resource"sv) return 4;
   return 3;
 }
 
@@ -451,7 +454,7 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   MarkerRef best;
   float bestDistance = 24 * 24;
   for (const MarkerRef& marker : Markers) {
-    if (!marker || !Visible(*marker) || marker->Kind == "water" || HiddenAtZoom(marker->Kind, zoom)) continue;
+    if (!marker || !Visible(*marker) || marker->Kind == "water"sv || HiddenAtZoom(marker->Kind, zoom)) continue;
     const float distance = SquaredLength(MarkerPoint(*marker) - p);
     if (distance < bestDistance) {  // strictly nearer: a tie keeps the earlier marker
       bestDistance = distance;
@@ -475,9 +478,9 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
 
 bool WorldAtlasGraphic::Visible(const Marker& marker) const {
   const std::string& kind = marker.Kind;
-  if (frontier && (kind == "site" || kind == "hq-site") && (zoom < 7 || Filter != "site")) return false;
-  return Filter == "all" || kind == Filter || (Filter == "site" && kind == "hq-site") ||
-         (Filter == "facility" && (kind == "node" || kind == "signal")) || kind == "home" || kind == "centre";
+  if (frontier && (kind == "site"sv || kind == "hq-site"sv) && (zoom < 7 || Filter != "site"sv)) return false;
+  return Filter == "all"sv || kind == Filter || (Filter == "site"sv && kind == "hq-site"sv) ||
+         (Filter == "facility"sv && (kind == "node"sv || kind == "signal"sv)) || kind == "home"sv || kind == "centre"sv;
 }
 
 void WorldAtlasGraphic::RefreshSelection208() {
@@ -505,7 +508,12 @@ void WorldAtlasGraphic::PaintClassic(VertexHelper& vertices) {
   const Rect rect = ViewRect();
   const float scale = MapScale();
   Painter paint{vertices};
-  const auto project = [&](float x, float y) { return MapPoint(x, y); };
+  // MapPoint with the rect read once: the marker loop projects thousands of points.
+  const Vector2 middle = rect.Center();
+  const float rise = Pitch() * scale;
+  const auto project = [&](float x, float y) {
+    return Vector2{middle.x + (x - centre.x) * scale, middle.y + (centre.y - y) * rise};
+  };
 
   paint.Quad(rect.Min(), rect.Max(), Background);
   for (const Band& band : Bands)
@@ -541,24 +549,24 @@ void WorldAtlasGraphic::PaintClassic(VertexHelper& vertices) {
   const float grow = std::clamp(zoom * 0.5f, 1.0f, 1.7f);
   for (const MarkerRef& marker : Markers) {
     if (!marker || !Visible(*marker) || HiddenAtZoom(marker->Kind, zoom)) continue;
-    const Vector2 at = MarkerPoint(*marker);
+    const Vector2 at = project(marker->PresentedPosition().x, marker->PresentedPosition().y);
     if (!rect.Contains(at)) continue;
     const std::string& kind = marker->Kind;
     const float b = MarkerSize(kind) * grow;
-    if (kind == "water") {
+    if (kind == "water"sv) {
       paint.Diamond(at, 1.4f * b, WaterColour);
       continue;
     }
-    if (kind == "site") {
+    if (kind == "site"sv) {
       paint.Quad({at.x - 1.5f, at.y - 1.5f}, {at.x + 1.5f, at.y + 1.5f}, SiteColour);
       continue;
     }
     paint.Diamond({at.x, at.y - 1}, b + 1.3f, MarkerShadow);
-    if (kind == "npc")
+    if (kind == "npc"sv)
       paint.Triangle({at.x - b, at.y - b}, {at.x, at.y + b}, {at.x + b, at.y - b}, marker->Color);
     else
       paint.Diamond(at, b, marker->Color);
-    if (kind == "home" || kind == "centre" || kind == "fortress") {
+    if (kind == "home"sv || kind == "centre"sv || kind == "fortress"sv) {
       paint.Quad({at.x - 0.45f * b, at.y - 0.5f * b}, {at.x + 0.45f * b, at.y + 0.5f * b}, BasePlate);
       paint.Line({at.x, at.y - 0.2f * b}, {at.x, at.y + 0.8f * b}, 1.5f, marker->Color);
     }

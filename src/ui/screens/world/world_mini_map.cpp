@@ -1,6 +1,7 @@
 #include "ui/screens/world/world_mini_map.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/ui/rect_transform.h"
 #include "ui/screens/world/world_atlas_graphic.h"
@@ -10,6 +11,8 @@ namespace QuarnHalvane::UI {
 using Engine::Color;
 using Engine::Rect;
 using Engine::Vector2;
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -131,11 +134,11 @@ void WorldMiniMap::OnPopulateMesh(Engine::UI::VertexHelper& vertices) {
   for (const WorldAtlasGraphic::MarkerRef& marker : mirrored->Markers) {
     if (!marker) continue;
     const std::string& kind = marker->Kind;
-    if (kind == "centre")
+    if (kind == "centre"sv)
       paint.Diamond(marker->Position, expanded ? 4 : 2.1f, CentreColour);
-    else if (kind == "test-player" || kind == "bot")
+    else if (kind == "test-player"sv || kind == "bot"sv)
       paint.Diamond(marker->Position, expanded ? 2 : 1.15f, marker->Color);
-    else if (expanded && (kind == "fortress" || kind == "signal"))
+    else if (expanded && (kind == "fortress"sv || kind == "signal"sv))
       paint.Diamond(marker->Position, 2.3f, StrongholdColour);
   }
 
