@@ -305,6 +305,10 @@ void WorldAtlasGraphic::OnDisable() {
   Graphic::OnDisable();
 }
 
+void WorldAtlasGraphic::OnApplicationFocus(bool focused) {
+  if (!focused) EndGestureForViewChange();
+}
+
 void WorldAtlasGraphic::CreateLayers() {
   if (!layers.empty()) return;
   Engine::UI::RectTransform* own = GetRectTransform();

@@ -131,6 +131,7 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
 
  protected:
   void OnDisable() override;
+  void OnApplicationFocus(bool focused) override;
   void Update() override;
   void OnPopulateMesh(Engine::UI::VertexHelper& vertices) override;
 

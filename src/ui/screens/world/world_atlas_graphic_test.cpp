@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/text/deterministic_random.h"
 #include "engine/ui/image.h"
@@ -153,21 +155,38 @@ TEST_F(WorldAtlasGraphicTest, ASecondFingerStopsThePanAndTheTapUntilBothLift) {
   EXPECT_EQ(empty, 1) << "the next press taps again";
 }
 
-TEST_F(WorldAtlasGraphicTest, AFocusDuringADragEndsItUntilTheFingerLifts) {
-  for (bool frontier : {false, true}) {
-    SCOPED_TRACE(frontier ? "frontier" : "classic");
-    view->SetFrontierPresentation(frontier);
-    driver.Frame();
-    view->Focus(500, 500, 10);
-    driver.FingerDown(0, Screen({0, 0}));
-    driver.FingerMove(0, Screen({20, 0}));
-    view->Focus(480, 500, 10);
-    driver.FingerMove(0, Screen({60, 0}));
-    EXPECT_NEAR(view->Centre().x, 480, 1e-3) << "the rest of that drag moves nothing";
-    driver.FingerUp(0, Screen({60, 0}));
-    driver.FingerDrag(0, Screen({0, 0}), Screen({60, 0}), 6);
-    EXPECT_NEAR(view->Centre().x, 460, 1e-2) << "the next drag pans again";
-  }
+TEST_F(WorldAtlasGraphicTest, AChangeOfViewEndsADragUntilTheFingerLifts) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+    float centre;  // after the end, before the rest of the drag
+  };
+  const Case cases[] = {
+      {"a focus", [this] { view->Focus(480, 500, 10); }, 480},
+      {"the app losing focus", [this] { ui.Frames().GetRuntime().BroadcastApplicationFocus(false); }, 500 - 20.0f / 3},
+      {"the view switched off and on",
+       [this] {
+         view->SetEnabled(false);
+         view->SetEnabled(true);
+       },
+       500 - 20.0f / 3},
+  };
+  for (bool frontier : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(frontier ? "frontier, " : "classic, ") + c.what);
+      view->SetFrontierPresentation(frontier);
+      driver.Frame();
+      view->Focus(500, 500, 10);
+      driver.FingerDown(0, Screen({0, 0}));
+      driver.FingerMove(0, Screen({20, 0}));
+      c.end();
+      driver.FingerMove(0, Screen({60, 0}));
+      EXPECT_NEAR(view->Centre().x, c.centre, 1e-3) << "the rest of that drag moves nothing";
+      driver.FingerUp(0, Screen({60, 0}));
+      const float before = view->Centre().x;
+      driver.FingerDrag(0, Screen({0, 0}), Screen({60, 0}), 6);
+      EXPECT_NEAR(view->Centre().x, before - 20, 1e-2) << "the next drag pans again";
+    }
 }
 
 TEST_F(WorldAtlasGraphicTest, PinchZoomsOnlyTheFrontierAndNeverFromChrome) {
