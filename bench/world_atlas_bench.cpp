@@ -1,7 +1,7 @@
 // The local world map sheet over a new colony of the shipped data on the phone's screen: a
 // classic repaint of the whole marker list (goal: under 1 ms), a drag event with its commit and
 // repaint (under 1.5 ms), and the mini-map's frame without change (under 0.2 µs) and its rebuild
-// (under 30 µs).
+// (under 30 µs); and, for the record, the opening of the sheet.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -94,5 +94,15 @@ void BM_MiniMapRebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MiniMapRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What a press of World costs: the atlas read, the markers built, the sheet laid out.
+void BM_OpenTheWorldSheet(benchmark::State& state) {
+  Bench::HudOverSession hud("world_atlas_open");
+  for (auto _ : state) {
+    hud.hud->Context().Hooks().ShowWorldMap();
+    hud.frames.Step(0.02);
+  }
+}
+BENCHMARK(BM_OpenTheWorldSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_P(ColonyHudCompositionTest, TheWorldButtonShowsTheLocalWorldAroundTheColony
   ASSERT_TRUE(ui.Click(*ui.FindByName("FrontierOverview")));
   GameObject* strategic = ui.FindByName("StrategicMap");
   ASSERT_NE(strategic, nullptr);
-  ui.RenderPng(Testing::ArtifactPath(english ? "world_atlas_card_en.png" : "world_atlas_card_tr.png").string());
+  ASSERT_TRUE(
+      ui.RenderPng(Testing::ArtifactPath(english ? "world_atlas_card_en.png" : "world_atlas_card_tr.png").string()).ok);
   const Engine::Rect square = ui.ScreenRect(*strategic);
   // A quarter across and a quarter up from the bottom: (250, 750) on the world.
   Tap({square.x + 2 + 0.25f * (square.width - 4), square.y + 2 + 0.25f * (square.height - 4)});
