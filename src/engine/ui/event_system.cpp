@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -97,6 +98,10 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   if (IsLive(old)) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
   if (IsLive(object) && selected.Get() == object)
     Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+void EventSystem::SetScrollPerNotch(float value) {
+  if (std::isfinite(value) && value > 0) scrollPerNotch = value;
 }
 
 void EventSystem::CancelClick(int pointerId) {
@@ -251,7 +256,7 @@ void EventSystem::Wheel(float notches) {
   PointerState& state = State(MousePointerId);
   PointerEventData& data = state.data;
   RaycastInto(state);
-  data.scrollDelta = {0, notches * PointerEventData::WheelUnitsPerNotch};
+  data.scrollDelta = {0, notches * scrollPerNotch};
   ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject, [&](IScrollHandler& h) { h.OnScroll(data); });
   data.scrollDelta = {};
 }

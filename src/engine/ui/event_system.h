@@ -30,6 +30,11 @@ class EventSystem final : public Behaviour {
   // Movement in pixels from the press before a drag starts (10 by default).
   int PixelDragThreshold() const { return pixelDragThreshold; }
   void SetPixelDragThreshold(int value) { pixelDragThreshold = value < 0 ? 0 : value; }
+  // Scroll units a wheel notch delivers (PointerEventData::WheelUnitsPerNotch by default), so
+  // that a handler can count notches whatever the platform's step; refused unless finite and
+  // above 0.
+  float ScrollPerNotch() const { return scrollPerNotch; }
+  void SetScrollPerNotch(float value);
 
   // Every raycast-target graphic under the screen point, front first: higher canvas sorting
   // order first, then later in the tree's depth-first order (later siblings and children in
@@ -107,6 +112,7 @@ class EventSystem final : public Behaviour {
   std::map<int, PointerState> pointers;
   Handle<GameObject> selected;
   int pixelDragThreshold = 10;
+  float scrollPerNotch = PointerEventData::WheelUnitsPerNotch;
 };
 
 }  // namespace Engine::UI

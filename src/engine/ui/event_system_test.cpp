@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,17 @@ TEST_F(EventSystemTest, WheelGivesOneHundredTwentyUnitsANotch) {
   pointer.Frame();
   EXPECT_EQ(recorder->log, (Log{"scroll"}));
   EXPECT_FLOAT_EQ(recorder->lastScroll, -240);
+}
+
+TEST_F(EventSystemTest, WheelFollowsTheScrollPerNotchAndRefusesANonsenseStep) {
+  pointer.Move(centre);
+  pointer.Events().SetScrollPerNotch(30);
+  for (float refused : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    pointer.Events().SetScrollPerNotch(refused);
+  EXPECT_FLOAT_EQ(pointer.Events().ScrollPerNotch(), 30);
+  pointer.Input().Wheel(3);
+  pointer.Frame();
+  EXPECT_FLOAT_EQ(recorder->lastScroll, 90);
 }
 
 TEST_F(EventSystemTest, NothingHitOutsideEveryGraphic) {

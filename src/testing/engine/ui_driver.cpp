@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/input/pointer_input.h"
 #include "engine/render/surface.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_render_pass.h"
@@ -107,7 +109,44 @@ Engine::Rect UiDriver::ScreenRect(const GameObject& object) const {
   return rect ? UI::ScreenRectOf(*rect) : Engine::Rect();
 }
 
-void UiDriver::Frame() { frames.Step(frameSeconds); }
+void UiDriver::Frame() {
+  if (feedsPointers) Engine::PointerInput::Current().NextFrame();
+  frames.Step(frameSeconds);
+}
+
+void UiDriver::Send(UI::InputEvent event) {
+  feedsPointers = true;
+  Engine::PointerInput::Current().Feed(event);
+  Events().Input().Push(std::move(event));
+  Frame();
+}
+
+void UiDriver::FingerDown(int finger, Vector2 at) {
+  Send({.kind = UI::InputEvent::Kind::PointerDown, .pointerId = finger, .position = at});
+}
+
+void UiDriver::FingerMove(int finger, Vector2 at) {
+  Send({.kind = UI::InputEvent::Kind::PointerMove, .pointerId = finger, .position = at});
+}
+
+void UiDriver::FingerUp(int finger, Vector2 at) {
+  Send({.kind = UI::InputEvent::Kind::PointerUp, .pointerId = finger, .position = at});
+}
+
+void UiDriver::FingerDrag(int finger, Vector2 from, Vector2 to, int steps) {
+  FingerDown(finger, from);
+  const int count = steps > 0 ? steps : 1;
+  for (int i = 1; i <= count; ++i)
+    FingerMove(finger, from + (to - from) * (static_cast<float>(i) / static_cast<float>(count)));
+  FingerUp(finger, to);
+}
+
+void UiDriver::Wheel(Vector2 at, float notches) {
+  // The wheel scrolls where the mouse is, so the mouse moves there first.
+  Engine::PointerInput::Current().Feed({.kind = UI::InputEvent::Kind::PointerMove, .position = at});
+  Events().Input().PointerMove(UI::MousePointerId, at);
+  Send({.kind = UI::InputEvent::Kind::Wheel, .position = at, .notches = notches});
+}
 
 bool UiDriver::Click(const GameObject& object) {
   if (!object.GetComponent<UI::RectTransform>()) return false;

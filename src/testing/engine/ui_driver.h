@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/input_event.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {
@@ -51,6 +52,16 @@ class UiDriver {
   bool ClickText(std::string_view text);
   // Presses at the object's centre, moves by `delta` pixels in `steps` moves, releases.
   bool Drag(const Engine::GameObject& object, Engine::Vector2 delta, int steps = 5);
+  // Fingers and the wheel, a frame each. They reach the event system and the pointer state a
+  // view reads in its Update (pressed touches, the wheel), as the app feeds both; once a test
+  // has used them, every frame of the driver advances that state too. Finger ids are 0 and up.
+  void FingerDown(int finger, Engine::Vector2 at);
+  void FingerMove(int finger, Engine::Vector2 at);
+  void FingerUp(int finger, Engine::Vector2 at);
+  // A finger put down at `from`, moved to `to` in `steps` moves and lifted.
+  void FingerDrag(int finger, Engine::Vector2 from, Engine::Vector2 to, int steps = 5);
+  // Notches of the wheel (positive away from the user) with the mouse at `at`.
+  void Wheel(Engine::Vector2 at, float notches);
   // Delivers typed text to the selected field, then one frame.
   void Type(std::string text);
   void Frame();
@@ -66,10 +77,12 @@ class UiDriver {
 
  private:
   Engine::UI::EventSystem& Events();
+  void Send(Engine::UI::InputEvent event);
   void Draw();
 
   FrameDriver& frames;
   double frameSeconds;
+  bool feedsPointers = false;
   struct Drawing;
   std::unique_ptr<Drawing> drawing;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/input/pointer_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_interfaces.h"
@@ -120,6 +123,42 @@ TEST_F(UiDriverTest, DragMovesThePointerFromTheWidgetsCentre) {
   EXPECT_NEAR(probe->moved.y, 80, 1e-3);
   EXPECT_NEAR(probe->moved.x, 0, 1e-3);
   EXPECT_FALSE(driver.Drag(*GameObject::Create("Loose"), {0, 80}));  // no rect, nothing to press
+}
+
+// Counts the presses and the scroll the event system delivers, and what the pointer state held
+// when they came.
+struct PointerProbe final : Engine::Behaviour, UI::IPointerDownHandler, UI::IScrollHandler {
+  void OnPointerDown(UI::PointerEventData& data) override { pressed.push_back(data.pointerId); }
+  void OnScroll(UI::PointerEventData& data) override { scrolled += data.scrollDelta.y; }
+  std::vector<int> pressed;
+  float scrolled = 0;
+};
+
+TEST_F(UiDriverTest, TwoFingersAndTheWheelReachTheEventsAndThePointerState) {
+  UI::RectTransform& rect = ui.AddSized("Pad", {300, 300});
+  rect.GetGameObject().AddComponent<UI::Image>();
+  auto* probe = rect.GetGameObject().AddComponent<PointerProbe>();
+  const Engine::PointerInput& pointers = Engine::PointerInput::Current();
+
+  driver.FingerDown(0, {150, 400});
+  driver.FingerDown(1, {250, 400});
+  EXPECT_EQ(probe->pressed, (std::vector<int>{0, 1}));
+  ASSERT_EQ(pointers.PressedTouchCount(), 2);
+  EXPECT_FALSE(pointers.Touches()[0].pressedThisFrame) << "the first finger went down a frame before";
+  EXPECT_TRUE(pointers.Touches()[1].pressedThisFrame);
+  driver.FingerMove(1, {260, 420});
+  EXPECT_EQ(pointers.Touches()[1].position, Vector2(260, 420));
+  driver.FingerUp(0, {150, 400});
+  driver.FingerUp(1, {260, 420});
+  driver.Frame();
+  EXPECT_EQ(pointers.PressedTouchCount(), 0);
+
+  driver.Wheel({195, 422}, 2);
+  EXPECT_FLOAT_EQ(probe->scrolled, 240);
+  EXPECT_FLOAT_EQ(pointers.Scroll().y, 240);
+  EXPECT_EQ(pointers.MousePosition(), Vector2(195, 422));
+  driver.Frame();
+  EXPECT_FLOAT_EQ(pointers.Scroll().y, 0) << "the wheel counts in its own frame only";
 }
 
 }  // namespace

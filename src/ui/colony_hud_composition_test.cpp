@@ -1,0 +1,146 @@
+#include "ui/colony_hud_composition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "session/game_session.h"
+#include "testing/artifacts.h"
+#include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/screens/world/legacy_world_map.h"
+#include "ui/screens/world/world_atlas_graphic.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector2;
+
+GameObject* Descendant(GameObject& object, const std::string& name) {
+  for (size_t i = 0; i < object.ChildCount(); ++i) {
+    GameObject* child = object.Child(i);
+    if (child->Name() == name) return child;
+    if (GameObject* found = Descendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The whole HUD over a new colony of the shipped data, played through its screen.
+class ColonyHudCompositionTest : public ::testing::TestWithParam<bool>, public Testing::OfflineHud {
+ public:
+  ColonyHudCompositionTest() : OfflineHud(ColonyHudComposition::Rows()) {}
+
+  WorldAtlasGraphic* View() { return hud->Feature<LegacyWorldMap>().AtlasView(); }
+  Vector2 OnScreen(Vector2 world) {
+    const Vector2 local = View()->MapPoint(world.x, world.y);
+    return View()->GetRectTransform()->LocalToScreenPoint(local);
+  }
+  void Tap(Vector2 at) {
+    ui.FingerDown(0, at);
+    ui.FingerUp(0, at);
+  }
+
+  Testing::FrameDriver runtime;
+  Testing::UiDriver ui{runtime};
+};
+
+TEST_P(ColonyHudCompositionTest, TheWorldButtonShowsTheLocalWorldAroundTheColony) {
+  const bool english = GetParam();
+  ASSERT_TRUE(StartHud(runtime, english));
+  GameObject* world = ui.FindByName("Nav_3");
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(ui.IsInteractable(*world));
+  ASSERT_TRUE(ui.Click(*world));
+  EXPECT_EQ(Title(), english ? "World map" : "Dünya haritası");
+  ui.Frame();
+  WorldAtlasGraphic* view = View();
+  ASSERT_NE(view, nullptr);
+  const Core::WorldCoordinate& cell = session->PlayerColony();
+  const Vector2 home{static_cast<float>(cell.X()) + 0.5f, static_cast<float>(cell.Y()) + 0.5f};
+  EXPECT_EQ(view->Centre(), home);
+  EXPECT_FLOAT_EQ(view->Zoom(), 5);
+  EXPECT_EQ(view->Highlighted, nullptr);
+
+  // A drag pans: the ground under the finger goes with it (towards the middle of the world, so
+  // that the world's edge does not hold it).
+  const Vector2 grabbed{home.x, home.y};
+  const Vector2 from = OnScreen(grabbed);
+  const Vector2 moved{home.x < 500 ? -60.0f : 60.0f, home.y < 500 ? 30.0f : -30.0f};
+  ui.FingerDrag(0, from, from + moved, 6);
+  const Vector2 now = OnScreen(grabbed);
+  EXPECT_NEAR(now.x, from.x + moved.x, 0.5f);
+  EXPECT_NEAR(now.y, from.y + moved.y, 0.5f);
+
+  ASSERT_TRUE(ui.Click(*ui.FindByName("WorldZoomIn")));
+  EXPECT_NEAR(view->Zoom(), 7.5f, 1e-4);
+  ASSERT_TRUE(ui.Click(*ui.FindByName("WorldZoomOut")));
+  EXPECT_NEAR(view->Zoom(), 5, 1e-4);
+
+  ASSERT_TRUE(ui.Click(*ui.FindByName("WorldFilter_npc")));
+  EXPECT_EQ(view->Filter, "npc");
+
+  // The creature the player sees nearest the colony, brought into view and tapped.
+  WorldAtlasGraphic::MarkerRef creature;
+  float nearest = std::numeric_limits<float>::max();
+  for (const WorldAtlasGraphic::MarkerRef& marker : view->Markers) {
+    if (marker->Kind != "npc") continue;
+    const float distance = std::hypot(marker->Position.x - home.x, marker->Position.y - home.y);
+    if (distance < nearest) {
+      nearest = distance;
+      creature = marker;
+    }
+  }
+  ASSERT_NE(creature, nullptr);
+  view->Focus(creature->Position.x + 20, creature->Position.y - 10, 5);
+  Tap(OnScreen(creature->Position));
+  EXPECT_EQ(view->Highlighted, creature);
+  EXPECT_EQ(hud->Feature<LegacyWorldMap>().MapSelection(), creature);
+  runtime.Step(0.05);
+  ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(english ? "world_atlas_en.png" : "world_atlas_tr.png").string()).ok);
+
+  ASSERT_TRUE(ui.Click(*ui.FindByName("FrontierOverview")));
+  GameObject* strategic = ui.FindByName("StrategicMap");
+  ASSERT_NE(strategic, nullptr);
+  ASSERT_TRUE(
+      ui.RenderPng(Testing::ArtifactPath(english ? "world_atlas_card_en.png" : "world_atlas_card_tr.png").string()).ok);
+  const Engine::Rect square = ui.ScreenRect(*strategic);
+  // A quarter across and a quarter up from the bottom: (250, 750) on the world.
+  Tap({square.x + 2 + 0.25f * (square.width - 4), square.y + 2 + 0.25f * (square.height - 4)});
+  EXPECT_NEAR(view->Centre().x, 249.75f, 0.6f);
+  EXPECT_NEAR(view->Centre().y, 749.25f, 0.6f);
+  EXPECT_FLOAT_EQ(view->Zoom(), 22);
+
+  GameObject* back = Descendant(*hud->Sheets().Modal(), "Back");
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(ui.Click(*back));
+  EXPECT_EQ(Title(), "<no sheet>") << "back returns to the colony";
+}
+
+TEST_P(ColonyHudCompositionTest, ASheetOpenedFromTheWorldGoesBackToWhereTheMapLooked) {
+  ASSERT_TRUE(StartHud(runtime, GetParam()));
+  ASSERT_TRUE(ui.Click(*ui.FindByName("Nav_3")));
+  View()->Focus(640, 210, 9);
+  hud->Sheets().FromWorld([this] { hud->Context().Hooks().OpenMenu(); });
+  ASSERT_EQ(View(), nullptr) << "the menu replaced the map";
+  hud->Sheets().BackSheet();
+  ASSERT_NE(View(), nullptr);
+  EXPECT_NEAR(View()->Centre().x, 640, 1e-3);
+  EXPECT_NEAR(View()->Centre().y, 210, 1e-3);
+  EXPECT_FLOAT_EQ(View()->Zoom(), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ColonyHudCompositionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Turkish"; });
+
+}  // namespace
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,356 @@
+#include "ui/screens/world/legacy_world_map.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "core/map_object_kind.h"
+#include "economy/buildings/building_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
+#include "engine/log/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "session/game_session.h"
+#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hud_widgets.h"
+#include "ui/hud/sheet_widgets.h"
+#include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_widget_parts.h"
+#include "ui/screens/world/world_mini_map.h"
+#include "world_map/creature_rules.h"
+#include "world_map/world_atlas.h"
+#include "world_map/world_map.h"
+
+namespace QuarnHalvane::UI {
+
+using Engine::Color;
+using Engine::Vector2;
+using Engine::UI::RectTransform;
+using MarkerRef = WorldAtlasGraphic::MarkerRef;
+
+namespace {
+
+constexpr Color ViewportColour{0.13f, 0.2f, 0.23f, 1};
+constexpr Color Gold{0.88f, 0.72f, 0.4f, 1};
+constexpr Color Muted{0.72f, 0.8f, 0.86f, 1};
+constexpr Color CreatureColour{0.95f, 0.42f, 0.31f, 1};
+constexpr Color HomeColour{0.3f, 0.84f, 1, 1};
+constexpr Color MapButtonColour{0.075f, 0.17f, 0.23f, 1};
+
+MarkerRef MakeMarker(std::string kind, int32_t id, std::string name, int32_t level, Vector2 position, Color color) {
+  auto marker = std::make_shared<WorldAtlasGraphic::Marker>();
+  marker->Kind = std::move(kind);
+  marker->Id = id;
+  marker->Name = std::move(name);
+  marker->Level = level;
+  marker->Position = position;
+  marker->Color = color;
+  return marker;
+}
+
+Vector2 CellCentre(const Core::WorldCoordinate& cell) {
+  return {static_cast<float>(cell.X()) + 0.5f, static_cast<float>(cell.Y()) + 0.5f};
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// A row of equal buttons inserted among the sheet's fixed rows.
+RectTransform& ToolRow(Engine::GameObject& sheet, const char* name, float height, int index) {
+  RectTransform& row = UiBuilder::Create(name, *sheet.GetComponent<RectTransform>());
+  row.GetGameObject().SetSiblingIndex(index);
+  UiBuilder::FixedHeight(row.GetGameObject(), height);
+  UiBuilder::HorizontalGroup(row.GetGameObject(), 4, {});
+  return row;
+}
+
+void Flexible(Engine::UI::Button& button) {
+  auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
+  if (!element) element = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+  element->SetFlexibleWidth(1);
+  element->SetPreferredWidth(0);
+  element->SetMinWidth(0);
+}
+
+}  // namespace
+
+LegacyWorldMap::LegacyWorldMap(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet)
+    : context(context), widgets(widgets), sheet(sheet) {
+  HudHooks& hooks = context.Hooks();
+  hooks.ShowWorldMap = [this] { ShowLegacyWorldMap(); };
+  hooks.AtlasView = [this]() -> std::optional<WorldMapFocus> {
+    const WorldAtlasGraphic* view = AtlasView();
+    if (!view) return std::nullopt;
+    return WorldMapFocus{view->Centre(), view->Zoom()};
+  };
+  hooks.FocusWorldMap = [this](WorldMapFocus focus) {
+    if (WorldAtlasGraphic* view = AtlasView()) view->Focus(focus.centre.x, focus.centre.y, focus.zoom);
+  };
+}
+
+WorldAtlasGraphic* LegacyWorldMap::AtlasView() const {
+  WorldAtlasGraphic* view = atlasView.Get();
+  return view && !view->GetGameObject().IsDestroyPendingInHierarchy() ? view : nullptr;
+}
+
+bool LegacyWorldMap::InputBlocked() const {
+  HudHooks& hooks = context.Hooks();
+  return context.Call("ChatOverlayOpen", hooks.ChatOverlayOpen) ||
+         context.Call("MiniGameRunning", hooks.MiniGameRunning) || context.Call("DrawerShowing", hooks.DrawerShowing);
+}
+
+std::string LegacyWorldMap::VariantTitle(int32_t variant) const {
+  switch (static_cast<Core::CreatureVariant>(variant)) {
+    case Core::CreatureVariant::Raider:
+      return context.L("Akıncı", "Raider");
+    case Core::CreatureVariant::Guardian:
+      return context.L("Muhafız", "Guardian");
+    default:
+      return context.L("Muharip", "Warship");
+  }
+}
+
+std::vector<MarkerRef> LegacyWorldMap::LegacyMarkers() const {
+  std::vector<MarkerRef> markers;
+  const Session::GameSession* session = context.Session();
+  const World::WorldMap* world = session ? session->World() : nullptr;
+
+  std::optional<World::WorldAtlas> atlas;
+  try {
+    atlas = World::WorldAtlas::Load();
+  } catch (const World::WorldAtlasFormatError& error) {
+    Engine::Log::Warning(std::string("[LegacyWorldMap] The world atlas does not read: ") + error.what());
+  }
+  std::unordered_map<int32_t, const World::AtlasEntry*> atlasById;
+  if (atlas) {
+    for (const World::AtlasEntry& entry : atlas->Objects) {
+      atlasById.emplace(entry.RuntimeId, &entry);
+      if (entry.Kind != "water" && entry.Kind != "gun") continue;
+      markers.push_back(MakeMarker(entry.Kind, entry.RuntimeId,
+                                   entry.Kind == "gun" ? context.L("Merkez topu", "Central gun") : std::string(), 0,
+                                   {static_cast<float>(entry.X), static_cast<float>(entry.Y)}, Gold));
+    }
+  }
+  markers.push_back(MakeMarker("centre", 0, context.L("Merkez Kale", "Central Fortress"), 0, {500, 500}, Gold));
+  if (!world) {
+    Engine::Log::Warning(
+        "[LegacyWorldMap] The session has no world map; the map shows the atlas scenery and the centre");
+    return markers;
+  }
+
+  const bool atlasWorld = world->AlgorithmVersion() == World::WorldAtlas::Version;
+  for (const std::unique_ptr<World::MapObject>& object : world->Objects()) {
+    if (!object || object->Kind() == Core::MapObjectKind::Colony) continue;
+    const Core::MapObjectKind kind = object->Kind();
+    const bool outpost = kind == Core::MapObjectKind::Outpost;
+    const auto found = atlasById.find(object->ObjectId());
+    const World::AtlasEntry* entry = found != atlasById.end() ? found->second : nullptr;
+    std::string name;
+    if (atlasWorld && entry && entry->Kind == "facility") {
+      name = context.ResourceTitle(entry->Subtype) + context.L(" Tesisi", " Facility");
+    } else {
+      switch (kind) {
+        case Core::MapObjectKind::Outpost:
+          name = context.L("Sömürge yuvası", "Settlement site");
+          break;
+        case Core::MapObjectKind::Station:
+          name = context.L("İstasyon", "Station");
+          break;
+        case Core::MapObjectKind::Fortress:
+          name = context.L("Kale", "Fortress");
+          break;
+        case Core::MapObjectKind::Temple:
+          name = context.L("Tapınak", "Temple");
+          break;
+        default:
+          name = context.L("Birlik tesisi", "Alliance facility");
+          break;
+      }
+    }
+    const int32_t level = entry ? entry->Level.value_or(0) : 0;
+    markers.push_back(MakeMarker(outpost ? "site" : LowerCase(Core::ToString(kind)), object->ObjectId(),
+                                 std::move(name), level, CellCentre(object->Coordinate()), outpost ? Muted : Gold));
+  }
+
+  const Economy::BuildingManager* buildings = session->Buildings();
+  int32_t commandCentre = 0;
+  if (buildings)
+    Engine::GuardedCall("LegacyWorldMap", "CommandCenterLevel", {},
+                        [&] { commandCentre = buildings->CommandCenterLevel(); });
+  for (const std::unique_ptr<World::CreatureSlot>& slot : world->CreatureSlots()) {
+    if (!slot || !World::CreatureScaling::IsVisibleTo(slot->Level(), commandCentre)) continue;
+    markers.push_back(MakeMarker("npc", slot->ObjectId(), VariantTitle(static_cast<int32_t>(slot->Variant())),
+                                 slot->Level(), CellCentre(slot->Coordinate()), CreatureColour));
+  }
+
+  const Core::WorldCoordinate& home = session->PlayerColony();
+  if (home.IsValid())
+    markers.push_back(
+        MakeMarker("home", -1, context.L("Ana koloni", "Home colony"), commandCentre, CellCentre(home), HomeColour));
+  return markers;
+}
+
+void LegacyWorldMap::FocusHome() {
+  WorldAtlasGraphic* view = atlasView.Get();
+  if (!view) return;
+  const Session::GameSession* session = context.Session();
+  const bool known = session && session->PlayerColony().IsValid();
+  const Vector2 at = known ? CellCentre(session->PlayerColony()) : Vector2{500, 500};
+  view->Focus(at.x, at.y, HomeZoom);
+}
+
+void LegacyWorldMap::ShowLegacyWorldMap() {
+  HudSheetHost& host = context.Sheets();
+  host.OpenSheet(context.L("Dünya haritası", "World map"));
+  Engine::GameObject* modal = host.Modal();
+  Engine::GameObject* scrolling = modal ? modal->FindChild("Viewport") : nullptr;
+  if (!scrolling) return;
+  const int index = scrolling->SiblingIndex();
+
+  const Vector2 screen = Engine::UI::Canvas::ScreenSize();
+  const float height = std::clamp(screen.y * 390 / std::max(screen.x, 1.0f) * 0.38f, 230.0f, 330.0f);
+  Engine::UI::Image& viewport =
+      UiBuilder::Panel("WorldMapViewport", *modal->GetComponent<RectTransform>(), ViewportColour);
+  viewport.GetGameObject().SetSiblingIndex(index);
+  UiBuilder::FixedHeight(viewport.GetGameObject(), height);
+  viewport.GetGameObject().AddComponent<Engine::UI::RectMask2D>();
+
+  RectTransform& mapRect = UiBuilder::Create("WorldMap", *viewport.GetRectTransform());
+  UiBuilder::Stretch(mapRect, 0);
+  WorldAtlasGraphic* view = mapRect.GetGameObject().AddComponent<WorldAtlasGraphic>();
+  atlasView = view;
+  mapSelection = nullptr;
+  view->SetFrontierPresentation(false);
+  view->InputBlocked = [this] { return InputBlocked(); };
+  view->English = [this] { return context.English(); };
+  view->Selected = [this](const MarkerRef& marker) { mapSelection = marker; };
+  view->ViewChanged = [this] { ShowMapButton(); };
+  view->Markers = LegacyMarkers();
+
+  BuildMapButton(*viewport.GetRectTransform());
+  BuildToolbar(*modal, index + 1);
+  BuildFilters(*modal, index + 2);
+  FocusHome();
+}
+
+void LegacyWorldMap::BuildToolbar(Engine::GameObject& modal, int index) {
+  RectTransform& row = ToolRow(modal, "WorldToolbar", 42, index);
+  struct Tool {
+    const char* id;
+    const char* tr;
+    const char* en;
+    std::function<void(WorldAtlasGraphic&)> action;
+  };
+  const Tool tools[] = {
+      {"WorldHome", "Kolonim", "Home", [this](WorldAtlasGraphic&) { FocusHome(); }},
+      {"WorldOverview", "Genel", "Overview", [](WorldAtlasGraphic& view) { view.Focus(500, 500, 1); }},
+      {"WorldZoomOut", "−", "−", [](WorldAtlasGraphic& view) { view.ChangeZoom(2.0f / 3.0f); }},
+      {"WorldZoomIn", "+", "+", [](WorldAtlasGraphic& view) { view.ChangeZoom(1.5f); }},
+  };
+  for (const Tool& tool : tools) {
+    Engine::Handle<WorldAtlasGraphic> shown = atlasView;
+    std::function<void(WorldAtlasGraphic&)> action = tool.action;
+    Flexible(widgets.MakeButton(row, tool.id, context.L(tool.tr, tool.en), [shown, action] {
+      if (WorldAtlasGraphic* view = shown.Get()) action(*view);
+    }));
+  }
+}
+
+void LegacyWorldMap::BuildFilters(Engine::GameObject& modal, int index) {
+  RectTransform& row = ToolRow(modal, "WorldFilters", 40, index);
+  struct Filter {
+    const char* key;
+    const char* tr;
+    const char* en;
+  };
+  for (const Filter& filter : {Filter{"all", "Tümü", "All"}, Filter{"resource", "Kaynak", "Resource"},
+                               Filter{"npc", "NPC", "NPC"}, Filter{"facility", "Tesis", "Facility"}}) {
+    Engine::Handle<WorldAtlasGraphic> shown = atlasView;
+    std::string key = filter.key;
+    Engine::UI::Button& button = widgets.MakeButton(row, std::string("WorldFilter_") + filter.key,
+                                                    context.L(filter.tr, filter.en), [shown, key] {
+                                                      if (WorldAtlasGraphic* view = shown.Get()) {
+                                                        view->Filter = key;
+                                                        view->MarkMeshDirty();
+                                                      }
+                                                    });
+    Flexible(button);
+    if (Engine::UI::Text* caption = CaptionOf(button)) caption->SetFontSize(13);
+  }
+}
+
+void LegacyWorldMap::BuildMapButton(RectTransform& viewport) {
+  Engine::UI::Button& button =
+      widgets.MakeButton(viewport, "FrontierOverview", context.L("HARİTA", "MAP"), [this] { ShowWorldAtlasCard(); });
+  RectTransform& rect = *button.GetRectTransform();
+  HudWidgets::Anchor(rect, 1, 1, 1, 1, -73, -129, -8, -57);
+  if (auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>()) element->SetIgnoreLayout(true);
+  SetBackground(button, MapButtonColour);
+  if (Engine::UI::Text* caption = CaptionOf(button)) {
+    Placed(*caption, Engine::UI::TextAnchor::MiddleCenter, 0, 0, 1, 0, 2, 1, -2, 16);
+    caption->SetFontSize(9);
+  }
+  RectTransform& miniRect = UiBuilder::Create("MiniMap", rect);
+  HudWidgets::Anchor(miniRect, 0.5f, 1, 0.5f, 1, -24, -55, 24, -7);
+  auto* mini = miniRect.GetGameObject().AddComponent<WorldMiniMap>();
+  mini->SetRaycastTarget(false);
+  mini->SetView(atlasView.Get());
+  mapButton = &button.GetGameObject();
+}
+
+void LegacyWorldMap::ShowMapButton() {
+  const WorldAtlasGraphic* view = atlasView.Get();
+  Engine::GameObject* button = mapButton.Get();
+  if (view && button) button->SetActive(view->Zoom() < MiniMapButtonZoom);
+}
+
+void LegacyWorldMap::ShowWorldAtlasCard() {
+  RectTransform* content = context.Sheets().Content();
+  if (!content || !atlasView.Get()) return;
+  Engine::GameObject& rows = content->GetGameObject();
+  for (size_t i = rows.ChildCount(); i-- > 0;)
+    if (Engine::GameObject* child = rows.Child(i)) Engine::Object::Destroy(child);
+
+  Engine::UI::Image* card = sheet.InfoCard("MiniMapCard", 362);
+  if (!card) return;
+  RectTransform& cardRect = *card->GetRectTransform();
+  Placed(HudWidgets::Label(cardRect, "CardTitle", "MINIMAP", 15, ColonyHudTables::Gold),
+         Engine::UI::TextAnchor::MiddleLeft, 0, 1, 1, 1, 14, -40, -14, -8);
+
+  RectTransform& square = UiBuilder::Create("AtlasSquare", cardRect);
+  HudWidgets::Anchor(square, 0, 1, 1, 1, 0, -286, 0, -46);
+  RectTransform& mapRect = UiBuilder::Create("StrategicMap", square);
+  HudWidgets::Anchor(mapRect, 0.5f, 0.5f, 0.5f, 0.5f, -120, -120, 120, 120);
+  auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
+  mini->SetExpanded(true);
+  mini->SetView(atlasView.Get());
+  Engine::Handle<Engine::GameObject> shownCard = &card->GetGameObject();
+  mini->Selected = [this, shownCard](Vector2 point) {
+    if (Engine::GameObject* open = shownCard.Get()) Engine::Object::Destroy(open);
+    mapSelection = nullptr;
+    WorldAtlasGraphic* view = atlasView.Get();
+    if (!view) return;
+    view->Highlighted = nullptr;
+    view->Focus(point.x, point.y, MiniMapZoom);
+  };
+
+  Placed(HudWidgets::Label(cardRect, "CardHint",
+                           context.L("Konuma gitmek için haritaya dokun.", "Tap the map to go to a location."), 12,
+                           ColonyHudTables::Muted),
+         Engine::UI::TextAnchor::MiddleCenter, 0, 0, 1, 0, 14, 16, -14, 60);
+}
+
+}  // namespace QuarnHalvane::UI

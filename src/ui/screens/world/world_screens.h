@@ -1,0 +1,14 @@
+#pragma once
+
+#include <span>
+
+#include "ui/hud/hud_feature.h"
+
+namespace QuarnHalvane::UI {
+
+// The world family's rows of the HUD's feature table: the local world map sheet.
+struct WorldScreens {
+  static std::span<const HudFeatureRow> Rows();
+};
+
+}  // namespace QuarnHalvane::UI
