@@ -7,14 +7,15 @@
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
+#include "ui/screens/speedups/speedup_screens.h"
 
 namespace QuarnHalvane::UI {
 
 std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
-    for (std::span<const HudFeatureRow> family :
-         {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows()})
+    for (std::span<const HudFeatureRow> family : {PrologueCoach::Rows(), BuildingScreens::Rows(),
+                                                  FacilityScreens::Rows(), MenuScreens::Rows(), SpeedupScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();
