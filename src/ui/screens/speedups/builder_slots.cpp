@@ -114,10 +114,9 @@ void BuilderSlots::DrawBuilderSlots(Engine::GameObject* content, std::vector<std
     Engine::UI::Text& timer = HudWidgets::Label(face, "Timer", "", 11, ColonyHudTables::Muted);
     Placed(timer, TextAnchor::MiddleLeft, UiPlacement::Top({33, 0, 3, 34}, 28));
     slot->timer = &timer;
-    Engine::UI::Image& track = HudWidgets::ProgressTrack(face, "Progress", ColonyHudTables::Cyan);
-    UiPlacement::Bottom({7, 63, 7, 0}, 7).ApplyTo(*track.GetRectTransform());
-    if (Engine::GameObject* fill = track.GetGameObject().FindChild("Fill"))
-      slot->fill = fill->GetComponent<Engine::UI::Image>();
+    Engine::UI::Image& fill = HudWidgets::ProgressTrack(face, "Progress", ColonyHudTables::Cyan);
+    UiPlacement::Bottom({7, 63, 7, 0}, 7).ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
+    slot->fill = &fill;
 
     std::weak_ptr<Slot> weak = slot;
     Engine::UI::Button& quick =

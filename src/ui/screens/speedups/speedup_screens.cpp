@@ -239,9 +239,9 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
   Engine::UI::Text& timer = Fixed(summaryRect, "SpeedupRemaining", 22, ColonyHudTables::Gold, "");
   UiPlacement::Top({12, 0, 12, 34}, 32).ApplyTo(*timer.GetRectTransform());
   state->timer = &timer;
-  Engine::UI::Image& track = HudWidgets::ProgressTrack(summaryRect, "SpeedupProgress", ColonyHudTables::Cyan);
-  UiPlacement::Bottom({14, 12, 14, 0}, 7).ApplyTo(*track.GetRectTransform());
-  if (GameObject* fill = track.GetGameObject().FindChild("Fill")) state->fill = fill->GetComponent<Engine::UI::Image>();
+  Engine::UI::Image& fill = HudWidgets::ProgressTrack(summaryRect, "SpeedupProgress", ColonyHudTables::Cyan);
+  UiPlacement::Bottom({14, 12, 14, 0}, 7).ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
+  state->fill = &fill;
 
   // The footer stays below them, in reach of the thumb.
   Engine::UI::Image& dock = UiBuilder::Panel("SpeedupActionDock", sheetRect, SheetWidgets::CardColour);
