@@ -14,6 +14,7 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/building_manager_jobs.h"
+#include "engine/ui/rect_transform.h"
 #include "hud_over_session.h"
 #include "session/game_session.h"
 #include "testing/fake_arena_remote_client.h"

@@ -112,6 +112,7 @@ TEST_F(BuilderSlotsTest, ABusyBuilderNamesItsBuildingAndLevelsAndPricesTheFinish
          std::vector<Core::BuildingSaveData> rows = manager.ToSnapshot();
          rows[0].UniqueId = "centre:one";
          manager.LoadFromSnapshot(rows);
+         ASSERT_EQ(t.Centre().UniqueId(), "centre:one");
          t.Upgrade(t.Centre(), 600);
        },
        "Komuta Merkezi 1 → 2", "2\nVelix", true, false},

@@ -220,7 +220,8 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
   state->firstFleetReview = firstFleetReview;
   state->sheet = modal;
   const Economy::ArenaSpeedupJob* job = road.ActiveWork(jobId);
-  const std::optional<SpeedupKind> jobKind = job ? std::optional<SpeedupKind>(job->Kind) : std::nullopt;
+  const bool running = job != nullptr;
+  const SpeedupKind jobKind = job ? job->Kind : SpeedupKind::General;
   state->openingSeconds = job && job->RemainingSeconds ? job->RemainingSeconds() : 0;
   std::weak_ptr<JobSheet> weak = state;
   state->after = [this, weak] {
@@ -280,9 +281,9 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
   state->quick = &quick;
 
   int cards = 0;
-  if (jobKind) {
-    std::vector<SpeedupKind> kinds{*jobKind};
-    if (*jobKind != SpeedupKind::General) kinds.push_back(SpeedupKind::General);
+  if (running) {
+    std::vector<SpeedupKind> kinds{jobKind};
+    if (jobKind != SpeedupKind::General) kinds.push_back(SpeedupKind::General);
     for (SpeedupKind kind : kinds) DrawItemSection(*state, kind, *rows);
     cards += static_cast<int>(state->items.size());
     const Server::ArenaRemoteClient* remote = context.Remote();
