@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "testing/artifacts.h"
 #include "testing/local_playtest_tools_seam.h"
+#include "testing/server_colony_economy_seam.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/sheet_widgets.h"
 #include "ui/screens/speedups/speedups_test_support.h"
@@ -342,6 +343,43 @@ TEST_F(SpeedupScreensTest, ALanesItemsAreTheGeneralAndItsOwnKind) {
   hud->Sheets().OpenSheet("Lane");
   Screens().MilitarySpeedupItems(repair, {});
   EXPECT_FALSE(On(Find("MilitaryItem_RepairSpeedup15Minutes")));
+}
+
+TEST_F(SpeedupScreensTest, QuickActionsOfferThePlanAndThePriceAndHandALaneToItsOwnBlock) {
+  Start(false, true, 3'600);
+  client.EditView().Items = {{"GeneralSpeedup60Minutes", 1}};
+  hud->Sheets().OpenSheet("Job");
+  Screens().QuickActions(CentreJob(), {});
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Paragraph", "QuickUse", "VelixFinish"}));
+  EXPECT_EQ(TextOf(Find("Paragraph")), "1 × 60 dk");
+  EXPECT_TRUE(On(Find("QuickUse")));
+  EXPECT_EQ(TextOf(Find("VelixFinish")), "Velix ile bitir · 12");
+  EXPECT_TRUE(On(Find("VelixFinish")));
+
+  // A server-owned lane gets the lane's block; a paused one cannot be quickened.
+  Testing::ServerColonyEconomySeam::Set(*session, true);
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    Economy::ProductionLane& lane = RunLane();
+    lane.SetServerOwned(true);
+    lane.SetPlayerPaused(paused);
+    hud->Sheets().OpenSheet("Lane");
+    Screens().QuickActions(ColonySpeedupRoad::LaneKey(lane), {});
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Paragraph", "MilitaryQuick", "MilitaryVelix", "MilitaryRefresh"}));
+    EXPECT_EQ(TextOf(Find("MilitaryVelix")), "VELIX İLE BİTİR · 2");
+    EXPECT_EQ(On(Find("MilitaryQuick")), !paused);
+    EXPECT_EQ(On(Find("MilitaryVelix")), !paused);
+  }
+  ASSERT_TRUE(Testing::UiDriver(*frames).Click(*Find("MilitaryRefresh")));
+  Economy::ProductionLane& lane = RunLane();
+  lane.SetPlayerPaused(false);
+  hud->Sheets().OpenSheet("Lane");
+  Screens().QuickActions(ColonySpeedupRoad::LaneKey(lane), {});
+  ASSERT_TRUE(Testing::UiDriver(*frames).Click(*Find("MilitaryQuick")));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  EXPECT_EQ(client.colonyCommands[0].action, "speedup");
+  EXPECT_EQ(client.colonyCommands[0].values.Find("mode")->AsString(), "quick");
+  EXPECT_EQ(client.colonyCommands[0].values.Find("job")->AsString(), ColonySpeedupRoad::LaneKey(lane));
 }
 
 void Picture(Testing::SpeedupsHud& test, const std::string& name) {
