@@ -176,14 +176,14 @@ TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAft
       ASSERT_TRUE(ui.Click(game.DockButton()->GetGameObject()));
       Economy::BuildingInstance* centre = game.Building("CommandCenter");
       ASSERT_TRUE(centre->IsBusy());
-      EXPECT_EQ(game.Caption(), L("HIZLANDIR", "SPEED UP"));
+      EXPECT_EQ(game.Caption(), L("Hızlandırma", "Speedups"));
       Shot("slice_03_started");
       game.hud->Sheets().CloseSheet();
       game.touch.Frame();
       EXPECT_TRUE(game.ShowsWork("CommandCenter"));
       Shot("slice_03_work");
       game.TapBuilding("CommandCenter");
-      EXPECT_EQ(game.Caption(), L("HIZLANDIR", "SPEED UP"));
+      EXPECT_EQ(game.Caption(), L("Hızlandırma", "Speedups"));
 
       game.Clock().Advance(centre->ConstructionCountdown().EndTimestamp() - game.session->Clock()->Now());
       game.touch.Frames(10);

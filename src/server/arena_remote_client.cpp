@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/json/json_value.h"
+
 namespace QuarnHalvane::Server {
 
 Engine::Routine ArenaRemoteClient::Send(std::string operation, Engine::Json::Value payload,
@@ -10,6 +12,16 @@ Engine::Routine ArenaRemoteClient::Send(std::string operation, Engine::Json::Val
   if (!ClientRequestCancellation207::IsCurrent(owner)) co_return;
   co_await Post(std::move(operation), std::move(payload));
   if (finished && ClientRequestCancellation207::IsCurrent(owner)) finished();
+}
+
+Engine::Routine ArenaRemoteClient::Use(std::string requestId, std::string item, std::string target,
+                                       std::function<void()> finished) {
+  Engine::Json::Object payload;
+  payload.Set("requestId", std::move(requestId));
+  payload.Set("item", std::move(item));
+  payload.Set("target", std::move(target));
+  co_await Post("use", Engine::Json::Value(std::move(payload)));
+  if (finished) finished();
 }
 
 }  // namespace QuarnHalvane::Server

@@ -94,6 +94,11 @@ class ArenaRemoteClient {
   // call the command off before it is sent.
   virtual Engine::Routine ColonyCommand(std::string action, Engine::Json::Value values, std::function<void()> finished,
                                         std::string operation, std::function<bool()> intentStillCurrent) = 0;
+  // Uses one server-held item on the target job ("use" with the request id, the item and the
+  // target); the caller's request id lets the server refuse a repeat. A failure leaves its text
+  // in Error. `finished` runs when it ends.
+  virtual Engine::Routine Use(std::string requestId, std::string item, std::string target,
+                              std::function<void()> finished);
 
  protected:
   // The transport of one request; ends when the reply has been applied (or failed).

@@ -7,6 +7,7 @@
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
+#include "ui/screens/speedups/speedup_screens.h"
 #include "ui/screens/world/world_screens.h"
 
 namespace QuarnHalvane::UI {
@@ -15,7 +16,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
     for (std::span<const HudFeatureRow> family : {PrologueCoach::Rows(), BuildingScreens::Rows(),
-                                                  FacilityScreens::Rows(), MenuScreens::Rows(), WorldScreens::Rows()})
+                                                  FacilityScreens::Rows(), MenuScreens::Rows(), WorldScreens::Rows(),
+                                                  SpeedupScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -13,7 +13,7 @@ struct HudProcessState;
 // above the families, so that it alone sees them all; a family joins with its rows here.
 struct ColonyHudComposition {
   // Every row in construction order: the host's prologue coach, the building screens, the
-  // facility screens, then the menus.
+  // facility screens, the menus, then the speed-up screens.
   static std::span<const HudFeatureRow> Rows();
   // An object "ColonyHud" carrying the whole HUD, built with the process state the app keeps
   // across scene reloads.

@@ -39,6 +39,16 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
     bool intentCheck = false;
   };
   std::vector<ColonyCommandCall> colonyCommands;
+  // The item uses started, in order; each is in flight (and `busy`) until answered, and leaves
+  // the answer's failure in `error`.
+  struct UseCall {
+    std::string requestId;
+    std::string item;
+    std::string target;
+  };
+  std::vector<UseCall> uses;
+  // What the server's reply does to the colony when a use succeeds.
+  std::function<void(const UseCall&)> onUseSuccess;
   // What the server's reply does to the colony when a command succeeds.
   std::function<void(const ColonyCommandCall&)> onColonySuccess;
 
@@ -86,6 +96,13 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
     return AwaitColonyAnswer(static_cast<int>(posted.size()), colonyCommands.back(), std::move(finished));
   }
 
+  Engine::Routine Use(std::string requestId, std::string item, std::string target,
+                      std::function<void()> finished) override {
+    uses.push_back({std::move(requestId), std::move(item), std::move(target)});
+    posted.push_back("use");
+    return AwaitUseAnswer(static_cast<int>(posted.size()), uses.back(), std::move(finished));
+  }
+
  protected:
   Engine::Routine Post(std::string operation, Engine::Json::Value) override {
     posted.push_back(std::move(operation));
@@ -105,6 +122,20 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
       co_await Engine::WaitUntil([this, ticket] { return answered >= ticket; });
       error = failures[ticket];
       if (!error && onColonySuccess) onColonySuccess(call);
+    }
+    if (finished) finished();
+  }
+
+  Engine::Routine AwaitUseAnswer(int ticket, UseCall call, std::function<void()> finished) {
+    {
+      struct Busy {
+        bool& flag;
+        explicit Busy(bool& flag) : flag(flag) { flag = true; }
+        ~Busy() { flag = false; }
+      } busyNow{busy};
+      co_await Engine::WaitUntil([this, ticket] { return answered >= ticket; });
+      error = failures[ticket];
+      if (!error && onUseSuccess) onUseSuccess(call);
     }
     if (finished) finished();
   }

@@ -29,6 +29,7 @@
 #include "session/game_session.h"
 #include "ui/hud/colony_action_road.h"
 #include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/colony_speedup_road.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/cost_widgets.h"
 #include "ui/hud/crate_approval.h"
@@ -94,6 +95,7 @@ ColonyHud::ColonyHud()
       editGates(std::make_unique<HudEditGates>(*context)),
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
+      speedups(std::make_unique<ColonySpeedupRoad>(*context, *actions, *editGates)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
   chrome->GetSources().MarchSlotStates = [this] {
     std::vector<Core::FleetSlotState> states;
@@ -328,6 +330,8 @@ void ColonyHud::PollServer(double now) {
 void ColonyHud::RefreshNow() {
   QuarnHalvane::Session::GameSession* session = context->Session();
   if (!session || !chrome->Identity()) return;
+  // One list of busy jobs for every speed-up question of this redraw.
+  const ColonySpeedupRoad::Pass speedupPass(*speedups);
   RefreshLiveValues();
   TickNetworkActivity();
   HudHooks& hooks = context->Hooks();

@@ -23,6 +23,7 @@ class ArenaRemoteClient;
 namespace QuarnHalvane::UI {
 
 class ColonyActionRoad;
+class ColonySpeedupRoad;
 class CommandChrome;
 class CrateApproval;
 class CostWidgets;
@@ -111,6 +112,7 @@ class ColonyHud final : public Engine::Behaviour {
   SheetWidgets& Sheet() const { return *sheetWidgets; }
   ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
   ColonyActionRoad& Actions() const { return *actions; }
+  ColonySpeedupRoad& Speedups() const { return *speedups; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
@@ -148,6 +150,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudEditGates> editGates;
   std::unique_ptr<HudResearchTexts> researchTexts;
   std::unique_ptr<ColonyActionRoad> actions;
+  std::unique_ptr<ColonySpeedupRoad> speedups;
   std::unique_ptr<CrateApproval> crateApproval;
   std::vector<NamedFeature> features;
   Engine::Handle<ScreenRequestLifetime207> lifetime;

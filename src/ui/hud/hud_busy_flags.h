@@ -14,11 +14,13 @@ struct HudBusyFlags {
   bool allianceBrowseQueued = false;
   bool homeBusy = false;
   bool pvpSyncBusy = false;
+  // A shared item is being used on a job; a second use, and the committee's own requests, wait.
+  bool committeeLoading = false;
 
   // A wait the player started.
   bool Immediate() const {
     return productionCollectionQueued || dispatchPreparing || allianceEconomyBusy || allianceActionQueued ||
-           allianceMembershipQueued || allianceWorldOpening || allianceBrowseQueued;
+           allianceMembershipQueued || allianceWorldOpening || allianceBrowseQueued || committeeLoading;
   }
 };
 

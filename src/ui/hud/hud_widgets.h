@@ -30,7 +30,8 @@ class HudWidgets {
   Engine::UI::Button& MakeButton(Engine::UI::RectTransform& parent, std::string name, const std::string& caption,
                                  std::function<void()> action) const;
   // A track panel `id` that is not a touch target, holding a "Fill" in the colour anchored from
-  // the left over the full height with no width; callers size the fill by its right anchor.
+  // the left over the full height with no width, which is returned; callers place the track (the
+  // fill's parent) and size the fill by its right anchor.
   static Engine::UI::Image& ProgressTrack(Engine::UI::RectTransform& parent, std::string id, Engine::Color colour);
   // The raised, framed card of the colony screens, `height` high.
   static Engine::UI::Image& EnergyCard(std::string name, Engine::UI::RectTransform& parent, float height);

@@ -42,11 +42,16 @@ class SheetPage {
   }
   std::string Heading() const { return DockText("ActionHeading"); }
   std::string Reason() const { return DockText("ActionReason"); }
-  // The dock's button and its caption.
+  // The dock's button and its caption. A busy job's button stands in the dock's "FinishActions"
+  // row, after the premium finish.
   Engine::UI::Button* DockButton() const {
     Engine::GameObject* dock = Dock();
-    for (size_t i = 0; dock && i < dock->ChildCount(); ++i)
-      if (auto* button = dock->Child(i)->GetComponent<Engine::UI::Button>()) return button;
+    for (size_t i = 0; dock && i < dock->ChildCount(); ++i) {
+      Engine::GameObject& child = *dock->Child(i);
+      if (auto* button = child.GetComponent<Engine::UI::Button>()) return button;
+      if (child.Name() == "FinishActions" && child.ChildCount() > 0)
+        if (auto* button = child.Child(child.ChildCount() - 1)->GetComponent<Engine::UI::Button>()) return button;
+    }
     return nullptr;
   }
   std::string Caption() const {
