@@ -220,6 +220,23 @@ TEST(CreatureCombatResolverTest, ASignalBattleFightsItsOwnCreatureCutToTheBudget
   EXPECT_EQ(colony.resolver->LastResult()->SlotIndex, 1);
 }
 
+TEST(CreatureCombatResolverTest, LootIsAddedToTheCargoAndALevelThatPaysNothingLeavesItUntouched) {
+  HuntColony colony;
+  Core::FleetSlotSaveData slot;
+  slot.Cargo = Core::FleetCargo{.Metal = 7, .Water = 3};
+  const std::optional<Core::FleetCargo> loot = colony.resolver->Load(slot, 1);
+  ASSERT_TRUE(loot.has_value());
+  EXPECT_GT(loot->Metal, 0);
+  EXPECT_GT(loot->Ionex, 0);
+  EXPECT_EQ(slot.Cargo->Metal, 7 + loot->Metal);
+  EXPECT_EQ(slot.Cargo->Ionex, loot->Ionex);
+  EXPECT_EQ(slot.Cargo->Water, 3);
+  // No level pays nothing but one outside the levels: no loot, and no cargo made for it.
+  Core::FleetSlotSaveData empty;
+  EXPECT_FALSE(colony.resolver->Load(empty, 0).has_value());
+  EXPECT_FALSE(empty.Cargo.has_value());
+}
+
 TEST(CreatureFleetFactoryTest, TheCreaturesSideIsOneGroupOfItsClassOrTheReasonItCannotBe) {
   HuntColony colony;
   const Core::GameDatabase* database = &colony.data.Database();
