@@ -80,7 +80,7 @@ class FleetColony {
           tierData.cost = {{data.Metal(), 1000.0 * tier / 3}, {ionex, 400.0 * tier / 3}, {data.Water(), 100.0 * tier}};
         unit->tiers.push_back(tierData);
       }
-      data.Database().AddUnit(std::move(unit));
+      hulls.push_back(data.Database().AddUnit(std::move(unit)));
     }
     SetCentreLevel(commandCentreLevel);
     units = std::make_unique<Economy::UnitProductionService>(&clock.Clock(), &data.Database(), &inventory, &manager,
@@ -118,6 +118,8 @@ class FleetColony {
 
   Testing::BuildingTestData data;
   const Core::ResourceDefinition* ionex = nullptr;
+  // The units of HullSpecs, in order, for tests that give them battle figures.
+  std::vector<Core::UnitDefinition*> hulls;
   Testing::FakeClock clock{FleetStart};
   Testing::FakeBuildingProduction production{&clock.Clock()};
   Economy::ResourceInventory inventory{&data.Database(), &clock.Clock()};

@@ -45,8 +45,12 @@ class ArenaRemoteClient;
 }  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Fleets {
+class CreatureCombatResolver;
+class CreatureHuntService;
+class DebrisFieldStore;
 class FleetAllocationService;
 class FleetTravelService;
+class SalvageService;
 }  // namespace QuarnHalvane::Fleets
 
 namespace QuarnHalvane::Session {
@@ -139,6 +143,12 @@ class GameSession final : public Engine::Behaviour {
   // The five march slots and their travel.
   Fleets::FleetAllocationService* Fleets() const { return services->fleetAllocation.get(); }
   Fleets::FleetTravelService* Travel() const { return services->fleetTravel.get(); }
+  // Creature hunts and their battles, the debris fields of the local map, and the unloading of
+  // cargo at home.
+  Fleets::CreatureHuntService* Hunts() const { return services->hunts.get(); }
+  Fleets::CreatureCombatResolver* CreatureCombat() const { return services->creatureCombat.get(); }
+  Fleets::DebrisFieldStore* DebrisFields() const { return services->debrisFields.get(); }
+  Fleets::SalvageService* Salvage() const { return services->salvage.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;

@@ -30,6 +30,8 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
+#include "fleets/creature_hunt_service.h"
+#include "fleets/debris_field_store.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
 #include "server/arena_remote_client.h"
@@ -39,6 +41,7 @@
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
+#include "world_map/map_object.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -298,6 +301,61 @@ constexpr Probe FleetTravel{
     },
 };
 
+// A hunt ordered at the nearest creature; the slot's state (Allocated, then Outbound). The server
+// decides hunts: the order is refused.
+constexpr Probe CreatureHunts{
+    [](Colony& colony, const GameDatabase&) {
+      colony.services.unitProduction->AddReady("Unit_Raider", 1, 5);
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+      ASSERT_EQ(colony.services.fleetAllocation->TrySetComposition(0, raiders), Fleets::FleetAllocationResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.fleetAllocation->Slot(0)->State);
+    },
+    [](Colony& colony) {
+      const std::vector<const World::CreatureSlot*> nearest = colony.services.hunts->Search(1);
+      ASSERT_FALSE(nearest.empty());
+      colony.services.hunts->TryHunt(0, nearest.front()->ObjectId());
+      colony.clock.Advance(1);
+      colony.Tick();
+    },
+};
+
+// A battle's debris field, three hours on; fewer fields read higher. The store has no server check:
+// the server keeps fields of its own, and the local ones expire on the local clock.
+constexpr Probe DebrisExpiry{
+    [](Colony& colony, const GameDatabase&) {
+      const WorldCoordinate home = colony.services.playerColony;
+      ASSERT_NE(
+          colony.services.debrisFields->Contribute(WorldCoordinate::At(home.X() + (home.X() < 500 ? 5 : -5), home.Y()),
+                                                   DebrisOutcome{800, 0, 0, true}, colony.clock.Clock().Now()),
+          nullptr);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return -static_cast<double>(colony.services.debrisFields->Fields().size());
+    },
+    [](Colony& colony) {
+      for (int tick = 0; tick < 3; ++tick) {
+        colony.clock.Advance(Hour);
+        colony.Tick();
+      }
+    },
+};
+
+// Loot aboard a slot that is home; less aboard reads higher. Salvage's unloading waits for the
+// server's documents.
+constexpr Probe Unloading{
+    [](Colony& colony, const GameDatabase&) {
+      FleetSlotSaveData& slot = *colony.services.fleetAllocation->Slot(0);
+      slot.State = FleetSlotState::Unloading;
+      slot.Cargo = FleetCargo{.Metal = 100, .Ionex = 40};
+    },
+    [](Colony& colony, const GameDatabase&) {
+      const FleetSlotSaveData& slot = *colony.services.fleetAllocation->Slot(0);
+      return slot.Cargo ? -static_cast<double>(slot.Cargo->Total()) : 0.0;
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -319,6 +377,9 @@ constexpr Row Rows[] = {
     {"quick finish: the local finish", WhileServerOwns::Stops, LocalQuickFinish},
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
     {"fleet travel", WhileServerOwns::Advances, FleetTravel},
+    {"creature hunts: the order", WhileServerOwns::Stops, CreatureHunts},
+    {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
+    {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

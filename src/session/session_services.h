@@ -56,8 +56,12 @@ class CaptainAllocationService;
 }  // namespace QuarnHalvane::Captains
 
 namespace QuarnHalvane::Fleets {
+class CreatureCombatResolver;
+class CreatureHuntService;
+class DebrisFieldStore;
 class FleetAllocationService;
 class FleetTravelService;
+class SalvageService;
 }  // namespace QuarnHalvane::Fleets
 
 namespace QuarnHalvane::Testing {
@@ -88,6 +92,8 @@ struct SessionServices {
   // Whether the server owns the colony economy. The desktop game has no server client, so the
   // colony economy is always its own; only tests turn this on, through their seam.
   bool ServerColonyEconomy() const { return serverColonyEconomy; }
+  // The server decides: it owns the colony economy, or the game's client is configured.
+  bool ServerDecides() const { return serverColonyEconomy || (serverClientConfigured && serverClientConfigured()); }
 
   // The save's sections that no service of this build owns, as loaded (or new); the save writes
   // them back as they are.
@@ -120,6 +126,11 @@ struct SessionServices {
   // The march slots, over the fleet record's Slots, and their travel.
   std::unique_ptr<Fleets::FleetAllocationService> fleetAllocation;
   std::unique_ptr<Fleets::FleetTravelService> fleetTravel;
+  // Hunts, the debris of every battle, the hunts' battles, and the unloading of cargo at home.
+  std::unique_ptr<Fleets::CreatureHuntService> hunts;
+  std::unique_ptr<Fleets::DebrisFieldStore> debrisFields;
+  std::unique_ptr<Fleets::CreatureCombatResolver> creatureCombat;
+  std::unique_ptr<Fleets::SalvageService> salvage;
   std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;

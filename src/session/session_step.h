@@ -1,9 +1,14 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <span>
+
+#include "engine/log/log.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -24,6 +29,20 @@ template <class... Args, class... Given>
 void RunSteps(std::span<const SessionStep<Args...>> steps, Given&&... given) {
   for (const SessionStep<Args...>& step : steps)
     if (step.run != nullptr) step.run(given...);
+}
+
+// The same, where one row's failure must not stop the rows after it: a row that throws is
+// logged as "[<context>] <row> threw: <what>" and the walk goes on.
+template <class... Args, class... Given>
+void RunStepsGuarded(std::span<const SessionStep<Args...>> steps, const char* context, Given&&... given) {
+  for (const SessionStep<Args...>& step : steps) {
+    if (step.run == nullptr) continue;
+    try {
+      step.run(given...);
+    } catch (const std::exception& error) {
+      Engine::Log::Error(fmt::format("[{0}] {1} threw: {2}", context, step.name, error.what()));
+    }
+  }
 }
 
 // One service of a chain whose timed events depend on each other, so that its services are

@@ -9,13 +9,16 @@
 #include "session/wiring/captains_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
+#include "session/wiring/debris_wiring.h"
 #include "session/wiring/energy_wiring.h"
 #include "session/wiring/exploration_wiring.h"
 #include "session/wiring/fleets_wiring.h"
+#include "session/wiring/hunts_wiring.h"
 #include "session/wiring/mail_wiring.h"
 #include "session/wiring/population_wiring.h"
 #include "session/wiring/production_wiring.h"
 #include "session/wiring/research_wiring.h"
+#include "session/wiring/salvage_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
 #include "session/wiring/vip_wiring.h"
 #include "session/wiring/wallet_wiring.h"
@@ -73,11 +76,11 @@ constexpr BuildStep ConstructionSteps[] = {
     {"captain allocation sources: fleet allocation, exploration captains, garrison",
      &FleetsWiring::RegisterCaptainSource},
     {"fleet travel: settle participant 5", &FleetsWiring::BuildTravel},
-    {"creature hunts: settle participant 6"},
-    {"debris field store"},
-    {"creature battles: settle participant 7"},
+    {"creature hunts: settle participant 6", &HuntsWiring::BuildHunts},
+    {"debris field store", &DebrisWiring::BuildStore},
+    {"creature battles: settle participant 7", &HuntsWiring::BuildBattles},
     // Flux settles here, among the services whose missions it pays for.
-    {"salvage: settle participants 8 flux, 9 debris store, 10 salvage", &WalletWiring::SettleFluxWithMissions},
+    {"salvage: settle participants 8 flux, 9 debris store, 10 salvage", &SalvageWiring::BuildWithFluxAndDebris},
     {"colony combat registry with the local colony combat source"},
     {"colony attacks"},
     {"plunder"},
@@ -147,7 +150,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home",
      &FleetsWiring::MigrateTargets},
     {"exploration", &ExplorationWiring::RestoreRecord},
-    {"debris"},
+    {"debris", &DebrisWiring::Restore},
     {"flux, with now", &WalletWiring::RestoreFlux},
     {"mailbox", &MailWiring::RestoreMailbox},
     {"wallet", &WalletWiring::RestoreWallet},
@@ -234,13 +237,13 @@ constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's ac
                                       &EnergyWiring::RetainActiveJobs};
 constexpr SettleStep FleetTravelSettles{"fleet travel settles", &FleetsWiring::Settle};
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now", &ColonyChainWiring::SettleChainToNow};
-constexpr SettleStep HuntsSettle{"creature hunts settle"};
+constexpr SettleStep HuntsSettle{"creature hunts settle", &HuntsWiring::SettleHunts};
 constexpr SettleStep WorldGatheringSettles{"world gathering settles"};
 constexpr SettleStep WorldLinkUnloads{"the colony's world link pours unloaded cargo into the inventory"};
-constexpr SettleStep CreatureBattlesSettle{"creature battles settle"};
+constexpr SettleStep CreatureBattlesSettle{"creature battles settle", &HuntsWiring::SettleBattles};
 constexpr SettleStep FluxSettles{"FluxService.Settle", &WalletWiring::SettleFlux};
-constexpr SettleStep DebrisSettles{"debris fields settle"};
-constexpr SettleStep SalvageSettles{"salvage settles"};
+constexpr SettleStep DebrisSettles{"debris fields settle", &DebrisWiring::Settle};
+constexpr SettleStep SalvageSettles{"salvage settles", &SalvageWiring::Settle};
 constexpr SettleStep ColonyBattlesSettle{"colony battles settle"};
 constexpr SettleStep ColonyAttacksSettle{"colony attacks settle"};
 constexpr SettleStep DefenceRepairSettles{"defence repair settles"};
@@ -304,7 +307,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"WorldGathering"},
     {"Convoy"},
     {"ColonyLink"},
-    {"Debris"},
+    {"Debris", &DebrisWiring::Save},
     {"Flux", &WalletWiring::SaveFlux},
     {"Mail", &MailWiring::SaveMailbox},
     {"Diamond", &WalletWiring::SaveWallet},
@@ -364,7 +367,8 @@ void SessionTables::StartNewColony(SessionServices& services) { RunSteps(NewColo
 
 void SessionTables::RunTick(SessionServices& services, int64_t now) {
   SettleRun run{now, {}};
-  RunSteps(Tick(), services, run);
+  // One service's bad data must not stop the colony's clock.
+  RunStepsGuarded(Tick(), LogContext, services, run);
 }
 
 void SessionTables::SettleForSave(SessionServices& services, int64_t now) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/game_reset_calendar.h"
+#include "engine/log/log.h"
 #include "session/session_vocabulary.h"
 #include "testing/recording_settle_participant.h"
 
@@ -280,6 +282,25 @@ TEST(SessionTablesTest, AWalkRunsTheBuiltRowsInOrder) {
   RunSteps(std::span<const Step>(rows), walk, 7);
   EXPECT_EQ(walk.log, (std::vector<std::string>{"first:7", "second:7"}));
   EXPECT_FALSE(rows[1].Built());
+}
+
+TEST(SessionTablesTest, AGuardedWalkLogsARowThatThrowsAndGoesOn) {
+  struct Walk {
+    std::vector<std::string> log;
+  };
+  using Step = SessionStep<Walk&>;
+  static constexpr Step rows[] = {
+      {"first", [](Walk& walk) { walk.log.push_back("first"); }},
+      {"creature battles settle", [](Walk&) { throw std::invalid_argument("Group health must be positive."); }},
+      {"second", [](Walk& walk) { walk.log.push_back("second"); }},
+  };
+  Engine::LogCapture capture;
+  Walk walk;
+  RunStepsGuarded(std::span<const Step>(rows), SessionTables::LogContext, walk);
+  EXPECT_EQ(walk.log, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(capture.Count(Engine::LogLevel::Error,
+                          "[GameSession] creature battles settle threw: Group health must be positive."),
+            1);
 }
 
 // A chain of fake services: each settles into a shared log ("name@time") and reports the first of

@@ -24,7 +24,8 @@ DebrisSaveData RestoredDebris(const DebrisSaveData& saved, int64_t now) {
   for (const std::optional<DebrisFieldSaveData>& field : saved.Fields) {
     if (!field || field->Id < 1) continue;
     const WorldCoordinate square = WorldCoordinate::FromPacked(field->Packed);
-    if (!square.IsValid() || ids.contains(field->Id)) continue;
+    // The first row of an id wins even when it is dropped below, so a later row never revives it.
+    if (!square.IsValid() || !ids.insert(field->Id).second) continue;
     DebrisFieldSaveData kept = *field;
     kept.RemainingMetal = std::max(kept.RemainingMetal, 0);
     kept.RemainingIonex = std::max(kept.RemainingIonex, 0);
@@ -34,7 +35,6 @@ DebrisSaveData RestoredDebris(const DebrisSaveData& saved, int64_t now) {
                                        square.ToString()));
       continue;
     }
-    ids.insert(kept.Id);
     highest = std::max(highest, kept.Id);
     debris.Fields.emplace_back(kept);
   }

@@ -332,6 +332,7 @@ TEST(DefenceRestoreTest, DebrisKeepsOneLiveFieldPerSquareAndIdsNeverComeBack) {
       Field(4, 20, 2000, 5),    // id seen before
       Field(12, 30, 2000, -9),  // a negative remainder is none, so not live
       Field(13, 30, 2000, 1),
+      Field(5, 40, 2000, 5),  // the id of the dropped row: the first row of an id wins
   };
   saved.NextId = 3;
   const DebrisSaveData debris = RestoredDebris(saved, Now);
