@@ -11,6 +11,8 @@
 #include "core/game_clock.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/building_manager_jobs.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +25,7 @@
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/screens/menus/navigation_drawer.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_atlas_graphic.h"
 
@@ -172,6 +175,53 @@ TEST_F(ColonyHudFamiliesTest, ABusyBuildingsDockSplitsIntoThePremiumFinishAndThe
   ASSERT_TRUE(ui.Click(*row->Child(1)));
   EXPECT_EQ(Title(), "Hızlandırma");
   ASSERT_NE(ui.FindByName("SpeedupSummary"), nullptr);
+  End(runtime);
+}
+
+// The drawer's Status tab opens with the speed-up family's builder slots: their Velix sends the
+// job to the server, and a wallet too short for it opens the store, whose way back is the drawer.
+TEST_F(ColonyHudFamiliesTest, TheDrawersBuilderSlotsFinishOnTheServerAndTheStoreComesBackToTheDrawer) {
+  Testing::FrameDriver runtime;
+  ASSERT_TRUE(StartHud(runtime, true, true));
+  while (client.InFlight() > 0) client.AnswerNext();
+  runtime.Step(0.02);
+  Economy::BuildingInstance& centre = *session->Buildings()->CommandCenterInstance();
+  const int64_t now = session->Clock()->Now();
+  centre.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 60, now + 600));
+  std::function<void()> storeBack;
+  hud->Context().HooksOf<DrawerHooks>().OpenShopPage = [&](const std::string&, std::function<void()> back) {
+    storeBack = std::move(back);
+  };
+  NavigationDrawer& drawer = hud->Feature<NavigationDrawer>();
+  drawer.OpenCommandDrawer(0);
+  runtime.StepFrames(2, 0.3);
+  Testing::UiDriver ui{runtime};
+  Engine::GameObject* velix = ui.FindByName("QueueVelix:0");
+  ASSERT_NE(velix, nullptr) << "the builder slots head the Status tab";
+  ASSERT_TRUE(ui.IsInteractable(*velix));
+  ASSERT_TRUE(ui.Click(*velix));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  EXPECT_EQ(client.colonyCommands[0].action, "speedup");
+  EXPECT_EQ(client.colonyCommands[0].values.Find("job")->AsString(), Economy::BuildingJobKey(centre));
+  EXPECT_EQ(client.colonyCommands[0].values.Find("mode")->AsString(), "velix");
+  client.AnswerNext();
+  runtime.StepFrames(2, 0.3);
+
+  // Nothing left to pay with: the store opens instead, and nothing is sent.
+  Economy::DiamondWallet& wallet = *session->Diamond();
+  ASSERT_TRUE(wallet.TrySpend(wallet.Available()));
+  velix = ui.FindByName("QueueVelix:0");
+  ASSERT_NE(velix, nullptr);
+  ASSERT_TRUE(ui.Click(*velix));
+  EXPECT_EQ(client.colonyCommands.size(), 1u);
+  ASSERT_TRUE(storeBack);
+  hud->Sheets().OpenSheet("Store");
+  if (drawer.DrawerShowing()) drawer.ToggleDrawer();
+  ASSERT_FALSE(drawer.DrawerShowing());
+  storeBack();
+  EXPECT_EQ(Title(), "<no sheet>") << "the store closes";
+  EXPECT_TRUE(drawer.DrawerShowing());
+  EXPECT_NE(ui.FindByName("QueueVelix:0"), nullptr) << "on its first tab";
   End(runtime);
 }
 

@@ -16,7 +16,8 @@ class BuildingInstance;
 namespace QuarnHalvane::UI {
 
 // HudHooks: the navigation drawer and the speed-up sheets it and the job screens open. The
-// drawer fills DrawerShowing; the speed-up family the next four. DrawBuilderSlots appends the
+// drawer fills DrawerShowing and DrawDrawer (shows it on a tab); the speed-up family the next
+// four, but OpenUnitSpeedups, which is the unit screens'. DrawBuilderSlots appends the
 // construction queue to the drawer's content and adds one refresh per slot to the updates the
 // drawer runs while it shows. OpenJobSpeedups opens the speed-up sheet of one running job (lane
 // jobs are keyed "lane:" + lane id + ":" + job id) with the action that returns from it;
@@ -24,6 +25,7 @@ namespace QuarnHalvane::UI {
 // OpenShopPage opens the store for a job the wallet cannot pay.
 struct DrawerHooks {
   std::function<bool()> DrawerShowing;
+  std::function<void(int32_t tab)> DrawDrawer;
   std::function<void(Engine::GameObject* content, std::vector<std::function<void()>>& updates)> DrawBuilderSlots;
   std::function<void(const std::string& jobId, const std::string& title, std::function<void()> back,
                      bool firstFleetReview)>

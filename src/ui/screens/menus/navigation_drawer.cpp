@@ -115,6 +115,7 @@ NavigationDrawer::NavigationDrawer(HudContext& context, HudWidgets& widgets, She
   HudHooks& hooks = context.Hooks();
   hooks.RefreshDrawer = [this] { RefreshDrawer(); };
   hooks.DrawerShowing = [this] { return DrawerShowing(); };
+  hooks.DrawDrawer = [this](int32_t tab) { DrawDrawer(tab); };
 }
 
 void NavigationDrawer::Build() {

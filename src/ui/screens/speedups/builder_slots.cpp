@@ -249,7 +249,7 @@ void BuilderSlots::PressVelix(const Slot& slot) {
       slot.jobId, "velix", [hud] { hud->Call("RefreshDrawer", hud->Hooks().RefreshDrawer); }, SpeedupKind::General, 0,
       [hud] {
         hud->Sheets().CloseSheet();
-        hud->Call("RefreshDrawer", hud->Hooks().RefreshDrawer);
+        hud->Call("DrawDrawer", hud->Hooks().DrawDrawer, 0);
       });
 }
 
