@@ -42,6 +42,22 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   return {x, y, local.z};
 }
 
+void Camera::FrustumPlanes(std::array<Plane, 6>& planes) const {
+  const Quaternion rotation = Rotation();
+  const Vector3 position = Position();
+  const Vector3 right = rotation.Right();
+  const Vector3 up = rotation.Up();
+  const Vector3 forward = rotation.Forward();
+  const float halfWidth = orthographicSize * Aspect();
+  const auto through = [](Vector3 normal, Vector3 point) { return Plane{normal, -Space::Dot(normal, point)}; };
+  planes[0] = through(right, position - right * halfWidth);
+  planes[1] = through(-right, position + right * halfWidth);
+  planes[2] = through(up, position - up * orthographicSize);
+  planes[3] = through(-up, position + up * orthographicSize);
+  planes[4] = through(forward, position + forward * nearClip);
+  planes[5] = through(-forward, position + forward * farClip);
+}
+
 Camera* Camera::Main() {
   if (!Runtime::HasCurrent()) return nullptr;
   // Depth first over the scenes; a disabled camera is passed over for the next one.

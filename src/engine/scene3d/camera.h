@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -40,6 +41,10 @@ class Camera final : public Component {
   Ray ScreenPointToRay(Vector2 screenPoint) const;
   // Screen pixels (x, y) of a scene point, and its depth along the view (z).
   Vector3 WorldToScreenPoint(Vector3 world) const;
+
+  // The six planes that bound the view (left, right, bottom, top, near, far), their normals
+  // pointing inwards; written into the caller's array so that a per-frame test allocates nothing.
+  void FrustumPlanes(std::array<Plane, 6>& planes) const;
 
   // The first enabled camera on an active object, or null.
   static Camera* Main();
