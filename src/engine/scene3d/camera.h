@@ -42,6 +42,18 @@ class Camera final : public Component {
   // Screen pixels (x, y) of a scene point, and its depth along the view (z).
   Vector3 WorldToScreenPoint(Vector3 world) const;
 
+  // The view as it stands now, to project many points without walking the object tree for
+  // each: it does not follow later changes of the camera.
+  struct Projection {
+    Vector3 position;
+    Quaternion inverseRotation;
+    Rect pixels;
+    float halfWidth = 0;
+    float halfHeight = 0;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+  };
+  Projection CurrentProjection() const;
+
   // The six planes that bound the view (left, right, bottom, top, near, far), their normals
   // pointing inwards; written into the caller's array so that a per-frame test allocates nothing.
   void FrustumPlanes(std::array<Plane, 6>& planes) const;

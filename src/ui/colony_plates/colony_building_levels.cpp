@@ -291,12 +291,22 @@ void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {
   const Vector2 size = NamePlateSize(record.title->PreferredWidth(), record.constructionBusy);
   if (record.name->SizeDelta() != size) record.name->SetSizeDelta(size);
 
+  // The anchors on a model or a picture stand still while the camera moves, so they are taken
+  // here; only the plain plot's foot, which turns to the camera, is taken every frame.
+  record.position = Engine::SceneTransform::TransformPoint(&object, {});
+  record.plainPlot = false;
   if (record.native && record.native->IsNativeVisible()) {
+    record.foot = record.native->FootPosition();
     record.roof = record.native->LabelPosition();
+    record.levelGap = 0;
   } else if (record.illustration && record.illustration->IsIllustrationVisible()) {
+    record.foot = record.illustration->FootPosition();
     record.roof = record.illustration->LabelPosition();
+    record.levelGap = IllustrationLevelGap;
   } else {
-    Engine::Bounds box{Engine::SceneTransform::TransformPoint(&object, {}), {}};
+    record.plainPlot = true;
+    record.levelGap = 0;
+    Engine::Bounds box{record.position, {}};
     for (const auto& handle : record.renderers) {
       const Engine::SceneRenderer* renderer = handle.Get();
       if (!renderer || !renderer->Enabled() || renderer->ForceHidden() ||
@@ -308,13 +318,16 @@ void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {
   }
 }
 
-void ColonyBuildingLevels::LateUpdate() {
+void ColonyBuildingLevels::LateUpdate() { Arrange(GetRuntime().Time().UnscaledTime()); }
+
+void ColonyBuildingLevels::Arrange(double now) {
   if (!session || !session->Buildings()) return;
   if (!worldCamera) worldCamera = controller ? controller->View() : Engine::Camera::Main();
   Engine::Camera* camera = worldCamera.Get();
   if (!camera || !canvas) return;
-  const double now = GetRuntime().Time().UnscaledTime();
   const float scale = canvas->ScaleFactor();
+  canvasScale = scale;
+  canvasSize = canvas->CanvasSize();
   const bool due = now >= nextRefresh || !Near(scale, measuredScale);
   if (due) {
     nextRefresh = now + RefreshSeconds;
@@ -325,46 +338,41 @@ void ColonyBuildingLevels::LateUpdate() {
   occupied.clear();
   visible.clear();
   BuildingPlates* selected = nullptr;
-  const Vector3 eye = camera->Position();
-  for (BuildingPlates& record : plates) {
+  projection = camera->CurrentProjection();
+  cameraLive = camera->Enabled() && camera->GetGameObject().ActiveInHierarchy();
+  const Vector3 eye = projection.position;
+  available.assign(plates.size(), 0);
+  for (size_t i = 0; i < plates.size(); ++i) {
+    BuildingPlates& record = plates[i];
     ColonyScene::GroundPilotBuilding* view = record.view.Get();
     if (!view || !view->GetGameObject().ActiveInHierarchy()) continue;
+    available[i] = 1;
     if (due) Refresh(record, english);
-    if (record.native && record.native->IsNativeVisible()) {
-      record.foot = record.native->FootPosition();
-      record.roof = record.native->LabelPosition();
-      record.levelGap = 0;
-    } else if (record.illustration && record.illustration->IsIllustrationVisible()) {
-      record.foot = record.illustration->FootPosition();
-      record.roof = record.illustration->LabelPosition();
-      record.levelGap = IllustrationLevelGap;
-    } else {
-      const Vector3 at = Engine::SceneTransform::TransformPoint(&view->GetGameObject(), {});
+    if (record.plainPlot) {
+      const Vector3 at = record.position;
       const Vector3 towards = Engine::Space::Normalized({eye.x - at.x, 0, eye.z - at.z});
       const Engine::Vector2 footprint = view->FootprintSize();
       const float reach = std::max(footprint.x, footprint.y) * 0.52f;
       record.foot = at + towards * reach + Vector3{0, 0.22f, 0};
-      record.levelGap = 0;
     }
     if (record.nameOpacity->Alpha() != 1) record.nameOpacity->SetAlpha(1);
     if (selectedId && view->TechnicalId() == *selectedId) selected = &record;
   }
-  const auto available = [](const BuildingPlates& record) {
-    const ColonyScene::GroundPilotBuilding* view = record.view.Get();
-    return view && view->GetGameObject().ActiveInHierarchy();
-  };
   if (selected) {
     PlaceHeader(*selected);
     PlaceLevel(*selected);
   }
-  for (BuildingPlates& record : plates)
-    if (&record != selected && available(record) && (record.productionReady || record.constructionBusy))
-      PlaceHeader(record);
-  for (BuildingPlates& record : plates)
-    if (&record != selected && available(record)) PlaceLevel(record);
-  for (BuildingPlates& record : plates)
-    if (&record != selected && available(record) && !record.productionReady && !record.constructionBusy)
-      PlaceHeader(record);
+  const auto others = [&](auto&& place) {
+    for (size_t i = 0; i < plates.size(); ++i)
+      if (available[i] && &plates[i] != selected) place(plates[i]);
+  };
+  others([&](BuildingPlates& record) {
+    if (record.productionReady || record.constructionBusy) PlaceHeader(record);
+  });
+  others([&](BuildingPlates& record) { PlaceLevel(record); });
+  others([&](BuildingPlates& record) {
+    if (!record.productionReady && !record.constructionBusy) PlaceHeader(record);
+  });
   for (BuildingPlates& record : plates) {
     SetActive(record.level, Visible(record.level));
     SetActive(record.name, Visible(record.name));
@@ -416,14 +424,13 @@ void ColonyBuildingLevels::Show(RectTransform& plate, Vector2 position, const En
 
 bool ColonyBuildingLevels::TryProject(const RectTransform& plate, Vector3 point, float gap, Vector2& position,
                                       Engine::Rect& rect) const {
-  const Engine::Camera* camera = worldCamera.Get();
-  if (!camera || !camera->Enabled() || !camera->GetGameObject().ActiveInHierarchy()) return false;
-  const Vector3 screen = camera->WorldToScreenPoint(point);
+  if (!cameraLive) return false;
+  const Vector3 screen = projection.WorldToScreenPoint(point);
   if (!(screen.z > 0)) return false;
   // The overlay canvas covers the screen from its lower-left corner; the plates hang from its
   // centre.
-  const float scale = canvas->ScaleFactor();
-  const Vector2 size = canvas->CanvasSize();
+  const float scale = canvasScale;
+  const Vector2 size = canvasSize;
   if (!(scale > 0)) return false;
   position = {screen.x / scale - size.x / 2, screen.y / scale - size.y / 2 + gap};
   if (!std::isfinite(position.x) || !std::isfinite(position.y)) return false;

@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/math/math_types.h"
+#include "engine/scene3d/camera.h"
 #include "engine/scene3d/space_math.h"
 
 namespace Engine {
@@ -70,6 +71,10 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
     Engine::Vector3 roof;
     Engine::Vector3 foot;
     float levelGap = 0;
+    // The view's position, and whether it stands bare (no model or picture shown), as of the last
+    // content refresh.
+    Engine::Vector3 position;
+    bool plainPlot = true;
     bool constructionBusy = false;
     bool productionReady = false;
   };
@@ -77,6 +82,10 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   const std::vector<BuildingPlates>& Plates() const { return plates; }
   const BuildingPlates* PlatesOf(const std::string& technicalId) const;
   Engine::UI::Canvas* PlateCanvas() const { return canvas; }
+
+  // The late frame's work at that unscaled time: the content refresh when due, then the places.
+  // LateUpdate runs it after the view moved.
+  void Arrange(double now);
 
   // The badge's text: the lowest built level, empty below 1 or for a service site.
   static std::string LevelText(int32_t lowestBuiltLevel, bool serviceSite);
@@ -107,6 +116,12 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   bool Visible(const Engine::UI::RectTransform* plate) const;
 
   std::vector<BuildingPlates> plates;
+  // Per record, whether its view stands this frame; and the camera as it stands this frame.
+  std::vector<uint8_t> available;
+  Engine::Camera::Projection projection;
+  bool cameraLive = false;
+  float canvasScale = 1;
+  Engine::Vector2 canvasSize;
   std::vector<Engine::Rect> occupied;
   std::vector<const Engine::UI::RectTransform*> visible;
   Engine::Handle<QuarnHalvane::Session::GameSession> session;
