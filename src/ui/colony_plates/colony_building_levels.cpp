@@ -172,8 +172,7 @@ void ColonyBuildingLevels::Build() {
 
 void ColonyBuildingLevels::Create(ColonyScene::GroundPilotBuilding& view) {
   const std::string& id = view.TechnicalId();
-  // The Command Centre's ring of the player's "Centre" cosmetic waits for the world cosmetics;
-  // until they exist the centre has nothing to mark.
+  if (id == "CommandCenter") MarkLocalCentre(view);
   BuildingPlates record;
   record.view = &view;
   Engine::GameObject& object = view.GetGameObject();
@@ -242,6 +241,11 @@ void ColonyBuildingLevels::Create(ColonyScene::GroundPilotBuilding& view) {
   SetActive(record.ready, false);
   record.roof = Engine::SceneTransform::TransformPoint(&object, {});
   plates.push_back(std::move(record));
+}
+
+void ColonyBuildingLevels::MarkLocalCentre(ColonyScene::GroundPilotBuilding&) {
+  // The ring of the player's "Centre" cosmetic around the Command Centre belongs to the world
+  // cosmetics, which the game does not have yet: until then the centre carries nothing.
 }
 
 void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {

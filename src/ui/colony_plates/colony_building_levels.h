@@ -106,6 +106,8 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
  private:
   void Build();
   void Create(ColonyScene::GroundPilotBuilding& view);
+  // Marks the local player's Command Centre for its world cosmetic.
+  static void MarkLocalCentre(ColonyScene::GroundPilotBuilding& view);
   void Refresh(BuildingPlates& record, bool english);
   void PlaceHeader(BuildingPlates& record);
   void PlaceLevel(BuildingPlates& record);
