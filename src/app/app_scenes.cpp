@@ -7,8 +7,10 @@
 #include "colony_scene/colony_presentation_bridge.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
+#include "engine/core/game_object.h"
 #include "session/game_scenes.h"
 #include "ui/colony_hud_composition.h"
+#include "ui/colony_plates/colony_building_levels.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/kit/asset_pictures.h"
@@ -24,7 +26,10 @@ UI::HudProcessState& HudState() {
 void BuildGroundView(Engine::Scene&) {
   ColonyScene::GroundPilotController* controller =
       ColonyScene::ColonyGroundView::Build(QuarnHalvane::Session::GameScenes::Database().get());
-  controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
+  auto* bridge = controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
+  bridge->GetHooks().EnsureLevelPlates = [](Engine::GameObject& object) {
+    if (!object.GetComponent<UI::ColonyBuildingLevels>()) object.AddComponent<UI::ColonyBuildingLevels>();
+  };
 }
 
 void BuildColonyViews(Engine::Scene& scene) {

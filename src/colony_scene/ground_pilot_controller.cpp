@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "colony_scene/colony_building_presentation_193.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/colony_overlay.h"
 #include "colony_scene/ground_pilot_building.h"
@@ -294,7 +295,10 @@ void GroundPilotController::SelectAt(Engine::Vector2 screenPoint) {
   }
   if (selected) selected->SetSelected(false);
   selected = picked;
-  if (picked) picked->SetSelected(true);
+  if (picked) {
+    picked->SetSelected(true);
+    if (auto* native = picked->GetComponent<ColonyBuildingPresentation193>()) native->TryPlayTapAnimation(view);
+  }
   BuildingSelected.Raise(picked ? std::optional<std::string>(picked->TechnicalId()) : std::nullopt);
   if (caption) caption->SetText(picked ? picked->DisplayName() : std::string(HintCaption));
 }

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
+#include "colony_scene/colony_building_motion_193.h"
+#include "colony_scene/colony_building_presentation_193.h"
 #include "colony_scene/colony_scene_test_support.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "engine/core/game_object.h"
@@ -215,6 +219,29 @@ TEST_F(GroundPilotControllerTest, ATapOnNothingClearsTheSelectionAndShowsTheHint
   object->Find("Body")->GetComponent<Engine::MeshRenderer>()->SetForceHidden(true);
   view.Tap(0, view.ScreenOf({0, 1, 0}));
   EXPECT_EQ(view.selections.back(), std::nullopt);
+}
+
+TEST_F(GroundPilotControllerTest, SelectingABuildingWithANativeModelPlaysItsTap) {
+  Engine::GameObject* object = Engine::GameObject::Create("Native building");
+  Engine::SceneTransform::Ensure(*object);
+  object->AddComponent<GroundPilotBuilding>()->Configure("MetalMine", "Metal Mine", 8, nullptr);
+  object->AddComponent<Engine::BoxCollider>()->SetSize({6, 4, 6});
+  Engine::GameObject* model = Engine::GameObject::Create("Model", object);
+  auto mesh = std::make_shared<Engine::SimpleMesh>();
+  mesh->AddQuad({-3, 0, -3}, {3, 0, -3}, {3, 3, 3}, {-3, 3, 3}, Engine::Color::White());
+  model->AddComponent<Engine::MeshRenderer>()->SetMesh(mesh);
+  Engine::GameObject* hatch = Engine::GameObject::Create("WATER_ROOF_HATCH_PIVOT", model);
+  auto* native = object->AddComponent<ColonyBuildingPresentation193>();
+  native->SetBuiltQuery([](const std::string&) { return true; });
+  native->Configure(model, {}, {});
+  native->ConfigureMotion(ColonyBuildingMotion193::Create(model));
+  native->ApplyPresentationState(true, 1);
+  controller.FocusOn({0, 0, 0});
+  view.Tap(0, view.ScreenOf({0, 1, 0}));
+  ASSERT_EQ(view.selections.back(), std::optional<std::string>("MetalMine"));
+  EXPECT_TRUE(native->IsAnimating());
+  view.Frames(30);  // past the first fade
+  EXPECT_NE(hatch->GetComponent<Engine::SceneTransform>()->LocalRotation(), Engine::Quaternion::Identity());
 }
 
 TEST_F(GroundPilotControllerTest, AnOpenOverlayOrAMiniGameKeepsEveryGestureOffTheView) {

@@ -33,13 +33,33 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
   return {origin, rotation.Forward()};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Rect rect = PixelRect();
-  const float halfWidth = orthographicSize * Aspect();
-  const Vector3 local = Rotation().Inverse().Rotate(world - Position());
-  const float x = halfWidth > 0 ? rect.x + (local.x / halfWidth + 1) * 0.5f * rect.width : rect.x;
-  const float y = orthographicSize > 0 ? rect.y + (local.y / orthographicSize + 1) * 0.5f * rect.height : rect.y;
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return CurrentProjection().WorldToScreenPoint(world); }
+
+Camera::Projection Camera::CurrentProjection() const {
+  return {Position(), Rotation().Inverse(), PixelRect(), orthographicSize * Aspect(), orthographicSize};
+}
+
+Vector3 Camera::Projection::WorldToScreenPoint(Vector3 world) const {
+  const Vector3 local = inverseRotation.Rotate(world - position);
+  const float x = halfWidth > 0 ? pixels.x + (local.x / halfWidth + 1) * 0.5f * pixels.width : pixels.x;
+  const float y = halfHeight > 0 ? pixels.y + (local.y / halfHeight + 1) * 0.5f * pixels.height : pixels.y;
   return {x, y, local.z};
+}
+
+void Camera::FrustumPlanes(std::array<Plane, 6>& planes) const {
+  const Quaternion rotation = Rotation();
+  const Vector3 position = Position();
+  const Vector3 right = rotation.Right();
+  const Vector3 up = rotation.Up();
+  const Vector3 forward = rotation.Forward();
+  const float halfWidth = orthographicSize * Aspect();
+  const auto through = [](Vector3 normal, Vector3 point) { return Plane{normal, -Space::Dot(normal, point)}; };
+  planes[0] = through(right, position - right * halfWidth);
+  planes[1] = through(-right, position + right * halfWidth);
+  planes[2] = through(up, position - up * orthographicSize);
+  planes[3] = through(-up, position + up * orthographicSize);
+  planes[4] = through(forward, position + forward * nearClip);
+  planes[5] = through(-forward, position + forward * farClip);
 }
 
 Camera* Camera::Main() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -40,6 +41,22 @@ class Camera final : public Component {
   Ray ScreenPointToRay(Vector2 screenPoint) const;
   // Screen pixels (x, y) of a scene point, and its depth along the view (z).
   Vector3 WorldToScreenPoint(Vector3 world) const;
+
+  // The view as it stands now, to project many points without walking the object tree for
+  // each: it does not follow later changes of the camera.
+  struct Projection {
+    Vector3 position;
+    Quaternion inverseRotation;
+    Rect pixels;
+    float halfWidth = 0;
+    float halfHeight = 0;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+  };
+  Projection CurrentProjection() const;
+
+  // The six planes that bound the view (left, right, bottom, top, near, far), their normals
+  // pointing inwards; written into the caller's array so that a per-frame test allocates nothing.
+  void FrustumPlanes(std::array<Plane, 6>& planes) const;
 
   // The first enabled camera on an active object, or null.
   static Camera* Main();

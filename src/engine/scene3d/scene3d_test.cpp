@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -137,6 +140,97 @@ std::shared_ptr<Sprite> SolidSprite(Color32 colour) {
   sprite->rect = {0, 0, 2, 2};
   sprite->pixelsPerUnit = 0.5f;  // 4 × 4 units
   return sprite;
+}
+
+TEST_F(SceneTest, FrustumPlanesKeepBoxesInsideOrPartlyInsideTheView) {
+  Camera* camera = MakeCamera();  // x -10 .. 10, y -5 .. 5, z from -9.7 to 990
+  std::array<Plane, 6> planes;
+  camera->FrustumPlanes(planes);
+  struct Case {
+    Vector3 centre;
+    bool kept;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, true},      // inside
+      {{10.5f, 0, 0}, true},  // across the right edge
+      {{0, -5.9f, 0}, true},  // across the bottom edge
+      {{12, 0, 0}, false},    // beside the view
+      {{0, 6.5f, 0}, false},  // above it
+      {{0, 0, -12}, false},   // behind the camera
+      {{0, 0, 992}, false},   // beyond the far plane
+  };
+  for (const Case& c : cases) EXPECT_EQ(TestPlanesBox(planes, {c.centre, {1, 1, 1}}), c.kept) << c.centre.x;
+  // Turned, the planes turn with the camera: the view now looks along +x.
+  camera->GetGameObject().GetComponent<SceneTransform>()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  camera->FrustumPlanes(planes);
+  EXPECT_TRUE(TestPlanesBox(planes, {{20, 0, -10}, {1, 1, 1}}));
+  EXPECT_FALSE(TestPlanesBox(planes, {{0, 0, 15}, {1, 1, 1}}));  // 25 to the side now
+}
+
+TEST_F(SceneTest, RenderersBoundWhatTheyDrawInSceneSpace) {
+  GameObject* parent = Object("Parent", {10, 0, 0});
+  parent->GetComponent<SceneTransform>()->SetLocalScale({2, 1, 1});
+  auto* mesh = Object("Mesh", {1, 0, 0}, parent)->AddComponent<MeshRenderer>();
+  EXPECT_FALSE(mesh->WorldBounds());  // nothing to draw yet
+  auto quad = std::make_shared<SimpleMesh>();
+  quad->AddQuad({-1, 0, -1}, {1, 0, -1}, {1, 3, 1}, {-1, 3, 1}, Color::White());
+  mesh->SetMesh(quad);
+  // The child stands at x 12 under the doubled parent, and its quad is 4 wide there.
+  const std::optional<Bounds> box = mesh->WorldBounds();
+  ASSERT_TRUE(box);
+  ExpectNear(box->Min(), {10, 0, -1});
+  ExpectNear(box->Max(), {14, 3, 1});
+  auto* line = Object("Line", {0, 0, 0})->AddComponent<LineRenderer>();
+  line->SetPoints({{-2, 0, 0}, {3, 1, 4}}, false);
+  ExpectNear(line->WorldBounds()->center, {0.5f, 0.5f, 2});
+  auto* picture = Object("Picture", {0, 0, 0})->AddComponent<SpriteRenderer>();
+  picture->SetSprite(SolidSprite({255, 255, 255, 255}));  // 4 × 4 units about its centre
+  ExpectNear(picture->WorldBounds()->extents, {2, 2, 0});
+}
+
+TEST_F(SceneTest, TheLightLevelShadesWhatARendererDrawsAndNoNumberIsDark) {
+  MakeCamera();
+  auto* renderer = Object("Mesh", {0, 0, 0})->AddComponent<MeshRenderer>();
+  auto quad = std::make_shared<SimpleMesh>();
+  quad->AddQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0.5f, 1, 0.8f});
+  renderer->SetMesh(quad);
+  auto drawnRed = [&] {
+    Mesh mesh;
+    renderer->AppendTriangles(*Camera::Main(), mesh);
+    return mesh.vertices.at(0).color;
+  };
+  struct Case {
+    float level;
+    float stored;
+  };
+  const Case cases[] = {{1, 1}, {0.5f, 0.5f}, {0, 0}, {1.7f, 1}, {-2, 0}, {NAN, 0}};
+  std::vector<float> reds;
+  for (const Case& c : cases) {
+    renderer->SetLightLevel(c.level);
+    EXPECT_EQ(renderer->LightLevel(), c.stored) << c.level;
+    reds.push_back(drawnRed().r);
+    EXPECT_FLOAT_EQ(drawnRed().a, 0.8f) << "the light never changes how opaque it is";
+  }
+  EXPECT_FLOAT_EQ(reds[0], 1);
+  EXPECT_LT(reds[1], reds[0]);
+  EXPECT_LT(reds[2], reds[1]);
+  EXPECT_GT(reds[2], 0) << "dark is a shade, not black";
+}
+
+TEST_F(SceneTest, LocalToWorldMapsAsTheTransformsDoAndComparesWithinATolerance) {
+  GameObject* parent = Object("Parent", {10, 0, 0});
+  parent->GetComponent<SceneTransform>()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  GameObject* child = Object("Child", {1, 2, 3}, parent);
+  child->GetComponent<SceneTransform>()->SetLocalScale({2, 2, 2});
+  const AffineMatrix matrix = SceneTransform::LocalToWorld(child);
+  const Vector3 local{0.5f, -1, 2};
+  ExpectNear(matrix.MultiplyPoint(local), SceneTransform::TransformPoint(child, local));
+  EXPECT_TRUE(SceneTransform::LocalToWorld(nullptr).ApproximatelyEquals(AffineMatrix{}));
+  AffineMatrix nudged = matrix;
+  nudged.columns[3].x += 5e-6f;  // a squared difference of 2.5e-11
+  EXPECT_TRUE(matrix.ApproximatelyEquals(nudged));
+  nudged.columns[3].x += 1e-4f;
+  EXPECT_FALSE(matrix.ApproximatelyEquals(nudged));
 }
 
 TEST_F(SceneTest, PassDrawsVisibleRenderersBackToFrontThroughTheMainCamera) {

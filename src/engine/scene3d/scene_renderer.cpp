@@ -1,6 +1,7 @@
 #include "engine/scene3d/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -25,7 +26,32 @@ void AppendQuadIndices(Mesh& into, int first) {
   for (int offset : {0, 1, 2, 0, 2, 3}) into.indices.push_back(first + offset);
 }
 
+// The box of local points carried into scene space; none without points.
+template <typename Points>
+std::optional<Bounds> BoundsOf(const GameObject& object, const Points& points) {
+  std::optional<Bounds> box;
+  for (const Vector3& local : points) {
+    const Vector3 world = SceneTransform::TransformPoint(&object, local);
+    if (!box)
+      box = Bounds{world, {}};
+    else
+      box->Encapsulate(world);
+  }
+  return box;
+}
+
 }  // namespace
+
+void SceneRenderer::SetLightLevel(float value) {
+  lightLevel = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+Color SceneRenderer::DrawnColor() const {
+  if (lightLevel >= 1) return color;
+  // Dark is a shade, not black: an unlit building still reads as a building.
+  const float shade = 0.4f + 0.6f * lightLevel;
+  return {color.r * shade, color.g * shade, color.b * shade, color.a};
+}
 
 const std::vector<SceneRenderer*>& SceneRenderer::Live() { return LiveList(); }
 
@@ -56,7 +82,7 @@ void SpriteRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   const Vector3 min = BoundsMin();
   const Vector3 size = BoundsSize();
   const Rect uv = sprite->OuterUv();
-  const Color tint = GetColor();
+  const Color tint = DrawnColor();
   const int first = static_cast<int>(into.vertices.size());
   const GameObject& object = GetGameObject();
   Vector2 corners[4] = {ToScreen(camera, object, min), ToScreen(camera, object, {min.x + size.x, min.y, 0}),
@@ -83,6 +109,15 @@ void SpriteRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
 
 TextureId SpriteRenderer::Texture() const { return sprite ? sprite->texture : NoTexture; }
 
+std::optional<Bounds> SpriteRenderer::WorldBounds() const {
+  if (!sprite) return std::nullopt;
+  const Vector3 min = BoundsMin();
+  const Vector3 size = BoundsSize();
+  const std::array<Vector3, 4> corners{min, Vector3{min.x + size.x, min.y, 0},
+                                       Vector3{min.x + size.x, min.y + size.y, 0}, Vector3{min.x, min.y + size.y, 0}};
+  return BoundsOf(GetGameObject(), corners);
+}
+
 void SimpleMesh::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
   const int first = static_cast<int>(vertices.size());
   vertices.push_back({a, color, {0, 0}});
@@ -95,7 +130,7 @@ void SimpleMesh::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color
 void MeshRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   if (!mesh) return;
   const int first = static_cast<int>(into.vertices.size());
-  const Color tint = GetColor();
+  const Color tint = DrawnColor();
   const GameObject& object = GetGameObject();
   for (const SimpleMesh::Vertex& vertex : mesh->vertices)
     into.vertices.push_back({ToScreen(camera, object, vertex.position), vertex.color * tint, vertex.uv});
@@ -108,11 +143,27 @@ void MeshRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
 
 TextureId MeshRenderer::Texture() const { return mesh ? mesh->texture : NoTexture; }
 
+std::optional<Bounds> MeshRenderer::WorldBounds() const {
+  if (!mesh) return std::nullopt;
+  std::optional<Bounds> box;
+  const GameObject& object = GetGameObject();
+  for (const SimpleMesh::Vertex& vertex : mesh->vertices) {
+    const Vector3 world = SceneTransform::TransformPoint(&object, vertex.position);
+    if (!box)
+      box = Bounds{world, {}};
+    else
+      box->Encapsulate(world);
+  }
+  return box;
+}
+
+std::optional<Bounds> LineRenderer::WorldBounds() const { return BoundsOf(GetGameObject(), points); }
+
 void LineRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   const size_t count = points.size();
   if (count < 2) return;
   const GameObject& object = GetGameObject();
-  const Color tint = GetColor();
+  const Color tint = DrawnColor();
   const float half = widthPixels * 0.5f;
   const size_t segments = loop ? count : count - 1;
   for (size_t i = 0; i < segments; ++i) {

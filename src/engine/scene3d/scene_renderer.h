@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -25,6 +26,14 @@ class SceneRenderer : public Behaviour {
 
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }
+  // How lit it is drawn: 1 as drawn, 0.5 dimmed, 0 dark (still seen); clamped to 0 .. 1, and
+  // a value that is not a number counts as 0.
+  float LightLevel() const { return lightLevel; }
+  void SetLightLevel(float value);
+
+  // The box in scene space holding everything it draws, or none when it draws nothing.
+  virtual std::optional<Bounds> WorldBounds() const = 0;
+
   // Lower orders are drawn first; within an order, the farther from the camera first.
   int SortingOrder() const { return sortingOrder; }
   void SetSortingOrder(int value) { sortingOrder = value; }
@@ -42,9 +51,12 @@ class SceneRenderer : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // The colour its triangles are tinted with: its own, shaded by the light level.
+  Color DrawnColor() const;
 
  private:
   bool forceHidden = false;
+  float lightLevel = 1;
   Color color = Color::White();
   int sortingOrder = 0;
 };
@@ -65,6 +77,7 @@ class SpriteRenderer final : public SceneRenderer {
   Vector3 SortPoint() const override;
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
   TextureId Texture() const override;
+  std::optional<Bounds> WorldBounds() const override;
 
  private:
   std::shared_ptr<const Sprite> sprite;
@@ -93,6 +106,7 @@ class MeshRenderer final : public SceneRenderer {
 
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
   TextureId Texture() const override;
+  std::optional<Bounds> WorldBounds() const override;
 
  private:
   std::shared_ptr<const SimpleMesh> mesh;
@@ -110,6 +124,8 @@ class LineRenderer final : public SceneRenderer {
   void SetWidthPixels(float value) { widthPixels = value; }
 
   void AppendTriangles(const Camera& camera, Mesh& into) const override;
+  // The points themselves; the line's width is in pixels, not scene units.
+  std::optional<Bounds> WorldBounds() const override;
 
  private:
   std::vector<Vector3> points;

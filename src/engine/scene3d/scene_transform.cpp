@@ -31,6 +31,16 @@ Quaternion SceneTransform::RotationOf(const GameObject* object) {
   return Quaternion::Identity();
 }
 
+AffineMatrix SceneTransform::LocalToWorld(const GameObject* object) {
+  AffineMatrix matrix;
+  const Vector3 origin = TransformPoint(object, {});
+  matrix.columns[0] = TransformPoint(object, {1, 0, 0}) - origin;
+  matrix.columns[1] = TransformPoint(object, {0, 1, 0}) - origin;
+  matrix.columns[2] = TransformPoint(object, {0, 0, 1}) - origin;
+  matrix.columns[3] = origin;
+  return matrix;
+}
+
 SceneTransform& SceneTransform::Ensure(GameObject& object) {
   if (auto* transform = object.GetComponent<SceneTransform>()) return *transform;
   return *object.AddComponent<SceneTransform>();

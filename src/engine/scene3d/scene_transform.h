@@ -34,6 +34,8 @@ class SceneTransform final : public Component {
   static Vector3 TransformPoint(const GameObject* object, Vector3 local);
   static Vector3 InverseTransformPoint(const GameObject* object, Vector3 world);
   static Quaternion RotationOf(const GameObject* object);
+  // The object's local-to-scene map (identity for null or an object with no transform above).
+  static AffineMatrix LocalToWorld(const GameObject* object);
   // The object's transform, added when it has none.
   static SceneTransform& Ensure(GameObject& object);
 

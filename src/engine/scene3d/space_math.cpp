@@ -1,5 +1,7 @@
 #include "engine/scene3d/space_math.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -22,6 +24,39 @@ Vector3 Quaternion::Rotate(Vector3 v) const {
   const Vector3 q{x, y, z};
   const Vector3 t = Space::Cross(q, v) * 2.0f;
   return v + t * w + Space::Cross(q, t);
+}
+
+void Bounds::Encapsulate(Vector3 point) {
+  const Vector3 low = Min();
+  const Vector3 high = Max();
+  const Vector3 min{std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+  const Vector3 max{std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+  center = (min + max) * 0.5f;
+  extents = (max - min) * 0.5f;
+}
+
+void Bounds::Encapsulate(const Bounds& other) {
+  Encapsulate(other.Min());
+  Encapsulate(other.Max());
+}
+
+bool TestPlanesBox(const std::array<Plane, 6>& planes, const Bounds& box) {
+  for (const Plane& plane : planes) {
+    // The box's corner farthest along the normal decides whether anything of it is kept.
+    const Vector3 n = plane.normal;
+    const float reach =
+        std::fabs(n.x) * box.extents.x + std::fabs(n.y) * box.extents.y + std::fabs(n.z) * box.extents.z;
+    if (plane.DistanceTo(box.center) + reach < 0) return false;
+  }
+  return true;
+}
+
+bool AffineMatrix::ApproximatelyEquals(const AffineMatrix& other, float squaredTolerance) const {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Vector3 d = columns[i] - other.columns[i];
+    if (!(Space::Dot(d, d) < squaredTolerance)) return false;
+  }
+  return true;
 }
 
 std::optional<float> RaycastPlane(const Ray& ray, Vector3 normal, Vector3 point) {

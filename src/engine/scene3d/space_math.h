@@ -3,6 +3,7 @@
 // Arithmetic of scene space: vectors, rotations and rays. Scene space is left-handed with y up,
 // as the camera looks along +z; angles are in degrees where the API takes them.
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -63,6 +64,45 @@ struct Quaternion {
   Vector3 Up() const { return Rotate({0, 1, 0}); }
   Vector3 Forward() const { return Rotate({0, 0, 1}); }
   constexpr bool operator==(const Quaternion&) const = default;
+};
+
+// An axis-aligned box in scene space: its centre and its half size per axis.
+struct Bounds {
+  Vector3 center;
+  Vector3 extents;
+
+  Vector3 Min() const { return center - extents; }
+  Vector3 Max() const { return center + extents; }
+  // Grows the box just enough to hold the point.
+  void Encapsulate(Vector3 point);
+  void Encapsulate(const Bounds& other);
+};
+
+// A plane whose normal points to the side it keeps: a point is on the kept side when
+// Dot(normal, point) + distance >= 0.
+struct Plane {
+  Vector3 normal;
+  float distance = 0;
+
+  float DistanceTo(Vector3 point) const { return Space::Dot(normal, point) + distance; }
+};
+
+// Whether any part of the box lies on the kept side of all six planes (a view's frustum).
+bool TestPlanesBox(const std::array<Plane, 6>& planes, const Bounds& box);
+
+// A placement in scene space as an affine map: where the three unit axes go (columns 0 to 2)
+// and where the origin goes (column 3).
+struct AffineMatrix {
+  std::array<Vector3, 4> columns{Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}, Vector3{}};
+
+  Vector3 MultiplyPoint(Vector3 point) const {
+    return columns[0] * point.x + columns[1] * point.y + columns[2] * point.z + columns[3];
+  }
+  Vector3 MultiplyVector(Vector3 vector) const {
+    return columns[0] * vector.x + columns[1] * vector.y + columns[2] * vector.z;
+  }
+  // Every column within `squaredTolerance` (squared length of the difference) of the other's.
+  bool ApproximatelyEquals(const AffineMatrix& other, float squaredTolerance = 1e-10f) const;
 };
 
 struct Ray {

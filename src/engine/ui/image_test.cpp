@@ -9,6 +9,7 @@
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "testing/ui_tree.h"
 
 namespace Engine::UI {
@@ -48,6 +49,27 @@ TEST_F(ImageTest, SimpleIsOneQuadOverTheRectangle) {
   EXPECT_EQ(mesh.vertices[2].position, Vector2(100, 50));
   EXPECT_EQ(mesh.vertices[2].uv, Vector2(1, 1));
   EXPECT_EQ(image->MainTexture(), TextureId{7});
+}
+
+TEST_F(ImageTest, AnOutlineDrawsFourShiftedCopiesOfTheMeshUnderIt) {
+  image->SetColor({1, 1, 1, 0.5f});
+  auto* outline = image->GetGameObject().AddComponent<Outline>();
+  outline->SetEffectColor({0, 1, 0, 0.8f});
+  outline->SetEffectDistance({1, -1});
+  const UIMesh& mesh = image->Mesh();
+  ASSERT_EQ(mesh.vertices.size(), 20u);
+  ASSERT_EQ(mesh.indices.size(), 30u);
+  // The copies come first, so the original is drawn over them.
+  EXPECT_EQ(mesh.vertices[0].position, Vector2(-99, -51));
+  EXPECT_EQ(mesh.vertices[12].position, Vector2(-101, -49));
+  EXPECT_NEAR(mesh.vertices[0].color.a, 0.4f, 1e-6f);
+  EXPECT_EQ(mesh.vertices[0].color.g, 1);
+  EXPECT_EQ(mesh.vertices[16].position, Vector2(-100, -50));
+  EXPECT_EQ(mesh.vertices[16].color, Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(mesh.indices[24], 16u);
+  // Switching it off gives the plain mesh back.
+  outline->SetEnabled(false);
+  EXPECT_EQ(image->Mesh().vertices.size(), 4u);
 }
 
 TEST_F(ImageTest, SlicedIsNineQuadsOrEightWithoutTheCentre) {

@@ -116,7 +116,42 @@ float Text::PreferredHeight() const {
 }
 
 void Shadow::Touch() {
-  if (Text* text = GetGameObject().GetComponent<Text>()) text->SetVerticesDirty();
+  if (Graphic* graphic = GetGameObject().GetComponent<Graphic>()) graphic->SetVerticesDirty();
+}
+
+void Shadow::PrependGraphicCopies(VertexHelper& vertices, std::span<const Vector2> offsets) const {
+  // A text draws its glyphs apart from its mesh; ModifyTextMeshes shades those.
+  if (GetGameObject().GetComponent<Text>()) return;
+  UIMesh& mesh = vertices.Mesh();
+  const std::vector<UIVertex> originals = mesh.vertices;
+  const std::vector<uint32_t> indices = mesh.indices;
+  const auto count = static_cast<uint32_t>(originals.size());
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  uint32_t base = 0;
+  for (const Vector2 offset : offsets) {
+    for (UIVertex vertex : originals) {
+      vertex.position += offset;
+      vertex.color = Color(effectColor.r, effectColor.g, effectColor.b,
+                           useGraphicAlpha ? effectColor.a * vertex.color.a : effectColor.a);
+      mesh.vertices.push_back(vertex);
+    }
+    for (uint32_t index : indices) mesh.indices.push_back(base + index);
+    base += count;
+  }
+  mesh.vertices.insert(mesh.vertices.end(), originals.begin(), originals.end());
+  for (uint32_t index : indices) mesh.indices.push_back(base + index);
+}
+
+void Shadow::ModifyMesh(VertexHelper& vertices) {
+  const Vector2 distance = EffectDistance();
+  PrependGraphicCopies(vertices, std::span<const Vector2>(&distance, 1));
+}
+
+void Outline::ModifyMesh(VertexHelper& vertices) {
+  const Vector2 d = EffectDistance();
+  const Vector2 offsets[4] = {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)};
+  PrependGraphicCopies(vertices, offsets);
 }
 
 void Shadow::SetEffectColor(Color value) {

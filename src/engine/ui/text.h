@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,8 +123,9 @@ class Text final : public Graphic, public ILayoutElement {
 };
 
 // A copy of the text's glyphs under it, moved by the distance (canvas units, y up), in the
-// effect colour; its alpha times the text's when useGraphicAlpha.
-class Shadow : public Behaviour, public ITextMeshModifier {
+// effect colour; its alpha times the text's when useGraphicAlpha. On an object whose graphic
+// is not a text, the same copy of that graphic's mesh.
+class Shadow : public Behaviour, public ITextMeshModifier, public IMeshModifier {
  public:
   Color EffectColor() const { return effectColor; }
   void SetEffectColor(Color value);
@@ -133,12 +135,15 @@ class Shadow : public Behaviour, public ITextMeshModifier {
   void SetUseGraphicAlpha(bool value);
 
   void ModifyTextMeshes(std::vector<Engine::Mesh>& meshes, float pixelsPerUnit) override;
+  void ModifyMesh(VertexHelper& vertices) override;
 
  protected:
   void OnEnable() override { Touch(); }
   void OnDisable() override { Touch(); }
-  // Marks the object's text for a rebuild.
+  // Marks the object's graphic for a rebuild.
   void Touch();
+  // The copies of a graphic's mesh at the offsets, before the original; nothing for a text.
+  void PrependGraphicCopies(VertexHelper& vertices, std::span<const Vector2> offsets) const;
 
  private:
   Color effectColor{0, 0, 0, 0.5f};
@@ -150,6 +155,7 @@ class Shadow : public Behaviour, public ITextMeshModifier {
 class Outline final : public Shadow {
  public:
   void ModifyTextMeshes(std::vector<Engine::Mesh>& meshes, float pixelsPerUnit) override;
+  void ModifyMesh(VertexHelper& vertices) override;
 };
 
 }  // namespace Engine::UI

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/math/math_types.h"
+#include "engine/scene3d/camera.h"
+#include "engine/scene3d/space_math.h"
+
+namespace Engine {
+class Camera;
+class GameObject;
+class SceneRenderer;
+}  // namespace Engine
+namespace Engine::UI {
+class Canvas;
+class CanvasGroup;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine::UI
+namespace QuarnHalvane::Session {
+class GameSession;
+}
+namespace QuarnHalvane::ColonyScene {
+class ColonyBuildingPresentation193;
+class ColonyIllustratedBuilding187;
+class GroundPilotBuilding;
+class GroundPilotController;
+}  // namespace QuarnHalvane::ColonyScene
+
+namespace QuarnHalvane::UI {
+
+// The small screen-space plates over the ground view's buildings: a name plate above each (with
+// a bar and a countdown while its type is being built or upgraded), a green check above that
+// when its units wait to be collected, and a level badge at its foot. Their content follows the
+// colony four times a second; their places follow the camera every frame, laid out so that no
+// plate covers another or the HUD's bars, the selected building and the ones that need the
+// player first. Lives on the ground view controller's object.
+class ColonyBuildingLevels final : public Engine::Behaviour {
+ public:
+  static constexpr const char* CanvasName = "BuildingLevelPlates";
+  static constexpr int SortingOrder = 10;
+  static constexpr double RefreshSeconds = 0.25;
+  // Of the canvas height: the bands below and above stay clear for the HUD's bars.
+  static constexpr float BottomBand = 0.15f;
+  static constexpr float TopBand = 0.85f;
+  static constexpr float SideMargin = 8;
+  static constexpr float Spacing = 3;
+  static constexpr float HeaderGap = 5;
+  static constexpr float IllustrationLevelGap = -13;
+
+  // One scene building's plates.
+  struct BuildingPlates {
+    Engine::Handle<ColonyScene::GroundPilotBuilding> view;
+    ColonyScene::ColonyIllustratedBuilding187* illustration = nullptr;
+    ColonyScene::ColonyBuildingPresentation193* native = nullptr;
+    std::vector<Engine::Handle<Engine::SceneRenderer>> renderers;
+    Engine::UI::RectTransform* level = nullptr;
+    Engine::UI::Text* number = nullptr;
+    Engine::UI::RectTransform* name = nullptr;
+    Engine::UI::Text* title = nullptr;
+    Engine::UI::CanvasGroup* nameOpacity = nullptr;
+    Engine::UI::Image* progress = nullptr;
+    Engine::UI::RectTransform* fill = nullptr;
+    Engine::UI::Text* remaining = nullptr;
+    Engine::UI::RectTransform* ready = nullptr;
+    Engine::Vector3 roof;
+    Engine::Vector3 foot;
+    float levelGap = 0;
+    // The view's position, and whether it stands bare (no model or picture shown), as of the last
+    // content refresh.
+    Engine::Vector3 position;
+    bool plainPlot = true;
+    bool constructionBusy = false;
+    bool productionReady = false;
+  };
+
+  const std::vector<BuildingPlates>& Plates() const { return plates; }
+  const BuildingPlates* PlatesOf(const std::string& technicalId) const;
+  Engine::UI::Canvas* PlateCanvas() const { return canvas; }
+
+  // The late frame's work at that unscaled time: the content refresh when due, then the places.
+  // LateUpdate runs it after the view moved.
+  void Arrange(double now);
+
+  // The badge's text: the lowest built level, empty below 1 or for a service site.
+  static std::string LevelText(int32_t lowestBuiltLevel, bool serviceSite);
+  // Whole hours (not wrapped at a day), minutes and seconds; "Confirming…" once none are left.
+  static std::string CountdownText(int64_t remainingSeconds, bool english);
+  // The part of the bar filled for a progress: never the whole bar while the job runs.
+  static float FillOf(float progress);
+  // A name plate as wide as its title and high enough for the bar while busy.
+  static Engine::Vector2 NamePlateSize(float titlePreferredWidth, bool busy);
+  // Whether the rectangle, grown by the spacing, overlaps none of the taken ones (touching is
+  // not overlapping).
+  static bool IsFree(const Engine::Rect& rect, const std::vector<Engine::Rect>& taken);
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Build();
+  void Create(ColonyScene::GroundPilotBuilding& view);
+  // Marks the local player's Command Centre for its world cosmetic.
+  static void MarkLocalCentre(ColonyScene::GroundPilotBuilding& view);
+  void Refresh(BuildingPlates& record, bool english);
+  void PlaceHeader(BuildingPlates& record);
+  void PlaceLevel(BuildingPlates& record);
+  bool TryPlace(Engine::UI::RectTransform& plate, Engine::Vector3 point, float gap);
+  bool TryProject(const Engine::UI::RectTransform& plate, Engine::Vector3 point, float gap, Engine::Vector2& position,
+                  Engine::Rect& rect) const;
+  void Show(Engine::UI::RectTransform& plate, Engine::Vector2 position, const Engine::Rect& rect);
+  bool Visible(const Engine::UI::RectTransform* plate) const;
+
+  std::vector<BuildingPlates> plates;
+  // Per record, whether its view stands this frame; and the camera as it stands this frame.
+  std::vector<uint8_t> available;
+  Engine::Camera::Projection projection;
+  bool cameraLive = false;
+  float canvasScale = 1;
+  Engine::Vector2 canvasSize;
+  std::vector<Engine::Rect> occupied;
+  std::vector<const Engine::UI::RectTransform*> visible;
+  Engine::Handle<QuarnHalvane::Session::GameSession> session;
+  Engine::Handle<ColonyScene::GroundPilotController> controller;
+  Engine::Handle<Engine::Camera> worldCamera;
+  Engine::UI::Canvas* canvas = nullptr;
+  Engine::UI::RectTransform* canvasRect = nullptr;
+  double nextRefresh = 0;
+  float measuredScale = 0;
+};
+
+}  // namespace QuarnHalvane::UI
