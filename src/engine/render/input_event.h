@@ -22,8 +22,8 @@ struct InputEvent {
   Kind kind = Kind::PointerMove;
   int pointerId = MousePointerId;
   Vector2 position;
-  float notches = 0;  // wheel: positive away from the user (scrolls toward the top)
-  std::string text;   // UTF-8
+  float notches = 0;   // wheel: positive away from the user (scrolls toward the top)
+  std::string text{};  // UTF-8
   KeyCode key = KeyCode::None;
   int button = 0;  // mouse button of a press or release: 0 left, 1 right, 2 middle
 };
