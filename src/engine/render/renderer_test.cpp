@@ -404,5 +404,95 @@ TEST(RendererBackEndsTest, WindowAndSurfaceDrawTheSamePixels) {
   EXPECT_NE(fromSurface.At(10, 10), kBackground) << "something was drawn";
 }
 
+// A surface leaves out what later drawing in its frame paints over; the window draws every call
+// as it comes. Both must show the same picture, whatever the cover is.
+TEST(RendererPaintedOverTest, DrawingLeftOutUnderACoverShowsAsDrawnInFull) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  const auto texels = [](int translucentTexel) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+      for (uint8_t channel :
+           {static_cast<uint8_t>(200 - i * 11), static_cast<uint8_t>(i * 15), static_cast<uint8_t>(90 + i * 3),
+            static_cast<uint8_t>(i == translucentTexel ? 120 : 255)})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Renderer&, TextureId)> cover;  // over the drawing beneath, with a 4 × 4 opaque texture
+  };
+  const auto quad = [](Renderer& r, Rect rect, Color color, TextureId texture = NoTexture) {
+    Mesh mesh;
+    mesh.texture = texture;
+    mesh.AddQuad(rect, Rect(0, 0, 1, 1), color);
+    r.DrawMesh(mesh);
+  };
+  const Color white(1, 1, 1, 1);
+  const std::vector<Case> cases = {
+      {"a stretched picture over all, its sides off the target",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(-3.4f, 0, 38.9f, 24), white, t); }},
+      {"a stretched picture on whole pixels", [&](Renderer& r, TextureId t) { quad(r, Rect(3, 2, 20, 15), white, t); }},
+      {"a stretched picture off whole pixels",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(3.7f, 2.6f, 19.9f, 15.1f), white, t); }},
+      {"a picture texel for pixel", [&](Renderer& r, TextureId t) { quad(r, Rect(10, 10, 4, 4), white, t); }},
+      {"a picture in a translucent tint",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(0, 0, 32, 24), Color(1, 1, 1, 0.6f), t); }},
+      {"a picture given a translucent texel",
+       [&](Renderer& r, TextureId t) {
+         r.UpdateTexture(t, 0, 0, 4, 4, texels(5));
+         quad(r, Rect(0, 0, 32, 24), white, t);
+       }},
+      {"a picture whose texture changes after it is drawn",
+       [&](Renderer& r, TextureId t) {
+         quad(r, Rect(0, 0, 32, 24), white, t);
+         r.UpdateTexture(t, 1, 1, 2, 2, std::vector<uint8_t>(16, 40));
+         quad(r, Rect(6, 6, 8, 8), Color(0.2f, 0.9f, 0.4f, 0.5f), t);
+       }},
+      {"an opaque fill under a narrower clip",
+       [&](Renderer& r, TextureId) {
+         r.PushClip(Rect(8, 5, 10, 9));
+         quad(r, Rect(0, 0, 32, 24), Color(0.1f, 0.3f, 0.9f, 1));
+         r.PopClip();
+       }},
+      {"an opaque fill over part of what lies beneath",
+       [&](Renderer& r, TextureId) { quad(r, Rect(0, 0, 20, 24), Color(0.1f, 0.3f, 0.9f, 1)); }},
+  };
+  for (const Case& c : cases) {
+    Image pictures[2];
+    Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+    for (int i = 0; i < 2; ++i) {
+      Renderer& r = *renderers[i];
+      const TextureId texture = r.CreateTexture(4, 4, texels(-1), TextureFilter::Linear).texture;
+      const TextureId beneath = r.CreateTexture(4, 4, texels(3), TextureFilter::Nearest).texture;
+      r.BeginFrame(kBackground);
+      // Pixels of a checkerboard, each filled alone: whatever edge a cover has, some lie under it.
+      Mesh board;
+      for (int y = 0; y < 24; ++y)
+        for (int x = y % 2; x < 32; x += 2)
+          board.AddQuad(Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), Rect(0, 0, 1, 1),
+                        Color(0.9f, 0.9f, 0.2f, 1));
+      r.DrawMesh(board);
+      quad(r, Rect(1.5f, 2.5f, 29, 19), Color(0.8f, 0.5f, 1, 0.8f), beneath);
+      const std::vector<Vertex> triangle{Vertex{Vector2(0, 0), Color(0, 0, 1, 1), {}},
+                                         Vertex{Vector2(31, 3), Color(1, 0, 0, 1), {}},
+                                         Vertex{Vector2(12, 23), Color(0, 1, 0, 0.7f), {}}};
+      r.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+      c.cover(r, texture);
+      r.EndFrame();
+      pictures[i] = r.ReadPixels();
+      r.DestroyTexture(texture);
+      r.DestroyTexture(beneath);
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Engine
