@@ -494,5 +494,91 @@ TEST(RendererPaintedOverTest, DrawingLeftOutUnderACoverShowsAsDrawnInFull) {
   }
 }
 
+// A surface's frame after one it showed is drawn again only where the two differ; the window
+// draws each frame whole. After the second frame both must show the same picture.
+TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  std::vector<uint8_t> glyphs;  // 8 × 4 texels of coverage, white, as a glyph atlas holds them
+  for (int i = 0; i < 32; ++i)
+    for (uint8_t channel : {uint8_t{255}, uint8_t{255}, uint8_t{255}, static_cast<uint8_t>(i * 37 % 256)})
+      glyphs.push_back(channel);
+  struct Scene {
+    Rect moving = Rect(5, 6, 7, 5);  // an opaque fill
+    Color triangle = Color(0.1f, 0.8f, 0.3f, 0.9f);
+    float glyphColumn = 0;  // the texels of the copied 4 × 4 glyph, 0 or 4
+    Rect clip = Rect(0, 0, 32, 24);
+    bool extra = false;          // one more translucent fill in the middle
+    bool stretchedOver = false;  // a picture stretched over the middle
+    Color32 clear = kBackground;
+  };
+  struct Case {
+    const char* what;
+    Scene second;
+  };
+  const auto with = [](auto change) {
+    Scene scene;
+    change(scene);
+    return scene;
+  };
+  const std::vector<Case> cases = {
+      {"the same", Scene{}},
+      {"a fill moved under a translucent one", with([](Scene& s) { s.moving = Rect(8.5f, 7, 7, 5); })},
+      {"a triangle's colour", with([](Scene& s) { s.triangle = Color(0.9f, 0.2f, 0.3f, 0.6f); })},
+      {"a glyph changed", with([](Scene& s) { s.glyphColumn = 4; })},
+      {"a clip narrowed", with([](Scene& s) { s.clip = Rect(3, 2, 20, 12); })},
+      {"a fill added in the middle", with([](Scene& s) { s.extra = true; })},
+      {"a picture stretched over the change", with([](Scene& s) {
+         s.stretchedOver = true;
+         s.glyphColumn = 4;
+       })},
+      {"the clear colour", with([](Scene& s) {
+         s.clear = Color32{60, 10, 10, 255};
+       })},
+  };
+  for (const Case& c : cases) {
+    Image pictures[2];
+    Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      const TextureId atlas = renderer.CreateTexture(8, 4, glyphs, TextureFilter::Nearest).texture;
+      const TextureId picture =
+          renderer.CreateTexture(2, 2, std::vector<uint8_t>(16, 200), TextureFilter::Linear).texture;
+      const auto quad = [&](Rect rect, Color color, TextureId texture = NoTexture, Rect uv = Rect(0, 0, 1, 1)) {
+        Mesh mesh;
+        mesh.texture = texture;
+        mesh.AddQuad(rect, uv, color);
+        renderer.DrawMesh(mesh);
+      };
+      for (const Scene& scene : {Scene{}, c.second}) {
+        renderer.BeginFrame(scene.clear);
+        for (int x = 0; x < 32; x += 5) quad(Rect(static_cast<float>(x), 0, 2, 24), Color(0.9f, 0.9f, 0.2f, 1));
+        renderer.PushClip(scene.clip);
+        quad(scene.moving, Color(0.2f, 0.3f, 0.9f, 1));
+        const std::vector<Vertex> triangle{Vertex{Vector2(14, 2), scene.triangle, {}},
+                                           Vertex{Vector2(30, 9), scene.triangle, {}},
+                                           Vertex{Vector2(20, 21.5f), scene.triangle, {}}};
+        renderer.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+        if (scene.extra) quad(Rect(1, 15, 9, 6), Color(1, 0.5f, 0, 0.5f));
+        renderer.PopClip();
+        quad(Rect(22, 12, 4, 4), Color(1, 0.9f, 0.8f, 1), atlas, Rect(scene.glyphColumn / 8, 0, 0.5f, 1));
+        if (scene.stretchedOver) quad(Rect(17.5f, 8, 12, 9.5f), Color(1, 1, 1, 0.7f), picture);
+        quad(Rect(0, 9, 32, 3), Color(0.6f, 0.1f, 0.7f, 0.4f));
+        renderer.EndFrame();
+      }
+      pictures[r] = renderer.ReadPixels();
+      renderer.DestroyTexture(atlas);
+      renderer.DestroyTexture(picture);
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Engine

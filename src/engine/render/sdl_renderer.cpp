@@ -312,11 +312,16 @@ SDL_Rect Reach(const Frame& frame, const Command& command) {
   return SDL_Rect{low(x0), low(y0), high(x1) - low(x0), high(y1) - low(y0)};
 }
 
-// Which drawing commands of a frame a later one paints over entirely, in a target of `whole`
-// pixels. Leaving them out gives the same picture: what covers them takes nothing from beneath.
-std::vector<bool> PaintedOver(const Frame& frame, SDL_Rect whole) {
+// The clip in force at each command of a frame, and the pixels each drawing command may change
+// within it (none for the clips themselves), in a target of `whole` pixels.
+struct Reaches {
+  std::vector<SDL_Rect> clips;
+  std::vector<SDL_Rect> reach;
+};
+
+Reaches ReachesOf(const Frame& frame, SDL_Rect whole) {
   const size_t count = frame.commands.size();
-  std::vector<SDL_Rect> reach(count);
+  Reaches out{std::vector<SDL_Rect>(count), std::vector<SDL_Rect>(count)};
   SDL_Rect clip = whole;
   for (size_t i = 0; i < count; ++i) {
     const Command& command = frame.commands[i];
@@ -324,9 +329,23 @@ std::vector<bool> PaintedOver(const Frame& frame, SDL_Rect whole) {
       clip = Intersection(command.rect, whole);
     else if (command.kind == Command::Kind::NoClip)
       clip = whole;
+    else if (command.kind == Command::Kind::Clear)
+      out.reach[i] = whole;  // the clip does not apply
     else
-      reach[i] = Intersection(Reach(frame, command), clip);
+      out.reach[i] = Intersection(Reach(frame, command), clip);
+    out.clips[i] = clip;
   }
+  return out;
+}
+
+bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Which drawing commands of a frame a later one paints over entirely. Leaving them out gives
+// the same picture: what covers them takes nothing from beneath.
+std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches) {
+  const size_t count = frame.commands.size();
   std::vector<bool> hidden(count, false);
   std::vector<SDL_Rect> covered;
   for (size_t i = count; i-- > 0;) {
@@ -335,14 +354,66 @@ std::vector<bool> PaintedOver(const Frame& frame, SDL_Rect whole) {
     if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
         command.kind == Command::Kind::Clear)
       continue;
-    if (reach[i].w <= 0 || reach[i].h <= 0 ||
-        std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& over) { return Inside(reach[i], over); })) {
+    const SDL_Rect& reach = reaches.reach[i];
+    if (Empty(reach) ||
+        std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& over) { return Inside(reach, over); })) {
       hidden[i] = true;
       continue;
     }
-    if (command.covers) covered.push_back(reach[i]);
+    if (command.covers) covered.push_back(reach);
   }
   return hidden;
+}
+
+// Whether two frames' commands draw alike: the same call, under the same clip, on the same
+// vertices.
+bool SameDrawing(const Frame& a, const Reaches& aReaches, size_t i, const Frame& b, const Reaches& bReaches, size_t j) {
+  const Command& x = a.commands[i];
+  const Command& y = b.commands[j];
+  if (x.kind != y.kind || !SameRect(x.rect, y.rect) || !SameRect(x.source, y.source) || !SameColor(x.color, y.color) ||
+      x.texture != y.texture || x.covers != y.covers || !SameRect(aReaches.clips[i], bReaches.clips[j]))
+    return false;
+  if (x.kind != Command::Kind::Geometry) return true;
+  return x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+         std::memcmp(a.vertices.data() + x.vertexStart, b.vertices.data() + y.vertexStart,
+                     x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+         std::equal(a.indices.begin() + static_cast<ptrdiff_t>(x.indexStart),
+                    a.indices.begin() + static_cast<ptrdiff_t>(x.indexStart + x.indexCount),
+                    b.indices.begin() + static_cast<ptrdiff_t>(y.indexStart));
+}
+
+// Where a frame's picture differs from the last one's, when the screen shows that one: the
+// bounds of what the commands between their common start and common end may change, in either
+// frame. Outside it the same commands draw in the same order. None when the frames share no
+// start, or when a command reaching there may draw differently cut to it: a textured triangle
+// pair, which SDL may stretch as a rectangle, rounding anew for a narrower clip.
+std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const Frame& frame,
+                                    const Reaches& reaches) {
+  const size_t n = last.commands.size(), m = frame.commands.size();
+  size_t start = 0;
+  while (start < n && start < m && SameDrawing(last, lastReaches, start, frame, reaches, start)) ++start;
+  if (start == 0) return std::nullopt;
+  size_t end = 0;
+  while (end < n - start && end < m - start && SameDrawing(last, lastReaches, n - 1 - end, frame, reaches, m - 1 - end))
+    ++end;
+  SDL_Rect area{};
+  const auto add = [&area](const SDL_Rect& reach) {
+    if (Empty(reach)) return;
+    if (Empty(area)) {
+      area = reach;
+      return;
+    }
+    SDL_UnionRect(&area, &reach, &area);
+  };
+  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[i]);
+  for (size_t i = start; i < m - end; ++i) add(reaches.reach[i]);
+  if (Empty(area)) return area;
+  for (size_t i = 0; i < m; ++i) {
+    const Command& command = frame.commands[i];
+    if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
+      return std::nullopt;
+  }
+  return area;
 }
 
 }  // namespace
@@ -405,10 +476,39 @@ struct SdlRenderer::Parts {
   }
   // A recorded frame's drawing, without what later drawing in it paints over.
   void ExecuteRecorded(const Frame& from) {
-    const std::vector<bool> hidden = PaintedOver(from, SDL_Rect{0, 0, TargetWidth(), TargetHeight()});
+    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()));
     for (size_t i = 0; i < from.commands.size(); ++i)
       if (!hidden[i]) Execute(from, from.commands[i]);
   }
+  // A recorded frame over the last one, which the screen shows: only where the two differ is
+  // drawn again, with everything of the frame that reaches there cut to it.
+  void ExecuteOverLast() {
+    const Reaches reaches = ReachesOf(frame, WholeTarget());
+    const std::optional<SDL_Rect> changed = ChangedArea(last, ReachesOf(last, WholeTarget()), frame, reaches);
+    if (!changed) {
+      ExecuteRecorded(frame);
+      return;
+    }
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const Command& command = frame.commands[i];
+      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
+          Empty(Intersection(reaches.reach[i], *changed)))
+        continue;
+      const SDL_Rect clip = Intersection(reaches.clips[i], *changed);
+      SDL_RenderSetClipRect(renderer, &clip);
+      if (command.kind == Command::Kind::Clear) {
+        // A clear ignores the clip; filled unblended, its colour replaces what was there alike.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+        SDL_RenderFillRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      } else {
+        Execute(frame, command);
+      }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+  }
+  SDL_Rect WholeTarget() const { return SDL_Rect{0, 0, TargetWidth(), TargetHeight()}; }
   void Run(const Command& command) {
     if (recording) {
       frame.commands.push_back(command);
@@ -561,7 +661,10 @@ void SdlRenderer::EndFrame() {
   if (parts->recording) {
     // A frame that draws what the screen shows already draws nothing.
     parts->recording = false;
-    if (!(parts->screenShowsLast && parts->frame == parts->last)) parts->ExecuteRecorded(parts->frame);
+    if (!parts->screenShowsLast)
+      parts->ExecuteRecorded(parts->frame);
+    else if (!(parts->frame == parts->last))
+      parts->ExecuteOverLast();
     std::swap(parts->last, parts->frame);
     parts->frame.Clear();
     // What was sent before the end is not in the last frame's record.
