@@ -204,13 +204,13 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
   } else {
     const UIMesh& mesh = graphic.Mesh();
     if (!mesh.indices.empty()) {
-      std::vector<Vertex> vertices;
-      vertices.reserve(mesh.vertices.size());
+      std::vector<Vertex>& vertices = scratchVertices;
+      vertices.clear();
       for (const UIVertex& vertex : mesh.vertices)
         vertices.push_back(Vertex{rect->LocalToScreenPoint(vertex.position), vertex.color * tint, vertex.uv});
       if (ReachesInto(vertices, clip)) {
-        std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-        renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
+        scratchIndices.assign(mesh.indices.begin(), mesh.indices.end());
+        renderer.DrawTriangles(vertices, scratchIndices, RendererTexture(graphic.MainTexture()));
         ++stats.drawCalls;
       }
     }
@@ -222,7 +222,7 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
 void CanvasRenderPass::DrawText(Text& text, Color tint, const std::optional<Rect>& clip) {
   const std::shared_ptr<Font> font = text.GetFont() ? text.GetFont() : Text::DefaultFont();
   if (!font) return;
-  std::vector<Vertex> vertices;
+  std::vector<Vertex>& vertices = scratchVertices;
   for (const Engine::Mesh& mesh : text.GlyphMeshes(AtlasFor(font))) {
     if (mesh.indices.empty() || !ReachesInto(mesh.vertices, clip)) continue;
     vertices.assign(mesh.vertices.begin(), mesh.vertices.end());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_id.h"
 
 namespace Engine {
@@ -85,6 +86,9 @@ class CanvasRenderPass {
   };
   std::vector<Level> path;
   std::unordered_set<const GameObject*> framing;  // objects with a live group or mask
+  // A graphic's screen vertices, kept between graphics for their room.
+  std::vector<Vertex> scratchVertices;
+  std::vector<int> scratchIndices;
 };
 
 }  // namespace Engine::UI
