@@ -580,5 +580,70 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
   }
 }
 
+// A surface copies an opaque stretched picture from where it drew it before; the window draws
+// it afresh each frame. Frame after frame, whatever changed, both must show the same picture.
+TEST(RendererStretchedPictureTest, AKeptPictureShowsWhatDrawingItAfreshWould) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  const auto texels = [](int seed) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+      for (uint8_t channel : {static_cast<uint8_t>(seed + i * 13), static_cast<uint8_t>(250 - i * 7 - seed),
+                              static_cast<uint8_t>(i * 29 % 256), uint8_t{255}})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Renderer&, TextureId&)> before;  // between the frames
+    Rect rect;
+    Rect clip = Rect(0, 0, 32, 24);
+  };
+  const Rect over(-2.5f, 0, 37, 24);
+  const std::vector<Step> steps = {
+      {"drawn first", [](Renderer&, TextureId&) {}, over},
+      {"drawn again", [](Renderer&, TextureId&) {}, over},
+      {"its texture changed", [&](Renderer& r, TextureId& t) { r.UpdateTexture(t, 0, 0, 4, 4, texels(90)); }, over},
+      {"moved", [](Renderer&, TextureId&) {}, Rect(3, 2, 20, 17)},
+      {"under a clip", [](Renderer&, TextureId&) {}, Rect(3, 2, 20, 17), Rect(5, 6, 9, 7)},
+      {"its texture made anew",
+       [&](Renderer& r, TextureId& t) {
+         r.DestroyTexture(t);
+         t = r.CreateTexture(4, 4, texels(170), TextureFilter::Linear).texture;
+       },
+       Rect(3, 2, 20, 17)},
+  };
+  Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+  TextureId textures[2];
+  for (int r = 0; r < 2; ++r) textures[r] = renderers[r]->CreateTexture(4, 4, texels(0), TextureFilter::Linear).texture;
+  for (const Step& step : steps) {
+    Image pictures[2];
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      step.before(renderer, textures[r]);
+      renderer.BeginFrame(kBackground);
+      Mesh stripes;
+      for (int x = 0; x < 32; x += 3)
+        stripes.AddQuad(Rect(static_cast<float>(x), 0, 1, 24), Rect(0, 0, 1, 1), Color(0.9f, 0.9f, 0.2f, 1));
+      renderer.DrawMesh(stripes);
+      renderer.PushClip(step.clip);
+      Mesh picture;
+      picture.texture = textures[r];
+      picture.AddQuad(step.rect, Rect(0, 0, 1, 1), Color(1, 1, 1, 1));
+      renderer.DrawMesh(picture);
+      renderer.PopClip();
+      renderer.EndFrame();
+      pictures[r] = renderer.ReadPixels();
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << step.what;
+  }
+}
+
 }  // namespace
 }  // namespace Engine

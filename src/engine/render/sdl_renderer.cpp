@@ -558,8 +558,81 @@ struct SdlRenderer::Parts {
     command.indexCount = indices.size();
     command.covers = texture && opaqueTexture &&
                      CoversRectangle(scratch.data(), indices, TargetWidth(), TargetHeight(), command.rect);
+    if (command.covers) {
+      // An opaque picture stretched over its rectangle: the same pixels are copied from where
+      // SDL's triangles drew them once, which is many times faster than drawing them again.
+      const SDL_Rect shown = Intersection(command.rect, WholeTarget());
+      if (SDL_Texture* drawn = Stretched(texture, indices)) {
+        Command copy{Command::Kind::Copy};
+        copy.texture = drawn;
+        copy.rect = shown;
+        copy.source = shown;
+        copy.color = SDL_Color{255, 255, 255, 255};
+        copy.covers = true;
+        frame.commands.push_back(copy);
+        return;
+      }
+    }
     frame.indices.insert(frame.indices.end(), indices.begin(), indices.end());
     frame.commands.push_back(command);
+  }
+  // Opaque pictures stretched over rectangles of the screen, each as SDL's triangles drew it on
+  // a transparent texture of the screen's size, the latest first.
+  struct StretchedPicture {
+    SDL_Texture* source = nullptr;
+    std::vector<SDL_Vertex> vertices;  // the mesh's, as SDL got them
+    std::vector<int> indices;
+    int width = 0, height = 0;
+    SDL_Texture* drawn = nullptr;
+  };
+  static constexpr size_t KeptStretched = 2;
+  std::vector<StretchedPicture> stretched;
+  // The texture holding the triangles of the mesh in scratch drawn from `source`; null when none
+  // could be made.
+  SDL_Texture* Stretched(SDL_Texture* source, std::span<const int> indices) {
+    const int width = TargetWidth(), height = TargetHeight();
+    const auto same = [&](const StretchedPicture& kept) {
+      return kept.source == source && kept.width == width && kept.height == height &&
+             kept.vertices.size() == scratch.size() &&
+             std::memcmp(kept.vertices.data(), scratch.data(), scratch.size() * sizeof(SDL_Vertex)) == 0 &&
+             std::equal(kept.indices.begin(), kept.indices.end(), indices.begin(), indices.end());
+    };
+    for (auto kept = stretched.begin(); kept != stretched.end(); ++kept)
+      if (same(*kept)) {
+        std::rotate(stretched.begin(), kept, kept + 1);
+        return stretched.front().drawn;
+      }
+    SDL_Texture* drawn = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!drawn) return nullptr;
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, drawn) != 0) {
+      SDL_DestroyTexture(drawn);
+      return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // The same call as on the screen, so that SDL takes the same path through its rasteriser.
+    SDL_RenderGeometry(renderer, source, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_SetRenderTarget(renderer, previous);
+    ApplyArea();
+    if (stretched.size() == KeptStretched) {
+      SDL_DestroyTexture(stretched.back().drawn);
+      stretched.pop_back();
+    }
+    stretched.insert(
+        stretched.begin(),
+        StretchedPicture{source, scratch, std::vector<int>(indices.begin(), indices.end()), width, height, drawn});
+    return drawn;
+  }
+  // The stretched pictures drawn from a texture, which is about to change or go.
+  void ForgetStretched(const SDL_Texture* source) {
+    std::erase_if(stretched, [source](const StretchedPicture& kept) {
+      if (kept.source != source) return false;
+      SDL_DestroyTexture(kept.drawn);
+      return true;
+    });
   }
   // Sends what the frame recorded so far, before anything that reads the picture or changes a
   // texture that drawing uses; the rest of the frame is recorded on.
@@ -578,9 +651,15 @@ struct SdlRenderer::Parts {
   // A texture's pixels change, or it goes: a picture drawn from it is out of date, and drawing
   // recorded from it is sent first, as it was.
   void TextureChanges(const SDL_Texture* texture) {
+    const auto drawnFrom = [&](const SDL_Texture* used) {
+      return used == texture || std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+               return kept.source == texture && kept.drawn == used;
+             });
+    };
     if (recording && std::any_of(frame.commands.begin(), frame.commands.end(),
-                                 [texture](const Command& command) { return command.texture == texture; }))
+                                 [&](const Command& command) { return drawnFrom(command.texture); }))
       SendRecorded();
+    ForgetStretched(texture);
     screenShowsLast = false;
   }
 
@@ -637,6 +716,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : parts(std::make_unique<Parts>
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (const auto& kept : parts->stretched) SDL_DestroyTexture(kept.drawn);
   for (auto& [id, entry] : parts->textures) SDL_DestroyTexture(entry.texture);
   if (parts->renderer) SDL_DestroyRenderer(parts->renderer);
 }
