@@ -404,5 +404,246 @@ TEST(RendererBackEndsTest, WindowAndSurfaceDrawTheSamePixels) {
   EXPECT_NE(fromSurface.At(10, 10), kBackground) << "something was drawn";
 }
 
+// A surface leaves out what later drawing in its frame paints over; the window draws every call
+// as it comes. Both must show the same picture, whatever the cover is.
+TEST(RendererPaintedOverTest, DrawingLeftOutUnderACoverShowsAsDrawnInFull) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  const auto texels = [](int translucentTexel) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+      for (uint8_t channel :
+           {static_cast<uint8_t>(200 - i * 11), static_cast<uint8_t>(i * 15), static_cast<uint8_t>(90 + i * 3),
+            static_cast<uint8_t>(i == translucentTexel ? 120 : 255)})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Renderer&, TextureId)> cover;  // over the drawing beneath, with a 4 × 4 opaque texture
+  };
+  const auto quad = [](Renderer& r, Rect rect, Color color, TextureId texture = NoTexture) {
+    Mesh mesh;
+    mesh.texture = texture;
+    mesh.AddQuad(rect, Rect(0, 0, 1, 1), color);
+    r.DrawMesh(mesh);
+  };
+  const Color white(1, 1, 1, 1);
+  const std::vector<Case> cases = {
+      {"a stretched picture over all, its sides off the target",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(-3.4f, 0, 38.9f, 24), white, t); }},
+      {"a stretched picture on whole pixels", [&](Renderer& r, TextureId t) { quad(r, Rect(3, 2, 20, 15), white, t); }},
+      {"a stretched picture off whole pixels",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(3.7f, 2.6f, 19.9f, 15.1f), white, t); }},
+      {"a picture texel for pixel", [&](Renderer& r, TextureId t) { quad(r, Rect(10, 10, 4, 4), white, t); }},
+      {"a picture in a translucent tint",
+       [&](Renderer& r, TextureId t) { quad(r, Rect(0, 0, 32, 24), Color(1, 1, 1, 0.6f), t); }},
+      {"a picture given a translucent texel",
+       [&](Renderer& r, TextureId t) {
+         r.UpdateTexture(t, 0, 0, 4, 4, texels(5));
+         quad(r, Rect(0, 0, 32, 24), white, t);
+       }},
+      {"a picture whose texture changes after it is drawn",
+       [&](Renderer& r, TextureId t) {
+         quad(r, Rect(0, 0, 32, 24), white, t);
+         r.UpdateTexture(t, 1, 1, 2, 2, std::vector<uint8_t>(16, 40));
+         quad(r, Rect(6, 6, 8, 8), Color(0.2f, 0.9f, 0.4f, 0.5f), t);
+       }},
+      {"an opaque fill under a narrower clip",
+       [&](Renderer& r, TextureId) {
+         r.PushClip(Rect(8, 5, 10, 9));
+         quad(r, Rect(0, 0, 32, 24), Color(0.1f, 0.3f, 0.9f, 1));
+         r.PopClip();
+       }},
+      {"an opaque fill over part of what lies beneath",
+       [&](Renderer& r, TextureId) { quad(r, Rect(0, 0, 20, 24), Color(0.1f, 0.3f, 0.9f, 1)); }},
+  };
+  for (const Case& c : cases) {
+    Image pictures[2];
+    Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+    for (int i = 0; i < 2; ++i) {
+      Renderer& r = *renderers[i];
+      const TextureId texture = r.CreateTexture(4, 4, texels(-1), TextureFilter::Linear).texture;
+      const TextureId beneath = r.CreateTexture(4, 4, texels(3), TextureFilter::Nearest).texture;
+      r.BeginFrame(kBackground);
+      // Pixels of a checkerboard, each filled alone: whatever edge a cover has, some lie under it.
+      Mesh board;
+      for (int y = 0; y < 24; ++y)
+        for (int x = y % 2; x < 32; x += 2)
+          board.AddQuad(Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), Rect(0, 0, 1, 1),
+                        Color(0.9f, 0.9f, 0.2f, 1));
+      r.DrawMesh(board);
+      quad(r, Rect(1.5f, 2.5f, 29, 19), Color(0.8f, 0.5f, 1, 0.8f), beneath);
+      const std::vector<Vertex> triangle{Vertex{Vector2(0, 0), Color(0, 0, 1, 1), {}},
+                                         Vertex{Vector2(31, 3), Color(1, 0, 0, 1), {}},
+                                         Vertex{Vector2(12, 23), Color(0, 1, 0, 0.7f), {}}};
+      r.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+      c.cover(r, texture);
+      r.EndFrame();
+      pictures[i] = r.ReadPixels();
+      r.DestroyTexture(texture);
+      r.DestroyTexture(beneath);
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
+// A surface's frame after one it showed is drawn again only where the two differ; the window
+// draws each frame whole. After the second frame both must show the same picture.
+TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  std::vector<uint8_t> glyphs;  // 8 × 4 texels of coverage, white, as a glyph atlas holds them
+  for (int i = 0; i < 32; ++i)
+    for (uint8_t channel : {uint8_t{255}, uint8_t{255}, uint8_t{255}, static_cast<uint8_t>(i * 37 % 256)})
+      glyphs.push_back(channel);
+  struct Scene {
+    Rect moving = Rect(5, 6, 7, 5);  // an opaque fill
+    Color triangle = Color(0.1f, 0.8f, 0.3f, 0.9f);
+    float glyphColumn = 0;  // the texels of the copied 4 × 4 glyph, 0 or 4
+    Rect clip = Rect(0, 0, 32, 24);
+    bool extra = false;          // one more translucent fill in the middle
+    bool stretchedOver = false;  // a picture stretched over the middle
+    Color32 clear = kBackground;
+  };
+  struct Case {
+    const char* what;
+    Scene second;
+  };
+  const auto with = [](auto change) {
+    Scene scene;
+    change(scene);
+    return scene;
+  };
+  const std::vector<Case> cases = {
+      {"the same", Scene{}},
+      {"a fill moved under a translucent one", with([](Scene& s) { s.moving = Rect(8.5f, 7, 7, 5); })},
+      {"a triangle's colour", with([](Scene& s) { s.triangle = Color(0.9f, 0.2f, 0.3f, 0.6f); })},
+      {"a glyph changed", with([](Scene& s) { s.glyphColumn = 4; })},
+      {"a clip narrowed", with([](Scene& s) { s.clip = Rect(3, 2, 20, 12); })},
+      {"a fill added in the middle", with([](Scene& s) { s.extra = true; })},
+      {"a picture stretched over the change", with([](Scene& s) {
+         s.stretchedOver = true;
+         s.glyphColumn = 4;
+       })},
+      {"the clear colour", with([](Scene& s) {
+         s.clear = Color32{60, 10, 10, 255};
+       })},
+  };
+  for (const Case& c : cases) {
+    Image pictures[2];
+    Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      const TextureId atlas = renderer.CreateTexture(8, 4, glyphs, TextureFilter::Nearest).texture;
+      const TextureId picture =
+          renderer.CreateTexture(2, 2, std::vector<uint8_t>(16, 200), TextureFilter::Linear).texture;
+      const auto quad = [&](Rect rect, Color color, TextureId texture = NoTexture, Rect uv = Rect(0, 0, 1, 1)) {
+        Mesh mesh;
+        mesh.texture = texture;
+        mesh.AddQuad(rect, uv, color);
+        renderer.DrawMesh(mesh);
+      };
+      for (const Scene& scene : {Scene{}, c.second}) {
+        renderer.BeginFrame(scene.clear);
+        for (int x = 0; x < 32; x += 5) quad(Rect(static_cast<float>(x), 0, 2, 24), Color(0.9f, 0.9f, 0.2f, 1));
+        renderer.PushClip(scene.clip);
+        quad(scene.moving, Color(0.2f, 0.3f, 0.9f, 1));
+        const std::vector<Vertex> triangle{Vertex{Vector2(14, 2), scene.triangle, {}},
+                                           Vertex{Vector2(30, 9), scene.triangle, {}},
+                                           Vertex{Vector2(20, 21.5f), scene.triangle, {}}};
+        renderer.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
+        if (scene.extra) quad(Rect(1, 15, 9, 6), Color(1, 0.5f, 0, 0.5f));
+        renderer.PopClip();
+        quad(Rect(22, 12, 4, 4), Color(1, 0.9f, 0.8f, 1), atlas, Rect(scene.glyphColumn / 8, 0, 0.5f, 1));
+        if (scene.stretchedOver) quad(Rect(17.5f, 8, 12, 9.5f), Color(1, 1, 1, 0.7f), picture);
+        quad(Rect(0, 9, 32, 3), Color(0.6f, 0.1f, 0.7f, 0.4f));
+        renderer.EndFrame();
+      }
+      pictures[r] = renderer.ReadPixels();
+      renderer.DestroyTexture(atlas);
+      renderer.DestroyTexture(picture);
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
+// A surface copies an opaque stretched picture from where it drew it before; the window draws
+// it afresh each frame. Frame after frame, whatever changed, both must show the same picture.
+TEST(RendererStretchedPictureTest, AKeptPictureShowsWhatDrawingItAfreshWould) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  const auto texels = [](int seed) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i)
+      for (uint8_t channel : {static_cast<uint8_t>(seed + i * 13), static_cast<uint8_t>(250 - i * 7 - seed),
+                              static_cast<uint8_t>(i * 29 % 256), uint8_t{255}})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Renderer&, TextureId&)> before;  // between the frames
+    Rect rect;
+    Rect clip = Rect(0, 0, 32, 24);
+  };
+  const Rect over(-2.5f, 0, 37, 24);
+  const std::vector<Step> steps = {
+      {"drawn first", [](Renderer&, TextureId&) {}, over},
+      {"drawn again", [](Renderer&, TextureId&) {}, over},
+      {"its texture changed", [&](Renderer& r, TextureId& t) { r.UpdateTexture(t, 0, 0, 4, 4, texels(90)); }, over},
+      {"moved", [](Renderer&, TextureId&) {}, Rect(3, 2, 20, 17)},
+      {"under a clip", [](Renderer&, TextureId&) {}, Rect(3, 2, 20, 17), Rect(5, 6, 9, 7)},
+      {"its texture made anew",
+       [&](Renderer& r, TextureId& t) {
+         r.DestroyTexture(t);
+         t = r.CreateTexture(4, 4, texels(170), TextureFilter::Linear).texture;
+       },
+       Rect(3, 2, 20, 17)},
+  };
+  Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+  TextureId textures[2];
+  for (int r = 0; r < 2; ++r) textures[r] = renderers[r]->CreateTexture(4, 4, texels(0), TextureFilter::Linear).texture;
+  for (const Step& step : steps) {
+    Image pictures[2];
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      step.before(renderer, textures[r]);
+      renderer.BeginFrame(kBackground);
+      Mesh stripes;
+      for (int x = 0; x < 32; x += 3)
+        stripes.AddQuad(Rect(static_cast<float>(x), 0, 1, 24), Rect(0, 0, 1, 1), Color(0.9f, 0.9f, 0.2f, 1));
+      renderer.DrawMesh(stripes);
+      renderer.PushClip(step.clip);
+      Mesh picture;
+      picture.texture = textures[r];
+      picture.AddQuad(step.rect, Rect(0, 0, 1, 1), Color(1, 1, 1, 1));
+      renderer.DrawMesh(picture);
+      renderer.PopClip();
+      renderer.EndFrame();
+      pictures[r] = renderer.ReadPixels();
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << step.what;
+  }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -22,6 +22,7 @@ struct TextureEntry {
   int width = 0;
   int height = 0;
   int replication = 1;  // stored texels per pixel along each axis
+  bool opaque = false;  // every texel fully opaque
 };
 
 // SDL's software triangle rasteriser samples textures narrower or lower than four texels as
@@ -52,6 +53,12 @@ uint8_t ToByte(float channel) {
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool IsWhole(float value) { return value == std::floor(value); }
+
+bool AllOpaque(std::span<const uint8_t> rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
 
 // Two triangles that cover an axis-aligned rectangle on whole pixels in one colour.
 struct AxisQuad {
@@ -191,6 +198,37 @@ bool FormRectangle(const SDL_Vertex* vertices, const int* first, const int* seco
          corner[0]->tex_coord.y == corner[1]->tex_coord.y && corner[2]->tex_coord.y == corner[3]->tex_coord.y;
 }
 
+// The pixels of a target of width × height that two triangles paint without regard to what
+// lay beneath: an opaque texture's rectangle, unrotated, in opaque vertex colours, each edge on
+// a pixel boundary or off the target (where the pixels it would split are not drawn anyway).
+bool CoversRectangle(const SDL_Vertex* vertices, std::span<const int> indices, int width, int height, SDL_Rect& rect) {
+  if (indices.size() != 6 || !FormRectangle(vertices, indices.data(), indices.data() + 3)) return false;
+  float x0 = vertices[indices[0]].position.x, x1 = x0, y0 = vertices[indices[0]].position.y, y1 = y0;
+  for (int index : indices) {
+    const SDL_Vertex& v = vertices[index];
+    if (v.color.a != 255 || v.tex_coord.x < 0 || v.tex_coord.x > 1 || v.tex_coord.y < 0 || v.tex_coord.y > 1)
+      return false;
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  const auto low = [](float edge, int& out) {
+    if (!IsWhole(edge) && edge > -1) return false;
+    out = static_cast<int>(std::max(-1.0f, edge));
+    return true;
+  };
+  const auto high = [](float edge, int size, int& out) {
+    if (!IsWhole(edge) && edge < static_cast<float>(size + 1)) return false;
+    out = static_cast<int>(std::min(static_cast<float>(size + 1), edge));
+    return true;
+  };
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!low(x0, left) || !low(y0, top) || !high(x1, width, right) || !high(y1, height, bottom)) return false;
+  rect = SDL_Rect{left, top, right - left, bottom - top};
+  return true;
+}
+
 // The texels of a quad that shows its texture one texel per pixel, upright and unmirrored.
 bool TexelForPixel(const AxisQuad& quad, int textureWidth, int textureHeight, SDL_Rect& source) {
   if (!quad.uvAxisAligned) return false;
@@ -218,13 +256,15 @@ struct Command {
   SDL_Color color{};               // Clear, Fill, Copy (the tint)
   SDL_Texture* texture = nullptr;  // Geometry, Copy
   size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
+  // Paints every pixel of `rect` (a Geometry's too) whatever lay beneath: opaque, unblended.
+  bool covers = false;
 
   bool operator==(const Command& other) const {
     return kind == other.kind && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
            rect.h == other.rect.h && source.x == other.source.x && source.y == other.source.y &&
            source.w == other.source.w && source.h == other.source.h && SameColor(color, other.color) &&
            texture == other.texture && vertexStart == other.vertexStart && vertexCount == other.vertexCount &&
-           indexStart == other.indexStart && indexCount == other.indexCount;
+           indexStart == other.indexStart && indexCount == other.indexCount && covers == other.covers;
   }
 };
 
@@ -244,6 +284,137 @@ struct Frame {
             std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
   }
 };
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  return SDL_IntersectRect(&a, &b, &out) ? out : SDL_Rect{};
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels a command may change, before its clip.
+SDL_Rect Reach(const Frame& frame, const Command& command) {
+  if (command.kind != Command::Kind::Geometry || command.covers) return command.rect;
+  const SDL_Vertex* first = frame.vertices.data() + command.vertexStart;
+  float x0 = first->position.x, x1 = x0, y0 = first->position.y, y1 = y0;
+  for (const SDL_Vertex* v = first; v != first + command.vertexCount; ++v) {
+    x0 = std::min(x0, v->position.x);
+    x1 = std::max(x1, v->position.x);
+    y0 = std::min(y0, v->position.y);
+    y1 = std::max(y1, v->position.y);
+  }
+  // A pixel's worth of margin: edge pixels are SDL's to decide.
+  const auto low = [](float value) { return static_cast<int>(std::max(-1e6f, std::floor(value))) - 1; };
+  const auto high = [](float value) { return static_cast<int>(std::min(1e6f, std::ceil(value))) + 1; };
+  return SDL_Rect{low(x0), low(y0), high(x1) - low(x0), high(y1) - low(y0)};
+}
+
+// The clip in force at each command of a frame, and the pixels each drawing command may change
+// within it (none for the clips themselves), in a target of `whole` pixels.
+struct Reaches {
+  std::vector<SDL_Rect> clips;
+  std::vector<SDL_Rect> reach;
+};
+
+Reaches ReachesOf(const Frame& frame, SDL_Rect whole) {
+  const size_t count = frame.commands.size();
+  Reaches out{std::vector<SDL_Rect>(count), std::vector<SDL_Rect>(count)};
+  SDL_Rect clip = whole;
+  for (size_t i = 0; i < count; ++i) {
+    const Command& command = frame.commands[i];
+    if (command.kind == Command::Kind::Clip)
+      clip = Intersection(command.rect, whole);
+    else if (command.kind == Command::Kind::NoClip)
+      clip = whole;
+    else if (command.kind == Command::Kind::Clear)
+      out.reach[i] = whole;  // the clip does not apply
+    else
+      out.reach[i] = Intersection(Reach(frame, command), clip);
+    out.clips[i] = clip;
+  }
+  return out;
+}
+
+bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Which drawing commands of a frame a later one paints over entirely. Leaving them out gives
+// the same picture: what covers them takes nothing from beneath.
+std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches) {
+  const size_t count = frame.commands.size();
+  std::vector<bool> hidden(count, false);
+  std::vector<SDL_Rect> covered;
+  for (size_t i = count; i-- > 0;) {
+    const Command& command = frame.commands[i];
+    // A clear also reaches outside the viewport, so it is always sent.
+    if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
+        command.kind == Command::Kind::Clear)
+      continue;
+    const SDL_Rect& reach = reaches.reach[i];
+    if (Empty(reach) ||
+        std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& over) { return Inside(reach, over); })) {
+      hidden[i] = true;
+      continue;
+    }
+    if (command.covers) covered.push_back(reach);
+  }
+  return hidden;
+}
+
+// Whether two frames' commands draw alike: the same call, under the same clip, on the same
+// vertices.
+bool SameDrawing(const Frame& a, const Reaches& aReaches, size_t i, const Frame& b, const Reaches& bReaches, size_t j) {
+  const Command& x = a.commands[i];
+  const Command& y = b.commands[j];
+  if (x.kind != y.kind || !SameRect(x.rect, y.rect) || !SameRect(x.source, y.source) || !SameColor(x.color, y.color) ||
+      x.texture != y.texture || x.covers != y.covers || !SameRect(aReaches.clips[i], bReaches.clips[j]))
+    return false;
+  if (x.kind != Command::Kind::Geometry) return true;
+  return x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+         std::memcmp(a.vertices.data() + x.vertexStart, b.vertices.data() + y.vertexStart,
+                     x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+         std::equal(a.indices.begin() + static_cast<ptrdiff_t>(x.indexStart),
+                    a.indices.begin() + static_cast<ptrdiff_t>(x.indexStart + x.indexCount),
+                    b.indices.begin() + static_cast<ptrdiff_t>(y.indexStart));
+}
+
+// Where a frame's picture differs from the last one's, when the screen shows that one: the
+// bounds of what the commands between their common start and common end may change, in either
+// frame. Outside it the same commands draw in the same order. None when the frames share no
+// start, or when a command reaching there may draw differently cut to it: a textured triangle
+// pair, which SDL may stretch as a rectangle, rounding anew for a narrower clip.
+std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const Frame& frame,
+                                    const Reaches& reaches) {
+  const size_t n = last.commands.size(), m = frame.commands.size();
+  size_t start = 0;
+  while (start < n && start < m && SameDrawing(last, lastReaches, start, frame, reaches, start)) ++start;
+  if (start == 0) return std::nullopt;
+  size_t end = 0;
+  while (end < n - start && end < m - start && SameDrawing(last, lastReaches, n - 1 - end, frame, reaches, m - 1 - end))
+    ++end;
+  SDL_Rect area{};
+  const auto add = [&area](const SDL_Rect& reach) {
+    if (Empty(reach)) return;
+    if (Empty(area)) {
+      area = reach;
+      return;
+    }
+    SDL_UnionRect(&area, &reach, &area);
+  };
+  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[i]);
+  for (size_t i = start; i < m - end; ++i) add(reaches.reach[i]);
+  if (Empty(area)) return area;
+  for (size_t i = 0; i < m; ++i) {
+    const Command& command = frame.commands[i];
+    if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
+      return std::nullopt;
+  }
+  return area;
+}
 
 }  // namespace
 
@@ -266,6 +437,7 @@ struct SdlRenderer::Parts {
   Frame frame;
   Frame last;
   bool screenShowsLast = false;  // nothing drew on the screen and no texture changed since
+  bool partSent = false;         // the frame being recorded was sent in part
   size_t meshStart = 0;
 
   void Execute(const Frame& from, const Command& command) {
@@ -302,6 +474,41 @@ struct SdlRenderer::Parts {
         break;
     }
   }
+  // A recorded frame's drawing, without what later drawing in it paints over.
+  void ExecuteRecorded(const Frame& from) {
+    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()));
+    for (size_t i = 0; i < from.commands.size(); ++i)
+      if (!hidden[i]) Execute(from, from.commands[i]);
+  }
+  // A recorded frame over the last one, which the screen shows: only where the two differ is
+  // drawn again, with everything of the frame that reaches there cut to it.
+  void ExecuteOverLast() {
+    const Reaches reaches = ReachesOf(frame, WholeTarget());
+    const std::optional<SDL_Rect> changed = ChangedArea(last, ReachesOf(last, WholeTarget()), frame, reaches);
+    if (!changed) {
+      ExecuteRecorded(frame);
+      return;
+    }
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const Command& command = frame.commands[i];
+      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
+          Empty(Intersection(reaches.reach[i], *changed)))
+        continue;
+      const SDL_Rect clip = Intersection(reaches.clips[i], *changed);
+      SDL_RenderSetClipRect(renderer, &clip);
+      if (command.kind == Command::Kind::Clear) {
+        // A clear ignores the clip; filled unblended, its colour replaces what was there alike.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+        SDL_RenderFillRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      } else {
+        Execute(frame, command);
+      }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+  }
+  SDL_Rect WholeTarget() const { return SDL_Rect{0, 0, TargetWidth(), TargetHeight()}; }
   void Run(const Command& command) {
     if (recording) {
       frame.commands.push_back(command);
@@ -318,7 +525,7 @@ struct SdlRenderer::Parts {
   }
   // Triangles of the mesh begun last, each drawn as it says: a pair that SDL would take for a
   // rectangle it is not goes to SDL in two calls, since SDL pairs triangles only within one.
-  void RunTriangles(SDL_Texture* texture, std::span<const int> indices) {
+  void RunTriangles(SDL_Texture* texture, bool opaqueTexture, std::span<const int> indices) {
     const size_t count = indices.size() / 3 * 3;
     size_t start = 0;
     const int* previous = nullptr;
@@ -329,14 +536,14 @@ struct SdlRenderer::Parts {
           previous = nullptr;  // SDL draws the pair as the rectangle it is and starts afresh
           continue;
         }
-        RunGeometry(texture, indices.subspan(start, t - start));
+        RunGeometry(texture, opaqueTexture, indices.subspan(start, t - start));
         start = t;
       }
       previous = current;
     }
-    RunGeometry(texture, indices.subspan(start, count - start));
+    RunGeometry(texture, opaqueTexture, indices.subspan(start, count - start));
   }
-  void RunGeometry(SDL_Texture* texture, std::span<const int> indices) {
+  void RunGeometry(SDL_Texture* texture, bool opaqueTexture, std::span<const int> indices) {
     if (!recording) {
       SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
                          static_cast<int>(indices.size()));
@@ -349,21 +556,110 @@ struct SdlRenderer::Parts {
     command.vertexCount = scratch.size();
     command.indexStart = frame.indices.size();
     command.indexCount = indices.size();
+    command.covers = texture && opaqueTexture &&
+                     CoversRectangle(scratch.data(), indices, TargetWidth(), TargetHeight(), command.rect);
+    if (command.covers) {
+      // An opaque picture stretched over its rectangle: the same pixels are copied from where
+      // SDL's triangles drew them once, which is many times faster than drawing them again.
+      const SDL_Rect shown = Intersection(command.rect, WholeTarget());
+      if (SDL_Texture* drawn = Stretched(texture, indices)) {
+        Command copy{Command::Kind::Copy};
+        copy.texture = drawn;
+        copy.rect = shown;
+        copy.source = shown;
+        copy.color = SDL_Color{255, 255, 255, 255};
+        copy.covers = true;
+        frame.commands.push_back(copy);
+        return;
+      }
+    }
     frame.indices.insert(frame.indices.end(), indices.begin(), indices.end());
     frame.commands.push_back(command);
   }
-  // Sends what the frame recorded so far and draws the rest of it at once: before anything that
-  // reads the picture, draws elsewhere or changes a texture the recorded drawing may use.
-  void StopRecording() {
+  // Opaque pictures stretched over rectangles of the screen, each as SDL's triangles drew it on
+  // a transparent texture of the screen's size, the latest first.
+  struct StretchedPicture {
+    SDL_Texture* source = nullptr;
+    std::vector<SDL_Vertex> vertices;  // the mesh's, as SDL got them
+    std::vector<int> indices;
+    int width = 0, height = 0;
+    SDL_Texture* drawn = nullptr;
+  };
+  static constexpr size_t KeptStretched = 2;
+  std::vector<StretchedPicture> stretched;
+  // The texture holding the triangles of the mesh in scratch drawn from `source`; null when none
+  // could be made.
+  SDL_Texture* Stretched(SDL_Texture* source, std::span<const int> indices) {
+    const int width = TargetWidth(), height = TargetHeight();
+    const auto same = [&](const StretchedPicture& kept) {
+      return kept.source == source && kept.width == width && kept.height == height &&
+             kept.vertices.size() == scratch.size() &&
+             std::memcmp(kept.vertices.data(), scratch.data(), scratch.size() * sizeof(SDL_Vertex)) == 0 &&
+             std::equal(kept.indices.begin(), kept.indices.end(), indices.begin(), indices.end());
+    };
+    for (auto kept = stretched.begin(); kept != stretched.end(); ++kept)
+      if (same(*kept)) {
+        std::rotate(stretched.begin(), kept, kept + 1);
+        return stretched.front().drawn;
+      }
+    SDL_Texture* drawn = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!drawn) return nullptr;
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, drawn) != 0) {
+      SDL_DestroyTexture(drawn);
+      return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // The same call as on the screen, so that SDL takes the same path through its rasteriser.
+    SDL_RenderGeometry(renderer, source, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_SetRenderTarget(renderer, previous);
+    ApplyArea();
+    if (stretched.size() == KeptStretched) {
+      SDL_DestroyTexture(stretched.back().drawn);
+      stretched.pop_back();
+    }
+    stretched.insert(
+        stretched.begin(),
+        StretchedPicture{source, scratch, std::vector<int>(indices.begin(), indices.end()), width, height, drawn});
+    return drawn;
+  }
+  // The stretched pictures drawn from a texture, which is about to change or go.
+  void ForgetStretched(const SDL_Texture* source) {
+    std::erase_if(stretched, [source](const StretchedPicture& kept) {
+      if (kept.source != source) return false;
+      SDL_DestroyTexture(kept.drawn);
+      return true;
+    });
+  }
+  // Sends what the frame recorded so far, before anything that reads the picture or changes a
+  // texture that drawing uses; the rest of the frame is recorded on.
+  void SendRecorded() {
     if (!recording) return;
-    recording = false;
-    for (const Command& command : frame.commands) Execute(frame, command);
+    ExecuteRecorded(frame);
     frame.Clear();
+    partSent = true;
     screenShowsLast = false;
   }
-  // A texture's pixels change: a picture drawn from them is out of date.
-  void TexturesChange() {
-    StopRecording();
+  // The same, and the rest of the frame is drawn at once: before drawing elsewhere.
+  void StopRecording() {
+    SendRecorded();
+    recording = false;
+  }
+  // A texture's pixels change, or it goes: a picture drawn from it is out of date, and drawing
+  // recorded from it is sent first, as it was.
+  void TextureChanges(const SDL_Texture* texture) {
+    const auto drawnFrom = [&](const SDL_Texture* used) {
+      return used == texture || std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+               return kept.source == texture && kept.drawn == used;
+             });
+    };
+    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(),
+                                 [&](const Command& command) { return drawnFrom(command.texture); }))
+      SendRecorded();
+    ForgetStretched(texture);
     screenShowsLast = false;
   }
 
@@ -420,6 +716,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : parts(std::make_unique<Parts>
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (const auto& kept : parts->stretched) SDL_DestroyTexture(kept.drawn);
   for (auto& [id, entry] : parts->textures) SDL_DestroyTexture(entry.texture);
   if (parts->renderer) SDL_DestroyRenderer(parts->renderer);
 }
@@ -432,6 +729,7 @@ void SdlRenderer::BeginFrame(Color32 clearColor) {
   parts->ApplyArea();
   if (parts->keepsPicture) {
     parts->recording = true;
+    parts->partSent = false;
     parts->frame.Clear();
   }
   Clear(clearColor);
@@ -443,17 +741,20 @@ void SdlRenderer::EndFrame() {
   if (parts->recording) {
     // A frame that draws what the screen shows already draws nothing.
     parts->recording = false;
-    if (!(parts->screenShowsLast && parts->frame == parts->last))
-      for (const Command& command : parts->frame.commands) parts->Execute(parts->frame, command);
+    if (!parts->screenShowsLast)
+      parts->ExecuteRecorded(parts->frame);
+    else if (!(parts->frame == parts->last))
+      parts->ExecuteOverLast();
     std::swap(parts->last, parts->frame);
     parts->frame.Clear();
-    parts->screenShowsLast = true;
+    // What was sent before the end is not in the last frame's record.
+    parts->screenShowsLast = !parts->partSent;
   }
   SDL_RenderFlush(parts->renderer);
 }
 
 void SdlRenderer::Flush() {
-  parts->StopRecording();
+  parts->SendRecorded();
   SDL_RenderFlush(parts->renderer);
 }
 
@@ -492,7 +793,8 @@ void SdlRenderer::SetScreenArea(std::optional<Rect> area) {
 }
 
 TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {
-  parts->TexturesChange();
+  // No drawing recorded so far can use a texture not yet made.
+  parts->screenShowsLast = false;
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
@@ -514,12 +816,14 @@ TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter
 
 bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, int height,
                                 std::span<const uint8_t> rgba) {
-  parts->TexturesChange();
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
+  parts->TextureChanges(found->second.texture);
   const TextureEntry& entry = found->second;
   if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height) return false;
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
+  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
   const int factor = entry.replication;
   const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
   if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
@@ -528,7 +832,7 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
 }
 
 TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFilter filter) {
-  parts->TexturesChange();
+  parts->screenShowsLast = false;
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   SDL_Texture* texture =
       SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -542,9 +846,9 @@ TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFil
 }
 
 void SdlRenderer::DestroyTexture(TextureId texture) {
-  parts->TexturesChange();
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end()) return;
+  parts->TextureChanges(found->second.texture);
   if (parts->target == texture) SetTarget(NoTexture);
   SDL_DestroyTexture(found->second.texture);
   parts->textures.erase(found);
@@ -589,6 +893,7 @@ void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
   Command command{Command::Kind::Copy};
   command.texture = entry.texture;
   command.color = SDL_Color{255, 255, 255, 255};
+  command.covers = entry.opaque;
   // SDL's rectangle is measured from the top.
   command.rect =
       SDL_Rect{static_cast<int>(std::lround(at.x)),
@@ -624,7 +929,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   int pending = 0;  // the first index not yet drawn
   const auto drawPending = [&](int end) {
     if (end > pending)
-      parts->RunTriangles(sdlTexture,
+      parts->RunTriangles(sdlTexture, textureEntry && textureEntry->opaque,
                           indices.subspan(static_cast<size_t>(pending), static_cast<size_t>(end - pending)));
     pending = end;
   };
@@ -640,6 +945,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
         copy.rect = quad.rect;
         copy.source = source;
         copy.color = quad.color;
+        copy.covers = textureEntry->opaque && quad.color.a == 255;
         parts->Run(copy);
         pending = i + 6;
         i += 6;
@@ -653,6 +959,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
       Command fill{Command::Kind::Fill};
       fill.rect = quad.rect;
       fill.color = quad.color;
+      fill.covers = quad.color.a == 255;
       parts->Run(fill);
       pending = i + 6;
       i += 6;
@@ -677,7 +984,7 @@ void SdlRenderer::PopClip() {
 Rect SdlRenderer::CurrentClip() const { return parts->clips.empty() ? parts->Whole() : parts->clips.back(); }
 
 Image SdlRenderer::ReadPixels() {
-  parts->StopRecording();
+  parts->SendRecorded();
   Image image;
   image.width = parts->TargetWidth();
   image.height = parts->TargetHeight();

@@ -68,6 +68,9 @@ void AppendTextMeshes(std::vector<Mesh>& meshes, const TextLayoutResult& layout,
       meshes.emplace_back();
       mesh = &meshes.back();
       mesh->texture = found->texture;
+      // Room for every glyph at once: most texts draw from one page.
+      mesh->vertices.reserve(layout.glyphs.size() * 4);
+      mesh->indices.reserve(layout.glyphs.size() * 6);
     }
     const float width = found->size.x / scale;
     const float height = found->size.y / scale;

@@ -7,6 +7,25 @@
 
 namespace Engine::UI {
 
+namespace {
+
+std::vector<CanvasGroup*>& Live() {
+  static std::vector<CanvasGroup*> live;
+  return live;
+}
+
+}  // namespace
+
+const std::vector<CanvasGroup*>& CanvasGroup::LiveGroups() { return Live(); }
+
+CanvasGroup::~CanvasGroup() { std::erase(Live(), this); }
+
+void CanvasGroup::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+}
+
+void CanvasGroup::OnDisable() { std::erase(Live(), this); }
+
 void CanvasGroup::SetAlpha(float value) { alpha = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 
 namespace Engine {
@@ -32,6 +34,15 @@ class CanvasGroup final : public Behaviour {
     bool blocksRaycasts = true;
   };
   static State Resolve(const GameObject& object);
+  // The enabled groups on active objects, so that a walk of the hierarchy need not ask every
+  // object for its components.
+  static const std::vector<CanvasGroup*>& LiveGroups();
+
+  ~CanvasGroup() override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float alpha = 1;

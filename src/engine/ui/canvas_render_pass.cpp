@@ -114,6 +114,9 @@ void CanvasRenderPass::Draw() {
   for (const Canvas* canvas : Canvas::LiveCanvases()) canvasesByObject.emplace(&canvas->GetGameObject(), canvas);
   graphicsByObject.clear();
   for (Graphic* graphic : Graphic::LiveGraphics()) graphicsByObject[&graphic->GetGameObject()].push_back(graphic);
+  framing.clear();
+  for (const CanvasGroup* group : CanvasGroup::LiveGroups()) framing.insert(&group->GetGameObject());
+  for (const RectMask2D* mask : RectMask2D::LiveMasks()) framing.insert(&mask->GetGameObject());
   // Component order on an object, as the object lists them.
   for (auto& [object, graphics] : graphicsByObject)
     if (graphics.size() > 1) graphics = object->GetComponents<Graphic>();
@@ -128,11 +131,51 @@ void CanvasRenderPass::Draw() {
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
   for (const Group& group : groups) {
     ++stats.canvases;
-    DrawTree(group.canvas->GetGameObject(), *group.canvas);
+    const GameObject& root = group.canvas->GetGameObject();
+    path.clear();
+    for (const GameObject* above = root.Parent(); above; above = above->Parent()) Enter(*above);
+    std::reverse(path.begin(), path.end());
+    DrawTree(root, *group.canvas);
   }
 }
 
+bool CanvasRenderPass::Enter(const GameObject& object) {
+  if (!framing.contains(&object)) return false;
+  Level level;
+  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
+    if (group->Enabled()) level.groups.push_back(group);
+  for (const RectMask2D* mask : object.GetComponents<RectMask2D>())
+    if (const RectTransform* rect = mask->GetRectTransform(); rect && mask->IsActiveAndEnabled())
+      level.masks.push_back(ScreenRectOf(*rect));
+  if (level.groups.empty() && level.masks.empty()) return false;
+  path.push_back(std::move(level));
+  return true;
+}
+
+float CanvasRenderPass::PathAlpha() const {
+  // As CanvasGroup::Resolve multiplies, nearest first, up to a group that ignores its parents.
+  float alpha = 1;
+  for (auto level = path.rbegin(); level != path.rend(); ++level) {
+    bool stop = false;
+    for (const CanvasGroup* group : level->groups) {
+      alpha *= group->Alpha();
+      stop = stop || group->IgnoreParentGroups();
+    }
+    if (stop) break;
+  }
+  return alpha;
+}
+
+std::optional<Rect> CanvasRenderPass::PathClip() const {
+  // As RectMask2D::ClipRectFor cuts, nearest first.
+  std::optional<Rect> clip;
+  for (auto level = path.rbegin(); level != path.rend(); ++level)
+    for (const Rect& own : level->masks) clip = clip ? clip->Intersection(own) : own;
+  return clip;
+}
+
 void CanvasRenderPass::DrawTree(const GameObject& object, const Canvas& owner) {
+  const bool entered = Enter(object);
   if (const auto found = graphicsByObject.find(&object); found != graphicsByObject.end())
     for (Graphic* graphic : found->second)
       if (graphic->IsActiveAndEnabled()) DrawGraphic(*graphic);
@@ -141,16 +184,17 @@ void CanvasRenderPass::DrawTree(const GameObject& object, const Canvas& owner) {
     if (!child || !Drawable(*child) || SortsApart(CanvasOn(*child), owner)) continue;
     DrawTree(*child, owner);
   }
+  if (entered) path.pop_back();
 }
 
 void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
   const RectTransform* rect = graphic.GetRectTransform();
   if (!rect) return;
-  const float alpha = CanvasGroup::Resolve(graphic.GetGameObject()).alpha;
+  const float alpha = PathAlpha();
   Color tint = graphic.RendererColor();
   tint.a *= alpha;
   if (!(tint.a > 0)) return;
-  const std::optional<Rect> clip = RectMask2D::ClipRectFor(graphic.GetGameObject());
+  const std::optional<Rect> clip = PathClip();
   if (clip && (clip->width <= 0 || clip->height <= 0)) return;
   ++stats.graphics;
   if (clip) renderer.PushClip(*clip);
@@ -160,13 +204,13 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
   } else {
     const UIMesh& mesh = graphic.Mesh();
     if (!mesh.indices.empty()) {
-      std::vector<Vertex> vertices;
-      vertices.reserve(mesh.vertices.size());
+      std::vector<Vertex>& vertices = scratchVertices;
+      vertices.clear();
       for (const UIVertex& vertex : mesh.vertices)
         vertices.push_back(Vertex{rect->LocalToScreenPoint(vertex.position), vertex.color * tint, vertex.uv});
       if (ReachesInto(vertices, clip)) {
-        std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-        renderer.DrawTriangles(vertices, indices, RendererTexture(graphic.MainTexture()));
+        scratchIndices.assign(mesh.indices.begin(), mesh.indices.end());
+        renderer.DrawTriangles(vertices, scratchIndices, RendererTexture(graphic.MainTexture()));
         ++stats.drawCalls;
       }
     }
@@ -178,7 +222,7 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
 void CanvasRenderPass::DrawText(Text& text, Color tint, const std::optional<Rect>& clip) {
   const std::shared_ptr<Font> font = text.GetFont() ? text.GetFont() : Text::DefaultFont();
   if (!font) return;
-  std::vector<Vertex> vertices;
+  std::vector<Vertex>& vertices = scratchVertices;
   for (const Engine::Mesh& mesh : text.GlyphMeshes(AtlasFor(font))) {
     if (mesh.indices.empty() || !ReachesInto(mesh.vertices, clip)) continue;
     vertices.assign(mesh.vertices.begin(), mesh.vertices.end());

@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/math_types.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_id.h"
 
 namespace Engine {
@@ -19,6 +21,7 @@ class Renderer;
 namespace Engine::UI {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class Text;
 
@@ -56,6 +59,11 @@ class CanvasRenderPass {
   const Canvas* CanvasOn(const GameObject& object) const;
   void CollectGroups(const GameObject& object, const Canvas& owner, std::vector<Group>& groups) const;
   void DrawTree(const GameObject& object, const Canvas& owner);
+  // Adds the object's live canvas groups and masks to the path, when it has any.
+  bool Enter(const GameObject& object);
+  // The alpha and clip of the groups and masks on the path, for the graphics at its end.
+  float PathAlpha() const;
+  std::optional<Rect> PathClip() const;
   void DrawGraphic(Graphic& graphic);
   void DrawText(Text& text, Color tint, const std::optional<Rect>& clip);
   // The renderer's texture for a graphic's texture: a texture made from pixels is created on
@@ -70,6 +78,17 @@ class CanvasRenderPass {
   Stats stats;
   std::unordered_map<const GameObject*, const Canvas*> canvasesByObject;
   std::unordered_map<const GameObject*, std::vector<Graphic*>> graphicsByObject;
+  // The groups and masks from the top of the hierarchy to the object being drawn, looked up
+  // once per object rather than once per graphic and ancestor.
+  struct Level {
+    std::vector<const CanvasGroup*> groups;  // enabled, in component order
+    std::vector<Rect> masks;                 // screen rectangles of the live masks
+  };
+  std::vector<Level> path;
+  std::unordered_set<const GameObject*> framing;  // objects with a live group or mask
+  // A graphic's screen vertices, kept between graphics for their room.
+  std::vector<Vertex> scratchVertices;
+  std::vector<int> scratchIndices;
 };
 
 }  // namespace Engine::UI

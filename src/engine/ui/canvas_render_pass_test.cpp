@@ -178,6 +178,68 @@ TEST_F(CanvasRenderPassTest, CanvasGroupAlphaAndRendererColourMultiply) {
   EXPECT_EQ(PixelAt(driver.RenderPixels(), kWidth / 2, kHeight / 2), (Color32{0, 0, 0, 255}));
 }
 
+// Groups and masks apply to everything below their object, within one canvas and across a
+// nested one that sorts apart, from objects above the canvas too; and to nothing beside it.
+TEST_F(CanvasRenderPassTest, GroupsAndMasksReachTheirSubtreeOnly) {
+  GameObject* outer = GameObject::Create("Outer");
+  outer->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  GameObject* root = GameObject::Create("Root", outer);
+  RectTransform& screen = RectTransform::Require(*root);
+  root->AddComponent<Canvas>();
+  const auto place = [&](const std::string& name, Rect rect, GameObject* parent) -> RectTransform& {
+    RectTransform& placed = RectTransform::Require(*GameObject::Create(name, parent));
+    placed.SetAnchorMin({0, 0});
+    placed.SetAnchorMax({0, 0});
+    placed.SetPivot({0, 0});
+    placed.SetAnchoredPosition(rect.Position());
+    placed.SetSizeDelta(rect.Size());
+    return placed;
+  };
+  const auto white = [&](const std::string& name, Rect rect, GameObject* parent) {
+    place(name, rect, parent).GetGameObject().AddComponent<Image>()->SetColor(Color(1, 1, 1));
+  };
+  // A mask over 0 … 100 × 0 … 100 holds a white square twice its size.
+  RectTransform& masked = place("Masked", Rect(0, 0, 100, 100), root);
+  masked.GetGameObject().AddComponent<RectMask2D>();
+  white("Inside", Rect(0, 0, 200, 200), &masked.GetGameObject());
+  // Its sibling, drawn after it, is not cut by it.
+  white("Beside", Rect(100, 250, 60, 60), root);
+  GameObject& ignoring = place("Ignoring", Rect(200, 0, 60, 60), root).GetGameObject();
+  auto* own = ignoring.AddComponent<CanvasGroup>();
+  own->SetAlpha(0.8f);
+  own->SetIgnoreParentGroups(true);
+  white("Alone", Rect(0, 0, 60, 60), &ignoring);
+  GameObject& switchedOff = place("SwitchedOff", Rect(300, 0, 60, 60), root).GetGameObject();
+  auto* off = switchedOff.AddComponent<CanvasGroup>();
+  off->SetAlpha(0.1f);
+  off->SetEnabled(false);
+  white("Plain", Rect(0, 0, 60, 60), &switchedOff);
+  // A nested canvas that sorts apart, under the mask, keeps the mask and the outer group.
+  GameObject& nested = place("Nested", Rect(0, 0, 100, 100), &masked.GetGameObject()).GetGameObject();
+  Canvas* nestedCanvas = nested.AddComponent<Canvas>();
+  nestedCanvas->SetOverrideSorting(true);
+  nestedCanvas->SetSortingOrder(5);
+  place("Tall", Rect(20, 0, 20, 300), &nested).GetGameObject().AddComponent<Image>()->SetColor(Color(1, 0, 0));
+  (void)screen;
+
+  const Engine::Image pixels = driver.RenderPixels();
+  struct Probe {
+    const char* what;
+    int x, y;
+    Color32 expected;
+  };
+  const Probe probes[] = {
+      {"inside the mask, at the outer group's alpha", 70, 50, Color32{128, 128, 128, 255}},
+      {"the masked square outside its mask", 150, 150, Color32{0, 0, 0, 255}},
+      {"the sibling after the mask", 130, 280, Color32{128, 128, 128, 255}},
+      {"a group that ignores its parents", 230, 30, Color32{204, 204, 204, 255}},
+      {"under a disabled group", 330, 30, Color32{128, 128, 128, 255}},
+      {"the nested canvas inside the mask, over the square", 30, 50, Color32{191, 64, 64, 255}},
+      {"the nested canvas outside the mask", 30, 200, Color32{0, 0, 0, 255}},
+  };
+  for (const Probe& probe : probes) ExpectColour(PixelAt(pixels, probe.x, probe.y), probe.expected, probe.what);
+}
+
 TEST_F(CanvasRenderPassTest, AScrollViewsMaskClipsItsRowsAndScrollingBringsThemIn) {
   RectTransform& view = ui.AddSized("View", {200, 200});  // 95 … 295 × 322 … 522
   auto* scroll = view.GetGameObject().AddComponent<ScrollRect>();

@@ -8,6 +8,29 @@
 
 namespace Engine::UI {
 
+namespace {
+
+std::vector<RectMask2D*>& Live() {
+  static std::vector<RectMask2D*> live;
+  return live;
+}
+
+}  // namespace
+
+const std::vector<RectMask2D*>& RectMask2D::LiveMasks() { return Live(); }
+
+RectMask2D::~RectMask2D() { std::erase(Live(), this); }
+
+void RectMask2D::OnEnable() {
+  UIBehaviour::OnEnable();
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+}
+
+void RectMask2D::OnDisable() {
+  UIBehaviour::OnDisable();
+  std::erase(Live(), this);
+}
+
 Rect RectMask2D::ClipRectScreen() const {
   const RectTransform* rect = GetRectTransform();
   Rect own = rect ? ScreenRectOf(*rect) : Rect{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/math/math_types.h"
 #include "engine/ui/ui_behaviour.h"
@@ -21,6 +22,14 @@ class RectMask2D final : public UIBehaviour {
   // The screen-space clip of an object: the intersection of the live masks on it and its
   // ancestors; empty when none clips it.
   static std::optional<Rect> ClipRectFor(const GameObject& object);
+  // The enabled masks on active objects.
+  static const std::vector<RectMask2D*>& LiveMasks();
+
+  ~RectMask2D() override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace Engine::UI

@@ -79,7 +79,8 @@ TextLayoutResult Text::LayoutGlyphs() const {
 const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
   const RectTransform* rect = GetRectTransform();
   const Rect screen = rect ? ScreenRectOf(*rect) : Rect();
-  if (!VerticesDirty() && builtWith == atlas.Serial() && builtForScreen == screen && builtColor == GetColor())
+  const bool lookChanged = VerticesDirty();
+  if (!lookChanged && builtWith == atlas.Serial() && builtForScreen == screen && builtColor == GetColor())
     return glyphMeshes;
   Graphic::Mesh();  // clears the graphic's dirty mark
   glyphMeshes.clear();
@@ -89,9 +90,21 @@ const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
   if (!rect || &atlas.GetFont() != UsedFont()) return glyphMeshes;
 
   // Placed in local units at the screen's pixel size, then moved onto the screen, so that the
-  // quads land on whole pixels there.
-  TextLayoutResult layout = LayoutGlyphs();
-  for (PositionedGlyph& glyph : layout.glyphs) glyph.origin = rect->LocalToScreenPoint(glyph.origin);
+  // quads land on whole pixels there. The layout depends on the rectangle's size and not on its
+  // corner, which it adds last: a text that only moves, as in a scrolling list, is not set again.
+  const Rect adjusted = GetPixelAdjustedRect();
+  const float scale = PixelsPerUnit();
+  Font* used = UsedFont();
+  if (lookChanged || !(setSize == adjusted.Size()) || setScale != scale || setFont != used) {
+    setGlyphs = used && !text.empty() ? TextLayout(*used).Layout(text, Settings(), Rect(Vector2(), adjusted.Size()))
+                                      : TextLayoutResult{};
+    setSize = adjusted.Size();
+    setScale = scale;
+    setFont = used;
+  }
+  TextLayoutResult layout = setGlyphs;
+  for (PositionedGlyph& glyph : layout.glyphs)
+    glyph.origin = rect->LocalToScreenPoint(Vector2(adjusted.x + glyph.origin.x, adjusted.y + glyph.origin.y));
   AppendTextMeshes(glyphMeshes, layout, atlas, 1.0f);
   const float pixelsPerUnit = PixelsPerUnit();
   for (ITextMeshModifier* modifier : GetGameObject().GetComponents<ITextMeshModifier>()) {

@@ -117,6 +117,11 @@ class Text final : public Graphic, public ILayoutElement {
   float lineSpacing = 1;
 
   std::vector<Engine::Mesh> glyphMeshes;
+  // The glyphs set in a rectangle of setSize with its corner at the origin, for that scale and font.
+  TextLayoutResult setGlyphs;
+  Vector2 setSize;
+  float setScale = 0;
+  const Font* setFont = nullptr;
   uint64_t builtWith = 0;  // the atlas serial
   Rect builtForScreen;
   Color builtColor;

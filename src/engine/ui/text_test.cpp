@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -201,6 +202,54 @@ TEST_F(TextGlyphTest, ShadowAndOutlineAddCopiesUnderTheGlyphs) {
 
   text.GetGameObject().AddComponent<Outline>();
   EXPECT_EQ(QuadCount(text.GlyphMeshes(*atlas)), 10);
+}
+
+// A text keeps how it was set while only its place changes; whatever else changed with the
+// move, its glyphs are those of the same text set afresh where it now is.
+TEST_F(TextGlyphTest, AMovedTextShowsTheGlyphsOfOneSetThereAfresh) {
+  struct Case {
+    const char* what;
+    Vector2 moveTo;
+    std::function<void(Text&)> alsoChange;
+    float scale = 1;
+  };
+  const std::vector<Case> cases = {
+      {"moved by a fraction of a pixel", {3.4f, -17.7f}, [](Text&) {}},
+      {"moved far on whole pixels", {-60, 200}, [](Text&) {}},
+      {"moved, its words changed", {0.5f, 9.25f}, [](Text& t) { t.SetText("Crystal output doubled"); }},
+      {"moved, its rectangle narrowed",
+       {1.3f, 2.6f},
+       [](Text& t) {
+         t.GetRectTransform()->SetSizeDelta({90, 80});
+       }},
+      {"moved, its size changed", {7, 7.5f}, [](Text& t) { t.SetFontSize(19); }},
+      {"moved on a canvas scaled anew", {2.2f, 4.4f}, [](Text&) {}, 1.5f},
+  };
+  const auto quads = [](const std::vector<Mesh>& meshes) {
+    std::vector<std::pair<Vector2, Vector2>> corners;
+    for (const Mesh& mesh : meshes)
+      for (const Vertex& vertex : mesh.vertices) corners.emplace_back(vertex.position, vertex.uv);
+    return corners;
+  };
+  for (const Case& c : cases) {
+    ui.Canvas().SetScaleFactor(1);
+    Text& moving = AddText("Moving", kLong, nullptr, {300, 80});
+    moving.SetAlignment(TextAnchor::MiddleCenter);
+    ui.Layout();
+    ASSERT_FALSE(moving.GlyphMeshes(*atlas).empty()) << c.what;
+    moving.GetRectTransform()->SetAnchoredPosition(c.moveTo);
+    c.alsoChange(moving);
+    ui.Canvas().SetScaleFactor(c.scale);
+    ui.Layout();
+    Text& fresh = AddText("Fresh", kLong, nullptr, {300, 80});
+    fresh.SetAlignment(TextAnchor::MiddleCenter);
+    fresh.GetRectTransform()->SetAnchoredPosition(c.moveTo);
+    c.alsoChange(fresh);
+    ui.Layout();
+    EXPECT_EQ(quads(moving.GlyphMeshes(*atlas)), quads(fresh.GlyphMeshes(*atlas))) << c.what;
+    moving.GetGameObject().SetActive(false);
+    fresh.GetGameObject().SetActive(false);
+  }
 }
 
 }  // namespace
