@@ -139,6 +139,12 @@ class GameSession final : public Engine::Behaviour {
   // The five march slots and their travel.
   Fleets::FleetAllocationService* Fleets() const { return services->fleetAllocation.get(); }
   Fleets::FleetTravelService* Travel() const { return services->fleetTravel.get(); }
+  // The colony's defence: garrison, structures, their repair and the protections.
+  Defence::GarrisonService* Garrison() const { return services->garrison.get(); }
+  Defence::ColonyDefenseService* Defense() const { return services->colonyDefense.get(); }
+  Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
+  Defence::ShieldService* Shield() const { return services->shield.get(); }
+  Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;

@@ -16,6 +16,8 @@
 #include "core/resource_definition.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/unit_production_save_data.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_automation.h"
@@ -298,6 +300,22 @@ constexpr Probe FleetTravel{
     },
 };
 
+// A command centre 100 below its maximum under repair, with a reactor for the job's energy; the
+// command centre's health.
+constexpr Probe DefenceRepair{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Place(colony, database, "DefenseControl");
+      Defence::ColonyDefenseService& defense = *colony.services.colonyDefense;
+      defense.SetCommandCentreHealth(defense.CommandCentreMaxHealth() - 100);
+      for (const ResourceDefinition* resource : colony.Inventory().TrackedResources())
+        colony.Inventory().ForceAdd(resource, 1e6);
+      ASSERT_EQ(colony.services.defenseRepair->TryStart(DefenseRepairTarget::CommandCentre, 0),
+                Defence::DefenseRepairResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) { return colony.services.colonyDefense->CommandCentreCurrentHealth(); },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -319,6 +337,7 @@ constexpr Row Rows[] = {
     {"quick finish: the local finish", WhileServerOwns::Stops, LocalQuickFinish},
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
     {"fleet travel", WhileServerOwns::Advances, FleetTravel},
+    {"defence repair", WhileServerOwns::Stops, DefenceRepair},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {
