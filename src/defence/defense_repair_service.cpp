@@ -212,7 +212,12 @@ void DefenseRepairService::SettleEnergyUpTo(int64_t timestamp) {
 void DefenseRepairService::Settle() { SettleUpTo(clock->Now()); }
 
 void DefenseRepairService::SettleUpTo(int64_t timestamp) {
-  if (remoteAuthority && remoteAuthority()) return;
+  if (remoteAuthority && remoteAuthority()) {
+    // The server's time is not the grid's to judge: once the colony is local again, only what
+    // follows counts towards a stall.
+    energySettledAt = std::max(energySettledAt, timestamp);
+    return;
+  }
   SettleEnergyUpTo(timestamp);
   if (!job || timestamp < job->CompletesAt) return;
   const Core::DefenseRepairSaveData finished = *job;

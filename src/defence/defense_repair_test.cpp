@@ -240,6 +240,23 @@ TEST_F(DefenseRepairTest, ServerAuthorityHoldsTheJobCompletelyStill) {
   EXPECT_TRUE(completions.empty());
 }
 
+TEST_F(DefenseRepairTest, TimeUnderTheServerIsNoStallOnceHandedBack) {
+  colony.Place(colony.defenseControl, 1);
+  DamageCentre();
+  Power(false);
+  ASSERT_EQ(repair.TryStart(DefenseRepairTarget::CommandCentre, 0), DefenseRepairResult::Success);
+  const int64_t planned = repair.ActiveJob()->CompletesAt;
+  bool serverOwns = true;
+  repair.SetRemoteAuthority([&serverOwns] { return serverOwns; });
+  colony.clock.Advance(500);
+  repair.Settle();
+  serverOwns = false;
+  colony.clock.Advance(10);
+  repair.Settle();
+  EXPECT_TRUE(repair.EnergyStalled());
+  EXPECT_EQ(repair.ActiveJob()->CompletesAt, planned + 10);
+}
+
 TEST_F(DefenseRepairTest, RestoreKeepsOnlyAnActiveJobAndFillsWhatOlderSavesLack) {
   colony.Place(colony.defenseControl, 2);
   Core::DefenseRepairSaveData old;
