@@ -8,6 +8,7 @@
 #include "defence/recovery_protection_service.h"
 #include "defence/shield_service.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Defence {
 namespace {
@@ -101,8 +102,18 @@ TEST_F(ShieldTest, WithoutTheCrystalResourceTheShieldHasNoPriceAndCostsNothing) 
 
 TEST_F(ShieldTest, SavedTimesRoundTripAndNegativesLoadAsZero) {
   const Core::ShieldSaveData saved{.ExpiresAt = -5, .CooldownUntil = 40, .NewPlayerProtectionUntil = -1};
+  Engine::LogCapture log;
   shield.LoadFrom(&saved);
   EXPECT_EQ(shield.Capture(), (Core::ShieldSaveData{0, 40, 0}));
+  // One warning for each time repaired, none for the sound one.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "ExpiresAt -5"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "NewPlayerProtectionUntil -1"), 1);
+  log.Clear();
+  shield.LoadFrom(nullptr);
+  const Core::ShieldSaveData sound{.ExpiresAt = 5, .CooldownUntil = 40, .NewPlayerProtectionUntil = 0};
+  shield.LoadFrom(&sound);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
   shield.StartEstablished();
   EXPECT_EQ(shield.Capture(), Core::ShieldSaveData{});
 }
@@ -149,8 +160,37 @@ TEST(RecoveryProtectionTest, RunningProtectionIsNeitherExtendedNorForfeitedTwice
   EXPECT_FALSE(recovery.Forfeit(2'000));
   EXPECT_EQ(changes, 3);
   const Core::RecoveryProtectionSaveData saved{-20};
+  Engine::LogCapture log;
   recovery.LoadFrom(&saved);
   EXPECT_EQ(recovery.Capture().ProtectedUntil, 0);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "ProtectedUntil -20"), 1);
+}
+
+// A saved time or a clock near the end of the 64-bit range: the sums stop there, so that the
+// protection does not wrap into the past and leave the colony open.
+TEST_F(ShieldTest, TimesNearTheEndOfTheRangeStopThere) {
+  constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+  GiveCrystal(20);
+  ASSERT_EQ(shield.TryRaise(Max - 1'000), ShieldResult::Success);
+  EXPECT_EQ(shield.ExpiresAt(), Max);
+  EXPECT_EQ(shield.CooldownUntil(), Max);
+  EXPECT_TRUE(shield.IsProtectedFromAttack(Max - 1));
+  EXPECT_EQ(shield.RemainingSeconds(Max - 1'000), 1'000);
+  EXPECT_EQ(shield.RemainingSeconds(std::numeric_limits<int64_t>::min()), Max);
+  EXPECT_TRUE(shield.Break(Max - 10));
+  EXPECT_EQ(shield.CooldownUntil(), Max);
+
+  shield.StartNewColony(Max - 10);
+  EXPECT_EQ(shield.NewPlayerProtectionUntil(), Max);
+  EXPECT_EQ(ColonyProtection::ReasonFor({&shield, nullptr}, Max - 10), ProtectionReason::NewPlayer);
+
+  RecoveryProtectionService recovery;
+  ASSERT_TRUE(recovery.TryGrantOnBreach(CombatOutcome::Defeat, Max - 5));
+  EXPECT_EQ(recovery.ProtectedUntil(), Max);
+  recovery.StartNew();
+  ASSERT_TRUE(recovery.TryGrantOnHeldDefence(CombatOutcome::Victory, 0.5, Max - 5));
+  EXPECT_EQ(recovery.ProtectedUntil(), Max);
+  EXPECT_TRUE(ColonyProtection::IsProtectedFromAttack({nullptr, &recovery}, Max - 1));
 }
 
 TEST_F(ShieldTest, ColonyProtectionTakesTheLongestRunningProtection) {

@@ -1,5 +1,10 @@
 #include "defence/recovery_protection_service.h"
 
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/text/saturating_math.h"
+
 namespace QuarnHalvane::Defence {
 
 bool RecoveryProtectionService::IsBreach(Combat::CombatOutcome defenderOutcome) {
@@ -15,13 +20,13 @@ bool RecoveryProtectionService::IsExhaustedDefence(Combat::CombatOutcome defende
 
 bool RecoveryProtectionService::TryGrantOnBreach(Combat::CombatOutcome defenderOutcome, int64_t now) {
   if (!IsBreach(defenderOutcome) || IsActive(now)) return false;
-  return Grant(now + RecoveryProtectionRules::DurationSeconds);
+  return Grant(Engine::SaturatingAdd(now, RecoveryProtectionRules::DurationSeconds));
 }
 
 bool RecoveryProtectionService::TryGrantOnHeldDefence(Combat::CombatOutcome defenderOutcome, double casualtyShare,
                                                       int64_t now) {
   if (!IsExhaustedDefence(defenderOutcome, casualtyShare) || IsActive(now)) return false;
-  return Grant(now + RecoveryProtectionRules::HeldDefenceDurationSeconds);
+  return Grant(Engine::SaturatingAdd(now, RecoveryProtectionRules::HeldDefenceDurationSeconds));
 }
 
 bool RecoveryProtectionService::Forfeit(int64_t now) {
@@ -33,6 +38,9 @@ bool RecoveryProtectionService::Forfeit(int64_t now) {
 
 void RecoveryProtectionService::LoadFrom(const Core::RecoveryProtectionSaveData* record) {
   protectedUntil = record != nullptr ? Core::RestoredProtectedUntil(*record) : 0;
+  if (record != nullptr && record->ProtectedUntil != protectedUntil)
+    Engine::Log::Warning("[Recovery] The saved ProtectedUntil " + std::to_string(record->ProtectedUntil) +
+                         " lies before the epoch; it loads as " + std::to_string(protectedUntil) + ".");
   changed.Raise();
 }
 

@@ -5,6 +5,7 @@
 #include "combat/combat_outcome.h"
 #include "core/save/recovery_protection_save_data.h"
 #include "engine/core/event.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -20,7 +21,7 @@ class RecoveryProtectionService {
  public:
   int64_t ProtectedUntil() const { return protectedUntil; }
   bool IsActive(int64_t now) const { return now < protectedUntil; }
-  int64_t RemainingSeconds(int64_t now) const { return IsActive(now) ? protectedUntil - now : 0; }
+  int64_t RemainingSeconds(int64_t now) const { return IsActive(now) ? Engine::SaturatingSub(protectedUntil, now) : 0; }
 
   // Outcomes seen from the defender.
   static bool IsBreach(Combat::CombatOutcome defenderOutcome);
@@ -33,6 +34,7 @@ class RecoveryProtectionService {
   bool Forfeit(int64_t now);
 
   Core::RecoveryProtectionSaveData Capture() const { return {protectedUntil}; }
+  // A time before the epoch loads as 0, with a warning.
   void LoadFrom(const Core::RecoveryProtectionSaveData* record);
   void StartNew();
 

@@ -1,10 +1,13 @@
 #include "defence/shield_service.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/game_database.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -32,8 +35,8 @@ ShieldResult ShieldService::TryRaise(int64_t now) {
   const ShieldResult check = CanRaise(now);
   if (check != ShieldResult::Success) return check;
   if (!inventory->TrySpend(Cost())) return ShieldResult::NotEnoughResources;
-  expiresAt = now + ShieldRules::DurationSeconds;
-  cooldownUntil = now + ShieldRules::DurationSeconds + ShieldRules::CooldownSeconds;
+  expiresAt = Engine::SaturatingAdd(now, ShieldRules::DurationSeconds);
+  cooldownUntil = Engine::SaturatingAdd(expiresAt, ShieldRules::CooldownSeconds);
   changed.Raise();
   return ShieldResult::Success;
 }
@@ -41,7 +44,7 @@ ShieldResult ShieldService::TryRaise(int64_t now) {
 bool ShieldService::Break(int64_t now) {
   if (!IsActive(now)) return false;
   expiresAt = now;
-  cooldownUntil = now + ShieldRules::CooldownSeconds;
+  cooldownUntil = Engine::SaturatingAdd(now, ShieldRules::CooldownSeconds);
   changed.Raise();
   return true;
 }
@@ -55,8 +58,23 @@ bool ShieldService::ForfeitNewPlayerProtection(int64_t now) {
 
 Core::ShieldSaveData ShieldService::Capture() const { return {expiresAt, cooldownUntil, newPlayerProtectionUntil}; }
 
+namespace {
+
+void WarnIfRepaired(const char* field, int64_t saved, int64_t restored) {
+  if (saved == restored) return;
+  Engine::Log::Warning("[Shield] The saved " + std::string(field) + " " + std::to_string(saved) +
+                       " lies before the epoch; it loads as " + std::to_string(restored) + ".");
+}
+
+}  // namespace
+
 void ShieldService::LoadFrom(const Core::ShieldSaveData* record) {
   const Core::ShieldSaveData restored = record != nullptr ? Core::RestoredShield(*record) : Core::ShieldSaveData{};
+  if (record != nullptr) {
+    WarnIfRepaired("ExpiresAt", record->ExpiresAt, restored.ExpiresAt);
+    WarnIfRepaired("CooldownUntil", record->CooldownUntil, restored.CooldownUntil);
+    WarnIfRepaired("NewPlayerProtectionUntil", record->NewPlayerProtectionUntil, restored.NewPlayerProtectionUntil);
+  }
   expiresAt = restored.ExpiresAt;
   cooldownUntil = restored.CooldownUntil;
   newPlayerProtectionUntil = restored.NewPlayerProtectionUntil;
@@ -66,7 +84,8 @@ void ShieldService::LoadFrom(const Core::ShieldSaveData* record) {
 void ShieldService::StartNewColony(int64_t createdAt) {
   expiresAt = 0;
   cooldownUntil = 0;
-  newPlayerProtectionUntil = std::max<int64_t>(0, createdAt) + ShieldRules::NewPlayerProtectionSeconds;
+  newPlayerProtectionUntil =
+      Engine::SaturatingAdd(std::max<int64_t>(0, createdAt), ShieldRules::NewPlayerProtectionSeconds);
   changed.Raise();
 }
 

@@ -6,6 +6,7 @@
 #include "core/resource_amount.h"
 #include "core/save/shield_save_data.h"
 #include "engine/core/event.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
 class GameDatabase;
@@ -46,10 +47,10 @@ class ShieldService {
   int64_t NewPlayerProtectionUntil() const { return newPlayerProtectionUntil; }
 
   bool IsActive(int64_t now) const { return now < expiresAt; }
-  int64_t RemainingSeconds(int64_t now) const { return IsActive(now) ? expiresAt - now : 0; }
+  int64_t RemainingSeconds(int64_t now) const { return IsActive(now) ? Engine::SaturatingSub(expiresAt, now) : 0; }
   bool IsNewPlayerProtected(int64_t now) const { return now < newPlayerProtectionUntil; }
   int64_t NewPlayerProtectionRemaining(int64_t now) const {
-    return IsNewPlayerProtected(now) ? newPlayerProtectionUntil - now : 0;
+    return IsNewPlayerProtected(now) ? Engine::SaturatingSub(newPlayerProtectionUntil, now) : 0;
   }
   bool IsProtectedFromAttack(int64_t now) const { return IsActive(now) || IsNewPlayerProtected(now); }
   bool IsOnCooldown(int64_t now) const { return now >= expiresAt && now < cooldownUntil; }
@@ -57,7 +58,8 @@ class ShieldService {
   // Empty when the database has no "EnergyCrystal".
   std::vector<Core::ResourceAmount> Cost() const;
   ShieldResult CanRaise(int64_t now) const;
-  // Pays all or nothing: the shield holds 8 h, then cools down 8 h more.
+  // Pays all or nothing: the shield holds 8 h, then cools down 8 h more. Times near the end of
+  // the 64-bit range stop there rather than wrap into the past.
   ShieldResult TryRaise(int64_t now);
   // Only a shield still up breaks; its cooldown then runs from now.
   bool Break(int64_t now);
@@ -65,7 +67,8 @@ class ShieldService {
   bool ForfeitNewPlayerProtection(int64_t now);
 
   Core::ShieldSaveData Capture() const;
-  // A missing record is an unprotected colony.
+  // A missing record is an unprotected colony; a time before the epoch loads as 0, with a
+  // warning.
   void LoadFrom(const Core::ShieldSaveData* record);
   void StartNewColony(int64_t createdAt);
   void StartEstablished();
