@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/game_database.h"
 #include "core/unit_definition.h"
@@ -9,6 +10,7 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -17,7 +19,11 @@ namespace {
 constexpr double Full = Core::ColonyDefenseSaveData::FullHealth;
 
 // A value no arithmetic can use stands for a structure nobody damaged.
-double Readable(double stored) { return std::isfinite(stored) ? stored : Full; }
+double Readable(double stored, const std::string& structure) {
+  if (std::isfinite(stored)) return stored;
+  Engine::Log::Warning("[Defense] The saved health of the " + structure + " is not a number; it loads as full.");
+  return Full;
+}
 
 }  // namespace
 
@@ -186,10 +192,13 @@ void ColonyDefenseService::LoadFrom(const Core::ColonyDefenseSaveData* record) {
     StartNew();
     return;
   }
-  commandCentreHealth = Readable(record->CommandCentreCurrentHealth);
-  barrierHealth = Readable(record->BarrierCurrentHealth);
+  commandCentreHealth = Readable(record->CommandCentreCurrentHealth, "command centre");
+  barrierHealth = Readable(record->BarrierCurrentHealth, "barrier");
   const auto towers = Core::RestoredTowerHealth(*record);
-  for (size_t i = 0; i < towers.size(); ++i) towerHealth[i] = Readable(towers[i]);
+  for (size_t i = 0; i < towers.size(); ++i) towerHealth[i] = Readable(towers[i], "tower " + std::to_string(i));
+  for (size_t i = towers.size(); i < record->TowerCurrentHealth.size(); ++i)
+    Engine::Log::Warning("[Defense] The saved health of a tower " + std::to_string(i) +
+                         " is dropped; a colony has four towers.");
   changed.Raise();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -90,7 +91,8 @@ class ColonyDefenseService {
   std::array<double, 4> CaptureTowerMaxima() const;
 
   Core::ColonyDefenseSaveData Capture() const;
-  // A missing record is a colony at full health.
+  // A missing record is a colony at full health. A value no arithmetic can use and tower values
+  // beyond the four are repaired (to full health, and dropped), each with a warning.
   void LoadFrom(const Core::ColonyDefenseSaveData* record);
   void StartNew();
 
@@ -98,7 +100,8 @@ class ColonyDefenseService {
 
  private:
   static double Clamp(double health, double max);
-  static double Stored(double stored, double max) { return stored < 0 ? max : stored; }
+  // Full below 0; a value above the maximum (saved under a larger one, or edited) reads as it.
+  static double Stored(double stored, double max) { return stored < 0 ? max : std::min(stored, max); }
   double TierHealth(int32_t structureLevel) const;
 
   const Core::GameDatabase* database;

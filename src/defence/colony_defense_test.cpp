@@ -9,6 +9,7 @@
 #include "defence/colony_defense_snapshot.h"
 #include "defence/defence_test_support.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Defence {
 namespace {
@@ -139,11 +140,36 @@ TEST_F(ColonyDefenseTest, SavedHealthRoundTripsAndMissingTowersAreFull) {
 
   Core::ColonyDefenseSaveData unreadable;
   unreadable.CommandCentreCurrentHealth = std::numeric_limits<double>::quiet_NaN();
+  unreadable.TowerCurrentHealth = {-1, -1, -1, -1, 50, 60};
+  Engine::LogCapture log;
   defense.LoadFrom(&unreadable);
   EXPECT_EQ(defense.CommandCentreCurrentHealth(), 100'000);
+  // One warning for the unreadable value and one for each tower beyond the four.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 3);
+  EXPECT_EQ(defense.Capture().TowerCurrentHealth.size(), 4u);
   defense.SetTowerHealth(1, 10);
   defense.LoadFrom(nullptr);
   EXPECT_EQ(defense.TowerCurrentHealth(1), 20'000);
+}
+
+// Saved under a larger maximum (a building since lost a level, the reference warship changed) or
+// edited by hand: the structure is no stronger than its maximum now, in the battle too.
+TEST_F(ColonyDefenseTest, StoredHealthAboveTheMaximumReadsAsTheMaximum) {
+  colony.Place(colony.barrier, 1);
+  colony.Place(colony.tower, 1);
+  Core::ColonyDefenseSaveData saved;
+  saved.CommandCentreCurrentHealth = 250'000;
+  saved.BarrierCurrentHealth = 100'001;
+  saved.TowerCurrentHealth = {30'000};
+  defense.LoadFrom(&saved);
+  EXPECT_EQ(defense.CommandCentreCurrentHealth(), 100'000);
+  EXPECT_EQ(defense.BarrierCurrentHealth(), 100'000);
+  EXPECT_EQ(defense.TowerCurrentHealth(0), 20'000);
+  EXPECT_EQ(defense.TowerEffectiveAttack(0), defense.TowerMaxAttack(0));
+  for (const Combat::ShipGroupSnapshot& group : ColonyDefenseSnapshot::Build(&defense))
+    EXPECT_LE(group.Health, group.UnitId == "Structure_Tower1" ? 20'000 : 100'000) << group.UnitId;
+  // The save keeps the stored value as it is.
+  EXPECT_EQ(defense.Capture().CommandCentreCurrentHealth, 250'000);
 }
 
 TEST_F(ColonyDefenseTest, RescaleKeepsTheShareOfDamagedStructuresOnly) {
