@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
@@ -14,6 +16,8 @@
 #include "economy/energy/energy_grid.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -31,7 +35,7 @@ DefenseRepairService::DefenseRepairService(const Core::GameDatabase* database,
 }
 
 int64_t DefenseRepairService::RemainingSeconds(int64_t now) const {
-  return job ? std::max<int64_t>(0, job->CompletesAt - now) : 0;
+  return job ? std::max<int64_t>(0, Engine::SaturatingSub(job->CompletesAt, now)) : 0;
 }
 
 int32_t DefenseRepairService::DefenseControlLevel() const {
@@ -135,7 +139,8 @@ DefenseRepairResult DefenseRepairService::TryStart(DefenseRepairTarget target, i
   started.TowerIndex = target == DefenseRepairTarget::Tower ? towerIndex : 0;
   started.RepairAmountHealth = missing;
   started.StartedAt = now;
-  started.CompletesAt = now + DefenseRepairRules::Seconds(hulls, defense->CommandCentreLevel(), DefenseControlLevel());
+  started.CompletesAt = Engine::SaturatingAdd(
+      now, DefenseRepairRules::Seconds(hulls, defense->CommandCentreLevel(), DefenseControlLevel()));
   started.Cost = Snapshot(cost);
   started.EnergyCommitment = Economy::EnergyCommitmentTables::ForDefenceRepair(DefenseControlLevel());
   job = std::move(started);
@@ -182,24 +187,29 @@ void DefenseRepairService::AttachEnergy(EnergyHook hook) {
   energySettledAt = clock->Now();
 }
 
-void DefenseRepairService::AttachEnergy(const Economy::EnergyGrid* energyGrid) {
+void DefenseRepairService::AttachEnergy(Economy::EnergyGrid* energyGrid) {
   distribution = nullptr;
   grid = energyGrid;
   energySettledAt = clock->Now();
 }
 
 bool DefenseRepairService::Covered() const {
-  if (grid != nullptr) return grid->Covers(EnergyJobId, job->EnergyCommitment);
-  return distribution().Covers(EnergyJobId, job->EnergyCommitment);
+  if (grid == nullptr) return distribution().Covers(EnergyJobId, job->EnergyCommitment);
+  // In a batch the grid answers from the distribution it keeps while nothing changed, so a settle
+  // at every boundary of a long absence does not distribute anew each time.
+  grid->BeginQueries();
+  const bool covered = grid->Covers(EnergyJobId, job->EnergyCommitment);
+  grid->EndQueries();
+  return covered;
 }
 
 void DefenseRepairService::SettleEnergyUpTo(int64_t timestamp) {
   if ((grid == nullptr && !distribution) || timestamp <= energySettledAt) return;
-  const int64_t span = timestamp - energySettledAt;
+  const int64_t span = Engine::SaturatingSub(timestamp, energySettledAt);
   energySettledAt = timestamp;
   if (!job || !(job->EnergyCommitment > 0)) return;
   const bool covered = Covered();
-  if (!covered) job->CompletesAt += span;
+  if (!covered) job->CompletesAt = Engine::SaturatingAdd(job->CompletesAt, span);
   if (job->EnergyStalled == covered) {
     job->EnergyStalled = !covered;
     changed.Raise();
@@ -228,18 +238,36 @@ void DefenseRepairService::SettleUpTo(int64_t timestamp) {
 }
 
 void DefenseRepairService::Apply(const Core::DefenseRepairSaveData& finished) {
+  // A saved amount below 0 (or not a number) must not damage what was paid to be repaired.
+  const double amount = finished.RepairAmountHealth > 0 ? finished.RepairAmountHealth : 0;
+  // A job restored onto buildings that no longer hold its structure has nothing to add to; a
+  // health set on an unbuilt structure would leave it at 0 once it is built again.
+  const auto nothingThere = [&finished](const std::string& what) {
+    Engine::Log::Warning("[DefenseRepair] The repair started at " + std::to_string(finished.StartedAt) + " ends on " +
+                         what + "; nothing is repaired.");
+  };
   switch (finished.Target) {
     case DefenseRepairTarget::Tower:
-      defense->SetTowerHealth(finished.TowerIndex,
-                              defense->TowerCurrentHealth(finished.TowerIndex) + finished.RepairAmountHealth);
+      if (!ColonyDefenseService::InRange(finished.TowerIndex)) {
+        nothingThere("tower " + std::to_string(finished.TowerIndex) + ", which no colony has");
+      } else if (!defense->TowerIsBuilt(finished.TowerIndex)) {
+        nothingThere("tower " + std::to_string(finished.TowerIndex) + ", which is not built");
+      } else {
+        defense->SetTowerHealth(finished.TowerIndex, defense->TowerCurrentHealth(finished.TowerIndex) + amount);
+      }
       break;
     case DefenseRepairTarget::Barrier:
-      defense->SetBarrierHealth(defense->BarrierCurrentHealth() + finished.RepairAmountHealth);
+      if (!defense->BarrierIsBuilt()) {
+        nothingThere("the barrier, which is not built");
+      } else {
+        defense->SetBarrierHealth(defense->BarrierCurrentHealth() + amount);
+      }
       break;
     case DefenseRepairTarget::CommandCentre:
-      defense->SetCommandCentreHealth(defense->CommandCentreCurrentHealth() + finished.RepairAmountHealth);
+      defense->SetCommandCentreHealth(defense->CommandCentreCurrentHealth() + amount);
       break;
     default:
+      nothingThere("no structure");
       break;
   }
 }
@@ -249,6 +277,10 @@ void DefenseRepairService::Apply(const Core::DefenseRepairSaveData& finished) {
 
 void DefenseRepairService::LoadFrom(const std::optional<Core::DefenseRepairSaveData>& record) {
   job = Core::RestoredDefenseRepair(record, Economy::EnergyCommitmentTables::ForDefenceRepair(DefenseControlLevel()));
+  if (job && record->EnergyCommitment < 0)
+    Engine::Log::Warning(fmt::format(
+        "[DefenseRepair] The saved repair has no energy commitment; it takes {0}, the Defense Control level's now.",
+        job->EnergyCommitment));
   energySettledAt = clock->Now();
   changed.Raise();
 }

@@ -84,13 +84,17 @@ class DefenseRepairService final : public Economy::ISettleParticipant, public Ec
   void AppendEnergyJobs(std::vector<Economy::EnergyConsumer>& jobs) const;
   // Energy counts as settled up to now from here on.
   void AttachEnergy(EnergyHook distribution);
-  void AttachEnergy(const Economy::EnergyGrid* grid);
+  void AttachEnergy(Economy::EnergyGrid* grid);
 
   void Settle();
+  // A job that ends on a tower outside 0..3 or on a structure not built completes, adds
+  // nothing and logs a warning.
   void SettleUpTo(int64_t timestamp) override;
 
-  // The job as saved; none while idle.
+  // A copy of the job as saved; none while idle. The service keeps its own job throughout.
   std::optional<Core::DefenseRepairSaveData> Capture() const { return job; }
+  // Takes a copy of an active record. One that did not know its energy takes the table's value
+  // at the Defense Control level now, with a warning.
   void LoadFrom(const std::optional<Core::DefenseRepairSaveData>& record);
   void StartNew();
 
@@ -125,7 +129,7 @@ class DefenseRepairService final : public Economy::ISettleParticipant, public Ec
   Core::GameClock* clock;
   std::optional<Core::DefenseRepairSaveData> job;
   EnergyHook distribution;
-  const Economy::EnergyGrid* grid = nullptr;
+  Economy::EnergyGrid* grid = nullptr;
   int64_t energySettledAt = 0;
   std::function<bool()> remoteAuthority;
   Engine::Event<> changed;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "economy/energy/energy_commitment_tables.h"
 #include "economy/energy/energy_distribution.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Defence {
 namespace {
@@ -34,6 +38,13 @@ TEST(DefenseRepairRulesTest, RepairsArePricedAndTimedAsReferenceHulls) {
   const int64_t atOne = DefenseRepairRules::Seconds(2.5, 1, 1);
   EXPECT_EQ(atOne, std::llround(0.7 * std::pow(3.0, 0.35) * 1'130));
   EXPECT_EQ(DefenseRepairRules::Seconds(2.5, 1, 30), std::llround(0.7 * std::pow(3.0, 0.35) * 1'130 / 2));
+  // Damage beyond any count of orders still gives a time, and one that is not a number none.
+  for (const double hulls : {1e300, std::numeric_limits<double>::infinity()}) {
+    const int64_t seconds = DefenseRepairRules::Seconds(hulls, 1, 1);
+    EXPECT_GT(seconds, 0) << hulls;
+    EXPECT_EQ(seconds, DefenseRepairRules::Seconds(static_cast<double>(INT32_MAX), 1, 1)) << hulls;
+  }
+  EXPECT_EQ(DefenseRepairRules::Seconds(std::numeric_limits<double>::quiet_NaN(), 1, 1), 0);
 }
 
 class DefenseRepairTest : public ::testing::Test {
@@ -105,6 +116,7 @@ TEST_F(DefenseRepairTest, ValidationRefusesInOrder) {
       {DefenseRepairTarget::Tower, 0, required, DefenseRepairResult::Success},
       {DefenseRepairTarget::Barrier, 0, required, DefenseRepairResult::TargetNotBuilt},
       {DefenseRepairTarget::CommandCentre, 0, required, DefenseRepairResult::NothingToRepair},
+      {static_cast<DefenseRepairTarget>(9), 0, required, DefenseRepairResult::InvalidTarget},
   };
   for (bool control : {false, true}) {
     if (control) colony.Place(colony.defenseControl, 1);
@@ -224,6 +236,83 @@ TEST_F(DefenseRepairTest, TowerRepairEndsAtItsMaximum) {
   EXPECT_EQ(completions[0].first, "defence:Tower:1:" + std::to_string(DefenceStart));
 }
 
+// A job from a save: its target may have gone (a tower beyond the four, a structure no longer
+// built) or its amount be unusable. It still completes, so that the colony is not left with a
+// job it cannot end, but adds nothing where there is nothing, and never takes health away.
+TEST_F(DefenseRepairTest, RestoredJobsOnNothingCompleteAndAddNothing) {
+  colony.Place(colony.defenseControl, 1);
+  colony.Place(colony.tower, 1);
+  defense.SetTowerHealth(0, 5'000);
+  defense.SetCommandCentreHealth(60'000);
+  struct Case {
+    const char* name;
+    DefenseRepairTarget target;
+    int32_t tower;
+    double amount;
+    double centreAfter;
+    double towerAfter;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"a tower beyond the four", DefenseRepairTarget::Tower, 5, 1'000, 60'000, 5'000, 1},
+      {"a negative tower", DefenseRepairTarget::Tower, -1, 1'000, 60'000, 5'000, 1},
+      {"a tower not built", DefenseRepairTarget::Tower, 2, 1'000, 60'000, 5'000, 1},
+      {"a barrier not built", DefenseRepairTarget::Barrier, 0, 1'000, 60'000, 5'000, 1},
+      {"a negative amount", DefenseRepairTarget::CommandCentre, 0, -1'000, 60'000, 5'000, 0},
+      {"an amount that is not a number", DefenseRepairTarget::Tower, 0, std::nan(""), 60'000, 5'000, 0},
+      {"a sound job", DefenseRepairTarget::Tower, 0, 1'000, 60'000, 6'000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Core::DefenseRepairSaveData saved;
+    saved.Target = c.target;
+    saved.TowerIndex = c.tower;
+    saved.RepairAmountHealth = c.amount;
+    saved.StartedAt = DefenceStart;
+    saved.CompletesAt = DefenceStart + 10;
+    saved.EnergyCommitment = 0;
+    repair.LoadFrom(saved);
+    completions.clear();
+    Engine::LogCapture log;
+    EXPECT_NO_THROW(repair.SettleUpTo(DefenceStart + 10));
+    EXPECT_FALSE(repair.IsRepairing());
+    EXPECT_EQ(completions.size(), 1u);
+    EXPECT_EQ(defense.CommandCentreCurrentHealth(), c.centreAfter);
+    EXPECT_EQ(defense.TowerCurrentHealth(0), c.towerAfter);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warnings);
+    defense.SetTowerHealth(0, 5'000);
+  }
+  // The unbuilt structures were not touched: once built they stand at full health.
+  colony.Place(colony.tower, 1);
+  colony.Place(colony.tower, 1);
+  colony.Place(colony.barrier, 1);
+  EXPECT_EQ(defense.TowerCurrentHealth(2), defense.TowerMaxHealth(2));
+  EXPECT_EQ(defense.BarrierCurrentHealth(), defense.BarrierMaxHealth());
+}
+
+// A clock or a saved end near the end of the 64-bit range: the end stops there rather than wrap
+// into the past, which would complete the repair at once.
+TEST_F(DefenseRepairTest, TimesNearTheEndOfTheRangeStopThere) {
+  constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+  colony.Place(colony.defenseControl, 1);
+  DamageCentre();
+  colony.clock.SetNow(Max - 5);
+  ASSERT_EQ(repair.TryStart(DefenseRepairTarget::CommandCentre, 0), DefenseRepairResult::Success);
+  EXPECT_EQ(repair.ActiveJob()->CompletesAt, Max);
+  EXPECT_EQ(repair.RemainingSeconds(std::numeric_limits<int64_t>::min()), Max);
+
+  Core::DefenseRepairSaveData saved = *repair.ActiveJob();
+  saved.CompletesAt = Max - 100;
+  colony.clock.SetNow(Max - 1'000);
+  repair.LoadFrom(saved);
+  Power(false);
+  repair.SettleUpTo(Max - 1);
+  EXPECT_TRUE(repair.EnergyStalled());
+  EXPECT_EQ(repair.ActiveJob()->CompletesAt, Max);
+  EXPECT_TRUE(repair.IsRepairing());
+  EXPECT_TRUE(completions.empty());
+}
+
 TEST_F(DefenseRepairTest, ServerAuthorityHoldsTheJobCompletelyStill) {
   colony.Place(colony.defenseControl, 1);
   DamageCentre();
@@ -263,14 +352,23 @@ TEST_F(DefenseRepairTest, RestoreKeepsOnlyAnActiveJobAndFillsWhatOlderSavesLack)
   old.Target = DefenseRepairTarget::Barrier;
   old.CompletesAt = DefenceStart + 60;
   old.RepairAmountHealth = 10;
+  Engine::LogCapture log;
   repair.LoadFrom(old);
   ASSERT_TRUE(repair.IsRepairing());
   EXPECT_EQ(repair.ActiveJob()->EnergyCommitment, Economy::EnergyCommitmentTables::ForDefenceRepair(2));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "energy commitment"), 1);
   EXPECT_EQ(repair.Capture(), repair.ActiveJob());
+  // The service keeps its own job: what it hands out, and what it was given, are copies.
+  std::optional<Core::DefenseRepairSaveData> handedOut = repair.Capture();
+  handedOut->CompletesAt = 0;
+  old.CompletesAt = 1;
+  EXPECT_EQ(repair.ActiveJob()->CompletesAt, DefenceStart + 60);
   DefenseRepairService reloaded{&colony.data.Database(), &colony.manager, &defense, &colony.inventory,
                                 &colony.clock.Clock()};
+  log.Clear();
   reloaded.LoadFrom(repair.Capture());
   EXPECT_EQ(reloaded.Capture(), repair.Capture());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
 
   old.Target = DefenseRepairTarget::None;
   repair.LoadFrom(old);
