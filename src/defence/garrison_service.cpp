@@ -1,6 +1,9 @@
 #include "defence/garrison_service.h"
 
 #include <algorithm>
+#include <climits>
+
+#include <fmt/format.h>
 
 #include "captains/captain_allocation_service.h"
 #include "core/game_database.h"
@@ -9,6 +12,7 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/argument_error.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -88,26 +92,57 @@ GarrisonResult GarrisonService::Normalise(std::span<const Fleets::FleetUnitReque
     if (same == merged.end()) {
       merged.push_back({line.UnitId, line.Tier, line.Count});
     } else {
-      // Ready stock never holds more than 32 bits count, so a larger sum is never available.
-      same->Count = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(same->Count) + line.Count, INT32_MAX));
+      // A count the garrison cannot hold is not one to cut to size.
+      int32_t sum = 0;
+      if (__builtin_add_overflow(same->Count, line.Count, &sum)) return GarrisonResult::InvalidQuantity;
+      same->Count = sum;
     }
   }
   lines = std::move(merged);
   return GarrisonResult::Success;
 }
 
+namespace {
+
+// One unit and tier of a composition change: how many the garrison holds (a loaded garrison
+// may list a unit twice) and how many it is asked for.
+struct StockChange {
+  std::string unitId;
+  int32_t tier = 1;
+  int64_t garrisoned = 0;
+  int64_t requested = 0;
+};
+
+StockChange& ChangeOf(std::vector<StockChange>& changes, const std::string& unitId, int32_t tier) {
+  for (StockChange& change : changes)
+    if (change.unitId == unitId && change.tier == tier) return change;
+  return changes.emplace_back(StockChange{unitId, tier});
+}
+
+}  // namespace
+
 GarrisonResult GarrisonService::TrySetComposition(std::span<const Fleets::FleetUnitRequest> requested) {
   std::vector<Core::GarrisonUnitEntry> lines;
   const GarrisonResult normalised = Normalise(requested, lines);
   if (normalised != GarrisonResult::Success) return normalised;
-  for (const Core::GarrisonUnitEntry& line : lines) {
-    const int64_t available =
-        static_cast<int64_t>(CountOf(*line.UnitId, line.Tier)) + units->ReadyOf(*line.UnitId, line.Tier);
-    if (available < line.Count) return GarrisonResult::NotEnoughReady;
-  }
+  std::vector<StockChange> changes;
+  for (const Core::GarrisonUnitEntry& line : lines) ChangeOf(changes, *line.UnitId, line.Tier).requested = line.Count;
+  for (const Core::GarrisonUnitEntry& entry : entries)
+    if (entry.UnitId) ChangeOf(changes, *entry.UnitId, entry.Tier).garrisoned += entry.Count;
+  for (const StockChange& change : changes)
+    if (change.garrisoned + units->ReadyOf(change.unitId, change.tier) < change.requested)
+      return GarrisonResult::NotEnoughReady;
   if (TonnageOf(lines) > Capacity()) return GarrisonResult::ExceedsCapacity;
-  ReturnUnits();
-  for (const Core::GarrisonUnitEntry& line : lines) units->TakeReady(*line.UnitId, line.Tier, line.Count);
+  // The ready stock clamps at 32 bits: units it could not take back would be lost.
+  for (const StockChange& change : changes)
+    if (change.garrisoned - change.requested + units->ReadyOf(change.unitId, change.tier) > INT32_MAX)
+      return GarrisonResult::InvalidQuantity;
+  // Only the difference moves, so that every step below is one the checks above allow.
+  for (const StockChange& change : changes) {
+    const int64_t taken = change.requested - change.garrisoned;
+    if (taken > 0) units->TakeReady(change.unitId, change.tier, static_cast<int32_t>(taken));
+    if (taken < 0) units->AddReady(change.unitId, change.tier, static_cast<int32_t>(-taken));
+  }
   entries = std::move(lines);
   if (entries.empty()) captains.clear();
   changed.Raise();
@@ -164,16 +199,69 @@ void GarrisonService::TakeRoster(const Core::CaptainRosterSaveData* given) {
   roster = given != nullptr ? given : &emptyRoster;
 }
 
+namespace {
+
+std::string Described(const std::optional<Core::GarrisonUnitEntry>& entry) {
+  if (!entry) return "null";
+  return fmt::format("'{0}' x {1}, tier {2}", entry->UnitId.value_or(""), entry->Count, entry->Tier);
+}
+
+// One warning for each row and captain the restore rules dropped or changed. The rules keep the
+// saved order, and a kept row or captain cannot be mistaken for a dropped one: a dropped row has
+// no unit or count, a dropped captain no id or one kept already.
+void WarnRepairs(const Core::GarrisonSaveData& saved, const Core::GarrisonSaveData& restored) {
+  size_t kept = 0;
+  for (size_t i = 0; i < saved.Entries.size(); ++i) {
+    const std::optional<Core::GarrisonUnitEntry>& row = saved.Entries[i];
+    const bool same = kept < restored.Entries.size() && row && restored.Entries[kept]->UnitId == row->UnitId &&
+                      restored.Entries[kept]->Count == row->Count;
+    if (!same) {
+      Engine::Log::Warning(
+          fmt::format("[Garrison] The saved row {0} ({1}) holds no units; it is dropped.", i, Described(row)));
+      continue;
+    }
+    if (restored.Entries[kept]->Tier != row->Tier)
+      Engine::Log::Warning(fmt::format("[Garrison] The saved row {0} ({1}) loads as tier {2}.", i, Described(row),
+                                       restored.Entries[kept]->Tier));
+    ++kept;
+  }
+  kept = 0;
+  for (size_t i = 0; i < saved.AssignedCaptainIds.size(); ++i) {
+    const std::optional<std::string>& id = saved.AssignedCaptainIds[i];
+    if (kept < restored.AssignedCaptainIds.size() && restored.AssignedCaptainIds[kept] == id) {
+      ++kept;
+      continue;
+    }
+    Engine::Log::Warning(fmt::format(
+        "[Garrison] The saved captain {0} ('{1}') is dropped: no id, named twice, beyond three or without units.", i,
+        id.value_or("")));
+  }
+}
+
+}  // namespace
+
 void GarrisonService::LoadFrom(const Core::GarrisonSaveData* record, const Core::CaptainRosterSaveData* given) {
   TakeRoster(given);
   entries.clear();
   captains.clear();
   if (record != nullptr) {
     const Core::GarrisonSaveData restored = Core::RestoredGarrison(*record);
+    WarnRepairs(*record, restored);
     for (const auto& entry : restored.Entries)
       if (entry) entries.push_back(*entry);
-    for (const auto& id : restored.AssignedCaptainIds)
-      if (id) captains.push_back(*id);
+    for (const auto& id : restored.AssignedCaptainIds) {
+      if (!id) continue;
+      // The duties asked before the garrison (the march slots, exploration) were restored first;
+      // a captain cannot serve twice.
+      const Captains::CaptainAllocation held = captainAllocations->Find(*id);
+      if (!held.IsFree()) {
+        Engine::Log::Warning(
+            fmt::format("[Garrison] Captain '{0}' serves elsewhere (duty {1}, '{2}') already; the garrison drops it.",
+                        *id, static_cast<int32_t>(held.Kind), held.OwnerId));
+        continue;
+      }
+      captains.push_back(*id);
+    }
   }
   changed.Raise();
 }

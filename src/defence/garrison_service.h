@@ -77,20 +77,22 @@ class GarrisonService final : public Captains::ICaptainAllocationSource {
   Captains::CaptainOwnerKind OwnerKind() const override { return Captains::CaptainOwnerKind::Garrison; }
   bool TryFindHolder(std::string_view captainId, std::string& ownerId) const override;
 
-  // The request's lines become the garrison, the previous units going back to the ready stock
-  // first. Refused, nothing changes.
+  // The request's lines become the garrison, the previous units going back to the ready stock.
+  // Refused, nothing changes; InvalidQuantity also when the ready stock would pass 32 bits.
   GarrisonResult TrySetComposition(std::span<const Fleets::FleetUnitRequest> requested);
   GarrisonResult TryRelease();
   GarrisonResult TryAssignCaptain(std::string_view captainId);
   GarrisonResult TryRemoveCaptain(std::string_view captainId);
 
-  // Counts merged by unit and tier in the order they first appear; the first failing line decides.
+  // Counts merged by unit and tier in the order they first appear; the first failing line decides,
+  // and a merged count past 32 bits is InvalidQuantity.
   GarrisonResult Normalise(std::span<const Fleets::FleetUnitRequest> requested,
                            std::vector<Core::GarrisonUnitEntry>& lines) const;
 
   Core::GarrisonSaveData Capture() const;
   // Stationed as saved, units unchecked against the database or capacity; a null roster is an
-  // empty one. The roster must outlive the service.
+  // empty one. The roster must outlive the service. What the restore rules drop or change, and
+  // a captain that a duty asked before the garrison holds, is dropped with a warning each.
   void LoadFrom(const Core::GarrisonSaveData* record, const Core::CaptainRosterSaveData* roster);
   void StartNew(const Core::CaptainRosterSaveData* roster);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ TEST_F(GarrisonTest, RequestsAreRefusedByTheirFirstFailingLine) {
       {"structure", {{"Unit_Anchor", 1, 1}}, GarrisonResult::UnitNotEligible},
       {"first failure decides", {{"Unit_Hauler", 1, 1}, {"Unit_Raider", 1, -1}}, GarrisonResult::UnitNotEligible},
       {"more than ready", {{"Unit_Raider", 1, 11}}, GarrisonResult::NotEnoughReady},
+      {"merged counts past 32 bits",
+       {{"Unit_Raider", 1, INT32_MAX}, {"Unit_Raider", 1, 1}},
+       GarrisonResult::InvalidQuantity},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,11 +127,12 @@ TEST_F(GarrisonTest, CompositionCountsGarrisonedUnitsAsAvailableAndMergesLines) 
   colony.units->AddReady("Unit_Raider", 2, 9);
   const std::vector<FleetUnitRequest> four{{"Unit_Raider", 2, 4}};
   ASSERT_EQ(garrison.TrySetComposition(four), GarrisonResult::Success);
-  colony.units->TakeReady("Unit_Raider", 2, 1);
+  // 4 garrisoned and 5 ready are not 10.
   const std::vector<FleetUnitRequest> ten{{"Unit_Raider", 2, 10}};
   EXPECT_EQ(garrison.TrySetComposition(ten), GarrisonResult::NotEnoughReady);
   EXPECT_EQ(garrison.CountOf("Unit_Raider", 2), 4);
-  colony.units->AddReady("Unit_Raider", 2, 2);
+  EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 2), 5);
+  colony.units->AddReady("Unit_Raider", 2, 1);
   ASSERT_EQ(garrison.TrySetComposition(ten), GarrisonResult::Success);
   EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 2), 0);
 
@@ -141,6 +146,32 @@ TEST_F(GarrisonTest, CompositionCountsGarrisonedUnitsAsAvailableAndMergesLines) 
   EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 2), 9);
   EXPECT_EQ(garrison.Tonnage(), 7 * 20 + 10);
   EXPECT_EQ(garrison.RemainingCapacity(), 1'000 - 150);
+}
+
+// A composition change is all or nothing: the ready stock, which clamps at 32 bits, never takes
+// back more than it can hold, and a loaded garrison listing a unit twice counts both rows.
+TEST_F(GarrisonTest, CompositionChangesMoveOnlyWhatTheStockCanHold) {
+  Man(10);
+  colony.units->AddReady("Unit_Raider", 1, INT32_MAX - 5);
+  const std::vector<FleetUnitRequest> three{{"Unit_Raider", 1, 3}};
+  EXPECT_EQ(garrison.TrySetComposition(three), GarrisonResult::InvalidQuantity);
+  EXPECT_EQ(garrison.CountOf("Unit_Raider", 1), 10);
+  EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 1), INT32_MAX - 5);
+  const std::vector<FleetUnitRequest> five{{"Unit_Raider", 1, 5}};
+  ASSERT_EQ(garrison.TrySetComposition(five), GarrisonResult::Success);
+  EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 1), INT32_MAX);
+
+  Core::GarrisonSaveData twice;
+  twice.Entries = {Core::GarrisonUnitEntry{"Unit_Guardian", 1, 4}, Core::GarrisonUnitEntry{"Unit_Guardian", 1, 3}};
+  garrison.LoadFrom(&twice, &roster);
+  const std::vector<FleetUnitRequest> seven{{"Unit_Guardian", 1, 7}};
+  ASSERT_EQ(garrison.TrySetComposition(seven), GarrisonResult::Success);
+  ASSERT_EQ(garrison.Entries().size(), 1u);
+  EXPECT_EQ(garrison.CountOf("Unit_Guardian", 1), 7);
+  EXPECT_EQ(colony.units->ReadyOf("Unit_Guardian", 1), 0);
+  const std::vector<FleetUnitRequest> two{{"Unit_Guardian", 1, 2}};
+  ASSERT_EQ(garrison.TrySetComposition(two), GarrisonResult::Success);
+  EXPECT_EQ(colony.units->ReadyOf("Unit_Guardian", 1), 5);
 }
 
 TEST_F(GarrisonTest, TonnageIsBoundByTheCommandCentre) {
@@ -205,7 +236,12 @@ TEST_F(GarrisonTest, LoadKeepsWhatTheRulesAllowAndRoundTrips) {
   saved.Entries = {Core::GarrisonUnitEntry{"Unit_Raider", 0, 4}, std::nullopt, Core::GarrisonUnitEntry{"", 1, 2},
                    Core::GarrisonUnitEntry{"Unit_Gone", 2, 3}, Core::GarrisonUnitEntry{"Unit_Guardian", 1, 0}};
   saved.AssignedCaptainIds = {"CAP_A", std::nullopt, "CAP_A", "", "CAP_B", "CAP_C", "CAP_D"};
+  Engine::LogCapture log;
   garrison.LoadFrom(&saved, &roster);
+  // Rows: the raised tier, the null, the one without an id and the empty one; captains: the
+  // null, the repeated, the empty and the fourth.
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 8);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "loads as tier 1"), 1);
   ASSERT_EQ(garrison.Entries().size(), 2u);
   EXPECT_EQ(garrison.Entries()[0].Tier, 1);
   EXPECT_EQ(garrison.Entries()[1].UnitId, "Unit_Gone");
@@ -214,10 +250,23 @@ TEST_F(GarrisonTest, LoadKeepsWhatTheRulesAllowAndRoundTrips) {
   // Loading takes nothing from the ready stock.
   EXPECT_EQ(colony.units->ReadyOf("Unit_Raider", 1), 0);
 
-  GarrisonService reloaded{&colony.data.Database(), colony.units.get(), &colony.manager, &allocations};
+  // Its own captains are no other duty's: a reload keeps them.
   const Core::GarrisonSaveData captured = garrison.Capture();
-  reloaded.LoadFrom(&captured, &roster);
-  EXPECT_EQ(reloaded.Capture(), captured);
+  log.Clear();
+  garrison.LoadFrom(&captured, &roster);
+  EXPECT_EQ(garrison.Capture(), captured);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+
+  // Slot two, restored before the garrison, leads with CAP_D.
+  Core::GarrisonSaveData heldElsewhere;
+  heldElsewhere.Entries = {Core::GarrisonUnitEntry{"Unit_Raider", 1, 2}};
+  heldElsewhere.AssignedCaptainIds = {"CAP_D", "CAP_A"};
+  log.Clear();
+  garrison.LoadFrom(&heldElsewhere, &roster);
+  EXPECT_EQ(garrison.Captains(), (std::vector<std::string>{"CAP_A"}));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "CAP_D"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+  EXPECT_EQ(allocations.Find("CAP_D").OwnerId, "2");
 
   Core::GarrisonSaveData captainsOnly;
   captainsOnly.AssignedCaptainIds = {"CAP_A"};
