@@ -18,6 +18,7 @@
 #include "core/save/unit_production_save_data.h"
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
+#include "defence/garrison_service.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_automation.h"
@@ -316,6 +317,17 @@ constexpr Probe DefenceRepair{
     [](Colony& colony, const GameDatabase&) { return colony.services.colonyDefense->CommandCentreCurrentHealth(); },
 };
 
+// Raiders in the ready stock; the garrison's units. Garrison edits are the client's alone (the
+// server's "Garrison" section replaces them when it arrives), so they stay allowed.
+constexpr Probe GarrisonEdits{
+    [](Colony& colony, const GameDatabase&) { colony.services.unitProduction->AddReady("Unit_Raider", 1, 5); },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.garrison->UnitCount()); },
+    [](Colony& colony) {
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+      EXPECT_EQ(colony.services.garrison->TrySetComposition(raiders), Defence::GarrisonResult::Success);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -338,6 +350,7 @@ constexpr Row Rows[] = {
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
     {"fleet travel", WhileServerOwns::Advances, FleetTravel},
     {"defence repair", WhileServerOwns::Stops, DefenceRepair},
+    {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {
