@@ -2,12 +2,14 @@
 // ending). Its cost follows the number of windows, that is the boundaries, and not the number
 // of seconds: compare the sizes over boundary count at 30 days with those over span length at
 // 200 boundaries. Then the same catch-up of a colony of 40 buildings on the neutral grid and on
-// the real one (which should cost at most three times as much), and the catch-up with many
-// constructions completing during the absence.
+// the real one (which should cost at most three times as much), on the real one with a defence
+// repair that stalls and resumes (at most 1.1 times as much as without), and the catch-up with
+// many constructions completing during the absence.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,11 @@
 #include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "core/save/building_save_data.h"
+#include "core/save/defense_repair_save_data.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/energy/energy_distribution.h"
 #include "economy/production/production_source.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
@@ -188,6 +194,99 @@ void BM_OfflineCatchUpLanes(benchmark::State& state) {
   state.counters["distributions"] = static_cast<double>(distributions);
 }
 BENCHMARK(BM_OfflineCatchUpLanes)->ArgNames({"lanes"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Timed bonuses as above, but every other one raises the reactors' output by half instead: a job
+// the grid covers only with that surge stalls and resumes with it, 50 times each over 30 days.
+void AddTimedBonusesAndSurges(Bench::PoweredColony& colony, const Bench::PoweredColonyData& data, int64_t boundaries,
+                              int64_t step) {
+  for (int64_t i = 0; i < boundaries / 2; ++i) {
+    const int64_t start = Start + (2 * i + 1) * step;
+    const bool surge = i % 2 == 1;
+    colony.production.AddModifier(
+        Core::ProductionModifier((surge ? "surge:" : "bonus:") + std::to_string(i), surge ? 0.5f : 1.1f, start + step,
+                                 surge ? Core::ModifierTarget::EnergyOutput : Core::ModifierTarget::ResourceProduction,
+                                 surge ? std::string() : data.resources[static_cast<size_t>(i) % 4]->id,
+                                 Core::ModifierOperation::Additive, {}, start));
+  }
+}
+
+// A defence repair running through the whole absence on the powered colony, wired as the session
+// wires it: commitment source and job provider of the grid, the grid itself as its energy, and a
+// settle participant of a building manager over the colony's production. Its 800 fit only while
+// the reactors surge.
+struct ColonyRepair {
+  ColonyRepair(const Bench::PoweredColonyData& data, Bench::PoweredColony& colony, Core::GameClock& clock,
+               int64_t start, int64_t end, bool running, bool askGrid)
+      : manager(&data.database, &clock, &colony.inventory, &colony.production, nullptr),
+        defense(&data.database, &manager),
+        repair(&data.database, &manager, &defense, &colony.inventory, &clock) {
+    Core::DefenseRepairSaveData job;
+    job.Target = Core::DefenseRepairTarget::CommandCentre;
+    job.RepairAmountHealth = 1'000;
+    job.StartedAt = start;
+    job.CompletesAt = end;
+    job.EnergyCommitment = 800;
+    repair.LoadFrom(running ? std::optional<Core::DefenseRepairSaveData>(job) : std::nullopt);
+    colony.grid.RegisterCommitmentSource(Defence::DefenseRepairService::EnergySourceName,
+                                         [this] { return repair.CommittedEnergy(); });
+    colony.grid.RegisterJobProvider(
+        Defence::DefenseRepairService::EnergySourceName,
+        [this](std::vector<Economy::EnergyConsumer>& jobs) { repair.AppendEnergyJobs(jobs); });
+    if (askGrid) {
+      repair.AttachEnergy(&colony.grid);
+    } else {
+      repair.AttachEnergy([&colony] { return colony.grid.Distribute(); });
+    }
+    manager.AddSettleParticipant(&repair);
+    repair.Changed().Subscribe([this] { ++(repair.EnergyStalled() ? stalls : resumes); });
+  }
+
+  Economy::BuildingManager manager;
+  Defence::ColonyDefenseService defense;
+  Defence::DefenseRepairService repair;
+  int64_t stalls = 0;
+  int64_t resumes = 0;
+};
+
+// Argument: whether a defence repair runs through the absence, stalling and resuming with the
+// reactors' surges: 0 none (the service is wired, idle), 1 the repair asking the grid itself, 2
+// the repair asking for its full distribution at every settle (to compare). The same 30-day catch-up of 200 boundaries
+// on the real grid; with the repair it should cost at most 1.1 times as much.
+void BM_OfflineCatchUpRepair(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool withRepair = state.range(0) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  int64_t stalls = 0;
+  int64_t resumes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
+    auto repair = std::make_unique<ColonyRepair>(data, *colony, clock.Clock(), Start, Start + 2 * span, withRepair,
+                                                 state.range(0) != 2);
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    AddTimedBonusesAndSurges(*colony, data, boundaries, step);
+    windows = 0;
+    colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    stalls = repair->stalls;
+    resumes = repair->resumes;
+    repair.reset();
+    colony.reset();
+    state.ResumeTiming();
+  }
+  state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["stalls"] = static_cast<double>(stalls);
+  state.counters["resumes"] = static_cast<double>(resumes);
+}
+BENCHMARK(BM_OfflineCatchUpRepair)->ArgNames({"repair"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.
 struct BuiltColony {

@@ -149,6 +149,12 @@ class GameSession final : public Engine::Behaviour {
   Fleets::CreatureCombatResolver* CreatureCombat() const { return services->creatureCombat.get(); }
   Fleets::DebrisFieldStore* DebrisFields() const { return services->debrisFields.get(); }
   Fleets::SalvageService* Salvage() const { return services->salvage.get(); }
+  // The colony's defence: garrison, structures, their repair and the protections.
+  Defence::GarrisonService* Garrison() const { return services->garrison.get(); }
+  Defence::ColonyDefenseService* Defense() const { return services->colonyDefense.get(); }
+  Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
+  Defence::ShieldService* Shield() const { return services->shield.get(); }
+  Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
   ExplorationSaveData* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;

@@ -16,6 +16,9 @@
 #include "core/resource_definition.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/unit_production_save_data.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
+#include "defence/garrison_service.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/energy/energy_automation.h"
@@ -356,6 +359,33 @@ constexpr Probe Unloading{
     },
 };
 
+// A command centre 100 below its maximum under repair, with a reactor for the job's energy; the
+// command centre's health.
+constexpr Probe DefenceRepair{
+    [](Colony& colony, const GameDatabase& database) {
+      Place(colony, database, "VoidReactor");
+      Place(colony, database, "DefenseControl");
+      Defence::ColonyDefenseService& defense = *colony.services.colonyDefense;
+      defense.SetCommandCentreHealth(defense.CommandCentreMaxHealth() - 100);
+      for (const ResourceDefinition* resource : colony.Inventory().TrackedResources())
+        colony.Inventory().ForceAdd(resource, 1e6);
+      ASSERT_EQ(colony.services.defenseRepair->TryStart(DefenseRepairTarget::CommandCentre, 0),
+                Defence::DefenseRepairResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) { return colony.services.colonyDefense->CommandCentreCurrentHealth(); },
+};
+
+// Raiders in the ready stock; the garrison's units. Garrison edits are the client's alone (the
+// server's "Garrison" section replaces them when it arrives), so they stay allowed.
+constexpr Probe GarrisonEdits{
+    [](Colony& colony, const GameDatabase&) { colony.services.unitProduction->AddReady("Unit_Raider", 1, 5); },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.garrison->UnitCount()); },
+    [](Colony& colony) {
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+      EXPECT_EQ(colony.services.garrison->TrySetComposition(raiders), Defence::GarrisonResult::Success);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -380,6 +410,8 @@ constexpr Row Rows[] = {
     {"creature hunts: the order", WhileServerOwns::Stops, CreatureHunts},
     {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
+    {"defence repair", WhileServerOwns::Stops, DefenceRepair},
+    {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

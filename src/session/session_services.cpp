@@ -5,6 +5,11 @@
 #include "core/colony_grid.h"
 #include "core/save/game_save_data.h"
 #include "core/save/world_map_save_data.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
+#include "defence/garrison_service.h"
+#include "defence/recovery_protection_service.h"
+#include "defence/shield_service.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/might_calculator.h"
 #include "economy/buildings/prologue_support.h"
@@ -38,8 +43,9 @@ SessionServices::SessionServices() = default;
 SessionServices::~SessionServices() = default;
 
 Economy::ResourceSpending SessionServices::Spending() const {
-  // The arsenal and the defence repair join when they are built.
-  return Economy::ResourceSpending(database, buildings.get(), research.get(), unitProduction.get(), nullptr, nullptr);
+  // The arsenal joins when it is built.
+  return Economy::ResourceSpending(database, buildings.get(), research.get(), unitProduction.get(), nullptr,
+                                   defenseRepair.get());
 }
 
 Economy::ResourceCrates SessionServices::Crates() const {

@@ -64,6 +64,14 @@ class FleetTravelService;
 class SalvageService;
 }  // namespace QuarnHalvane::Fleets
 
+namespace QuarnHalvane::Defence {
+class ColonyDefenseService;
+class DefenseRepairService;
+class GarrisonService;
+class RecoveryProtectionService;
+class ShieldService;
+}  // namespace QuarnHalvane::Defence
+
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
@@ -125,6 +133,12 @@ struct SessionServices {
   std::unique_ptr<Captains::CaptainAllocationService> captainAllocation;
   // The march slots, over the fleet record's Slots, and their travel.
   std::unique_ptr<Fleets::FleetAllocationService> fleetAllocation;
+  // The colony's defence: the garrison, the structures and their repair, the protections.
+  std::unique_ptr<Defence::GarrisonService> garrison;
+  std::unique_ptr<Defence::ColonyDefenseService> colonyDefense;
+  std::unique_ptr<Defence::DefenseRepairService> defenseRepair;
+  std::unique_ptr<Defence::ShieldService> shield;
+  std::unique_ptr<Defence::RecoveryProtectionService> recoveryProtection;
   std::unique_ptr<Fleets::FleetTravelService> fleetTravel;
   // Hunts, the debris of every battle, the hunts' battles, and the unloading of cargo at home.
   std::unique_ptr<Fleets::CreatureHuntService> hunts;

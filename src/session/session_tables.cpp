@@ -10,6 +10,7 @@
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
 #include "session/wiring/debris_wiring.h"
+#include "session/wiring/defence_wiring.h"
 #include "session/wiring/energy_wiring.h"
 #include "session/wiring/exploration_wiring.h"
 #include "session/wiring/fleets_wiring.h"
@@ -66,12 +67,13 @@ constexpr BuildStep ConstructionSteps[] = {
     {"exploration manager"},
     {"captain allocation service", &CaptainsWiring::BuildAllocation},
     {"fleet allocation: research tonnage bonus", &FleetsWiring::BuildAllocation},
-    {"garrison"},
-    {"colony defence"},
-    {"defence repair: settle participant 3, energy commitment source and job provider 2"},
+    {"garrison", &DefenceWiring::BuildGarrison},
+    {"colony defence", &DefenceWiring::BuildColonyDefense},
+    {"defence repair: settle participant 3, energy commitment source and job provider 2",
+     &DefenceWiring::BuildDefenseRepair},
     {"arsenal: energy commitment source and job provider 3, settle participant 4"},
-    {"shield"},
-    {"recovery protection"},
+    {"shield", &DefenceWiring::BuildShield},
+    {"recovery protection", &DefenceWiring::BuildRecovery},
     // The slots are asked first; exploration and the garrison join as they are built.
     {"captain allocation sources: fleet allocation, exploration captains, garrison",
      &FleetsWiring::RegisterCaptainSource},
@@ -154,12 +156,12 @@ constexpr RestoreStep RestoreSteps[] = {
     {"flux, with now", &WalletWiring::RestoreFlux},
     {"mailbox", &MailWiring::RestoreMailbox},
     {"wallet", &WalletWiring::RestoreWallet},
-    {"garrison, with the save's Captains"},
-    {"colony defence"},
-    {"shield"},
-    {"recovery protection"},
+    {"garrison, with the save's Captains", &DefenceWiring::RestoreGarrison},
+    {"colony defence", &DefenceWiring::RestoreColonyDefense},
+    {"shield", &DefenceWiring::RestoreShield},
+    {"recovery protection", &DefenceWiring::RestoreRecovery},
     {"plunder ledger"},
-    {"defence repair"},
+    {"defence repair", &DefenceWiring::RestoreDefenseRepair},
     {"settlement registry"},
     {"alliance model"},
     {"colonisation"},
@@ -205,15 +207,15 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"flux starts new, with now", &WalletWiring::StartFlux},
     {"mailbox starts new", &MailWiring::StartMailbox},
     {"wallet starts new", &WalletWiring::StartWallet},
-    {"garrison starts new, with the captains"},
-    {"colony defence starts new"},
+    {"garrison starts new, with the captains", &DefenceWiring::StartGarrison},
+    {"colony defence starts new", &DefenceWiring::StartColonyDefense},
     {"resource energy allocations start new", &EnergyWiring::StartAllocations},
     {"energy automation starts new", &EnergyWiring::StartAutomation},
     {"prologue support starts new", &BuildingsWiring::StartPrologue},
     {"AccountCreatedTimestamp is now", &ColonyRecordsWiring::StartAccountClock},
-    {"shield: the new-player shield from now"},
-    {"recovery protection starts new"},
-    {"defence repair starts new"},
+    {"shield: the new-player shield from now", &DefenceWiring::StartShield},
+    {"recovery protection starts new", &DefenceWiring::StartRecovery},
+    {"defence repair starts new", &DefenceWiring::StartDefenseRepair},
     {"SeedCommandCentre", &BuildingsWiring::SeedCommandCentre},
     {"ClaimWorldColony", &WorldWiring::ClaimWorldColony},
     {"BuildingManager.RefreshStorageCapacity", &BuildingsWiring::RefreshStorageCapacity},
@@ -246,7 +248,7 @@ constexpr SettleStep DebrisSettles{"debris fields settle", &DebrisWiring::Settle
 constexpr SettleStep SalvageSettles{"salvage settles", &SalvageWiring::Settle};
 constexpr SettleStep ColonyBattlesSettle{"colony battles settle"};
 constexpr SettleStep ColonyAttacksSettle{"colony attacks settle"};
-constexpr SettleStep DefenceRepairSettles{"defence repair settles"};
+constexpr SettleStep DefenceRepairSettles{"defence repair settles", &DefenceWiring::SettleRepair};
 constexpr SettleStep QuestsRefresh{"quest runtime refreshes"};
 constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes"};
 constexpr SettleStep MarkSeen{"GameClock.MarkSeen", &ColonyRecordsWiring::MarkSeen};
@@ -311,9 +313,9 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Flux", &WalletWiring::SaveFlux},
     {"Mail", &MailWiring::SaveMailbox},
     {"Diamond", &WalletWiring::SaveWallet},
-    {"Garrison, Defense, Shield, Recovery"},
+    {"Garrison, Defense, Shield, Recovery", &DefenceWiring::SaveProtection},
     {"PlunderLedger"},
-    {"DefenseRepair"},
+    {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
     {"Settlements, Alliance, Colonisation"},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},

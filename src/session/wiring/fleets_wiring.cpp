@@ -6,6 +6,7 @@
 #include "core/game_clock.h"
 #include "core/modifiers/modifier_target.h"
 #include "core/save/game_save_data.h"
+#include "defence/garrison_service.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
@@ -29,6 +30,7 @@ void FleetsWiring::BuildAllocation(SessionServices& s, const GameSaveData*) {
 
 void FleetsWiring::RegisterCaptainSource(SessionServices& s, const GameSaveData*) {
   s.captainAllocation->AddSource(s.fleetAllocation.get());
+  s.captainAllocation->AddSource(s.garrison.get());
 }
 
 void FleetsWiring::BuildTravel(SessionServices& s, const GameSaveData*) {
