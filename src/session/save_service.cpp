@@ -421,6 +421,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   // The records read from the document are bounded as the document is.
   Engine::Json::ReadContext context;
   context.LimitBuiltBytes(options.MaxBuiltBytes);
+  context.TakeVerbatimMembers();
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
   std::optional<std::vector<MailMessageSaveData>> messages =
