@@ -56,7 +56,28 @@ struct Scratch {
   std::array<double, 2> moraleFactor{};
   // Each side's UniformFactors, if it may ever have them.
   std::array<std::optional<UniformFactors>, 2> uniform;
+
+  // Ready for a new battle, the lists keeping their room.
+  void Reset() {
+    for (auto& side : salvos) side.Reset();
+    warships.clear();
+    battery.clear();
+    dueCount = {};
+    firstSalvoSeen = false;
+    for (auto& side : standing) side.clear();
+    fallen = true;
+    moraleFactor = {};
+    uniform = {};
+  }
 };
+
+// The work lists of the thread's battles: a battle allocates for them only where it outgrows
+// every battle before it (the benchmarked battle made 23 of its 49 allocations here).
+Scratch& ScratchForBattle() {
+  thread_local Scratch scratch;
+  scratch.Reset();
+  return scratch;
+}
 
 // A side's salvos of an instant are prepared in this order, each rank in group order: groups
 // outside the class triangle, the ordinary warships, then the battery. Walking the groups so
@@ -539,7 +560,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   setup.Validate();
   CombatState state(setup);
   state.Ruleset->Begin(state);
-  Scratch scratch;
+  Scratch& scratch = ScratchForBattle();
   // At most one salvo per group and one per robot pool in an instant; the lists get their room
   // once rather than growing through the first instants.
   const size_t groups = state.Attacker().Groups.size() + state.Defender().Groups.size();

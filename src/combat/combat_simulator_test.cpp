@@ -6,8 +6,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "combat/combat_test_support.h"
+#include "combat/pvp_combat_ruleset.h"
+#include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Combat {
 namespace {
@@ -19,6 +23,25 @@ bool HasEvent(const CombatReport& report, CombatEventType type, int turn, int si
     if (e.Type == type && e.Turn == turn && e.SideIndex == side && e.Data == data) return true;
   }
   return false;
+}
+
+// The battles of a thread share their work lists; each must still come out as it does alone.
+TEST(CombatSimulatorTest, BattlesOneAfterAnotherReportAsEachDoesAlone) {
+  CombatSetup large;
+  large.Attacker = TenGroupFleet("a");
+  large.Defender = TenGroupFleet("d");
+  CombatSetup pvp = large;
+  pvp.Ruleset = &PvpCombatRuleset::Instance();
+  const CombatSetup small = SimpleSetup();
+  const std::vector<const CombatSetup*> battles = {&large, &small, &pvp, &large, &small};
+  const auto text = [](const CombatSetup& setup) {
+    return Engine::Json::ToJsonText(CombatSimulator::Run(setup), Engine::Json::Profile::Server);
+  };
+  for (const CombatSetup* battle : battles) {
+    std::string alone;
+    std::thread([&] { alone = text(*battle); }).join();
+    EXPECT_EQ(text(*battle), alone);
+  }
 }
 
 TEST(CombatSimulatorTest, FleetsThatCannotHurtEachOtherFightToTheCap) {

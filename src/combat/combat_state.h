@@ -523,6 +523,14 @@ class PendingSalvos {
   void Reserve(size_t salvos) { slots_.reserve(salvos); }
   // Every salvo since the last Clear has landed, its lists emptied as it did.
   void Clear() { size_ = 0; }
+  // For a new battle: a battle cut short by an error may have left salvos unlanded.
+  void Reset() {
+    for (PendingSalvo& salvo : slots_) {
+      salvo.Battery.clear();
+      salvo.Spread.clear();
+    }
+    size_ = 0;
+  }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   PendingSalvo* begin() { return slots_.data(); }

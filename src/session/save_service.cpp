@@ -290,6 +290,11 @@ bool SaveService::HasRecoveryFiles() const {
   return recovery != nullptr && recovery->HasRecoveryFiles(saveKey);
 }
 
+std::optional<std::string> SaveService::LoadedJson() const {
+  if (!loaded) return std::nullopt;
+  return loadedFromBackup ? storage->ReadBackup(saveKey) : storage->Read(saveKey);
+}
+
 bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   data.reset();
   if (deleteFailureReason) return false;
@@ -300,16 +305,19 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
     }
   }
   loadBlockedReason.reset();
-  loadedJson.reset();
+  loaded = false;
   loadedFromBackup = false;
 
   GameSaveData record;
   // Handed on, not copied: a save may be tens of megabytes.
   std::optional<std::string> current = storage->Read(saveKey);
+  // Attempt lets the text go, and the current file's text with it before the backup is read:
+  // both may be near the read limit.
+  const bool hadCurrent = current.has_value();
   keepBackup = false;
   switch (Attempt(current, record)) {
     case Outcome::Loaded:
-      loadedJson = std::move(current);
+      loaded = true;
       data = std::move(record);
       // Only a text that loaded as it was may become the backup at the next save.
       if (repairs > 0) {
@@ -330,15 +338,14 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   }
 
   record = GameSaveData();
-  // The unusable text is let go before the backup is read: both may be near the read limit.
-  const bool hadCurrent = current.has_value();
   current.reset();
   std::optional<std::string> backup = storage->ReadBackup(saveKey);
+  const bool hadBackup = backup.has_value();
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
       if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->PreserveBackupOnNextWrite(saveKey);
       keepBackup = true;
-      loadedJson = std::move(backup);
+      loaded = true;
       loadedFromBackup = true;
       data = std::move(record);
       Engine::Log::Warning("[SaveService] Recovered from the backup. Progress newer than that copy may be lost.");
@@ -352,7 +359,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
       break;
   }
 
-  if (backup || hadCurrent || storage->Exists(saveKey) || HasRecoveryFiles()) {
+  if (hadBackup || hadCurrent || storage->Exists(saveKey) || HasRecoveryFiles()) {
     loadBlockedReason = UnusableBlockedReason;
     Engine::Log::Error("[SaveService] Save '" + saveKey +
                        "' and its backup are unusable. Saving is blocked; existing files are preserved.");
@@ -362,11 +369,13 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   return false;
 }
 
-SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text, GameSaveData& data) {
+SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, GameSaveData& data) {
   repairs = 0;
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
   const Engine::Json::ParseOptions options = GameSaveData::ParseOptions();
   Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, options);
+  // The document holds all it needs: the text goes before the records are read beside it.
+  text.reset();
   if (!parsed.ok && parsed.error.TooLarge) {
     Engine::Log::Error("[SaveService] Damaged save: " + parsed.error.Message +
                        "; no save this game writes comes near that.");
@@ -421,6 +430,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
   // The records read from the document are bounded as the document is.
   Engine::Json::ReadContext context;
   context.LimitBuiltBytes(options.MaxBuiltBytes);
+  context.TakeVerbatimMembers();
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
   std::optional<std::vector<MailMessageSaveData>> messages =
@@ -639,7 +649,7 @@ void SaveService::DeleteSave() {
   }
   deleteFailureReason.reset();
   loadBlockedReason.reset();
-  loadedJson.reset();
+  loaded = false;
 }
 
 }  // namespace QuarnHalvane::Session

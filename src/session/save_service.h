@@ -59,8 +59,9 @@ class SaveService {
   // While set and not empty, Save refuses.
   const std::optional<std::string>& LoadBlockedReason() const { return loadBlockedReason; }
   void SetLoadBlockedReason(std::optional<std::string> reason) { loadBlockedReason = std::move(reason); }
-  // The exact text the last successful TryLoad used (current or backup).
-  const std::optional<std::string>& LoadedJson() const { return loadedJson; }
+  // The text of the file the last successful TryLoad used (current or backup), read again: the
+  // load lets its text go once parsed, as a save may be tens of megabytes.
+  std::optional<std::string> LoadedJson() const;
   // The last successful TryLoad used the backup, the current text being unusable.
   bool LoadedFromBackup() const { return loadedFromBackup; }
   // The backup stays as it is at every save: the last load fell back to it, or repaired or
@@ -86,8 +87,9 @@ class SaveService {
  private:
   enum class Outcome { Loaded, Unreadable, ShipmentRefused, VersionRefused };
 
-  // Parses, checks, migrates and prepares one text; a shipment refusal sets loadBlockedReason.
-  Outcome Attempt(const std::optional<std::string>& text, GameSaveData& data);
+  // Parses, checks, migrates and prepares one text, which it lets go once parsed; a shipment
+  // refusal sets loadBlockedReason.
+  Outcome Attempt(std::optional<std::string>& text, GameSaveData& data);
   void FillMissingSections(GameSaveData& data) const;
   void SanitiseFleet(FleetSaveData& fleet) const;
   bool IsUnknownUnit(const std::optional<std::string>& unitId) const;
@@ -99,7 +101,8 @@ class SaveService {
   std::string saveKey;
   std::optional<std::string> deleteFailureReason;
   std::optional<std::string> loadBlockedReason;
-  std::optional<std::string> loadedJson;
+  // The last TryLoad succeeded.
+  bool loaded = false;
   bool loadedFromBackup = false;
   bool keepBackup = false;
   // Of the last Attempt: a migration, and each warning its repairs logged.

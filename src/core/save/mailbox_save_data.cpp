@@ -56,7 +56,10 @@ void MailboxSaveData::Restore() {
   } else {
     NextId = static_cast<int32_t>(next);
   }
+  const std::size_t read = Messages.size();
   Prune();
+  // A save past the bound keeps no room for the messages it lost.
+  if (Messages.size() < read) Messages.shrink_to_fit();
 }
 
 void MailboxSaveData::Renumber() {

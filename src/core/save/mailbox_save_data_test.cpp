@@ -224,6 +224,16 @@ TEST_F(MailboxRulesTest, RestoreNumbersTheMessagesAgainRatherThanWrapTheNextId) 
   EXPECT_EQ(edge.Messages[0].Id, std::numeric_limits<int32_t>::max() - 1);
 }
 
+TEST_F(MailboxRulesTest, RestorePastTheBoundKeepsNoRoomForTheMessagesItLost) {
+  // A save may carry ten times the bound; the restored mailbox holds the bound, not the room.
+  MailboxSaveData mailbox;
+  for (int32_t id = 1; id <= 2000; ++id) mailbox.Messages.push_back(Message(id, 1000 + id));
+  mailbox.Restore();
+  ASSERT_EQ(mailbox.Messages.size(), MailboxSaveData::MaxMessages);
+  EXPECT_EQ(mailbox.Messages.front().Id, 1801);
+  EXPECT_LE(mailbox.Messages.capacity(), MailboxSaveData::MaxMessages);
+}
+
 TEST_F(MailboxRulesTest, PruneTakesTheOldestReadMessageFirstThenTheOldestUnread) {
   struct Case {
     const char* name;

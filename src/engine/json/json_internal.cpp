@@ -266,10 +266,10 @@ Value MakeNumber(const NumberLiteral& literal) {
   return ValueAccess::Decimal(CanonicalDecimal(literal));
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool EqualsIgnoreAsciiCase(std::string_view left, std::string_view right) {
   if (left.size() != right.size()) return false;
+  // Names are nearly always written as declared; that compare is a fraction of the folded one.
+  if (left == right) return true;
   for (std::size_t i = 0; i < left.size(); ++i) {
     if (AsciiLower(left[i]) != AsciiLower(right[i])) return false;
   }

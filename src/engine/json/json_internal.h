@@ -297,7 +297,8 @@ Value MakeNumber(const NumberLiteral& literal);
 std::size_t ParsedNumberTextSize(const Value& number);
 
 bool EqualsIgnoreAsciiCase(std::string_view left, std::string_view right);
-char AsciiLower(char c);
+// Inline: the readers fold every member name they compare, a byte at a time.
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 }  // namespace Detail
 }  // namespace Engine::Json

@@ -136,8 +136,11 @@ void FieldNameIndex::Add(std::string_view name) {
 }
 
 int FieldNameIndex::Find(std::string_view name, std::size_t hint) const {
-  // Members usually arrive in declaration order.
-  if (hint < names.size() && EqualsIgnoreAsciiCase(names[hint], name)) return static_cast<int>(hint);
+  // Members usually arrive in declaration order, spelled as declared, with the members at their
+  // defaults left out: the declared names from the hint on are looked through first.
+  for (std::size_t at = hint; at < names.size(); ++at) {
+    if (names[at] == name) return static_cast<int>(at);
+  }
   const auto at = std::lower_bound(lowered.begin(), lowered.end(), name, [](const auto& entry, std::string_view key) {
     return CompareFolded(entry.first, key) < 0;
   });
@@ -717,7 +720,11 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
 bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& context) {
   switch (codec.kind) {
     case CodecKind::Verbatim:
-      *static_cast<Value*>(value) = json;
+      if (context.TakesVerbatimMembers()) {
+        *static_cast<Value*>(value) = std::move(const_cast<Value&>(json));
+      } else {
+        *static_cast<Value*>(value) = json;
+      }
       return true;
     case CodecKind::Bool:
       if (const auto flag = json.TryGetBool()) {

@@ -54,8 +54,8 @@
 // records take as the read builds them: every element of a list at the record's size, every map
 // entry at its value's size and 64 for its node and key, every unique_ptr's value, and the
 // buffer of every string or key beyond 15 bytes. Past the limit the read stops growing the
-// records, reports it once and fails. Verbatim members copy part of the document, which its own
-// bound already covers, and are not counted.
+// records, reports it once and fails. Verbatim members copy part of the document (or take it,
+// see ReadContext::TakeVerbatimMembers), which its own bound already covers, and are not counted.
 //
 // The generic routines live once in json_record.cpp and see a member only through its byte
 // offset and a small constant descriptor of its type (Detail::Codec), so a table costs its
@@ -135,10 +135,16 @@ class ReadContext {
   void Report(std::string message);
   // Where the reader is, as a ReadIssue's Path gives it.
   std::string Where() const;
+  // For a reader that lets its document go after the read: verbatim members are moved out of
+  // the document instead of copied, which for a save's raw sections is most of the read.
+  void TakeVerbatimMembers() { takeVerbatim = true; }
+  bool TakesVerbatimMembers() const { return takeVerbatim; }
 
   // Used by the mapping while it descends; `name` must outlive the step.
-  void Enter(std::string_view name) { path.push_back(Step{name, 0}); }
-  void Enter(std::size_t index) { path.push_back(Step{{}, index + 1}); }
+  // Each step is filled where it lies: a step built aside and copied in was read back before
+  // its stores had landed, a stall on every member read.
+  void Enter(std::string_view name) { path.emplace_back().name = name; }
+  void Enter(std::size_t index) { path.emplace_back().indexPlusOne = index + 1; }
   void Leave() { path.pop_back(); }
 
  private:
@@ -151,6 +157,7 @@ class ReadContext {
   std::size_t builtLimit = SIZE_MAX;
   std::size_t built = 0;
   bool tooLarge = false;
+  bool takeVerbatim = false;
 };
 
 struct RecordReadResult {

@@ -288,6 +288,45 @@ TEST(JsonRecordTest, ReadsMatchNamesIgnoringCaseAndKeepDefaults) {
   EXPECT_EQ(colony.History.at(7), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(JsonRecordTest, MembersReadInAnyOrderAndCaseWithSomeLeftOut) {
+  // The reader looks for the member after the one it last matched first; every other order
+  // must still find each member once.
+  const char* const texts[] = {
+      R"({"SchemaVersion": 7, "Name": "a", "Rate": 2.0, "Level": 9, "Size": "High"})",
+      R"({"Size": "High", "Level": 9, "Rate": 2.0, "Name": "a", "SchemaVersion": 7})",
+      R"({"Level": 9, "x": 1, "name": "a", "SIZE": "High", "rate": 2.0, "schemaVersion": 7})",
+      R"({"Rate": 2.0, "SchemaVersion": 7, "Size": "High", "Name": "a", "Level": 9, "Level2": 4})",
+  };
+  for (const char* text : texts) {
+    ColonyData colony;
+    const RecordReadResult result = FromJsonText(text, colony);
+    ASSERT_TRUE(result.ok) << text;
+    EXPECT_TRUE(result.Issues.empty()) << text;
+    EXPECT_EQ(colony.SchemaVersion, 7) << text;
+    EXPECT_EQ(colony.Name, "a") << text;
+    EXPECT_EQ(colony.Rate, 2.0) << text;
+    EXPECT_EQ(colony.Level, 9) << text;
+    EXPECT_EQ(colony.Size, Tiny::High) << text;
+    EXPECT_EQ(colony.Scale, 0.25f) << text;
+  }
+}
+
+TEST(JsonRecordTest, AContextThatTakesVerbatimMembersMovesThemOutOfTheDocument) {
+  const Value original = Parse(R"({"Ark207": {"Cells": [1, {"a": "b"}]}, "Name": "Koloni"})").Value;
+  for (const bool take : {false, true}) {
+    Value document = original;
+    ColonyData colony;
+    ReadContext context;
+    if (take) context.TakeVerbatimMembers();
+    ASSERT_TRUE(FromJson(document, colony, context));
+    EXPECT_EQ(colony.Ark207, *original.Find("Ark207")) << take;
+    EXPECT_EQ(colony.Name, "Koloni") << take;
+    // Taken, the member is left null; other members are read as ever.
+    EXPECT_EQ(document.Find("Ark207")->IsNull(), take);
+    EXPECT_EQ(*document.Find("Name"), *original.Find("Name"));
+  }
+}
+
 TEST(JsonRecordTest, MismatchedMembersKeepTheirValuesAndAreReported) {
   struct Case {
     const char* json;

@@ -17,6 +17,8 @@ void ColonyRecordsWiring::RestoreOrStartColony(SessionServices& s, const GameSav
 
 void ColonyRecordsWiring::RestoreRecords(SessionServices& s, const GameSaveData& data) {
   s.carried = std::make_unique<GameSaveData>(data);
+  // The mailbox writes Mail at every save: carried, every message would be held twice in play.
+  s.carried->Mail = MailboxSaveData();
   s.progression = std::make_unique<PlayerProgressionData>(data.Progression);
   s.population = std::make_unique<PopulationSaveData>(data.Population);
 }
