@@ -125,6 +125,7 @@ Engine::UI::Slider& RobotProduction::RobotSlider(RectTransform& parent, std::str
   UiPlacement::Middle({12, 0, 12, 0}, 8).ApplyTo(fillArea);
   Engine::UI::Image& fill = UiBuilder::Panel("Fill", fillArea, accent);
   fill.SetRaycastTarget(false);
+  UiBuilder::Stretch(*fill.GetRectTransform(), 0);
   RectTransform& handleArea = UiBuilder::Create("HandleArea", root);
   UiPlacement::Middle({12, 0, 12, 0}, 32).ApplyTo(handleArea);
   Engine::UI::Image& handle = UiBuilder::Panel("Handle", handleArea, accent);
@@ -199,7 +200,7 @@ void RobotProduction::OpenRobotProduction(const Economy::BuildingInstance* build
   Engine::UI::Image& hero = HudWidgets::EnergyCard("RobotHero", *rows, tall ? 230 : 165);
   RectTransform& heroRect = *hero.GetRectTransform();
   RectTransform& artHolder = UiBuilder::Create("RobotArtHolder", heroRect);
-  UiPlacement::Fill({44, 36, 44, 4}).ApplyTo(artHolder);
+  UiPlacement::Fill({44, 4, 44, 36}).ApplyTo(artHolder);
   RobotProductionArt& art = RobotArt(artHolder, choice.Tier, 0);
   UiPlacement::Fill().ApplyTo(*art.GetRectTransform());
   page->art = &art;
@@ -246,6 +247,7 @@ void RobotProduction::OpenRobotProduction(const Economy::BuildingInstance* build
     if (caption) {
       caption->SetFontSize(10);
       caption->SetColor(MarkInk);
+      caption->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     }
     page->marks.emplace_back(caption);
   }
@@ -409,6 +411,13 @@ void RobotProduction::UpdateState(Page& page) {
 void RobotProduction::Refresh(Page& page) {
   if (page.sheet.Get() == nullptr || page.sheet.Get() != context.Sheets().Modal()) return;
   Economy::UnitProductionService* service = Service();
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+  // A loaded colony may have taken the building away.
+  if (!manager || !manager->Find(page.uniqueId)) {
+    context.Sheets().CloseSheet();
+    return;
+  }
   const Economy::ProductionLane* lane = service ? service->FindLane(page.laneId) : nullptr;
   if (!lane || !lane->IsEmpty()) {
     const std::function<void()> redraw = page.redraw;
