@@ -9,8 +9,11 @@
 #include "engine/core/routine.h"
 #include "engine/json/json_value.h"
 #include "testing/artifacts.h"
+#include "testing/crate_owners_seam.h"
+#include "testing/fake_crate_owner.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/crate_approval.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/screens/units/units_test_support.h"
 
@@ -274,6 +277,41 @@ TEST_F(UnitOperationsTest, LanesOpenTheSpeedupsAndTheEnergyThroughTheirSlots) {
   EXPECT_NE(Find(std::string("Pause:") + CivilLane), nullptr) << "back to the lanes";
   ASSERT_TRUE(Tap("UnitEnergy"));
   EXPECT_EQ(energy, 1);
+}
+
+TEST_F(UnitOperationsTest, ACostCratesCanCoverShowsTheHintAndOpensTheApproval) {
+  struct Case {
+    const char* name;
+    const char* building;
+    const char* lane;
+  };
+  const std::vector<Case> cases = {
+      {"the lanes sheet", "CivilianShipyard", CivilLane},
+      {"the robot page", "RobotFoundry", Testing::RobotLane},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Testing::FakeCrateOwner quest{true};
+    Testing::FakeCrateOwner event;
+    Testing::FakeCrateOwner choice;
+    quest.Put("q1", Testing::FakeCrateOwner::Pack{1, {{"Metal", 1'000}}});
+    Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
+    Economy::BuildingInstance& building = Build(c.building);
+    Give("Water", 100'000);
+    Give("Ionex", 100'000);
+    Economy::ResourceInventory& inventory = *session->Inventory();
+    const Core::ResourceDefinition* metal = session->Database()->GetResource("Metal");
+    ASSERT_TRUE(inventory.TrySpend(std::vector<Core::ResourceAmount>{{metal, inventory.Get(metal)}}));
+    Open(building);
+    const std::string start = std::string("Start:") + c.lane;
+    ASSERT_TRUE(On(start)) << "crates can make up the metal";
+    EXPECT_EQ(TextOf(Find("RobotReason") ? "RobotReason" : "ActionReason"), hud->CrateApprovals().CratesHint());
+    ASSERT_TRUE(Tap(start));
+    EXPECT_EQ(Title(), "Kaynakları tamamla");
+    EXPECT_TRUE(Lane(c.lane).IsEmpty()) << "nothing starts before the approval";
+    Testing::CrateOwnersSeam::Set(*session, nullptr, nullptr, nullptr);
+  }
 }
 
 TEST_F(UnitOperationsTest, TheLanesDrawLegiblyInBothLanguages) {
