@@ -387,7 +387,8 @@ void UnitOperations::DrawBusy(const std::shared_ptr<Drawing>& drawing, const Pro
   const int32_t tier = lane.Tier();
   if (unitId == RobotUnit) {
     RobotProduction::RobotArt(*rows, tier, 160);
-  } else if (drawing->definitionId == "CivilianShipyard") {
+  } else if (drawing->definitionId == "CivilianShipyard" && context.Session()->Database()->GetUnit(unitId)) {
+    // An id the game does not know draws no art from it.
     units.CivilianHullArt(*rows, unitId, 88, false);
   }
   sheet.Section(rows, units.UnitLabel(unitId, tier) + " ×" + Engine::FormatNumber(lane.Quantity(), "N0"));
@@ -400,8 +401,9 @@ void UnitOperations::DrawBusy(const std::shared_ptr<Drawing>& drawing, const Pro
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const bool collect = lane.AwaitsCollection() || ReadyFlag(lane, session->Clock()->Now());
   if (collect) {
-    if (Engine::UI::Button* button = sheet.ActionButton("Collect:" + laneId, context.L("Topla", "Collect"),
-                                                        [this, drawing, laneId] { Collect(drawing, laneId); })) {
+    if (Engine::UI::Button* button =
+            sheet.ActionButton("Collect:" + laneId, context.L("Topla", "Collect"),
+                               [this, drawing, laneId] { LaneAction(drawing, laneId, true); })) {
       SheetWidgets::Primary(*button);
       Engine::Handle<Engine::UI::Button> handle(button);
       drawing->steps.push_back([this, handle] {
@@ -427,7 +429,7 @@ void UnitOperations::DrawBusy(const std::shared_ptr<Drawing>& drawing, const Pro
     ActionSlotGate::Bind(speed, [&drawer] { return static_cast<bool>(drawer.OpenJobSpeedups); });
     FlexibleButton(widgets, actions, "Pause:" + laneId,
                    lane.PlayerPaused() ? context.L("Devam et", "Resume") : context.L("Duraklat", "Pause"),
-                   [this, drawing, laneId] { Pause(drawing, laneId); });
+                   [this, drawing, laneId] { LaneAction(drawing, laneId, false); });
   }
 
   Engine::Handle<Engine::UI::Text> statusText(status);
@@ -525,7 +527,7 @@ void UnitOperations::Start(const std::shared_ptr<Drawing>& drawing, const std::s
   redraw();
 }
 
-void UnitOperations::Collect(const std::shared_ptr<Drawing>& drawing, const std::string& laneId) {
+void UnitOperations::LaneAction(const std::shared_ptr<Drawing>& drawing, const std::string& laneId, bool collect) {
   const std::function<void()> redraw = drawing->redraw;
   if (!gates.CanEdit()) return;
   const ProductionLane* lane = Unchanged(*drawing, laneId);
@@ -533,28 +535,16 @@ void UnitOperations::Collect(const std::shared_ptr<Drawing>& drawing, const std:
     redraw();
     return;
   }
+  const bool paused = !collect && !lane->PlayerPaused();
+  // A server-owned lane is the server's to change: it goes as a lane command.
   if (lane->ServerOwned()) {
-    speedups.MilitaryAction(*lane, "production-collect", redraw, false, std::nullopt);
+    speedups.MilitaryAction(*lane, collect ? "production-collect" : "production-pause", redraw, paused, std::nullopt);
     return;
   }
-  Service()->TryCollect(lane);
-  context.Session()->SaveNow();
-  redraw();
-}
-
-void UnitOperations::Pause(const std::shared_ptr<Drawing>& drawing, const std::string& laneId) {
-  const std::function<void()> redraw = drawing->redraw;
-  if (!gates.CanEdit()) return;
-  const ProductionLane* lane = Unchanged(*drawing, laneId);
-  if (!lane) {
-    redraw();
-    return;
-  }
-  if (lane->ServerOwned()) {
-    speedups.MilitaryAction(*lane, "production-pause", redraw, !lane->PlayerPaused(), std::nullopt);
-    return;
-  }
-  Service()->TrySetPaused(lane, !lane->PlayerPaused());
+  if (collect)
+    Service()->TryCollect(lane);
+  else
+    Service()->TrySetPaused(lane, paused);
   context.Session()->SaveNow();
   redraw();
 }

@@ -68,8 +68,8 @@ class UnitOperations final : public HudFeature {
   void DrawBusy(const std::shared_ptr<Drawing>& drawing, const Economy::ProductionLane& lane);
   void Step(const std::shared_ptr<Drawing>& drawing, const std::string& laneId, const std::string& what);
   void Start(const std::shared_ptr<Drawing>& drawing, const std::string& laneId);
-  void Collect(const std::shared_ptr<Drawing>& drawing, const std::string& laneId);
-  void Pause(const std::shared_ptr<Drawing>& drawing, const std::string& laneId);
+  // Collect, or pause and resume, as the lane's owner has it done.
+  void LaneAction(const std::shared_ptr<Drawing>& drawing, const std::string& laneId, bool collect);
   Economy::UnitProductionService* Service() const;
 
   HudContext& context;

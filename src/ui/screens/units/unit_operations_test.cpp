@@ -232,11 +232,16 @@ TEST_F(UnitOperationsTest, ASwappedJobRedrawsAndALostBuildingCloses) {
   Economy::BuildingInstance& shipyard = Shipyard();
   LaneJob(CivilLane, "Unit_Hauler", ProductionLaneState::Active, 600, true, "job-7");
   Open(shipyard);
-  const std::string title = TextOf("Section");
   Engine::GameObject* drawn = hud->Sheets().Modal();
   LaneJob(CivilLane, "Unit_Salvager", ProductionLaneState::Active, 600, true, "job-8");
   Refresh();
   EXPECT_NE(hud->Sheets().Modal(), drawn) << "same state, another job";
+  EXPECT_EQ(TextOf("Heading"), "Standart Kurtarma Gemisi · T1 ×3");
+  // A job from outside naming a unit the game does not know shows its id, and no art from it.
+  LaneJob(CivilLane, "Unit_<b>Ghost</b>", ProductionLaneState::Active, 600, true, "job-x");
+  Refresh();
+  EXPECT_EQ(TextOf("Heading"), "Unit_<b>Ghost</b> ×3");
+  EXPECT_EQ(Find("CivilianHull:Unit_<b>Ghost</b>"), nullptr);
   // A tap on a lane changed since drawing redraws instead of acting.
   RecordAlliance();
   Engine::GameObject* pause = Find(std::string("Pause:") + CivilLane);
