@@ -11,7 +11,9 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/resource_inventory.h"
+#include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/ui/text.h"
 #include "hud_over_session.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/screens/units/unit_operations.h"
@@ -33,8 +35,18 @@ void BM_CivilianShipyardIdleRefresh(benchmark::State& state) {
   auto& operations = game.hud->Feature<UI::UnitOperations>();
   operations.OpenUnitOperations(&shipyard, 0);
   const std::function<void()> refresh = game.hud->Sheets().RefreshDetails();
-  if (!refresh) {
+  Engine::GameObject* sheet = game.hud->Sheets().Modal();
+  Engine::GameObject* dock = sheet ? sheet->FindChild("ActionDock:CivilianShipyard:Civilian:Production") : nullptr;
+  auto* duration = dock ? dock->FindChild("BuildingDuration")->GetComponent<Engine::UI::Text>() : nullptr;
+  if (!refresh || !duration) {
     state.SkipWithError("no lanes sheet");
+    return;
+  }
+  // The refresh must do the dock's work, not stop at a sheet it no longer owns.
+  duration->SetText("");
+  refresh();
+  if (duration->GetText().empty()) {
+    state.SkipWithError("the refresh did not reach the dock");
     return;
   }
   for (auto _ : state) refresh();
