@@ -43,6 +43,7 @@
 #include "ui/hud/item_detail_widgets.h"
 #include "ui/hud/network_hourglass.h"
 #include "ui/hud/sheet_widgets.h"
+#include "ui/hud/unit_texts.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/screen_request_lifetime_207.h"
 #include "ui/kit/ui_builder.h"
@@ -96,7 +97,8 @@ ColonyHud::ColonyHud()
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       speedups(std::make_unique<ColonySpeedupRoad>(*context, *actions, *editGates)),
-      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)) {
+      crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
+      unitTexts(std::make_unique<UnitTexts>(*context)) {
   chrome->GetSources().MarchSlotStates = [this] {
     std::vector<Core::FleetSlotState> states;
     const QuarnHalvane::Session::GameSession* session = context->Session();

@@ -36,6 +36,7 @@ class HudWidgets;
 class ItemDetailWidgets;
 class NetworkHourglass;
 class ScreenRequestLifetime207;
+class UnitTexts;
 struct HudProcessState;
 
 // The colony scene's one heads-up display, built in code over the ready session. The host of the
@@ -114,6 +115,8 @@ class ColonyHud final : public Engine::Behaviour {
   ColonyActionRoad& Actions() const { return *actions; }
   ColonySpeedupRoad& Speedups() const { return *speedups; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
+  // The unit texts and the lanes' remembered choices, kept for the HUD's life.
+  UnitTexts& Units() const { return *unitTexts; }
   const HudEditGates& EditGates() const { return *editGates; }
   const HudResearchTexts& ResearchTexts() const { return *researchTexts; }
   CommandChrome& Chrome() { return *chrome; }
@@ -152,6 +155,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<ColonyActionRoad> actions;
   std::unique_ptr<ColonySpeedupRoad> speedups;
   std::unique_ptr<CrateApproval> crateApproval;
+  std::unique_ptr<UnitTexts> unitTexts;
   std::vector<NamedFeature> features;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   Engine::Handle<NetworkHourglass> networkHourglass;
