@@ -747,7 +747,26 @@ TEST_F(SaveServiceTest, AnExplorationRunNoStageCouldHaveLaunchedIsDropped) {
   ASSERT_TRUE(service.TryLoad(data));
   EXPECT_FALSE(data->Exploration.Active.has_value());
   EXPECT_EQ(data->Exploration.HighestUnlockedStage, 3);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Active"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[ExplorationManager] Saved run has no payable shape (stage 12, efficiency 1.5). Dropping it."),
+            1);
+}
+
+// A signal no rule knows costs only itself: the save loads with the others.
+TEST_F(SaveServiceTest, AnExplorationSignalOfAnUnknownKindIsDroppedAndTheSaveLoads) {
+  storage.current = SaveOf(26, R"(,
+    "Exploration": {"Network": {"Sequence": 2, "Missions": [{"Id": "local:signal:1", "Kind": "Gamma"},
+      {"Id": "local:signal:7", "Kind": "Deep", "Phase": "Returning"}, null]}})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const SignalNetworkSave& network = data->Exploration.Network;
+  ASSERT_EQ(network.Missions.size(), 1u);
+  EXPECT_EQ(network.Missions[0].Id, "local:signal:7");
+  EXPECT_EQ(network.Missions[0].Phase, SignalPhase::Returning);
+  EXPECT_EQ(network.Sequence, 7);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Network.Missions[0].Kind"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Network.Missions[2] is null"), 1);
 }
 
 // A typed section that does not fit its record is damage: the good backup is used, and
