@@ -305,32 +305,38 @@ void SignalNetwork::Bound(int64_t now) {
   const int64_t yesterday = Day(now) - 1;
   std::erase_if(state.RescannedDays, [yesterday](int64_t day) { return day < yesterday; });
 
-  const auto live = [yesterday](const SignalMission& mission) {
-    return mission.Day >= yesterday || mission.Reserved || mission.UnderWay() || mission.OwesRescue();
-  };
-  // Most settles find nothing to drop; only then are the listed results worked out.
-  if (std::all_of(state.Missions.begin(), state.Missions.end(), live)) return;
+  std::vector<SignalMission>& missions = state.Missions;
+  std::vector<bool> drop(missions.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    const SignalMission& mission = missions[i];
+    drop[i] = !(mission.Day >= yesterday || mission.Reserved || mission.UnderWay() || mission.OwesRescue());
+    any = any || drop[i];
+  }
+  // Most settles find nothing that could go; only then are the listed results worked out.
+  if (!any) return;
 
-  std::vector<const SignalMission*> results;
-  for (const SignalMission& mission : state.Missions)
-    if (mission.Success || mission.Failure) results.push_back(&mission);
-  const std::size_t listed = std::min(results.size(), ListedResults);
-  std::stable_sort(results.begin(), results.end(),
-                   [](const SignalMission* a, const SignalMission* b) { return a->CompletedAt > b->CompletedAt; });
-  results.resize(listed);
+  std::vector<std::size_t> results;
+  for (std::size_t i = 0; i < missions.size(); ++i)
+    if (missions[i].Success || missions[i].Failure) results.push_back(i);
+  std::stable_sort(results.begin(), results.end(), [&missions](std::size_t a, std::size_t b) {
+    return missions[a].CompletedAt > missions[b].CompletedAt;
+  });
+  for (std::size_t listed = 0; listed < std::min(results.size(), ListedResults); ++listed)
+    drop[results[listed]] = false;
+  if (std::none_of(drop.begin(), drop.end(), [](bool dropped) { return dropped; })) return;
 
   std::vector<std::string> dropped;
-  std::vector<SignalMission> kept;
-  kept.reserve(state.Missions.size());
-  for (SignalMission& mission : state.Missions) {
-    if (live(mission) || Holds(results, static_cast<const SignalMission*>(&mission))) {
-      kept.push_back(std::move(mission));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    if (drop[i]) {
+      dropped.push_back(std::move(missions[i].Id));
     } else {
-      dropped.push_back(std::move(mission.Id));
+      if (kept != i) missions[kept] = std::move(missions[i]);
+      ++kept;
     }
   }
-  state.Missions = std::move(kept);
-  if (dropped.empty()) return;
+  missions.resize(kept);
 
   std::erase_if(state.Receipts, [&dropped](const std::string& receipt) {
     constexpr std::string_view success = "success:";

@@ -149,7 +149,8 @@ class GameSession final : public Engine::Behaviour {
   Fleets::CreatureCombatResolver* CreatureCombat() const { return services->creatureCombat.get(); }
   Fleets::DebrisFieldStore* DebrisFields() const { return services->debrisFields.get(); }
   Fleets::SalvageService* Salvage() const { return services->salvage.get(); }
-  ExplorationSaveData* Exploration() const { return services->exploration.get(); }
+  // The exploration service: the live section, the retired stage runs and the signal network.
+  QuarnHalvane::Exploration::ExplorationManager* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;
 
