@@ -427,7 +427,7 @@ SaveService::Outcome SaveService::Attempt(const std::optional<std::string>& text
       mail ? MailboxSaveData::TakeMessages(*mail, &context) : std::nullopt;
   Value* exploration = document.AsObject().FindIgnoreCase("Exploration");
   std::optional<std::vector<SignalMission>> signals =
-      exploration ? ExplorationSaveData::TakeMissions(*exploration) : std::nullopt;
+      exploration ? ExplorationSaveData::TakeMissions(*exploration, &context) : std::nullopt;
   Value* progression = document.AsObject().FindIgnoreCase("Progression");
   std::optional<VelixStoreState> velixStore = progression ? VelixStoreState::TakeFrom(*progression) : std::nullopt;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {

@@ -116,13 +116,15 @@ void ExplorationSaveData::ApplyLoadRules() {
   Active.reset();
 }
 
-std::optional<std::vector<SignalMission>> ExplorationSaveData::TakeMissions(Engine::Json::Value& section) {
+std::optional<std::vector<SignalMission>> ExplorationSaveData::TakeMissions(Engine::Json::Value& section,
+                                                                            Engine::Json::ReadContext* records) {
   Engine::Json::Object* exploration = section.TryGetObject();
   Engine::Json::Value* network = exploration ? exploration->FindIgnoreCase("Network") : nullptr;
   Engine::Json::Object* networkObject = network ? network->TryGetObject() : nullptr;
   Engine::Json::Value* missions = networkObject ? networkObject->FindIgnoreCase("Missions") : nullptr;
   Engine::Json::Array* list = missions ? missions->TryGetArray() : nullptr;
   if (list == nullptr) return std::nullopt;
+  if (records != nullptr && !records->Build(list->size() * sizeof(SignalMission))) return std::nullopt;
   std::vector<SignalMission> taken;
   taken.reserve(list->size());
   for (std::size_t at = 0; at < list->size(); ++at) {
@@ -134,7 +136,9 @@ std::optional<std::vector<SignalMission>> ExplorationSaveData::TakeMissions(Engi
     }
     SignalMission mission;
     Engine::Json::ReadContext context;
+    if (records != nullptr) context.LimitBuiltBytes(records->BuiltBytesLeft());
     const bool read = Engine::Json::FromJson(json, mission, context);
+    if (records != nullptr && !records->Build(context.BuiltBytes())) return std::nullopt;
     if (read && !context.HasIssues()) {
       taken.push_back(std::move(mission));
       continue;

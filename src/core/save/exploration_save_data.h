@@ -147,7 +147,10 @@ struct ExplorationSaveData {
   // costs only itself: one that is null or has a member that does not fit (a kind that names
   // nothing) is dropped with a warning. They are taken out of the section (its array left
   // empty); nothing when the section holds no array of missions, which is left for the reader.
-  static std::optional<std::vector<SignalMission>> TakeMissions(Engine::Json::Value& section);
+  // The missions count against the records' bound of `records` when given: past it, nothing is
+  // taken and `records` says so.
+  static std::optional<std::vector<SignalMission>> TakeMissions(Engine::Json::Value& section,
+                                                                Engine::Json::ReadContext* records = nullptr);
 
   bool operator==(const ExplorationSaveData&) const = default;
 };
