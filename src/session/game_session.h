@@ -155,7 +155,8 @@ class GameSession final : public Engine::Behaviour {
   Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
   Defence::ShieldService* Shield() const { return services->shield.get(); }
   Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
-  ExplorationSaveData* Exploration() const { return services->exploration.get(); }
+  // The exploration service: the live section, the retired stage runs and the signal network.
+  QuarnHalvane::Exploration::ExplorationManager* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;
 

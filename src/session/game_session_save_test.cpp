@@ -27,6 +27,7 @@
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "exploration/exploration_manager.h"
 #include "mail/mailbox_service.h"
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
@@ -290,8 +291,9 @@ TEST_F(SessionSaveTest, TheSurfaceAnswersFromTheRestoredRecords) {
             R"([{"UnitId":"Unit_Guardian","Tier":2,"ReadyCount":5,"DamagedCount":0}])");
 }
 
-// The captain roster, exploration and mailbox are live records changed in place and written at
-// every save; the mailbox comes back through its restore, and the arsenal is carried typed.
+// The captain roster and mailbox are live records changed in place, and exploration the
+// manager's live section; all are written at every save; the mailbox comes back through its
+// restore, and the arsenal is carried typed.
 TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRestored) {
   auto* first = NewSession();
   ASSERT_NE(first->Captains(), nullptr);
@@ -303,7 +305,9 @@ TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRest
   captain.CaptainId = "CAP_B01";
   captain.Level = 1;
   first->Captains()->Owned.push_back(captain);
-  first->Exploration()->HighestUnlockedStage = 3;
+  ExplorationSaveData exploration = first->Exploration()->ToSnapshot();
+  exploration.HighestUnlockedStage = 3;
+  first->Exploration()->LoadFromSnapshot(&exploration);
   first->SaveNow();
   first->Captains()->Hall.Keys = 4;
   first->SaveNow();
@@ -331,7 +335,7 @@ TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRest
   EXPECT_EQ(second->Mail()->NextId(), 10);
   ASSERT_EQ(second->Captains()->Owned.size(), 1u);
   EXPECT_EQ(second->Captains()->Hall.Keys, 4);
-  EXPECT_EQ(second->Exploration()->HighestUnlockedStage, 3);
+  EXPECT_EQ(second->Exploration()->HighestUnlockedStage(), 3);
   second->SaveNow();
   const Value saved = ParseText(ReadText(SaveFile()));
   EXPECT_EQ(Engine::Json::WriteCompact(*saved.AsObject().Find("Arsenal")), arsenal);

@@ -435,6 +435,9 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
   std::optional<std::vector<MailMessageSaveData>> messages =
       mail ? MailboxSaveData::TakeMessages(*mail, &context) : std::nullopt;
+  Value* exploration = document.AsObject().FindIgnoreCase("Exploration");
+  std::optional<std::vector<SignalMission>> signals =
+      exploration ? ExplorationSaveData::TakeMissions(*exploration, &context) : std::nullopt;
   Value* progression = document.AsObject().FindIgnoreCase("Progression");
   std::optional<VelixStoreState> velixStore = progression ? VelixStoreState::TakeFrom(*progression) : std::nullopt;
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
@@ -453,6 +456,7 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
     return Outcome::Unreadable;
   }
   if (messages) data.Mail.Messages = std::move(*messages);
+  if (signals) data.Exploration.Network.Missions = std::move(*signals);
   if (velixStore) data.Progression.VelixStore = std::move(*velixStore);
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");

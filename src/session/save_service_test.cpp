@@ -432,20 +432,25 @@ TEST_F(SaveServiceTest, ASaveThatWouldOutgrowItsMemoryBoundIsDamageAndTheBackupL
 }
 
 // The bound holds the records read from a save too, at their own size: a mail message takes
-// over a kilobyte however few members its object gives, so a mailbox that parses within the
-// bound may still not be read within it, and is damage.
+// over a kilobyte however few members its object gives, and a signal some hundreds of bytes, so
+// a mailbox or a network that parses within the bound may still not be read within it, and is
+// damage.
 TEST_F(SaveServiceTest, ASaveWhoseRecordsWouldOutgrowTheMemoryBoundIsDamageAndTheBackupLoads) {
   constexpr std::size_t Limit = 64 << 10;  // a bound of 40 KB
   const struct {
+    bool mail;
     int messages;
     bool loads;
-  } cases[] = {{20, true}, {60, false}};
+  } cases[] = {{true, 20, true}, {true, 60, false}, {false, 30, true}, {false, 100, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.messages);
+    SCOPED_TRACE(::testing::Message() << (c.mail ? "mail " : "signals ") << c.messages);
     std::string messages;
     for (int i = 1; i <= c.messages; ++i)
-      messages += (i > 1 ? "," : "") + std::string(R"({"Id":)") + std::to_string(i) + "}";
-    const std::string save = SaveOf(26, R"(, "LastSeenTimestamp": 7, "Mail": {"Messages": [)" + messages + "]}");
+      messages += (i > 1 ? "," : "") + std::string(c.mail ? R"({"Id":)" : R"({"Id":"local:signal:)") +
+                  std::to_string(i) + (c.mail ? "}" : "\"}");
+    const std::string section = c.mail ? R"("Mail": {"Messages": [)" + messages + "]}"
+                                       : R"("Exploration": {"Network": {"Missions": [)" + messages + "]}}";
+    const std::string save = SaveOf(26, R"(, "LastSeenTimestamp": 7, )" + section);
     storage = FakeStorage();
     storage.current = save;
     storage.backup = GoodBackup;
@@ -460,7 +465,8 @@ TEST_F(SaveServiceTest, ASaveWhoseRecordsWouldOutgrowTheMemoryBoundIsDamageAndTh
     ASSERT_TRUE(loaded);
     if (c.loads) {
       EXPECT_EQ(data->LastSeenTimestamp, 7);
-      EXPECT_EQ(data->Mail.Messages.size(), static_cast<std::size_t>(c.messages));
+      EXPECT_EQ(c.mail ? data->Mail.Messages.size() : data->Exploration.Network.Missions.size(),
+                static_cast<std::size_t>(c.messages));
       EXPECT_FALSE(log.Contains("Damaged save"));
     } else {
       EXPECT_EQ(data->LastSeenTimestamp, 42);
@@ -747,7 +753,26 @@ TEST_F(SaveServiceTest, AnExplorationRunNoStageCouldHaveLaunchedIsDropped) {
   ASSERT_TRUE(service.TryLoad(data));
   EXPECT_FALSE(data->Exploration.Active.has_value());
   EXPECT_EQ(data->Exploration.HighestUnlockedStage, 3);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Active"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[ExplorationManager] Saved run has no payable shape (stage 12, efficiency 1.5). Dropping it."),
+            1);
+}
+
+// A signal no rule knows costs only itself: the save loads with the others.
+TEST_F(SaveServiceTest, AnExplorationSignalOfAnUnknownKindIsDroppedAndTheSaveLoads) {
+  storage.current = SaveOf(26, R"(,
+    "Exploration": {"Network": {"Sequence": 2, "Missions": [{"Id": "local:signal:1", "Kind": "Gamma"},
+      {"Id": "local:signal:7", "Kind": "Deep", "Phase": "Returning"}, null]}})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  const SignalNetworkSave& network = data->Exploration.Network;
+  ASSERT_EQ(network.Missions.size(), 1u);
+  EXPECT_EQ(network.Missions[0].Id, "local:signal:7");
+  EXPECT_EQ(network.Missions[0].Phase, SignalPhase::Returning);
+  EXPECT_EQ(network.Sequence, 7);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Network.Missions[0].Kind"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] Exploration.Network.Missions[2] is null"), 1);
 }
 
 // A typed section that does not fit its record is damage: the good backup is used, and

@@ -33,6 +33,7 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
+#include "exploration/exploration_manager.h"
 #include "fleets/creature_hunt_service.h"
 #include "fleets/debris_field_store.h"
 #include "fleets/fleet_allocation_service.h"
@@ -386,6 +387,19 @@ constexpr Probe GarrisonEdits{
     },
 };
 
+// A migrated stage run that has half an hour to go; booked reads 1. The booking is the
+// colony's own: the server sends no stage runs.
+constexpr Probe ExplorationBooking{
+    [](Colony& colony, const GameDatabase&) {
+      ExplorationSaveData section;
+      section.Network.LegacyMigrated = true;
+      section.Active =
+          ExplorationMissionSaveData{"CAP_A01", "Unit_Raider", 1, 2, colony.clock.Clock().Now() - 14'400 + 1'800, 1.1};
+      colony.services.exploration->LoadFromSnapshot(&section);
+    },
+    [](Colony& colony, const GameDatabase&) { return colony.services.exploration->IsRunning() ? 0.0 : 1.0; },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -407,6 +421,7 @@ constexpr Row Rows[] = {
     {"quick finish: the local finish", WhileServerOwns::Stops, LocalQuickFinish},
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
     {"fleet travel", WhileServerOwns::Advances, FleetTravel},
+    {"exploration: the booking of a stage run", WhileServerOwns::Advances, ExplorationBooking},
     {"creature hunts: the order", WhileServerOwns::Stops, CreatureHunts},
     {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},

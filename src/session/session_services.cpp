@@ -26,6 +26,8 @@
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "exploration/exploration_captain_source.h"
+#include "exploration/exploration_manager.h"
 #include "fleets/creature_combat_resolver.h"
 #include "fleets/creature_hunt_service.h"
 #include "fleets/debris_field_store.h"

@@ -14,7 +14,6 @@ class ColonyGrid;
 class GameClock;
 class GameDatabase;
 struct CaptainRosterSaveData;
-struct ExplorationSaveData;
 struct FleetSaveData;
 struct GameSaveData;
 struct PlayerProgressionData;
@@ -54,6 +53,11 @@ class MailboxService;
 namespace QuarnHalvane::Captains {
 class CaptainAllocationService;
 }  // namespace QuarnHalvane::Captains
+
+namespace QuarnHalvane::Exploration {
+class ExplorationCaptainSource;
+class ExplorationManager;
+}  // namespace QuarnHalvane::Exploration
 
 namespace QuarnHalvane::Fleets {
 class CreatureCombatResolver;
@@ -111,7 +115,6 @@ struct SessionServices {
   std::unique_ptr<PopulationSaveData> population;
   std::unique_ptr<FleetSaveData> fleet;
   std::unique_ptr<CaptainRosterSaveData> captains;
-  std::unique_ptr<ExplorationSaveData> exploration;
 
   std::unique_ptr<Economy::ResourceInventory> inventory;
   std::unique_ptr<Economy::EnergyGrid> energyGrid;
@@ -129,6 +132,10 @@ struct SessionServices {
   std::unique_ptr<Economy::FluxService> flux;
   std::unique_ptr<Mail::MailboxService> mail;
   std::unique_ptr<Economy::DiamondWallet> wallet;
+  // The live "Exploration" section and the signal network; its captain source is asked after
+  // the march slots.
+  std::unique_ptr<Exploration::ExplorationManager> exploration;
+  std::unique_ptr<Exploration::ExplorationCaptainSource> explorationCaptains;
   // Where captains serve; the duties register with it as they are built.
   std::unique_ptr<Captains::CaptainAllocationService> captainAllocation;
   // The march slots, over the fleet record's Slots, and their travel.

@@ -64,7 +64,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"FluxService", &WalletWiring::BuildFlux},
     {"mailbox", &MailWiring::BuildMailbox},
     {"DiamondWallet: ReservedAmount", &WalletWiring::BuildWallet},
-    {"exploration manager"},
+    {"exploration manager", &ExplorationWiring::Build},
     {"captain allocation service", &CaptainsWiring::BuildAllocation},
     {"fleet allocation: research tonnage bonus", &FleetsWiring::BuildAllocation},
     {"garrison", &DefenceWiring::BuildGarrison},
@@ -107,7 +107,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"arena session over the connection carried from a set-aside old save"},
     // The arsenal's VIP level joins with the arsenal.
     {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
-    {"exploration network: AttachNetwork"},
+    {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
     {"world gathering"},
     {"colony world link: world gathering becomes settle participant 14"},
     // The coordinator flag is set with the exploration link, which is not built yet.
@@ -151,7 +151,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"world rules mismatch without a legacy world: saving blocked", &WorldWiring::BlockSavingOnRulesMismatch},
     {"world rules mismatch: FleetTargetNormalizer.Migrate; marches aimed at what moved sent home",
      &FleetsWiring::MigrateTargets},
-    {"exploration", &ExplorationWiring::RestoreRecord},
+    {"exploration", &ExplorationWiring::Restore},
     {"debris", &DebrisWiring::Restore},
     {"flux, with now", &WalletWiring::RestoreFlux},
     {"mailbox", &MailWiring::RestoreMailbox},
@@ -232,7 +232,8 @@ constexpr SettleStep PopulationTick{"PopulationService.Tick", &PopulationWiring:
 // Time away does not stop at a research's end: what ended meanwhile completes at now.
 constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then CompleteFinished",
                                    &ResearchWiring::SettleToNow};
-constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level"};
+constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level",
+                                        &ExplorationWiring::Settle};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle", &UnitProductionWiring::Settle};
 constexpr SettleStep ArsenalSettles{"arsenal settles"};
 constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's active job ids",
@@ -304,7 +305,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Arena"},
     {"Quests"},
     {"UnitProduction", &UnitProductionWiring::Save},
-    {"Exploration", &ExplorationWiring::SaveRecord},
+    {"Exploration", &ExplorationWiring::Save},
     {"WorldMap", &WorldWiring::SaveWorldMap},
     {"WorldGathering"},
     {"Convoy"},

@@ -488,8 +488,45 @@ const char* const WrittenSave = R"save({
       "LegacyReward": 0.0,
       "Missions": [
         {
-          "Id": "s-1",
-          "Future": 1.50
+          "Id": "local:signal:4",
+          "Owner": "local",
+          "Day": 20450,
+          "Kind": "Deep",
+          "Phase": "Returning",
+          "Guided": false,
+          "Success": true,
+          "Reserved": false,
+          "Read": false,
+          "Compensated": false,
+          "Attempts": 1,
+          "Slot": 1,
+          "TargetPacked": 40123,
+          "CommandCentre": 16,
+          "Region": 2,
+          "CatalogVersion": "exploration-reference-2026-09-16-v1",
+          "Route": "Balanced",
+          "AcceptedAt": 1766999000,
+          "CompletedAt": 1766999600,
+          "NextAt": 1767000200,
+          "ReturnedAt": 0,
+          "InteractionSeconds": 0.0,
+          "Resource": "Metal",
+          "NodeAmount": 0,
+          "RescuePopulation": 0,
+          "PopulationDelivered": false,
+          "Seals": 2,
+          "RewardMinutes": 6.9,
+          "Package": {
+            "Metal": 1380
+          },
+          "ReferenceHourly": {
+            "Metal": 12000.0
+          },
+          "PackagePending": false,
+          "EnemyLevel": 12,
+          "EnemyBudget": 1.075,
+          "BattleSeconds": 42.5,
+          "PermanentLosses": 3
         }
       ],
       "Archive": [],
@@ -727,8 +764,16 @@ const char* const WrittenForServer =
     R"save(tionSeconds":-1,"FluxSpent":12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count")save"
     R"save(:2}],"AssignedCaptainId":"CAP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Ex)save"
     R"save(ploration":{"Network":{"OpenedDay":-1,"LastGeneratedDay":-1,"SettledAt":0,"Sequence":0,"Seed":77,"Coupons":0,"Se)save"
-    R"save(als":0,"TotalSuccess":0,"LegacyMigrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[{"Id":"s-1")save"
-    R"save(,"Future":1.50}],"Archive":[],"Receipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlocked)save"
+    R"save(als":0,"TotalSuccess":0,"LegacyMigrated":false,"LegacyFinished":false,"LegacyReward":0.0,"Missions":[)save"
+    R"save({"Id":"local:signal:4","Owner":"local","Day":20450,"EventId":null,"Kind":5,"Phase":3,"Guided":false,)save"
+    R"save("Success":true,"Reserved":false,"Read":false,"Compensated":false,"Attempts":1,"Slot":1,"TargetPacked)save"
+    R"save(":40123,"CommandCentre":16,"Region":2,"CatalogVersion":"exploration-reference-2026-09-16-v1","Route")save"
+    R"save(:1,"AcceptedAt":1766999000,"CompletedAt":1766999600,"NextAt":1767000200,"ReturnedAt":0,"InteractionS)save"
+    R"save(econds":0.0,"Resource":"Metal","NodeAmount":0,"RescuePopulation":0,"PopulationDelivered":false,"Seal)save"
+    R"save(s":2,"RewardMinutes":6.9,"Package":{"Metal":1380},"ReferenceHourly":{"Metal":12000.0},"PackagePendin)save"
+    R"save(g":false,"Failure":null,"RallyId":null,"EnemyLevel":12,"EnemyBudget":1.075,"BattleSeconds":42.5,"Per)save"
+    R"save(manentLosses":3})save"
+    R"save(],"Archive":[],"Receipts":[],"Commands":{},"EventSuccess":{},"RescannedDays":[]},"HighestUnlocked)save"
     R"save(Stage":3,"Active":null,"CompletedUncollected":0},"WorldMap":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked")save"
     R"save(:1234,"CreatureSlots":[{"ObjectId":3568,"ReadyAtTimestamp":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId)save"
     R"save(":"settlement:1","Coordinate":-1,"Kind":-1}]},"Dssa":{},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Pr)save"

@@ -27,7 +27,6 @@ void ColonyRecordsWiring::StartRecords(SessionServices& s) {
   s.carried = std::make_unique<GameSaveData>();
   s.progression = std::make_unique<PlayerProgressionData>();
   s.population = std::make_unique<PopulationSaveData>();
-  s.exploration = std::make_unique<ExplorationSaveData>();
 }
 
 void ColonyRecordsWiring::StartAccountClock(SessionServices& s) {

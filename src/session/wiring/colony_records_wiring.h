@@ -15,7 +15,7 @@ struct ColonyRecordsWiring {
   static void RestoreOrStartColony(SessionServices& s, const GameSaveData* save);
 
   static void RestoreRecords(SessionServices& s, const GameSaveData& data);
-  // Every section new, the exploration record among them.
+  // Every section new.
   static void StartRecords(SessionServices& s);
   static void StartAccountClock(SessionServices& s);
 

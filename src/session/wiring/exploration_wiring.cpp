@@ -3,14 +3,31 @@
 #include <memory>
 
 #include "core/save/game_save_data.h"
+#include "exploration/exploration_captain_source.h"
+#include "exploration/exploration_manager.h"
 #include "session/session_vocabulary.h"
+#include "world_map/world_map.h"
 
 namespace QuarnHalvane::Session {
 
-void ExplorationWiring::RestoreRecord(SessionServices& s, const GameSaveData& data) {
-  s.exploration = std::make_unique<ExplorationSaveData>(data.Exploration);
+void ExplorationWiring::Build(SessionServices& s, const GameSaveData*) {
+  s.exploration = std::make_unique<Exploration::ExplorationManager>(*s.clock, *s.flux);
+  s.explorationCaptains = std::make_unique<Exploration::ExplorationCaptainSource>(s.exploration.get());
 }
 
-void ExplorationWiring::SaveRecord(SessionServices& s, GameSaveData& data) { data.Exploration = *s.exploration; }
+void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
+  s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1, {},
+                               [&s] { return s.serverClientConfigured && s.serverClientConfigured(); });
+}
+
+void ExplorationWiring::Restore(SessionServices& s, const GameSaveData& data) {
+  s.exploration->LoadFromSnapshot(&data.Exploration);
+}
+
+void ExplorationWiring::Settle(SessionServices& s, Run&) {
+  s.exploration->Settle(s.progression ? s.progression->VipLevel : 0);
+}
+
+void ExplorationWiring::Save(SessionServices& s, GameSaveData& data) { data.Exploration = s.exploration->ToSnapshot(); }
 
 }  // namespace QuarnHalvane::Session

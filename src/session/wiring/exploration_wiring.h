@@ -5,11 +5,22 @@
 
 namespace QuarnHalvane::Session {
 
-// The exploration record, kept live by the session until the exploration manager joins and
-// takes over these steps. A new colony's record starts among ColonyRecordsWiring::StartRecords.
+// How the exploration manager joins the session: built with the clock and flux, its captain
+// source asked after the march slots, restored from the save's section and only then attached
+// to the network (so that an old save migrates, and a new colony at once), settled with the
+// player's VIP level, and saved as its live section. The signal missions have no catalogue and
+// no boundary rows yet.
 struct ExplorationWiring {
-  static void RestoreRecord(SessionServices& s, const GameSaveData& data);
-  static void SaveRecord(SessionServices& s, GameSaveData& data);
+  using Run = SessionTables::SettleRun;
+
+  static void Build(SessionServices& s, const GameSaveData* save);
+  // The world's seed, 1 without a world; the network is the server's while its client is
+  // configured.
+  static void AttachNetwork(SessionServices& s, const GameSaveData* save);
+
+  static void Restore(SessionServices& s, const GameSaveData& data);
+  static void Settle(SessionServices& s, Run& run);
+  static void Save(SessionServices& s, GameSaveData& data);
 };
 
 }  // namespace QuarnHalvane::Session

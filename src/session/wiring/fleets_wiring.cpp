@@ -11,6 +11,7 @@
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "exploration/exploration_captain_source.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_target_normalizer.h"
 #include "fleets/fleet_travel_service.h"
@@ -30,6 +31,7 @@ void FleetsWiring::BuildAllocation(SessionServices& s, const GameSaveData*) {
 
 void FleetsWiring::RegisterCaptainSource(SessionServices& s, const GameSaveData*) {
   s.captainAllocation->AddSource(s.fleetAllocation.get());
+  s.captainAllocation->AddSource(s.explorationCaptains.get());
   s.captainAllocation->AddSource(s.garrison.get());
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/save/exploration_save_data.h"
+#include "exploration/exploration_action_result.h"
+#include "exploration/signal_catalog.h"
+#include "exploration/signal_network.h"
+
+namespace QuarnHalvane::Core {
+class GameClock;
+struct ActiveFleetSaveData;
+struct CaptainRosterSaveData;
+struct CaptainSaveData;
+struct FleetSaveData;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Economy {
+class FluxService;
+}  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Captains {
+class CaptainAllocationService;
+}  // namespace QuarnHalvane::Captains
+
+namespace QuarnHalvane::Exploration {
+
+// The colony's exploration service. It owns the live "Exploration" section and is the entry to
+// the signal network. It also carries the retired idle stage runs: once attached to the network
+// an old save is migrated once, no new run can start, and a run still going is booked once when
+// it has run its four hours, which frees its captain.
+class ExplorationManager {
+ public:
+  // The flux of a stage run.
+  static constexpr int32_t LaunchFlux = 10;
+
+  // Starts with a new section.
+  ExplorationManager(Core::GameClock& clock, Economy::FluxService& flux);
+
+  // Links the network: the catalogue its signals are paid from, the world's seed (1 without a
+  // world) and whether a server client runs the network (empty: never). Migrates the section
+  // once.
+  void AttachNetwork(int32_t worldSeed, SignalCatalog catalogue, std::function<bool()> serverRunsNetwork = {});
+  bool NetworkAttached() const { return attached; }
+
+  // Called every simulation second, when saving and after time away, with the player's VIP
+  // level. Before the migration it banks finished runs and returns how many it newly banked;
+  // after it, it books a finished run and bounds the local network, and returns 0.
+  int32_t Settle(int32_t vipLevel);
+  // Steps the signal missions up to the time; they are not built yet, so nothing moves.
+  void SettleNetwork(int64_t time);
+
+  // Replaces the live section by a copy of the given one (a new one for null) and repairs it.
+  void LoadFromSnapshot(const Core::ExplorationSaveData* section);
+  // The live section itself.
+  const Core::ExplorationSaveData& ToSnapshot() const { return state; }
+
+  int32_t HighestUnlockedStage() const { return state.HighestUnlockedStage; }
+  const std::optional<Core::ExplorationMissionSaveData>& Active() const { return state.Active; }
+  bool IsRunning() const { return state.Active.has_value(); }
+  int32_t CompletedUncollected() const { return state.CompletedUncollected; }
+  const SignalCatalog& Catalog() const { return signalCatalog; }
+  // The rules over the live section's network.
+  SignalNetwork Signals() { return SignalNetwork(state.Network); }
+  bool IsDeployed(std::string_view captainId) const;
+
+  // The retired stage runs: no screen calls these, and since every attached manager is migrated
+  // no run launches.
+  ExplorationActionResult CanLaunch(std::string_view unitId, int32_t tier, double speed, double health, double attack,
+                                    int32_t stage, std::string_view captainId,
+                                    const Core::CaptainRosterSaveData* roster, const Core::FleetSaveData* fleet,
+                                    const Core::ActiveFleetSaveData* activeFleet,
+                                    const Captains::CaptainAllocationService* allocations) const;
+  bool TryLaunch(std::string_view unitId, int32_t tier, double speed, double health, double attack, int32_t stage,
+                 std::string_view captainId, const Core::CaptainRosterSaveData* roster,
+                 const Core::FleetSaveData* fleet, const Core::ActiveFleetSaveData* activeFleet,
+                 const Captains::CaptainAllocationService* allocations);
+  // The reward of the banked runs; the unfinished part of the current one carries over.
+  double Collect(int32_t vipLevel);
+  void Recall() { state.Active.reset(); }
+
+  static double EfficiencyOf(double speed, double health, double attack, int32_t captainLevel, int32_t stage);
+  static const Core::CaptainSaveData* Find(const Core::CaptainRosterSaveData* roster, std::string_view captainId);
+  static bool IsOnRoster(const Core::CaptainRosterSaveData* roster, std::string_view captainId);
+  // A stage of 1 to 10 and a finite efficiency above 0.
+  static bool IsPayable(const Core::ExplorationMissionSaveData& run);
+  static int64_t Clamp(int64_t value, int64_t low, int64_t high);
+
+ private:
+  bool ServerRunsNetwork() const { return serverRunsNetwork && serverRunsNetwork(); }
+
+  Core::GameClock& clock;
+  Economy::FluxService& flux;
+  Core::ExplorationSaveData state;
+  bool attached = false;
+  SignalCatalog signalCatalog;
+  std::function<bool()> serverRunsNetwork;
+};
+
+}  // namespace QuarnHalvane::Exploration
