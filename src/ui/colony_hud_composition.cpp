@@ -7,6 +7,7 @@
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
+#include "ui/screens/research/research_screens.h"
 #include "ui/screens/speedups/speedup_screens.h"
 #include "ui/screens/world/world_screens.h"
 
@@ -15,9 +16,9 @@ namespace QuarnHalvane::UI {
 std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
   static const std::vector<HudFeatureRow> rows = [] {
     std::vector<HudFeatureRow> all;
-    for (std::span<const HudFeatureRow> family : {PrologueCoach::Rows(), BuildingScreens::Rows(),
-                                                  FacilityScreens::Rows(), MenuScreens::Rows(), WorldScreens::Rows(),
-                                                  SpeedupScreens::Rows()})
+    for (std::span<const HudFeatureRow> family :
+         {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
+          WorldScreens::Rows(), SpeedupScreens::Rows(), ResearchScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();
