@@ -656,6 +656,8 @@ TEST_F(ResearchScreensTest, TheSheetsDrawLegiblyInBothLanguages) {
       {"research_branch", [](ResearchScreensTest& t) { t.Screens().OpenResearchBranch(ResearchBranch::Military); }},
       {"research_detail",
        [](ResearchScreensTest& t) { t.Screens().OpenResearchDetail(t.Research("R2_MetalProduction")); }},
+      {"research_detail_running",
+       [](ResearchScreensTest& t) { t.Screens().OpenResearchDetail(t.Research("R2_WaterProduction")); }},
       {"research_levels",
        [](ResearchScreensTest& t) { t.Screens().OpenResearchLevels(t.Research("R2_MetalProduction")); }},
   };
