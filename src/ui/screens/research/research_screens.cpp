@@ -715,10 +715,20 @@ void ResearchScreens::RefreshDock(Detail& detail) {
   const ResearchLevelData& next = *detail.next;
   const ResearchActionResult status = manager->CanResearch(detail.research);
 
+  // Crates cover resources only, and never on the committee's road, which takes none.
+  bool cratesCover = false;
+  if (!job && status == ResearchActionResult::CannotAfford && !CommitteeLevel(next) &&
+      (next.specialCost < 1 || manager->SpecialBalance(next.specialCurrency) >= next.specialCost)) {
+    cratesCover = crates.CratesCanCover(manager->QuotedCost(next.cost));
+  }
+
   std::string reason;
   if (job) {
     reason = job->Stalled ? context.L("Enerji bekliyor", "Waiting for energy")
                           : context.L("Araştırma sürüyor", "Research in progress");
+  } else if (cratesCover) {
+    // The hint replaces the whole reason, so the block reason is not worked out.
+    reason = crates.CratesHint();
   } else {
     reason = texts.ResearchUiText208(manager->BlockReason(detail.research));
     if (next.economicHours <= 0)
@@ -736,14 +746,6 @@ void ResearchScreens::RefreshDock(Detail& detail) {
   if (Engine::UI::Text* caption = CaptionOf(detail.button.Get()))
     caption->SetText(job ? context.L("HIZLANDIR", "SPEED UP")
                          : context.L("ARAŞTIR  →  ", "RESEARCH  →  ") + std::to_string(detail.current + 1));
-
-  // Crates cover resources only, and never on the committee's road, which takes none.
-  bool cratesCover = false;
-  if (!job && status == ResearchActionResult::CannotAfford && !CommitteeLevel(next) &&
-      (next.specialCost < 1 || manager->SpecialBalance(next.specialCurrency) >= next.specialCost)) {
-    cratesCover = crates.CratesCanCover(manager->QuotedCost(next.cost));
-  }
-  if (cratesCover) reason = crates.CratesHint();
   if (detail.dock.Reason) detail.dock.Reason->SetText(reason);
 
   const bool available =
