@@ -9,6 +9,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/kit/lumora_skin.h"
 
 namespace QuarnHalvane::UI {
 
@@ -20,8 +21,6 @@ using Engine::UI::VertexHelper;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-Color WithAlpha(Color colour, float alpha) { return {colour.r, colour.g, colour.b, alpha}; }
 
 Vector2 OnCircle(Vector2 c, float radius, double angle) {
   return {c.x + radius * static_cast<float>(std::cos(angle)), c.y + radius * static_cast<float>(std::sin(angle))};
@@ -82,11 +81,11 @@ void ResearchConstellationGraphic::Draw(VertexHelper& vh, Rect rect, bool orbOnl
       ResearchLines::Line(vh, c, {rect.x + rect.width * f.x, rect.y + rect.height * f.y}, 1, SpokeColour);
     }
   }
-  ResearchLines::Ring(vh, c, radius, 2, WithAlpha(tint, 0.85f));
-  ResearchLines::Ring(vh, c, radius + 4, 1, WithAlpha(tint, 0.22f));
-  ResearchLines::Ring(vh, c, radius + 8, 1, WithAlpha(tint, 0.22f));
+  ResearchLines::Ring(vh, c, radius, 2, HudFrame::Alpha(tint, 0.85f));
+  ResearchLines::Ring(vh, c, radius + 4, 1, HudFrame::Alpha(tint, 0.22f));
+  ResearchLines::Ring(vh, c, radius + 8, 1, HudFrame::Alpha(tint, 0.22f));
   for (int i = 0; i < 6; ++i)
-    ResearchLines::Line(vh, c, OnCircle(c, 0.8f * radius, i * Pi / 3), 1, WithAlpha(tint, 0.4f));
+    ResearchLines::Line(vh, c, OnCircle(c, 0.8f * radius, i * Pi / 3), 1, HudFrame::Alpha(tint, 0.4f));
   ResearchLines::Ring(vh, c, 0.45f * radius, 2, tint);
 }
 
@@ -150,9 +149,9 @@ void ResearchCircleGraphic::Draw(VertexHelper& vh, Rect rect, float progress, Co
                   dark.b + (tint.b - dark.b) * 0.09f, 0.97f};
   for (int i = 0; i <= RimSteps; ++i) vh.AddVert({OnCircle(c, r, i * 2 * Pi / RimSteps), rim, {0, 0}});
   for (uint32_t i = 1; i <= RimSteps; ++i) vh.AddTriangle(centre, centre + i, centre + i + 1);
-  ResearchLines::Arc(vh, c, r, 1.4f, WithAlpha(tint, 0.85f), 1);
-  ResearchLines::Arc(vh, c, r - 4, 0.7f, WithAlpha(tint, 0.23f), 1);
-  ResearchLines::Arc(vh, c, r + 1, 4, WithAlpha(tint, 0.07f), 1);
+  ResearchLines::Arc(vh, c, r, 1.4f, HudFrame::Alpha(tint, 0.85f), 1);
+  ResearchLines::Arc(vh, c, r - 4, 0.7f, HudFrame::Alpha(tint, 0.23f), 1);
+  ResearchLines::Arc(vh, c, r + 1, 4, HudFrame::Alpha(tint, 0.07f), 1);
   if (progress > 0) ResearchLines::Arc(vh, c, r - 4, 2.1f, tint, std::min(progress, 1.0f));
 }
 
@@ -185,10 +184,10 @@ float ResearchNodeAccent::AlphaAt(const State& state, double time) {
 }
 
 void ResearchNodeAccent::Draw(VertexHelper& vh, Rect rect, const State& state, Color tint, double time) {
-  ResearchLines::Border(vh, rect, 7, 1.2f, WithAlpha(tint, AlphaAt(state, time)));
+  ResearchLines::Border(vh, rect, 7, 1.2f, HudFrame::Alpha(tint, AlphaAt(state, time)));
   if (state.milestone || state.capstone) {
     rect = {rect.x + 5, rect.y + 5, rect.width - 10, rect.height - 10};
-    ResearchLines::Border(vh, rect, 7, 1, WithAlpha(tint, AlphaAt(state, time)));
+    ResearchLines::Border(vh, rect, 7, 1, HudFrame::Alpha(tint, AlphaAt(state, time)));
   }
   if (state.active) {
     const double t = time * 0.18 - std::floor(time * 0.18);
@@ -273,7 +272,7 @@ void ResearchLinksGraphic::OnPopulateMesh(VertexHelper& vertices) {
     if (!f || !t) continue;
     const float rail = f->x < middle ? area.x + 4 : area.x + area.width - 4;
     const std::array<Vector2, 6> route = Route(*f, *t, rail);
-    const Color colour = WithAlpha(GetColor(), edge.met ? MetAlpha : UnmetAlpha);
+    const Color colour = HudFrame::Alpha(GetColor(), edge.met ? MetAlpha : UnmetAlpha);
     for (size_t leg = 0; leg + 1 < route.size(); ++leg) {
       const Vector2 a = route[leg], b = route[leg + 1];
       if (edge.met) {

@@ -291,6 +291,10 @@ TEST_F(ResearchScreensTest, ATierLaysNarrowNodesTwoToARowAndAMilestoneAlone) {
   EXPECT_EQ(node->AnchorMax().x, 1.0f);
   EXPECT_EQ(Read(Rows("ResearchTier:6/ResearchTierRow:R2_T10/ResearchNode:R2_T10/Level")), "◆ EŞİK  0/10");
   EXPECT_EQ(Read(tier + "ResearchTierRow:R2_Raider/ResearchNode:R2_Raider/Level"), "T3   0/5");
+  EXPECT_FALSE(Find(tier + "ResearchTierRow:R2_Raider/ResearchNode:R2_Raider/Name")
+                   ->GetComponent<Engine::UI::Text>()
+                   ->SupportRichText())
+      << "authored names are shown as written";
 
   // Rally combat needs Recovery or Morale: one link met, one not, both into its node.
   auto* links = Find(Rows("ResearchPaths"))->GetComponent<ResearchLinksGraphic>();
@@ -301,6 +305,18 @@ TEST_F(ResearchScreensTest, ATierLaysNarrowNodesTwoToARowAndAMilestoneAlone) {
       into[edge.from.Get()->GetGameObject().Name()] = edge.met;
   const std::map<std::string, bool> expected{{"ResearchNode:R2_Recovery", true}, {"ResearchNode:R2_Morale", false}};
   EXPECT_EQ(into, expected);
+
+  // A node whose research started since drawing redraws the branch instead of opening it.
+  Engine::UI::Button* readiness = Node(*Research("R2_Readiness"))->GetComponent<Engine::UI::Button>();
+  ASSERT_TRUE(Manager().TryStartResearch(Research("R2_Readiness")));
+  GameObject* drawn = hud->Sheets().Modal();
+  readiness->OnClick().Raise();
+  EXPECT_EQ(Title(), "Askerî");
+  EXPECT_NE(hud->Sheets().Modal(), drawn);
+  EXPECT_EQ(Node(*Research("R2_Readiness"))->FindChild("ResearchStatus")->GetComponent<Engine::UI::Text>()->GetText(),
+            "Araştırılıyor");
+  Node(*Research("R2_Readiness"))->GetComponent<Engine::UI::Button>()->OnClick().Raise();
+  EXPECT_EQ(Title(), "Muharebe Hazırlığı");
   End(runtime);
 }
 
@@ -578,12 +594,26 @@ TEST_F(ResearchScreensTest, ALaneCardOpensItsJobsSpeedupsOrRedrawsOnceTheJobChan
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], job + " Metal Üretimi");
 
-  // The lane's job finishes while the hub shows: the next refresh redraws it without the card.
+  // The job finishes before the next refresh: a tap on its card redraws instead of opening.
   GameObject* drawn = hud->Sheets().Modal();
+  Engine::UI::Button* stale = ButtonAt(Rows("ResearchSpeedups"));
+  Advance(Manager().Jobs()[0].Countdown.DurationSeconds() + 1);
+  session->SimulationTick();
+  ASSERT_EQ(Manager().GetLevel(Research("R2_MetalProduction")), 1);
+  stale->OnClick().Raise();
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_NE(hud->Sheets().Modal(), drawn);
+  EXPECT_EQ(Find(Rows("ResearchQueue")), nullptr);
+
+  // A lane that ends while its sheet shows redraws it on the next refresh.
+  ASSERT_TRUE(Manager().TryStartResearch(Research("R2_WaterProduction")));
+  Screens().OpenResearch();
+  runtime.Step(0.3);
+  drawn = hud->Sheets().Modal();
+  ASSERT_NE(Find(Rows("ResearchQueue")), nullptr);
   Advance(Manager().Jobs()[0].Countdown.DurationSeconds() + 1);
   session->SimulationTick();
   runtime.Step(0.3);
-  EXPECT_EQ(Manager().GetLevel(Research("R2_MetalProduction")), 1);
   EXPECT_NE(hud->Sheets().Modal(), drawn);
   EXPECT_EQ(Find(Rows("ResearchQueue")), nullptr);
   End(runtime);
