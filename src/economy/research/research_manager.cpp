@@ -309,7 +309,7 @@ std::vector<Core::ResourceAmount> ResearchManager::QuotedCost(std::span<const Co
   return BuildingManager::Discounted(basis, saving);
 }
 
-int64_t ResearchManager::SpecialBalanceOf(const std::string& currency) const {
+int64_t ResearchManager::SpecialBalance(const std::string& currency) const {
   return specialBalance ? specialBalance(currency) : 0;
 }
 
@@ -351,7 +351,7 @@ ResearchActionResult ResearchManager::CanResearch(const ResearchDefinition* rese
   if (centre < research->requiredResearchCenterLevel || centre < next->requiredResearchCenterLevel)
     return ResearchActionResult::ResearchCenterLevelTooLow;
   if (!ArePrerequisitesMet(research)) return ResearchActionResult::PrerequisiteNotMet;
-  if (next->specialCost > 0 && SpecialBalanceOf(next->specialCurrency) < next->specialCost)
+  if (next->specialCost > 0 && SpecialBalance(next->specialCurrency) < next->specialCost)
     return ResearchActionResult::CannotAfford;
   if (!inventory->CanAfford(QuotedCost(next->cost))) return ResearchActionResult::CannotAfford;
   return ResearchActionResult::Success;
@@ -413,7 +413,7 @@ std::string ResearchManager::BlockReason(const ResearchDefinition* research) con
   }
   if (!unmet.empty()) return unmet;
   const ResearchLevelData* next = research->GetLevel(level + 1);
-  if (next->specialCost > 0 && SpecialBalanceOf(next->specialCurrency) < next->specialCost)
+  if (next->specialCost > 0 && SpecialBalance(next->specialCurrency) < next->specialCost)
     return fmt::format("{0} {1} gerekiyor.", next->specialCost, next->specialCurrency);
   if (!inventory->CanAfford(QuotedCost(next->cost))) return CannotAffordText;
   return {};

@@ -169,6 +169,8 @@ class ResearchManager final : public ISettleParticipant, public IRunningResearch
   bool GroupsMet(std::span<const Core::ResearchGateGroup> groups) const;
   std::vector<Requirement> Requirements(const Core::ResearchDefinition* research, int32_t level) const;
   std::string BlockReason(const Core::ResearchDefinition* research) const;
+  // The balance of a special currency; 0 while the committee runtime has not supplied one.
+  int64_t SpecialBalance(const std::string& currency) const;
 
   bool TryStartResearch(const Core::ResearchDefinition* research);
   bool TrySpeedUp(std::string_view researchId, int32_t target, int64_t startedAt, int64_t seconds);
@@ -193,7 +195,6 @@ class ResearchManager final : public ISettleParticipant, public IRunningResearch
   bool OptionMet(const Core::ResearchPrerequisite& option) const;
   bool GroupMet(const Core::ResearchGateGroup& group) const;
   int32_t HighestBuildingLevel(std::string_view buildingId) const;
-  int64_t SpecialBalanceOf(const std::string& currency) const;
   bool RemoteAuthorityHolds() const { return remoteAuthority && remoteAuthority(); }
   ResearchJob* MutableFreeJob();
   void ClearJob(ResearchJob& job);

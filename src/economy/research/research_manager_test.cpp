@@ -321,7 +321,11 @@ TEST_F(ResearchManagerTest, SpecialCostAndResourcesArePaidTogetherOrNotAtAll) {
   insignia.levels[0].specialCost = 5;
   int64_t balance = 5;
   bool spendAccepts = false;
+  // Without the committee runtime's hook every currency reads 0.
+  EXPECT_EQ(research.SpecialBalance("DKK Nişanı"), 0);
   research.SetSpecialBalance([&](const std::string& currency) { return currency == "DKK Nişanı" ? balance : 0; });
+  EXPECT_EQ(research.SpecialBalance("DKK Nişanı"), 5);
+  EXPECT_EQ(research.SpecialBalance("Other"), 0);
   // Without a spend hook a special cost never starts locally.
   EXPECT_FALSE(research.TryStartResearch(&insignia));
   EXPECT_DOUBLE_EQ(inventory.Get(data.Metal()), 50'000);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -366,14 +368,26 @@ ActionDock SheetWidgets::CreateActionDock(std::string id, const std::string& hea
   dock.Button = &button;
   dock.Reason = &reason;
   dock.Duration = &duration;
+  // The reason's height is measured again only when its text or width changed: a refresh four
+  // times a second would otherwise lay out the same line each time.
+  struct Measured {
+    std::string text;
+    float width = -1;
+    float height = 0;
+  };
   dock.Refresh = [updates, costHeight, cardHandle = Engine::Handle<Engine::UI::Image>(&card),
-                  reasonHandle = Engine::Handle<Engine::UI::Text>(&reason)] {
+                  reasonHandle = Engine::Handle<Engine::UI::Text>(&reason), measured = std::make_shared<Measured>()] {
     for (const std::function<void()>& update : *updates) update();
     Engine::UI::Image* live = cardHandle.Get();
     Engine::UI::Text* reasonText = reasonHandle.Get();
     if (!live || !reasonText) return;
-    const float reasonHeight =
-        std::max(16.0f, Engine::UI::LayoutUtility::GetPreferredHeight(*reasonText->GetRectTransform()));
+    const float width = reasonText->GetRectTransform()->Rect().width;
+    if (reasonText->GetText() != measured->text || width != measured->width) {
+      measured->text = reasonText->GetText();
+      measured->width = width;
+      measured->height = Engine::UI::LayoutUtility::GetPreferredHeight(*reasonText->GetRectTransform());
+    }
+    const float reasonHeight = std::max(16.0f, measured->height);
     const float height = reasonHeight + (14 + costHeight + 20) + 50 + 19 + 16;
     auto* element = live->GetGameObject().GetComponent<Engine::UI::LayoutElement>();
     element->SetPreferredHeight(height);

@@ -20,7 +20,9 @@ namespace QuarnHalvane::UI {
 // OpenBuildingType and OpenBuildings, the building information OpenBuildingInfo; the others
 // belong to screens that join later, and a button whose slot is empty is drawn disabled.
 // SplitFinishAction puts the premium finish beside a dock's speed-up button and returns the
-// refresh that keeps it current (none leaves the dock without it).
+// refresh that keeps it current (none leaves the dock without it). BuildingSummary draws a built
+// building's hero, values and upgrade dock on the open sheet for another family's page of it;
+// `reopen` redraws that page when the building's level or work changes.
 struct BuildingHooks {
   std::function<void(const Economy::BuildingInstance* building)> ShowBuilding;
   std::function<void(const std::string& id)> OpenBuildingType;
@@ -34,6 +36,7 @@ struct BuildingHooks {
   std::function<void(Economy::BuildingInstance* building, int32_t subUnit)> OpenBuildingSpeedups;
   std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job, std::function<void()> redraw)>
       SplitFinishAction;
+  std::function<void(const Economy::BuildingInstance* building, std::function<void()> reopen)> BuildingSummary;
 };
 
 }  // namespace QuarnHalvane::UI

@@ -43,6 +43,9 @@ BuildingRouting::BuildingRouting(HudContext& context, SheetWidgets& sheet, Const
   hooks.ShowBuilding = [this](const BuildingInstance* building) { ShowBuilding(building); };
   hooks.OpenBuildingType = [this](const std::string& id) { OpenBuildingType(id); };
   hooks.OpenBuildings = [this] { OpenBuildings(); };
+  hooks.BuildingSummary = [this](const BuildingInstance* building, std::function<void()> reopen) {
+    if (building) this->construction.BuildingSummary(*building, std::move(reopen));
+  };
 }
 
 Economy::BuildingManager* BuildingRouting::Manager() const {

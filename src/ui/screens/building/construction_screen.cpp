@@ -174,7 +174,7 @@ void ConstructionScreen::OpenConstruction(const Core::BuildingDefinition* defini
   refresh();
 }
 
-void ConstructionScreen::BuildingSummary(const BuildingInstance& building) {
+void ConstructionScreen::BuildingSummary(const BuildingInstance& building, std::function<void()> reopen) {
   if (!context.Sheets().Content()) return;
   const Core::BuildingDefinition& definition = building.Definition();
   const Core::BuildingLevelData* current = building.CurrentLevelData();
@@ -229,15 +229,17 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building) {
     });
   }
 
-  std::function<void()> refresh = FacilityAction(definition, &building, [this, uniqueId] {
-    Economy::BuildingManager* live = Manager();
-    const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr;
-    if (!found) {
-      context.Sheets().CloseSheet();
-      return;
-    }
-    context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
-  });
+  if (!reopen)
+    reopen = [this, uniqueId] {
+      Economy::BuildingManager* live = Manager();
+      const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr;
+      if (!found) {
+        context.Sheets().CloseSheet();
+        return;
+      }
+      context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
+    };
+  std::function<void()> refresh = FacilityAction(definition, &building, std::move(reopen));
   context.Sheets().AddRefreshDetails(refresh);
   refresh();
 }

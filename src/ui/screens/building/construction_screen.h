@@ -44,8 +44,9 @@ class ConstructionScreen final : public HudFeature {
   // The sheet of a kind that is not placed; null opens the "not defined" sheet. A flexible
   // resource kind goes to the resource facility screen when that screen has joined.
   void OpenConstruction(const Core::BuildingDefinition* definition);
-  // Draws the top of a placed building's sheet into the open sheet and installs its refresh.
-  void BuildingSummary(const Economy::BuildingInstance& building);
+  // Draws the top of a placed building's sheet into the open sheet and installs its refresh;
+  // `reopen` redraws the page after a change of level or work (none: the building's own sheet).
+  void BuildingSummary(const Economy::BuildingInstance& building, std::function<void()> reopen = {});
   // Draws the dock (pinned below the sheet's rows) and returns the refresh that keeps it
   // current; the caller installs it and runs it once. No building is a construction.
   std::function<void()> FacilityAction(const Core::BuildingDefinition& definition,
