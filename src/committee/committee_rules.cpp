@@ -63,7 +63,8 @@ int32_t AsAmount(const Json::Value& value, const std::string& path) {
 Engine::Decimal AsDecimal(const Json::Value& value, const std::string& path) {
   if (!value.IsNumber()) Refuse(path, "a number needed");
   const Engine::DecimalResult parsed = Engine::Decimal::Parse(value.NumberText());
-  if (!parsed.ok || parsed.value.IsNegative()) Refuse(path, "a number of at least 0 needed");
+  if (!parsed.ok || parsed.value.IsNegative() || parsed.value > Engine::Decimal(CommitteeRules::MaxAmount))
+    Refuse(path, fmt::format("a number from 0 to {} needed", CommitteeRules::MaxAmount));
   return parsed.value;
 }
 
