@@ -121,6 +121,8 @@ class GameSession final : public Engine::Behaviour {
   Economy::FluxService* Flux() const { return services->flux.get(); }
   // The player's mailbox; null until the session is built.
   Mail::MailboxService* Mail() const { return services->mail.get(); }
+  // The save's quest progress; null until the session is restored or started.
+  QuarnHalvane::Quests::QuestService* Quests() const { return services->quests.get(); }
   Economy::UnitProductionService* UnitProduction() const { return services->unitProduction.get(); }
   // The premium currency; the HUD's balance of "diamond" is this wallet's.
   Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }

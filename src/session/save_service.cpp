@@ -427,6 +427,8 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
   // Only a save of the current schema is told about: an older one lacks what it predates.
   if (schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
   DropNullFleetSlots(document);
+  if (Value* quests = document.AsObject().FindIgnoreCase("Quests"))
+    Core::QuestProgressSave::DropUnreadableKeys(*quests);
   // The records read from the document are bounded as the document is.
   Engine::Json::ReadContext context;
   context.LimitBuiltBytes(options.MaxBuiltBytes);
@@ -471,6 +473,7 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
   data.Captains.ApplyLoadRules();
   if (data.Arsenal) data.Arsenal->ApplyLoadRules();
   data.Exploration.ApplyLoadRules();
+  if (data.Quests) data.Quests->Repair();
   SanitiseFleet(data.Fleet);
   ClampNegativeSubUnitLevels(data.Buildings);
   repairs += tally.Count();

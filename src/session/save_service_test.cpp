@@ -367,6 +367,28 @@ TEST_F(SaveServiceTest, NegativeSubUnitLevelsAreRaisedToZeroWithAWarningEach) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "has sub-unit"), 2);
 }
 
+// A damaged stock key in the quest journal costs only that entry, never the save; the section,
+// committee record included, is written back as read.
+TEST_F(SaveServiceTest, AQuestSectionWithADamagedKeyLoadsWithoutIt) {
+  storage.current = SaveOf(26, std::string(ColonyMembers) + R"(, "Quests": {"Journal": {"Initialized": true,
+      "Speedups": {"five": 2, "5": 3}, "Days": {"20454": {"Day": 20454, "Counters": {"hunt": 2.0}}}},
+      "Committee": {"Tokens": 40, "Zeta": 1.50}})");
+  SaveService service = Service();
+  std::optional<GameSaveData> data;
+  ASSERT_TRUE(service.TryLoad(data));
+  ASSERT_TRUE(data->Quests.has_value());
+  EXPECT_EQ(data->Quests->Journal.Speedups, (std::map<int32_t, int32_t>{{5, 3}}));
+  EXPECT_EQ(data->Quests->Journal.Days.at(20454).Counters.at("hunt"), 2.0);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "holds the key 'five'"), 1);
+  service.Save(*data);
+  EXPECT_NE(storage.written.find(R"("Committee": {
+      "Tokens": 40,
+      "Zeta": 1.50
+    })"),
+            std::string::npos)
+      << storage.written;
+}
+
 // A text that no load could take back is never written over one that can be.
 TEST_F(SaveServiceTest, ASaveAboveTheReadLimitIsRefusedAndNothingIsWritten) {
   SaveService service = Service();
@@ -588,7 +610,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
       Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
   data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
-  data.Quests = Value();
+  data.Quests.reset();
   data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"b": 1, "a": [null, 2.50]})").Value);
   SaveService service = Service();
   service.Save(data);
@@ -603,7 +625,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
             R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
   EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap),
             R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
-  EXPECT_TRUE(data.Quests.IsNull());
+  EXPECT_FALSE(data.Quests.has_value());
   // A second save of the kept record writes the same text again.
   const std::string first = storage.written;
   service.Save(data);

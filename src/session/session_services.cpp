@@ -35,6 +35,8 @@
 #include "fleets/fleet_travel_service.h"
 #include "fleets/salvage_service.h"
 #include "mail/mailbox_service.h"
+#include "quests/quest_pack_crates.h"
+#include "quests/quest_service.h"
 #include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"

@@ -76,6 +76,11 @@ class RecoveryProtectionService;
 class ShieldService;
 }  // namespace QuarnHalvane::Defence
 
+namespace QuarnHalvane::Quests {
+class QuestPackCrates;
+class QuestService;
+}  // namespace QuarnHalvane::Quests
+
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
@@ -160,6 +165,9 @@ struct SessionServices {
   std::unique_ptr<WorldMapSaveData> savedWorld;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
+  // The save's quest progress, and its packs as the quest crates below.
+  std::unique_ptr<Quests::QuestService> quests;
+  std::unique_ptr<Quests::QuestPackCrates> questPacks;
   // The holders of the player's resource crates: the quest journal's packs, the committee
   // event's and the shop's choice packs. None until those services exist; not owned.
   Economy::IResourceCrateOwner* questCrates = nullptr;

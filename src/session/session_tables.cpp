@@ -18,6 +18,7 @@
 #include "session/wiring/mail_wiring.h"
 #include "session/wiring/population_wiring.h"
 #include "session/wiring/production_wiring.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/salvage_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
@@ -144,7 +145,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"fleet record", &UnitProductionWiring::RestoreFleet},
     {"DSSA record, or a fresh state"},
     {"arena session"},
-    {"quest service"},
+    {"quest service", &QuestsWiring::Restore},
     {"UnitProductionService.LoadFrom", &UnitProductionWiring::Restore},
     {"the fleet allocation loads; FleetTargetNormalizer.Normalize", &FleetsWiring::Restore},
     {"player colony coordinate", &WorldWiring::RestorePlayerColony},
@@ -201,7 +202,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"plunder ledger"},
     {"DSSA record: a fresh state"},
     {"arena session without saved state"},
-    {"quest service without progress or catalogue"},
+    {"quest service without progress or catalogue", &QuestsWiring::StartNew},
     {"UnitProductionService.LoadFrom a new record", &UnitProductionWiring::StartNew},
     {"the fleet allocation loads", &FleetsWiring::StartNew},
     {"flux starts new, with now", &WalletWiring::StartFlux},
@@ -303,7 +304,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Fleet", &UnitProductionWiring::SaveFleet},
     {"Dssa"},
     {"Arena"},
-    {"Quests"},
+    {"Quests", &QuestsWiring::Save},
     {"UnitProduction", &UnitProductionWiring::Save},
     {"Exploration", &ExplorationWiring::Save},
     {"WorldMap", &WorldWiring::SaveWorldMap},

@@ -26,6 +26,7 @@
 #include "core/save/population_save_data.h"
 #include "core/save/production_modifier_save_data.h"
 #include "core/save/prologue_support_save_data.h"
+#include "core/save/quest_progress_save.h"
 #include "core/save/recovery_protection_save_data.h"
 #include "core/save/research_save_data.h"
 #include "core/save/resource_inventory_snapshot.h"
@@ -65,7 +66,7 @@ struct GameSaveData {
   Engine::Json::Value ResourceRewards208;
   Engine::Json::Value Salvage207;
   Engine::Json::Value Arena;
-  Engine::Json::Value Quests;
+  std::optional<QuestProgressSave> Quests;
   Engine::Json::Value WorldGathering;
   int32_t SchemaVersion = 0;
   EnergyAllocationSaveData EnergyAllocation;

@@ -110,7 +110,7 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 GameSaveData FullSave() {
   GameSaveData save;
   for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208,
-                     &save.Salvage207, &save.Arena, &save.Quests, &save.WorldGathering}) {
+                     &save.Salvage207, &save.Arena, &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
   save.DefenseRepair.emplace();
@@ -120,6 +120,7 @@ GameSaveData FullSave() {
   save.Flux.emplace();
   save.Diamond.emplace();
   save.Arsenal.emplace();
+  save.Quests.emplace();
   return save;
 }
 

@@ -1,0 +1,164 @@
+#include "core/save/quest_progress_save.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/json_record.h"
+#include "engine/log/log.h"
+
+namespace QuarnHalvane::Core {
+namespace {
+
+using Engine::Json::Value;
+
+template <typename Int>
+bool IsIntegerKey(std::string_view text) {
+  Int number{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+template <typename Int>
+void DropNonIntegerKeys(Value* map, std::string_view where) {
+  Engine::Json::Object* object = map ? map->TryGetObject() : nullptr;
+  if (object == nullptr) return;
+  std::vector<std::string> dropped;
+  for (const Engine::Json::Member& member : *object) {
+    if (!IsIntegerKey<Int>(member.Name)) dropped.push_back(member.Name);
+  }
+  for (const std::string& name : dropped) {
+    Engine::Log::Warning(
+        fmt::format("[QuestProgressSave] {} holds the key '{}', which is no number; it is dropped.", where, name));
+    object->Remove(name);
+  }
+}
+
+void DropNonIntegerElements(Value* list, std::string_view where) {
+  Engine::Json::Array* array = list ? list->TryGetArray() : nullptr;
+  if (array == nullptr) return;
+  std::erase_if(*array, [where](const Value& element) {
+    const std::optional<int64_t> number = element.IsInteger() ? element.TryGetInt64() : std::nullopt;
+    if (number && *number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max())
+      return false;
+    Engine::Log::Warning(
+        fmt::format("[QuestProgressSave] {} holds an element that is no number; it is dropped.", where));
+    return true;
+  });
+}
+
+Value* MemberOf(Value* object, std::string_view name) {
+  Engine::Json::Object* members = object ? object->TryGetObject() : nullptr;
+  return members ? members->FindIgnoreCase(name) : nullptr;
+}
+
+// Counts below 0 and minutes below 1 hold nothing a player could use.
+void RepairStock(std::map<int32_t, int32_t>& stock, std::string_view where) {
+  std::erase_if(stock, [where](const auto& entry) {
+    if (entry.first >= 1 && entry.second >= 0) return false;
+    Engine::Log::Warning(fmt::format("[QuestProgressSave] {} holds {} minutes × {}; the entry is dropped.", where,
+                                     entry.first, entry.second));
+    return true;
+  });
+}
+
+}  // namespace
+
+void QuestProgressSave::DropUnreadableKeys(Value& section) {
+  Value* journal = MemberOf(&section, "Journal");
+  if (journal == nullptr) return;
+  DropNonIntegerKeys<int32_t>(MemberOf(journal, "Speedups"), "Journal.Speedups");
+  DropNonIntegerElements(MemberOf(journal, "Milestones"), "Journal.Milestones");
+  if (Engine::Json::Object* typed = [&] {
+        Value* member = MemberOf(journal, "TypedSpeedups");
+        return member ? member->TryGetObject() : nullptr;
+      }()) {
+    for (std::size_t i = 0; i < typed->Size(); ++i) {
+      DropNonIntegerKeys<int32_t>(&typed->ValueAt(i), fmt::format("Journal.TypedSpeedups.{}", typed->MemberAt(i).Name));
+    }
+  }
+  Value* daysMember = MemberOf(journal, "Days");
+  DropNonIntegerKeys<int64_t>(daysMember, "Journal.Days");
+  if (Engine::Json::Object* days = daysMember ? daysMember->TryGetObject() : nullptr) {
+    for (std::size_t i = 0; i < days->Size(); ++i) {
+      const std::string where = fmt::format("Journal.Days.{}", days->MemberAt(i).Name);
+      DropNonIntegerKeys<int32_t>(MemberOf(&days->ValueAt(i), "MailedChestRewards"), where + ".MailedChestRewards");
+      DropNonIntegerElements(MemberOf(&days->ValueAt(i), "Claimed"), where + ".Claimed");
+    }
+  }
+}
+
+void QuestProgressSave::Repair() {
+  RepairStock(Journal.Speedups, "Journal.Speedups");
+  for (auto& [kind, stock] : Journal.TypedSpeedups) RepairStock(stock, "Journal.TypedSpeedups." + kind);
+  if (Journal.FluxTubes < 0) {
+    Engine::Log::Warning(fmt::format("[QuestProgressSave] Journal.FluxTubes is {}; read as 0.", Journal.FluxTubes));
+    Journal.FluxTubes = 0;
+  }
+  for (auto& [key, day] : Journal.Days) {
+    if (day.Day == key) continue;
+    Engine::Log::Warning(
+        fmt::format("[QuestProgressSave] Journal.Days.{} names the day {}; it takes its key.", key, day.Day));
+    day.Day = key;
+  }
+}
+
+const Engine::Json::RecordFields<QuestEvent>& JsonFields(Engine::Json::Tag<QuestEvent>) {
+  using D = QuestEvent;
+  static const auto fields = Engine::Json::RecordFields<D>().Field("Day", &D::Day).Field("Kind", &D::Kind);
+  return fields;
+}
+
+const Engine::Json::RecordFields<QuestDay>& JsonFields(Engine::Json::Tag<QuestDay>) {
+  using D = QuestDay;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Day", &D::Day)
+                                 .Field("CommandLevel", &D::CommandLevel)
+                                 .Field("Budget", &D::Budget)
+                                 .Field("Unlocked", &D::Unlocked)
+                                 .Field("AllBuildingsMax", &D::AllBuildingsMax)
+                                 .Field("AllResearchMax", &D::AllResearchMax)
+                                 .Field("MailFiled", &D::MailFiled)
+                                 .Field("MailedChestRewards", &D::MailedChestRewards)
+                                 .Field("Counters", &D::Counters)
+                                 .Field("Claimed", &D::Claimed);
+  return fields;
+}
+
+const Engine::Json::RecordFields<QuestJournal>& JsonFields(Engine::Json::Tag<QuestJournal>) {
+  using D = QuestJournal;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Initialized", &D::Initialized)
+                                 .Field("StartedAt", &D::StartedAt)
+                                 .Field("Horizon", &D::Horizon)
+                                 .Field("LastCommandLevel", &D::LastCommandLevel)
+                                 .Field("Totals", &D::Totals)
+                                 .Field("Maxima", &D::Maxima)
+                                 .Field("Days", &D::Days)
+                                 .Field("Receipts", &D::Receipts)
+                                 .Field("WorkCursors", &D::WorkCursors)
+                                 .Field("GrowthCompleted", &D::GrowthCompleted)
+                                 .Field("GrowthClaimed", &D::GrowthClaimed)
+                                 .Field("GrowthRewards207", &D::GrowthRewards207)
+                                 .Field("CaptainKeysClaimed208", &D::CaptainKeysClaimed208)
+                                 .Field("Milestones", &D::Milestones)
+                                 .Field("Packs", &D::Packs)
+                                 .Field("Speedups", &D::Speedups)
+                                 .Field("TypedSpeedups", &D::TypedSpeedups)
+                                 .Field("FluxTubes", &D::FluxTubes);
+  return fields;
+}
+
+const Engine::Json::RecordFields<QuestProgressSave>& JsonFields(Engine::Json::Tag<QuestProgressSave>) {
+  using D = QuestProgressSave;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("Events", &D::Events)
+                                 .Field("Journal", &D::Journal)
+                                 .Field("Committee", &D::Committee);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core

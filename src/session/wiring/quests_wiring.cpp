@@ -1,0 +1,31 @@
+#include "session/wiring/quests_wiring.h"
+
+#include <memory>
+
+#include "core/save/game_save_data.h"
+#include "quests/quest_pack_crates.h"
+#include "quests/quest_service.h"
+#include "session/session_vocabulary.h"
+
+namespace QuarnHalvane::Session {
+namespace {
+
+void Install(SessionServices& s, std::unique_ptr<Quests::QuestService> service) {
+  s.quests = std::move(service);
+  s.questPacks = std::make_unique<Quests::QuestPackCrates>(*s.quests);
+  s.questCrates = s.questPacks.get();
+}
+
+}  // namespace
+
+void QuestsWiring::Restore(SessionServices& s, const GameSaveData& data) {
+  Install(s, std::make_unique<Quests::QuestService>(data.Quests));
+}
+
+void QuestsWiring::StartNew(SessionServices& s) { Install(s, std::make_unique<Quests::QuestService>()); }
+
+void QuestsWiring::Save(SessionServices& s, GameSaveData& data) {
+  if (s.quests) data.Quests = s.quests->Capture();
+}
+
+}  // namespace QuarnHalvane::Session

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "session/session_tables.h"
+#include "session/session_vocabulary.h"
+
+namespace QuarnHalvane::Session {
+
+// The quest service: restored from the save's quest progress with the built-in crate catalogue
+// (the desktop game holds no server view to take one from), new for a new colony, and captured
+// into every save. Its packs are the session's quest crates.
+struct QuestsWiring {
+  static void Restore(SessionServices& s, const GameSaveData& data);
+  static void StartNew(SessionServices& s);
+  static void Save(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Session
