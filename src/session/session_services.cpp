@@ -34,6 +34,7 @@
 #include "fleets/salvage_service.h"
 #include "mail/mailbox_service.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_registry.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 

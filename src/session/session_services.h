@@ -7,6 +7,7 @@
 
 #include "core/world_geometry.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_reconciliation.h"
 
 namespace QuarnHalvane::Core {
 class ColonyCellMap;
@@ -71,6 +72,10 @@ class GarrisonService;
 class RecoveryProtectionService;
 class ShieldService;
 }  // namespace QuarnHalvane::Defence
+
+namespace QuarnHalvane::Settlements {
+class SettlementRegistry;
+}  // namespace QuarnHalvane::Settlements
 
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
@@ -151,6 +156,9 @@ struct SessionServices {
   // What the world load did with the save's world state, and the section it read.
   std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
   std::unique_ptr<WorldMapSaveData> savedWorld;
+  // The player's settlements on the world's Outposts, and what the last restore repaired.
+  std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
+  Settlements::SettlementReconciliation settlementReconciliation;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
   // The holders of the player's resource crates: the quest journal's packs, the committee
