@@ -211,6 +211,11 @@ class GameSession final : public Engine::Behaviour {
   // INT64_MAX while nothing in the chain is pending.
   int64_t NextColonyBoundaryAfter(int64_t after) const;
 
+  // The player's settlements, and what the last restore's reconciliation repaired.
+  Settlements::SettlementRegistry* SettlementRegistry() const { return services->settlementRegistry.get(); }
+  const Settlements::SettlementReconciliation& SettlementReconciliation() const {
+    return services->settlementReconciliation;
+  }
   // The world the colony lives in; null when there is none.
   World::WorldMap* World() const { return services->world.get(); }
   // What the load did with the save's world state; null until the session is built.

@@ -40,12 +40,15 @@
 #include "fleets/fleet_travel_service.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
+#include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_registry.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
 #include "world_map/map_object.h"
+#include "world_map/world_map.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -400,6 +403,33 @@ constexpr Probe ExplorationBooking{
     [](Colony& colony, const GameDatabase&) { return colony.services.exploration->IsRunning() ? 0.0 : 1.0; },
 };
 
+// A settlement founded on the map's first free Outpost; its Metal store. It settles through the
+// session's colony chain over ten hours, which fills a new settlement's stores to capacity.
+Settlements::Settlement* ProbedSettlement(Colony& colony) {
+  return colony.services.settlementRegistry->Settlements().front().get();
+}
+constexpr Probe SettlementStores{
+    [](Colony& colony, const GameDatabase&) {
+      for (const auto& object : colony.services.world->Objects()) {
+        if (object->Kind() != MapObjectKind::Outpost || object->IsClaimed()) continue;
+        ASSERT_NE(colony.services.settlementRegistry->Found(object.get()), nullptr);
+        break;
+      }
+      SessionTables::ColonyChain().SettleAt(colony.services, colony.clock.Clock().Now());
+    },
+    [](Colony& colony, const GameDatabase&) { return ProbedSettlement(colony)->StoredOf("Metal"); },
+    [](Colony& colony) {
+      for (int quarter = 0; quarter < 40; ++quarter) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+        SessionTables::ColonyChain().SettleAt(colony.services, colony.clock.Clock().Now());
+      }
+      const Settlements::Settlement* settlement = ProbedSettlement(colony);
+      EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"),
+                       settlement->CapacityFor(colony.services.database, ColonyBuildingKind::MetalMine));
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -427,6 +457,7 @@ constexpr Row Rows[] = {
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
     {"defence repair", WhileServerOwns::Stops, DefenceRepair},
     {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},
+    {"settlements: production into their stores, up to capacity", WhileServerOwns::Advances, SettlementStores},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

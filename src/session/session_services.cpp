@@ -38,6 +38,7 @@
 #include "quests/quest_pack_crates.h"
 #include "quests/quest_service.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_registry.h"
 #include "world_map/world_map.h"
 #include "world_map/world_map_persistence.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/world_geometry.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_reconciliation.h"
 
 namespace QuarnHalvane::Core {
 class ColonyCellMap;
@@ -80,6 +81,9 @@ namespace QuarnHalvane::Quests {
 class QuestPackCrates;
 class QuestService;
 }  // namespace QuarnHalvane::Quests
+namespace QuarnHalvane::Settlements {
+class SettlementRegistry;
+}  // namespace QuarnHalvane::Settlements
 
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
@@ -163,6 +167,9 @@ struct SessionServices {
   // What the world load did with the save's world state, and the section it read.
   std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
   std::unique_ptr<WorldMapSaveData> savedWorld;
+  // The player's settlements on the world's Outposts, and what the last restore repaired.
+  std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
+  Settlements::SettlementReconciliation settlementReconciliation;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
   // The save's quest progress, and its packs as the quest crates below.

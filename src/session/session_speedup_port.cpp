@@ -81,7 +81,8 @@ void SessionSpeedupPort::StartSpeedupCommand(Engine::Json::Value values) {
 std::vector<Economy::ArenaSpeedupJob> SessionSpeedupPort::SpeedupTargets() {
   if (services.clock == nullptr || !services.productionSystem || !services.buildings) return {};
   return Arena::ArenaSpeedups::Available({services.clock, services.productionSystem.get(), services.buildings.get(),
-                                          services.research.get(), services.unitProduction.get(), nullptr});
+                                          services.research.get(), services.unitProduction.get(),
+                                          services.settlementRegistry ? &settlements : nullptr});
 }
 
 Economy::DiamondWallet* SessionSpeedupPort::Wallet() { return services.wallet.get(); }

@@ -8,6 +8,7 @@
 
 #include "economy/items/speedup_session.h"
 #include "engine/core/routine.h"
+#include "session/session_speedup_settlements.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Server {
@@ -68,6 +69,7 @@ class SessionSpeedupPort final : public Economy::ISpeedupSession {
 
   SessionServices& services;
   Hooks hooks;
+  SessionSpeedupSettlements settlements{services};
 };
 
 }  // namespace QuarnHalvane::Session

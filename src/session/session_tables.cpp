@@ -21,6 +21,7 @@
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/salvage_wiring.h"
+#include "session/wiring/settlements_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
 #include "session/wiring/vip_wiring.h"
 #include "session/wiring/wallet_wiring.h"
@@ -96,7 +97,7 @@ constexpr BuildStep ConstructionSteps[] = {
      &PopulationWiring::BuildAllocation},
     {"world map: LoadWorld, then ReportWorld", &WorldWiring::LoadWorld},
     {"alliance model: SiteCancelled"},
-    {"settlement registry: ResearchBonus"},
+    {"settlement registry: ResearchBonus", &SettlementsWiring::BuildRegistry},
     {"colony founding: IsSettlementSite, IsSettlementSiteFree"},
     {"colonisation"},
     {"settlement logistics: BindSettlements"},
@@ -163,13 +164,13 @@ constexpr RestoreStep RestoreSteps[] = {
     {"recovery protection", &DefenceWiring::RestoreRecovery},
     {"plunder ledger"},
     {"defence repair", &DefenceWiring::RestoreDefenseRepair},
-    {"settlement registry"},
+    {"settlement registry", &SettlementsWiring::Restore},
     {"alliance model"},
     {"colonisation"},
     {"raw server section Salvage207"},
     {"settlement logistics"},
     {"territory assaults"},
-    {"SettlementRegistry.Reconcile against the world"},
+    {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
     {"ResourceEnergyAllocations.LoadFrom", &EnergyWiring::RestoreAllocations},
     {"EnergyAutomation.LoadFrom, then RetainOnly the grid's active job ids", &EnergyWiring::RestoreAutomation},
     {"building manager's SecondBuilderOwned", &BuildingsWiring::RestoreSecondBuilder},
@@ -319,7 +320,8 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"PlunderLedger"},
     {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
-    {"Settlements, Alliance, Colonisation"},
+    {"Settlements", &SettlementsWiring::Save},
+    {"Alliance, Colonisation"},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
     {"Logistics, Assaults"},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
@@ -332,7 +334,7 @@ constexpr ColonyChainStep ColonyChainSteps[] = {
     {"territory assaults settle up to t"},
     {"the alliance model settles up to t"},
     {"colonisation settles up to t"},
-    {"the settlement registry settles up to t"},
+    {"the settlement registry settles up to t", &SettlementsWiring::SettleAt, &SettlementsWiring::NextBoundaryAfter},
     {"settlement construction settles its automatic work at t"},
     {"settlement logistics settles up to t, releases shipments where storage has room, dispatches at t"},
     {"RecordRegionProgress"},

@@ -12,7 +12,9 @@
 #include "core/game_reset_calendar.h"
 #include "engine/log/log.h"
 #include "session/session_vocabulary.h"
+#include "settlements/settlement_registry.h"
 #include "testing/recording_settle_participant.h"
+#include "world_map/map_object.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -243,7 +245,8 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
                                                      "PlunderLedger",
                                                      "DefenseRepair",
                                                      "EnergyAllocation",
-                                                     "Settlements, Alliance, Colonisation",
+                                                     "Settlements",
+                                                     "Alliance, Colonisation",
                                                      "Ark207, ResourceRewards208, Shipment207, Salvage207",
                                                      "Logistics, Assaults",
                                                      "PrologueSupport"});
@@ -255,10 +258,11 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
                "settlement logistics", "RecordRegionProgress"});
 }
 
-// Of the services built so far none is in the colony chain, and the chain has no cursor yet: the
-// outside boundary is the next midnight alone.
+// Of the services built so far only the settlement registry is in the colony chain, and the
+// chain has no cursor yet: without settlements the outside boundary is the next midnight alone.
 TEST(SessionTablesTest, WithoutTheChainsServicesTheOutsideBoundaryIsMidnight) {
   SessionServices services;
+  services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, nullptr);
   EXPECT_EQ(SessionTables::ColonyChain().cursor, nullptr);
   for (int64_t at : {int64_t{0}, int64_t{1'800'000'000}, int64_t{1'800'006'399}}) {
     EXPECT_EQ(SessionTables::ColonyChain().NextBoundaryAfter(services, at), ChainTable<SessionServices>::NoBoundary);

@@ -1,0 +1,54 @@
+#include "session/wiring/settlements_wiring.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/game_clock.h"
+#include "core/save/game_save_data.h"
+#include "economy/production/modifier_service.h"
+#include "economy/production/production_system.h"
+#include "engine/log/log.h"
+#include "session/session_vocabulary.h"
+#include "settlements/settlement_registry.h"
+#include "world_map/world_map.h"
+#include "world_map/world_map_persistence.h"
+
+namespace QuarnHalvane::Session {
+
+void SettlementsWiring::BuildRegistry(SessionServices& s, const GameSaveData*) {
+  s.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, s.database);
+  s.settlementRegistry->SetResearchBonus([&s](ModifierTarget target) -> double {
+    if (target == ModifierTarget::ColonyNetwork) {
+      const auto settlements = s.settlementRegistry->Settlements();
+      const auto deployed =
+          std::count_if(settlements.begin(), settlements.end(), [](const auto& one) { return !one->IsPacked(); });
+      if (deployed < 2) return 0.0;
+    }
+    return static_cast<double>(s.productionSystem->ModifierService().GetAdditive(target, s.clock->Now()));
+  });
+}
+
+void SettlementsWiring::Restore(SessionServices& s, const GameSaveData& data) {
+  s.settlementRegistry->LoadFrom(&data.Settlements);
+}
+
+void SettlementsWiring::Reconcile(SessionServices& s, const GameSaveData&) {
+  const bool migrated =
+      s.worldRestore != nullptr && s.worldRestore->Outcome == World::WorldMapRestoreOutcome::VersionMismatch;
+  s.settlementReconciliation = s.settlementRegistry->Reconcile(s.world.get(), !migrated);
+  if (!s.settlementReconciliation.IsClean()) {
+    Engine::Log::Warning("[GameSession] " + s.settlementReconciliation.ToString());
+  }
+}
+
+void SettlementsWiring::SettleAt(SessionServices& s, int64_t at) { s.settlementRegistry->SettleUpTo(at); }
+
+int64_t SettlementsWiring::NextBoundaryAfter(const SessionServices& s, int64_t after) {
+  return s.settlementRegistry->NextBoundaryAfter(after);
+}
+
+void SettlementsWiring::Save(SessionServices& s, GameSaveData& data) {
+  data.Settlements = s.settlementRegistry->Capture();
+}
+
+}  // namespace QuarnHalvane::Session

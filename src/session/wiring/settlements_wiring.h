@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "session/session_tables.h"
+#include "session/session_vocabulary.h"
+
+namespace QuarnHalvane::Session {
+
+// The settlement registry: built with the local owner and the game data, its research bonus
+// read from the modifier service at now (the network bonus only while two or more settlements
+// stand deployed), restored from the save's "Settlements", reconciled with the world after the
+// restore, settled in the colony chain, and captured into every save. It has no server switch:
+// settlements keep producing locally in every mode.
+struct SettlementsWiring {
+  static void BuildRegistry(SessionServices& s, const GameSaveData* save);
+  static void Restore(SessionServices& s, const GameSaveData& data);
+  // Orphan claims are kept when the world was rebuilt under newer rules, released otherwise.
+  static void Reconcile(SessionServices& s, const GameSaveData& data);
+  static void SettleAt(SessionServices& s, int64_t at);
+  static int64_t NextBoundaryAfter(const SessionServices& s, int64_t after);
+  static void Save(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Session

@@ -1,0 +1,233 @@
+#include "settlements/settlement.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/resource_definition.h"
+#include "engine/core/argument_error.h"
+#include "engine/crypto/guid.h"
+#include "engine/text/saturating_math.h"
+#include "settlements/settlement_production.h"
+#include "settlements/settlement_rules.h"
+
+namespace QuarnHalvane::Settlements {
+namespace {
+
+constexpr int64_t EndOfTime = std::numeric_limits<int64_t>::max();
+
+std::string NewJobId() { return Engine::Guid::NewGuid().ToString(); }
+
+}  // namespace
+
+Settlement::Settlement(std::string settlementId, int32_t siteObjectId, WorldCoordinate coordinate)
+    : settlementId(std::move(settlementId)), siteObjectId(siteObjectId), coordinate(coordinate) {}
+
+Settlement::Settlement(std::string settlementId, WorldPoint position)
+    : settlementId(std::move(settlementId)), productionPosition(position) {
+  if (position.Region() == WorldRegion::Invalid)
+    throw Engine::ArgumentError("position", "Invalid settlement position.");
+}
+
+Settlement Settlement::FoundedByArk(int32_t siteObjectId, WorldCoordinate coordinate) {
+  Settlement settlement(NewId(), siteObjectId, coordinate);
+  for (ColonyBuildingKind kind : SettlementRules::ArkFounded) settlement.levels[kind] = 1;
+  return settlement;
+}
+
+std::string Settlement::NewId() { return "col_" + Engine::Guid::NewGuid().ToString().substr(0, 12); }
+
+WorldRegion Settlement::Region() const {
+  return productionPosition ? productionPosition->Region() : coordinate.Region();
+}
+
+int32_t Settlement::LevelOf(ColonyBuildingKind kind) const {
+  const auto found = levels.find(kind);
+  return found == levels.end() ? 0 : found->second;
+}
+
+void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
+  if (level < 1) {
+    levels.erase(kind);
+  } else {
+    levels[kind] = level;
+  }
+}
+
+int32_t Settlement::CapFor(ColonyBuildingKind kind) const { return SettlementRules::CapFor(kind, HeadquartersLevel()); }
+
+double Settlement::StoredOf(const std::optional<std::string>& resourceId) const {
+  if (!resourceId) return 0;
+  const auto found = stored.find(*resourceId);
+  return found == stored.end() ? 0 : found->second;
+}
+
+void Settlement::RestoreStored(const std::string& resourceId, double amount) {
+  if (resourceId.empty()) return;
+  if (amount > 0) {
+    stored[resourceId] = amount;
+  } else {
+    stored.erase(resourceId);
+  }
+}
+
+double Settlement::Bonus(ModifierTarget target) const { return researchBonus ? researchBonus(target) : 0.0; }
+
+SettlementEnergy Settlement::Energy() const {
+  return {energy.Supply, energy.TargetDemand * (1.0 - std::min(0.2, Bonus(ModifierTarget::ColonyEnergySaving)))};
+}
+
+double Settlement::ResearchProductionMultiplier() const {
+  if (!researchBonus) return 1.0;
+  return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
+}
+
+double Settlement::CapacityFor(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+  const double capacity =
+      SettlementRules::StorageCapacity(database, kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
+  if (!researchBonus) return capacity;
+  return capacity * (1.0 + Bonus(ModifierTarget::ColonyStorage));
+}
+
+double Settlement::PotentialPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+  if (IsPacked()) return 0;
+  const Core::ResourceDefinition* resource = nullptr;
+  const double rate = SettlementProduction::PerHour(database, kind, LevelOf(kind), Region(), resource);
+  return rate * Energy().WorkingRatio() * ResearchProductionMultiplier();
+}
+
+double Settlement::ActualPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+  const Core::ResourceDefinition* resource = nullptr;
+  SettlementProduction::MainLv30BaseProduction(database, kind, resource);
+  if (resource == nullptr || StoredOf(resource->id) >= CapacityFor(database, kind)) return 0;
+  return PotentialPerHour(database, kind);
+}
+
+void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_t timestamp) {
+  if (producedUpTo < 1) {
+    // A new settlement starts producing at its first settle.
+    producedUpTo = timestamp;
+    return;
+  }
+  if (producedUpTo >= timestamp) return;
+  const int64_t start = producedUpTo;
+  producedUpTo = timestamp;
+  if (IsPacked() || database == nullptr) return;
+  const double ratio = Energy().WorkingRatio();
+  const double hours = static_cast<double>(timestamp - start) / 3600.0;
+  if (!(hours > 0) || !(ratio > 0)) return;
+  const double multiplier = ResearchProductionMultiplier();
+  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
+    const int32_t level = LevelOf(kind);
+    if (level < 1) continue;
+    const Core::ResourceDefinition* resource = nullptr;
+    const double rate = SettlementProduction::PerHour(database, kind, level, Region(), resource);
+    if (resource == nullptr || !(rate > 0)) continue;
+    const double cap = CapacityFor(database, kind);
+    const double before = StoredOf(resource->id);
+    if (cap >= 0 && before >= cap) continue;
+    RestoreStored(resource->id, std::min(cap, before + ratio * hours * rate * multiplier));
+  }
+}
+
+int64_t Settlement::NextStorageBoundaryAfter(const Core::GameDatabase* database, int64_t after) const {
+  // Both the room left and the seconds are judged in integers: the largest time has no
+  // exact double.
+  const int64_t room = Engine::SaturatingSub(EndOfTime, after);
+  constexpr double twoTo63 = 9223372036854775808.0;
+  int64_t best = EndOfTime;
+  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
+    const Core::ResourceDefinition* resource = nullptr;
+    SettlementProduction::MainLv30BaseProduction(database, kind, resource);
+    if (resource == nullptr) continue;
+    const double rate = ActualPerHour(database, kind);
+    if (!(rate > 0)) continue;
+    const double seconds = (CapacityFor(database, kind) - StoredOf(resource->id)) * 3600.0 / rate;
+    if (!(seconds > 0)) continue;
+    // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
+    const double whole = std::floor(seconds);
+    if (!(whole < twoTo63) || static_cast<int64_t>(whole) >= room) continue;
+    const int64_t wait = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds)));
+    best = std::min(best, Engine::SaturatingAdd(after, wait));
+  }
+  return best;
+}
+
+SettlementBuildResult Settlement::CanRaise(ColonyBuildingKind kind) const {
+  if (!Core::IsDefinedColonyBuildingKind(static_cast<int32_t>(kind))) return SettlementBuildResult::InvalidBuilding;
+  if (IsPacked()) return SettlementBuildResult::Packed;
+  if (IsBusy()) return SettlementBuildResult::QueueBusy;
+  const int32_t level = LevelOf(kind);
+  if (level >= SettlementRules::MaxLevelOf(kind)) return SettlementBuildResult::AlreadyAtMaxLevel;
+  if (level >= CapFor(kind)) return SettlementBuildResult::CapReached;
+  return SettlementBuildResult::Success;
+}
+
+void Settlement::BeginRaise(ColonyBuildingKind kind, int64_t completionTime) {
+  queueJobId = NewJobId();
+  pausedQueueSeconds.reset();
+  queuedKind = kind;
+  queueCompletesAt = completionTime;
+}
+
+void Settlement::ClearQueue() {
+  queuedKind.reset();
+  pendingHelpJobId.reset();
+  queueJobId.reset();
+  queueCompletesAt = 0;
+}
+
+bool Settlement::SettleQueueUpTo(int64_t timestamp) {
+  if (IsPacked() || !queuedKind || timestamp < queueCompletesAt) return false;
+  const ColonyBuildingKind kind = *queuedKind;
+  levels[kind] = LevelOf(kind) + 1;
+  ClearQueue();
+  return true;
+}
+
+bool Settlement::TrySpeedUp(const std::string& jobId, int64_t now, int64_t seconds) {
+  if (IsPacked() || !queuedKind || queueJobId != jobId || seconds < 1 || now >= queueCompletesAt) return false;
+  queueCompletesAt = std::max(now, Engine::SaturatingSub(queueCompletesAt, seconds));
+  SettleQueueUpTo(now);
+  return true;
+}
+
+void Settlement::Pack(std::optional<int64_t> timestamp) {
+  if (IsPacked()) return;
+  if (timestamp) SettleQueueUpTo(*timestamp);
+  const int64_t time = timestamp.value_or(producedUpTo);
+  if (queuedKind) pausedQueueSeconds = std::max<int64_t>(0, Engine::SaturatingSub(queueCompletesAt, time));
+  state = SettlementState::Packed;
+  siteObjectId = -1;
+  coordinate = WorldCoordinate::Invalid();
+}
+
+void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<int64_t> timestamp) {
+  productionPosition.reset();
+  const int64_t time = timestamp.value_or(producedUpTo);
+  if (IsPacked() && queuedKind && pausedQueueSeconds) {
+    queueCompletesAt = Engine::SaturatingAdd(time, *pausedQueueSeconds);
+  }
+  pausedQueueSeconds.reset();
+  producedUpTo = time;
+  siteObjectId = objectId;
+  coordinate = square;
+  state = SettlementState::Established;
+}
+
+void Settlement::RestoreJobState(const std::optional<std::string>& jobId,
+                                 const std::optional<std::string>& pendingHelpJobId,
+                                 std::optional<int64_t> pausedSeconds) {
+  if (queuedKind && jobId && !jobId->empty()) queueJobId = jobId;
+  this->pendingHelpJobId = queuedKind ? pendingHelpJobId : std::nullopt;
+  if (IsPacked() && queuedKind && pausedSeconds) pausedQueueSeconds = std::max<int64_t>(0, *pausedSeconds);
+}
+
+std::string Settlement::ToString() const {
+  return fmt::format("{0} {1} {2} hq{3} ({4}/11)", settlementId, IsPacked() ? "Packed" : "Established",
+                     coordinate.ToString(), HeadquartersLevel(), BuildingsStanding());
+}
+
+}  // namespace QuarnHalvane::Settlements

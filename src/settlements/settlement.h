@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/modifiers/modifier_target.h"
+#include "core/save/settlement_save_data.h"
+#include "core/world_geometry.h"
+#include "settlements/settlement_build_result.h"
+#include "settlements/settlement_energy.h"
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+}
+
+namespace QuarnHalvane::Settlements {
+
+using Core::ColonyBuildingKind;
+using Core::ModifierTarget;
+using Core::SettlementState;
+using Core::WorldCoordinate;
+using Core::WorldPoint;
+using Core::WorldRegion;
+
+// A small second colony on an Outpost: its building levels, its own store and one raise
+// queue. Packed (carried by an ark) it has no site, produces nothing and its raise waits.
+class Settlement {
+ public:
+  using BonusFunction = std::function<double(ModifierTarget)>;
+
+  Settlement(std::string settlementId, int32_t siteObjectId, WorldCoordinate coordinate);
+  // Stands nowhere, producing for the region of `position`. Throws Engine::ArgumentError
+  // ("position") for a position outside the map's regions.
+  Settlement(std::string settlementId, WorldPoint position);
+
+  static Settlement FoundedByArk(int32_t siteObjectId, WorldCoordinate coordinate);
+  // "col_" and 12 lower-case hexadecimal digits.
+  static std::string NewId();
+
+  const std::string& SettlementId() const { return settlementId; }
+  int32_t SiteObjectId() const { return siteObjectId; }
+  const WorldCoordinate& Coordinate() const { return coordinate; }
+  SettlementState State() const { return state; }
+  bool IsPacked() const { return state == SettlementState::Packed; }
+  // The production position when there is one, else the square's.
+  WorldRegion Region() const;
+
+  // Levels: only kinds at level 1 or more are present.
+  const std::map<ColonyBuildingKind, int32_t>& Levels() const { return levels; }
+  int32_t LevelOf(ColonyBuildingKind kind) const;
+  int32_t HeadquartersLevel() const { return LevelOf(ColonyBuildingKind::Headquarters); }
+  int32_t BuildingsStanding() const { return static_cast<int32_t>(levels.size()); }
+  // A level below 1 removes the kind.
+  void RestoreLevel(ColonyBuildingKind kind, int32_t level);
+  int32_t CapFor(ColonyBuildingKind kind) const;
+
+  // The store: only positive amounts are present.
+  const std::map<std::string, double>& Stored() const { return stored; }
+  double StoredOf(const std::optional<std::string>& resourceId) const;
+  // An empty id is ignored; an amount of 0 or less removes the entry.
+  void RestoreStored(const std::string& resourceId, double amount);
+
+  int64_t ProducedUpTo() const { return producedUpTo; }
+  void RestoreProducedUpTo(int64_t time) { producedUpTo = time; }
+  bool AutoUpgradeEnabled() const { return autoUpgradeEnabled; }
+  void SetAutoUpgradeEnabled(bool enabled) { autoUpgradeEnabled = enabled; }
+
+  // Bonuses: without a function every factor is exactly 1.
+  const BonusFunction& ResearchBonus() const { return researchBonus; }
+  void SetResearchBonus(BonusFunction bonus) { researchBonus = std::move(bonus); }
+  double Bonus(ModifierTarget target) const;
+  // Demand already lowered by the energy saving (at most 20 %).
+  SettlementEnergy Energy() const;
+  void SetEnergy(const SettlementEnergy& value) { energy = value; }
+  double ResearchProductionMultiplier() const;
+
+  // Production.
+  double CapacityFor(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
+  double PotentialPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
+  // 0 once the kind's store is full.
+  double ActualPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
+  void SettleProductionUpTo(const Core::GameDatabase* database, int64_t timestamp);
+  // When the first store fills; the largest time when none will.
+  int64_t NextStorageBoundaryAfter(const Core::GameDatabase* database, int64_t after) const;
+
+  // The raise queue.
+  const std::optional<ColonyBuildingKind>& QueuedKind() const { return queuedKind; }
+  bool IsBusy() const { return queuedKind.has_value(); }
+  int64_t QueueCompletesAt() const { return queueCompletesAt; }
+  const std::optional<int64_t>& PausedQueueSeconds() const { return pausedQueueSeconds; }
+  const std::optional<std::string>& QueueJobId() const { return queueJobId; }
+  const std::optional<std::string>& PendingHelpJobId() const { return pendingHelpJobId; }
+  SettlementBuildResult CanRaise(ColonyBuildingKind kind) const;
+  // Checks and costs are the caller's.
+  void BeginRaise(ColonyBuildingKind kind, int64_t completionTime);
+  // True when the raise completed.
+  bool SettleQueueUpTo(int64_t timestamp);
+  bool TrySpeedUp(const std::string& jobId, int64_t now, int64_t seconds);
+
+  // The site.
+  void RebindSite(int32_t objectId) { siteObjectId = objectId; }
+  // Production must already be settled to the timestamp.
+  void Pack(std::optional<int64_t> timestamp = std::nullopt);
+  void Deploy(int32_t objectId, WorldCoordinate square, std::optional<int64_t> timestamp = std::nullopt);
+  void RestoreJobState(const std::optional<std::string>& jobId, const std::optional<std::string>& pendingHelpJobId,
+                       std::optional<int64_t> pausedSeconds);
+
+  // "col_0123456789ab Established (12, 40) hq1 (5/11)".
+  std::string ToString() const;
+
+ private:
+  void ClearQueue();
+
+  std::string settlementId;
+  int32_t siteObjectId = -1;
+  WorldCoordinate coordinate;
+  SettlementState state = SettlementState::Established;
+  std::map<ColonyBuildingKind, int32_t> levels;
+  std::map<std::string, double> stored;
+  SettlementEnergy energy;
+  std::optional<WorldPoint> productionPosition;
+  BonusFunction researchBonus;
+  int64_t producedUpTo = 0;
+  std::optional<ColonyBuildingKind> queuedKind;
+  int64_t queueCompletesAt = 0;
+  std::optional<int64_t> pausedQueueSeconds;
+  bool autoUpgradeEnabled = false;
+  std::optional<std::string> queueJobId;
+  std::optional<std::string> pendingHelpJobId;
+};
+
+}  // namespace QuarnHalvane::Settlements

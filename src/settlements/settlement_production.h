@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/save/settlement_save_data.h"
+#include "core/world_geometry.h"
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+struct ResourceDefinition;
+}  // namespace QuarnHalvane::Core
+
+namespace QuarnHalvane::Settlements {
+
+using Core::ColonyBuildingKind;
+
+// What a settlement building yields: a share of the main colony's building at its top level,
+// by the settlement building's level and the region it stands in.
+struct SettlementProduction {
+  // Sub-units counted for a main-colony building that works with them.
+  static constexpr int32_t MainLv30Wells = 4;
+
+  // "MetalMine", "IonexExtractor", "WaterFacility", "CrystalMine"; empty for any other kind.
+  static std::optional<std::string_view> MainBuildingIdFor(ColonyBuildingKind kind);
+  // Per hour, in `resource` (null when there is none). Read once per database, which must
+  // be filled before the first settlement asks.
+  static double MainLv30BaseProduction(const Core::GameDatabase* database, ColonyBuildingKind kind,
+                                       const Core::ResourceDefinition*& resource);
+  // Drops what MainLv30BaseProduction read, for a database that changed or went away.
+  static void ForgetReferences();
+  static double MainLv30RoofMultiplier(const Core::GameDatabase* database, ColonyBuildingKind kind);
+  static double RegionFactor(Core::WorldRegion region);
+  static double ShareOfMainLv30(int32_t level, Core::WorldRegion region);
+  static double PerHour(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t level,
+                        Core::WorldRegion region, const Core::ResourceDefinition*& resource);
+};
+
+}  // namespace QuarnHalvane::Settlements

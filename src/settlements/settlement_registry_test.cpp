@@ -1,0 +1,311 @@
+#include "settlements/settlement_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/log/log.h"
+#include "settlements/settlement_test_support.h"
+#include "world_map/world_map.h"
+
+namespace QuarnHalvane::Settlements {
+namespace {
+
+using Core::MapObjectKind;
+using Core::SettlementSaveData;
+using Core::WorldCoordinate;
+using Kind = ColonyBuildingKind;
+
+constexpr int64_t Start = 1'800'000'000;
+constexpr const char* Owner = "player:local";
+
+WorldCoordinate Square(int32_t x) { return WorldCoordinate::At(x, 10); }
+
+// Outposts 1..4 at (10..40, 10), a colony site at (90, 10) and an outpost 5 held by another.
+World::WorldMap SmallWorld() {
+  std::vector<World::MapObject> objects;
+  for (int32_t id = 1; id <= 4; ++id) objects.emplace_back(id, MapObjectKind::Outpost, Square(id * 10));
+  objects.emplace_back(9, MapObjectKind::Colony, Square(90));
+  objects.emplace_back(5, MapObjectKind::Outpost, Square(50), "player:other");
+  return World::WorldMap(1, 2, std::move(objects));
+}
+
+class SettlementRegistryTest : public ::testing::Test {
+ protected:
+  SettlementTestData data;
+  World::WorldMap world = SmallWorld();
+  SettlementRegistry registry{Owner, data.Database()};
+
+  World::MapObject* Object(int32_t id) { return world.FindObject(id); }
+};
+
+TEST_F(SettlementRegistryTest, FoundingClaimsAFreeOutpostForAtMostThree) {
+  EXPECT_EQ(registry.Found(nullptr), nullptr);
+  EXPECT_EQ(registry.Found(Object(9)), nullptr);
+  EXPECT_EQ(registry.Found(Object(5)), nullptr);
+  EXPECT_EQ(Object(5)->OwnerId(), "player:other");
+
+  Settlement* first = registry.Found(Object(1));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Object(1)->OwnerId(), Owner);
+  EXPECT_EQ(first->SiteObjectId(), 1);
+  EXPECT_EQ(first->Coordinate(), Square(10));
+  EXPECT_EQ(first->BuildingsStanding(), 5);
+  EXPECT_EQ(registry.Found(Object(1)), nullptr);
+  ASSERT_NE(registry.Found(Object(2)), nullptr);
+  ASSERT_TRUE(registry.Pack(first, &world, Start));
+  ASSERT_NE(registry.Found(Object(3)), nullptr);
+
+  // The packed one still holds a slot.
+  EXPECT_FALSE(registry.HasRoom());
+  EXPECT_EQ(registry.Found(Object(4)), nullptr);
+  EXPECT_FALSE(Object(4)->IsClaimed());
+  EXPECT_EQ(registry.SlotsHeld(), 3);
+  EXPECT_EQ(registry.BySiteObjectId(2), registry.Settlements()[1].get());
+  EXPECT_EQ(registry.BySiteObjectId(1), nullptr);
+  EXPECT_TRUE(registry.Occupies(Square(20)));
+  EXPECT_FALSE(registry.Occupies(Square(10)));
+  EXPECT_EQ(registry.ById(first->SettlementId()), first);
+}
+
+TEST_F(SettlementRegistryTest, PackingReleasesOnlyItsOwnClaimAndSettlesFirst) {
+  Settlement* mine = registry.Found(Object(1));
+  Settlement* taken = registry.Found(Object(2));
+  registry.SettleUpTo(Start);
+  // Another owner took the second site meanwhile.
+  Object(2)->Claim("player:other");
+
+  ASSERT_TRUE(registry.Pack(mine, &world, Start + 3600));
+  EXPECT_FALSE(Object(1)->IsClaimed());
+  EXPECT_EQ(mine->ProducedUpTo(), Start + 3600);
+  EXPECT_DOUBLE_EQ(mine->StoredOf("Metal"), 144.0);
+  ASSERT_TRUE(registry.Pack(taken, &world, Start + 3600));
+  EXPECT_EQ(Object(2)->OwnerId(), "player:other");
+
+  Settlement stranger = Settlement::FoundedByArk(3, Square(30));
+  EXPECT_FALSE(registry.Pack(mine, &world, Start));
+  EXPECT_FALSE(registry.Pack(&stranger, &world, Start));
+  EXPECT_FALSE(registry.Pack(nullptr, &world, Start));
+}
+
+TEST_F(SettlementRegistryTest, DeployingNeedsOurPackedSettlementAndAFreeOutpost) {
+  Settlement* settlement = registry.Found(Object(1));
+  Settlement* established = registry.Found(Object(2));
+  registry.Pack(settlement, &world, Start);
+  Object(3)->Claim(Owner);
+
+  EXPECT_FALSE(registry.Deploy(established, Object(4), Start));
+  EXPECT_FALSE(registry.Deploy(settlement, Object(3), Start));  // any owner refuses
+  EXPECT_FALSE(registry.Deploy(settlement, Object(5), Start));
+  EXPECT_FALSE(registry.Deploy(settlement, Object(9), Start));
+  EXPECT_FALSE(registry.Deploy(settlement, nullptr, Start));
+  Settlement stranger = Settlement::FoundedByArk(4, Square(40));
+  stranger.Pack();
+  EXPECT_FALSE(registry.Deploy(&stranger, Object(4), Start));
+  EXPECT_TRUE(settlement->IsPacked());
+  EXPECT_FALSE(Object(4)->IsClaimed());
+
+  ASSERT_TRUE(registry.Deploy(settlement, Object(4), Start + 100));
+  EXPECT_EQ(Object(4)->OwnerId(), Owner);
+  EXPECT_EQ(settlement->SiteObjectId(), 4);
+  EXPECT_EQ(settlement->Coordinate(), Square(40));
+  EXPECT_EQ(settlement->ProducedUpTo(), Start + 100);
+}
+
+TEST_F(SettlementRegistryTest, AbandoningRemovesTheSettlementAndItsClaim) {
+  Settlement* settlement = registry.Found(Object(1));
+  Settlement* other = registry.Found(Object(2));
+  ASSERT_TRUE(registry.Abandon(settlement, &world));
+  EXPECT_FALSE(Object(1)->IsClaimed());
+  EXPECT_EQ(registry.SlotsHeld(), 1);
+  EXPECT_EQ(registry.Settlements()[0].get(), other);
+  EXPECT_FALSE(registry.Abandon(settlement, &world));
+  // Without a map the claim stays as it was.
+  ASSERT_TRUE(registry.Abandon(other, nullptr));
+  EXPECT_EQ(Object(2)->OwnerId(), Owner);
+}
+
+TEST_F(SettlementRegistryTest, BoundariesAndSettlingFollowEverySettlement) {
+  Settlement* building = registry.Found(Object(1));
+  Settlement* packed = registry.Found(Object(2));
+  registry.SettleUpTo(Start);
+  // Every store fills 8 h after the first settle.
+  EXPECT_EQ(registry.NextBoundaryAfter(Start), Start + 28'800);
+  building->BeginRaise(Kind::MetalMine, Start + 600);
+  packed->BeginRaise(Kind::MetalMine, Start + 300);
+  registry.Pack(packed, &world, Start);
+  EXPECT_EQ(registry.NextBoundaryAfter(Start), Start + 600);
+  // The stores are judged as last settled: still empty.
+  EXPECT_EQ(registry.NextBoundaryAfter(Start + 600), Start + 600 + 28'800);
+
+  // The raise completing at T leaves the production up to T at the old level.
+  registry.SettleUpTo(Start + 600);
+  EXPECT_EQ(building->LevelOf(Kind::MetalMine), 2);
+  EXPECT_DOUBLE_EQ(building->StoredOf("Metal"), 144.0 / 6);
+  EXPECT_EQ(packed->LevelOf(Kind::MetalMine), 1);
+  EXPECT_TRUE(packed->Stored().empty());
+
+  SettlementRegistry empty(Owner, data.Database());
+  EXPECT_EQ(empty.NextBoundaryAfter(Start), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(SettlementRegistryTest, BonusIsAskedOfTheRegistryEachTime) {
+  Settlement* settlement = registry.Found(Object(1));
+  EXPECT_EQ(settlement->ResearchProductionMultiplier(), 1.0);
+  registry.SetResearchBonus(
+      [](Core::ModifierTarget target) { return target == Core::ModifierTarget::ColonyProduction ? 0.25 : 0.0; });
+  EXPECT_DOUBLE_EQ(settlement->ResearchProductionMultiplier(), 1.25);
+  EXPECT_DOUBLE_EQ(registry.Bonus(Core::ModifierTarget::ColonyProduction), 0.25);
+  const Settlement* restored = registry.Restore(Settlement("col_r", 2, Square(20)));
+  EXPECT_DOUBLE_EQ(restored->ResearchProductionMultiplier(), 1.25);
+}
+
+SettlementSaveData Record(const std::string& id, int32_t site, WorldCoordinate square) {
+  SettlementSaveData record;
+  record.SettlementId = id;
+  record.SiteObjectId = site;
+  record.Coordinate = square.PackedIndex();
+  record.Levels = {{0, 2}, {1, 3}, {5, 1}};
+  return record;
+}
+
+TEST_F(SettlementRegistryTest, CaptureAndLoadRoundTripEveryField) {
+  std::vector<SettlementSaveData> saved = {Record("col_aaaaaaaaaaaa", 1, Square(10)),
+                                           Record("col_bbbbbbbbbbbb", -1, WorldCoordinate::Invalid())};
+  saved[0].QueuedKind = 1;
+  saved[0].QueueCompletesAt = Start + 900;
+  saved[0].QueueJobId = std::string(32, 'a');
+  saved[0].PendingHelpJobId = std::string(32, 'a');
+  saved[0].AutoUpgradeEnabled = true;
+  saved[0].ProducedUpTo = Start;
+  saved[0].Stored = {{"Ionex", 7.5}, {"Metal", 12.25}};
+  saved[1].State = 1;
+  saved[1].QueuedKind = 5;
+  saved[1].QueueCompletesAt = Start + 50;
+  saved[1].PausedQueueSeconds = 420;
+  saved[1].QueueJobId = std::string(32, 'b');
+  saved[1].ProducedUpTo = Start - 10;
+
+  registry.LoadFrom(&saved);
+  ASSERT_EQ(registry.SlotsHeld(), 2);
+  EXPECT_EQ(registry.Capture(), saved);
+  EXPECT_EQ(registry.Settlements()[1]->PausedQueueSeconds(), 420);
+
+  registry.LoadFrom(nullptr);
+  EXPECT_EQ(registry.SlotsHeld(), 0);
+}
+
+TEST_F(SettlementRegistryTest, LoadRepairsWhatASaveGotWrong) {
+  Engine::LogCapture log;
+  std::vector<SettlementSaveData> saved;
+  // Packed without paused seconds: the rest is taken against ProducedUpTo.
+  saved.push_back(Record("col_packed", -1, WorldCoordinate::Invalid()));
+  saved.back().State = 1;
+  saved.back().QueuedKind = 0;
+  saved.back().QueueCompletesAt = Start + 250;
+  saved.back().ProducedUpTo = Start;
+  saved.push_back(Record("", 2, Square(20)));
+  // An undefined queued kind never reaches the levels.
+  saved.push_back(Record("col_undefined", 2, Square(20)));
+  saved.back().QueuedKind = 42;
+  saved.back().QueueCompletesAt = Start;
+  // Levels above the top are held to it; a raise of a kind at its top is dropped.
+  saved.push_back(Record("col_high", 3, Square(30)));
+  saved.back().Levels = {{0, 9}, {1, 12}};
+  saved.back().QueuedKind = 0;
+  saved.back().QueueCompletesAt = Start;
+  // A repeated id gets a new one.
+  saved.push_back(Record("col_high", 4, Square(40)));
+
+  registry.LoadFrom(&saved);
+  ASSERT_EQ(registry.SlotsHeld(), 4);
+  const auto& loaded = registry.Settlements();
+  EXPECT_EQ(loaded[0]->PausedQueueSeconds(), 250);
+  EXPECT_TRUE(loaded[0]->IsPacked());
+  EXPECT_EQ(loaded[0]->QueueJobId()->size(), 32u);
+  EXPECT_EQ(loaded[1]->SettlementId(), "col_undefined");
+  EXPECT_FALSE(loaded[1]->IsBusy());
+  registry.SettleUpTo(Start + 10);
+  EXPECT_EQ(loaded[1]->Levels().size(), 3u);
+  EXPECT_EQ(loaded[2]->HeadquartersLevel(), 5);
+  EXPECT_EQ(loaded[2]->LevelOf(Kind::MetalMine), 10);
+  EXPECT_FALSE(loaded[2]->IsBusy());
+  EXPECT_NE(loaded[3]->SettlementId(), "col_high");
+  EXPECT_EQ(loaded[3]->SettlementId().rfind("col_", 0), 0u);
+  EXPECT_EQ(loaded[3]->SiteObjectId(), 4);
+  // More than three all load, and none can be founded.
+  EXPECT_FALSE(registry.HasRoom());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "undefined building kind 42"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "is held to"), 2);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "the raise is dropped"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "saved twice"), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "more than 3"), 1);
+}
+
+TEST_F(SettlementRegistryTest, ReconcileRepairsSettlementsAgainstARebuiltMap) {
+  struct Case {
+    const char* name;
+    // Where the saved settlement stands and which site id it remembers.
+    WorldCoordinate square;
+    int32_t siteId;
+    std::optional<std::string> siteOwner;  // of the Outpost at (20, 10), id 2
+    bool packed;
+    SettlementReconciliation expected;
+  };
+  const Case cases[] = {
+      {"consistent", Square(20), 2, Owner, false, {}},
+      {"claim lost", Square(20), 2, std::nullopt, false, {.ClaimsRestored = 1}},
+      {"site missing", Square(70), 7, std::nullopt, true, {.SiteMissing = 1}},
+      {"renumbered", Square(20), 12, Owner, false, {.SitesRenumbered = 1}},
+      {"taken", Square(20), 2, "player:other", true, {.SiteTakenByAnother = 1}},
+      {"renumbered and taken", Square(20), 12, "player:other", true, {.SiteTakenByAnother = 1, .SitesRenumbered = 1}},
+  };
+  for (const Case& c : cases) {
+    World::WorldMap map = SmallWorld();
+    map.FindObject(2)->Claim(c.siteOwner);
+    SettlementRegistry reconciled(Owner, data.Database());
+    Settlement* settlement = reconciled.Restore(Settlement("col_s", c.siteId, c.square));
+    EXPECT_EQ(reconciled.Reconcile(&map, true), c.expected) << c.name;
+    EXPECT_EQ(settlement->IsPacked(), c.packed) << c.name;
+    if (!c.packed) {
+      EXPECT_EQ(settlement->SiteObjectId(), 2) << c.name;
+      EXPECT_EQ(map.FindObject(2)->OwnerId(), Owner) << c.name;
+    }
+  }
+  EXPECT_EQ((SettlementReconciliation{.SiteMissing = 1}).ToString(),
+            "settlements reconciled: 0 claim(s) restored, 0 orphan claim(s) released, 1 site(s) missing, 0 site(s) "
+            "taken, 0 site(s) renumbered, 0 legacy holding(s) kept");
+  EXPECT_EQ(SettlementReconciliation{}.ToString(), "settlements consistent");
+  EXPECT_EQ(registry.Reconcile(nullptr, true), SettlementReconciliation{});
+}
+
+TEST_F(SettlementRegistryTest, OrphanClaimsAreReleasedOrKeptAfterAMigration) {
+  for (const bool release : {true, false}) {
+    World::WorldMap map = SmallWorld();
+    map.FindObject(1)->Claim(Owner);
+    map.FindObject(3)->Claim(Owner);
+    map.FindObject(4)->Claim(Owner);
+    SettlementRegistry reconciled(Owner, data.Database());
+    reconciled.Restore(Settlement("col_s", 3, Square(30)));
+    Settlement packed("col_p", 4, Square(40));
+    packed.Pack();
+    reconciled.Restore(std::move(packed));
+    const SettlementReconciliation result = reconciled.Reconcile(&map, release);
+    EXPECT_EQ(result.OrphanClaimsReleased, release ? 2 : 0);
+    EXPECT_EQ(result.LegacyHoldingsKept, release ? 0 : 2);
+    EXPECT_EQ(map.FindObject(1)->IsClaimed(), !release);
+    EXPECT_EQ(map.FindObject(4)->IsClaimed(), !release);
+    EXPECT_EQ(map.FindObject(3)->OwnerId(), Owner);
+    EXPECT_EQ(map.FindObject(5)->OwnerId(), "player:other");
+  }
+}
+
+TEST_F(SettlementRegistryTest, OutpostAtFindsOnlyOutposts) {
+  EXPECT_EQ(SettlementRegistry::OutpostAt(&world, Square(20)), Object(2));
+  EXPECT_EQ(SettlementRegistry::OutpostAt(&world, Square(90)), nullptr);
+  EXPECT_EQ(SettlementRegistry::OutpostAt(&world, WorldCoordinate::Invalid()), nullptr);
+  EXPECT_EQ(SettlementRegistry::OutpostAt(nullptr, Square(20)), nullptr);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Settlements

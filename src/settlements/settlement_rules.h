@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/save/settlement_save_data.h"
+
+namespace QuarnHalvane::Core {
+class GameDatabase;
+}
+
+namespace QuarnHalvane::Settlements {
+
+using Core::ColonyBuildingKind;
+
+// Level caps and storage of a settlement's buildings.
+struct SettlementRules {
+  static constexpr int32_t HeadquartersMaxLevel = 5;
+  static constexpr int32_t BuildingMaxLevel = 10;
+  // The kinds a new settlement starts with, at level 1.
+  static constexpr std::array<ColonyBuildingKind, 5> ArkFounded = {
+      ColonyBuildingKind::Headquarters, ColonyBuildingKind::MetalMine, ColonyBuildingKind::IonexExtractor,
+      ColonyBuildingKind::WaterFacility, ColonyBuildingKind::CrystalHarvester};
+  static constexpr std::array<ColonyBuildingKind, 4> ResourceBuildings = {
+      ColonyBuildingKind::MetalMine, ColonyBuildingKind::IonexExtractor, ColonyBuildingKind::WaterFacility,
+      ColonyBuildingKind::CrystalHarvester};
+
+  // The highest level the kind may reach under a Headquarters of that level.
+  static int32_t CapFor(ColonyBuildingKind kind, int32_t headquartersLevel);
+  // HeadquartersMaxLevel for the Headquarters, BuildingMaxLevel otherwise.
+  static int32_t MaxLevelOf(ColonyBuildingKind kind);
+  static bool IsResourceBuilding(ColonyBuildingKind kind);
+  // 3.2 hours of reference production at Headquarters 5 and Warehouse 10; 0 for other kinds.
+  static double StorageCapacity(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t headquartersLevel,
+                                int32_t warehouseLevel);
+};
+
+}  // namespace QuarnHalvane::Settlements
