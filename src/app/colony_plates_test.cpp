@@ -135,7 +135,7 @@ TEST_F(ColonyPlatesScenarioTest, AMineUpgradeShowsItsBarAndCountdownAndItsNewLev
 TEST_F(ColonyPlatesScenarioTest, AReadyLaneShowsItsCheckAndATappedBuildingKeepsItsHeader) {
   LoadColony();
   const std::string lane = ReadyLane();
-  if (!levels->PlatesOf(lane)) GTEST_SKIP() << lane << " is not in the shipped scene";
+  ASSERT_NE(levels->PlatesOf(lane), nullptr) << lane << " is not in the shipped scene";
   Place(lane, 1);
   FocusOn(lane);
   touch.Frames(2);
