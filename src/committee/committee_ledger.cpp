@@ -189,11 +189,10 @@ Core::CommitteeDay* CommitteeLedger::Open(int64_t at) {
   return record;
 }
 
-void CommitteeLedger::SpendReceipt(std::string key) {
-  state->Receipts.Insert(std::move(key));
-  if (state->Receipts.size() <= MaxReceipts) return;
-  std::size_t excess = state->Receipts.size() - MaxReceipts;
-  state->Receipts.EraseIf([&excess](const std::string&) { return excess > 0 && excess-- > 0; });
+bool CommitteeLedger::SpendReceipt(std::string key) {
+  if (!state->Receipts.Insert(std::move(key))) return false;
+  if (state->Receipts.size() > MaxReceipts) state->Receipts.DropFront(state->Receipts.size() - MaxReceipts);
+  return true;
 }
 
 bool CommitteeLedger::Record(const std::string& receipt, const std::string& kind, int64_t at, double amount,
@@ -347,7 +346,7 @@ void CommitteeLedger::Reward(const std::string& id, int64_t day, int32_t command
     if (bags >= 1 && roll() < 150 * research.Level("DoubleBag")) bagsPaid = 2 * int64_t{bags};
     if (chest && roll() < 150 * research.Level("BonusChest")) bagsPaid += 1;
     if (StartsWith(id, "day:") && id.ends_with(":8") && research.Level("Pioneer") > 0 &&
-        state->Receipts.Insert("pioneer:" + std::to_string(Week(day)))) {
+        SpendReceipt("pioneer:" + std::to_string(Week(day)))) {
       bagsPaid += bags;
       tokensPaid += tokens;
     }

@@ -96,7 +96,8 @@ class CommitteeLedger {
   const Core::CommitteeDay* Find(int64_t day) const;
   // The day a fact at `at` may land in, or none when it is refused on time, day or eligibility.
   Core::CommitteeDay* Open(int64_t at);
-  void SpendReceipt(std::string key);
+  // False when the receipt was already spent; the oldest beyond MaxReceipts go.
+  bool SpendReceipt(std::string key);
   Core::CrateSnapshot179 Crate(const Core::CrateCatalogState179* catalogue, std::string_view type,
                                int32_t commandLevel) const;
 

@@ -564,7 +564,9 @@ TEST(CommitteeLedgerBoundTest, ReceiptsKeepTheLatest4096) {
   for (int i = 0; i < 4100; ++i) ASSERT_TRUE(f.ledger.Record(std::to_string(i), "CaptainXp", At(Monday), 1));
   EXPECT_EQ(f.save.Receipts.size(), 4096u);
   EXPECT_EQ(*f.save.Receipts.begin(), "CaptainXp:4");
+  EXPECT_FALSE(f.save.Receipts.Contains("CaptainXp:3"));
   EXPECT_FALSE(f.ledger.Record("4099", "CaptainXp", At(Monday), 1));
+  EXPECT_FALSE(f.ledger.Record("4", "CaptainXp", At(Monday), 1));
 }
 
 TEST(CommitteeLedgerBoundTest, CompactionRemovesOnlyCoveredProductionReceipts) {
