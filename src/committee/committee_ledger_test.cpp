@@ -11,9 +11,13 @@
 #include <stdexcept>
 
 #include "committee/committee_items.h"
+#include "core/building_definition.h"
+#include "core/game_database.h"
+#include "core/resource_definition.h"
 #include "economy/items/crate_catalog_179.h"
 #include "economy/items/item_economy_refusal.h"
 #include "engine/io/assets.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Committee {
 namespace {
@@ -112,19 +116,56 @@ TEST(CommitteeLedgerReferenceTest, LevelsAreHeldToOneToThirtyAndAnchorsWin) {
   EXPECT_EQ(f.ledger.Reference(5, "Velix"), 0);
 }
 
-TEST(CommitteeLedgerReferenceTest, TheShippedPricingIsPositiveAndRising) {
+std::shared_ptr<const CommitteeRules> ShippedRules() {
   std::ifstream file(Engine::Assets::BuildRoot() / CommitteeRules::ResourcePath, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   auto read = CommitteeRules::ReadText(text.str());
-  ASSERT_TRUE(read.Rules) << read.Refusal;
+  if (!read.Rules) {
+    ADD_FAILURE() << read.Refusal;
+    return nullptr;
+  }
+  return std::make_shared<const CommitteeRules>(std::move(*read.Rules));
+}
+
+TEST(CommitteeLedgerReferenceTest, TheShippedPricingIsPositiveAndRising) {
+  const auto rules = ShippedRules();
+  ASSERT_TRUE(rules);
   const CommitteeLedger ledger(
-      nullptr, std::make_shared<const CommitteeRules>(std::move(*read.Rules)), [] { return 9999; }, 1, nullptr,
-      nullptr);
+      nullptr, rules, [] { return 9999; }, 1, nullptr, nullptr);
   for (std::string_view resource : CommitteeLedger::Resources) {
     EXPECT_GT(ledger.Reference(1, resource), 0) << resource;
     for (int32_t level = 2; level <= 30; ++level)
       EXPECT_GT(ledger.Reference(level, resource), ledger.Reference(level - 1, resource)) << resource << level;
+  }
+}
+
+// A reference hour is meant to be an hour of the shipped mine at the Command Centre's level,
+// so that supply packs and production points keep pace with the colony.
+TEST(CommitteeLedgerReferenceTest, TheShippedPricingFollowsTheShippedMines) {
+  const auto rules = ShippedRules();
+  const auto database = Testing::ShippedDatabase();
+  ASSERT_TRUE(rules && database);
+  const CommitteeLedger ledger(
+      nullptr, rules, [] { return 9999; }, 1, nullptr, nullptr);
+  const struct {
+    const char* resource;
+    const char* mine;
+  } mines[] = {{"Metal", "MetalMine"},
+               {"Ionex", "IonexExtractor"},
+               {"Water", "WaterFacility"},
+               {"EnergyCrystal", "CrystalMine"}};
+  for (const auto& m : mines) {
+    const Core::BuildingDefinition* mine = database->GetBuilding(m.mine);
+    ASSERT_NE(mine, nullptr) << m.mine;
+    ASSERT_EQ(mine->MaxLevel(), 30) << m.mine;
+    for (int32_t level = 1; level <= 30; ++level) {
+      double output = 0;
+      for (const Core::ResourceAmount& made : mine->GetLevel(level)->productionPerHour)
+        if (made.IsValid() && made.resource->id == m.resource) output += made.amount;
+      ASSERT_GT(output, 0) << m.mine << " " << level;
+      EXPECT_NEAR(ledger.Reference(level, m.resource) / output, 1, 0.05) << m.mine << " " << level;
+    }
   }
 }
 
@@ -139,6 +180,15 @@ TEST(CommitteeResearchTest, ZeroResearchChangesNothing) {
     int32_t roll, rarity;
   } rolls[] = {{-5, 0}, {4999, 0}, {5000, 1}, {8499, 1}, {8500, 2}, {9699, 2}, {9700, 3}, {20000, 3}};
   for (const auto& c : rolls) EXPECT_EQ(none.Rarity(c.roll), c.rarity) << c.roll;
+}
+
+TEST(CommitteeResearchTest, EveryBranchResearchIsInTheShippedCatalogue) {
+  const auto database = Testing::ShippedDatabase();
+  ASSERT_TRUE(database);
+  for (const char* name : {"EventScore", "Mastery", "TaskScore", "BuildScore", "ResearchScore", "ProductionScore",
+                           "CombatScore", "AdvancedRewards", "SuperiorRewards", "Intelligence", "DoubleToken",
+                           "DoubleBag", "BonusChest", "Pioneer", "WeeklyCommittee", "EventShop"})
+    EXPECT_NE(database->GetResearch(std::string("R2_") + name), nullptr) << name;
 }
 
 TEST(CommitteeResearchTest, LevelsAreReadUnderTheirPrefixAndHeld) {
@@ -443,6 +493,27 @@ TEST(CommitteeLedgerRewardTest, AScriptedRollAdjustsUnrankedRewards) {
   // An id is granted once.
   f.ledger.Reward("day:" + week + ":0", Monday, 10, 500, 1, 2, 0, 0, "Production", 0, false);
   EXPECT_EQ(f.save.Rewards["day:" + week + ":0"].Tokens, 10);
+}
+
+// Without research even the luckiest roll adjusts nothing, and no remainder is carried.
+TEST(CommitteeLedgerRewardTest, WithoutResearchNoRollAdjustsAReward) {
+  LedgerFixture f;
+  const std::string week = std::to_string(Monday);
+  const struct {
+    std::string id;
+    int64_t day;
+  } rewards[] = {{"day:" + week + ":8", Monday},
+                 {"week:" + week + ":0", Monday},
+                 {"alliance:" + week + ":A:0", Monday},
+                 {"contract:" + week + ":1", Monday}};
+  for (const auto& r : rewards) {
+    f.rolls = {0, 0, 0, 0, 0};
+    f.ledger.Reward(r.id, r.day, 10, 7, 1, 3, 0, 0, "General", 0, false);
+    EXPECT_EQ(f.save.Rewards[r.id].Tokens, 7) << r.id;
+    EXPECT_EQ(f.save.Rewards[r.id].Bags, 3) << r.id;
+  }
+  for (const auto& [key, remainder] : f.save.WeeklyBonusRemainders) EXPECT_TRUE(remainder.IsZero()) << key;
+  EXPECT_FALSE(f.save.Receipts.Contains("pioneer:" + week));
 }
 
 TEST(CommitteeLedgerRewardTest, ClosingClaimsDailyRewardsNextDayAndWeeklyOnesSundayAt0015) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
@@ -153,7 +155,19 @@ TEST(CommitteeRulesTest, TheShippedTextIsValid) {
     EXPECT_GT(read.Rules->Daily[i].Threshold, read.Rules->Daily[i - 1].Threshold);
   for (std::size_t j = 1; j < read.Rules->Weekly.size(); ++j)
     EXPECT_GT(read.Rules->Weekly[j].Threshold, read.Rules->Weekly[j - 1].Threshold);
-  EXPECT_EQ(read.Rules->Shop.size(), 6u);
+  std::vector<std::string> shop;
+  for (const CommitteeShopItem& item : read.Rules->Shop) shop.push_back(item.Id);
+  EXPECT_EQ(shop, (std::vector<std::string>{"TypedSpeedup60m", "Resources30m", "EpicShardChoice5", "CaptainXp5000",
+                                            "PlatinumKeys3", "DiamondKey1"}));
+  // Every kind a fact may be recorded as scores on some day of the week before results day.
+  for (const char* kind :
+       {"BuildComplete", "ResearchComplete", "UnitComplete", "EquipmentCraft", "Production", "StableProduction",
+        "ExternalGather", "QualifiedCargoReturn", "CreatureWin", "ExplorationComplete", "SignalCombatWin",
+        "ColossusContribution", "CaptainXp", "CaptainShard", "DssaWin", "ArenaWin", "ArenaLoss", "QualifiedPvpWin"})
+    EXPECT_TRUE(std::ranges::any_of(read.Rules->PointRules, [kind](const CommitteePointRule& rule) {
+      return rule.Event == kind && rule.Weekday < 6 && rule.UnitCap > Engine::Decimal() &&
+             rule.PointsPerUnit > Engine::Decimal();
+    })) << kind;
 }
 
 }  // namespace
