@@ -9,6 +9,7 @@
 
 #include "committee/committee_ledger.h"
 #include "committee/committee_rules.h"
+#include "economy/items/crate_catalog_179.h"
 #include "engine/io/assets.h"
 
 namespace {
@@ -76,5 +77,20 @@ void BM_ServerCopyView(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ServerCopyView);
+
+// The same over the session's crate catalogue, which every new ledger copies and checks.
+void BM_ServerCopyViewWithCatalogue(benchmark::State& state) {
+  Core::CommitteeSave copy = FiveWeeks();
+  const Core::CrateCatalogState179 catalogue = Economy::CrateCatalog179::CreateDefault();
+  const int64_t today = Monday + Weeks * 7 - 2;
+  for (auto _ : state) {
+    const CommitteeLedger ledger(
+        &copy, ShippedRules(), [] { return 9'999; }, 1, nullptr, &catalogue);
+    benchmark::DoNotOptimize(ledger.Points(today));
+    benchmark::DoNotOptimize(ledger.WeeklyPoints(today));
+    benchmark::DoNotOptimize(ledger.ContractComplete(today));
+  }
+}
+BENCHMARK(BM_ServerCopyViewWithCatalogue);
 
 }  // namespace
