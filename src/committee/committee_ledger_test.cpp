@@ -630,7 +630,7 @@ TEST(CommitteeLedgerBoundTest, ClosingDropsWhatLiesBeforeThePreviousWeek) {
 }
 
 TEST(CommitteeLedgerBoundTest, ReceiptsKeepTheLatest4096) {
-  LedgerFixture f;
+  LedgerFixture f({{"R2_Pioneer", 1}});
   f.Day(Monday, 10, {0, 0, 0, 0});
   for (int i = 0; i < 4100; ++i) ASSERT_TRUE(f.ledger.Record(std::to_string(i), "CaptainXp", At(Monday), 1));
   EXPECT_EQ(f.save.Receipts.size(), 4096u);
@@ -638,6 +638,11 @@ TEST(CommitteeLedgerBoundTest, ReceiptsKeepTheLatest4096) {
   EXPECT_FALSE(f.save.Receipts.Contains("CaptainXp:3"));
   EXPECT_FALSE(f.ledger.Record("4099", "CaptainXp", At(Monday), 1));
   EXPECT_FALSE(f.ledger.Record("4", "CaptainXp", At(Monday), 1));
+  // The week's Pioneer receipt is held to the same bound.
+  f.ledger.Reward("day:" + std::to_string(Monday) + ":8", Monday, 10, 9, 1, 2, 0, 0, "Production", 0, false);
+  EXPECT_EQ(f.save.Receipts.size(), 4096u);
+  EXPECT_TRUE(f.save.Receipts.Contains("pioneer:" + std::to_string(Monday)));
+  EXPECT_EQ(*f.save.Receipts.begin(), "CaptainXp:5");
 }
 
 TEST(CommitteeLedgerBoundTest, CompactionRemovesOnlyCoveredProductionReceipts) {
