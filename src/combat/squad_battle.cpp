@@ -179,8 +179,11 @@ void SquadBattle::CastArenaPhase(double at) {
     scratch.enemyTrial = std::make_unique<SquadTeam>(enemy->CopyRuntime());
   }
   auto castSide = [&](SquadTeam& allies, SquadTeam& enemies, SquadTeam& copiedAllies, SquadTeam& copiedEnemies) {
-    for (SquadState* squad : allies.LivingSquads()) {
-      if (!squad->Skill || !squad->IsAlive() || squad->SkillReadyTime > at) continue;
+    // The living squads in slot order, asked in place: nothing here changes the battle teams, and
+    // the readiness, which most squads lack, is the first question.
+    for (SquadSlot slot : SquadTeam::AllSlots) {
+      SquadState* squad = allies.At(slot);
+      if (!squad || squad->SkillReadyTime > at || !squad->Skill || !squad->IsAlive()) continue;
       // The copies start equal to the battle teams, so the cast on them takes the target found
       // here, and a cast refused here would be refused on them.
       const SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
