@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "combat/squad_argument_error.h"
 #include "combat/squad_skill.h"
@@ -188,14 +189,18 @@ void SquadBattle::CastArenaPhase(double at) {
       // here, and a cast refused here would be refused on them.
       const SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
       if (!target) continue;
+      // A cast reaches the enemies' copy only through a target there: for any other skill that
+      // copy would come back as it went, so it is neither taken over nor compared.
+      const bool reachesEnemies = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy;
       copiedAllies.CopyRuntimeFrom(allies);
-      copiedEnemies.CopyRuntimeFrom(enemies);
+      if (reachesEnemies) copiedEnemies.CopyRuntimeFrom(enemies);
       SquadState* copy = copiedAllies.At(squad->Slot());
-      SquadTeam& targetTeam = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy ? copiedEnemies : copiedAllies;
+      SquadTeam& targetTeam = reachesEnemies ? copiedEnemies : copiedAllies;
       SquadSkillResolver::Cast(*copy->Skill, *copy, copy->SkillRank(), copiedAllies, *targetTeam.At(target->Slot()),
                                at);
       changes.push_back({squad, nullptr, copy->SkillReadyTime});
-      const std::pair<SquadTeam*, SquadTeam*> pairs[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
+      const std::pair<SquadTeam*, SquadTeam*> teams[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
+      const auto pairs = std::span(teams).first(reachesEnemies ? 2 : 1);
       for (const auto& [battleTeam, copiedTeam] : pairs) {
         for (const auto& battleSquad : battleTeam->Squads()) {
           const SquadState* copied = copiedTeam->At(battleSquad->Slot());
