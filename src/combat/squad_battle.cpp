@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "combat/squad_argument_error.h"
 #include "combat/squad_skill.h"
@@ -179,20 +180,27 @@ void SquadBattle::CastArenaPhase(double at) {
     scratch.enemyTrial = std::make_unique<SquadTeam>(enemy->CopyRuntime());
   }
   auto castSide = [&](SquadTeam& allies, SquadTeam& enemies, SquadTeam& copiedAllies, SquadTeam& copiedEnemies) {
-    for (SquadState* squad : allies.LivingSquads()) {
-      if (!squad->Skill || !squad->IsAlive() || squad->SkillReadyTime > at) continue;
+    // The living squads in slot order, asked in place: nothing here changes the battle teams, and
+    // the readiness, which most squads lack, is the first question.
+    for (SquadSlot slot : SquadTeam::AllSlots) {
+      SquadState* squad = allies.At(slot);
+      if (!squad || squad->SkillReadyTime > at || !squad->Skill || !squad->IsAlive()) continue;
       // The copies start equal to the battle teams, so the cast on them takes the target found
       // here, and a cast refused here would be refused on them.
       const SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
       if (!target) continue;
+      // A cast reaches the enemies' copy only through a target there: for any other skill that
+      // copy would come back as it went, so it is neither taken over nor compared.
+      const bool reachesEnemies = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy;
       copiedAllies.CopyRuntimeFrom(allies);
-      copiedEnemies.CopyRuntimeFrom(enemies);
+      if (reachesEnemies) copiedEnemies.CopyRuntimeFrom(enemies);
       SquadState* copy = copiedAllies.At(squad->Slot());
-      SquadTeam& targetTeam = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy ? copiedEnemies : copiedAllies;
+      SquadTeam& targetTeam = reachesEnemies ? copiedEnemies : copiedAllies;
       SquadSkillResolver::Cast(*copy->Skill, *copy, copy->SkillRank(), copiedAllies, *targetTeam.At(target->Slot()),
                                at);
       changes.push_back({squad, nullptr, copy->SkillReadyTime});
-      const std::pair<SquadTeam*, SquadTeam*> pairs[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
+      const std::pair<SquadTeam*, SquadTeam*> teams[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
+      const auto pairs = std::span(teams).first(reachesEnemies ? 2 : 1);
       for (const auto& [battleTeam, copiedTeam] : pairs) {
         for (const auto& battleSquad : battleTeam->Squads()) {
           const SquadState* copied = copiedTeam->At(battleSquad->Slot());

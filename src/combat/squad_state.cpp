@@ -145,7 +145,9 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   SkillCastCount = source.SkillCastCount;
   DamageDealt = source.DamageDealt;
   DamageTaken = source.DamageTaken;
-  effects = source.effects;
+  // Most casts are tried on copies whose effects are the battle's already: the same records
+  // need no copy, and their shared counts no round of atomic updates.
+  if (effects != source.effects) effects = source.effects;
   effectSums = source.effectSums;
   effectCounts = source.effectCounts;
   earliestExpiry = source.earliestExpiry;
