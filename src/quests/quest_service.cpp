@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -87,6 +88,16 @@ std::optional<int32_t> GrowthLevel(std::string_view id) {
   }
   if (level < 1 || level > QuestGrowthGoals::Levels) return std::nullopt;
   return level;
+}
+
+// The goals of the table whose ids a set holds.
+std::bitset<QuestGrowthGoals::Count> GoalsIn(const Core::OrderedSet<std::string>& ids) {
+  std::bitset<QuestGrowthGoals::Count> goals;
+  for (const std::string& id : ids) {
+    const std::optional<int32_t> level = GrowthLevel(id);
+    if (level) goals.set(static_cast<std::size_t>((*level - 1) * 2 + (id.back() == 'b' ? 1 : 0)));
+  }
+  return goals;
 }
 
 }  // namespace
@@ -299,6 +310,9 @@ int32_t QuestService::ExplorationParticipation(int64_t day) const { return Count
 
 std::vector<QuestRow> QuestService::GrowthRows(int32_t level, const BuildingTest& buildingTest) {
   Core::QuestJournal& journal = state.Journal;
+  // The sets by goal, read once rather than searched for every row.
+  const std::bitset<QuestGrowthGoals::Count> completed = GoalsIn(journal.GrowthCompleted);
+  const std::bitset<QuestGrowthGoals::Count> claimed = GoalsIn(journal.GrowthClaimed);
   std::vector<QuestRow> rows;
   rows.reserve(QuestGrowthGoals::Count);
   std::string key;
@@ -325,9 +339,13 @@ std::vector<QuestRow> QuestService::GrowthRows(int32_t level, const BuildingTest
       row.Progress += " · " + QuestProgressText::Of(secondValue, goal.SecondTarget);
       met = met && secondValue >= goal.SecondTarget;
     }
-    if (met && !row.Locked && !row.Unavailable) journal.GrowthCompleted.Insert(row.Id);
-    row.Complete = journal.GrowthCompleted.Contains(row.Id);
-    row.Claimed = journal.GrowthClaimed.Contains(row.Id);
+    const std::size_t index = static_cast<std::size_t>(&goal - QuestGrowthGoals::All().data());
+    row.Complete = completed[index];
+    if (met && !row.Locked && !row.Unavailable && !row.Complete) {
+      journal.GrowthCompleted.Insert(row.Id);
+      row.Complete = true;
+    }
+    row.Claimed = claimed[index];
   }
   return rows;
 }
