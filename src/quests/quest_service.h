@@ -51,7 +51,8 @@ class QuestService {
   static constexpr std::string_view NoBuildingText = "Bina tanımı henüz bağlı değil.";
   static constexpr std::string_view NoSystemText = "Bu hedefin oyun sistemi henüz bağlı değil.";
 
-  // Days, and events, older than this many days go (unless a day holds an unclaimed chest).
+  // Days, and events, older than this many days go, unless a day holds a frozen chest the player
+  // earned and has not claimed.
   static constexpr int64_t KeptDays = 35;
   // A work cursor this far behind the horizon belongs to a job long over (jobs last at most 30
   // days), so no report can still move it.
