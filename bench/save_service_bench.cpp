@@ -96,6 +96,13 @@ BENCHMARK(BM_SaveServiceWriteQuestJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 void BM_SaveTextQuestJournal(benchmark::State& state) {
   GameSaveData data = WithQuestJournal(state.range(0) == 1);
+  const QuestProgressSave quests = QuarnBench::YearOldJournal()->Capture();
+  state.counters["quest_bytes"] = static_cast<double>(
+      Engine::Json::WriteIndented(Engine::Json::ToJson(quests, Engine::Json::Profile::Save)).size());
+  QuestProgressSave withoutPacks = quests;
+  withoutPacks.Journal.Packs.clear();
+  state.counters["quest_bytes_without_packs"] = static_cast<double>(
+      Engine::Json::WriteIndented(Engine::Json::ToJson(withoutPacks, Engine::Json::Profile::Save)).size());
   std::string text;
   for (auto _ : state) {
     text.clear();
