@@ -17,6 +17,7 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "late_game_quests.h"
 #include "late_game_sections.h"
 #include "session/file_save_storage.h"
 #include "session/save_service.h"
@@ -68,6 +69,49 @@ void BM_SaveText(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+
+// The late-game save with a year-old quest journal, its section typed (0) or carried as the same
+// JSON, raw (1). Goal: the save service's write typed within 1.2 times raw; the text alone beside.
+GameSaveData WithQuestJournal(bool raw) {
+  GameSaveData data = QuarnBench::LateGameColony();
+  data.Quests = QuarnBench::YearOldJournal()->Capture();
+  if (raw) {
+    Engine::Json::Value section = Engine::Json::ToJson(*data.Quests, Engine::Json::Profile::Save);
+    data.Quests.reset();
+    data.ExtraMembers.Set("Quests", std::move(section));
+  }
+  return data;
+}
+
+void BM_SaveServiceWriteQuestJournal(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  Fixture fixture;
+  SaveService service(fixture.storage.get(), &fixture.database, &fixture.clock);
+  GameSaveData data = WithQuestJournal(state.range(0) == 1);
+  for (auto _ : state) service.Save(data);
+  state.counters["file_bytes"] =
+      static_cast<double>(std::filesystem::file_size(fixture.storage->PathFor("profile", ".json")));
+}
+BENCHMARK(BM_SaveServiceWriteQuestJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTextQuestJournal(benchmark::State& state) {
+  GameSaveData data = WithQuestJournal(state.range(0) == 1);
+  const QuestProgressSave quests = QuarnBench::YearOldJournal()->Capture();
+  state.counters["quest_bytes"] = static_cast<double>(
+      Engine::Json::WriteIndented(Engine::Json::ToJson(quests, Engine::Json::Profile::Save)).size());
+  QuestProgressSave withoutPacks = quests;
+  withoutPacks.Journal.Packs.clear();
+  state.counters["quest_bytes_without_packs"] = static_cast<double>(
+      Engine::Json::WriteIndented(Engine::Json::ToJson(withoutPacks, Engine::Json::Profile::Save)).size());
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    data.WriteSaveText(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SaveTextQuestJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveStorageWrite(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);

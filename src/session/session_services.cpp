@@ -37,6 +37,7 @@
 #include "mail/mailbox_service.h"
 #include "quests/quest_pack_crates.h"
 #include "quests/quest_service.h"
+#include "quests/quest_speedup_stocks.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_registry.h"
 #include "world_map/world_map.h"

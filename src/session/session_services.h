@@ -80,6 +80,7 @@ class ShieldService;
 namespace QuarnHalvane::Quests {
 class QuestPackCrates;
 class QuestService;
+class QuestSpeedupStocks;
 }  // namespace QuarnHalvane::Quests
 namespace QuarnHalvane::Settlements {
 class SettlementRegistry;
@@ -172,9 +173,11 @@ struct SessionServices {
   Settlements::SettlementReconciliation settlementReconciliation;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
-  // The save's quest progress, and its packs as the quest crates below.
+  // The save's quest progress, its packs as the quest crates below, and its speed-up items as
+  // the speed-up port's journal stock.
   std::unique_ptr<Quests::QuestService> quests;
   std::unique_ptr<Quests::QuestPackCrates> questPacks;
+  std::unique_ptr<Quests::QuestSpeedupStocks> questSpeedups;
   // The holders of the player's resource crates: the quest journal's packs, the committee
   // event's and the shop's choice packs. None until those services exist; not owned.
   Economy::IResourceCrateOwner* questCrates = nullptr;

@@ -8,6 +8,7 @@
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
+#include "quests/quest_speedup_stocks.h"
 #include "server/arena_remote_client.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
@@ -16,6 +17,14 @@ namespace QuarnHalvane::Session {
 
 SessionSpeedupPort::SessionSpeedupPort(SessionServices& services, Hooks hooks)
     : services(services), hooks(std::move(hooks)) {}
+
+Economy::SpeedupStock* SessionSpeedupPort::JournalStock(Economy::SpeedupKind kind) {
+  return services.questSpeedups ? services.questSpeedups->Stock(kind) : nullptr;
+}
+
+void SessionSpeedupPort::SetJournalStock(Economy::SpeedupKind kind, Economy::SpeedupStock stock) {
+  if (services.questSpeedups) services.questSpeedups->Set(kind, stock);
+}
 
 Server::ArenaRemoteClient* SessionSpeedupPort::Remote() const { return hooks.remote ? hooks.remote() : nullptr; }
 
@@ -89,6 +98,9 @@ Economy::DiamondWallet* SessionSpeedupPort::Wallet() { return services.wallet.ge
 
 bool SessionSpeedupPort::LocalPlaytestAvailable() const { return hooks.playtestAvailable && hooks.playtestAvailable(); }
 
-std::optional<std::string> SessionSpeedupPort::Save() { return hooks.save ? hooks.save() : std::nullopt; }
+std::optional<std::string> SessionSpeedupPort::Save() {
+  if (services.questSpeedups) services.questSpeedups->Flush();
+  return hooks.save ? hooks.save() : std::nullopt;
+}
 
 }  // namespace QuarnHalvane::Session

@@ -21,8 +21,9 @@ struct SessionServices;
 
 // The session's side of the speed-up items and quick finish: the colony's services, the server
 // client and its view, the list of busy jobs built from the services, the premium wallet and
-// saving. The quest journal, the arena reward inventory and the alliance's rights are not part
-// of this build yet: they hold no stock and give no rights, so the workshop refuses.
+// saving; the quest journal's speed-up items as its journal stock. The arena reward inventory and
+// the alliance's rights are not part of this build yet: they hold no stock and give no rights,
+// so the workshop refuses.
 class SessionSpeedupPort final : public Economy::ISpeedupSession {
  public:
   struct Hooks {
@@ -52,8 +53,8 @@ class SessionSpeedupPort final : public Economy::ISpeedupSession {
   void StartSpeedupCommand(Engine::Json::Value values) override;
   std::optional<Economy::SpeedupAllianceRights> FreshAllianceRights() const override { return std::nullopt; }
   std::vector<Economy::ArenaSpeedupJob> SpeedupTargets() override;
-  Economy::SpeedupStock* JournalStock(Economy::SpeedupKind) override { return nullptr; }
-  void SetJournalStock(Economy::SpeedupKind, Economy::SpeedupStock) override {}
+  Economy::SpeedupStock* JournalStock(Economy::SpeedupKind kind) override;
+  void SetJournalStock(Economy::SpeedupKind kind, Economy::SpeedupStock stock) override;
   int64_t ArenaItemCount(std::string_view) const override { return 0; }
   bool UseArenaItem(const std::string&, const std::string&, const std::string&,
                     const std::function<bool(int64_t)>&) override {

@@ -13,6 +13,7 @@
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/research_definition.h"
+#include "core/save/game_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
@@ -28,6 +29,7 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "quests/quest_service.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
 #include "testing/fake_arena_remote_client.h"
@@ -45,8 +47,8 @@ using Economy::SpeedupStock;
 
 constexpr const char* RaiderLane = "SpaceShipyard:Raider:Production";
 
-// The session's port with a journal stock of the test's own: the game's journal is not part of
-// this build, everything else is the session's.
+// The session's port with a journal stock of the test's own, set case by case; everything else
+// is the session's.
 class StockedSession final : public Economy::ISpeedupSession {
  public:
   explicit StockedSession(Economy::ISpeedupSession& session) : session(session) {}
@@ -175,7 +177,7 @@ TEST_F(SessionSpeedupsTest, ItemsShortenEachBusyJobOfTheRealServices) {
                                SpeedupKind::Production};
   for (size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(jobs[i].Kind, kinds[i]) << jobs[i].Id;
 
-  // The game's own stock holds nothing yet, and the workshop has no rights to judge.
+  // A new colony's journal holds no items, and the workshop has no rights to judge.
   EXPECT_TRUE(Economy::SpeedupInventory::Durations(session->Speedups(), SpeedupKind::General).empty());
   EXPECT_FALSE(Economy::SpeedupInventory::Use(session->Speedups(), SpeedupKind::General, 5, jobs[0].Id));
   EXPECT_EQ(Economy::SpeedupInventory::Convert(session->Speedups(), SpeedupKind::Construction, {{15, 4}}),
@@ -270,6 +272,43 @@ TEST_F(SessionSpeedupsTest, QuickFinishRunsOnlyThroughTheOpenedGate) {
   EXPECT_EQ(stocked.journal[SpeedupKind::General][60], 1);
   EXPECT_FALSE(Economy::QuickFinish::Velix(session->Speedups(), jobs[0].Id));
   EXPECT_EQ(wallet.Balance(), balance - price);
+}
+
+// The quest journal's own items, won from a chest, shorten a job through the session's port and
+// finish another behind the gate; the save holds what is left.
+TEST_F(SessionSpeedupsTest, JournalItemsFinishAJobThroughTheSessionPort) {
+  session = GameSession::Create(database, true, "debug");
+  StartFourJobs();
+  Quests::QuestService& quests = *session->Quests();
+  const int64_t now = session->Clock()->Now();
+  quests.Initialize(now, 10, [](int32_t level) { return int64_t{1'000} * level; });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(quests.Record("h" + std::to_string(i), "hunt", now, 1));
+  ASSERT_TRUE(quests.ClaimChest(now / 86'400, 20).has_value());
+  ASSERT_EQ(quests.Journal().Speedups.at(5), 1);
+
+  const std::vector<ArenaSpeedupJob> jobs = session->Speedups().SpeedupTargets();
+  ASSERT_EQ(jobs.size(), 4u);
+  const int64_t before = jobs[0].RemainingSeconds();
+  EXPECT_EQ(Economy::SpeedupInventory::Durations(session->Speedups(), SpeedupKind::General), std::vector<int32_t>{5});
+  ASSERT_TRUE(Economy::SpeedupInventory::Use(session->Speedups(), SpeedupKind::General, 5, jobs[0].Id));
+  EXPECT_EQ(jobs[0].RemainingSeconds(), before - 300);
+  EXPECT_EQ(quests.Journal().Speedups.at(5), 0);
+  EXPECT_FALSE(Economy::SpeedupInventory::Use(session->Speedups(), SpeedupKind::General, 5, jobs[0].Id));
+
+  // A typed stock the journal lacks is none until items arrive; then quick finish spends it.
+  const ArenaSpeedupJob& area = jobs[1];
+  EXPECT_EQ(session->Speedups().JournalStock(SpeedupKind::Construction), nullptr);
+  session->Speedups().SetJournalStock(SpeedupKind::Construction, {{60, 2}});
+  EXPECT_EQ(quests.Journal().TypedSpeedups.at("Construction").at(60), 2);
+  EXPECT_FALSE(Economy::QuickFinish::Items(session->Speedups(), area.Id));
+  Testing::LocalPlaytestToolsSeam::Open(true);
+  ASSERT_TRUE(Economy::QuickFinish::Items(session->Speedups(), area.Id));
+  EXPECT_EQ(mine->SubUnits()[0].Level(), 9);
+  EXPECT_EQ(quests.Journal().TypedSpeedups.at("Construction").at(60), 1);
+  const GameSaveData saved = session->BuildSaveData();
+  ASSERT_TRUE(saved.Quests.has_value());
+  EXPECT_EQ(saved.Quests->Journal.Speedups.at(5), 0);
+  EXPECT_EQ(saved.Quests->Journal.TypedSpeedups.at("Construction").at(60), 1);
 }
 
 TEST_F(SessionSpeedupsTest, WithAServerAnItemIsAColonyCommandStartedOnTheSession) {

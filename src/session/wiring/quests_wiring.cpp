@@ -5,6 +5,7 @@
 #include "core/save/game_save_data.h"
 #include "quests/quest_pack_crates.h"
 #include "quests/quest_service.h"
+#include "quests/quest_speedup_stocks.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -14,6 +15,7 @@ void Install(SessionServices& s, std::unique_ptr<Quests::QuestService> service) 
   s.quests = std::move(service);
   s.questPacks = std::make_unique<Quests::QuestPackCrates>(*s.quests);
   s.questCrates = s.questPacks.get();
+  s.questSpeedups = std::make_unique<Quests::QuestSpeedupStocks>(*s.quests);
 }
 
 }  // namespace
@@ -25,7 +27,9 @@ void QuestsWiring::Restore(SessionServices& s, const GameSaveData& data) {
 void QuestsWiring::StartNew(SessionServices& s) { Install(s, std::make_unique<Quests::QuestService>()); }
 
 void QuestsWiring::Save(SessionServices& s, GameSaveData& data) {
-  if (s.quests) data.Quests = s.quests->Capture();
+  if (!s.quests) return;
+  if (s.questSpeedups) s.questSpeedups->Flush();
+  data.Quests = s.quests->Capture();
 }
 
 }  // namespace QuarnHalvane::Session

@@ -25,6 +25,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "quests/quest_pack_crates.h"
+#include "quests/quest_service.h"
 #include "session/game_session.h"
 #include "session/save_service.h"
 #include "testing/artifacts.h"
@@ -365,6 +367,44 @@ TEST_F(CrateApprovalTest, ConfirmingOfflineOpensTheCratesOnlyAroundAnActionThatR
       for (const Core::BuildingSaveData& row : saved->Buildings)
         mineSaved = mineSaved || row.DefinitionId == "CrystalMine";
       EXPECT_TRUE(mineSaved);
+    }
+    End(runtime);
+  }
+}
+
+// The quest journal's own pack pays a short build; a build refused after the approval puts the
+// same pack back into the journal.
+TEST_F(CrateApprovalTest, AQuestJournalPackPaysAShortBuildAndComesBackWhenItIsRefused) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "built");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Quests::QuestService& quests = *session->Quests();
+    Quests::QuestPackCrates journalPacks(quests);
+    Testing::CrateOwnersSeam::Set(*session, &journalPacks, &event, &choice);
+    Core::QuestResourcePack pack;
+    pack.Metal = 1'000;
+    pack.Crate = Core::CrateSnapshot179{"SND-001", 1, 5, "Günlük", "Daily", "Chest", {{"Metal", 1'000}}};
+    quests.Journal().Packs["daily:20454:20"] = pack;
+    SetStock("Metal", 10);
+    ASSERT_TRUE(hud->Actions().OfferResourceCrates("build", Mine(), Screen(), After()));
+    if (refused) {
+      std::vector<Core::BuildingSaveData> rows = session->Buildings()->ToSnapshot();
+      rows[0].Level = 1;
+      session->Buildings()->LoadFromSnapshot(rows);
+    }
+    Testing::UiDriver ui{runtime};
+    ASSERT_TRUE(ui.Click(Confirm()->GetGameObject()));
+    EXPECT_EQ(Mines(), refused ? 0u : 1u);
+    const auto& packs = quests.Journal().Packs;
+    if (refused) {
+      ASSERT_EQ(packs.count("daily:20454:20"), 1u);
+      EXPECT_EQ(packs.at("daily:20454:20"), pack);
+      EXPECT_DOUBLE_EQ(Stock("Metal"), 10);
+    } else {
+      EXPECT_TRUE(packs.empty());
+      EXPECT_DOUBLE_EQ(Stock("Metal"), 10 + 1'000 - 40);
     }
     End(runtime);
   }
