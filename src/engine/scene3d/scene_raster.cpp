@@ -86,7 +86,14 @@ struct RowTexels {
   int th;
   const int* paintedFirst;
   const int* paintedLast;
+  bool repeat;
 };
+
+// A texel coordinate wrapped into 0 .. size - 1, negative ones included.
+[[gnu::always_inline]] inline int64_t Wrap(int64_t value, int64_t size) {
+  const int64_t r = value % size;
+  return r < 0 ? r + size : r;
+}
 
 [[gnu::always_inline]] inline void PutTexel(uint8_t* out, const uint8_t* t) {
   if (t[3] == 255)
@@ -109,6 +116,17 @@ struct RowTexels {
   const int64_t fdu = fixed(du), fdv = fixed(dv);
   const int64_t maxU = tw - 1, maxV = th - 1;
   int begin = first, end = last;
+  if (source.repeat) {
+    // A repeating texture, as the world's ground: the coordinates wrap, and are kept small so
+    // that the fixed point stays exact.
+    const int64_t period = static_cast<int64_t>(tw) << 16, periodV = static_cast<int64_t>(th) << 16;
+    fu = Wrap(fu, period);
+    fv = Wrap(fv, periodV);
+    for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+      PutTexel(out, texels + static_cast<size_t>(Wrap(fv >> 16, th) * tw + Wrap(fu >> 16, tw)) * 4);
+    }
+    return;
+  }
   if (fdv == 0 && source.paintedFirst) {
     // An upright picture reads one texel row: only its painted columns need a look.
     const size_t texelRow = static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV));
@@ -157,9 +175,16 @@ struct RowTexels {
                                                  uint32_t tb, uint32_t ta) {
   const uint8_t* const texels = source.texels;
   const int tw = source.tw, th = source.th;
+  if (source.repeat) {
+    // Brought near the first repeat, so that floats keep their texel precision.
+    u -= std::floor(u / static_cast<float>(tw)) * static_cast<float>(tw);
+    v -= std::floor(v / static_cast<float>(th)) * static_cast<float>(th);
+  }
   for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
-    const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
-    const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
+    const int tx = source.repeat ? static_cast<int>(Wrap(static_cast<int64_t>(std::floor(u)), tw))
+                                 : std::clamp(static_cast<int>(u), 0, tw - 1);
+    const int ty = source.repeat ? static_cast<int>(Wrap(static_cast<int64_t>(std::floor(v)), th))
+                                 : std::clamp(static_cast<int>(v), 0, th - 1);
     const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(tw) + tx) * 4;
     const uint32_t alpha = (t[3] * ta + 127) / 255;
     if (alpha == 0) continue;
@@ -173,6 +198,14 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight) {
   width = std::max(0, pictureWidth);
   height = std::max(0, pictureHeight);
   rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+}
+
+void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
+  width = std::max(0, pictureWidth);
+  height = std::max(0, pictureHeight);
+  const uint8_t fill[4] = {ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)};
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(rgba.data() + i, fill, 4);
 }
 
 void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
@@ -273,10 +306,11 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
   const bool textured = texture && texture->width > 0 && texture->height > 0 &&
                         texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
-  RowTexels source{nullptr, 0, 0, nullptr, nullptr};
+  RowTexels source{nullptr, 0, 0, nullptr, nullptr, false};
   if (textured) {
     const Level& level = LevelFor(*texture, va, vb, vc, area);
-    source = {level.Data(), level.width, level.height, level.first.data(), level.last.data()};
+    source = {level.Data(),       level.width,       level.height,
+              level.first.data(), level.last.data(), texture->wrap == UI::TextureWrap::Repeat};
   }
   const int tw = source.tw, th = source.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
