@@ -455,8 +455,20 @@ void WorldAtlasGraphic::OnDrag(PointerEventData& data) {
   const Vector2 u = -(data.delta / factor);
   zoomPending = false;
   targetZoom = ClampZoom(zoom);
-  if (const WorldAtlasScene* stage = Scene()) {
+  if (WorldAtlasScene* stage = ReadyScene()) {
+    // The pan conversion is exact on level ground; the camera rides the swell under the
+    // centre, so the ground the finger held is then brought back under it.
+    const std::optional<Vector2> finger = LocalPoint(data.position);
+    const std::optional<Vector2> before = LocalPoint(data.position - data.delta);
+    const Vector2 held = before ? stage->GroundPoint201(*before) : centre;
     centre += stage->PanDelta(u);
+    for (int pass = 0; finger && before && pass < 3; ++pass) {
+      const Vector2 off = held - stage->GroundPoint201(*finger);
+      if (SquaredLength(off) < 1e-8f) break;
+      centre += off;
+    }
+  } else if (const WorldAtlasScene* flat = Scene()) {
+    centre += flat->PanDelta(u);
   } else {
     const float s = std::max(MapScale(), 0.01f);
     centre += Vector2{u.x / s, -u.y / s};
