@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+// The ground's rows read and write whole pixels as 32-bit words, red in the low byte.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -176,15 +179,49 @@ struct RowTexels {
   const uint8_t* const texels = source.texels;
   const int tw = source.tw, th = source.th;
   if (source.repeat) {
-    // Brought near the first repeat, so that floats keep their texel precision.
+    // Brought near the first repeat, then stepped in 16.16 fixed point; power-of-two sides, as
+    // the ground's, wrap by masking, others by their remainder.
     u -= std::floor(u / static_cast<float>(tw)) * static_cast<float>(tw);
     v -= std::floor(v / static_cast<float>(th)) * static_cast<float>(th);
+    int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(v * 65536.0f);
+    const int64_t fdu = static_cast<int64_t>(std::clamp(du, -32767.0f, 32767.0f) * 65536.0f);
+    const int64_t fdv = static_cast<int64_t>(std::clamp(dv, -32767.0f, 32767.0f) * 65536.0f);
+    const bool masked = (tw & (tw - 1)) == 0 && (th & (th - 1)) == 0;
+    if (masked && ta == 255) {
+      // An opaque tint over a power-of-two texture, as the ground is drawn: whole pixels in and
+      // out, so that no store can alias the next texel's load.
+      const int64_t maskU = tw - 1, maskV = th - 1;
+      const int shift = std::countr_zero(static_cast<unsigned>(tw));
+      for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+        uint32_t texel;
+        std::memcpy(&texel, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4,
+                    4);
+        const uint32_t alpha = texel >> 24;
+        const uint32_t r = ((texel & 0xFF) * tr + 127) / 255, g = ((texel >> 8 & 0xFF) * tg + 127) / 255,
+                       b = ((texel >> 16 & 0xFF) * tb + 127) / 255;
+        if (alpha == 255) {
+          const uint32_t pixel = r | g << 8 | b << 16 | 0xFF000000u;
+          std::memcpy(out, &pixel, 4);
+        } else if (alpha != 0) {
+          Blend(out, r, g, b, alpha);
+        }
+      }
+      return;
+    }
+    const int shift = std::countr_zero(static_cast<unsigned>(tw));
+    for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+      const int64_t tx = masked ? (fu >> 16) & (tw - 1) : Wrap(fu >> 16, tw);
+      const int64_t ty = masked ? (fv >> 16) & (th - 1) : Wrap(fv >> 16, th);
+      const uint8_t* t = texels + static_cast<size_t>(masked ? (ty << shift) | tx : ty * tw + tx) * 4;
+      const uint32_t alpha = (t[3] * ta + 127) / 255;
+      if (alpha == 0) continue;
+      Blend(out, (t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, alpha);
+    }
+    return;
   }
   for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
-    const int tx = source.repeat ? static_cast<int>(Wrap(static_cast<int64_t>(std::floor(u)), tw))
-                                 : std::clamp(static_cast<int>(u), 0, tw - 1);
-    const int ty = source.repeat ? static_cast<int>(Wrap(static_cast<int64_t>(std::floor(v)), th))
-                                 : std::clamp(static_cast<int>(v), 0, th - 1);
+    const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
+    const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
     const uint8_t* t = texels + (static_cast<size_t>(ty) * static_cast<size_t>(tw) + tx) * 4;
     const uint32_t alpha = (t[3] * ta + 127) / 255;
     if (alpha == 0) continue;
@@ -205,7 +242,11 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
   height = std::max(0, pictureHeight);
   const uint8_t fill[4] = {ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)};
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(rgba.data() + i, fill, 4);
+  if (rgba.empty()) return;
+  // One row by pixels, then the rest row by row.
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (size_t i = 0; i < row; i += 4) std::memcpy(rgba.data() + i, fill, 4);
+  for (size_t offset = row; offset < rgba.size(); offset += row) std::memcpy(rgba.data() + offset, rgba.data(), row);
 }
 
 void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/io/assets.h"
@@ -48,23 +50,26 @@ Engine::Color Lit(Vector3 normal, Vector3 towardsLight) {
   return {channel(Daylight.r), channel(Daylight.g), channel(Daylight.b), 1};
 }
 
-// The ground's texture, made once a run and kept: it repeats, and is read at the nearest texel.
+// The ground's texture, made once for each assets folder and kept: it repeats, and is read at
+// the nearest texel. A missing one is looked for again by the next stage.
 Engine::TextureId GroundTextureId() {
-  static const Engine::TextureId id = [] {
-    const std::string path = std::string(WorldAtlasScene::GroundTexture) + ".png";
-    const Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path);
-    if (!bytes.ok) return Engine::NoTexture;
-    Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path);
-    if (!read.ok) return Engine::NoTexture;
-    Engine::UI::PixelTexture texture;
-    texture.name = WorldAtlasScene::GroundTexture;
-    texture.width = read.image.width;
-    texture.height = read.image.height;
-    texture.rgba = std::move(read.image.rgba);
-    texture.wrap = Engine::UI::TextureWrap::Repeat;
-    texture.filter = Engine::TextureFilter::Nearest;
-    return Engine::UI::PixelTextures::Add(std::move(texture));
-  }();
+  static std::map<std::filesystem::path, Engine::TextureId> made;
+  const std::filesystem::path root = Engine::Assets::Root();
+  if (const auto found = made.find(root); found != made.end()) return found->second;
+  const std::string path = std::string(WorldAtlasScene::GroundTexture) + ".png";
+  const Engine::FileReadResult bytes = Engine::Assets::ReadInside(root, path);
+  if (!bytes.ok) return Engine::NoTexture;
+  Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path);
+  if (!read.ok) return Engine::NoTexture;
+  Engine::UI::PixelTexture texture;
+  texture.name = WorldAtlasScene::GroundTexture;
+  texture.width = read.image.width;
+  texture.height = read.image.height;
+  texture.rgba = std::move(read.image.rgba);
+  texture.wrap = Engine::UI::TextureWrap::Repeat;
+  texture.filter = Engine::TextureFilter::Nearest;
+  const Engine::TextureId id = Engine::UI::PixelTextures::Add(std::move(texture));
+  made.emplace(root, id);
   return id;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/io/assets.h"
+#include "engine/log/log.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
+#include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
 #include "ui/screens/world/world_atlas_graphic.h"
@@ -353,6 +357,33 @@ TEST_F(WorldAtlasSceneTest, TheClassicPresentationHidesTheStageAndLeavingTakesIt
   bool left = false;
   for (const Engine::SceneRenderer* renderer : Engine::SceneRenderer::Live()) left |= renderer->Layer() == 28;
   EXPECT_FALSE(left) << "the stage's renderers went with it";
+}
+
+TEST(WorldAtlasSceneGroundTest, AMissingTextureDrawsTheDaylitColoursWithOneWarning) {
+  const std::filesystem::path previous = Engine::Assets::Root();
+  Testing::TempDir empty;
+  Engine::Assets::SetRoot(empty.Path());
+  Engine::LogCapture log;
+  {
+    Testing::UiTree ui{{390, 844}};
+    Testing::UiDriver driver{ui.Frames()};
+    auto* view = ui.AddSized("WorldMap", {390, 844}).GetGameObject().AddComponent<WorldAtlasGraphic>();
+    view->SetFrontierPresentation(true);
+    for (int i = 0; i < 4; ++i) driver.Frame();
+    view->Focus(420, 300, 10);
+    driver.Frame();
+    WorldAtlasScene* stage = view->Scene();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[WorldAtlasScene]"), 1);
+    const Engine::UI::PixelTexture* picture = Engine::UI::PixelTextures::Find(stage->Picture());
+    ASSERT_NE(picture, nullptr);
+    // The middle of the picture: plain ground in the daylight, neither clear nor the sky.
+    const uint8_t* middle = picture->rgba.data() + (static_cast<size_t>(422) * 390 + 195) * 4;
+    EXPECT_GT(middle[0], 200);
+    EXPECT_GT(middle[0], middle[2]) << "warm daylight";
+    EXPECT_EQ(middle[3], 255);
+  }
+  Engine::Assets::SetRoot(previous);
 }
 
 }  // namespace

@@ -20,20 +20,25 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr Vector3 Up{0, 1, 0};
 
-// Corner k of the unit triangle, in map axes.
-Vector2 Corner(int k) {
-  const double angle = (k % 3) * 120.0 * Pi / 180.0;
-  return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
-}
-
-// The unit direction of the triangle's side from corner k to the next: the same for any radius.
-Vector2 Side(int k) {
-  const Vector2 along = Corner(k + 1) - Corner(k);
-  const float length = std::sqrt(along.x * along.x + along.y * along.y);
-  return along / length;
-}
-
-double AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * 180.0 / Pi; }
+// The unit triangle's corners in map axes, the sides' directions and their headings (degrees),
+// the same for any radius.
+struct Triangle {
+  Vector2 corners[3];
+  Vector2 sides[3];
+  double headings[3];
+  Triangle() {
+    for (int k = 0; k < 3; ++k) {
+      const double angle = k * 120.0 * Pi / 180.0;
+      corners[k] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    }
+    for (int k = 0; k < 3; ++k) {
+      const Vector2 along = corners[(k + 1) % 3] - corners[k];
+      sides[k] = along / std::sqrt(along.x * along.x + along.y * along.y);
+      headings[k] = std::atan2(sides[k].y, sides[k].x) * 180.0 / Pi;
+    }
+  }
+};
+const Triangle Walk;
 
 // The difference of two headings in degrees, in −180 .. 180.
 double SignedTurn(double from, double to) {
@@ -69,8 +74,8 @@ WorldCreatureMotion::Pose WorldCreatureMotion::Sample(double seconds, float roam
   if (!std::isfinite(s)) s = 0;
   const int k = std::clamp(static_cast<int>(std::floor(s / LegSeconds)), 0, 2);
   const double local = s - k * LegSeconds;
-  const Vector2 a = Corner(k) * roamRadius;
-  const Vector2 b = Corner(k + 1) * roamRadius;
+  const Vector2 a = Walk.corners[k] * roamRadius;
+  const Vector2 b = Walk.corners[(k + 1) % 3] * roamRadius;
 
   Pose pose;
   const double u = std::clamp(local / WalkSeconds, 0.0, 1.0);
@@ -78,14 +83,14 @@ WorldCreatureMotion::Pose WorldCreatureMotion::Sample(double seconds, float roam
   pose.Offset = a + (b - a) * static_cast<float>(v);
   pose.Weight = local < WalkSeconds ? static_cast<float>(std::clamp(6 * u * (1 - u), 0.0, 1.0)) : 0.0f;
   pose.Stride = static_cast<float>((v + k) * 8 * Pi);
-  const Vector2 d = Side(k);
   if (local <= TurnFromSeconds) {
-    pose.Direction = d;
+    pose.Direction = Walk.sides[k];
     return pose;
   }
   const double t = std::clamp((local - TurnFromSeconds) / (LegSeconds - TurnFromSeconds), 0.0, 1.0);
   const double w = 3 * t * t - 2 * t * t * t;
-  const double heading = (AngleOf(d) + w * SignedTurn(AngleOf(d), AngleOf(Side(k + 1)))) * Pi / 180.0;
+  const double from = Walk.headings[k];
+  const double heading = (from + w * SignedTurn(from, Walk.headings[(k + 1) % 3])) * Pi / 180.0;
   pose.Direction = {static_cast<float>(std::cos(heading)), static_cast<float>(std::sin(heading))};
   return pose;
 }
@@ -130,6 +135,8 @@ void WorldCreatureMotion::Bind(Vector3 spawn, float roamRadius, double phase) {
   radius = roamRadius;
   Phase = phase;
   restRotation = Engine::SceneTransform::RotationOf(&GetGameObject());
+  rootTransform = &Engine::SceneTransform::Ensure(GetGameObject());
+  anchorHeight = WorldStageSpace::GroundHeight(spawn.x, -spawn.z);
   bound = true;
   forward = {0, 0, 1};
   if (head.transform && body.transform) {
@@ -138,6 +145,7 @@ void WorldCreatureMotion::Bind(Vector3 spawn, float roamRadius, double phase) {
     const Vector3 unit = Engine::Space::Normalized(along);
     if (Engine::Space::Dot(unit, unit) >= 0.1f) forward = unit;
   }
+  forwardDegrees = std::atan2(forward.x, forward.z) * 180.0 / Pi;
 }
 
 void WorldCreatureMotion::ResetPose() {
@@ -172,18 +180,19 @@ void WorldCreatureMotion::Animate(double seconds) {
     root.SetRotation(Quaternion::AngleAxis(static_cast<float>(yaw), Up) * restRotation);
   }
 
-  for (Part& leg : legs) {
-    const float swing = weight * 18 * std::sin(pose.Stride + leg.gaitPhase);
-    leg.transform->SetLocalRotation(leg.restRotation * Quaternion::AngleAxis(swing, {1, 0, 0}));
-  }
-  const float bounce = weight * 0.025f * std::fabs(std::sin(pose.Stride));
+  // The gait's two phases are 0 and π, whose swings are opposite: one turn and its inverse.
+  const float stride = std::sin(pose.Stride);
+  const Quaternion swing = Quaternion::AngleAxis(weight * 18 * stride, {1, 0, 0});
+  for (Part& leg : legs)
+    leg.transform->SetLocalRotation(leg.restRotation * (leg.gaitPhase == 0 ? swing : swing.Inverse()));
+  const float bounce = weight * 0.025f * std::fabs(stride);
   if (body.transform) {
     const float breath = 1 + 0.009f * static_cast<float>(std::sin(1.9 * seconds));
     body.transform->SetLocalScale(body.restScale * breath);
     body.transform->SetLocalPosition(body.restPosition + body.restRotation.Rotate({0, 0, bounce}));
   }
   if (head.transform) {
-    const float nod = weight * 2 * std::sin(pose.Stride);
+    const float nod = weight * 2 * stride;
     const float sway = 3 * static_cast<float>(std::sin(0.75 * seconds)) * (1 - weight);
     head.transform->SetLocalRotation(head.restRotation * Quaternion::AngleAxis(nod, {1, 0, 0}) *
                                      Quaternion::AngleAxis(sway, {0, 0, 1}));

@@ -77,6 +77,9 @@ class WorldCreatureMotion final : public Engine::Behaviour {
   float radius = 1;
   Engine::Quaternion restRotation;
   Engine::Vector3 forward{0, 0, 1};
+  double forwardDegrees = 0;
+  float anchorHeight = 0;
+  Engine::SceneTransform* rootTransform = nullptr;
   float walkingWeight = 0;
 };
 
