@@ -14,6 +14,17 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
+// floor and ceil for values well inside int's range, without a call into the maths library:
+// the raster takes them several times a row.
+[[gnu::always_inline]] inline int FloorToInt(float value) {
+  const int truncated = static_cast<int>(value);
+  return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
+}
+[[gnu::always_inline]] inline int CeilToInt(float value) {
+  const int truncated = static_cast<int>(value);
+  return truncated + (value > static_cast<float>(truncated) ? 1 : 0);
+}
+
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Source-over of straight-alpha colours, in bytes.
@@ -179,17 +190,41 @@ struct RowTexels {
   const uint8_t* const texels = source.texels;
   const int tw = source.tw, th = source.th;
   if (source.repeat) {
-    // Brought near the first repeat, then stepped in 16.16 fixed point; power-of-two sides, as
-    // the ground's, wrap by masking, others by their remainder.
-    u -= std::floor(u / static_cast<float>(tw)) * static_cast<float>(tw);
-    v -= std::floor(v / static_cast<float>(th)) * static_cast<float>(th);
-    int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(v * 65536.0f);
-    const int64_t fdu = static_cast<int64_t>(std::clamp(du, -32767.0f, 32767.0f) * 65536.0f);
-    const int64_t fdv = static_cast<int64_t>(std::clamp(dv, -32767.0f, 32767.0f) * 65536.0f);
+    // Stepped in 16.16 fixed point; power-of-two sides, as the ground's, wrap by masking (also
+    // below zero), others are first brought near the first repeat and wrap by their remainder.
     const bool masked = (tw & (tw - 1)) == 0 && (th & (th - 1)) == 0;
+    if (!masked) {
+      u -= std::floor(u / static_cast<float>(tw)) * static_cast<float>(tw);
+      v -= std::floor(v / static_cast<float>(th)) * static_cast<float>(th);
+    }
+    const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
+    int64_t fu = fixed(u), fv = fixed(v);
+    const int64_t fdu = fixed(std::clamp(du, -32767.0f, 32767.0f)), fdv = fixed(std::clamp(dv, -32767.0f, 32767.0f));
+    if (masked && ta == 255 && tr == tg && tg == tb) {
+      // A grey shade over a power-of-two texture, as the ground is drawn: red and blue scaled in
+      // one multiply, green in another (within one level of the exact division).
+      const uint32_t shade = tr + (tr >> 7);  // 0 .. 256
+      const int64_t maskU = tw - 1, maskV = th - 1;
+      const int shift = std::countr_zero(static_cast<unsigned>(tw));
+      for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+        uint32_t texel;
+        std::memcpy(&texel, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4,
+                    4);
+        if (texel >> 24 == 255) {
+          const uint32_t rb = (((texel & 0x00FF00FFu) * shade + 0x00800080u) >> 8) & 0x00FF00FFu;
+          const uint32_t g = (((texel & 0x0000FF00u) * shade + 0x00008000u) >> 8) & 0x0000FF00u;
+          const uint32_t pixel = rb | g | 0xFF000000u;
+          std::memcpy(out, &pixel, 4);
+        } else if (texel >> 24 != 0) {
+          Blend(out, ((texel & 0xFF) * tr + 127) / 255, ((texel >> 8 & 0xFF) * tg + 127) / 255,
+                ((texel >> 16 & 0xFF) * tb + 127) / 255, texel >> 24);
+        }
+      }
+      return;
+    }
     if (masked && ta == 255) {
-      // An opaque tint over a power-of-two texture, as the ground is drawn: whole pixels in and
-      // out, so that no store can alias the next texel's load.
+      // An opaque tint over a power-of-two texture: whole pixels in and out, so that no store
+      // can alias the next texel's load.
       const int64_t maskU = tw - 1, maskV = th - 1;
       const int shift = std::countr_zero(static_cast<unsigned>(tw));
       for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
@@ -337,8 +372,9 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
   const float inverse = 1.0f / area;
 
-  const int top = std::max(0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
-  const int bottom = std::min(height - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
+  const float limit = static_cast<float>(std::max(width, height)) + 2;
+  const int top = std::max(0, FloorToInt(std::clamp(std::min({ay, by, cy}), -limit, limit)));
+  const int bottom = std::min(height - 1, CeilToInt(std::clamp(std::max({ay, by, cy}), -limit, limit)));
   const float left = std::max(0.0f, std::min({ax, bx, cx}));
   const float right = std::min(static_cast<float>(width), std::max({ax, bx, cx}));
   if (top > bottom || !(left < right)) return;
@@ -369,8 +405,10 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
     const float y = static_cast<float>(row) + 0.5f;
     float spanLeft = left, spanRight = right;
     if (!RowSpan(edges, area, y, spanLeft, spanRight)) continue;
-    const int first = std::max(0, static_cast<int>(std::ceil(spanLeft - 0.5f)));
-    const int last = std::min(width - 1, static_cast<int>(std::ceil(spanRight - 0.5f)) - 1);
+    // Kept just outside the picture, so that a span far off it converts safely.
+    const float edge = static_cast<float>(width) + 2;
+    const int first = std::max(0, CeilToInt(std::clamp(spanLeft, -edge, edge) - 0.5f));
+    const int last = std::min(width - 1, CeilToInt(std::clamp(spanRight, -edge, edge) - 0.5f) - 1);
     if (first > last) continue;
     uint8_t* out = rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + first) * 4;
     if (!textured) {

@@ -107,6 +107,7 @@ TEST(SceneRasterTest, RepeatingTexturesTileBeyondTheUnitSquareAndOthersClamp) {
   const Case cases[] = {
       {UI::TextureWrap::Repeat, Color::White(), {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}},
       {UI::TextureWrap::Repeat, {0.5f, 0.5f, 0.5f, 1}, {128, 0, 0, 255}, {0, 0, 128, 255}, {0, 0, 128, 255}},
+      {UI::TextureWrap::Repeat, {1, 0.5f, 0.5f, 1}, {255, 0, 0, 255}, {0, 0, 128, 255}, {0, 0, 128, 255}},
       {UI::TextureWrap::Clamp, Color::White(), {}, {}, {}},
   };
   for (const Case& c : cases) {

@@ -36,18 +36,19 @@ constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 // Half to even, as the picture's sizing rule rounds.
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
-// The daylight, baked: Euler(55°, −35°, 0), its colour, intensity 1.15, over an ambient floor
-// that keeps the far side of a swell readable.
+// The daylight, baked: Euler(55°, −35°, 0), intensity 1.15, over an ambient floor that keeps the
+// far side of a swell readable. Its warm colour is baked into the ground's texture once, so that
+// each triangle carries a grey shade alone, which the raster applies fastest.
 constexpr Engine::Color Daylight{1, 0.96f, 0.87f, 1};
 constexpr float DaylightIntensity = 1.15f;
 constexpr float Ambient = 0.36f;
 
-Engine::Color Lit(Vector3 normal, Vector3 towardsLight) {
+// Without a texture the triangles carry the daylight's colour themselves.
+Engine::Color Lit(Vector3 normal, Vector3 towardsLight, bool tinted) {
   const float lambert = std::max(0.0f, Engine::Space::Dot(normal, towardsLight));
-  const auto channel = [&](float light) {
-    return std::clamp(Ambient + (1 - Ambient) * DaylightIntensity * light * lambert, 0.0f, 1.0f);
-  };
-  return {channel(Daylight.r), channel(Daylight.g), channel(Daylight.b), 1};
+  const float shade = std::clamp(Ambient + (1 - Ambient) * DaylightIntensity * lambert, 0.0f, 1.0f);
+  if (tinted) return {shade * Daylight.r, shade * Daylight.g, shade * Daylight.b, 1};
+  return {shade, shade, shade, 1};
 }
 
 // The ground's texture, made once for each assets folder and kept: it repeats, and is read at
@@ -66,6 +67,9 @@ Engine::TextureId GroundTextureId() {
   texture.width = read.image.width;
   texture.height = read.image.height;
   texture.rgba = std::move(read.image.rgba);
+  const float hue[3] = {Daylight.r, Daylight.g, Daylight.b};
+  for (size_t i = 0; i + 3 < texture.rgba.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k) texture.rgba[i + k] = static_cast<uint8_t>(texture.rgba[i + k] * hue[k] + 0.5f);
   texture.wrap = Engine::UI::TextureWrap::Repeat;
   texture.filter = Engine::TextureFilter::Nearest;
   const Engine::TextureId id = Engine::UI::PixelTextures::Add(std::move(texture));
@@ -185,6 +189,7 @@ class WorldGroundRenderer final : public Engine::SceneRenderer {
   // Per level (every vertex, every second, every fourth), per coarse cell, its two triangles.
   void Bake() {
     const Vector3 towardsLight = -Quaternion::Euler(55, -35, 0).Forward();
+    const bool tinted = groundTexture == Engine::NoTexture;
     for (int level = 0; level < 3; ++level) {
       const int step = 1 << level;
       const int cells = WorldGroundGrid::Cells / step;
@@ -201,8 +206,8 @@ class WorldGroundRenderer final : public Engine::SceneRenderer {
             return n.y < 0 ? -n : n;
           };
           const size_t index = (static_cast<size_t>(r) * cells + c) * 2;
-          colours[index] = Lit(normal(at(0, 0), at(1, 0), at(0, 1)), towardsLight);
-          colours[index + 1] = Lit(normal(at(1, 0), at(1, 1), at(0, 1)), towardsLight);
+          colours[index] = Lit(normal(at(0, 0), at(1, 0), at(0, 1)), towardsLight, tinted);
+          colours[index + 1] = Lit(normal(at(1, 0), at(1, 1), at(0, 1)), towardsLight, tinted);
         }
     }
   }
