@@ -1,19 +1,24 @@
 #include "engine/scene3d/camera.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/scene3d/render_texture.h"
 #include "engine/scene3d/scene_transform.h"
 #include "engine/ui/canvas.h"
 
 namespace Engine {
 
 Rect Camera::PixelRect() const {
+  if (target) return {0, 0, static_cast<float>(target->Width()), static_cast<float>(target->Height())};
   if (pixelRect) return *pixelRect;
   const Vector2 screen = UI::Canvas::ScreenSize();
   return {0, 0, screen.x, screen.y};
 }
 
 float Camera::Aspect() const {
+  if (aspect && std::isfinite(*aspect) && *aspect > 0) return *aspect;
   const Rect rect = PixelRect();
   return rect.height > 0 ? rect.width / rect.height : 0.0f;
 }
@@ -67,7 +72,7 @@ Camera* Camera::Main() {
   // Depth first over the scenes; a disabled camera is passed over for the next one.
   Camera* found = nullptr;
   for (Camera* camera : Runtime::Current().Scenes().FindObjectsByType<Camera>())
-    if (camera->Enabled()) {
+    if (camera->Enabled() && !camera->TargetTexture()) {
       found = camera;
       break;
     }

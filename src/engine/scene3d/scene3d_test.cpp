@@ -10,6 +10,7 @@
 #include "engine/render/surface.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
+#include "engine/scene3d/render_texture.h"
 #include "engine/scene3d/scene_pass.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/scene3d/scene_transform.h"
@@ -266,6 +267,59 @@ TEST_F(SceneTest, PassDrawsVisibleRenderersBackToFrontThroughTheMainCamera) {
   // Right of the near picture the far one shows; outside both the ground.
   EXPECT_EQ(surface.surface->PixelAt(125, 50), (Color32{0, 0, 255, 255}));
   EXPECT_EQ(surface.surface->PixelAt(5, 5), (Color32{128, 128, 128, 255}));
+}
+
+// A stage camera with a picture of its own: it draws only its layers, over its background, in
+// painter's order, while the screen's pass keeps to the main camera and leaves that layer out.
+TEST_F(SceneTest, ATargetCameraDrawsItsLayersIntoItsPictureAndIsNeverTheMain) {
+  Camera* screen = MakeCamera();
+  screen->SetCullingMask(~(1u << 28));
+  Camera* stage = Object("StageCamera", {0, 0, -10})->AddComponent<Camera>();
+  stage->SetOrthographicSize(5);
+  stage->SetCullingMask(1u << 28);
+  stage->SetBackgroundColor({0.7f, 0.7f, 0.68f, 1});
+  auto texture = std::make_shared<RenderTexture>("Stage", 40, 20);
+  stage->SetTargetTexture(texture);
+  EXPECT_EQ(Camera::Main(), screen);
+  EXPECT_EQ(stage->PixelRect().width, 40);
+  EXPECT_NEAR(stage->Aspect(), 2, 1e-6);
+
+  auto picture = [&](const char* name, Vector3 at, Color32 colour, int layer, int order) {
+    auto* renderer = Object(name, at)->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(SolidSprite(colour));
+    renderer->SetLayer(layer);
+    renderer->SetSortingOrder(order);
+    return renderer;
+  };
+  // The near one in a lower order goes under; within an order the nearer is drawn last.
+  picture("NearLow", {0, 0, 0}, {255, 0, 0, 255}, 28, 0);
+  picture("FarHigh", {0.5f, 0, 5}, {0, 0, 255, 255}, 28, 1);
+  picture("Colony", {-6, 0, 0}, {0, 255, 0, 255}, 0, 0);
+  SpriteRenderer* clamped = picture("Clamped", {0, 0, 50}, {0, 0, 0, 0}, 99, 0);
+  EXPECT_EQ(clamped->Layer(), 31);
+  clamped->SetForceHidden(true);
+
+  Camera* stranger = Object("Other", {0, 0, -10})->AddComponent<Camera>();
+  EXPECT_FALSE(texture->Render(*stranger)) << "only its own camera draws into it";
+  ASSERT_TRUE(texture->Render(*stage));
+  EXPECT_EQ(texture->LastRenderers(), 2);
+  const auto at = [&](int x, int row) {
+    const uint8_t* p = texture->Pixels().data() + (static_cast<size_t>(row) * 40 + x) * 4;
+    return Color32{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(20, 10), (Color32{0, 0, 255, 255})) << "the higher order covers the nearer";
+  EXPECT_EQ(at(1, 10), (Color32{179, 179, 173, 255})) << "the background where nothing is drawn";
+  EXPECT_EQ(at(7, 10), (Color32{179, 179, 173, 255})) << "the colony's layer is not the stage's";
+
+  SurfaceCreateResult surface = Surface::Create(200, 100);
+  ASSERT_TRUE(surface.ok);
+  ScenePass pass(surface.surface->GetRenderer());
+  surface.surface->GetRenderer().BeginFrame({0, 0, 0, 255});
+  pass.Draw();
+  surface.surface->GetRenderer().EndFrame();
+  EXPECT_EQ(pass.LastStats().renderers, 1) << "the screen shows only the colony's layer";
+  EXPECT_EQ(surface.surface->PixelAt(40, 50), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(surface.surface->PixelAt(100, 50), (Color32{0, 0, 0, 255}));
 }
 
 }  // namespace

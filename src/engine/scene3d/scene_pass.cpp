@@ -18,22 +18,22 @@ ScenePass::~ScenePass() {
   if (picture != NoTexture) renderer.DestroyTexture(picture);
 }
 
-void ScenePass::Draw(const Camera& camera) {
-  stats = {};
+int SceneComposition::Collect(const Camera& camera) {
   order.clear();
   for (const SceneRenderer* item : SceneRenderer::Live())
-    if (item->IsVisible()) order.push_back({item, camera.WorldToScreenPoint(item->SortPoint()).z});
-  if (order.empty()) return;
+    if (item->IsVisible() && camera.Sees(item->Layer()))
+      order.push_back({item, camera.WorldToScreenPoint(item->SortPoint()).z});
+  if (order.empty()) return 0;
   std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
     if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
       return a.renderer->SortingOrder() < b.renderer->SortingOrder();
     return a.depth > b.depth;
   });
+  return static_cast<int>(order.size());
+}
+
+void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
   const Rect rect = camera.PixelRect();
-  const int width = static_cast<int>(std::lround(rect.width));
-  const int height = static_cast<int>(std::lround(rect.height));
-  if (width <= 0 || height <= 0) return;
-  raster.Begin(width, height);
   for (const Entry& entry : order) {
     batch.Clear();
     entry.renderer->AppendTriangles(camera, batch);
@@ -42,7 +42,19 @@ void ScenePass::Draw(const Camera& camera) {
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
     raster.DrawTriangles(batch.vertices, batch.indices, UI::PixelTextures::Find(entry.renderer->Texture()));
   }
-  stats.renderers = static_cast<int>(order.size());
+}
+
+void ScenePass::Draw(const Camera& camera) {
+  stats = {};
+  const int seen = composition.Collect(camera);
+  if (seen == 0) return;
+  const Rect rect = camera.PixelRect();
+  const int width = static_cast<int>(std::lround(rect.width));
+  const int height = static_cast<int>(std::lround(rect.height));
+  if (width <= 0 || height <= 0) return;
+  raster.Begin(width, height);
+  composition.Draw(camera, raster);
+  stats.renderers = seen;
 
   if (picture == NoTexture || pictureWidth != width || pictureHeight != height) {
     if (picture != NoTexture) renderer.DestroyTexture(picture);

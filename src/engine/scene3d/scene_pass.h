@@ -11,8 +11,28 @@ namespace Engine {
 class Camera;
 class SceneRenderer;
 
-// Draws the scene's visible renderers through the main camera (Camera::Main), back to front:
-// by sorting order, then the farthest sort point first. The window and the headless surface
+// The visible renderers on a camera's layers, composed into a raster back to front: by sorting
+// order, then the farthest sort point first. Within a renderer, its triangles go in the order it
+// gives them: with no depth buffer, painter's order is the whole of visibility. The lists are
+// kept between frames, so that a frame allocates nothing once they have grown.
+class SceneComposition {
+ public:
+  // Gathers and orders what the camera sees; the number of renderers.
+  int Collect(const Camera& camera);
+  // Draws what Collect gathered over what the raster holds.
+  void Draw(const Camera& camera, SceneRaster& raster);
+
+ private:
+  struct Entry {
+    const SceneRenderer* renderer;
+    float depth;
+  };
+  std::vector<Entry> order;
+  Mesh batch;
+};
+
+// Draws the scene's visible renderers through the main camera (Camera::Main), back to front
+// (SceneComposition). The window and the headless surface
 // run it before the UI's canvases, so the UI stays on top. The scene is composed on the CPU
 // (SceneRaster) and reaches the renderer as one picture over the camera's pixel rectangle, so
 // both targets show the same pixels; renderers draw with pixel textures only (others plain).
@@ -39,12 +59,7 @@ class ScenePass {
   TextureId picture = NoTexture;
   int pictureWidth = 0;
   int pictureHeight = 0;
-  struct Entry {
-    const SceneRenderer* renderer;
-    float depth;
-  };
-  std::vector<Entry> order;
-  Mesh batch;
+  SceneComposition composition;
   Stats stats;
 };
 

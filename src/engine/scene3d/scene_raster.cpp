@@ -9,7 +9,21 @@
 
 namespace Engine {
 
+// The ground's rows read and write whole pixels as 32-bit words, red in the low byte.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
+
+// floor and ceil for values well inside int's range, without a call into the maths library:
+// the raster takes them several times a row.
+[[gnu::always_inline]] inline int FloorToInt(float value) {
+  const int truncated = static_cast<int>(value);
+  return truncated - (value < static_cast<float>(truncated) ? 1 : 0);
+}
+[[gnu::always_inline]] inline int CeilToInt(float value) {
+  const int truncated = static_cast<int>(value);
+  return truncated + (value > static_cast<float>(truncated) ? 1 : 0);
+}
 
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -86,7 +100,14 @@ struct RowTexels {
   int th;
   const int* paintedFirst;
   const int* paintedLast;
+  bool repeat;
 };
+
+// A texel coordinate wrapped into 0 .. size - 1, negative ones included.
+[[gnu::always_inline]] inline int64_t Wrap(int64_t value, int64_t size) {
+  const int64_t r = value % size;
+  return r < 0 ? r + size : r;
+}
 
 [[gnu::always_inline]] inline void PutTexel(uint8_t* out, const uint8_t* t) {
   if (t[3] == 255)
@@ -109,6 +130,17 @@ struct RowTexels {
   const int64_t fdu = fixed(du), fdv = fixed(dv);
   const int64_t maxU = tw - 1, maxV = th - 1;
   int begin = first, end = last;
+  if (source.repeat) {
+    // A repeating texture, as the world's ground: the coordinates wrap, and are kept small so
+    // that the fixed point stays exact.
+    const int64_t period = static_cast<int64_t>(tw) << 16, periodV = static_cast<int64_t>(th) << 16;
+    fu = Wrap(fu, period);
+    fv = Wrap(fv, periodV);
+    for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
+      PutTexel(out, texels + static_cast<size_t>(Wrap(fv >> 16, th) * tw + Wrap(fu >> 16, tw)) * 4);
+    }
+    return;
+  }
   if (fdv == 0 && source.paintedFirst) {
     // An upright picture reads one texel row: only its painted columns need a look.
     const size_t texelRow = static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV));
@@ -157,6 +189,71 @@ struct RowTexels {
                                                  uint32_t tb, uint32_t ta) {
   const uint8_t* const texels = source.texels;
   const int tw = source.tw, th = source.th;
+  if (source.repeat) {
+    // Stepped in 16.16 fixed point; power-of-two sides, as the ground's, wrap by masking (also
+    // below zero), others are first brought near the first repeat and wrap by their remainder.
+    const bool masked = (tw & (tw - 1)) == 0 && (th & (th - 1)) == 0;
+    if (!masked) {
+      u -= std::floor(u / static_cast<float>(tw)) * static_cast<float>(tw);
+      v -= std::floor(v / static_cast<float>(th)) * static_cast<float>(th);
+    }
+    const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
+    int64_t fu = fixed(u), fv = fixed(v);
+    const int64_t fdu = fixed(std::clamp(du, -32767.0f, 32767.0f)), fdv = fixed(std::clamp(dv, -32767.0f, 32767.0f));
+    if (masked && ta == 255 && tr == tg && tg == tb) {
+      // A grey shade over a power-of-two texture, as the ground is drawn: red and blue scaled in
+      // one multiply, green in another (within one level of the exact division).
+      const uint32_t shade = tr + (tr >> 7);  // 0 .. 256
+      const int64_t maskU = tw - 1, maskV = th - 1;
+      const int shift = std::countr_zero(static_cast<unsigned>(tw));
+      for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+        uint32_t texel;
+        std::memcpy(&texel, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4,
+                    4);
+        if (texel >> 24 == 255) {
+          const uint32_t rb = (((texel & 0x00FF00FFu) * shade + 0x00800080u) >> 8) & 0x00FF00FFu;
+          const uint32_t g = (((texel & 0x0000FF00u) * shade + 0x00008000u) >> 8) & 0x0000FF00u;
+          const uint32_t pixel = rb | g | 0xFF000000u;
+          std::memcpy(out, &pixel, 4);
+        } else if (texel >> 24 != 0) {
+          Blend(out, ((texel & 0xFF) * tr + 127) / 255, ((texel >> 8 & 0xFF) * tg + 127) / 255,
+                ((texel >> 16 & 0xFF) * tb + 127) / 255, texel >> 24);
+        }
+      }
+      return;
+    }
+    if (masked && ta == 255) {
+      // An opaque tint over a power-of-two texture: whole pixels in and out, so that no store
+      // can alias the next texel's load.
+      const int64_t maskU = tw - 1, maskV = th - 1;
+      const int shift = std::countr_zero(static_cast<unsigned>(tw));
+      for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+        uint32_t texel;
+        std::memcpy(&texel, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4,
+                    4);
+        const uint32_t alpha = texel >> 24;
+        const uint32_t r = ((texel & 0xFF) * tr + 127) / 255, g = ((texel >> 8 & 0xFF) * tg + 127) / 255,
+                       b = ((texel >> 16 & 0xFF) * tb + 127) / 255;
+        if (alpha == 255) {
+          const uint32_t pixel = r | g << 8 | b << 16 | 0xFF000000u;
+          std::memcpy(out, &pixel, 4);
+        } else if (alpha != 0) {
+          Blend(out, r, g, b, alpha);
+        }
+      }
+      return;
+    }
+    const int shift = std::countr_zero(static_cast<unsigned>(tw));
+    for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
+      const int64_t tx = masked ? (fu >> 16) & (tw - 1) : Wrap(fu >> 16, tw);
+      const int64_t ty = masked ? (fv >> 16) & (th - 1) : Wrap(fv >> 16, th);
+      const uint8_t* t = texels + static_cast<size_t>(masked ? (ty << shift) | tx : ty * tw + tx) * 4;
+      const uint32_t alpha = (t[3] * ta + 127) / 255;
+      if (alpha == 0) continue;
+      Blend(out, (t[0] * tr + 127) / 255, (t[1] * tg + 127) / 255, (t[2] * tb + 127) / 255, alpha);
+    }
+    return;
+  }
   for (int x = first; x <= last; ++x, out += 4, u += du, v += dv) {
     const int tx = std::clamp(static_cast<int>(u), 0, tw - 1);
     const int ty = std::clamp(static_cast<int>(v), 0, th - 1);
@@ -173,6 +270,18 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight) {
   width = std::max(0, pictureWidth);
   height = std::max(0, pictureHeight);
   rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+}
+
+void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
+  width = std::max(0, pictureWidth);
+  height = std::max(0, pictureHeight);
+  const uint8_t fill[4] = {ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a)};
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (rgba.empty()) return;
+  // One row by pixels, then the rest row by row.
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (size_t i = 0; i < row; i += 4) std::memcpy(rgba.data() + i, fill, 4);
+  for (size_t offset = row; offset < rgba.size(); offset += row) std::memcpy(rgba.data() + offset, rgba.data(), row);
 }
 
 void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
@@ -263,8 +372,9 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
   const float inverse = 1.0f / area;
 
-  const int top = std::max(0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
-  const int bottom = std::min(height - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}))));
+  const float limit = static_cast<float>(std::max(width, height)) + 2;
+  const int top = std::max(0, FloorToInt(std::clamp(std::min({ay, by, cy}), -limit, limit)));
+  const int bottom = std::min(height - 1, CeilToInt(std::clamp(std::max({ay, by, cy}), -limit, limit)));
   const float left = std::max(0.0f, std::min({ax, bx, cx}));
   const float right = std::min(static_cast<float>(width), std::max({ax, bx, cx}));
   if (top > bottom || !(left < right)) return;
@@ -273,10 +383,11 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
   const bool textured = texture && texture->width > 0 && texture->height > 0 &&
                         texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
-  RowTexels source{nullptr, 0, 0, nullptr, nullptr};
+  RowTexels source{nullptr, 0, 0, nullptr, nullptr, false};
   if (textured) {
     const Level& level = LevelFor(*texture, va, vb, vc, area);
-    source = {level.Data(), level.width, level.height, level.first.data(), level.last.data()};
+    source = {level.Data(),       level.width,       level.height,
+              level.first.data(), level.last.data(), texture->wrap == UI::TextureWrap::Repeat};
   }
   const int tw = source.tw, th = source.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
@@ -294,8 +405,10 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
     const float y = static_cast<float>(row) + 0.5f;
     float spanLeft = left, spanRight = right;
     if (!RowSpan(edges, area, y, spanLeft, spanRight)) continue;
-    const int first = std::max(0, static_cast<int>(std::ceil(spanLeft - 0.5f)));
-    const int last = std::min(width - 1, static_cast<int>(std::ceil(spanRight - 0.5f)) - 1);
+    // Kept just outside the picture, so that a span far off it converts safely.
+    const float edge = static_cast<float>(width) + 2;
+    const int first = std::max(0, CeilToInt(std::clamp(spanLeft, -edge, edge) - 0.5f));
+    const int last = std::min(width - 1, CeilToInt(std::clamp(spanRight, -edge, edge) - 0.5f) - 1);
     if (first > last) continue;
     uint8_t* out = rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + first) * 4;
     if (!textured) {

@@ -19,10 +19,13 @@ namespace Engine {
 // a triangle takes its first vertex's colour; textures are sampled at the nearest texel of the
 // halved copy (kept per texture) whose texels are nearest to the pixels in size, so that shrunk
 // pictures stay smooth and cheap; the result is source-over, straight alpha, rows from the top.
+// A texture that repeats (UI::TextureWrap::Repeat) tiles its UVs beyond 0 .. 1; others clamp.
 class SceneRaster {
  public:
   // Starts a transparent picture of that size.
   void Begin(int width, int height);
+  // Starts a picture of that size filled with one colour.
+  void Begin(int width, int height, Color clear);
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, const UI::PixelTexture* texture);
 
   int Width() const { return width; }

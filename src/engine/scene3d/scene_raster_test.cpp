@@ -90,5 +90,47 @@ TEST(SceneRasterTest, TheRendererCopiesATextureTexelForPixelFromItsLowerLeftCorn
   EXPECT_EQ(surface.surface->PixelAt(1, 2), (Color32{10, 10, 10, 255}));
 }
 
+// UVs beyond 0 .. 1 tile a repeating texture, on both sides of zero, tinted or not; a texture
+// that clamps shows itself once.
+TEST(SceneRasterTest, RepeatingTexturesTileBeyondTheUnitSquareAndOthersClamp) {
+  // Two texels across: red then blue, one row.
+  UI::PixelTexture stripes;
+  stripes.width = 2;
+  stripes.height = 1;
+  stripes.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  struct Case {
+    UI::TextureWrap wrap;
+    Color tint;
+    Color32 left, right;  // pixels 0 and 7 of the picture
+    Color32 second;       // pixel 1
+  };
+  const Case cases[] = {
+      {UI::TextureWrap::Repeat, Color::White(), {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {UI::TextureWrap::Repeat, {0.5f, 0.5f, 0.5f, 1}, {128, 0, 0, 255}, {0, 0, 128, 255}, {0, 0, 128, 255}},
+      {UI::TextureWrap::Repeat, {1, 0.5f, 0.5f, 1}, {255, 0, 0, 255}, {0, 0, 128, 255}, {0, 0, 128, 255}},
+      {UI::TextureWrap::Clamp, Color::White(), {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    stripes.wrap = c.wrap;
+    SceneRaster raster;
+    raster.Begin(8, 1);
+    // UV -1 .. 3 over eight pixels: four repeats of two texels, one texel a pixel.
+    Mesh mesh;
+    mesh.AddQuad({0, 0, 8, 1}, Rect(-1, 0, 4, 1), c.tint);
+    raster.DrawTriangles(mesh.vertices, mesh.indices, &stripes);
+    SCOPED_TRACE(c.wrap == UI::TextureWrap::Repeat ? "repeat" : "clamp");
+    if (c.wrap == UI::TextureWrap::Clamp) {
+      EXPECT_EQ(At(raster, 2, 0), (Color32{255, 0, 0, 255}));
+      EXPECT_EQ(At(raster, 3, 0), (Color32{0, 0, 255, 255}));
+      EXPECT_NE(At(raster, 6, 0), (Color32{255, 0, 0, 255})) << "no second copy";
+      continue;
+    }
+    EXPECT_EQ(At(raster, 0, 0), c.left);
+    EXPECT_EQ(At(raster, 1, 0), c.second);
+    EXPECT_EQ(At(raster, 7, 0), c.right);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(At(raster, x, 0), At(raster, x % 2, 0)) << x;
+  }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -34,6 +34,11 @@ class SceneRenderer : public Behaviour {
   // The box in scene space holding everything it draws, or none when it draws nothing.
   virtual std::optional<Bounds> WorldBounds() const = 0;
 
+  // The render layer (0 .. 31) a camera's culling mask picks it by; out-of-range values clamp.
+  static constexpr int LayerCount = 32;
+  int Layer() const { return layer; }
+  void SetLayer(int value) { layer = value < 0 ? 0 : (value >= LayerCount ? LayerCount - 1 : value); }
+
   // Lower orders are drawn first; within an order, the farther from the camera first.
   int SortingOrder() const { return sortingOrder; }
   void SetSortingOrder(int value) { sortingOrder = value; }
@@ -59,6 +64,7 @@ class SceneRenderer : public Behaviour {
   float lightLevel = 1;
   Color color = Color::White();
   int sortingOrder = 0;
+  int layer = 0;
 };
 
 // A picture standing in the scene: the sprite's rectangle in its object's x/y plane, pivot

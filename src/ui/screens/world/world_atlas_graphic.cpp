@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/screens/world/world_atlas_scene.h"
 
 namespace QuarnHalvane::UI {
 
@@ -113,6 +114,9 @@ float MarkerSize(const std::string& kind) {
 void WorldAtlasGraphic::SetFrontierPresentation(bool value) {
   if (frontier == value) return;
   frontier = value;
+  // The layers belong to the frontier: the classic map draws everything in its own mesh.
+  for (const Engine::Handle<Engine::GameObject>& layer : layers)
+    if (Engine::GameObject* object = layer.Get()) object->SetActive(value);
   zoom = ClampZoom(zoom);
   targetZoom = zoom;
   MarkMeshDirty();
@@ -130,7 +134,19 @@ float WorldAtlasGraphic::MapScale() const {
 
 Rect WorldAtlasGraphic::VisibleMapRect() const { return NavigationRect ? NavigationRect() : ViewRect(); }
 
+WorldAtlasScene* WorldAtlasGraphic::Scene() const { return frontier ? scene.Get() : nullptr; }
+
+WorldAtlasScene* WorldAtlasGraphic::ReadyScene() const {
+  WorldAtlasScene* stage = Scene();
+  return stage && stage->Ready() ? stage : nullptr;
+}
+
+void WorldAtlasGraphic::SyncScene() const {
+  if (WorldAtlasScene* stage = Scene()) stage->SyncCamera201();
+}
+
 Vector2 WorldAtlasGraphic::MapPoint(float x, float y) const {
+  if (const WorldAtlasScene* stage = ReadyScene()) return stage->Project({x, y});
   const Rect rect = ViewRect();
   const float s = MapScale();
   return {rect.x + rect.width / 2 + (x - centre.x) * s, rect.y + rect.height / 2 + (centre.y - y) * Pitch() * s};
@@ -142,11 +158,13 @@ Vector2 WorldAtlasGraphic::MarkerPoint(const Marker& marker) const {
 }
 
 Vector2 WorldAtlasGraphic::GroundDelta(Vector2 uiDelta) const {
+  if (const WorldAtlasScene* stage = Scene()) return stage->PanDelta(uiDelta);
   const float s = std::max(MapScale(), 0.001f);
   return {uiDelta.x / s, -uiDelta.y / Pitch() / s};
 }
 
 Vector2 WorldAtlasGraphic::GroundPoint(Vector2 uiPoint) const {
+  if (WorldAtlasScene* stage = ReadyScene()) return stage->GroundPoint201(uiPoint);
   return centre + GroundDelta(uiPoint - ViewRect().Center());
 }
 
@@ -212,6 +230,7 @@ void WorldAtlasGraphic::MarkMeshDirty() {
 
 void WorldAtlasGraphic::CommitView() {
   ClampCentre();
+  SyncScene();
   MarkMeshDirty();
   if (ViewChanged) ViewChanged();
 }
@@ -282,6 +301,7 @@ void WorldAtlasGraphic::AdvanceZoom(double dt) {
   const Rect rect = ViewRect();
   const Vector2 anchorAt = rect.Min() + Vector2::Scale(rect.Size(), zoomUiAnchor);
   for (int pass = 0; pass < 5; ++pass) {
+    SyncScene();
     const Vector2 off = MapPoint(zoomWorldAnchor.x, zoomWorldAnchor.y) - anchorAt;
     if (SquaredLength(off) < 0.000004f) break;
     centre += GroundDelta(off);
@@ -317,6 +337,11 @@ void WorldAtlasGraphic::CreateLayers() {
     Engine::UI::RectTransform& rect = UiBuilder::Create(name, *own);
     UiBuilder::Stretch(rect, 0);
     layers.emplace_back(&rect.GetGameObject());
+    if (layers.size() == 1) {
+      WorldAtlasScene* stage = rect.GetGameObject().AddComponent<WorldAtlasScene>();
+      stage->SetView(this);
+      scene = stage;
+    }
   }
 }
 
@@ -430,8 +455,24 @@ void WorldAtlasGraphic::OnDrag(PointerEventData& data) {
   const Vector2 u = -(data.delta / factor);
   zoomPending = false;
   targetZoom = ClampZoom(zoom);
-  const float s = std::max(MapScale(), 0.01f);
-  centre += Vector2{u.x / s, -u.y / s};
+  if (WorldAtlasScene* stage = ReadyScene()) {
+    // The pan conversion is exact on level ground; the camera rides the swell under the
+    // centre, so the ground the finger held is then brought back under it.
+    const std::optional<Vector2> finger = LocalPoint(data.position);
+    const std::optional<Vector2> before = LocalPoint(data.position - data.delta);
+    const Vector2 held = before ? stage->GroundPoint201(*before) : centre;
+    centre += stage->PanDelta(u);
+    for (int pass = 0; finger && before && pass < 3; ++pass) {
+      const Vector2 off = held - stage->GroundPoint201(*finger);
+      if (SquaredLength(off) < 1e-8f) break;
+      centre += off;
+    }
+  } else if (const WorldAtlasScene* flat = Scene()) {
+    centre += flat->PanDelta(u);
+  } else {
+    const float s = std::max(MapScale(), 0.01f);
+    centre += Vector2{u.x / s, -u.y / s};
+  }
   CommitView();
 }
 
@@ -474,8 +515,13 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   if (EmptySelected) EmptySelected();
   if (zoom < 7) {
     const Rect rect = ViewRect();
-    const float s = std::max(MapScale(), 0.001f);
     const Vector2 middle = rect.Center();
+    if (const WorldAtlasScene* stage = Scene()) {
+      const Vector2 at = centre + stage->PanDelta(p - middle);
+      Focus(at.x, at.y, 8);
+      return;
+    }
+    const float s = std::max(MapScale(), 0.001f);
     Focus(centre.x + (p.x - middle.x) / s, centre.y + (middle.y - p.y) / s, 8);
   }
 }

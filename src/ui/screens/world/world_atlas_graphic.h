@@ -18,6 +18,8 @@ class GameObject;
 
 namespace QuarnHalvane::UI {
 
+class WorldAtlasScene;
+
 // The pannable, zoomable world map view every world screen places, full size in a masked
 // viewport. World positions are cells of the 1000 × 1000 world (x right, y down); UI points
 // are the view's local units (y up). The classic presentation draws the local world in its own
@@ -87,6 +89,9 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
   Engine::Vector2 Centre() const { return centre; }
   float Zoom() const { return zoom; }
   int32_t PresentationRevision() const { return presentationRevision; }
+  // The 3D stage of the frontier presentation, on its first layer; null before the layers are
+  // made and in the classic presentation.
+  WorldAtlasScene* Scene() const;
 
   // Ends any gesture and looks at the place at once. A non-finite zoom keeps the zoom, a
   // non-finite coordinate keeps that axis.
@@ -138,6 +143,9 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
  private:
   Engine::Rect ViewRect() const;
   Engine::Rect FootprintAroundCentre() const;
+  // The stage once it has its camera; null otherwise.
+  WorldAtlasScene* ReadyScene() const;
+  void SyncScene() const;
   float Pitch() const { return frontier ? FrontierPitch : 1.0f; }
   bool Blocked() const;
   void CommitView();
@@ -155,6 +163,7 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
   int32_t presentationRevision = 0;
 
   std::vector<Engine::Handle<Engine::GameObject>> layers;
+  Engine::Handle<WorldAtlasScene> scene;
   float pinchDistance = 0;
   int pinchFirst = -1;
   int pinchSecond = -1;
