@@ -485,6 +485,9 @@ void ShipyardScreens::DrawTierBar(const std::shared_ptr<Page>& page, int32_t tie
     UiPlacement::Span({static_cast<float>(column) / 5, bottom}, {static_cast<float>(column + 1) / 5, top}, {2, 3, 2, 3})
         .ApplyTo(RectTransform::Require(button.GetGameObject()));
     SetBackground(button, n == tier ? TierChosen : ColonyHudTables::Surface);
+    // The disabled plate greys its face, so a busy lane's tier is told by its caption.
+    if (busy && n == tier)
+      if (Engine::UI::Text* caption = CaptionOf(button)) caption->SetColor(ColonyHudTables::Gold);
     button.SetInteractable(!busy);
     page->tiers.emplace_back(&button);
   }
