@@ -16,6 +16,7 @@
 #include "economy/units/production_lane.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/text/number_format.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
@@ -134,6 +135,27 @@ TEST_F(ShipyardScenarioTest, RaidersOrderedAtTheAffordableCountAreCollectedFromT
   Begin(false);
   EXPECT_EQ(session->UnitProduction()->ReadyOf(Raider, 1), before + 5);
   EXPECT_TRUE(Lane(Raider).IsEmpty());
+  End(runtime);
+}
+
+// The lanes sheet's production tab of the Space Shipyard is the shipyard's own sheet, whose
+// repair button leads back to the lanes sheet on its repair tab.
+TEST_F(ShipyardScenarioTest, TheLanesSheetHandsTheProductionTabToTheShipyard) {
+  Begin(true);
+  Economy::BuildingInstance& yard = Build("SpaceShipyard", 2);
+  hud->Context().HooksOf<BuildingRouteHooks>().OpenUnitOperations(&yard, 0);
+  runtime.Step(0.02);
+  EXPECT_EQ(Title(), "Space Shipyard");
+  ASSERT_NE(ui.FindByName("ShipClass:Unit_Raider"), nullptr);
+  hud->Feature<ShipyardScreens>().OpenShipyard(&yard);
+  runtime.Step(0.02);
+  Engine::GameObject* repair = ui.FindByName("ShipyardRepair");
+  ASSERT_NE(repair, nullptr);
+  // Below the cards it lies under the pinned upgrade dock until scrolled to: pressed as it is.
+  ASSERT_TRUE(repair->GetComponent<Engine::UI::Button>()->Press());
+  runtime.Step(0.02);
+  EXPECT_EQ(Title(), "Space Shipyard");
+  EXPECT_NE(ui.FindByName("ActionDock:SpaceShipyard:Guardian:Repair"), nullptr) << "the repair tab of the lanes";
   End(runtime);
 }
 

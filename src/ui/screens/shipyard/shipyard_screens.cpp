@@ -160,6 +160,9 @@ struct ShipyardScreens::Page {
   Handle<RectTransform> costHost;
   CostWidgets::RefreshList costSteps;
   Handle<Engine::UI::LayoutElement> dock;
+  std::string measuredReason;
+  float measuredWidth = -1;
+  float reasonHeight = 0;
   std::vector<Handle<Engine::UI::Button>> tiers;
   std::function<void()> reopen;
 };
@@ -709,9 +712,16 @@ void ShipyardScreens::UpdateState(Page& page) {
   Interactable(page.slider.Get(), canEdit && page.capacity > 1);
 
   if (Engine::UI::LayoutElement* dock = page.dock.Get()) {
+    // Laying the reason out is the dearest step of a refresh: it is measured again only when its
+    // text or its width changed.
     const Engine::UI::Text* text = page.reason.Get();
-    const float reasonHeight = text ? Engine::UI::LayoutUtility::GetPreferredHeight(*text->GetRectTransform()) : 0;
-    const float height = std::max(16.0f, reasonHeight) + DockBase;
+    const float width = text ? text->GetRectTransform()->Rect().width : 0;
+    if (text && (text->GetText() != page.measuredReason || width != page.measuredWidth)) {
+      page.measuredReason = text->GetText();
+      page.measuredWidth = width;
+      page.reasonHeight = Engine::UI::LayoutUtility::GetPreferredHeight(*text->GetRectTransform());
+    }
+    const float height = std::max(16.0f, page.reasonHeight) + DockBase;
     dock->SetPreferredHeight(height);
     dock->SetMinHeight(height);
   }
@@ -783,7 +793,14 @@ void ShipyardScreens::Start(const std::shared_ptr<Page>& page, bool fast) {
   if (road.OfferResourceCrates("produce", Engine::Json::Value(std::move(payload)), reopen, std::move(afterSuccess)))
     return;
   if (configured) {
-    context.StartRoutine(road.StartVerifiedProduction(unit, choice.Tier, choice.Count, reopen, fast));
+    // A reply that comes after the player left the page, or signed in anew, draws nothing.
+    const Identity identity = page->identity;
+    context.StartRoutine(road.StartVerifiedProduction(
+        unit, choice.Tier, choice.Count,
+        [this, identity, reopen] {
+          if (Current(identity)) reopen();
+        },
+        fast));
     return;
   }
   // The server keeps this colony's economy: no local rule may start it.

@@ -493,6 +493,31 @@ TEST_F(ShipyardScreensTest, WithAServerTheStartsGoAsCommandsAndVelixWaitsForTheN
   }
 }
 
+TEST_F(ShipyardScreensTest, ALateReplyAfterASwitchRedrawsNothing) {
+  struct Case {
+    const char* name;
+    bool otherSheet;
+  };
+  for (const Case& c : {Case{"another sheet opened", true}, Case{"another sign-in", false}}) {
+    SCOPED_TRACE(c.name);
+    Start(false, true);
+    client.EditView().Progress.emplace();
+    Economy::BuildingInstance& yard = Shipyard(3);
+    Plenty();
+    OpenShip(yard);
+    ASSERT_TRUE(Tap("ShipStart"));
+    ASSERT_EQ(client.colonyCommands.size(), 1u);
+    if (c.otherSheet)
+      hud->Sheets().OpenSheet("Elsewhere");
+    else
+      client.credentialGeneration = 2;
+    Engine::GameObject* shown = hud->Sheets().Modal();
+    Drain();
+    EXPECT_EQ(hud->Sheets().Modal(), shown);
+    EXPECT_FALSE(hud->Context().Busy().allianceEconomyBusy);
+  }
+}
+
 TEST_F(ShipyardScreensTest, ACostCratesCanCoverShowsTheHintThenTheApproval) {
   Start();
   Testing::FakeCrateOwner quest{true};
