@@ -127,6 +127,7 @@ struct ShipyardScreens::Yard {
     std::string unitId;
     std::string laneId;
     std::string displayedJob;
+    int32_t tierCount = 1;
     Handle<Engine::UI::Button> button;
     Handle<Engine::UI::Text> label;
     Handle<Engine::UI::Text> status;
@@ -318,6 +319,7 @@ void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
   yard->level = &level;
 
   std::weak_ptr<Yard> weak = yard;
+  const Core::GameDatabase* database = context.Session()->Database();
   for (std::string_view id : ColonyHudTables::WarshipIds) {
     const ProductionLane* lane = service->LaneFor(id, ProductionLaneKind::Production);
     const size_t index = yard->cards.size();
@@ -335,8 +337,9 @@ void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
     UnitTexts::FitUnitTitle(title, 20, 12);
     Engine::UI::Text& status = HudWidgets::Label(cardRect, "LaneStatus", "", 12, ColonyHudTables::Muted);
     Placed(status, TextAnchor::MiddleLeft, UiPlacement::Span({0.5f, 0}, {1, 0.35f}, {0, 8, 10, 0}));
+    const Core::UnitDefinition* unit = database ? database->GetUnit(id) : nullptr;
     yard->cards.push_back({std::string(id), lane ? lane->LaneId() : std::string(), lane ? lane->JobId() : std::string(),
-                           &card, &title, &status});
+                           std::max(1, unit ? unit->TierCount() : 1), &card, &title, &status});
   }
 
   ShipyardUpgrade(*building, *yard);
@@ -387,7 +390,8 @@ void ShipyardScreens::RefreshYard(Yard& yard) {
     card.displayedJob = lane ? lane->JobId() : std::string();
     const bool ready = road.ShipDeliveryReady(lane);
     const bool empty = !lane || lane->IsEmpty();
-    SetText(card.label.Get(), empty ? units.UnitTitle(card.unitId) : units.UnitLabel(card.unitId, lane->Tier()));
+    SetText(card.label.Get(), empty ? units.UnitTitle(card.unitId)
+                                    : units.UnitLabel(card.unitId, std::clamp(lane->Tier(), 1, card.tierCount)));
     std::string status;
     if (empty) {
       status = context.L("Üretim ekranını aç", "Open production");

@@ -42,6 +42,7 @@
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/unit_texts.h"
+#include "ui/kit/shipyard_ship_art.h"
 #include "ui/kit/ui_format.h"
 #include "ui/kit/ui_widget_parts.h"
 
@@ -582,6 +583,54 @@ TEST_F(ShipyardScreensTest, TheJobViewFollowsItsJobAndGoesInertForOtherCredentia
   EXPECT_EQ(hud->Sheets().Modal(), inert) << "an inert view does not redraw";
 }
 
+TEST_F(ShipyardScreensTest, TheButtonsLeadThroughTheirSlots) {
+  Start(true, true);
+  Economy::BuildingInstance& yard = Shipyard(3);
+  std::vector<std::string> calls;
+  BuildingRouteHooks& route = hud->Context().HooksOf<BuildingRouteHooks>();
+  route.OpenUnitOperations = [&](const Economy::BuildingInstance* building, int32_t tab) {
+    calls.push_back("OpenUnitOperations " + std::to_string(tab) + (building == &yard ? " yard" : " other"));
+  };
+  route.OpenFleets = [&] { calls.push_back("OpenFleets"); };
+  route.OpenEnergy = [&] { calls.push_back("OpenEnergy"); };
+  std::function<void()> back;
+  hud->Context().HooksOf<DrawerHooks>().OpenJobSpeedups = [&](const std::string& job, const std::string& title,
+                                                              std::function<void()> returnTo, bool) {
+    calls.push_back("OpenJobSpeedups " + job + " " + title);
+    back = std::move(returnTo);
+  };
+  OpenYard(yard);
+  ASSERT_TRUE(Tap("ShipyardRepair"));
+  ASSERT_TRUE(Tap("ShipyardFleets"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenUnitOperations 1 yard", "OpenFleets"}));
+
+  calls.clear();
+  Jobs({{Raider, ProductionLaneState::Active, 600, "job-7", false, true, false, 2}});
+  OpenShip(yard);
+  ASSERT_TRUE(Shown("ShipEnergy")) << "stalled for energy";
+  ASSERT_TRUE(Tap("ShipEnergy"));
+  ASSERT_TRUE(Tap("ShipSpeedup"));
+  const std::string key = "lane:" + LaneId() + ":job-7";
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenEnergy",
+                                             "OpenJobSpeedups " + key + " " + hud->Units().UnitLabel(Raider, 2)}));
+  ASSERT_TRUE(back);
+  hud->Sheets().OpenSheet("Speedups");
+  back();
+  EXPECT_NE(Find("ShipProductionStatus"), nullptr) << "back on the job view";
+
+  // Running again: the Velix finish goes to the server as a speed-up of the lane's job.
+  Jobs({{Raider, ProductionLaneState::Active, 600, "job-7", false, false, false, 2}});
+  Refresh();
+  session->Diamond()->Grant(1'000);
+  Refresh();
+  ASSERT_TRUE(On("ShipVelixFinish"));
+  ASSERT_TRUE(Tap("ShipVelixFinish"));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  EXPECT_EQ(client.colonyCommands[0].action, "speedup");
+  EXPECT_EQ(client.colonyCommands[0].values.Find("job")->AsString(), key);
+  EXPECT_EQ(client.colonyCommands[0].values.Find("mode")->AsString(), "velix");
+}
+
 TEST_F(ShipyardScreensTest, ResumeGoesByTheLanesOwner) {
   struct Case {
     const char* name;
@@ -630,6 +679,11 @@ TEST_F(ShipyardScreensTest, BadInputDrawsNothingFalseAndThrowsNothing) {
   EXPECT_EQ(TextOf("ShipBatch"), hud->Units().UnitLabel(Raider, 10) + " ×6");
   EXPECT_EQ(Find("ShipTier:10")->GetComponent<Engine::UI::Image>()->GetColor(), ShipyardScreens::TierChosen);
   EXPECT_FALSE(Find("ShipArt:Unit_Nothing"));
+  OpenYard(yard);
+  EXPECT_EQ(CardText(Raider, "ClassTitle"), hud->Units().UnitLabel(Raider, 10));
+  Engine::UI::RectTransform& rows = *hud->Sheets().Content();
+  EXPECT_FALSE(ShipyardScreens::ShipArt(rows, "Unit_Nothing", 40).Enabled()) << "no class, no art";
+  EXPECT_TRUE(ShipyardScreens::ShipArt(rows, Raider, 40).Enabled());
 
   // A shipyard a loaded colony took away closes its sheet.
   session->Buildings()->Remove(&yard);
