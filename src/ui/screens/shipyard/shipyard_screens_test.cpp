@@ -519,26 +519,46 @@ TEST_F(ShipyardScreensTest, ALateReplyAfterASwitchRedrawsNothing) {
   }
 }
 
-TEST_F(ShipyardScreensTest, ACostCratesCanCoverShowsTheHintThenTheApproval) {
-  Start();
-  Testing::FakeCrateOwner quest{true};
-  Testing::FakeCrateOwner event;
-  Testing::FakeCrateOwner choice;
-  quest.Put("q1", Testing::FakeCrateOwner::Pack{1, {{"Metal", 1'000}}});
-  Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
-  Economy::BuildingInstance& yard = Shipyard(3);
-  Plenty();
-  Economy::ResourceInventory& inventory = *session->Inventory();
-  ASSERT_TRUE(
-      inventory.TrySpend(std::vector<Core::ResourceAmount>{{Resource("Metal"), inventory.Get(Resource("Metal"))}}));
-  Choice() = {0, 1, 2};
-  OpenShip(yard);
-  ASSERT_TRUE(On("ShipStart")) << "crates can make up the metal: " << TextOf("ShipReason");
-  EXPECT_EQ(TextOf("ShipReason"), hud->CrateApprovals().CratesHint());
-  ASSERT_TRUE(Tap("ShipStart"));
-  EXPECT_EQ(Title(), "Kaynakları tamamla");
-  EXPECT_TRUE(Lane().IsEmpty()) << "nothing starts before the approval";
-  Testing::CrateOwnersSeam::Set(*session, nullptr, nullptr, nullptr);
+TEST_F(ShipyardScreensTest, ACostCratesCanCoverShowsTheHintThenTheApprovalWhichStartsTheBatch) {
+  struct Case {
+    const char* name;
+    const char* press;
+    bool fast;
+  };
+  for (const Case& c : {Case{"normal", "ShipStart", false}, Case{"fast", "ShipStartVelix", true}}) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Testing::LocalPlaytestToolsSeam::Open(c.fast);
+    Testing::FakeCrateOwner quest{true};
+    Testing::FakeCrateOwner event;
+    Testing::FakeCrateOwner choice;
+    quest.Put("q1", Testing::FakeCrateOwner::Pack{1, {{"Metal", 1'000}}});
+    Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
+    Economy::BuildingInstance& yard = Shipyard(3);
+    Plenty();
+    session->Diamond()->Grant(1'000);
+    Economy::ResourceInventory& inventory = *session->Inventory();
+    ASSERT_TRUE(
+        inventory.TrySpend(std::vector<Core::ResourceAmount>{{Resource("Metal"), inventory.Get(Resource("Metal"))}}));
+    Choice() = {0, 1, 2};
+    OpenShip(yard);
+    ASSERT_TRUE(On(c.press)) << "crates can make up the metal: " << TextOf("ShipReason");
+    EXPECT_EQ(TextOf("ShipReason"), hud->CrateApprovals().CratesHint());
+    const int64_t balance = session->Diamond()->Balance();
+    const int64_t velix = Economy::QuickFinish::VelixCost(session->UnitProduction()->ProductionSeconds(Raider, 2, 1));
+    ASSERT_TRUE(Tap(c.press));
+    EXPECT_EQ(Title(), "Kaynakları tamamla");
+    EXPECT_TRUE(Lane().IsEmpty()) << "nothing starts before the approval";
+    ASSERT_TRUE(Tap("ConfirmResourceCrates"));
+    Step();
+    EXPECT_FALSE(Lane().IsEmpty());
+    EXPECT_EQ(Lane().Quantity(), 2);
+    EXPECT_EQ(Lane().AwaitsCollection(), c.fast) << "only the fast start finishes the new batch";
+    EXPECT_EQ(session->Diamond()->Balance(), balance - (c.fast ? velix : 0));
+    EXPECT_NE(Find("ShipProductionStatus"), nullptr) << "the page shows the batch";
+    Testing::CrateOwnersSeam::Set(*session, nullptr, nullptr, nullptr);
+    Testing::LocalPlaytestToolsSeam::Open(false);
+  }
 }
 
 TEST_F(ShipyardScreensTest, TheJobViewFollowsItsJobAndGoesInertForOtherCredentials) {
