@@ -80,6 +80,10 @@ class ArenaRemoteClient {
   // The latest view; null until one was loaded.
   virtual const ArenaRemoteView* View() const = 0;
   virtual const ArenaConnection& Connection() const = 0;
+  // Raised whenever the player id, the server address or the bearer token changes, so that a
+  // screen can tell that its drawing belongs to other credentials without keeping the secret.
+  // A client whose credentials never change keeps 0.
+  virtual int64_t CredentialGeneration() const { return 0; }
 
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while

@@ -8,6 +8,7 @@
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/research/research_screens.h"
+#include "ui/screens/shipyard/shipyard_screens.h"
 #include "ui/screens/speedups/speedup_screens.h"
 #include "ui/screens/units/unit_operations.h"
 #include "ui/screens/world/world_screens.h"
@@ -19,7 +20,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     std::vector<HudFeatureRow> all;
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
-          WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows()})
+          WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
+          ShipyardScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -13,7 +13,8 @@ struct HudProcessState;
 // above the families, so that it alone sees them all; a family joins with its rows here.
 struct ColonyHudComposition {
   // Every row in construction order: the host's prologue coach, the building screens, the
-  // facility screens, the menus, then the speed-up screens.
+  // facility screens, the menus, the world, then the speed-up, unit, research and shipyard
+  // screens.
   static std::span<const HudFeatureRow> Rows();
   // An object "ColonyHud" carrying the whole HUD, built with the process state the app keeps
   // across scene reloads.

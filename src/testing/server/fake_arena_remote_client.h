@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,6 +29,8 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   std::optional<std::string> error;
   std::optional<Server::ArenaRemoteView> view;
   Server::ArenaConnection connection;
+  // Raised by a test that signs in anew or switches account.
+  int64_t credentialGeneration = 0;
 
   // The operations posted, in order; a colony command posts its operation.
   std::vector<std::string> posted;
@@ -78,6 +81,7 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   const std::optional<std::string>& Error() const override { return error; }
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
   const Server::ArenaConnection& Connection() const override { return connection; }
+  int64_t CredentialGeneration() const override { return credentialGeneration; }
 
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }

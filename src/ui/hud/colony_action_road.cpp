@@ -1,6 +1,7 @@
 #include "ui/hud/colony_action_road.h"
 
 #include "core/game_clock.h"
+#include "core/save/unit_production_save_data.h"
 #include "economy/units/production_lane.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
@@ -27,6 +28,11 @@ bool Failed(const Server::ArenaRemoteClient& remote) { return remote.Error().has
 const Economy::ProductionLane* FindLane(const QuarnHalvane::Session::GameSession* session, const std::string& laneId) {
   const Economy::UnitProductionService* lanes = session ? session->UnitProduction() : nullptr;
   return lanes ? lanes->FindLane(laneId) : nullptr;
+}
+
+// A lane job's speed-up key.
+std::string ColonySpeedupKey(const Economy::ProductionLane& lane) {
+  return "lane:" + lane.LaneId() + ":" + lane.JobId();
 }
 
 int64_t GameNow(const QuarnHalvane::Session::GameSession& session) {
@@ -108,6 +114,49 @@ Engine::Routine ColonyActionRoad::ColonyActionRoutine(std::string action, Engine
         context.L("İşlem tamamlanamadı. Tekrar dene.", "Could not complete the action. Try again."));
   }
   RedrawWithStatus(mark, redraw);
+}
+
+Engine::Routine ColonyActionRoad::StartVerifiedProduction(std::string unit, int32_t tier, int32_t count,
+                                                          std::function<void()> redraw, bool fast) {
+  Server::ArenaRemoteClient* remote = context.Remote();
+  if (!remote || context.Busy().allianceEconomyBusy) co_return;
+  {
+    HudBusyScope busy(context.Busy().allianceEconomyBusy);
+    context.SetAllianceEconomyError(std::nullopt);
+    const Server::ArenaRemoteView* view = remote->View();
+    if (!remote->Connection().PendingAlliance && !(view && view->Progress)) {
+      Engine::Routine prepare = context.Call("PrepareSharedAccount", context.HooksOf<PollHooks>().PrepareSharedAccount);
+      if (prepare.IsValid()) co_await std::move(prepare);
+    }
+    // The job the lane held before the start: the Velix finish is for the new one only.
+    const auto laneJob = [this, &unit]() -> std::optional<std::string> {
+      const QuarnHalvane::Session::GameSession* session = context.Session();
+      const Economy::UnitProductionService* lanes = session ? session->UnitProduction() : nullptr;
+      const Economy::ProductionLane* lane =
+          lanes ? lanes->LaneFor(unit, Core::ProductionLaneKind::Production) : nullptr;
+      if (!lane) return std::nullopt;
+      return lane->IsEmpty() ? std::string() : lane->JobId();
+    };
+    const std::optional<std::string> before = laneJob();
+    const bool support = fundUseSupport && fundUseSupport();
+    co_await remote->ColonyCommand("produce", ColonyCommands::Produce(unit, tier, count, support), {}, "colony", {});
+    context.SetAllianceEconomyError(remote->Error());
+    if (fast && !remote->Error()) {
+      const QuarnHalvane::Session::GameSession* session = context.Session();
+      const Economy::UnitProductionService* lanes = session ? session->UnitProduction() : nullptr;
+      const Economy::ProductionLane* lane =
+          lanes ? lanes->LaneFor(unit, Core::ProductionLaneKind::Production) : nullptr;
+      // A reply that has not reached the lane yet names no job, or the old one: nothing to finish.
+      if (lane && !lane->IsEmpty() && !lane->JobId().empty() && (!before || lane->JobId() != *before)) {
+        Engine::Json::Object speedup;
+        speedup.Set("job", ColonySpeedupKey(*lane));
+        speedup.Set("mode", std::string("velix"));
+        co_await remote->ColonyCommand("speedup", Engine::Json::Value(std::move(speedup)), {}, "colony", {});
+        context.SetAllianceEconomyError(remote->Error());
+      }
+    }
+  }
+  if (redraw) context.Call("redraw", redraw);
 }
 
 bool ColonyActionRoad::Waiting() const {

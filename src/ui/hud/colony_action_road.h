@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +67,17 @@ class ColonyActionRoad {
   // failure notice when the sheet it started on is still the open one.
   Engine::Routine ColonyActionRoutine(std::string action, Engine::Json::Value data, std::function<void()> redraw);
 
+  // Whether a production start asks the alliance fund for support, read when "produce" is sent.
+  void SetFundUseSupport(std::function<bool()> value) { fundUseSupport = std::move(value); }
+
+  // Starts a unit production on the server and, when `fast`, finishes it at once with Velix:
+  // prepares the shared account when the server has not seen the player yet, sends "produce"
+  // and, only once the unit's lane holds a job it did not hold before, "speedup" for that job.
+  // Holds the economy's busy flag for its whole life (a second start meanwhile ends at once);
+  // the redraw runs at the end, never after a stop from outside.
+  Engine::Routine StartVerifiedProduction(std::string unit, int32_t tier, int32_t count, std::function<void()> redraw,
+                                          bool fast);
+
   // Shows the last command's failure on the open sheet, when there is one.
   void AllianceEconomyStatus() const;
 
@@ -105,6 +117,7 @@ class ColonyActionRoad {
   SheetWidgets& sheet;
   const HudEditGates& gates;
   CrateOffer crateOffer;
+  std::function<bool()> fundUseSupport;
 };
 
 }  // namespace QuarnHalvane::UI

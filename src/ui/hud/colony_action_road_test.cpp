@@ -31,10 +31,12 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hud_context.h"
 #include "ui/hud/hud_edit_gates.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/unit_texts.h"
 #include "ui/kit/asset_pictures.h"
 
 namespace QuarnHalvane::UI {
@@ -589,6 +591,150 @@ TEST_F(ColonyActionRoadTest, ACollectionStartedInTheDrawerRedrawsOnlyWhileTheDra
     Engine::Object::Destroy(drawer);
     runtime.Step(0.05);
   }
+}
+
+// The raider lane holding `job` (empty: idle), the other lanes idle.
+void RaiderJob(QuarnHalvane::Session::GameSession& session, const std::string& job) {
+  Economy::UnitProductionService& lanes = *session.UnitProduction();
+  const Economy::ProductionLane* raider = lanes.LaneFor("Unit_Raider", Core::ProductionLaneKind::Production);
+  Core::UnitProductionSaveData saved;
+  if (raider && !job.empty()) {
+    Core::ProductionLaneSaveData row;
+    row.LaneId = raider->LaneId();
+    row.UnitId = "Unit_Raider";
+    row.Tier = 1;
+    row.Quantity = 4;
+    row.JobId = job;
+    row.ServerOwned = true;
+    const int64_t now = session.Clock()->Now();
+    row.StartedAt = now;
+    row.CompletesAt = now + 600;
+    row.ScheduledSeconds = 600;
+    row.State = Core::ProductionLaneState::Active;
+    saved.Lanes.push_back(row);
+  }
+  lanes.LoadFrom(session.Fleet(), &saved);
+}
+
+TEST_F(ColonyActionRoadTest, AVerifiedStartSendsProduceAndFinishesOnlyTheLanesNewJob) {
+  struct Case {
+    const char* what;
+    bool fast;
+    std::string before;  // the lane's job when the start is pressed
+    std::string reply;   // the lane's job once the server's reply is applied
+    std::optional<std::string> failure;
+    bool speedup;
+  };
+  const std::vector<Case> cases = {
+      {"a normal start sends produce alone", false, "", "job-new", std::nullopt, false},
+      {"a fast start finishes the new job", true, "", "job-new", std::nullopt, true},
+      {"the reply has not reached the lane", true, "", "", std::nullopt, false},
+      {"the lane still names the job it held", true, "job-old", "job-old", std::nullopt, false},
+      {"a lane that moved on to a new job", true, "job-old", "job-new", std::nullopt, true},
+      {"a failed produce sends nothing more", true, "", "", "refused", false},
+  };
+  Start();
+  hud->Units().SetFundUseSupport(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.colonyCommands.clear();
+    C().SetAllianceEconomyError(std::nullopt);
+    RaiderJob(*session, c.before);
+    client.onColonySuccess = [&](const Testing::FakeArenaRemoteClient::ColonyCommandCall& call) {
+      if (call.action == "produce") RaiderJob(*session, c.reply);
+    };
+    int redrawn = 0;
+    C().StartRoutine(Road().StartVerifiedProduction(
+        "Unit_Raider", 3, 7, [&] { ++redrawn; }, c.fast));
+    ASSERT_EQ(client.colonyCommands.size(), 1u);
+    Engine::Json::Object produce;
+    produce.Set("unit", std::string("Unit_Raider"));
+    produce.Set("tier", 3);
+    produce.Set("count", 7);
+    produce.Set("support", true);
+    EXPECT_EQ(client.colonyCommands[0].action, "produce");
+    EXPECT_EQ(client.colonyCommands[0].values, Engine::Json::Value(produce));
+    EXPECT_EQ(client.colonyCommands[0].operation, "colony");
+    EXPECT_TRUE(Busy().allianceEconomyBusy);
+    client.AnswerNext(c.failure);
+    Frame();
+    Frame();
+    if (c.speedup) {
+      ASSERT_EQ(client.colonyCommands.size(), 2u);
+      const Economy::ProductionLane* lane =
+          session->UnitProduction()->LaneFor("Unit_Raider", Core::ProductionLaneKind::Production);
+      Engine::Json::Object speedup;
+      speedup.Set("job", "lane:" + lane->LaneId() + ":" + c.reply);
+      speedup.Set("mode", std::string("velix"));
+      EXPECT_EQ(client.colonyCommands[1].action, "speedup");
+      EXPECT_EQ(client.colonyCommands[1].values, Engine::Json::Value(speedup));
+      EXPECT_TRUE(Busy().allianceEconomyBusy) << "held until the speed-up ends";
+      EXPECT_EQ(redrawn, 0);
+      client.AnswerNext();
+      Frame();
+    }
+    EXPECT_EQ(client.colonyCommands.size(), c.speedup ? 2u : 1u);
+    EXPECT_FALSE(Busy().allianceEconomyBusy);
+    EXPECT_EQ(redrawn, 1);
+    EXPECT_EQ(C().AllianceEconomyError(), c.failure);
+  }
+}
+
+TEST_F(ColonyActionRoadTest, AVerifiedStartPreparesTheSharedAccountOnlyForAPlayerTheServerHasNotSeen) {
+  struct Case {
+    const char* what;
+    bool progress;
+    bool pendingAlliance;
+    bool prepares;
+  };
+  const std::vector<Case> cases = {
+      {"no progress yet", false, false, true},
+      {"the server knows the player", true, false, false},
+      {"an alliance command waits", false, true, false},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.colonyCommands.clear();
+    client.view.reset();
+    if (c.progress) client.EditView().Progress.emplace();
+    client.connection.PendingAlliance.reset();
+    if (c.pendingAlliance) client.connection.PendingAlliance = Engine::Json::Value(Engine::Json::Object());
+    bool released = false;
+    int prepared = 0;
+    C().HooksOf<PollHooks>().PrepareSharedAccount = [&]() -> Engine::Routine {
+      ++prepared;
+      return [](bool& go) -> Engine::Routine { co_await Engine::WaitUntil([&go] { return go; }); }(released);
+    };
+    C().StartRoutine(Road().StartVerifiedProduction("Unit_Raider", 1, 1, {}, false));
+    EXPECT_EQ(prepared, c.prepares ? 1 : 0);
+    EXPECT_EQ(client.colonyCommands.size(), c.prepares ? 0u : 1u) << "produce waits for the preparation";
+    released = true;
+    Frame();
+    EXPECT_EQ(client.colonyCommands.size(), 1u);
+    Drain(frames);
+    EXPECT_FALSE(Busy().allianceEconomyBusy);
+  }
+}
+
+TEST_F(ColonyActionRoadTest, AVerifiedStartWhileTheEconomyIsBusyOrStoppedFromOutsideRedrawsNothing) {
+  Start();
+  int redrawn = 0;
+  Busy().allianceEconomyBusy = true;
+  C().StartRoutine(Road().StartVerifiedProduction(
+      "Unit_Raider", 1, 1, [&] { ++redrawn; }, true));
+  Frame();
+  EXPECT_TRUE(client.colonyCommands.empty());
+  EXPECT_TRUE(Busy().allianceEconomyBusy) << "the other request's flag is left alone";
+  Busy().allianceEconomyBusy = false;
+
+  client.EditView().Progress.emplace();
+  C().StartRoutine(Road().StartVerifiedProduction(
+      "Unit_Raider", 1, 1, [&] { ++redrawn; }, true));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  hud->GetGameObject().SetActive(false);
+  EXPECT_FALSE(Busy().allianceEconomyBusy);
+  EXPECT_EQ(redrawn, 0);
 }
 
 }  // namespace

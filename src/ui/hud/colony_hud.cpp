@@ -106,6 +106,7 @@ ColonyHud::ColonyHud()
       for (const Core::FleetSlotSaveData& slot : fleets->Slots()) states.push_back(slot.State);
     return states;
   };
+  actions->SetFundUseSupport([this] { return unitTexts->fundUseSupport(); });
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {
     return crateApproval->Offer(action, input, std::move(redraw), std::move(afterSuccess));

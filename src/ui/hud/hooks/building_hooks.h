@@ -37,6 +37,10 @@ struct BuildingHooks {
   std::function<std::function<void()>(Engine::UI::Button* speed, const std::string& job, std::function<void()> redraw)>
       SplitFinishAction;
   std::function<void(const Economy::BuildingInstance* building, std::function<void()> reopen)> BuildingSummary;
+  // A built building's upgrade dock pinned below the open sheet, for another family's page of
+  // it; returns the refresh that keeps the dock current, which the page runs with its own.
+  std::function<std::function<void()>(const Economy::BuildingInstance* building, std::function<void()> reopen)>
+      FacilityAction;
 };
 
 }  // namespace QuarnHalvane::UI

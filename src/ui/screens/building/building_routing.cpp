@@ -46,6 +46,10 @@ BuildingRouting::BuildingRouting(HudContext& context, SheetWidgets& sheet, Const
   hooks.BuildingSummary = [this](const BuildingInstance* building, std::function<void()> reopen) {
     if (building) this->construction.BuildingSummary(*building, std::move(reopen));
   };
+  hooks.FacilityAction = [this](const BuildingInstance* building, std::function<void()> reopen) {
+    return building ? this->construction.FacilityAction(building->Definition(), building, std::move(reopen))
+                    : std::function<void()>();
+  };
 }
 
 Economy::BuildingManager* BuildingRouting::Manager() const {
