@@ -371,5 +371,27 @@ TEST_F(ColonyBuildingLevelsTest, AReadyCheckStandsAloneWhenTheAreaAboveTakesTheP
   EXPECT_EQ(Pixels(*plates.ready).YMin(), name.YMin()) << "the check hangs where the name did";
 }
 
+// Without a session nothing is placed: the plates stay as the last frame left them, wherever
+// the building goes.
+TEST_F(ColonyBuildingLevelsTest, WithoutASessionThePlatesKeepTheirLastState) {
+  Place("MetalMine", 2);
+  Build({"MetalMine"});
+  StandAt("MetalMine", {195, 420});
+  Frame();
+  const Plates& mine = Of("MetalMine");
+  ASSERT_TRUE(Shown(mine.name));
+  ASSERT_TRUE(Shown(mine.level));
+  const Vector2 at = mine.name->AnchoredPosition();
+  Engine::GameObject::Destroy(&session->GetGameObject());
+  session = nullptr;
+  Frame();
+  StandAt("MetalMine", {195, 200});
+  Frame();
+  EXPECT_TRUE(Shown(mine.name));
+  EXPECT_TRUE(Shown(mine.level));
+  EXPECT_EQ(mine.number->GetText(), "2");
+  EXPECT_EQ(mine.name->AnchoredPosition(), at);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI
