@@ -1,9 +1,10 @@
-// The level plates over the shipped ground view's 22 buildings in a late-game colony: the late
-// frame that only places the plates (the goal: under 25 µs), and one that also refreshes their
-// content, as every quarter second does (under 250 µs).
+// The level plates over the shipped ground view's 22 buildings in a late-game colony, kept clear
+// of the HUD's shortcut columns: the late frame that only places the plates (the goal: under
+// 25 µs), and one that also refreshes their content, as every quarter second does (under 250 µs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench_data_folder.h"
 #include "colony_scene/colony_ground_view.h"
@@ -16,6 +17,7 @@
 #include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "engine/math/math_types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "late_game_colony.h"
@@ -45,6 +47,12 @@ struct Colony {
     auto* bridge = controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
     bridge->GetHooks().EnsureLevelPlates = [this](Engine::GameObject& object) {
       levels = object.AddComponent<UI::ColonyBuildingLevels>();
+      // Where the HUD's shortcut columns and floating row stand on a 390 × 844 screen.
+      levels->SetReservedAreas([](std::vector<Engine::Rect>& areas) {
+        areas.push_back(Engine::Rect::MinMaxRect(2, 475, 52, 684));
+        areas.push_back(Engine::Rect::MinMaxRect(323, 397, 386, 684));
+        areas.push_back(Engine::Rect::MinMaxRect(255, 717, 387, 757));
+      });
     };
     frames.StepFrames(3, 0.05);
     ok = levels && levels->Plates().size() == layout.layout.buildings.size();

@@ -1,6 +1,8 @@
 #include "app/app_scenes.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "app/colony_hud_overlay.h"
 #include "colony_scene/colony_ground_view.h"
@@ -8,10 +10,13 @@
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/math/math_types.h"
 #include "session/game_scenes.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/colony_plates/colony_building_levels.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_process_state.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/screens/launch/launch_loading_screen.h"
@@ -23,19 +28,38 @@ UI::HudProcessState& HudState() {
   return state;
 }
 
-void BuildGroundView(Engine::Scene&) {
-  ColonyScene::GroundPilotController* controller =
-      ColonyScene::ColonyGroundView::Build(QuarnHalvane::Session::GameScenes::Database().get());
-  auto* bridge = controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
-  bridge->GetHooks().EnsureLevelPlates = [](Engine::GameObject& object) {
-    if (!object.GetComponent<UI::ColonyBuildingLevels>()) object.AddComponent<UI::ColonyBuildingLevels>();
+namespace {
+
+// The plates of the ground view, kept clear of the HUD's shortcut columns when there is a HUD.
+std::function<void(Engine::GameObject&)> LevelPlates(UI::ColonyHud* hud) {
+  return [held = Engine::Handle<UI::ColonyHud>(hud)](Engine::GameObject& object) {
+    auto* levels = object.GetComponent<UI::ColonyBuildingLevels>();
+    if (!levels) levels = object.AddComponent<UI::ColonyBuildingLevels>();
+    if (!held) return;
+    levels->SetReservedAreas([held](std::vector<Engine::Rect>& areas) {
+      if (const UI::ColonyHud* shown = held.Get(); shown && shown->Built())
+        for (const Engine::Rect& area : shown->Chrome().ShortcutAreas()) areas.push_back(area);
+    });
   };
 }
 
-void BuildColonyViews(Engine::Scene& scene) {
-  BuildGroundView(scene);
+ColonyScene::ColonyPresentationBridge& StandGroundView() {
+  ColonyScene::GroundPilotController* controller =
+      ColonyScene::ColonyGroundView::Build(QuarnHalvane::Session::GameScenes::Database().get());
+  auto* bridge = controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
+  bridge->GetHooks().EnsureLevelPlates = LevelPlates(nullptr);
+  return *bridge;
+}
+
+}  // namespace
+
+void BuildGroundView(Engine::Scene&) { StandGroundView(); }
+
+void BuildColonyViews(Engine::Scene&) {
+  ColonyScene::ColonyPresentationBridge& bridge = StandGroundView();
   UI::ColonyHud* hud = UI::ColonyHudComposition::CreateHud(HudState());
   hud->GetGameObject().AddComponent<ColonyHudOverlay>()->Bind(hud);
+  bridge.GetHooks().EnsureLevelPlates = LevelPlates(hud);
 }
 
 void BuildColonyScene(Engine::Scene& scene) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app_scenes.h"
 #include "app/colony_scene_touch_test_support.h"
@@ -24,7 +25,9 @@
 #include "engine/core/runtime.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_transform.h"
+#include "engine/scene3d/space_math.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -34,6 +37,7 @@
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "ui/colony_plates/colony_building_levels.h"
+#include "ui/hud/colony_hud.h"
 
 namespace QuarnHalvane::App {
 namespace {
@@ -96,7 +100,49 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
     ASSERT_NE(record, nullptr) << id;
     controller->FocusOn(Engine::SceneTransform::TransformPoint(&record->view->GetGameObject(), {}));
   }
+  // Pans the view so that the ground point shows at that screen point.
+  void ShowAt(Vector3 point, Vector2 screen) {
+    controller->FocusOn(point);
+    const Engine::Camera& camera = *controller->View();
+    const auto ground = [&camera](Vector2 at) {
+      const Engine::Ray ray = camera.ScreenPointToRay(at);
+      return ray.At(Engine::RaycastPlane(ray, {0, 1, 0}, {0, 0, 0}).value_or(0));
+    };
+    const Vector2 middle = Engine::UI::Canvas::ScreenSize() * 0.5f;
+    controller->FocusOn(point + ground(middle * 2 - screen) - ground(middle));
+  }
   const Plates& Of(const std::string& id) { return *levels->PlatesOf(id); }
+  // Every plate that shows stands clear of the HUD's shortcut buttons, read off the HUD itself.
+  void ExpectClearOfTheShortcuts() {
+    auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+    ASSERT_TRUE(hud && hud->Safe());
+    std::vector<std::pair<std::string, Engine::Rect>> buttons;
+    for (const char* name : {"DrawerTasks", "DrawerArrow", "Nav_1", "Events", "WeeklyEvents", "Offers", "MiniGames",
+                             "HudMail", "Shop", "HudMenu"}) {
+      Engine::GameObject* button = hud->Safe()->GetGameObject().FindChild(name);
+      ASSERT_NE(button, nullptr) << name;
+      if (button->ActiveInHierarchy())
+        buttons.emplace_back(name, Pixels(*button->GetComponent<Engine::UI::RectTransform>()));
+    }
+    ASSERT_FALSE(buttons.empty());
+    int shown = 0;
+    for (const Plates& record : levels->Plates())
+      for (const Engine::UI::RectTransform* plate : {record.level, record.name, record.ready}) {
+        if (!Shown(plate)) continue;
+        ++shown;
+        const Engine::Rect rect = Pixels(*plate);
+        for (const auto& [name, button] : buttons)
+          EXPECT_FALSE(rect.XMin() < button.XMax() && button.XMin() < rect.XMax() && rect.YMin() < button.YMax() &&
+                       button.YMin() < rect.YMax())
+              << plate->GetGameObject().Name() << " under " << name;
+      }
+    EXPECT_GT(shown, 0);
+  }
+  static Engine::Rect Pixels(const Engine::UI::RectTransform& rect) {
+    const Engine::Rect own = rect.WorldRect();
+    const float scale = rect.CanvasScaleFactor();
+    return {own.x * scale, own.y * scale, own.width * scale, own.height * scale};
+  }
   static bool Shown(const Engine::UI::RectTransform* plate) { return plate && plate->GetGameObject().ActiveSelf(); }
 
   Testing::ScopedDataFolder data;
@@ -142,23 +188,35 @@ TEST_F(ColonyPlatesScenarioTest, AReadyLaneShowsItsCheckAndATappedBuildingKeepsI
   EXPECT_TRUE(Of(lane).productionReady);
   EXPECT_TRUE(Shown(Of(lane).ready));
 
-  // Zoomed out, some header gives way to another; a tap on its building brings it back.
+  // Zoomed out over each building in turn, no plate slides under the HUD's shortcut columns, and
+  // somewhere some header gives way to another plate; a tap on its building brings it back.
   controller->SetZoom(controller->MaximumCells());
-  FocusOn("CommandCenter");
-  touch.Frames(2);
   const Engine::Camera& camera = *controller->View();
-  const Plates* crowded = nullptr;
-  for (const Plates& record : levels->Plates()) {
-    if (!record.view->GetGameObject().ActiveInHierarchy() || Shown(record.name) || Shown(record.ready)) continue;
-    const Vector3 roof = camera.WorldToScreenPoint(record.roof);
-    // In the free band, well clear of its edges and the HUD's side columns.
-    if (roof.x > 90 && roof.x < 300 && roof.y > 200 && roof.y < 650) {
-      crowded = &record;
-      break;
+  std::string over, crowdedId;
+  for (const Plates& focus : levels->Plates()) {
+    FocusOn(focus.view->TechnicalId());
+    touch.Frames(2);
+    ExpectClearOfTheShortcuts();
+    for (const Plates& record : levels->Plates()) {
+      if (!crowdedId.empty()) break;
+      if (!record.view->GetGameObject().ActiveInHierarchy() || Shown(record.name) || Shown(record.ready)) continue;
+      const Vector3 roof = camera.WorldToScreenPoint(record.roof);
+      // Its header, alone, would stand in the free band, well clear of its edges and of the
+      // HUD's side columns: another plate took its room.
+      const Vector2 size = record.name->SizeDelta();
+      const Engine::Rect header(roof.x - size.x / 2 - 195, roof.y + 5 - 422, size.x, size.y);
+      if (roof.x - size.x / 2 > 20 && roof.x + size.x / 2 < 370 && roof.y > 200 && roof.y < 650 &&
+          UI::ColonyBuildingLevels::IsFree(header, levels->Reserved())) {
+        over = focus.view->TechnicalId();
+        crowdedId = record.view->TechnicalId();
+      }
     }
   }
-  ASSERT_NE(crowded, nullptr) << "no header gave way at the widest zoom";
-  const std::string id = crowded->view->TechnicalId();
+  ASSERT_FALSE(crowdedId.empty()) << "no header gave way at the widest zoom";
+  FocusOn(over);
+  touch.Frames(2);
+  const std::string& id = crowdedId;
+  const Plates* crowded = &Of(id);
   const auto* picture = crowded->view->GetComponent<ColonyScene::ColonyIllustratedBuilding187>();
   touch.Tap(picture && picture->IsIllustrationVisible() ? ColonySceneTouch::OnPicture(*controller, *picture)
                                                         : ColonySceneTouch::OnPlot(*controller, *crowded->view));
@@ -175,23 +233,22 @@ TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
     LoadColony();
     const std::string lane = ReadyLane();
     Place(lane, 1);
-    // The Command Centre goes up a level meanwhile.
-    Economy::BuildingInstance* commandCentre = nullptr;
-    for (Economy::BuildingInstance* building : session->Buildings()->GetAll())
-      if (building->Definition().id == "CommandCenter") commandCentre = building;
-    ASSERT_NE(commandCentre, nullptr);
+    // The Ionex Extractor goes up a level meanwhile.
+    Economy::BuildingInstance& extractor = Place("IonexExtractor", 1);
     const int64_t now = session->Clock()->Now();
-    commandCentre->RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 1200, now + 3725));
-    // Between the Command Centre and the building whose units wait.
-    const Vector3 centre = Engine::SceneTransform::TransformPoint(&Of("CommandCenter").view->GetGameObject(), {});
-    const Vector3 waiting = Engine::SceneTransform::TransformPoint(&Of(lane).view->GetGameObject(), {});
-    controller->FocusOn((centre + waiting) * 0.5f);
+    extractor.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 1200, now + 3725));
+    // The waiting building a little right of the centre, so that its name and check stand clear
+    // of the right shortcut column, with the extractor to its left.
+    ShowAt(Engine::SceneTransform::TransformPoint(&Of(lane).view->GetGameObject(), {}), {250, 400});
     touch.Frames(3);
     EXPECT_TRUE(Shown(Of(lane).ready)) << name;
+    EXPECT_TRUE(Shown(Of(lane).name)) << name;
     EXPECT_GT(ColonySceneTouch::SavePicture(name), 20) << name;
-    EXPECT_EQ(Of("CommandCenter").remaining->GetText(), "01:02:05");
-    EXPECT_TRUE(Shown(Of("CommandCenter").name)) << name;
+    EXPECT_EQ(Of("IonexExtractor").remaining->GetText(), "01:02:05");
+    EXPECT_TRUE(Shown(Of("IonexExtractor").name)) << name;
+    EXPECT_EQ(Of("IonexExtractor").title->GetText(), english ? "Ionex Extractor" : "Ionex Çıkarıcı");
     EXPECT_EQ(Of("CommandCenter").title->GetText(), english ? "Command Center" : "Komuta Merkezi");
+    ExpectClearOfTheShortcuts();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "colony_scene/colony_building_motion_193.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
@@ -206,6 +207,37 @@ TEST_F(NativePresentationTest, TheBoxIsRebuiltOnlyAfterTheBuildingMoves) {
   EXPECT_NEAR(foot.x, 5 - 0.65f * 2, 1e-5f);
   EXPECT_NEAR(foot.y, 0.15f, 1e-5f);
   EXPECT_NEAR(foot.z, 2 - 0.65f * 2, 1e-5f);
+}
+
+// Going to the background, or losing the focus, ends a running tap at rest; coming back does
+// not start one.
+TEST_F(NativePresentationTest, PausingOrLosingTheFocusEndsTheTapAtRest) {
+  presentation->ApplyPresentationState(true, 1);
+  const Engine::Quaternion rest = pivot->LocalRotation();
+  struct Case {
+    const char* name;
+    void (Engine::Runtime::*send)(bool);
+    bool away;
+  };
+  const Case cases[] = {
+      {"paused", &Engine::Runtime::BroadcastApplicationPause, true},
+      {"focus lost", &Engine::Runtime::BroadcastApplicationFocus, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(presentation->TryPlayTapAnimation(camera));
+    Frame(1.2);
+    ASSERT_NE(pivot->LocalRotation(), rest);
+    (driver.GetRuntime().*c.send)(!c.away);
+    EXPECT_TRUE(presentation->IsAnimating()) << "coming back leaves it running";
+    (driver.GetRuntime().*c.send)(c.away);
+    EXPECT_FALSE(presentation->IsAnimating());
+    EXPECT_EQ(pivot->LocalRotation(), rest);
+    Frame();
+    EXPECT_EQ(pivot->LocalRotation(), rest) << "the routine ended with it";
+    (driver.GetRuntime().*c.send)(!c.away);
+    EXPECT_FALSE(presentation->IsAnimating());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "colony_scene/colony_building_presentation_193.h"
 #include "colony_scene/colony_illustrated_building_187.h"
@@ -19,6 +20,7 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
 #include "engine/render/font.h"
 #include "engine/scene3d/camera.h"
@@ -145,6 +147,11 @@ const ColonyBuildingLevels::BuildingPlates* ColonyBuildingLevels::PlatesOf(const
     if (const ColonyScene::GroundPilotBuilding* view = record.view.Get(); view && view->TechnicalId() == technicalId)
       return &record;
   return nullptr;
+}
+
+void ColonyBuildingLevels::SetReservedAreas(ReservedAreas areas) {
+  reservedAreas = std::move(areas);
+  nextRefresh = 0;
 }
 
 void ColonyBuildingLevels::Start() { Build(); }
@@ -322,6 +329,19 @@ void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {
   }
 }
 
+void ColonyBuildingLevels::RefreshReserved() {
+  reservedScreen.clear();
+  if (reservedAreas &&
+      !Engine::GuardedCall("ColonyBuildingLevels", "ReservedAreas", {}, [this] { reservedAreas(reservedScreen); }))
+    reservedScreen.clear();
+  reserved.clear();
+  if (!(canvasScale > 0)) return;
+  // Into the plates' own units, about the canvas's centre, where they hang from.
+  for (const Engine::Rect& area : reservedScreen)
+    reserved.emplace_back(area.x / canvasScale - canvasSize.x / 2, area.y / canvasScale - canvasSize.y / 2,
+                          area.width / canvasScale, area.height / canvasScale);
+}
+
 void ColonyBuildingLevels::LateUpdate() { Arrange(GetRuntime().Time().UnscaledTime()); }
 
 void ColonyBuildingLevels::Arrange(double now) {
@@ -336,10 +356,11 @@ void ColonyBuildingLevels::Arrange(double now) {
   if (due) {
     nextRefresh = now + RefreshSeconds;
     measuredScale = scale;
+    RefreshReserved();
   }
   const bool english = due && Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
   const std::string* selectedId = controller ? controller->SelectedId() : nullptr;
-  occupied.clear();
+  occupied.assign(reserved.begin(), reserved.end());
   visible.clear();
   BuildingPlates* selected = nullptr;
   projection = camera->CurrentProjection();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
     bool productionReady = false;
   };
 
+  // Fills in the screen's rectangles, in pixels, that another layer keeps for itself (the
+  // HUD's shortcut columns): a plate keeps clear of them as of another plate.
+  using ReservedAreas = std::function<void(std::vector<Engine::Rect>& screenRects)>;
+
+  // Read at every content refresh, so that a rebuilt HUD is followed within a quarter second.
+  void SetReservedAreas(ReservedAreas areas);
+  // The reserved rectangles of the last refresh, in the canvas's units about its centre.
+  const std::vector<Engine::Rect>& Reserved() const { return reserved; }
+
   const std::vector<BuildingPlates>& Plates() const { return plates; }
   const BuildingPlates* PlatesOf(const std::string& technicalId) const;
   Engine::UI::Canvas* PlateCanvas() const { return canvas; }
@@ -109,6 +119,7 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   // Marks the local player's Command Centre for its world cosmetic.
   static void MarkLocalCentre(ColonyScene::GroundPilotBuilding& view);
   void Refresh(BuildingPlates& record, bool english);
+  void RefreshReserved();
   void PlaceHeader(BuildingPlates& record);
   void PlaceLevel(BuildingPlates& record);
   bool TryPlace(Engine::UI::RectTransform& plate, Engine::Vector3 point, float gap);
@@ -124,6 +135,9 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   bool cameraLive = false;
   float canvasScale = 1;
   Engine::Vector2 canvasSize;
+  ReservedAreas reservedAreas;
+  std::vector<Engine::Rect> reservedScreen;
+  std::vector<Engine::Rect> reserved;
   std::vector<Engine::Rect> occupied;
   std::vector<const Engine::UI::RectTransform*> visible;
   Engine::Handle<QuarnHalvane::Session::GameSession> session;

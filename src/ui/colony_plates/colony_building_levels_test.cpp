@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,22 @@ class ColonyBuildingLevelsTest : public ::testing::Test {
     const int64_t now = session->Clock()->Now();
     building.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 100, now + remaining));
   }
+  // The first lane's units wait to be collected; returns its building's type.
+  std::string ReadyLane() {
+    Core::UnitProductionSaveData saved;
+    Core::ProductionLaneSaveData row;
+    row.LaneId = session->UnitProduction()->Lanes()[0].LaneId();
+    row.UnitId = "Unit_Raider";
+    row.Quantity = 5;
+    row.JobId = "job-ready";
+    row.StartedAt = session->Clock()->Now() - 100;
+    row.CompletesAt = session->Clock()->Now() - 1;
+    row.ScheduledSeconds = 99;
+    row.State = Core::ProductionLaneState::Collect;
+    saved.Lanes.push_back(row);
+    session->UnitProduction()->LoadFrom(session->Fleet(), &saved);
+    return session->UnitProduction()->Lanes()[0].BuildingId();
+  }
   void Frame() { driver.Step(0.25); }
   const Plates& Of(const std::string& id) { return *levels->PlatesOf(id); }
   static bool Shown(const Engine::UI::RectTransform* plate) { return plate && plate->GetGameObject().ActiveSelf(); }
@@ -236,21 +253,9 @@ TEST_F(ColonyBuildingLevelsTest, CrowdedHeadersGoToTheSelectionThenToTheBusyOnes
 }
 
 TEST_F(ColonyBuildingLevelsTest, NothingReachesIntoTheHudsBandsAndAReadyCheckStandsAloneWhenThePairDoesNotFit) {
-  const std::string lane = session->UnitProduction()->Lanes()[0].BuildingId();
+  const std::string lane = ReadyLane();
   Place(lane, 1);
   Place("MetalMine", 1);
-  Core::UnitProductionSaveData saved;
-  Core::ProductionLaneSaveData row;
-  row.LaneId = session->UnitProduction()->Lanes()[0].LaneId();
-  row.UnitId = "Unit_Raider";
-  row.Quantity = 5;
-  row.JobId = "job-ready";
-  row.StartedAt = session->Clock()->Now() - 100;
-  row.CompletesAt = session->Clock()->Now() - 1;
-  row.ScheduledSeconds = 99;
-  row.State = Core::ProductionLaneState::Collect;
-  saved.Lanes.push_back(row);
-  session->UnitProduction()->LoadFrom(session->Fleet(), &saved);
   Build({lane, "MetalMine"});
   // The top band starts at 717.4: a name plate 5 above its roof reaches 27 higher, the pair 63.
   struct Case {
@@ -274,6 +279,118 @@ TEST_F(ColonyBuildingLevelsTest, NothingReachesIntoTheHudsBandsAndAReadyCheckSta
     Frame();
     EXPECT_EQ(Shown(Of("MetalMine").name), c.name);
   }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+// A plate's rectangle in screen pixels.
+Engine::Rect Pixels(const Engine::UI::RectTransform& plate) {
+  const Engine::Rect own = plate.WorldRect();
+  const float scale = plate.CanvasScaleFactor();
+  return {own.x * scale, own.y * scale, own.width * scale, own.height * scale};
+}
+
+// The areas are given in pixels and the plates measure in canvas units: on a screen of two pixels
+// a unit, a plate keeps 3 units (6 pixels) from a reserved area as from another plate.
+TEST_F(ColonyBuildingLevelsTest, PlatesKeepClearOfTheAreasTheHudReserves) {
+  Engine::UI::Canvas::SetScreenSize({780, 1688});
+  Place("MetalMine", 1);
+  Build({"MetalMine"});
+  StandAt("MetalMine", {390, 844});
+  Frame();
+  const Plates& mine = Of("MetalMine");
+  ASSERT_TRUE(Shown(mine.name));
+  ASSERT_EQ(mine.name->CanvasScaleFactor(), 2);
+  const Engine::Rect plate = Pixels(*mine.name);
+  const Engine::Rect badge = Pixels(*mine.level);
+  std::vector<Engine::Rect> areas;
+  levels->SetReservedAreas(
+      [&areas](std::vector<Engine::Rect>& out) { out.insert(out.end(), areas.begin(), areas.end()); });
+  // A column left of the plate, reaching as far as the given right edge, over the whole height.
+  const auto column = [](float right) { return Engine::Rect::MinMaxRect(right - 100, 0, right, 1688); };
+  struct Case {
+    const char* what;
+    std::vector<Engine::Rect> areas;
+    bool name;
+  };
+  const Case cases[] = {
+      {"nothing reserved", {}, true},
+      {"the plate inside an area",
+       {Engine::Rect::MinMaxRect(plate.XMin() - 20, plate.YMin() - 20, plate.XMax() + 20, plate.YMax() + 20)},
+       false},
+      {"a column over its left part", {column(plate.XMin() + 10)}, false},
+      {"a column touching its left edge", {column(plate.XMin())}, false},
+      {"a column 2 units off", {column(plate.XMin() - 4)}, false},
+      {"a column 3 units off", {column(plate.XMin() - 6)}, true},
+      {"a column far off, and one above", {column(40), Engine::Rect(0, plate.YMax() + 6, 780, 50)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    areas = c.areas;
+    Frame();
+    EXPECT_EQ(Shown(mine.name), c.name);
+    EXPECT_TRUE(Shown(mine.level)) << "the badge below stands clear of every area";
+    EXPECT_EQ(Pixels(*mine.level), badge);
+  }
+  // A reader that throws is logged; the frame goes on with nothing reserved.
+  Engine::LogCapture log;
+  levels->SetReservedAreas([](std::vector<Engine::Rect>& out) {
+    out.push_back({0, 0, 780, 1688});
+    throw std::runtime_error("no HUD");
+  });
+  Frame();
+  EXPECT_TRUE(Shown(mine.name));
+  EXPECT_TRUE(levels->Reserved().empty());
+  Engine::UI::Canvas::SetScreenSize({390, 844});
+}
+
+// The pair of a ready building's name and check meets an area above it: the check stands alone
+// where the name would have.
+TEST_F(ColonyBuildingLevelsTest, AReadyCheckStandsAloneWhenTheAreaAboveTakesThePairsRoom) {
+  const std::string lane = ReadyLane();
+  Place(lane, 1);
+  Build({lane});
+  StandAt(lane, {195, 420});
+  Frame();
+  const Plates& plates = Of(lane);
+  ASSERT_TRUE(Shown(plates.name));
+  ASSERT_TRUE(Shown(plates.ready));
+  const Engine::Rect name = Pixels(*plates.name);
+  const Engine::Rect check = Pixels(*plates.ready);
+  ASSERT_GT(check.YMin(), name.YMax());
+  levels->SetReservedAreas([check](std::vector<Engine::Rect>& out) {
+    out.push_back(Engine::Rect::MinMaxRect(0, check.YMin() + 4, 390, 844));
+  });
+  Frame();
+  EXPECT_FALSE(Shown(plates.name));
+  ASSERT_TRUE(Shown(plates.ready));
+  EXPECT_EQ(Pixels(*plates.ready).YMin(), name.YMin()) << "the check hangs where the name did";
+}
+
+// Without a session nothing is placed: the plates stay as the last frame left them, wherever
+// the building goes.
+TEST_F(ColonyBuildingLevelsTest, WithoutASessionThePlatesKeepTheirLastState) {
+  Place("MetalMine", 2);
+  Build({"MetalMine"});
+  StandAt("MetalMine", {195, 420});
+  Frame();
+  const Plates& mine = Of("MetalMine");
+  ASSERT_TRUE(Shown(mine.name));
+  ASSERT_TRUE(Shown(mine.level));
+  const Vector2 at = mine.name->AnchoredPosition();
+  Engine::GameObject::Destroy(&session->GetGameObject());
+  session = nullptr;
+  Frame();
+  StandAt("MetalMine", {195, 200});
+  Frame();
+  EXPECT_TRUE(Shown(mine.name));
+  EXPECT_TRUE(Shown(mine.level));
+  EXPECT_EQ(mine.number->GetText(), "2");
+  EXPECT_EQ(mine.name->AnchoredPosition(), at);
 }
 
 }  // namespace

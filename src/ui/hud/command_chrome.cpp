@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/captain_presentation_catalog.h"
@@ -534,7 +535,9 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
       {"Nav_1", "Filo", "Fleet", "fleet", 26, 11, LeftGlassAt(2), true, drawer(1)},
   };
   std::vector<Engine::UI::Button*> glass;
-  auto place = [&](const Shortcut& s) -> Engine::UI::Button& {
+  enum Group { LeftColumn, RightColumn, FloatingRow };
+  shortcutGroups.assign(3, {});
+  auto place = [&](const Shortcut& s, Group group) -> Engine::UI::Button& {
     Engine::UI::Button& button =
         CommandButton(safe, s.id, context.L(s.tr, s.en), s.icon, s.action, s.iconSize, s.labelSize);
     s.place.ApplyTo(*button.GetRectTransform());
@@ -543,10 +546,11 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     } else {
       FloatingCommandShortcut(button);
     }
+    shortcutGroups[group].emplace_back(button.GetRectTransform());
     return button;
   };
   for (const Shortcut& s : right) {
-    Engine::UI::Button& button = place(s);
+    Engine::UI::Button& button = place(s, s.glass ? RightColumn : FloatingRow);
     if (std::string_view(s.id) == "HudMail") {
       Engine::UI::Text& unread = HudWidgets::Label(*button.GetRectTransform(), "Unread", "", 10, ColonyHudTables::Gold);
       Places::MailUnread.ApplyTo(*unread.GetRectTransform());
@@ -557,7 +561,7 @@ void CommandChrome::BuildShortcuts(RectTransform& safe) {
     }
   }
   for (const Shortcut& s : left) {
-    Engine::UI::Button& button = place(s);
+    Engine::UI::Button& button = place(s, LeftColumn);
     RectTransform& rect = *button.GetRectTransform();
     const std::string_view id = s.id;
     if (id == "DrawerTasks") {
@@ -760,6 +764,26 @@ std::vector<Engine::UI::Text*> CommandChrome::Amounts() const {
   return texts;
 }
 
+std::vector<Engine::Rect> CommandChrome::ShortcutAreas() const {
+  std::vector<Engine::Rect> areas;
+  for (const auto& group : shortcutGroups) {
+    std::optional<Engine::Rect> area;
+    for (const Engine::Handle<RectTransform>& handle : group) {
+      const RectTransform* button = handle.Get();
+      if (!button || !button->GetGameObject().ActiveInHierarchy()) continue;
+      const Engine::Rect own = button->WorldRect();
+      const float scale = button->CanvasScaleFactor();
+      const Engine::Rect screen(own.x * scale, own.y * scale, own.width * scale, own.height * scale);
+      area = !area ? screen
+                   : Engine::Rect::MinMaxRect(
+                         std::min(area->XMin(), screen.XMin()), std::min(area->YMin(), screen.YMin()),
+                         std::max(area->XMax(), screen.XMax()), std::max(area->YMax(), screen.YMax()));
+    }
+    if (area) areas.push_back(*area);
+  }
+  return areas;
+}
+
 void CommandChrome::Forget() {
   identity = nullptr;
   vipBadge = nullptr;
@@ -777,6 +801,7 @@ void CommandChrome::Forget() {
   questCount = nullptr;
   workSummary = nullptr;
   fleetSummary = nullptr;
+  shortcutGroups.clear();
   shownMight.clear();
 }
 

@@ -133,6 +133,10 @@ class CommandChrome {
   Engine::UI::Text* QuestCount() const { return questCount.Get(); }
   Engine::UI::Text* WorkSummary() const { return workSummary.Get(); }
   Engine::UI::Text* FleetSummary() const { return fleetSummary.Get(); }
+  // Where the shortcut buttons stand, in screen pixels: one rectangle around each group's
+  // buttons that show (the left column, the right column, the row of floating buttons above
+  // it); a group with none showing gives none. Empty before the build.
+  std::vector<Engine::Rect> ShortcutAreas() const;
   // Forgets the texts; the language switch does this before it rebuilds.
   void Forget();
 
@@ -178,6 +182,7 @@ class CommandChrome {
   Engine::Handle<Engine::UI::Text> questCount;
   Engine::Handle<Engine::UI::Text> workSummary;
   Engine::Handle<Engine::UI::Text> fleetSummary;
+  std::vector<std::vector<Engine::Handle<Engine::UI::RectTransform>>> shortcutGroups;
   // The last texts written, so that an unchanged value is not laid out again.
   std::string shownMight;
 };

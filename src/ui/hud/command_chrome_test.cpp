@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/captain_presentation_catalog.h"
@@ -716,6 +719,53 @@ TEST_F(CommandChromeTest, TheChromeDrawsLegiblyInBothLanguages) {
     EXPECT_EQ(bright(0, 200, 56, 380), 0);
     EXPECT_EQ(brighter(60, 460, 320, 700, 70), 0);  // the colony's own space
   }
+}
+
+// The level plates over the colony keep clear of the shortcut columns by these areas, in screen
+// pixels (two a unit here): each encloses exactly its group's buttons that show, and a rebuilt
+// HUD gives its new buttons'.
+TEST_F(CommandChromeTest, TheShortcutAreasEncloseEachGroupsShownButtonsInPixels) {
+  Engine::UI::Canvas::SetScreenSize({780, 1688});
+  Start(false);
+  const auto pixels = [this](std::string_view name) {
+    Engine::GameObject* button = Find(name);
+    EXPECT_NE(button, nullptr) << name;
+    if (!button) return Engine::Rect();
+    const auto* rect = button->GetComponent<Engine::UI::RectTransform>();
+    const Engine::Rect own = rect->WorldRect();
+    const float scale = rect->CanvasScaleFactor();
+    EXPECT_EQ(scale, 2);
+    return Engine::Rect(own.x * scale, own.y * scale, own.width * scale, own.height * scale);
+  };
+  const auto around = [&pixels](std::initializer_list<std::string_view> names) {
+    std::optional<Engine::Rect> area;
+    for (std::string_view name : names) {
+      const Engine::Rect r = pixels(name);
+      area = !area ? r
+                   : Engine::Rect::MinMaxRect(std::min(area->XMin(), r.XMin()), std::min(area->YMin(), r.YMin()),
+                                              std::max(area->XMax(), r.XMax()), std::max(area->YMax(), r.YMax()));
+    }
+    return *area;
+  };
+  const auto expected = [&around](bool fleetShown) {
+    return std::vector<Engine::Rect>{
+        fleetShown ? around({"DrawerTasks", "DrawerArrow", "Nav_1"}) : around({"DrawerTasks", "DrawerArrow"}),
+        around({"Events", "WeeklyEvents", "Offers", "MiniGames"}),
+        around({"HudMail", "Shop", "HudMenu"}),
+    };
+  };
+  const std::vector<Engine::Rect> areas = Chrome().ShortcutAreas();
+  ASSERT_EQ(areas, expected(true));
+  EXPECT_LT(areas[0].XMax(), 780 / 4) << "the left column stands at the left edge";
+  EXPECT_GT(areas[1].XMin(), 780 * 3 / 4) << "the right column at the right edge";
+  EXPECT_FALSE(Overlap(areas[1], areas[2])) << "the floating row stands above the right column";
+
+  Find("Nav_1")->SetActive(false);
+  EXPECT_EQ(Chrome().ShortcutAreas(), expected(false)) << "a hidden button takes no room";
+  hud->SetEnglish(true);
+  frames.Step(0.05);
+  EXPECT_EQ(Chrome().ShortcutAreas(), expected(true)) << "the rebuilt HUD's buttons";
+  Engine::UI::Canvas::SetScreenSize({390, 844});
 }
 
 }  // namespace

@@ -18,6 +18,19 @@ class SheetPage {
   explicit SheetPage(const UI::HudSheetHost& sheets) : sheets(&sheets) {}
 
   Engine::GameObject* Sheet() const { return sheets->Modal(); }
+  // The sheet's object of that name, anywhere under it, shown or not; null when none.
+  Engine::GameObject* Find(const std::string& name) const {
+    Engine::GameObject* sheet = Sheet();
+    return sheet ? FindUnder(*sheet, name) : nullptr;
+  }
+  // The first object of that name from the root down, depth first, passing over one that waits
+  // to be destroyed (a sheet drawn again leaves its old rows until the frame ends).
+  static Engine::GameObject* FindUnder(Engine::GameObject& root, const std::string& name) {
+    if (root.Name() == name && !root.IsDestroyPending()) return &root;
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+      if (Engine::GameObject* found = FindUnder(*root.Child(i), name)) return found;
+    return nullptr;
+  }
   // The title in the sheet's header.
   std::string Title() const {
     Engine::GameObject* sheet = Sheet();

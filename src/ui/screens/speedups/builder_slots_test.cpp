@@ -14,6 +14,7 @@
 #include "economy/buildings/sub_unit_instance.h"
 #include "engine/ui/rect_transform.h"
 #include "testing/artifacts.h"
+#include "testing/sheet_page.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/speedups/speedups_test_support.h"
@@ -211,7 +212,7 @@ TEST_F(BuilderSlotsTest, TheSlotsDrawLegiblyInBothLanguages) {
     ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + ".png").string()).ok);
     const Engine::Rect card = ui.ScreenRect(*Find("BuilderSlot:0"));
     for (const char* part : {"BuildingName", "Timer", "Progress", "QueueQuick:0", "QueueVelix:0"}) {
-      const Engine::Rect rect = ui.ScreenRect(*FindUnder(*Find("BuilderSlot:0"), part));
+      const Engine::Rect rect = ui.ScreenRect(*Testing::SheetPage::FindUnder(*Find("BuilderSlot:0"), part));
       EXPECT_GE(rect.x, card.x - 0.5f) << part;
       EXPECT_LE(rect.x + rect.width, card.x + card.width + 0.5f) << part;
       EXPECT_GE(rect.y, card.y - 0.5f) << part;

@@ -84,16 +84,7 @@ class SpeedupsHud : public ::testing::Test, public OfflineHud {
   }
 
   // The open sheet's object of that name, anywhere under it; null when none.
-  Engine::GameObject* Find(const std::string& name) const {
-    Engine::GameObject* sheet = hud->Sheets().Modal();
-    return sheet ? FindUnder(*sheet, name) : nullptr;
-  }
-  static Engine::GameObject* FindUnder(Engine::GameObject& root, const std::string& name) {
-    if (root.Name() == name && !root.IsDestroyPending()) return &root;
-    for (size_t i = 0; i < root.ChildCount(); ++i)
-      if (Engine::GameObject* found = FindUnder(*root.Child(i), name)) return found;
-    return nullptr;
-  }
+  Engine::GameObject* Find(const std::string& name) const { return Page().Find(name); }
   static std::string TextOf(Engine::GameObject* object) {
     if (!object) return "<none>";
     if (auto* text = object->GetComponent<Engine::UI::Text>()) return text->GetText();

@@ -100,16 +100,7 @@ class UnitsHud : public ::testing::Test, public OfflineHud {
     Step();
   }
 
-  Engine::GameObject* Find(const std::string& name) const {
-    Engine::GameObject* sheet = hud->Sheets().Modal();
-    return sheet ? FindUnder(*sheet, name) : nullptr;
-  }
-  static Engine::GameObject* FindUnder(Engine::GameObject& root, const std::string& name) {
-    if (root.Name() == name && !root.IsDestroyPending()) return &root;
-    for (size_t i = 0; i < root.ChildCount(); ++i)
-      if (Engine::GameObject* found = FindUnder(*root.Child(i), name)) return found;
-    return nullptr;
-  }
+  Engine::GameObject* Find(const std::string& name) const { return Page().Find(name); }
   std::string TextOf(const std::string& name) const {
     Engine::GameObject* object = Find(name);
     if (!object) return "<none>";
