@@ -342,19 +342,22 @@ bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-// Which drawing commands of a frame a later one paints over entirely. Leaving them out gives
-// the same picture: what covers them takes nothing from beneath.
-std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches) {
+// Which drawing commands of a frame a later one paints over entirely, where the frame is drawn
+// only `within` a part of the target (or all of it). Leaving them out gives the same picture:
+// what covers them takes nothing from beneath. A clear of the whole target also reaches outside
+// a viewport smaller than the output, so then it is always sent; cut to a part, or in a viewport
+// over all of the output, it is a fill like any other.
+std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches, const std::optional<SDL_Rect>& within,
+                              bool viewportIsOutput) {
   const size_t count = frame.commands.size();
   std::vector<bool> hidden(count, false);
   std::vector<SDL_Rect> covered;
   for (size_t i = count; i-- > 0;) {
     const Command& command = frame.commands[i];
-    // A clear also reaches outside the viewport, so it is always sent.
     if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
-        command.kind == Command::Kind::Clear)
+        (command.kind == Command::Kind::Clear && !within && !viewportIsOutput))
       continue;
-    const SDL_Rect& reach = reaches.reach[i];
+    const SDL_Rect reach = within ? Intersection(reaches.reach[i], *within) : reaches.reach[i];
     if (Empty(reach) ||
         std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& over) { return Inside(reach, over); })) {
       hidden[i] = true;
@@ -414,6 +417,41 @@ std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReache
       return std::nullopt;
   }
   return area;
+}
+
+// Whether a drawing command may read texels of `changed` (stored texels) from its texture: the
+// bounds of each triangle's texture coordinates, a texel wider on each side for linear filtering.
+// Triangles rather than the whole mesh, since a text's glyphs lie all over their page.
+bool MayRead(const Frame& frame, const Command& command, const SDL_Rect& changed) {
+  int width = 0, height = 0;
+  SDL_QueryTexture(command.texture, nullptr, nullptr, &width, &height);
+  const auto touches = [&changed](int x0, int y0, int x1, int y1) {
+    return x0 < changed.x + changed.w && changed.x < x1 && y0 < changed.y + changed.h && changed.y < y1;
+  };
+  if (command.kind == Command::Kind::Copy && command.source.w > 0) {
+    const SDL_Rect& source = command.source;
+    return touches(source.x - 1, source.y - 1, source.x + source.w + 1, source.y + source.h + 1);
+  }
+  if (command.kind != Command::Kind::Geometry) return true;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const SDL_Vertex* vertices = frame.vertices.data() + command.vertexStart;
+  const int* indices = frame.indices.data() + command.indexStart;
+  for (size_t t = 0; t + 3 <= command.indexCount; t += 3) {
+    float u0 = 2, u1 = -1, v0 = 2, v1 = -1;
+    for (size_t corner = t; corner < t + 3; ++corner) {
+      const SDL_FPoint uv = vertices[indices[corner]].tex_coord;
+      u0 = std::min(u0, uv.x);
+      u1 = std::max(u1, uv.x);
+      v0 = std::min(v0, uv.y);
+      v1 = std::max(v1, uv.y);
+    }
+    // Coordinates outside the texture (or not numbers) may wrap or clamp anywhere.
+    if (!(u0 >= 0 && u1 <= 1 && v0 >= 0 && v1 <= 1)) return true;
+    if (touches(static_cast<int>(std::floor(u0 * w)) - 1, static_cast<int>(std::floor(v0 * h)) - 1,
+                static_cast<int>(std::ceil(u1 * w)) + 1, static_cast<int>(std::ceil(v1 * h)) + 1))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -476,7 +514,7 @@ struct SdlRenderer::Parts {
   }
   // A recorded frame's drawing, without what later drawing in it paints over.
   void ExecuteRecorded(const Frame& from) {
-    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()));
+    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()), std::nullopt, !area);
     for (size_t i = 0; i < from.commands.size(); ++i)
       if (!hidden[i]) Execute(from, from.commands[i]);
   }
@@ -489,9 +527,10 @@ struct SdlRenderer::Parts {
       ExecuteRecorded(frame);
       return;
     }
+    const std::vector<bool> hidden = PaintedOver(frame, reaches, *changed, !area);
     for (size_t i = 0; i < frame.commands.size(); ++i) {
       const Command& command = frame.commands[i];
-      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
+      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip || hidden[i] ||
           Empty(Intersection(reaches.reach[i], *changed)))
         continue;
       const SDL_Rect clip = Intersection(reaches.clips[i], *changed);
@@ -648,17 +687,21 @@ struct SdlRenderer::Parts {
     SendRecorded();
     recording = false;
   }
-  // A texture's pixels change, or it goes: a picture drawn from it is out of date, and drawing
-  // recorded from it is sent first, as it was.
-  void TextureChanges(const SDL_Texture* texture) {
-    const auto drawnFrom = [&](const SDL_Texture* used) {
-      return used == texture || std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
-               return kept.source == texture && kept.drawn == used;
-             });
+  // A texture's pixels change (those of `changed`, in stored texels, or all of them), or it
+  // goes: a picture drawn from it is out of date, and drawing recorded from it that may sample
+  // what changes is sent first, as it was. Drawing that samples elsewhere in the texture (a
+  // glyph page gaining a glyph) gives the same pixels when sent later, so it is recorded on,
+  // and the frame's later drawing may still leave it out.
+  void TextureChanges(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed = std::nullopt) {
+    const auto reads = [&](const Command& command) {
+      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+            return kept.source == texture && kept.drawn == command.texture;
+          }))
+        return true;
+      if (command.texture != texture) return false;
+      return !changed || MayRead(frame, command, *changed);
     };
-    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(),
-                                 [&](const Command& command) { return drawnFrom(command.texture); }))
-      SendRecorded();
+    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads)) SendRecorded();
     ForgetStretched(texture);
     screenShowsLast = false;
   }
@@ -818,14 +861,17 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
                                 std::span<const uint8_t> rgba) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
-  parts->TextureChanges(found->second.texture);
   const TextureEntry& entry = found->second;
-  if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height) return false;
-  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
-  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
+  if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    parts->TextureChanges(entry.texture);
+    return false;
+  }
   const int factor = entry.replication;
   const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
+  parts->TextureChanges(entry.texture, rect);
+  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
+  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
   if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
   const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
   return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
