@@ -623,6 +623,7 @@ struct SdlRenderer::Parts {
     std::vector<int> indices;
     int width = 0, height = 0;
     SDL_Texture* drawn = nullptr;
+    bool usedThisFrame = true;
   };
   static constexpr size_t KeptStretched = 2;
   std::vector<StretchedPicture> stretched;
@@ -639,6 +640,7 @@ struct SdlRenderer::Parts {
     for (auto kept = stretched.begin(); kept != stretched.end(); ++kept)
       if (same(*kept)) {
         std::rotate(stretched.begin(), kept, kept + 1);
+        stretched.front().usedThisFrame = true;
         return stretched.front().drawn;
       }
     SDL_Texture* drawn = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -664,6 +666,18 @@ struct SdlRenderer::Parts {
         stretched.begin(),
         StretchedPicture{source, scratch, std::vector<int>(indices.begin(), indices.end()), width, height, drawn});
     return drawn;
+  }
+  // A screen's worth of pixels each: one the frame just ended did not draw (a launch picture
+  // once the game shows) is not kept for a frame that may never come.
+  void ForgetUnusedStretched() {
+    std::erase_if(stretched, [](StretchedPicture& kept) {
+      if (kept.usedThisFrame) {
+        kept.usedThisFrame = false;
+        return false;
+      }
+      SDL_DestroyTexture(kept.drawn);
+      return true;
+    });
   }
   // The stretched pictures drawn from a texture, which is about to change or go.
   void ForgetStretched(const SDL_Texture* source) {
@@ -792,6 +806,7 @@ void SdlRenderer::EndFrame() {
     parts->frame.Clear();
     // What was sent before the end is not in the last frame's record.
     parts->screenShowsLast = !parts->partSent;
+    parts->ForgetUnusedStretched();
   }
   SDL_RenderFlush(parts->renderer);
 }
