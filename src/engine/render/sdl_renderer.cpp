@@ -653,10 +653,16 @@ struct SdlRenderer::Parts {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    // The same call as on the screen, so that SDL takes the same path through its rasteriser.
+    // The same call as on the screen, so that SDL samples the same texels, but unblended: an
+    // opaque texel blended over anything gives itself exactly, and unblended and untinted SDL
+    // copies texels instead of blending each one through its slow path.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer, source, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
                        static_cast<int>(indices.size()));
     SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(source, blend);
     ApplyArea();
     if (stretched.size() == KeptStretched) {
       SDL_DestroyTexture(stretched.back().drawn);
