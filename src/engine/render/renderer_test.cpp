@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/surface.h"
@@ -530,11 +531,14 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
     bool extra = false;          // one more translucent fill in the middle
     bool stretchedOver = false;  // a picture stretched over the middle
     bool opaqueOver = false;     // an opaque fill over the triangle
+    // A translucent fill of this colour under an opaque one over everything, first of all.
+    std::optional<Color> underCover;
     Color32 clear = kBackground;
   };
   struct Case {
     const char* what;
     Scene second;
+    Scene first = Scene{};
   };
   const auto with = [](auto change) {
     Scene scene;
@@ -556,6 +560,11 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
          s.triangle = Color(0.9f, 0.2f, 0.3f, 0.6f);
          s.opaqueOver = true;
        })},
+      {"drawing under a cover, and a glyph", with([](Scene& s) {
+         s.underCover = Color(0.9f, 0.1f, 0.1f, 0.5f);
+         s.glyphColumn = 4;
+       }),
+       with([](Scene& s) { s.underCover = Color(0.1f, 0.1f, 0.9f, 0.5f); })},
       {"the clear colour", with([](Scene& s) {
          s.clear = Color32{60, 10, 10, 255};
        })},
@@ -574,8 +583,12 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
         mesh.AddQuad(rect, uv, color);
         renderer.DrawMesh(mesh);
       };
-      for (const Scene& scene : {Scene{}, c.second}) {
+      for (const Scene& scene : {c.first, c.second}) {
         renderer.BeginFrame(scene.clear);
+        if (scene.underCover) {
+          quad(Rect(3, 4, 20, 10), *scene.underCover);
+          quad(Rect(0, 0, 32, 24), Color(0.05f, 0.2f, 0.1f, 1));
+        }
         for (int x = 0; x < 32; x += 5) quad(Rect(static_cast<float>(x), 0, 2, 24), Color(0.9f, 0.9f, 0.2f, 1));
         renderer.PushClip(scene.clip);
         quad(scene.moving, Color(0.2f, 0.3f, 0.9f, 1));

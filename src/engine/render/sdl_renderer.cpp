@@ -386,35 +386,48 @@ bool SameDrawing(const Frame& a, const Reaches& aReaches, size_t i, const Frame&
 }
 
 // Where a frame's picture differs from the last one's, when the screen shows that one: the
-// bounds of what the commands between their common start and common end may change, in either
-// frame. Outside it the same commands draw in the same order. None when the frames share no
-// start, or when a command reaching there may draw differently cut to it: a textured triangle
-// pair, which SDL may stretch as a rectangle, rounding anew for a narrower clip.
-std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const Frame& frame,
-                                    const Reaches& reaches) {
-  const size_t n = last.commands.size(), m = frame.commands.size();
+// bounds of what the visible commands (those no later drawing paints over) between their common
+// start and common end may change, in either frame. Outside it the same visible commands draw in
+// the same order. None when the frames share no start. A command reaching there that may draw
+// differently cut to it, a textured triangle pair that SDL may stretch as a rectangle and round
+// anew for a narrower clip, widens the area to all it reaches, so that it is never cut anew.
+std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const std::vector<bool>& lastHidden,
+                                    const Frame& frame, const Reaches& reaches, const std::vector<bool>& hidden) {
+  const auto visible = [](const Frame& of, const std::vector<bool>& under) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < of.commands.size(); ++i)
+      if (!under[i]) out.push_back(i);
+    return out;
+  };
+  const std::vector<size_t> a = visible(last, lastHidden), b = visible(frame, hidden);
+  const size_t n = a.size(), m = b.size();
+  const auto same = [&](size_t i, size_t j) { return SameDrawing(last, lastReaches, a[i], frame, reaches, b[j]); };
   size_t start = 0;
-  while (start < n && start < m && SameDrawing(last, lastReaches, start, frame, reaches, start)) ++start;
+  while (start < n && start < m && same(start, start)) ++start;
   if (start == 0) return std::nullopt;
   size_t end = 0;
-  while (end < n - start && end < m - start && SameDrawing(last, lastReaches, n - 1 - end, frame, reaches, m - 1 - end))
-    ++end;
+  while (end < n - start && end < m - start && same(n - 1 - end, m - 1 - end)) ++end;
   SDL_Rect area{};
   const auto add = [&area](const SDL_Rect& reach) {
-    if (Empty(reach)) return;
+    if (Empty(reach)) return false;
     if (Empty(area)) {
       area = reach;
-      return;
+      return true;
     }
+    if (Inside(reach, area)) return false;
     SDL_UnionRect(&area, &reach, &area);
+    return true;
   };
-  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[i]);
-  for (size_t i = start; i < m - end; ++i) add(reaches.reach[i]);
+  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[a[i]]);
+  for (size_t i = start; i < m - end; ++i) add(reaches.reach[b[i]]);
   if (Empty(area)) return area;
-  for (size_t i = 0; i < m; ++i) {
-    const Command& command = frame.commands[i];
-    if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
-      return std::nullopt;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t i : b) {
+      const Command& command = frame.commands[i];
+      if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
+        grown = add(reaches.reach[i]) || grown;
+    }
   }
   return area;
 }
@@ -522,7 +535,10 @@ struct SdlRenderer::Parts {
   // drawn again, with everything of the frame that reaches there cut to it.
   void ExecuteOverLast() {
     const Reaches reaches = ReachesOf(frame, WholeTarget());
-    const std::optional<SDL_Rect> changed = ChangedArea(last, ReachesOf(last, WholeTarget()), frame, reaches);
+    const Reaches lastReaches = ReachesOf(last, WholeTarget());
+    const std::optional<SDL_Rect> changed =
+        ChangedArea(last, lastReaches, PaintedOver(last, lastReaches, std::nullopt, !area), frame, reaches,
+                    PaintedOver(frame, reaches, std::nullopt, !area));
     if (!changed) {
       ExecuteRecorded(frame);
       return;
