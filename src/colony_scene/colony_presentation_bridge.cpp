@@ -144,7 +144,6 @@ void ColonyPresentationBridge::RefreshView(GroundPilotBuilding& view,
     if (native) native->RefreshState();
     return;
   }
-  const bool hasRuin = ColonyRuinVisual::Ensure(&view) != nullptr;
   std::vector<const Economy::BuildingInstance*> instances;
   bool built = false;
   for (const Economy::BuildingInstance* instance : all)
@@ -152,6 +151,9 @@ void ColonyPresentationBridge::RefreshView(GroundPilotBuilding& view,
       instances.push_back(instance);
       built = built || instance->IsBuilt();
     }
+  // A built building shows no ruin, so its picture is decoded only once the ruin may show: in a
+  // grown colony most ruins never do.
+  const bool hasRuin = !built && ColonyRuinVisual::Ensure(&view) != nullptr;
   for (size_t i = 0; i < object.ChildCount(); ++i) {
     Engine::GameObject* child = object.Child(i);
     if (!child || child->IsDestroyPending()) continue;

@@ -58,14 +58,20 @@ class ModelShelf {
  public:
   ModelShelf() {
     ColonyModels::SetSource([this](std::string_view path) -> std::shared_ptr<const ColonyModel> {
+      ++asked[std::string(path)];
       return stocked.count(std::string(path)) ? std::make_shared<ColonyModel>() : nullptr;
     });
   }
   ~ModelShelf() { ColonyModels::ResetSource(); }
   void Stock(const std::string& path) { stocked[path] = true; }
+  int Asked(const std::string& path) const {
+    const auto found = asked.find(path);
+    return found == asked.end() ? 0 : found->second;
+  }
 
  private:
   std::map<std::string, bool> stocked;
+  std::map<std::string, int> asked;
 };
 
 // A new colony's session (its Command Centre built), a few scene buildings laid out by the
@@ -170,6 +176,22 @@ TEST_F(ColonyPresentationBridgeTest, EachSceneBuildingShowsWhatItsTypeRecordsSay
     EXPECT_EQ(Shown(views[i], "Construction work196"), c.work);
     EXPECT_FALSE(Shown(views[i], "Selection outline"));
   }
+}
+
+// A ruin's picture is decoded when its model loads; a built building never shows its ruin.
+TEST_F(ColonyPresentationBridgeTest, OnlyBuildingsNotBuiltLoadTheirRuins) {
+  for (const char* id : {"MetalMine", "WaterFacility"}) shelf.Stock(std::string("ColonyRuins196/") + id);
+  Place("MetalMine", 1, Core::ConstructionState::Idle);
+  GroundPilotBuilding* built = View("MetalMine");
+  GroundPilotBuilding* unbuilt = View("WaterFacility");
+  Start();
+  bridge->RefreshBuildings();
+  EXPECT_EQ(shelf.Asked("ColonyRuins196/MetalMine"), 0);
+  EXPECT_EQ(built->GetGameObject().FindChild("Unbuilt ruins"), nullptr);
+  EXPECT_TRUE(Shown(built, "Model"));
+  EXPECT_GE(shelf.Asked("ColonyRuins196/WaterFacility"), 1);
+  EXPECT_TRUE(Shown(unbuilt, "Unbuilt ruins"));
+  EXPECT_FALSE(Shown(unbuilt, "Unbuilt foundation"));
 }
 
 TEST_F(ColonyPresentationBridgeTest, ServiceSitesAreLeftAsAuthoredAndLitAsBuilt) {

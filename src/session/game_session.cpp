@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "account/account_entry_gate.h"
 #include "core/game_clock.h"
@@ -147,6 +150,11 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
   SaveService probe(storage.get(), database.get(), probeClock.get(), saveKey);
   std::optional<GameSaveData> loaded;
   probe.TryLoad(loaded);
+#if defined(__GLIBC__)
+  // The save's text and parsed document are gone: their pages go back to the system instead of
+  // staying with the process as free heap until it quits.
+  malloc_trim(0);
+#endif
   probeKeptBackup = probe.KeepsBackup();
   saveBlockedReason = probe.LoadBlockedReason();
   if (saveBlockedReason && saveBlockedReason->empty()) saveBlockedReason.reset();

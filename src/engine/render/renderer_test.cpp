@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/surface.h"
@@ -452,6 +453,22 @@ TEST(RendererPaintedOverTest, DrawingLeftOutUnderACoverShowsAsDrawnInFull) {
          r.UpdateTexture(t, 1, 1, 2, 2, std::vector<uint8_t>(16, 40));
          quad(r, Rect(6, 6, 8, 8), Color(0.2f, 0.9f, 0.4f, 0.5f), t);
        }},
+      {"pictures from parts of their texture, one part changing after they are drawn",
+       [&](Renderer& r, TextureId t) {
+         // As glyphs of one page: the left half, then the rightmost column, then the column
+         // between them changes, and last the rightmost column.
+         const auto part = [&](Rect rect, Rect uv) {
+           Mesh mesh;
+           mesh.texture = t;
+           mesh.AddQuad(rect, uv, Color(0.9f, 0.5f, 0.2f, 0.7f));
+           r.DrawMesh(mesh);
+         };
+         part(Rect(4, 3, 9, 14), Rect(0, 0, 0.5f, 1));
+         part(Rect(15, 3, 5, 14), Rect(0.75f, 0, 0.25f, 1));
+         r.UpdateTexture(t, 2, 0, 1, 4, std::vector<uint8_t>(16, 60));
+         r.UpdateTexture(t, 3, 1, 1, 2, std::vector<uint8_t>(8, 220));
+         quad(r, Rect(22, 5, 8, 12), Color(0.2f, 0.9f, 0.4f, 0.5f), t);
+       }},
       {"an opaque fill under a narrower clip",
        [&](Renderer& r, TextureId) {
          r.PushClip(Rect(8, 5, 10, 9));
@@ -513,11 +530,15 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
     Rect clip = Rect(0, 0, 32, 24);
     bool extra = false;          // one more translucent fill in the middle
     bool stretchedOver = false;  // a picture stretched over the middle
+    bool opaqueOver = false;     // an opaque fill over the triangle
+    // A translucent fill of this colour under an opaque one over everything, first of all.
+    std::optional<Color> underCover;
     Color32 clear = kBackground;
   };
   struct Case {
     const char* what;
     Scene second;
+    Scene first = Scene{};
   };
   const auto with = [](auto change) {
     Scene scene;
@@ -535,6 +556,15 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
          s.stretchedOver = true;
          s.glyphColumn = 4;
        })},
+      {"a triangle's colour under an opaque fill", with([](Scene& s) {
+         s.triangle = Color(0.9f, 0.2f, 0.3f, 0.6f);
+         s.opaqueOver = true;
+       })},
+      {"drawing under a cover, and a glyph", with([](Scene& s) {
+         s.underCover = Color(0.9f, 0.1f, 0.1f, 0.5f);
+         s.glyphColumn = 4;
+       }),
+       with([](Scene& s) { s.underCover = Color(0.1f, 0.1f, 0.9f, 0.5f); })},
       {"the clear colour", with([](Scene& s) {
          s.clear = Color32{60, 10, 10, 255};
        })},
@@ -553,8 +583,12 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
         mesh.AddQuad(rect, uv, color);
         renderer.DrawMesh(mesh);
       };
-      for (const Scene& scene : {Scene{}, c.second}) {
+      for (const Scene& scene : {c.first, c.second}) {
         renderer.BeginFrame(scene.clear);
+        if (scene.underCover) {
+          quad(Rect(3, 4, 20, 10), *scene.underCover);
+          quad(Rect(0, 0, 32, 24), Color(0.05f, 0.2f, 0.1f, 1));
+        }
         for (int x = 0; x < 32; x += 5) quad(Rect(static_cast<float>(x), 0, 2, 24), Color(0.9f, 0.9f, 0.2f, 1));
         renderer.PushClip(scene.clip);
         quad(scene.moving, Color(0.2f, 0.3f, 0.9f, 1));
@@ -563,6 +597,7 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
                                            Vertex{Vector2(20, 21.5f), scene.triangle, {}}};
         renderer.DrawTriangles(triangle, std::vector<int>{0, 1, 2}, NoTexture);
         if (scene.extra) quad(Rect(1, 15, 9, 6), Color(1, 0.5f, 0, 0.5f));
+        if (scene.opaqueOver) quad(Rect(12, 1, 19, 22), Color(0.3f, 0.6f, 0.2f, 1));
         renderer.PopClip();
         quad(Rect(22, 12, 4, 4), Color(1, 0.9f, 0.8f, 1), atlas, Rect(scene.glyphColumn / 8, 0, 0.5f, 1));
         if (scene.stretchedOver) quad(Rect(17.5f, 8, 12, 9.5f), Color(1, 1, 1, 0.7f), picture);

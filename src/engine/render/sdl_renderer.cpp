@@ -342,19 +342,22 @@ bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-// Which drawing commands of a frame a later one paints over entirely. Leaving them out gives
-// the same picture: what covers them takes nothing from beneath.
-std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches) {
+// Which drawing commands of a frame a later one paints over entirely, where the frame is drawn
+// only `within` a part of the target (or all of it). Leaving them out gives the same picture:
+// what covers them takes nothing from beneath. A clear of the whole target also reaches outside
+// a viewport smaller than the output, so then it is always sent; cut to a part, or in a viewport
+// over all of the output, it is a fill like any other.
+std::vector<bool> PaintedOver(const Frame& frame, const Reaches& reaches, const std::optional<SDL_Rect>& within,
+                              bool viewportIsOutput) {
   const size_t count = frame.commands.size();
   std::vector<bool> hidden(count, false);
   std::vector<SDL_Rect> covered;
   for (size_t i = count; i-- > 0;) {
     const Command& command = frame.commands[i];
-    // A clear also reaches outside the viewport, so it is always sent.
     if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
-        command.kind == Command::Kind::Clear)
+        (command.kind == Command::Kind::Clear && !within && !viewportIsOutput))
       continue;
-    const SDL_Rect& reach = reaches.reach[i];
+    const SDL_Rect reach = within ? Intersection(reaches.reach[i], *within) : reaches.reach[i];
     if (Empty(reach) ||
         std::any_of(covered.begin(), covered.end(), [&](const SDL_Rect& over) { return Inside(reach, over); })) {
       hidden[i] = true;
@@ -383,37 +386,85 @@ bool SameDrawing(const Frame& a, const Reaches& aReaches, size_t i, const Frame&
 }
 
 // Where a frame's picture differs from the last one's, when the screen shows that one: the
-// bounds of what the commands between their common start and common end may change, in either
-// frame. Outside it the same commands draw in the same order. None when the frames share no
-// start, or when a command reaching there may draw differently cut to it: a textured triangle
-// pair, which SDL may stretch as a rectangle, rounding anew for a narrower clip.
-std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const Frame& frame,
-                                    const Reaches& reaches) {
-  const size_t n = last.commands.size(), m = frame.commands.size();
+// bounds of what the visible commands (those no later drawing paints over) between their common
+// start and common end may change, in either frame. Outside it the same visible commands draw in
+// the same order. None when the frames share no start. A command reaching there that may draw
+// differently cut to it, a textured triangle pair that SDL may stretch as a rectangle and round
+// anew for a narrower clip, widens the area to all it reaches, so that it is never cut anew.
+std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const std::vector<bool>& lastHidden,
+                                    const Frame& frame, const Reaches& reaches, const std::vector<bool>& hidden) {
+  const auto visible = [](const Frame& of, const std::vector<bool>& under) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < of.commands.size(); ++i)
+      if (!under[i]) out.push_back(i);
+    return out;
+  };
+  const std::vector<size_t> a = visible(last, lastHidden), b = visible(frame, hidden);
+  const size_t n = a.size(), m = b.size();
+  const auto same = [&](size_t i, size_t j) { return SameDrawing(last, lastReaches, a[i], frame, reaches, b[j]); };
   size_t start = 0;
-  while (start < n && start < m && SameDrawing(last, lastReaches, start, frame, reaches, start)) ++start;
+  while (start < n && start < m && same(start, start)) ++start;
   if (start == 0) return std::nullopt;
   size_t end = 0;
-  while (end < n - start && end < m - start && SameDrawing(last, lastReaches, n - 1 - end, frame, reaches, m - 1 - end))
-    ++end;
+  while (end < n - start && end < m - start && same(n - 1 - end, m - 1 - end)) ++end;
   SDL_Rect area{};
   const auto add = [&area](const SDL_Rect& reach) {
-    if (Empty(reach)) return;
+    if (Empty(reach)) return false;
     if (Empty(area)) {
       area = reach;
-      return;
+      return true;
     }
+    if (Inside(reach, area)) return false;
     SDL_UnionRect(&area, &reach, &area);
+    return true;
   };
-  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[i]);
-  for (size_t i = start; i < m - end; ++i) add(reaches.reach[i]);
+  for (size_t i = start; i < n - end; ++i) add(lastReaches.reach[a[i]]);
+  for (size_t i = start; i < m - end; ++i) add(reaches.reach[b[i]]);
   if (Empty(area)) return area;
-  for (size_t i = 0; i < m; ++i) {
-    const Command& command = frame.commands[i];
-    if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
-      return std::nullopt;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t i : b) {
+      const Command& command = frame.commands[i];
+      if (command.kind == Command::Kind::Geometry && command.texture && !Empty(Intersection(reaches.reach[i], area)))
+        grown = add(reaches.reach[i]) || grown;
+    }
   }
   return area;
+}
+
+// Whether a drawing command may read texels of `changed` (stored texels) from its texture: the
+// bounds of each triangle's texture coordinates, a texel wider on each side for linear filtering.
+// Triangles rather than the whole mesh, since a text's glyphs lie all over their page.
+bool MayRead(const Frame& frame, const Command& command, const SDL_Rect& changed) {
+  int width = 0, height = 0;
+  SDL_QueryTexture(command.texture, nullptr, nullptr, &width, &height);
+  const auto touches = [&changed](int x0, int y0, int x1, int y1) {
+    return x0 < changed.x + changed.w && changed.x < x1 && y0 < changed.y + changed.h && changed.y < y1;
+  };
+  if (command.kind == Command::Kind::Copy && command.source.w > 0) {
+    const SDL_Rect& source = command.source;
+    return touches(source.x - 1, source.y - 1, source.x + source.w + 1, source.y + source.h + 1);
+  }
+  if (command.kind != Command::Kind::Geometry) return true;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const SDL_Vertex* vertices = frame.vertices.data() + command.vertexStart;
+  const int* indices = frame.indices.data() + command.indexStart;
+  for (size_t t = 0; t + 3 <= command.indexCount; t += 3) {
+    float u0 = 2, u1 = -1, v0 = 2, v1 = -1;
+    for (size_t corner = t; corner < t + 3; ++corner) {
+      const SDL_FPoint uv = vertices[indices[corner]].tex_coord;
+      u0 = std::min(u0, uv.x);
+      u1 = std::max(u1, uv.x);
+      v0 = std::min(v0, uv.y);
+      v1 = std::max(v1, uv.y);
+    }
+    // Coordinates outside the texture (or not numbers) may wrap or clamp anywhere.
+    if (!(u0 >= 0 && u1 <= 1 && v0 >= 0 && v1 <= 1)) return true;
+    if (touches(static_cast<int>(std::floor(u0 * w)) - 1, static_cast<int>(std::floor(v0 * h)) - 1,
+                static_cast<int>(std::ceil(u1 * w)) + 1, static_cast<int>(std::ceil(v1 * h)) + 1))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -476,7 +527,7 @@ struct SdlRenderer::Parts {
   }
   // A recorded frame's drawing, without what later drawing in it paints over.
   void ExecuteRecorded(const Frame& from) {
-    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()));
+    const std::vector<bool> hidden = PaintedOver(from, ReachesOf(from, WholeTarget()), std::nullopt, !area);
     for (size_t i = 0; i < from.commands.size(); ++i)
       if (!hidden[i]) Execute(from, from.commands[i]);
   }
@@ -484,14 +535,18 @@ struct SdlRenderer::Parts {
   // drawn again, with everything of the frame that reaches there cut to it.
   void ExecuteOverLast() {
     const Reaches reaches = ReachesOf(frame, WholeTarget());
-    const std::optional<SDL_Rect> changed = ChangedArea(last, ReachesOf(last, WholeTarget()), frame, reaches);
+    const Reaches lastReaches = ReachesOf(last, WholeTarget());
+    const std::optional<SDL_Rect> changed =
+        ChangedArea(last, lastReaches, PaintedOver(last, lastReaches, std::nullopt, !area), frame, reaches,
+                    PaintedOver(frame, reaches, std::nullopt, !area));
     if (!changed) {
       ExecuteRecorded(frame);
       return;
     }
+    const std::vector<bool> hidden = PaintedOver(frame, reaches, *changed, !area);
     for (size_t i = 0; i < frame.commands.size(); ++i) {
       const Command& command = frame.commands[i];
-      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip ||
+      if (command.kind == Command::Kind::Clip || command.kind == Command::Kind::NoClip || hidden[i] ||
           Empty(Intersection(reaches.reach[i], *changed)))
         continue;
       const SDL_Rect clip = Intersection(reaches.clips[i], *changed);
@@ -584,6 +639,7 @@ struct SdlRenderer::Parts {
     std::vector<int> indices;
     int width = 0, height = 0;
     SDL_Texture* drawn = nullptr;
+    bool usedThisFrame = true;
   };
   static constexpr size_t KeptStretched = 2;
   std::vector<StretchedPicture> stretched;
@@ -600,6 +656,7 @@ struct SdlRenderer::Parts {
     for (auto kept = stretched.begin(); kept != stretched.end(); ++kept)
       if (same(*kept)) {
         std::rotate(stretched.begin(), kept, kept + 1);
+        stretched.front().usedThisFrame = true;
         return stretched.front().drawn;
       }
     SDL_Texture* drawn = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -612,10 +669,16 @@ struct SdlRenderer::Parts {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    // The same call as on the screen, so that SDL takes the same path through its rasteriser.
+    // The same call as on the screen, so that SDL samples the same texels, but unblended: an
+    // opaque texel blended over anything gives itself exactly, and unblended and untinted SDL
+    // copies texels instead of blending each one through its slow path.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer, source, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
                        static_cast<int>(indices.size()));
     SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(source, blend);
     ApplyArea();
     if (stretched.size() == KeptStretched) {
       SDL_DestroyTexture(stretched.back().drawn);
@@ -625,6 +688,18 @@ struct SdlRenderer::Parts {
         stretched.begin(),
         StretchedPicture{source, scratch, std::vector<int>(indices.begin(), indices.end()), width, height, drawn});
     return drawn;
+  }
+  // A screen's worth of pixels each: one the frame just ended did not draw (a launch picture
+  // once the game shows) is not kept for a frame that may never come.
+  void ForgetUnusedStretched() {
+    std::erase_if(stretched, [](StretchedPicture& kept) {
+      if (kept.usedThisFrame) {
+        kept.usedThisFrame = false;
+        return false;
+      }
+      SDL_DestroyTexture(kept.drawn);
+      return true;
+    });
   }
   // The stretched pictures drawn from a texture, which is about to change or go.
   void ForgetStretched(const SDL_Texture* source) {
@@ -648,17 +723,21 @@ struct SdlRenderer::Parts {
     SendRecorded();
     recording = false;
   }
-  // A texture's pixels change, or it goes: a picture drawn from it is out of date, and drawing
-  // recorded from it is sent first, as it was.
-  void TextureChanges(const SDL_Texture* texture) {
-    const auto drawnFrom = [&](const SDL_Texture* used) {
-      return used == texture || std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
-               return kept.source == texture && kept.drawn == used;
-             });
+  // A texture's pixels change (those of `changed`, in stored texels, or all of them), or it
+  // goes: a picture drawn from it is out of date, and drawing recorded from it that may sample
+  // what changes is sent first, as it was. Drawing that samples elsewhere in the texture (a
+  // glyph page gaining a glyph) gives the same pixels when sent later, so it is recorded on,
+  // and the frame's later drawing may still leave it out.
+  void TextureChanges(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed = std::nullopt) {
+    const auto reads = [&](const Command& command) {
+      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+            return kept.source == texture && kept.drawn == command.texture;
+          }))
+        return true;
+      if (command.texture != texture) return false;
+      return !changed || MayRead(frame, command, *changed);
     };
-    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(),
-                                 [&](const Command& command) { return drawnFrom(command.texture); }))
-      SendRecorded();
+    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads)) SendRecorded();
     ForgetStretched(texture);
     screenShowsLast = false;
   }
@@ -749,6 +828,7 @@ void SdlRenderer::EndFrame() {
     parts->frame.Clear();
     // What was sent before the end is not in the last frame's record.
     parts->screenShowsLast = !parts->partSent;
+    parts->ForgetUnusedStretched();
   }
   SDL_RenderFlush(parts->renderer);
 }
@@ -818,14 +898,17 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
                                 std::span<const uint8_t> rgba) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
-  parts->TextureChanges(found->second.texture);
   const TextureEntry& entry = found->second;
-  if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height) return false;
-  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
-  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
+  if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    parts->TextureChanges(entry.texture);
+    return false;
+  }
   const int factor = entry.replication;
   const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
+  parts->TextureChanges(entry.texture, rect);
+  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
+  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
   if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
   const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
   return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;

@@ -297,26 +297,27 @@ void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   }
 }
 
-const std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
+void SceneRaster::Measure(Level& level) {
+  level.first.assign(static_cast<size_t>(level.height), level.width);
+  level.last.assign(static_cast<size_t>(level.height), -1);
+  const uint8_t* data = level.Data();
+  for (int y = 0; y < level.height; ++y)
+    for (int x = 0; x < level.width; ++x)
+      if (data[(static_cast<size_t>(y) * static_cast<size_t>(level.width) + x) * 4 + 3] != 0) {
+        level.first[static_cast<size_t>(y)] = std::min(level.first[static_cast<size_t>(y)], x);
+        level.last[static_cast<size_t>(y)] = x;
+      }
+  level.measured = true;
+}
+
+std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
   auto found = levels.find(&texture);
   if (found != levels.end()) return found->second;
   std::vector<Level>& chain = levels[&texture];
-  const auto measure = [](Level& level) {
-    level.first.assign(static_cast<size_t>(level.height), level.width);
-    level.last.assign(static_cast<size_t>(level.height), -1);
-    const uint8_t* data = level.Data();
-    for (int y = 0; y < level.height; ++y)
-      for (int x = 0; x < level.width; ++x)
-        if (data[(static_cast<size_t>(y) * static_cast<size_t>(level.width) + x) * 4 + 3] != 0) {
-          level.first[static_cast<size_t>(y)] = std::min(level.first[static_cast<size_t>(y)], x);
-          level.last[static_cast<size_t>(y)] = x;
-        }
-  };
   Level base;
   base.width = texture.width;
   base.height = texture.height;
   base.external = texture.rgba.data();
-  measure(base);
   chain.push_back(std::move(base));
   while (chain.back().width >= 8 && chain.back().height >= 8) {
     const Level& from = chain.back();
@@ -341,7 +342,6 @@ const std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelText
         for (int k = 0; k < 3; ++k) out[k] = alpha ? static_cast<uint8_t>((sum[k] + alpha / 2) / alpha) : 0;
         out[3] = static_cast<uint8_t>((alpha + 2) / 4);
       }
-    measure(next);
     chain.push_back(std::move(next));
   }
   return chain;
@@ -355,10 +355,12 @@ const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture,
       std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
       static_cast<float>(texture.width) * static_cast<float>(texture.height);
   const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
-  const std::vector<Level>& chain = LevelsOf(texture);
+  std::vector<Level>& chain = LevelsOf(texture);
   size_t index = 0;
   for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
-  return chain[index];
+  Level& level = chain[index];
+  if (!level.measured) Measure(level);
+  return level;
 }
 
 void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {

@@ -38,15 +38,18 @@ class SceneRaster {
     int height = 0;
     const uint8_t* external = nullptr;  // the texture's own pixels, for the first level
     std::vector<uint8_t> rgba;
-    // Per texel row, the first and last column that is not fully clear (first > last: none).
+    // Per texel row, the first and last column that is not fully clear (first > last: none);
+    // found once the copy is first sampled, as most copies of a picture never are.
     std::vector<int> first, last;
+    bool measured = false;
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
   const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
   // The texture itself, then its halved copies; made on first use.
-  const std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
+  std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
+  static void Measure(Level& level);
 
   std::unordered_map<const UI::PixelTexture*, std::vector<Level>> levels;
 
