@@ -426,7 +426,7 @@ constexpr Probe SettlementStores{
       }
       const Settlements::Settlement* settlement = ProbedSettlement(colony);
       EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"),
-                       settlement->CapacityFor(colony.services.database, ColonyBuildingKind::MetalMine));
+                       settlement->CapacityFor(colony.services.settlementRegistry->References(), ColonyBuildingKind::MetalMine));
     },
 };
 

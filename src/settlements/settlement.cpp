@@ -10,7 +10,6 @@
 #include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/text/saturating_math.h"
-#include "settlements/settlement_production.h"
 #include "settlements/settlement_rules.h"
 
 namespace QuarnHalvane::Settlements {
@@ -84,28 +83,28 @@ double Settlement::ResearchProductionMultiplier() const {
   return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
 }
 
-double Settlement::CapacityFor(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
   const double capacity =
-      SettlementRules::StorageCapacity(database, kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
+      references.StorageCapacity(kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
   if (!researchBonus) return capacity;
   return capacity * (1.0 + Bonus(ModifierTarget::ColonyStorage));
 }
 
-double Settlement::PotentialPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+double Settlement::PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
   if (IsPacked()) return 0;
   const Core::ResourceDefinition* resource = nullptr;
-  const double rate = SettlementProduction::PerHour(database, kind, LevelOf(kind), Region(), resource);
+  const double rate = references.PerHour(kind, LevelOf(kind), Region(), resource);
   return rate * Energy().WorkingRatio() * ResearchProductionMultiplier();
 }
 
-double Settlement::ActualPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+double Settlement::ActualPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
   const Core::ResourceDefinition* resource = nullptr;
-  SettlementProduction::MainLv30BaseProduction(database, kind, resource);
-  if (resource == nullptr || StoredOf(resource->id) >= CapacityFor(database, kind)) return 0;
-  return PotentialPerHour(database, kind);
+  references.BaseProduction(kind, resource);
+  if (resource == nullptr || StoredOf(resource->id) >= CapacityFor(references, kind)) return 0;
+  return PotentialPerHour(references, kind);
 }
 
-void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_t timestamp) {
+void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp) {
   if (producedUpTo < 1) {
     // A new settlement starts producing at its first settle.
     producedUpTo = timestamp;
@@ -114,7 +113,7 @@ void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_
   if (producedUpTo >= timestamp) return;
   const int64_t start = producedUpTo;
   producedUpTo = timestamp;
-  if (IsPacked() || database == nullptr) return;
+  if (IsPacked() || references.Database() == nullptr) return;
   const double ratio = Energy().WorkingRatio();
   const double hours = static_cast<double>(timestamp - start) / 3600.0;
   if (!(hours > 0) || !(ratio > 0)) return;
@@ -123,16 +122,16 @@ void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_
     const int32_t level = LevelOf(kind);
     if (level < 1) continue;
     const Core::ResourceDefinition* resource = nullptr;
-    const double rate = SettlementProduction::PerHour(database, kind, level, Region(), resource);
+    const double rate = references.PerHour(kind, level, Region(), resource);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFor(database, kind);
+    const double cap = CapacityFor(references, kind);
     const double before = StoredOf(resource->id);
     if (cap >= 0 && before >= cap) continue;
     RestoreStored(resource->id, std::min(cap, before + ratio * hours * rate * multiplier));
   }
 }
 
-int64_t Settlement::NextStorageBoundaryAfter(const Core::GameDatabase* database, int64_t after) const {
+int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const {
   // Both the room left and the seconds are judged in integers: the largest time has no
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
@@ -140,11 +139,11 @@ int64_t Settlement::NextStorageBoundaryAfter(const Core::GameDatabase* database,
   int64_t best = EndOfTime;
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const Core::ResourceDefinition* resource = nullptr;
-    SettlementProduction::MainLv30BaseProduction(database, kind, resource);
+    references.BaseProduction(kind, resource);
     if (resource == nullptr) continue;
-    const double rate = ActualPerHour(database, kind);
+    const double rate = ActualPerHour(references, kind);
     if (!(rate > 0)) continue;
-    const double seconds = (CapacityFor(database, kind) - StoredOf(resource->id)) * 3600.0 / rate;
+    const double seconds = (CapacityFor(references, kind) - StoredOf(resource->id)) * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
     const double whole = std::floor(seconds);

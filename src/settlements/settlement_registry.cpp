@@ -20,7 +20,7 @@ bool IsFreeOutpost(const World::MapObject* site) {
 }  // namespace
 
 SettlementRegistry::SettlementRegistry(std::string ownerId, const Core::GameDatabase* database)
-    : ownerId(std::move(ownerId)), database(database) {}
+    : ownerId(std::move(ownerId)), references(database) {}
 
 Settlement* SettlementRegistry::ById(const std::string& settlementId) const {
   for (const auto& settlement : settlements) {
@@ -72,7 +72,7 @@ Settlement* SettlementRegistry::Found(World::MapObject* site) {
 bool SettlementRegistry::Pack(Settlement* settlement, World::WorldMap* world, std::optional<int64_t> timestamp) {
   if (!Holds(settlement) || settlement->IsPacked()) return false;
   ReleaseSite(*settlement, world);
-  if (timestamp) settlement->SettleProductionUpTo(database, *timestamp);
+  if (timestamp) settlement->SettleProductionUpTo(references, *timestamp);
   settlement->Pack(timestamp);
   return true;
 }
@@ -97,7 +97,7 @@ bool SettlementRegistry::Abandon(Settlement* settlement, World::WorldMap* world)
 
 void SettlementRegistry::SettleUpTo(int64_t timestamp) {
   for (const auto& settlement : settlements) {
-    settlement->SettleProductionUpTo(database, timestamp);
+    settlement->SettleProductionUpTo(references, timestamp);
     settlement->SettleQueueUpTo(timestamp);
   }
 }
@@ -105,7 +105,7 @@ void SettlementRegistry::SettleUpTo(int64_t timestamp) {
 int64_t SettlementRegistry::NextBoundaryAfter(int64_t after) const {
   int64_t next = std::numeric_limits<int64_t>::max();
   for (const auto& settlement : settlements) {
-    next = std::min(next, settlement->NextStorageBoundaryAfter(database, after));
+    next = std::min(next, settlement->NextStorageBoundaryAfter(references, after));
     if (!settlement->IsPacked() && settlement->IsBusy() && settlement->QueueCompletesAt() > after) {
       next = std::min(next, settlement->QueueCompletesAt());
     }

@@ -44,6 +44,9 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   Settlement* BySiteObjectId(int32_t objectId) const;
   bool Occupies(const Core::WorldCoordinate& square) const;
 
+  // What its settlements produce against.
+  const SettlementReferences& References() const { return references; }
+
   // Replaceable after the settlements exist: they ask the registry each time.
   void SetResearchBonus(Settlement::BonusFunction bonus) { researchBonus = std::move(bonus); }
   double Bonus(Core::ModifierTarget target) const override;
@@ -78,7 +81,8 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   Settlement* Append(Settlement settlement);
 
   std::string ownerId;
-  const Core::GameDatabase* database;
+  // The database's reference figures, read once for as long as this registry lives.
+  SettlementReferences references;
   std::vector<std::unique_ptr<Settlement>> settlements;
   Settlement::BonusFunction researchBonus;
 };

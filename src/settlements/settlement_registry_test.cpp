@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "settlements/settlement_test_support.h"
@@ -158,6 +160,44 @@ TEST_F(SettlementRegistryTest, BonusIsAskedOfTheRegistryEachTime) {
   EXPECT_DOUBLE_EQ(registry.Bonus(Core::ModifierTarget::ColonyProduction), 0.25);
   const Settlement* restored = registry.Restore(Settlement("col_r", 2, Square(20)));
   EXPECT_DOUBLE_EQ(restored->ResearchProductionMultiplier(), 1.25);
+}
+
+// A database whose Metal Mine yields `top` an hour at its tenth and last level.
+void FillWithMine(Core::GameDatabase& database, double top) {
+  auto metal = std::make_unique<Core::ResourceDefinition>();
+  metal->id = "Metal";
+  const Core::ResourceDefinition* yields = database.AddResource(std::move(metal));
+  auto mine = std::make_unique<Core::BuildingDefinition>();
+  mine->id = "MetalMine";
+  for (int32_t level = 1; level <= 10; ++level) {
+    Core::BuildingLevelData data;
+    data.productionPerHour = {{yields, top * level / 10}};
+    mine->levels.push_back(data);
+  }
+  database.AddBuilding(std::move(mine));
+}
+
+// The reference figures live with their registry: a database made where an earlier one stood
+// (as a game started twice in one process makes it) is read for itself.
+TEST_F(SettlementRegistryTest, EachDatabaseIsReadForItselfEvenAtTheSameAddress) {
+  std::optional<Core::GameDatabase> database;
+  double stored[2] = {};
+  const double tops[2] = {3600, 7200};
+  for (int run = 0; run < 2; ++run) {
+    database.emplace();
+    FillWithMine(*database, tops[run]);
+    SettlementRegistry fresh(Owner, &*database);
+    Settlement* settlement = fresh.Found(Object(1 + run));
+    fresh.SettleUpTo(Start);
+    fresh.SettleUpTo(Start + 3600);
+    stored[run] = settlement->StoredOf("Metal");
+    EXPECT_EQ(fresh.References().Database(), &*database);
+    fresh.Abandon(settlement, &world);
+    database.reset();
+  }
+  // Level 1 in the Outer region: 0.04 of each mine's own top level.
+  EXPECT_DOUBLE_EQ(stored[0], 3600 * 0.04);
+  EXPECT_DOUBLE_EQ(stored[1], 7200 * 0.04);
 }
 
 SettlementSaveData Record(const std::string& id, int32_t site, WorldCoordinate square) {

@@ -26,6 +26,12 @@ double SettlementRules::StorageCapacity(const Core::GameDatabase* database, Colo
   if (!IsResourceBuilding(kind)) return 0;
   const Core::ResourceDefinition* resource = nullptr;
   const double base = SettlementProduction::MainLv30BaseProduction(database, kind, resource);
+  return StorageCapacityOf(base, kind, headquartersLevel, warehouseLevel);
+}
+
+double SettlementRules::StorageCapacityOf(double base, ColonyBuildingKind kind, int32_t headquartersLevel,
+                                          int32_t warehouseLevel) {
+  if (!IsResourceBuilding(kind)) return 0;
   const double headquartersShare = CapFor(kind, headquartersLevel) / 10.0 * 0.4;
   const double warehouseShare = warehouseLevel >= 1 ? warehouseLevel / 10.0 * 0.4 : 0.0;
   return base * 4 * (headquartersShare + warehouseShare);

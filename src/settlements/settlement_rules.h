@@ -33,6 +33,9 @@ struct SettlementRules {
   // 3.2 hours of reference production at Headquarters 5 and Warehouse 10; 0 for other kinds.
   static double StorageCapacity(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t headquartersLevel,
                                 int32_t warehouseLevel);
+  // The same over the reference figure `base`, already read.
+  static double StorageCapacityOf(double base, ColonyBuildingKind kind, int32_t headquartersLevel,
+                                  int32_t warehouseLevel);
 };
 
 }  // namespace QuarnHalvane::Settlements
