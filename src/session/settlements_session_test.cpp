@@ -93,6 +93,39 @@ TEST_F(SettlementsSessionTest, TwoSettlementsOnePackedWithAPausedRaiseReloadFiel
   EXPECT_FALSE(r.world->FindObject(packedSite)->IsClaimed());
 }
 
+// The session's tick settles saved settlements through the colony chain, boundary by boundary: a
+// raise that completes within the hour yields at its new level from then on. A packed settlement
+// only moves its settled time.
+TEST_F(SettlementsSessionTest, SavedSettlementsProduceAsTheSessionTicks) {
+  Testing::SessionColony colony(*database, Start);
+  SessionServices& s = colony.services;
+  const auto sites = FreeOutposts(*s.world, 2);
+  ASSERT_EQ(sites.size(), 2u);
+  ASSERT_NE(s.settlementRegistry->Found(sites[0]), nullptr);
+  ASSERT_NE(s.settlementRegistry->Found(sites[1]), nullptr);
+  s.settlementRegistry->SettleUpTo(Start);
+  s.settlementRegistry->Settlements()[0]->BeginRaise(ColonyBuildingKind::MetalMine, Start + 1800);
+  ASSERT_TRUE(s.settlementRegistry->Pack(s.settlementRegistry->Settlements()[1].get(), s.world.get(), Start));
+  const GameSaveData saved = ThroughTheFile(colony.Save());
+
+  Testing::SessionColony reloaded(*database, Start, saved);
+  SessionServices& r = reloaded.services;
+  const Settlement& deployed = *r.settlementRegistry->Settlements()[0];
+  const Settlement& packed = *r.settlementRegistry->Settlements()[1];
+  ASSERT_TRUE(deployed.Stored().empty());
+  reloaded.clock.Advance(3600);
+  reloaded.Tick();
+
+  EXPECT_EQ(deployed.LevelOf(ColonyBuildingKind::MetalMine), 2);
+  EXPECT_EQ(deployed.ProducedUpTo(), Start + 3600);
+  // Half an hour at level 1, half an hour at level 2.
+  const double levelTwo = deployed.PotentialPerHour(r.settlementRegistry->References(), ColonyBuildingKind::MetalMine);
+  ASSERT_GT(levelTwo, 0.0);
+  EXPECT_NEAR(deployed.StoredOf("Metal"), 0.5 * levelTwo / 2 + 0.5 * levelTwo, 1e-6 * levelTwo);
+  EXPECT_TRUE(packed.Stored().empty());
+  EXPECT_EQ(packed.ProducedUpTo(), Start + 3600);
+}
+
 TEST_F(SettlementsSessionTest, AMapWithoutTheSettlementsOutpostPacksItAndWarns) {
   Testing::SessionColony colony(*database, Start);
   SessionServices& s = colony.services;

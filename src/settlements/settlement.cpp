@@ -84,8 +84,7 @@ double Settlement::ResearchProductionMultiplier() const {
 }
 
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
-  const double capacity =
-      references.StorageCapacity(kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
+  const double capacity = references.StorageCapacity(kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
   if (!researchBonus) return capacity;
   return capacity * (1.0 + Bonus(ModifierTarget::ColonyStorage));
 }
