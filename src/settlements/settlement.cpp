@@ -131,18 +131,21 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
 }
 
 int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const {
+  if (IsPacked()) return EndOfTime;
   // Both the room left and the seconds are judged in integers: the largest time has no
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
   constexpr double twoTo63 = 9223372036854775808.0;
+  // ActualPerHour's factors, asked once for the four kinds.
+  const double ratio = Energy().WorkingRatio();
+  const double multiplier = ResearchProductionMultiplier();
   int64_t best = EndOfTime;
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const Core::ResourceDefinition* resource = nullptr;
-    references.BaseProduction(kind, resource);
-    if (resource == nullptr) continue;
-    const double rate = ActualPerHour(references, kind);
-    if (!(rate > 0)) continue;
-    const double seconds = (CapacityFor(references, kind) - StoredOf(resource->id)) * 3600.0 / rate;
+    const double rate = references.PerHour(kind, LevelOf(kind), Region(), resource) * ratio * multiplier;
+    if (resource == nullptr || !(rate > 0)) continue;
+    const double space = CapacityFor(references, kind) - StoredOf(resource->id);
+    const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
     const double whole = std::floor(seconds);
