@@ -83,10 +83,20 @@ double Settlement::ResearchProductionMultiplier() const {
   return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
 }
 
+Settlement::StorageInputs Settlement::ReadStorageInputs() const {
+  StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
+  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  return inputs;
+}
+
+double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
+                                const StorageInputs& inputs) {
+  const double capacity = references.StorageCapacity(kind, inputs.headquarters, inputs.warehouse);
+  return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
-  const double capacity = references.StorageCapacity(kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
-  if (!researchBonus) return capacity;
-  return capacity * (1.0 + Bonus(ModifierTarget::ColonyStorage));
+  return CapacityFrom(references, kind, ReadStorageInputs());
 }
 
 double Settlement::PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
@@ -116,17 +126,28 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
   const double ratio = Energy().WorkingRatio();
   const double hours = static_cast<double>(timestamp - start) / 3600.0;
   if (!(hours > 0) || !(ratio > 0)) return;
+  // Levels, region and bonuses stand still through the interval: read once for the four kinds.
   const double multiplier = ResearchProductionMultiplier();
+  const WorldRegion region = Region();
+  const StorageInputs storage = ReadStorageInputs();
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const int32_t level = LevelOf(kind);
     if (level < 1) continue;
     const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, level, Region(), resource);
+    const double rate = references.PerHour(kind, level, region, resource);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFor(references, kind);
-    const double before = StoredOf(resource->id);
+    const double cap = CapacityFrom(references, kind, storage);
+    const auto entry = stored.find(resource->id);
+    const double before = entry == stored.end() ? 0.0 : entry->second;
     if (cap >= 0 && before >= cap) continue;
-    RestoreStored(resource->id, std::min(cap, before + ratio * hours * rate * multiplier));
+    const double after = std::min(cap, before + ratio * hours * rate * multiplier);
+    if (!(after > 0)) {
+      if (entry != stored.end()) stored.erase(entry);
+    } else if (entry == stored.end()) {
+      stored.emplace(resource->id, after);
+    } else {
+      entry->second = after;
+    }
   }
 }
 
@@ -136,15 +157,17 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
   constexpr double twoTo63 = 9223372036854775808.0;
-  // ActualPerHour's factors, asked once for the four kinds.
+  // ActualPerHour's factors, read once for the four kinds.
   const double ratio = Energy().WorkingRatio();
   const double multiplier = ResearchProductionMultiplier();
+  const WorldRegion region = Region();
+  const StorageInputs storage = ReadStorageInputs();
   int64_t best = EndOfTime;
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, LevelOf(kind), Region(), resource) * ratio * multiplier;
+    const double rate = references.PerHour(kind, LevelOf(kind), region, resource) * ratio * multiplier;
     if (resource == nullptr || !(rate > 0)) continue;
-    const double space = CapacityFor(references, kind) - StoredOf(resource->id);
+    const double space = CapacityFrom(references, kind, storage) - StoredOf(resource->id);
     const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.

@@ -109,6 +109,16 @@ class Settlement {
   std::string ToString() const;
 
  private:
+  // What a store's capacity needs besides its kind: read once, it serves the four.
+  struct StorageInputs {
+    int32_t headquarters = 0;
+    int32_t warehouse = 0;
+    // 1 + the storage bonus; none without a bonus function, so that the factor is exactly 1.
+    std::optional<double> factor;
+  };
+  StorageInputs ReadStorageInputs() const;
+  static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
+                             const StorageInputs& inputs);
   void ClearQueue();
 
   std::string settlementId;

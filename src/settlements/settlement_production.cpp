@@ -70,26 +70,6 @@ double SettlementProduction::MainLv30RoofMultiplier(const Core::GameDatabase* da
   return building == nullptr ? 1.0 : RoofMultiplier(*building);
 }
 
-double SettlementProduction::RegionFactor(Core::WorldRegion region) {
-  switch (region) {
-    case Core::WorldRegion::Outer:
-      return 0.4;
-    case Core::WorldRegion::Middle:
-      return 0.5;
-    case Core::WorldRegion::Inner:
-      return 0.6;
-    case Core::WorldRegion::Core:
-      return 0.7;
-    default:
-      return 0;
-  }
-}
-
-double SettlementProduction::ShareOfMainLv30(int32_t level, Core::WorldRegion region) {
-  if (level < 1) return 0;
-  return level / 10.0 * RegionFactor(region);
-}
-
 double SettlementProduction::PerHour(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t level,
                                      Core::WorldRegion region, const Core::ResourceDefinition*& resource) {
   const double base = MainLv30BaseProduction(database, kind, resource);

@@ -29,8 +29,24 @@ struct SettlementProduction {
   static double MainLv30BaseProduction(const Core::GameDatabase* database, ColonyBuildingKind kind,
                                        const Core::ResourceDefinition*& resource);
   static double MainLv30RoofMultiplier(const Core::GameDatabase* database, ColonyBuildingKind kind);
-  static double RegionFactor(Core::WorldRegion region);
-  static double ShareOfMainLv30(int32_t level, Core::WorldRegion region);
+  static double RegionFactor(Core::WorldRegion region) {
+    switch (region) {
+      case Core::WorldRegion::Outer:
+        return 0.4;
+      case Core::WorldRegion::Middle:
+        return 0.5;
+      case Core::WorldRegion::Inner:
+        return 0.6;
+      case Core::WorldRegion::Core:
+        return 0.7;
+      default:
+        return 0;
+    }
+  }
+  static double ShareOfMainLv30(int32_t level, Core::WorldRegion region) {
+    if (level < 1) return 0;
+    return level / 10.0 * RegionFactor(region);
+  }
   static double PerHour(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t level,
                         Core::WorldRegion region, const Core::ResourceDefinition*& resource);
 };

@@ -42,8 +42,24 @@ bool SettlementRegistry::Occupies(const Core::WorldCoordinate& square) const {
   });
 }
 
+SettlementRegistry::BonusMemo::BonusMemo(const SettlementRegistry& registry) : registry(registry) {
+  registry.memoising = true;
+}
+
+SettlementRegistry::BonusMemo::~BonusMemo() {
+  registry.memoising = false;
+  registry.bonusMemo.clear();
+}
+
 double SettlementRegistry::Bonus(Core::ModifierTarget target) const {
-  return researchBonus ? researchBonus(target) : 0.0;
+  if (!researchBonus) return 0.0;
+  if (!memoising) return researchBonus(target);
+  for (const auto& [asked, value] : bonusMemo) {
+    if (asked == target) return value;
+  }
+  const double value = researchBonus(target);
+  bonusMemo.emplace_back(target, value);
+  return value;
 }
 
 bool SettlementRegistry::Holds(const Settlement* settlement) const {
@@ -96,6 +112,7 @@ bool SettlementRegistry::Abandon(Settlement* settlement, World::WorldMap* world)
 }
 
 void SettlementRegistry::SettleUpTo(int64_t timestamp) {
+  const BonusMemo memo(*this);
   for (const auto& settlement : settlements) {
     settlement->SettleProductionUpTo(references, timestamp);
     settlement->SettleQueueUpTo(timestamp);
@@ -103,6 +120,7 @@ void SettlementRegistry::SettleUpTo(int64_t timestamp) {
 }
 
 int64_t SettlementRegistry::NextBoundaryAfter(int64_t after) const {
+  const BonusMemo memo(*this);
   int64_t next = std::numeric_limits<int64_t>::max();
   for (const auto& settlement : settlements) {
     next = std::min(next, settlement->NextStorageBoundaryAfter(references, after));

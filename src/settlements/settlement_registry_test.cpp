@@ -160,6 +160,15 @@ TEST_F(SettlementRegistryTest, BonusIsAskedOfTheRegistryEachTime) {
   EXPECT_DOUBLE_EQ(registry.Bonus(Core::ModifierTarget::ColonyProduction), 0.25);
   const Settlement* restored = registry.Restore(Settlement("col_r", 2, Square(20)));
   EXPECT_DOUBLE_EQ(restored->ResearchProductionMultiplier(), 1.25);
+
+  // A settle asks each bonus once, and the next settle asks again.
+  registry.SettleUpTo(Start);
+  registry.SettleUpTo(Start + 3600);
+  EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"), 144.0 * 1.25);
+  registry.SetResearchBonus(
+      [](Core::ModifierTarget target) { return target == Core::ModifierTarget::ColonyProduction ? 0.5 : 0.0; });
+  registry.SettleUpTo(Start + 7200);
+  EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"), 144.0 * 1.25 + 144.0 * 1.5);
 }
 
 // A database whose Metal Mine yields `top` an hour at its tenth and last level.
