@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/log/log.h"
 #include "settlements/settlement_rules.h"
@@ -218,7 +218,8 @@ World::MapObject* SettlementRegistry::OutpostAt(World::WorldMap* world, const Co
 SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, bool releaseOrphans) {
   SettlementReconciliation result;
   if (world == nullptr) return result;
-  std::unordered_set<int32_t> accounted;
+  // Outpost object id → the settlement it was left to.
+  std::unordered_map<int32_t, const Settlement*> accounted;
   for (auto it = settlements.rbegin(); it != settlements.rend(); ++it) {
     Settlement& settlement = **it;
     if (settlement.IsPacked()) continue;
@@ -237,11 +238,20 @@ SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, b
       ++result.SiteTakenByAnother;
       continue;
     }
+    // A damaged save can stand two settlements on one Outpost. The one visited first keeps it;
+    // the other loses only its site, as if another owner held it, and keeps all it has.
+    if (const auto holder = accounted.find(site->ObjectId()); holder != accounted.end()) {
+      Engine::Log::Warning(fmt::format(
+          "[SettlementRegistry] Settlements {0} and {1} stand on Outpost {2}; {1} keeps it and {0} is packed.",
+          settlement.SettlementId(), holder->second->SettlementId(), site->ObjectId()));
+      settlement.Pack();
+      continue;
+    }
     if (!site->IsClaimed()) {
       site->Claim(ownerId);
       ++result.ClaimsRestored;
     }
-    accounted.insert(site->ObjectId());
+    accounted.emplace(site->ObjectId(), &settlement);
   }
   for (World::MapObject* held : world->OwnedBy(ownerId, Core::MapObjectKind::Outpost)) {
     if (accounted.contains(held->ObjectId())) continue;

@@ -328,6 +328,36 @@ TEST_F(SettlementRegistryTest, ReconcileRepairsSettlementsAgainstARebuiltMap) {
   EXPECT_EQ(registry.Reconcile(nullptr, true), SettlementReconciliation{});
 }
 
+// Reconciling visits the settlements last to first, which decides between two that a damaged
+// save stands on one Outpost: the later one keeps it, the earlier is packed with what it has.
+TEST_F(SettlementRegistryTest, OfTwoSettlementsOnOneOutpostTheLastKeepsIt) {
+  for (const bool claimed : {false, true}) {
+    Engine::LogCapture log;
+    World::WorldMap map = SmallWorld();
+    if (claimed) map.FindObject(2)->Claim(Owner);
+    SettlementRegistry reconciled(Owner, data.Database());
+    Settlement* earlier = reconciled.Restore(Settlement("col_earlier", 2, Square(20)));
+    earlier->RestoreStored("Metal", 50);
+    earlier->RestoreProducedUpTo(Start);
+    earlier->BeginRaise(Kind::MetalMine, Start + 120);
+    Settlement* later = reconciled.Restore(Settlement("col_later", 2, Square(20)));
+    const SettlementReconciliation result = reconciled.Reconcile(&map, true);
+
+    EXPECT_FALSE(later->IsPacked());
+    EXPECT_EQ(later->SiteObjectId(), 2);
+    EXPECT_EQ(map.FindObject(2)->OwnerId(), Owner);
+    EXPECT_EQ(reconciled.BySiteObjectId(2), later);
+    ASSERT_TRUE(earlier->IsPacked());
+    EXPECT_EQ(earlier->StoredOf("Metal"), 50.0);
+    EXPECT_EQ(earlier->PausedQueueSeconds(), 120);
+    EXPECT_EQ(result, (SettlementReconciliation{.ClaimsRestored = claimed ? 0 : 1}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                        "[SettlementRegistry] Settlements col_earlier and col_later stand on Outpost 2; col_later "
+                        "keeps it and col_earlier is packed."),
+              1);
+  }
+}
+
 TEST_F(SettlementRegistryTest, OrphanClaimsAreReleasedOrKeptAfterAMigration) {
   for (const bool release : {true, false}) {
     World::WorldMap map = SmallWorld();
