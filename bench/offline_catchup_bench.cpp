@@ -33,6 +33,7 @@
 #include "powered_colony.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
+#include "session/wiring/settlements_wiring.h"
 #include "settlements/settlement_registry.h"
 #include "settlements/settlement_rules.h"
 #include "testing/fake_clock.h"
@@ -320,16 +321,10 @@ struct SettlementChain {
                   int64_t start, bool withSettlements) {
     services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>("player:local", &database);
     services.colonyChainSettledTo = start;
-    // As the session's: research bonuses from the modifiers at now, the network with two deployed.
+    // The session's research bonus: the modifiers at now, the network with two deployed.
     Settlements::SettlementRegistry& registry = *services.settlementRegistry;
-    registry.SetResearchBonus([&registry, &colony, &clock](Core::ModifierTarget target) -> double {
-      if (target == Core::ModifierTarget::ColonyNetwork) {
-        const auto settlements = registry.Settlements();
-        if (std::count_if(settlements.begin(), settlements.end(), [](const auto& one) { return !one->IsPacked(); }) < 2)
-          return 0.0;
-      }
-      return static_cast<double>(colony.production.ModifierService().GetAdditive(target, clock.Now()));
-    });
+    registry.SetResearchBonus(
+        Session::SettlementsWiring::ResearchBonus(colony.production.ModifierService(), clock, registry));
     if (withSettlements) AddSettlements(registry, start);
     colony.production.SetExternalNextBoundary(
         [this](int64_t at) { return Session::SessionTables::ExternalNextBoundary(services, at); });

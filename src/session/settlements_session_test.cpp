@@ -212,6 +212,15 @@ TEST_F(SettlementsSessionTest, TheNetworkBonusCountsOnlyWithTwoSettlementsDeploy
   EXPECT_DOUBLE_EQ(s.settlementRegistry->Bonus(ModifierTarget::ColonyNetwork), network);
   s.settlementRegistry->Pack(second, s.world.get(), Start);
   EXPECT_EQ(first->Bonus(ModifierTarget::ColonyNetwork), 0.0);
+
+  // The bonus follows a change of the modifiers at the same now, and the end of a timed one.
+  s.productionSystem->ModifierService().Add(ProductionModifier(
+      "timed", 1.25f, Start + 60, ModifierTarget::ColonyProduction, "", ModifierOperation::Additive, {}, Start));
+  const double timed = s.productionSystem->ModifierService().GetAdditive(ModifierTarget::ColonyProduction, Start);
+  ASSERT_GT(timed, production);
+  EXPECT_DOUBLE_EQ(first->Bonus(ModifierTarget::ColonyProduction), timed);
+  colony.clock.Advance(120);
+  EXPECT_DOUBLE_EQ(first->Bonus(ModifierTarget::ColonyProduction), production);
 }
 
 TEST_F(SettlementsSessionTest, ASettlementRaiseEndsTheSpeedUpList) {
