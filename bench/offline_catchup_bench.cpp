@@ -4,9 +4,11 @@
 // 200 boundaries. Then the same catch-up of a colony of 40 buildings on the neutral grid and on
 // the real one (which should cost at most three times as much), on the real one with a defence
 // repair that stalls and resumes (at most 1.1 times as much as without), and the catch-up with
-// many constructions completing during the absence.
+// many constructions completing during the absence, and with three settlements filling their
+// stores (at most 1.2 times as much as without).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +31,11 @@
 #include "engine/log/log.h"
 #include "fixed_rate_source.h"
 #include "powered_colony.h"
+#include "session/session_services.h"
+#include "session/session_tables.h"
+#include "session/wiring/settlements_wiring.h"
+#include "settlements/settlement_registry.h"
+#include "settlements/settlement_rules.h"
 #include "testing/fake_clock.h"
 
 namespace {
@@ -287,6 +294,88 @@ void BM_OfflineCatchUpRepair(benchmark::State& state) {
   state.counters["resumes"] = static_cast<double>(resumes);
 }
 BENCHMARK(BM_OfflineCatchUpRepair)->ArgNames({"repair"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Three settlements on the powered colony's mines, filling their stores in three regions at
+// their own pace; the middle one's Headquarters raise completes on the third day and gives its
+// stores more room to fill. Each store filling and the raise are boundaries of the colony chain.
+void AddSettlements(Settlements::SettlementRegistry& registry, int64_t start) {
+  const Core::WorldCoordinate squares[] = {Core::WorldCoordinate::At(10, 10), Core::WorldCoordinate::At(200, 500),
+                                           Core::WorldCoordinate::At(500, 500)};
+  for (int32_t i = 0; i < 3; ++i) {
+    Settlements::Settlement settlement("col_catchup" + std::to_string(i), i + 1, squares[i]);
+    settlement.RestoreLevel(Core::ColonyBuildingKind::Headquarters, 1 + i);
+    settlement.RestoreLevel(Core::ColonyBuildingKind::Warehouse, i);
+    int32_t level = 1;
+    for (Core::ColonyBuildingKind kind : Settlements::SettlementRules::ResourceBuildings)
+      settlement.RestoreLevel(kind, std::min(level++ + i, 2 * (1 + i)));
+    settlement.RestoreProducedUpTo(start);
+    registry.Restore(std::move(settlement));
+  }
+  registry.Settlements()[1]->BeginRaise(Core::ColonyBuildingKind::Headquarters, start + 3 * Day);
+}
+
+// The colony chain as the session wires it to production: the chain's boundaries and the next
+// midnight among production's outside boundaries, and the chain settled from its cursor at each.
+struct SettlementChain {
+  SettlementChain(const Core::GameDatabase& database, Bench::PoweredColony& colony, Core::GameClock& clock,
+                  int64_t start, bool withSettlements) {
+    services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>("player:local", &database);
+    services.colonyChainSettledTo = start;
+    // The session's research bonus: the modifiers at now, the network with two deployed.
+    Settlements::SettlementRegistry& registry = *services.settlementRegistry;
+    registry.SetResearchBonus(
+        Session::SettlementsWiring::ResearchBonus(colony.production.ModifierService(), clock, registry));
+    if (withSettlements) AddSettlements(registry, start);
+    colony.production.SetExternalNextBoundary(
+        [this](int64_t at) { return Session::SessionTables::ExternalNextBoundary(services, at); });
+    colony.production.ExternalBoundaryCompleted().Subscribe(
+        [this](int64_t at) { Session::SessionTables::ColonyChain().Settle(services, at); });
+  }
+
+  Session::SessionServices services;
+};
+
+// Argument: whether three settlements fill their stores through the absence (one with a raise
+// completing): 0 none (the registry is wired, empty), 1 three. The same 30-day catch-up of 200
+// boundaries on the real grid; with the settlements it should cost at most 1.2 times as much.
+void BM_OfflineCatchUpSettlements(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool withSettlements = state.range(0) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  double stored = 0;
+  int32_t headquarters = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
+    auto chain = std::make_unique<SettlementChain>(data.database, *colony, clock.Clock(), Start, withSettlements);
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    AddTimedBonuses(*colony, data, boundaries, step);
+    windows = 0;
+    colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    stored = 0;
+    headquarters = 0;
+    for (const auto& settlement : chain->services.settlementRegistry->Settlements()) {
+      for (const auto& [resource, amount] : settlement->Stored()) stored += amount;
+      headquarters += settlement->HeadquartersLevel();
+    }
+    chain.reset();
+    colony.reset();
+    state.ResumeTiming();
+  }
+  if (withSettlements && headquarters != 1 + 3 + 3) state.SkipWithError("the raise did not complete in the absence");
+  state.counters["windows"] = static_cast<double>(windows - 1);
+  state.counters["stored"] = stored;
+}
+BENCHMARK(BM_OfflineCatchUpSettlements)->ArgNames({"settlements"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.
 struct BuiltColony {

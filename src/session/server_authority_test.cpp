@@ -403,8 +403,9 @@ constexpr Probe ExplorationBooking{
     [](Colony& colony, const GameDatabase&) { return colony.services.exploration->IsRunning() ? 0.0 : 1.0; },
 };
 
-// A settlement founded on the map's first free Outpost; its Metal store. It settles through the
-// session's colony chain over ten hours, which fills a new settlement's stores to capacity.
+// A settlement founded on the map's first free Outpost; its Metal store. The session's ticks
+// settle it through the colony chain over ten hours, which fill a new settlement's stores to
+// capacity.
 Settlements::Settlement* ProbedSettlement(Colony& colony) {
   return colony.services.settlementRegistry->Settlements().front().get();
 }
@@ -415,18 +416,18 @@ constexpr Probe SettlementStores{
         ASSERT_NE(colony.services.settlementRegistry->Found(object.get()), nullptr);
         break;
       }
-      SessionTables::ColonyChain().SettleAt(colony.services, colony.clock.Clock().Now());
+      colony.Tick();
     },
     [](Colony& colony, const GameDatabase&) { return ProbedSettlement(colony)->StoredOf("Metal"); },
     [](Colony& colony) {
       for (int quarter = 0; quarter < 40; ++quarter) {
         colony.clock.Advance(Hour / 4);
         colony.Tick();
-        SessionTables::ColonyChain().SettleAt(colony.services, colony.clock.Clock().Now());
       }
       const Settlements::Settlement* settlement = ProbedSettlement(colony);
-      EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"),
-                       settlement->CapacityFor(colony.services.database, ColonyBuildingKind::MetalMine));
+      EXPECT_DOUBLE_EQ(
+          settlement->StoredOf("Metal"),
+          settlement->CapacityFor(colony.services.settlementRegistry->References(), ColonyBuildingKind::MetalMine));
     },
 };
 

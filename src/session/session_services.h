@@ -171,6 +171,9 @@ struct SessionServices {
   // The player's settlements on the world's Outposts, and what the last restore repaired.
   std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
   Settlements::SettlementReconciliation settlementReconciliation;
+  // Where the colony chain stands: the time it was last settled to, from the last time the game
+  // saw. The alliance model, once built, keeps this as its own settled-to time.
+  int64_t colonyChainSettledTo = 0;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
   // The save's quest progress, its packs as the quest crates below, and its speed-up items as

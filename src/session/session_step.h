@@ -67,6 +67,9 @@ struct ChainTable {
   const char* cursorName;
   int64_t (*cursor)(const Context&) = nullptr;
   std::span<const ChainStep<Context>> steps;
+  // Moves a cursor that no step moves by settling to the time the chain was settled to; null
+  // when the cursor's own service moves it.
+  void (*moveCursor)(Context&, int64_t at) = nullptr;
 
   // The earliest next boundary of any step after the time; NoBoundary when none is pending.
   int64_t NextBoundaryAfter(const Context& context, int64_t after) const {
@@ -96,6 +99,7 @@ struct ChainTable {
       at = next;
     }
     SettleAt(context, timestamp);
+    if (moveCursor != nullptr) moveCursor(context, timestamp);
   }
 };
 

@@ -102,7 +102,8 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colonisation"},
     {"settlement logistics: BindSettlements"},
     {"settlement construction: the settlement building catalogue"},
-    {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers",
+    {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers; the colony chain's "
+     "cursor at the last time seen",
      &ColonyChainWiring::AttachOutsideBoundary},
     {"territory assaults: UnitsLost"},
     {"the colony: RestoreFrom the save, else StartNewColony", &ColonyRecordsWiring::RestoreOrStartColony},
@@ -340,8 +341,10 @@ constexpr ColonyChainStep ColonyChainSteps[] = {
     {"RecordRegionProgress"},
 };
 
-constexpr SessionTables::ColonyChainTable ColonyChainRows{"the alliance model's settled-to time", nullptr,
-                                                          ColonyChainSteps};
+// The session keeps the cursor until the alliance model, which settles to its own time, is built.
+constexpr SessionTables::ColonyChainTable ColonyChainRows{"the session's settled-to time, until the alliance model's",
+                                                          &ColonyChainWiring::ChainSettledTo, ColonyChainSteps,
+                                                          &ColonyChainWiring::MoveChainSettledTo};
 
 }  // namespace
 

@@ -258,12 +258,17 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
                "settlement logistics", "RecordRegionProgress"});
 }
 
-// Of the services built so far only the settlement registry is in the colony chain, and the
-// chain has no cursor yet: without settlements the outside boundary is the next midnight alone.
+// Of the services built so far only the settlement registry is in the colony chain: without
+// settlements the outside boundary is the next midnight alone. Until the alliance model keeps
+// the chain's cursor the session does, moved on by every settle and never back.
 TEST(SessionTablesTest, WithoutTheChainsServicesTheOutsideBoundaryIsMidnight) {
   SessionServices services;
   services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, nullptr);
-  EXPECT_EQ(SessionTables::ColonyChain().cursor, nullptr);
+  services.colonyChainSettledTo = 1'800'000'000;
+  SessionTables::ColonyChain().Settle(services, 1'800'000'600);
+  EXPECT_EQ(services.colonyChainSettledTo, 1'800'000'600);
+  SessionTables::ColonyChain().Settle(services, 1'800'000'000);
+  EXPECT_EQ(services.colonyChainSettledTo, 1'800'000'600);
   for (int64_t at : {int64_t{0}, int64_t{1'800'000'000}, int64_t{1'800'006'399}}) {
     EXPECT_EQ(SessionTables::ColonyChain().NextBoundaryAfter(services, at), ChainTable<SessionServices>::NoBoundary);
     EXPECT_EQ(SessionTables::ExternalNextBoundary(services, at), GameResetCalendar::NextReset(at));

@@ -1,7 +1,8 @@
 // The settlement registry as the session wires it, over the shipped game data and its
 // generated world: two settlements, one packed with a paused raise, through a save file and a
-// reload; a reloaded map without the Outpost a settlement stood on; the network bonus; and a
-// settlement raise at the end of the speed-up list.
+// reload; saved settlements producing as the session ticks; a reloaded map without the Outpost a
+// settlement stood on; two saved on one Outpost; the network bonus; and a settlement raise at the
+// end of the speed-up list.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,6 +94,39 @@ TEST_F(SettlementsSessionTest, TwoSettlementsOnePackedWithAPausedRaiseReloadFiel
   EXPECT_FALSE(r.world->FindObject(packedSite)->IsClaimed());
 }
 
+// The session's tick settles saved settlements through the colony chain, boundary by boundary: a
+// raise that completes within the hour yields at its new level from then on. A packed settlement
+// only moves its settled time.
+TEST_F(SettlementsSessionTest, SavedSettlementsProduceAsTheSessionTicks) {
+  Testing::SessionColony colony(*database, Start);
+  SessionServices& s = colony.services;
+  const auto sites = FreeOutposts(*s.world, 2);
+  ASSERT_EQ(sites.size(), 2u);
+  ASSERT_NE(s.settlementRegistry->Found(sites[0]), nullptr);
+  ASSERT_NE(s.settlementRegistry->Found(sites[1]), nullptr);
+  s.settlementRegistry->SettleUpTo(Start);
+  s.settlementRegistry->Settlements()[0]->BeginRaise(ColonyBuildingKind::MetalMine, Start + 1800);
+  ASSERT_TRUE(s.settlementRegistry->Pack(s.settlementRegistry->Settlements()[1].get(), s.world.get(), Start));
+  const GameSaveData saved = ThroughTheFile(colony.Save());
+
+  Testing::SessionColony reloaded(*database, Start, saved);
+  SessionServices& r = reloaded.services;
+  const Settlement& deployed = *r.settlementRegistry->Settlements()[0];
+  const Settlement& packed = *r.settlementRegistry->Settlements()[1];
+  ASSERT_TRUE(deployed.Stored().empty());
+  reloaded.clock.Advance(3600);
+  reloaded.Tick();
+
+  EXPECT_EQ(deployed.LevelOf(ColonyBuildingKind::MetalMine), 2);
+  EXPECT_EQ(deployed.ProducedUpTo(), Start + 3600);
+  // Half an hour at level 1, half an hour at level 2.
+  const double levelTwo = deployed.PotentialPerHour(r.settlementRegistry->References(), ColonyBuildingKind::MetalMine);
+  ASSERT_GT(levelTwo, 0.0);
+  EXPECT_NEAR(deployed.StoredOf("Metal"), 0.5 * levelTwo / 2 + 0.5 * levelTwo, 1e-6 * levelTwo);
+  EXPECT_TRUE(packed.Stored().empty());
+  EXPECT_EQ(packed.ProducedUpTo(), Start + 3600);
+}
+
 TEST_F(SettlementsSessionTest, AMapWithoutTheSettlementsOutpostPacksItAndWarns) {
   Testing::SessionColony colony(*database, Start);
   SessionServices& s = colony.services;
@@ -122,6 +156,44 @@ TEST_F(SettlementsSessionTest, AMapWithoutTheSettlementsOutpostPacksItAndWarns) 
             1);
 }
 
+// A damaged save that stands both settlements on the first one's Outpost: after the reload one
+// holds it (the later, which the reconciliation visits first), the other is packed with its store,
+// and the Outpost the save still claims for nobody is released.
+TEST_F(SettlementsSessionTest, TwoSettlementsSavedOnOneOutpostLeaveItToOne) {
+  Testing::SessionColony colony(*database, Start);
+  SessionServices& s = colony.services;
+  const auto sites = FreeOutposts(*s.world, 2);
+  ASSERT_EQ(sites.size(), 2u);
+  ASSERT_NE(s.settlementRegistry->Found(sites[0]), nullptr);
+  ASSERT_NE(s.settlementRegistry->Found(sites[1]), nullptr);
+  s.settlementRegistry->SettleUpTo(Start);
+  s.settlementRegistry->SettleUpTo(Start + 3600);
+  const double metal = s.settlementRegistry->Settlements()[0]->StoredOf("Metal");
+  ASSERT_GT(metal, 0.0);
+  GameSaveData saved = ThroughTheFile(colony.Save());
+  saved.Settlements.at(1).SiteObjectId = saved.Settlements.at(0).SiteObjectId;
+  saved.Settlements.at(1).Coordinate = saved.Settlements.at(0).Coordinate;
+
+  Engine::LogCapture log;
+  Testing::SessionColony reloaded(*database, Start + 3600, saved);
+  const SessionServices& r = reloaded.services;
+  const Settlement& earlier = *r.settlementRegistry->Settlements()[0];
+  const Settlement& later = *r.settlementRegistry->Settlements()[1];
+  EXPECT_TRUE(earlier.IsPacked());
+  EXPECT_DOUBLE_EQ(earlier.StoredOf("Metal"), metal);
+  EXPECT_FALSE(later.IsPacked());
+  EXPECT_EQ(later.SiteObjectId(), sites[0]->ObjectId());
+  EXPECT_EQ(r.world->FindObject(sites[0]->ObjectId())->OwnerId(), World::LocalOwnerId);
+  EXPECT_FALSE(r.world->FindObject(sites[1]->ObjectId())->IsClaimed());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SettlementRegistry] Settlements " + earlier.SettlementId() +
+                                                     " and " + later.SettlementId() + " stand on Outpost"),
+            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[GameSession] settlements reconciled: 0 claim(s) restored, 1 orphan claim(s) released, 0 "
+                      "site(s) missing, 0 site(s) taken, 0 site(s) renumbered, 0 legacy holding(s) kept"),
+            1);
+}
+
 TEST_F(SettlementsSessionTest, TheNetworkBonusCountsOnlyWithTwoSettlementsDeployed) {
   Testing::SessionColony colony(*database, Start);
   SessionServices& s = colony.services;
@@ -140,6 +212,15 @@ TEST_F(SettlementsSessionTest, TheNetworkBonusCountsOnlyWithTwoSettlementsDeploy
   EXPECT_DOUBLE_EQ(s.settlementRegistry->Bonus(ModifierTarget::ColonyNetwork), network);
   s.settlementRegistry->Pack(second, s.world.get(), Start);
   EXPECT_EQ(first->Bonus(ModifierTarget::ColonyNetwork), 0.0);
+
+  // The bonus follows a change of the modifiers at the same now, and the end of a timed one.
+  s.productionSystem->ModifierService().Add(ProductionModifier(
+      "timed", 1.25f, Start + 60, ModifierTarget::ColonyProduction, "", ModifierOperation::Additive, {}, Start));
+  const double timed = s.productionSystem->ModifierService().GetAdditive(ModifierTarget::ColonyProduction, Start);
+  ASSERT_GT(timed, production);
+  EXPECT_DOUBLE_EQ(first->Bonus(ModifierTarget::ColonyProduction), timed);
+  colony.clock.Advance(120);
+  EXPECT_DOUBLE_EQ(first->Bonus(ModifierTarget::ColonyProduction), production);
 }
 
 TEST_F(SettlementsSessionTest, ASettlementRaiseEndsTheSpeedUpList) {

@@ -10,7 +10,6 @@
 #include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/text/saturating_math.h"
-#include "settlements/settlement_production.h"
 #include "settlements/settlement_rules.h"
 
 namespace QuarnHalvane::Settlements {
@@ -84,28 +83,37 @@ double Settlement::ResearchProductionMultiplier() const {
   return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
 }
 
-double Settlement::CapacityFor(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
-  const double capacity =
-      SettlementRules::StorageCapacity(database, kind, HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse));
-  if (!researchBonus) return capacity;
-  return capacity * (1.0 + Bonus(ModifierTarget::ColonyStorage));
+Settlement::StorageInputs Settlement::ReadStorageInputs() const {
+  StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
+  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  return inputs;
 }
 
-double Settlement::PotentialPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
+                                const StorageInputs& inputs) {
+  const double capacity = references.StorageCapacity(kind, inputs.headquarters, inputs.warehouse);
+  return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
+double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
+  return CapacityFrom(references, kind, ReadStorageInputs());
+}
+
+double Settlement::PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
   if (IsPacked()) return 0;
   const Core::ResourceDefinition* resource = nullptr;
-  const double rate = SettlementProduction::PerHour(database, kind, LevelOf(kind), Region(), resource);
+  const double rate = references.PerHour(kind, LevelOf(kind), Region(), resource);
   return rate * Energy().WorkingRatio() * ResearchProductionMultiplier();
 }
 
-double Settlement::ActualPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const {
+double Settlement::ActualPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
   const Core::ResourceDefinition* resource = nullptr;
-  SettlementProduction::MainLv30BaseProduction(database, kind, resource);
-  if (resource == nullptr || StoredOf(resource->id) >= CapacityFor(database, kind)) return 0;
-  return PotentialPerHour(database, kind);
+  references.BaseProduction(kind, resource);
+  if (resource == nullptr || StoredOf(resource->id) >= CapacityFor(references, kind)) return 0;
+  return PotentialPerHour(references, kind);
 }
 
-void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_t timestamp) {
+void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp) {
   if (producedUpTo < 1) {
     // A new settlement starts producing at its first settle.
     producedUpTo = timestamp;
@@ -114,37 +122,53 @@ void Settlement::SettleProductionUpTo(const Core::GameDatabase* database, int64_
   if (producedUpTo >= timestamp) return;
   const int64_t start = producedUpTo;
   producedUpTo = timestamp;
-  if (IsPacked() || database == nullptr) return;
+  if (IsPacked() || references.Database() == nullptr) return;
   const double ratio = Energy().WorkingRatio();
   const double hours = static_cast<double>(timestamp - start) / 3600.0;
   if (!(hours > 0) || !(ratio > 0)) return;
+  // Levels, region and bonuses stand still through the interval: read once for the four kinds.
   const double multiplier = ResearchProductionMultiplier();
+  const WorldRegion region = Region();
+  const StorageInputs storage = ReadStorageInputs();
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const int32_t level = LevelOf(kind);
     if (level < 1) continue;
     const Core::ResourceDefinition* resource = nullptr;
-    const double rate = SettlementProduction::PerHour(database, kind, level, Region(), resource);
+    const double rate = references.PerHour(kind, level, region, resource);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFor(database, kind);
-    const double before = StoredOf(resource->id);
+    const double cap = CapacityFrom(references, kind, storage);
+    const auto entry = stored.find(resource->id);
+    const double before = entry == stored.end() ? 0.0 : entry->second;
     if (cap >= 0 && before >= cap) continue;
-    RestoreStored(resource->id, std::min(cap, before + ratio * hours * rate * multiplier));
+    const double after = std::min(cap, before + ratio * hours * rate * multiplier);
+    if (!(after > 0)) {
+      if (entry != stored.end()) stored.erase(entry);
+    } else if (entry == stored.end()) {
+      stored.emplace(resource->id, after);
+    } else {
+      entry->second = after;
+    }
   }
 }
 
-int64_t Settlement::NextStorageBoundaryAfter(const Core::GameDatabase* database, int64_t after) const {
+int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const {
+  if (IsPacked()) return EndOfTime;
   // Both the room left and the seconds are judged in integers: the largest time has no
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
   constexpr double twoTo63 = 9223372036854775808.0;
+  // ActualPerHour's factors, read once for the four kinds.
+  const double ratio = Energy().WorkingRatio();
+  const double multiplier = ResearchProductionMultiplier();
+  const WorldRegion region = Region();
+  const StorageInputs storage = ReadStorageInputs();
   int64_t best = EndOfTime;
   for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
     const Core::ResourceDefinition* resource = nullptr;
-    SettlementProduction::MainLv30BaseProduction(database, kind, resource);
-    if (resource == nullptr) continue;
-    const double rate = ActualPerHour(database, kind);
-    if (!(rate > 0)) continue;
-    const double seconds = (CapacityFor(database, kind) - StoredOf(resource->id)) * 3600.0 / rate;
+    const double rate = references.PerHour(kind, LevelOf(kind), region, resource) * ratio * multiplier;
+    if (resource == nullptr || !(rate > 0)) continue;
+    const double space = CapacityFrom(references, kind, storage) - StoredOf(resource->id);
+    const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
     const double whole = std::floor(seconds);

@@ -11,10 +11,7 @@
 #include "core/world_geometry.h"
 #include "settlements/settlement_build_result.h"
 #include "settlements/settlement_energy.h"
-
-namespace QuarnHalvane::Core {
-class GameDatabase;
-}
+#include "settlements/settlement_references.h"
 
 namespace QuarnHalvane::Settlements {
 
@@ -77,14 +74,14 @@ class Settlement {
   void SetEnergy(const SettlementEnergy& value) { energy = value; }
   double ResearchProductionMultiplier() const;
 
-  // Production.
-  double CapacityFor(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
-  double PotentialPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
+  // Production, against the main colony's reference figures.
+  double CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const;
+  double PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const;
   // 0 once the kind's store is full.
-  double ActualPerHour(const Core::GameDatabase* database, ColonyBuildingKind kind) const;
-  void SettleProductionUpTo(const Core::GameDatabase* database, int64_t timestamp);
+  double ActualPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const;
+  void SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp);
   // When the first store fills; the largest time when none will.
-  int64_t NextStorageBoundaryAfter(const Core::GameDatabase* database, int64_t after) const;
+  int64_t NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const;
 
   // The raise queue.
   const std::optional<ColonyBuildingKind>& QueuedKind() const { return queuedKind; }
@@ -112,6 +109,16 @@ class Settlement {
   std::string ToString() const;
 
  private:
+  // What a store's capacity needs besides its kind: read once, it serves the four.
+  struct StorageInputs {
+    int32_t headquarters = 0;
+    int32_t warehouse = 0;
+    // 1 + the storage bonus; none without a bonus function, so that the factor is exactly 1.
+    std::optional<double> factor;
+  };
+  StorageInputs ReadStorageInputs() const;
+  static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
+                             const StorageInputs& inputs);
   void ClearQueue();
 
   std::string settlementId;

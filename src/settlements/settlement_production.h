@@ -24,15 +24,29 @@ struct SettlementProduction {
 
   // "MetalMine", "IonexExtractor", "WaterFacility", "CrystalMine"; empty for any other kind.
   static std::optional<std::string_view> MainBuildingIdFor(ColonyBuildingKind kind);
-  // Per hour, in `resource` (null when there is none). Read once per database, which must
-  // be filled before the first settlement asks.
+  // Per hour, in `resource` (null when there is none). Reads the building data each time;
+  // settlements ask a SettlementReferences, which reads it once.
   static double MainLv30BaseProduction(const Core::GameDatabase* database, ColonyBuildingKind kind,
                                        const Core::ResourceDefinition*& resource);
-  // Drops what MainLv30BaseProduction read, for a database that changed or went away.
-  static void ForgetReferences();
   static double MainLv30RoofMultiplier(const Core::GameDatabase* database, ColonyBuildingKind kind);
-  static double RegionFactor(Core::WorldRegion region);
-  static double ShareOfMainLv30(int32_t level, Core::WorldRegion region);
+  static double RegionFactor(Core::WorldRegion region) {
+    switch (region) {
+      case Core::WorldRegion::Outer:
+        return 0.4;
+      case Core::WorldRegion::Middle:
+        return 0.5;
+      case Core::WorldRegion::Inner:
+        return 0.6;
+      case Core::WorldRegion::Core:
+        return 0.7;
+      default:
+        return 0;
+    }
+  }
+  static double ShareOfMainLv30(int32_t level, Core::WorldRegion region) {
+    if (level < 1) return 0;
+    return level / 10.0 * RegionFactor(region);
+  }
   static double PerHour(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t level,
                         Core::WorldRegion region, const Core::ResourceDefinition*& resource);
 };

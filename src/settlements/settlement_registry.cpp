@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/log/log.h"
 #include "settlements/settlement_rules.h"
@@ -20,7 +20,7 @@ bool IsFreeOutpost(const World::MapObject* site) {
 }  // namespace
 
 SettlementRegistry::SettlementRegistry(std::string ownerId, const Core::GameDatabase* database)
-    : ownerId(std::move(ownerId)), database(database) {}
+    : ownerId(std::move(ownerId)), references(database) {}
 
 Settlement* SettlementRegistry::ById(const std::string& settlementId) const {
   for (const auto& settlement : settlements) {
@@ -42,8 +42,24 @@ bool SettlementRegistry::Occupies(const Core::WorldCoordinate& square) const {
   });
 }
 
+SettlementRegistry::BonusMemo::BonusMemo(const SettlementRegistry& registry) : registry(registry) {
+  registry.memoising = true;
+}
+
+SettlementRegistry::BonusMemo::~BonusMemo() {
+  registry.memoising = false;
+  registry.bonusMemo.clear();
+}
+
 double SettlementRegistry::Bonus(Core::ModifierTarget target) const {
-  return researchBonus ? researchBonus(target) : 0.0;
+  if (!researchBonus) return 0.0;
+  if (!memoising) return researchBonus(target);
+  for (const auto& [asked, value] : bonusMemo) {
+    if (asked == target) return value;
+  }
+  const double value = researchBonus(target);
+  bonusMemo.emplace_back(target, value);
+  return value;
 }
 
 bool SettlementRegistry::Holds(const Settlement* settlement) const {
@@ -72,7 +88,7 @@ Settlement* SettlementRegistry::Found(World::MapObject* site) {
 bool SettlementRegistry::Pack(Settlement* settlement, World::WorldMap* world, std::optional<int64_t> timestamp) {
   if (!Holds(settlement) || settlement->IsPacked()) return false;
   ReleaseSite(*settlement, world);
-  if (timestamp) settlement->SettleProductionUpTo(database, *timestamp);
+  if (timestamp) settlement->SettleProductionUpTo(references, *timestamp);
   settlement->Pack(timestamp);
   return true;
 }
@@ -96,16 +112,18 @@ bool SettlementRegistry::Abandon(Settlement* settlement, World::WorldMap* world)
 }
 
 void SettlementRegistry::SettleUpTo(int64_t timestamp) {
+  const BonusMemo memo(*this);
   for (const auto& settlement : settlements) {
-    settlement->SettleProductionUpTo(database, timestamp);
+    settlement->SettleProductionUpTo(references, timestamp);
     settlement->SettleQueueUpTo(timestamp);
   }
 }
 
 int64_t SettlementRegistry::NextBoundaryAfter(int64_t after) const {
+  const BonusMemo memo(*this);
   int64_t next = std::numeric_limits<int64_t>::max();
   for (const auto& settlement : settlements) {
-    next = std::min(next, settlement->NextStorageBoundaryAfter(database, after));
+    next = std::min(next, settlement->NextStorageBoundaryAfter(references, after));
     if (!settlement->IsPacked() && settlement->IsBusy() && settlement->QueueCompletesAt() > after) {
       next = std::min(next, settlement->QueueCompletesAt());
     }
@@ -200,7 +218,8 @@ World::MapObject* SettlementRegistry::OutpostAt(World::WorldMap* world, const Co
 SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, bool releaseOrphans) {
   SettlementReconciliation result;
   if (world == nullptr) return result;
-  std::unordered_set<int32_t> accounted;
+  // Outpost object id → the settlement it was left to.
+  std::unordered_map<int32_t, const Settlement*> accounted;
   for (auto it = settlements.rbegin(); it != settlements.rend(); ++it) {
     Settlement& settlement = **it;
     if (settlement.IsPacked()) continue;
@@ -219,11 +238,20 @@ SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, b
       ++result.SiteTakenByAnother;
       continue;
     }
+    // A damaged save can stand two settlements on one Outpost. The one visited first keeps it;
+    // the other loses only its site, as if another owner held it, and keeps all it has.
+    if (const auto holder = accounted.find(site->ObjectId()); holder != accounted.end()) {
+      Engine::Log::Warning(fmt::format(
+          "[SettlementRegistry] Settlements {0} and {1} stand on Outpost {2}; {1} keeps it and {0} is packed.",
+          settlement.SettlementId(), holder->second->SettlementId(), site->ObjectId()));
+      settlement.Pack();
+      continue;
+    }
     if (!site->IsClaimed()) {
       site->Claim(ownerId);
       ++result.ClaimsRestored;
     }
-    accounted.insert(site->ObjectId());
+    accounted.emplace(site->ObjectId(), &settlement);
   }
   for (World::MapObject* held : world->OwnedBy(ownerId, Core::MapObjectKind::Outpost)) {
     if (accounted.contains(held->ObjectId())) continue;

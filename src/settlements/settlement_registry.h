@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/save/settlement_save_data.h"
@@ -44,6 +45,9 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   Settlement* BySiteObjectId(int32_t objectId) const;
   bool Occupies(const Core::WorldCoordinate& square) const;
 
+  // What its settlements produce against.
+  const SettlementReferences& References() const { return references; }
+
   // Replaceable after the settlements exist: they ask the registry each time.
   void SetResearchBonus(Settlement::BonusFunction bonus) { researchBonus = std::move(bonus); }
   double Bonus(Core::ModifierTarget target) const override;
@@ -73,14 +77,31 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   static World::MapObject* OutpostAt(World::WorldMap* world, const Core::WorldCoordinate& square);
 
  private:
+  // While the registry settles or looks ahead, each bonus is asked of its function once: the
+  // function gives the modifiers at now, which one call does not change, and every store of
+  // every settlement asks.
+  class BonusMemo {
+   public:
+    explicit BonusMemo(const SettlementRegistry& registry);
+    ~BonusMemo();
+    BonusMemo(const BonusMemo&) = delete;
+    BonusMemo& operator=(const BonusMemo&) = delete;
+
+   private:
+    const SettlementRegistry& registry;
+  };
+
   bool Holds(const Settlement* settlement) const;
   void ReleaseSite(const Settlement& settlement, World::WorldMap* world) const;
   Settlement* Append(Settlement settlement);
 
   std::string ownerId;
-  const Core::GameDatabase* database;
+  // The database's reference figures, read once for as long as this registry lives.
+  SettlementReferences references;
   std::vector<std::unique_ptr<Settlement>> settlements;
   Settlement::BonusFunction researchBonus;
+  mutable bool memoising = false;
+  mutable std::vector<std::pair<Core::ModifierTarget, double>> bonusMemo;
 };
 
 }  // namespace QuarnHalvane::Settlements

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "settlements/settlement_test_support.h"
@@ -158,6 +160,53 @@ TEST_F(SettlementRegistryTest, BonusIsAskedOfTheRegistryEachTime) {
   EXPECT_DOUBLE_EQ(registry.Bonus(Core::ModifierTarget::ColonyProduction), 0.25);
   const Settlement* restored = registry.Restore(Settlement("col_r", 2, Square(20)));
   EXPECT_DOUBLE_EQ(restored->ResearchProductionMultiplier(), 1.25);
+
+  // A settle asks each bonus once, and the next settle asks again.
+  registry.SettleUpTo(Start);
+  registry.SettleUpTo(Start + 3600);
+  EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"), 144.0 * 1.25);
+  registry.SetResearchBonus(
+      [](Core::ModifierTarget target) { return target == Core::ModifierTarget::ColonyProduction ? 0.5 : 0.0; });
+  registry.SettleUpTo(Start + 7200);
+  EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"), 144.0 * 1.25 + 144.0 * 1.5);
+}
+
+// A database whose Metal Mine yields `top` an hour at its tenth and last level.
+void FillWithMine(Core::GameDatabase& database, double top) {
+  auto metal = std::make_unique<Core::ResourceDefinition>();
+  metal->id = "Metal";
+  const Core::ResourceDefinition* yields = database.AddResource(std::move(metal));
+  auto mine = std::make_unique<Core::BuildingDefinition>();
+  mine->id = "MetalMine";
+  for (int32_t level = 1; level <= 10; ++level) {
+    Core::BuildingLevelData data;
+    data.productionPerHour = {{yields, top * level / 10}};
+    mine->levels.push_back(data);
+  }
+  database.AddBuilding(std::move(mine));
+}
+
+// The reference figures live with their registry: a database made where an earlier one stood
+// (as a game started twice in one process makes it) is read for itself.
+TEST_F(SettlementRegistryTest, EachDatabaseIsReadForItselfEvenAtTheSameAddress) {
+  std::optional<Core::GameDatabase> database;
+  double stored[2] = {};
+  const double tops[2] = {3600, 7200};
+  for (int run = 0; run < 2; ++run) {
+    database.emplace();
+    FillWithMine(*database, tops[run]);
+    SettlementRegistry fresh(Owner, &*database);
+    Settlement* settlement = fresh.Found(Object(1 + run));
+    fresh.SettleUpTo(Start);
+    fresh.SettleUpTo(Start + 3600);
+    stored[run] = settlement->StoredOf("Metal");
+    EXPECT_EQ(fresh.References().Database(), &*database);
+    fresh.Abandon(settlement, &world);
+    database.reset();
+  }
+  // Level 1 in the Outer region: 0.04 of each mine's own top level.
+  EXPECT_DOUBLE_EQ(stored[0], 3600 * 0.04);
+  EXPECT_DOUBLE_EQ(stored[1], 7200 * 0.04);
 }
 
 SettlementSaveData Record(const std::string& id, int32_t site, WorldCoordinate square) {
@@ -277,6 +326,36 @@ TEST_F(SettlementRegistryTest, ReconcileRepairsSettlementsAgainstARebuiltMap) {
             "taken, 0 site(s) renumbered, 0 legacy holding(s) kept");
   EXPECT_EQ(SettlementReconciliation{}.ToString(), "settlements consistent");
   EXPECT_EQ(registry.Reconcile(nullptr, true), SettlementReconciliation{});
+}
+
+// Reconciling visits the settlements last to first, which decides between two that a damaged
+// save stands on one Outpost: the later one keeps it, the earlier is packed with what it has.
+TEST_F(SettlementRegistryTest, OfTwoSettlementsOnOneOutpostTheLastKeepsIt) {
+  for (const bool claimed : {false, true}) {
+    Engine::LogCapture log;
+    World::WorldMap map = SmallWorld();
+    if (claimed) map.FindObject(2)->Claim(Owner);
+    SettlementRegistry reconciled(Owner, data.Database());
+    Settlement* earlier = reconciled.Restore(Settlement("col_earlier", 2, Square(20)));
+    earlier->RestoreStored("Metal", 50);
+    earlier->RestoreProducedUpTo(Start);
+    earlier->BeginRaise(Kind::MetalMine, Start + 120);
+    Settlement* later = reconciled.Restore(Settlement("col_later", 2, Square(20)));
+    const SettlementReconciliation result = reconciled.Reconcile(&map, true);
+
+    EXPECT_FALSE(later->IsPacked());
+    EXPECT_EQ(later->SiteObjectId(), 2);
+    EXPECT_EQ(map.FindObject(2)->OwnerId(), Owner);
+    EXPECT_EQ(reconciled.BySiteObjectId(2), later);
+    ASSERT_TRUE(earlier->IsPacked());
+    EXPECT_EQ(earlier->StoredOf("Metal"), 50.0);
+    EXPECT_EQ(earlier->PausedQueueSeconds(), 120);
+    EXPECT_EQ(result, (SettlementReconciliation{.ClaimsRestored = claimed ? 0 : 1}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                        "[SettlementRegistry] Settlements col_earlier and col_later stand on Outpost 2; col_later "
+                        "keeps it and col_earlier is packed."),
+              1);
+  }
 }
 
 TEST_F(SettlementRegistryTest, OrphanClaimsAreReleasedOrKeptAfterAMigration) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -26,13 +27,30 @@ struct SettlementRules {
       ColonyBuildingKind::CrystalHarvester};
 
   // The highest level the kind may reach under a Headquarters of that level.
-  static int32_t CapFor(ColonyBuildingKind kind, int32_t headquartersLevel);
+  static int32_t CapFor(ColonyBuildingKind kind, int32_t headquartersLevel) {
+    if (kind == ColonyBuildingKind::Headquarters) return HeadquartersMaxLevel;
+    if (headquartersLevel < 1) return 0;
+    // Computed in 64 bits: a corrupt level must not wrap the doubling.
+    return static_cast<int32_t>(std::min<int64_t>(2 * static_cast<int64_t>(headquartersLevel), BuildingMaxLevel));
+  }
   // HeadquartersMaxLevel for the Headquarters, BuildingMaxLevel otherwise.
-  static int32_t MaxLevelOf(ColonyBuildingKind kind);
-  static bool IsResourceBuilding(ColonyBuildingKind kind);
+  static int32_t MaxLevelOf(ColonyBuildingKind kind) {
+    return kind == ColonyBuildingKind::Headquarters ? HeadquartersMaxLevel : BuildingMaxLevel;
+  }
+  static bool IsResourceBuilding(ColonyBuildingKind kind) {
+    return std::find(ResourceBuildings.begin(), ResourceBuildings.end(), kind) != ResourceBuildings.end();
+  }
   // 3.2 hours of reference production at Headquarters 5 and Warehouse 10; 0 for other kinds.
   static double StorageCapacity(const Core::GameDatabase* database, ColonyBuildingKind kind, int32_t headquartersLevel,
                                 int32_t warehouseLevel);
+  // The same over the reference figure `base`, already read.
+  static double StorageCapacityOf(double base, ColonyBuildingKind kind, int32_t headquartersLevel,
+                                  int32_t warehouseLevel) {
+    if (!IsResourceBuilding(kind)) return 0;
+    const double headquartersShare = CapFor(kind, headquartersLevel) / 10.0 * 0.4;
+    const double warehouseShare = warehouseLevel >= 1 ? warehouseLevel / 10.0 * 0.4 : 0.0;
+    return base * 4 * (headquartersShare + warehouseShare);
+  }
 };
 
 }  // namespace QuarnHalvane::Settlements

@@ -76,41 +76,41 @@ TEST(SettlementTest, CapsFollowTheHeadquartersAndRefusalsComeInOrder) {
 TEST(SettlementTest, ProductionStartsAtTheFirstSettleAndStopsAtCapacity) {
   const SettlementTestData data;
   Settlement settlement = Founded();
-  settlement.SettleProductionUpTo(data.Database(), Start);
+  settlement.SettleProductionUpTo(data.References(), Start);
   EXPECT_EQ(settlement.ProducedUpTo(), Start);
   EXPECT_TRUE(settlement.Stored().empty());
 
   // Level 1 in the Outer region: 0.04 of the reference.
-  settlement.SettleProductionUpTo(data.Database(), Start + 3600);
+  settlement.SettleProductionUpTo(data.References(), Start + 3600);
   EXPECT_DOUBLE_EQ(settlement.StoredOf("Metal"), 144.0);
   EXPECT_DOUBLE_EQ(settlement.StoredOf("Ionex"), 288.0);
   EXPECT_DOUBLE_EQ(settlement.StoredOf("EnergyCrystal"), 36.0);
 
   // Headquarters 1, no Warehouse: 4 × reference × 0.08.
   const double metalCap = 3600.0 * 4 * 0.08;
-  EXPECT_DOUBLE_EQ(settlement.CapacityFor(data.Database(), Kind::MetalMine), metalCap);
-  settlement.SettleProductionUpTo(data.Database(), Start + 20 * 3600);
+  EXPECT_DOUBLE_EQ(settlement.CapacityFor(data.References(), Kind::MetalMine), metalCap);
+  settlement.SettleProductionUpTo(data.References(), Start + 20 * 3600);
   EXPECT_DOUBLE_EQ(settlement.StoredOf("Metal"), metalCap);
-  EXPECT_EQ(settlement.ActualPerHour(data.Database(), Kind::MetalMine), 0.0);
-  EXPECT_DOUBLE_EQ(settlement.PotentialPerHour(data.Database(), Kind::MetalMine), 144.0);
-  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.Database(), Start + 20 * 3600), EndOfTime);
+  EXPECT_EQ(settlement.ActualPerHour(data.References(), Kind::MetalMine), 0.0);
+  EXPECT_DOUBLE_EQ(settlement.PotentialPerHour(data.References(), Kind::MetalMine), 144.0);
+  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.References(), Start + 20 * 3600), EndOfTime);
 
   // A store above a capacity (an older save) is kept, never cut down.
   settlement.RestoreStored("Metal", metalCap * 2);
-  settlement.SettleProductionUpTo(data.Database(), Start + 21 * 3600);
+  settlement.SettleProductionUpTo(data.References(), Start + 21 * 3600);
   EXPECT_DOUBLE_EQ(settlement.StoredOf("Metal"), metalCap * 2);
 
-  EXPECT_EQ(settlement.ActualPerHour(data.Database(), Kind::Warehouse), 0.0);
-  EXPECT_EQ(settlement.CapacityFor(data.Database(), Kind::Headquarters), 0.0);
+  EXPECT_EQ(settlement.ActualPerHour(data.References(), Kind::Warehouse), 0.0);
+  EXPECT_EQ(settlement.CapacityFor(data.References(), Kind::Headquarters), 0.0);
 }
 
 TEST(SettlementTest, PackedSettlementProducesNothingAndItsRaiseResumesWithTheTimeLeft) {
   const SettlementTestData data;
   Settlement settlement = Founded();
-  settlement.SettleProductionUpTo(data.Database(), Start);
+  settlement.SettleProductionUpTo(data.References(), Start);
   const int64_t packedAt = Start + 3600;
   settlement.BeginRaise(Kind::Headquarters, packedAt + 300);
-  settlement.SettleProductionUpTo(data.Database(), packedAt);
+  settlement.SettleProductionUpTo(data.References(), packedAt);
   settlement.Pack(packedAt);
   const double metal = settlement.StoredOf("Metal");
   ASSERT_TRUE(settlement.IsPacked());
@@ -119,9 +119,9 @@ TEST(SettlementTest, PackedSettlementProducesNothingAndItsRaiseResumesWithTheTim
   EXPECT_EQ(settlement.PausedQueueSeconds(), 300);
 
   const int64_t deployedAt = packedAt + 86'400;
-  settlement.SettleProductionUpTo(data.Database(), deployedAt - 10);
+  settlement.SettleProductionUpTo(data.References(), deployedAt - 10);
   EXPECT_FALSE(settlement.SettleQueueUpTo(deployedAt));
-  EXPECT_EQ(settlement.PotentialPerHour(data.Database(), Kind::MetalMine), 0.0);
+  EXPECT_EQ(settlement.PotentialPerHour(data.References(), Kind::MetalMine), 0.0);
   settlement.Deploy(9, CoreSquare, deployedAt);
   EXPECT_EQ(settlement.QueueCompletesAt(), deployedAt + 300);
   EXPECT_FALSE(settlement.PausedQueueSeconds().has_value());
@@ -211,7 +211,7 @@ TEST(SettlementTest, WithoutResearchBonusEveryFactorIsExactlyOne) {
   settlement.SetEnergy({5, 10});
   EXPECT_EQ(settlement.ResearchProductionMultiplier(), 1.0);
   EXPECT_EQ(settlement.Energy().TargetDemand, 10.0);
-  EXPECT_EQ(settlement.CapacityFor(data.Database(), Kind::MetalMine),
+  EXPECT_EQ(settlement.CapacityFor(data.References(), Kind::MetalMine),
             SettlementRules::StorageCapacity(data.Database(), Kind::MetalMine, 1, 0));
   EXPECT_EQ(settlement.Bonus(ModifierTarget::ColonyProduction), 0.0);
 
@@ -230,10 +230,10 @@ TEST(SettlementTest, WithoutResearchBonusEveryFactorIsExactlyOne) {
     }
   });
   EXPECT_DOUBLE_EQ(settlement.ResearchProductionMultiplier(), 1.15);
-  EXPECT_DOUBLE_EQ(settlement.CapacityFor(data.Database(), Kind::MetalMine), 3600.0 * 4 * 0.08 * 1.25);
+  EXPECT_DOUBLE_EQ(settlement.CapacityFor(data.References(), Kind::MetalMine), 3600.0 * 4 * 0.08 * 1.25);
   // The saving is held to 20 %.
   EXPECT_DOUBLE_EQ(settlement.Energy().TargetDemand, 8.0);
-  EXPECT_DOUBLE_EQ(settlement.PotentialPerHour(data.Database(), Kind::MetalMine), 144.0 * 5 / 8 * 1.15);
+  EXPECT_DOUBLE_EQ(settlement.PotentialPerHour(data.References(), Kind::MetalMine), 144.0 * 5 / 8 * 1.15);
 }
 
 TEST(SettlementTest, EnergyRatioAndText) {
@@ -260,7 +260,7 @@ TEST(SettlementTest, EnergyRatioAndText) {
   Settlement settlement = Founded();
   settlement.RestoreProducedUpTo(Start);
   settlement.SetEnergy({0, 4});
-  settlement.SettleProductionUpTo(data.Database(), Start + 3600);
+  settlement.SettleProductionUpTo(data.References(), Start + 3600);
   EXPECT_TRUE(settlement.Stored().empty());
   EXPECT_EQ(settlement.ProducedUpTo(), Start + 3600);
 }
@@ -339,12 +339,12 @@ TEST(SettlementTest, StorageBoundaryIsWhenTheFirstStoreFills) {
   const SettlementTestData data;
   Settlement settlement = Founded();
   // At level 1 under Headquarters 1 every store fills in 8 h (1152 Metal at 144/h).
-  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.Database(), Start), Start + 28'800);
+  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.References(), Start), Start + 28'800);
   // Some Metal already stored makes Metal the nearest; the seconds are rounded up.
   settlement.RestoreStored("Metal", 0.5);
-  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.Database(), Start), Start + 28'788);
+  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.References(), Start), Start + 28'788);
   settlement.RestoreStored("Metal", 1152 - 1e-9);
-  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.Database(), Start), Start + 1);
+  EXPECT_EQ(settlement.NextStorageBoundaryAfter(data.References(), Start), Start + 1);
 
   Settlement fresh = Founded();
   struct Case {
@@ -358,8 +358,8 @@ TEST(SettlementTest, StorageBoundaryIsWhenTheFirstStoreFills) {
       {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min() + 28'800},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(fresh.NextStorageBoundaryAfter(data.Database(), c.after), c.expected) << c.after;
-  EXPECT_EQ(fresh.NextStorageBoundaryAfter(nullptr, Start), EndOfTime);
+    EXPECT_EQ(fresh.NextStorageBoundaryAfter(data.References(), c.after), c.expected) << c.after;
+  EXPECT_EQ(fresh.NextStorageBoundaryAfter(SettlementReferences(nullptr), Start), EndOfTime);
 }
 
 TEST(SettlementTest, PositionConstructorAndTextForm) {

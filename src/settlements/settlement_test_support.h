@@ -11,6 +11,7 @@
 #include "core/game_database.h"
 #include "core/resource_definition.h"
 #include "core/world_geometry.h"
+#include "settlements/settlement_references.h"
 
 namespace QuarnHalvane::Settlements {
 
@@ -40,6 +41,8 @@ class SettlementTestData {
   }
 
   const Core::GameDatabase* Database() const { return &database; }
+  // Read on the first ask: add buildings before.
+  const SettlementReferences& References() const { return references; }
   Core::GameDatabase& Mutable() { return database; }
   const Core::ResourceDefinition* Metal() const { return metal; }
 
@@ -64,6 +67,7 @@ class SettlementTestData {
 
  private:
   Core::GameDatabase database;
+  SettlementReferences references{&database};
   const Core::ResourceDefinition* metal = nullptr;
 };
 

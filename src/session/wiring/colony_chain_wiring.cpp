@@ -1,12 +1,22 @@
 #include "session/wiring/colony_chain_wiring.h"
 
+#include <algorithm>
+
+#include "core/game_clock.h"
 #include "core/game_reset_calendar.h"
 #include "economy/production/production_system.h"
+#include "engine/text/saturating_math.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
 
 void ColonyChainWiring::AttachOutsideBoundary(SessionServices& s, const GameSaveData*) {
+  // The chain was settled up to the save's mark; more than the clock ever counts of time away
+  // is not walked boundary by boundary.
+  const int64_t now = s.clock->Now();
+  const int64_t seen = s.clock->LastSeenTimestamp();
+  s.colonyChainSettledTo =
+      seen < 1 ? now : std::max(seen, Engine::SaturatingSub(now, GameClock::MaxPlausibleJumpSeconds));
   s.productionSystem->SetExternalNextBoundary([&s](int64_t at) { return SessionTables::ExternalNextBoundary(s, at); });
   for (const SessionTables::BoundaryHandlerStep& handler : SessionTables::ExternalBoundaryCompleted()) {
     if (!handler.Built()) continue;
@@ -18,6 +28,12 @@ int64_t ColonyChainWiring::NextMidnight(const SessionServices&, int64_t at) { re
 
 int64_t ColonyChainWiring::NextChainBoundary(const SessionServices& s, int64_t at) {
   return SessionTables::ColonyChain().NextBoundaryAfter(s, at);
+}
+
+int64_t ColonyChainWiring::ChainSettledTo(const SessionServices& s) { return s.colonyChainSettledTo; }
+
+void ColonyChainWiring::MoveChainSettledTo(SessionServices& s, int64_t at) {
+  s.colonyChainSettledTo = std::max(s.colonyChainSettledTo, at);
 }
 
 void ColonyChainWiring::SettleChainAt(SessionServices& s, int64_t at) { SessionTables::ColonyChain().Settle(s, at); }

@@ -13,8 +13,13 @@ namespace QuarnHalvane::Session {
 struct ColonyChainWiring {
   using Run = SessionTables::SettleRun;
 
-  // Production's ExternalNextBoundary and its ExternalBoundaryCompleted handlers, in table order.
+  // Production's ExternalNextBoundary and its ExternalBoundaryCompleted handlers, in table order;
+  // the colony chain's cursor at the last time the game saw (now for a new colony).
   static void AttachOutsideBoundary(SessionServices& s, const GameSaveData* save);
+
+  // The colony chain's cursor while the session keeps it.
+  static int64_t ChainSettledTo(const SessionServices& s);
+  static void MoveChainSettledTo(SessionServices& s, int64_t at);
 
   static int64_t NextMidnight(const SessionServices& s, int64_t at);
   static int64_t NextChainBoundary(const SessionServices& s, int64_t at);

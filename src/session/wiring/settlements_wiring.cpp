@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/game_clock.h"
 #include "core/save/game_save_data.h"
@@ -15,17 +17,40 @@
 
 namespace QuarnHalvane::Session {
 
-void SettlementsWiring::BuildRegistry(SessionServices& s, const GameSaveData*) {
-  s.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, s.database);
-  s.settlementRegistry->SetResearchBonus([&s](ModifierTarget target) -> double {
+std::function<double(ModifierTarget)> SettlementsWiring::ResearchBonus(
+    const Economy::ModifierService& modifiers, const GameClock& clock,
+    const Settlements::SettlementRegistry& registry) {
+  struct Read {
+    int64_t now = 0;
+    uint64_t revision = 0;
+    std::vector<std::pair<ModifierTarget, double>> values;
+  };
+  return [&modifiers, &clock, &registry, read = std::make_shared<Read>()](ModifierTarget target) -> double {
     if (target == ModifierTarget::ColonyNetwork) {
-      const auto settlements = s.settlementRegistry->Settlements();
+      const auto settlements = registry.Settlements();
       const auto deployed =
           std::count_if(settlements.begin(), settlements.end(), [](const auto& one) { return !one->IsPacked(); });
       if (deployed < 2) return 0.0;
     }
-    return static_cast<double>(s.productionSystem->ModifierService().GetAdditive(target, s.clock->Now()));
-  });
+    const int64_t now = clock.Now();
+    if (read->now != now || read->revision != modifiers.Revision()) {
+      read->now = now;
+      read->revision = modifiers.Revision();
+      read->values.clear();
+    }
+    for (const auto& [asked, value] : read->values) {
+      if (asked == target) return value;
+    }
+    const auto value = static_cast<double>(modifiers.GetAdditive(target, now));
+    read->values.emplace_back(target, value);
+    return value;
+  };
+}
+
+void SettlementsWiring::BuildRegistry(SessionServices& s, const GameSaveData*) {
+  s.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, s.database);
+  s.settlementRegistry->SetResearchBonus(
+      ResearchBonus(s.productionSystem->ModifierService(), *s.clock, *s.settlementRegistry));
 }
 
 void SettlementsWiring::Restore(SessionServices& s, const GameSaveData& data) {

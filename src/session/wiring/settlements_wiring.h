@@ -1,9 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "core/modifiers/modifier_target.h"
 #include "session/session_tables.h"
 #include "session/session_vocabulary.h"
+
+namespace QuarnHalvane::Economy {
+class ModifierService;
+}
+
+namespace QuarnHalvane::Settlements {
+class SettlementRegistry;
+}
 
 namespace QuarnHalvane::Session {
 
@@ -14,6 +24,11 @@ namespace QuarnHalvane::Session {
 // settlements keep producing locally in every mode.
 struct SettlementsWiring {
   static void BuildRegistry(SessionServices& s, const GameSaveData* save);
+  // The registry's research bonus over the modifiers at the clock's now. Each value is read once
+  // for a now and a revision of the modifiers: a catch-up asks at every boundary, at one now.
+  static std::function<double(ModifierTarget)> ResearchBonus(const Economy::ModifierService& modifiers,
+                                                             const GameClock& clock,
+                                                             const Settlements::SettlementRegistry& registry);
   static void Restore(SessionServices& s, const GameSaveData& data);
   // Orphan claims are kept when the world was rebuilt under newer rules, released otherwise.
   static void Reconcile(SessionServices& s, const GameSaveData& data);
