@@ -47,11 +47,13 @@ struct Colony {
     auto* bridge = controller->GetGameObject().AddComponent<ColonyScene::ColonyPresentationBridge>();
     bridge->GetHooks().EnsureLevelPlates = [this](Engine::GameObject& object) {
       levels = object.AddComponent<UI::ColonyBuildingLevels>();
-      // Where the HUD's shortcut columns and floating row stand on a 390 × 844 screen.
+      // Where the HUD's shortcut columns and floating row, and the guide's card, stand on a
+      // 390 × 844 screen.
       levels->SetReservedAreas([](std::vector<Engine::Rect>& areas) {
         areas.push_back(Engine::Rect::MinMaxRect(2, 475, 52, 684));
         areas.push_back(Engine::Rect::MinMaxRect(323, 397, 386, 684));
         areas.push_back(Engine::Rect::MinMaxRect(255, 717, 387, 757));
+        areas.push_back(Engine::Rect::MinMaxRect(8, 128, 382, 284));
       });
     };
     frames.StepFrames(3, 0.05);

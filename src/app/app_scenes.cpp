@@ -1,6 +1,7 @@
 #include "app/app_scenes.h"
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_process_state.h"
+#include "ui/hud/prologue_coach.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 
@@ -30,15 +32,29 @@ UI::HudProcessState& HudState() {
 
 namespace {
 
-// The plates of the ground view, kept clear of the HUD's shortcut columns when there is a HUD.
+// The HUD's coach, which a HUD composed without it lacks.
+const UI::PrologueCoach* CoachOf(const UI::ColonyHud& hud) {
+  try {
+    return &hud.Feature<UI::PrologueCoach>();
+  } catch (const std::logic_error&) {
+    return nullptr;
+  }
+}
+
+// The plates of the ground view, kept clear of what the HUD floats over the colony when there is
+// a HUD: its shortcut columns and the guide's card or resume button.
 std::function<void(Engine::GameObject&)> LevelPlates(UI::ColonyHud* hud) {
   return [held = Engine::Handle<UI::ColonyHud>(hud)](Engine::GameObject& object) {
     auto* levels = object.GetComponent<UI::ColonyBuildingLevels>();
     if (!levels) levels = object.AddComponent<UI::ColonyBuildingLevels>();
     if (!held) return;
-    levels->SetReservedAreas([held](std::vector<Engine::Rect>& areas) {
-      if (const UI::ColonyHud* shown = held.Get(); shown && shown->Built())
-        for (const Engine::Rect& area : shown->Chrome().ShortcutAreas()) areas.push_back(area);
+    // The coach lives as long as its HUD, which the handle watches.
+    levels->SetReservedAreas([held, coach = CoachOf(*held)](std::vector<Engine::Rect>& areas) {
+      const UI::ColonyHud* shown = held.Get();
+      if (!shown || !shown->Built()) return;
+      for (const Engine::Rect& area : shown->Chrome().ShortcutAreas()) areas.push_back(area);
+      if (coach)
+        for (const Engine::Rect& area : coach->CardAreas()) areas.push_back(area);
     });
   };
 }

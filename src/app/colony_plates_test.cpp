@@ -20,6 +20,7 @@
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/buildings/prologue_support.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -27,6 +28,7 @@
 #include "engine/scene3d/scene_transform.h"
 #include "engine/scene3d/space_math.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -36,8 +38,12 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/ui_driver.h"
 #include "ui/colony_plates/colony_building_levels.h"
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/command_chrome.h"
+#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/prologue_coach.h"
 
 namespace QuarnHalvane::App {
 namespace {
@@ -51,8 +57,9 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
   void SetUp() override { ColonySceneTouch::PrepareProcess(); }
   void TearDown() override { Engine::Settings::Shared().SetInt("quarn.ui.english", 0); }
 
-  // The colony scene with its session on the fake clock; the player puts the guide's card away.
-  void LoadColony() {
+  // The colony scene with its session on the fake clock; the player puts the guide's card away
+  // unless told otherwise.
+  void LoadColony(bool guideAway = true) {
     Engine::SceneManager& scenes = frames.GetRuntime().Scenes();
     RegisterScenesWithColony(scenes, [](Engine::Scene& scene) {
       QuarnHalvane::Session::GameSession::Create(QuarnHalvane::Session::GameScenes::Database(), true,
@@ -70,7 +77,7 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     levels = controller->GetComponent<UI::ColonyBuildingLevels>();
     ASSERT_NE(levels, nullptr) << "the app fills the bridge's hook with the plates";
-    touch.PutGuideAway(*controller);
+    if (guideAway) touch.PutGuideAway(*controller);
   }
   Core::FakeTimeProvider& Clock() { return dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()); }
   Economy::BuildingInstance& Place(const std::string& id, int32_t level) {
@@ -112,13 +119,14 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
     controller->FocusOn(point + ground(middle * 2 - screen) - ground(middle));
   }
   const Plates& Of(const std::string& id) { return *levels->PlatesOf(id); }
-  // Every plate that shows stands clear of the HUD's shortcut buttons, read off the HUD itself.
-  void ExpectClearOfTheShortcuts() {
+  // Every plate that shows stands clear of what the HUD floats over the colony (its shortcut
+  // buttons, the guide's card and resume button), read off the HUD itself.
+  void ExpectClearOfTheHud() {
     auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
     ASSERT_TRUE(hud && hud->Safe());
     std::vector<std::pair<std::string, Engine::Rect>> buttons;
     for (const char* name : {"DrawerTasks", "DrawerArrow", "Nav_1", "Events", "WeeklyEvents", "Offers", "MiniGames",
-                             "HudMail", "Shop", "HudMenu"}) {
+                             "HudMail", "Shop", "HudMenu", "TutorialGuide", "TutorialSelvin"}) {
       Engine::GameObject* button = hud->Safe()->GetGameObject().FindChild(name);
       ASSERT_NE(button, nullptr) << name;
       if (button->ActiveInHierarchy())
@@ -137,6 +145,17 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
               << plate->GetGameObject().Name() << " under " << name;
       }
     EXPECT_GT(shown, 0);
+  }
+  // The plates hold, as of their last refresh, exactly the HUD's shortcut areas and the coach's
+  // card areas, in their own units about the canvas's centre (one a pixel on the phone's screen).
+  void ExpectReservedAsTheHudStandsNow() {
+    auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+    ASSERT_NE(hud, nullptr);
+    std::vector<Engine::Rect> expected;
+    for (const std::vector<Engine::Rect>& areas :
+         {hud->Chrome().ShortcutAreas(), hud->Feature<UI::PrologueCoach>().CardAreas()})
+      for (const Engine::Rect& area : areas) expected.emplace_back(area.x - 195, area.y - 422, area.width, area.height);
+    EXPECT_EQ(levels->Reserved(), expected);
   }
   static Engine::Rect Pixels(const Engine::UI::RectTransform& rect) {
     const Engine::Rect own = rect.WorldRect();
@@ -196,7 +215,7 @@ TEST_F(ColonyPlatesScenarioTest, AReadyLaneShowsItsCheckAndATappedBuildingKeepsI
   for (const Plates& focus : levels->Plates()) {
     FocusOn(focus.view->TechnicalId());
     touch.Frames(2);
-    ExpectClearOfTheShortcuts();
+    ExpectClearOfTheHud();
     for (const Plates& record : levels->Plates()) {
       if (!crowdedId.empty()) break;
       if (!record.view->GetGameObject().ActiveInHierarchy() || Shown(record.name) || Shown(record.ready)) continue;
@@ -226,6 +245,47 @@ TEST_F(ColonyPlatesScenarioTest, AReadyLaneShowsItsCheckAndATappedBuildingKeepsI
   EXPECT_TRUE(Shown(Of(id).name) || Shown(Of(id).ready)) << id;
 }
 
+// The guide's card, and once put away its resume button, take their room from the plates over
+// every building, and the plates follow the card within a quarter second as it minimises, comes
+// back and closes for good.
+TEST_F(ColonyPlatesScenarioTest, TheGuidesCardAndItsResumeButtonKeepThePlatesOff) {
+  LoadColony(false);
+  UI::PrologueCoach& coach = Engine::FindFirstObjectByType<UI::ColonyHud>()->Feature<UI::PrologueCoach>();
+  ASSERT_TRUE(coach.TutorialHome().Root && coach.TutorialHome().Root->GetGameObject().ActiveInHierarchy());
+  controller->SetZoom(controller->MaximumCells());
+  for (const Plates& focus : levels->Plates()) {
+    FocusOn(focus.view->TechnicalId());
+    touch.Frames(2);
+    SCOPED_TRACE(focus.view->TechnicalId());
+    ExpectClearOfTheHud();
+  }
+  ExpectReservedAsTheHudStandsNow();
+  ASSERT_EQ(coach.CardAreas().size(), 1u);
+
+  Testing::UiDriver ui{frames};
+  const auto quarterSecondLater = [this] {
+    for (int i = 0; i < 5; ++i) frames.Step(0.05);
+  };
+  ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater")));
+  quarterSecondLater();
+  ExpectReservedAsTheHudStandsNow();
+  ExpectClearOfTheHud();
+  ASSERT_TRUE(ui.Click(coach.TutorialCard()->GetGameObject()));
+  controller->SetZoom(controller->MaximumCells());
+  quarterSecondLater();
+  ExpectReservedAsTheHudStandsNow();
+  ExpectClearOfTheHud();
+
+  // The route handed over, the card goes and leaves its room to the plates.
+  session->Prologue()->Finish(session->Clock()->Now());
+  touch.Frames(2);
+  ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLocate")));
+  Engine::FindFirstObjectByType<UI::ColonyHud>()->Sheets().CloseSheet();
+  quarterSecondLater();
+  EXPECT_TRUE(coach.CardAreas().empty());
+  ExpectReservedAsTheHudStandsNow();
+}
+
 TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
   for (auto [english, name] : {std::pair{0, "colony_plates_tr.png"}, {1, "colony_plates_en.png"}}) {
     Engine::Settings::Shared().SetInt("quarn.ui.english", english);
@@ -248,7 +308,7 @@ TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
     EXPECT_TRUE(Shown(Of("IonexExtractor").name)) << name;
     EXPECT_EQ(Of("IonexExtractor").title->GetText(), english ? "Ionex Extractor" : "Ionex Çıkarıcı");
     EXPECT_EQ(Of("CommandCenter").title->GetText(), english ? "Command Center" : "Komuta Merkezi");
-    ExpectClearOfTheShortcuts();
+    ExpectClearOfTheHud();
   }
 }
 

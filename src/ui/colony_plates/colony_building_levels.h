@@ -81,10 +81,11 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   };
 
   // Fills in the screen's rectangles, in pixels, that another layer keeps for itself (the
-  // HUD's shortcut columns): a plate keeps clear of them as of another plate.
+  // HUD's shortcut columns, the guide's card): a plate keeps clear of them as of another plate.
   using ReservedAreas = std::function<void(std::vector<Engine::Rect>& screenRects)>;
 
-  // Read at every content refresh, so that a rebuilt HUD is followed within a quarter second.
+  // Read at every content refresh, so that a rebuilt HUD, or a card that shows, minimises or
+  // closes, is followed within a quarter second.
   void SetReservedAreas(ReservedAreas areas);
   // The reserved rectangles of the last refresh, in the canvas's units about its centre.
   const std::vector<Engine::Rect>& Reserved() const { return reserved; }

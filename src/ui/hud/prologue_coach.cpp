@@ -125,6 +125,18 @@ bool PrologueCoach::ClearView() const {
   return !hud.HasOverlay() && !context.Call("MiniGameRunning", context.Hooks().MiniGameRunning);
 }
 
+std::vector<Engine::Rect> PrologueCoach::CardAreas() const {
+  std::vector<Engine::Rect> areas;
+  const RectTransform* card = tutorialCard ? tutorialCard->GetRectTransform() : nullptr;
+  for (const RectTransform* piece : {card, static_cast<const RectTransform*>(tutorialHome.Root.Get())}) {
+    if (!piece || !piece->GetGameObject().ActiveInHierarchy()) continue;
+    const Engine::Rect own = piece->WorldRect();
+    const float scale = piece->CanvasScaleFactor();
+    areas.emplace_back(own.x * scale, own.y * scale, own.width * scale, own.height * scale);
+  }
+  return areas;
+}
+
 ColonyScene::GroundPilotBuilding* PrologueCoach::TutorialWorldTarget() const {
   return Alive(tutorialWorldTarget) ? tutorialWorldTarget.Get() : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "economy/buildings/building_action_result.h"
 #include "economy/buildings/prologue_guide.h"
@@ -109,6 +110,10 @@ class PrologueCoach final : public HudFeature {
   bool CoachPeriod() const;
   // No HUD overlay and no mini-game: the colony view is the player's.
   bool ClearView() const;
+  // Where the coach stands over the colony, in screen pixels: the home card and the resume
+  // button, each while it shows. The inline copy lives in the sheet and the world marker frames
+  // the very building whose plates it points at, so neither is given.
+  std::vector<Engine::Rect> CardAreas() const;
 
   // What the coach holds, for its screens' tests.
   const Economy::PrologueGuide* Tutorial() const { return tutorial.get(); }

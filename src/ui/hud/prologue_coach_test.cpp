@@ -24,6 +24,7 @@
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -496,6 +497,54 @@ TEST_F(PrologueCoachTest, LaterLeavesTheResumeButtonWhichSurvivesTheLanguageSwit
   EXPECT_TRUE(HomeShown());
   EXPECT_FALSE(CardShown());
   Finish();
+}
+
+// The level plates over the colony keep clear of these areas, in screen pixels (two a unit here):
+// the home card's or the resume button's own rectangle while it shows, and nothing over a sheet or
+// once the route is handed over.
+TEST_F(PrologueCoachTest, TheCardAreasAreTheShownCardOrResumeButtonInPixels) {
+  Engine::UI::Canvas::SetScreenSize({780, 1688});
+  Start(true, false);
+  // 8 in from each side, 128 to 284 above the bottom; the button 58 in, 72 from the right, 126 to 176.
+  const Engine::Rect home(16, 256, 748, 312);
+  const Engine::Rect resume(116, 252, 520, 100);
+  Testing::UiDriver ui{runtime};
+  struct Case {
+    const char* name;
+    std::function<void(PrologueCoachTest&)> arrange;
+    std::vector<Engine::Rect> areas;
+  };
+  const Case cases[] = {
+      {"the card", [](PrologueCoachTest&) {}, {home}},
+      {"put away", [&ui](PrologueCoachTest&) { ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater"))); }, {resume}},
+      {"a sheet over the resume button", [](PrologueCoachTest& t) { t.hud->Sheets().OpenSheet("Sheet"); }, {}},
+      {"resumed",
+       [&ui](PrologueCoachTest& t) {
+         t.hud->Sheets().CloseSheet();
+         t.Refresh();
+         ASSERT_TRUE(ui.Click(t.Coach().TutorialCard()->GetGameObject()));
+       },
+       {home}},
+      {"a sheet over the card", [](PrologueCoachTest& t) { t.hud->Sheets().OpenSheet("Sheet"); }, {}},
+      {"the route handed over",
+       [&ui](PrologueCoachTest& t) {
+         t.hud->Sheets().CloseSheet();
+         t.session->Prologue()->Finish(t.session->Clock()->Now());
+         t.Refresh();
+         ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLocate")));
+       },
+       {}},
+  };
+  // One colony through the cases in turn, as a player meets them.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange(*this);
+    Refresh();
+    runtime.Step(0.05);
+    EXPECT_EQ(Coach().CardAreas(), c.areas);
+  }
+  Finish();
+  Engine::UI::Canvas::SetScreenSize({390, 844});
 }
 
 TEST_F(PrologueCoachTest, TheStoreStaysHiddenForTheRouteAndANewAccount) {
