@@ -90,6 +90,7 @@ class WorldGroundRenderer final : public Engine::SceneRenderer {
   }
 
   Engine::TextureId Texture() const override { return groundTexture; }
+  bool TilesSurface() const override { return true; }
 
   std::optional<Engine::Bounds> WorldBounds() const override {
     if (!grid) return std::nullopt;
