@@ -40,7 +40,11 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
     if (batch.indices.empty()) continue;
     // Into the picture's own pixels, whose origin is the rectangle's corner.
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
-    raster.DrawTriangles(batch.vertices, batch.indices, UI::PixelTextures::Find(entry.renderer->Texture()));
+    const UI::PixelTexture* texture = UI::PixelTextures::Find(entry.renderer->Texture());
+    if (entry.renderer->TilesSurface())
+      raster.DrawSurface(batch.vertices, batch.indices, texture);
+    else
+      raster.DrawTriangles(batch.vertices, batch.indices, texture);
   }
 }
 

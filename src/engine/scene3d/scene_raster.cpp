@@ -136,6 +136,14 @@ struct RowTexels {
     const int64_t period = static_cast<int64_t>(tw) << 16, periodV = static_cast<int64_t>(th) << 16;
     fu = Wrap(fu, period);
     fv = Wrap(fv, periodV);
+    if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0) {
+      // Power-of-two sides wrap by masking, below zero too, as the remainder below would.
+      const int64_t maskU = tw - 1, maskV = th - 1;
+      const int shift = std::countr_zero(static_cast<unsigned>(tw));
+      for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv)
+        PutTexel(out, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4);
+      return;
+    }
     for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
       PutTexel(out, texels + static_cast<size_t>(Wrap(fv >> 16, th) * tw + Wrap(fu >> 16, tw)) * 4);
     }
@@ -183,6 +191,46 @@ struct RowTexels {
   }
 }
 
+// A power-of-two repeating texture under an opaque grey shade, as the ground is drawn.
+struct GreyTexels {
+  GreyTexels(const RowTexels& source, uint32_t grey)
+      : texels(source.texels),
+        maskU(static_cast<uint32_t>(source.tw) - 1),
+        maskV((static_cast<uint32_t>(source.th) - 1) << std::countr_zero(static_cast<unsigned>(source.tw))),
+        shiftV(16 - std::countr_zero(static_cast<unsigned>(source.tw))),
+        grey(grey),
+        shade(grey + (grey >> 7)) {}
+  const uint8_t* texels;
+  uint32_t maskU, maskV;
+  int shiftV;
+  uint32_t grey;
+  uint32_t shade;  // 0 .. 256
+};
+
+// A row of such a texture: 16.16 coordinates in 32 bits, whose wrap at 2^32 the texture's
+// repeat divides, so that masking alone wraps them, below zero too. Red and blue are scaled in
+// one multiply, green in another (within one level of the exact division).
+[[gnu::always_inline]] inline void GreyRow(uint8_t* out, int count, uint32_t fu, uint32_t fv, uint32_t fdu,
+                                           uint32_t fdv, const GreyTexels& source) {
+  const uint8_t* const texels = source.texels;
+  const uint32_t maskU = source.maskU, maskV = source.maskV, shade = source.shade;
+  const int shiftV = source.shiftV;
+  for (int x = 0; x < count; ++x, out += 4, fu += fdu, fv += fdv) {
+    uint32_t texel;
+    std::memcpy(&texel, texels + static_cast<size_t>(((fv >> shiftV) & maskV) | ((fu >> 16) & maskU)) * 4, 4);
+    if (texel >> 24 == 255) {
+      const uint32_t rb = (((texel & 0x00FF00FFu) * shade + 0x00800080u) >> 8) & 0x00FF00FFu;
+      const uint32_t g = (((texel & 0x0000FF00u) * shade + 0x00008000u) >> 8) & 0x0000FF00u;
+      const uint32_t pixel = rb | g | 0xFF000000u;
+      std::memcpy(out, &pixel, 4);
+    } else if (texel >> 24 != 0) {
+      const uint32_t tint = source.grey;
+      Blend(out, ((texel & 0xFF) * tint + 127) / 255, ((texel >> 8 & 0xFF) * tint + 127) / 255,
+            ((texel >> 16 & 0xFF) * tint + 127) / 255, texel >> 24);
+    }
+  }
+}
+
 // A row of a tinted textured triangle: each texel times the tint.
 [[gnu::always_inline]] inline void FillTintedRow(uint8_t* out, int first, int last, float u, float v, float du,
                                                  float dv, const RowTexels& source, uint32_t tr, uint32_t tg,
@@ -200,26 +248,9 @@ struct RowTexels {
     const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
     int64_t fu = fixed(u), fv = fixed(v);
     const int64_t fdu = fixed(std::clamp(du, -32767.0f, 32767.0f)), fdv = fixed(std::clamp(dv, -32767.0f, 32767.0f));
-    if (masked && ta == 255 && tr == tg && tg == tb) {
-      // A grey shade over a power-of-two texture, as the ground is drawn: red and blue scaled in
-      // one multiply, green in another (within one level of the exact division).
-      const uint32_t shade = tr + (tr >> 7);  // 0 .. 256
-      const int64_t maskU = tw - 1, maskV = th - 1;
-      const int shift = std::countr_zero(static_cast<unsigned>(tw));
-      for (int x = first; x <= last; ++x, out += 4, fu += fdu, fv += fdv) {
-        uint32_t texel;
-        std::memcpy(&texel, texels + static_cast<size_t>((((fv >> 16) & maskV) << shift) | ((fu >> 16) & maskU)) * 4,
-                    4);
-        if (texel >> 24 == 255) {
-          const uint32_t rb = (((texel & 0x00FF00FFu) * shade + 0x00800080u) >> 8) & 0x00FF00FFu;
-          const uint32_t g = (((texel & 0x0000FF00u) * shade + 0x00008000u) >> 8) & 0x0000FF00u;
-          const uint32_t pixel = rb | g | 0xFF000000u;
-          std::memcpy(out, &pixel, 4);
-        } else if (texel >> 24 != 0) {
-          Blend(out, ((texel & 0xFF) * tr + 127) / 255, ((texel >> 8 & 0xFF) * tg + 127) / 255,
-                ((texel >> 16 & 0xFF) * tb + 127) / 255, texel >> 24);
-        }
-      }
+    if (masked && ta == 255 && tr == tg && tg == tb && tw <= 65536 && th <= 65536) {
+      GreyRow(out, last - first + 1, static_cast<uint32_t>(fu), static_cast<uint32_t>(fv), static_cast<uint32_t>(fdu),
+              static_cast<uint32_t>(fdv), GreyTexels(source, tr));
       return;
     }
     if (masked && ta == 255) {
@@ -264,6 +295,29 @@ struct RowTexels {
   }
 }
 
+// Each whole triangle of the mesh, in order; a broken index ends the mesh there.
+template <typename Fill>
+void EachTriangle(std::span<const Vertex> vertices, std::span<const int> indices, Fill&& fill) {
+  const size_t count = vertices.size();
+  for (size_t i = 0; i + 3 <= indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
+        static_cast<size_t>(c) >= count)
+      return;
+    fill(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)]);
+  }
+}
+
+// Where an edge crosses a row's centre line, the edge given top end first so that both
+// triangles sharing it find the same crossings.
+struct EdgeStep {
+  float x = 0, y = 0, slope = 0;
+  EdgeStep() = default;
+  EdgeStep(float topX, float topY, float bottomX, float bottomY)
+      : x(topX), y(topY), slope(bottomY > topY ? (bottomX - topX) / (bottomY - topY) : 0) {}
+  [[gnu::always_inline]] float At(float rowY) const { return x + (rowY - y) * slope; }
+};
+
 }  // namespace
 
 void SceneRaster::Begin(int pictureWidth, int pictureHeight) {
@@ -286,15 +340,14 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
 
 void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                 const UI::PixelTexture* texture) {
-  const size_t count = vertices.size();
-  for (size_t i = 0; i + 3 <= indices.size(); i += 3) {
-    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
-        static_cast<size_t>(c) >= count)
-      return;  // a broken mesh draws no further
-    Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
-             texture);
-  }
+  EachTriangle(vertices, indices,
+               [&](const Vertex& a, const Vertex& b, const Vertex& c) { Triangle(a, b, c, texture); });
+}
+
+void SceneRaster::DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices,
+                              const UI::PixelTexture* texture) {
+  EachTriangle(vertices, indices,
+               [&](const Vertex& a, const Vertex& b, const Vertex& c) { SurfaceTriangle(a, b, c, texture); });
 }
 
 void SceneRaster::Measure(Level& level) {
@@ -311,9 +364,16 @@ void SceneRaster::Measure(Level& level) {
 }
 
 std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
+  if (lastTexture == &texture) return *lastChain;
   auto found = levels.find(&texture);
-  if (found != levels.end()) return found->second;
+  if (found != levels.end()) {
+    lastTexture = &texture;
+    lastChain = &found->second;
+    return found->second;
+  }
   std::vector<Level>& chain = levels[&texture];
+  lastTexture = &texture;
+  lastChain = &chain;
   Level base;
   base.width = texture.width;
   base.height = texture.height;
@@ -428,6 +488,99 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
       FillUntintedRow(out, first, last, u, v, du, dv, source);
     } else {
       FillTintedRow(out, first, last, u, v, du, dv, source, tr, tg, tb, ta);
+    }
+  }
+}
+
+void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
+                                  const UI::PixelTexture* texture) {
+  if (width == 0 || height == 0) return;
+  const float h = static_cast<float>(height);
+  const float ax = va.position.x, ay = h - va.position.y;
+  const float bx = vb.position.x, by = h - vb.position.y;
+  const float cx = vc.position.x, cy = h - vc.position.y;
+  const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
+  const float w = static_cast<float>(width);
+  if (std::max({ax, bx, cx}) <= 0 || std::min({ax, bx, cx}) >= w || std::max({ay, by, cy}) <= 0 ||
+      std::min({ay, by, cy}) >= h)
+    return;
+
+  const Color tint = va.color;
+  const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
+  const bool textured = texture && texture->width > 0 && texture->height > 0 &&
+                        texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
+  RowTexels source{nullptr, 0, 0, nullptr, nullptr, false};
+  if (textured) {
+    const Level& level = LevelFor(*texture, va, vb, vc, area);
+    source = {level.Data(),       level.width,       level.height,
+              level.first.data(), level.last.data(), texture->wrap == UI::TextureWrap::Repeat};
+  }
+  const float tw = static_cast<float>(source.tw), th = static_cast<float>(source.th);
+  // The texel coordinates are one plane over the triangle: their steps along a row and down a
+  // column, from the barycentric weights' own steps.
+  const float inverse = 1.0f / area;
+  const float ua = va.uv.x * tw, wa = (1 - va.uv.y) * th;
+  const float ub = vb.uv.x * tw - ua, wb = (1 - vb.uv.y) * th - wa;
+  const float uc = vc.uv.x * tw - ua, wc = (1 - vc.uv.y) * th - wa;
+  const float bStepX = (cy - ay) * inverse, bStepY = -(cx - ax) * inverse;
+  const float cStepX = -(by - ay) * inverse, cStepY = (bx - ax) * inverse;
+  const float duX = ub * bStepX + uc * cStepX, duY = ub * bStepY + uc * cStepY;
+  const float dvX = wb * bStepX + wc * cStepX, dvY = wb * bStepY + wc * cStepY;
+
+  // Top to bottom; the long edge runs from the top corner to the bottom one.
+  float x0 = ax, y0 = ay, x1 = bx, y1 = by, x2 = cx, y2 = cy;
+  if (y1 < y0) std::swap(x0, x1), std::swap(y0, y1);
+  if (y2 < y1) std::swap(x1, x2), std::swap(y1, y2);
+  if (y1 < y0) std::swap(x0, x1), std::swap(y0, y1);
+  const EdgeStep along(x0, y0, x2, y2), upper(x0, y0, x1, y1), lower(x1, y1, x2, y2);
+  // Rows whose centre lies in [top, bottom); kept just outside the picture for safe conversion.
+  const float limit = std::max(w, h) + 2;
+  const auto row = [limit](float y) { return CeilToInt(std::clamp(y, -limit, limit) - 0.5f); };
+  const int top = std::max(0, row(y0));
+  const int middle = row(y1);
+  const int bottom = std::min(height - 1, row(y2) - 1);
+  const float edge = w + 2;
+  const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+  if (textured && source.repeat && !untinted && ta == 255 && tr == tg && tg == tb &&
+      (source.tw & (source.tw - 1)) == 0 && (source.th & (source.th - 1)) == 0 && source.tw <= 65536 &&
+      source.th <= 65536) {
+    // The ground's case, with the row's set-up brought down to its edges and first texel: the
+    // steps are those FillTintedRow takes.
+    const GreyTexels grey(source, tr);
+    const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
+    const auto fdu = static_cast<uint32_t>(fixed(std::clamp(duX, -32767.0f, 32767.0f)));
+    const auto fdv = static_cast<uint32_t>(fixed(std::clamp(dvX, -32767.0f, 32767.0f)));
+    for (int r = top; r <= bottom; ++r) {
+      const float y = static_cast<float>(r) + 0.5f;
+      const float one = along.At(y), other = (r < middle ? upper : lower).At(y);
+      const int first = std::max(0, CeilToInt(std::clamp(std::min(one, other), -edge, edge) - 0.5f));
+      const int last = std::min(width - 1, CeilToInt(std::clamp(std::max(one, other), -edge, edge) - 0.5f) - 1);
+      if (first > last) continue;
+      const float px = static_cast<float>(first) + 0.5f - ax, py = y - ay;
+      GreyRow(rgba.data() + (static_cast<size_t>(r) * static_cast<size_t>(width) + first) * 4, last - first + 1,
+              static_cast<uint32_t>(fixed(ua + duX * px + duY * py)),
+              static_cast<uint32_t>(fixed(wa + dvX * px + dvY * py)), fdu, fdv, grey);
+    }
+    return;
+  }
+  for (int r = top; r <= bottom; ++r) {
+    const float y = static_cast<float>(r) + 0.5f;
+    const float one = along.At(y), other = (r < middle ? upper : lower).At(y);
+    const int first = std::max(0, CeilToInt(std::clamp(std::min(one, other), -edge, edge) - 0.5f));
+    const int last = std::min(width - 1, CeilToInt(std::clamp(std::max(one, other), -edge, edge) - 0.5f) - 1);
+    if (first > last) continue;
+    uint8_t* out = rgba.data() + (static_cast<size_t>(r) * static_cast<size_t>(width) + first) * 4;
+    if (!textured) {
+      FillSolidRow(out, first, last, tr, tg, tb, ta);
+      continue;
+    }
+    const float px = static_cast<float>(first) + 0.5f - ax, py = y - ay;
+    const float u = ua + duX * px + duY * py, v = wa + dvX * px + dvY * py;
+    if (untinted) {
+      FillUntintedRow(out, first, last, u, v, duX, dvX, source);
+    } else {
+      FillTintedRow(out, first, last, u, v, duX, dvX, source, tr, tg, tb, ta);
     }
   }
 }

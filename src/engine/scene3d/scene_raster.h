@@ -27,6 +27,11 @@ class SceneRaster {
   // Starts a picture of that size filled with one colour.
   void Begin(int width, int height, Color clear);
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, const UI::PixelTexture* texture);
+  // Triangles that tile a surface, as a terrain's grid: filled and sampled as DrawTriangles
+  // does, but each triangle's edges and texel steps are found once instead of row by row, which
+  // a surface of many small triangles needs to stay fast. An edge may give a pixel DrawTriangles
+  // would not; neighbours sharing an edge still meet without a gap or an overlap.
+  void DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices, const UI::PixelTexture* texture);
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -45,6 +50,7 @@ class SceneRaster {
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
+  void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
   const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
   // The texture itself, then its halved copies; made on first use.
@@ -52,6 +58,9 @@ class SceneRaster {
   static void Measure(Level& level);
 
   std::unordered_map<const UI::PixelTexture*, std::vector<Level>> levels;
+  // The chain last asked for: a mesh asks for the same one triangle after triangle.
+  const UI::PixelTexture* lastTexture = nullptr;
+  std::vector<Level>* lastChain = nullptr;
 
   int width = 0;
   int height = 0;

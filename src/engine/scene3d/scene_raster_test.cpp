@@ -132,5 +132,80 @@ TEST(SceneRasterTest, RepeatingTexturesTileBeyondTheUnitSquareAndOthersClamp) {
   }
 }
 
+// A terrain's grid: cells with their inner corners pushed about, two triangles each in their own
+// colour, reaching past every side of a 60 × 50 picture, with UVs running over several repeats
+// on both sides of zero.
+Mesh JitteredGrid(Color tint, bool shaded) {
+  constexpr int Cells = 7;
+  Mesh mesh;
+  const auto corner = [](int i, int j) {
+    const bool inner = i > 0 && i < Cells && j > 0 && j < Cells;
+    const float jitter = inner ? static_cast<float>((i * 7 + j * 13) % 5 - 2) * 1.3f : 0;
+    return Vector2{-6 + i * 72.0f / Cells + jitter, -5 + j * 60.0f / Cells - jitter * 0.7f};
+  };
+  for (int j = 0; j < Cells; ++j)
+    for (int i = 0; i < Cells; ++i) {
+      const auto vertex = [&](int di, int dj, Color colour) {
+        const Vector2 at = corner(i + di, j + dj);
+        return Vertex{at, colour, {(at.x - 20 + 0.4f * at.y) / 13.0f, (at.y - 17 - 0.3f * at.x) / 11.0f}};
+      };
+      for (int half = 0; half < 2; ++half) {
+        const float shade = shaded ? 0.55f + 0.06f * static_cast<float>((i + 3 * j + half) % 7) : 1;
+        const Color colour{tint.r * shade, tint.g * shade, tint.b * shade, tint.a};
+        const int first = static_cast<int>(mesh.vertices.size());
+        if (half == 0) {
+          mesh.vertices.insert(mesh.vertices.end(), {vertex(0, 0, colour), vertex(1, 0, colour), vertex(0, 1, colour)});
+        } else {
+          mesh.vertices.insert(mesh.vertices.end(), {vertex(1, 0, colour), vertex(1, 1, colour), vertex(0, 1, colour)});
+        }
+        mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
+      }
+    }
+  return mesh;
+}
+
+// The surface rule covers every pixel once, without a gap or an overlap between neighbours, and
+// samples the texture as the exact rule does: the two part only on pixels along edges.
+TEST(SceneRasterTest, ASurfaceCoversEachPixelOnceAndSamplesAsTheExactRule) {
+  UI::PixelTexture square = Checker(8, {200, 90, 30, 255}, {40, 160, 220, 255});
+  for (size_t i = 0; i < square.rgba.size(); i += 4) square.rgba[i + 1] = static_cast<uint8_t>(i % 251);
+  square.wrap = UI::TextureWrap::Repeat;
+  UI::PixelTexture odd = Checker(3, {250, 250, 0, 255}, {0, 120, 250, 255});
+  odd.wrap = UI::TextureWrap::Repeat;
+  UI::PixelTexture clamped = Checker(8, {10, 200, 10, 255}, {200, 10, 200, 255});
+  struct Case {
+    const char* name;
+    const UI::PixelTexture* texture;
+    Color tint;
+    bool shaded;
+  };
+  const Case cases[] = {
+      {"a translucent colour", nullptr, {0.2f, 0.6f, 1, 0.5f}, false},
+      {"opaque colours", nullptr, {0.9f, 0.7f, 0.3f, 1}, true},
+      {"grey shades over a repeating square", &square, Color::White(), true},
+      {"a repeating square as it is", &square, Color::White(), false},
+      {"a tint over a repeating odd size", &odd, {1, 0.8f, 0.6f, 1}, true},
+      {"a clamped texture", &clamped, Color::White(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mesh grid = JitteredGrid(c.tint, c.shaded);
+    SceneRaster surface, exact;
+    surface.Begin(60, 50);
+    exact.Begin(60, 50);
+    surface.DrawSurface(grid.vertices, grid.indices, c.texture);
+    exact.DrawTriangles(grid.vertices, grid.indices, c.texture);
+    const uint8_t alpha = c.tint.a < 1 ? 128 : 255;
+    int differing = 0;
+    for (int row = 0; row < 50; ++row)
+      for (int x = 0; x < 60; ++x) {
+        ASSERT_EQ(At(surface, x, row).a, alpha) << "pixel " << x << ", " << row;
+        if (At(surface, x, row) != At(exact, x, row)) ++differing;
+      }
+    // Edges part a few dozen pixels; a misplaced texel step parts most of them.
+    EXPECT_LT(differing, 150);
+  }
+}
+
 }  // namespace
 }  // namespace Engine

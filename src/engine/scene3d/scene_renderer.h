@@ -49,6 +49,9 @@ class SceneRenderer : public Behaviour {
   virtual void AppendTriangles(const Camera& camera, Mesh& into) const = 0;
   // The texture its triangles are drawn with (a pixel texture or the renderer's own).
   virtual TextureId Texture() const { return NoTexture; }
+  // True when its triangles tile a surface (a terrain's grid), which the raster fills by its
+  // faster surface rule (SceneRaster::DrawSurface).
+  virtual bool TilesSurface() const { return false; }
 
   // Every live renderer, in the order they went live.
   static const std::vector<SceneRenderer*>& Live();

@@ -90,6 +90,7 @@ class WorldGroundRenderer final : public Engine::SceneRenderer {
   }
 
   Engine::TextureId Texture() const override { return groundTexture; }
+  bool TilesSurface() const override { return true; }
 
   std::optional<Engine::Bounds> WorldBounds() const override {
     if (!grid) return std::nullopt;
@@ -150,11 +151,19 @@ class WorldGroundRenderer final : public Engine::SceneRenderer {
     const int coarseCells = WorldGroundGrid::Cells / step;
     into.vertices.reserve(into.vertices.size() + static_cast<size_t>(columns - 1) * (rows - 1) * 6);
     into.indices.reserve(into.indices.size() + static_cast<size_t>(columns - 1) * (rows - 1) * 6);
+    const Rect picture = view.pixels;
     const auto cell = [&](int c, int r) {
       const int gc = first[0] / step + c, gr = first[1] / step + r;
       const size_t a = static_cast<size_t>(r) * columns + c;
       const Vector2 p00 = projected[a], p10 = projected[a + 1];
       const Vector2 p01 = projected[a + columns], p11 = projected[a + columns + 1];
+      // A tile wholly off one side of the picture covers none of its pixels; at an orbit the
+      // footprint's box holds many.
+      if (std::max({p00.x, p10.x, p01.x, p11.x}) <= picture.XMin() ||
+          std::min({p00.x, p10.x, p01.x, p11.x}) >= picture.XMax() ||
+          std::max({p00.y, p10.y, p01.y, p11.y}) <= picture.YMin() ||
+          std::min({p00.y, p10.y, p01.y, p11.y}) >= picture.YMax())
+        return;
       const float x0 = WorldGroundGrid::Origin + static_cast<float>(gc * step) * WorldGroundGrid::Step;
       const float y0 = WorldGroundGrid::Origin + static_cast<float>(gr * step) * WorldGroundGrid::Step;
       const float reach = static_cast<float>(step) * WorldGroundGrid::Step;
