@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "account/account_entry_gate.h"
+#include "colony_attacks/protected_reserve.h"
+#include "colony_attacks/protected_reserve_rules.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -18,6 +20,7 @@
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "session/file_save_storage.h"
+#include "session/local_colony_combat_source.h"
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
 #include "session/session_speedup_port.h"
@@ -204,6 +207,14 @@ void GameSession::ChooseClock(const GameSaveData* restored) {
 Economy::ResourceSpending GameSession::Spending() const { return services->Spending(); }
 
 Economy::ResourceCrates GameSession::Crates() const { return services->Crates(); }
+
+ColonyAttacks::ProtectedReserve GameSession::ProtectedReserve() const {
+  const LocalColonyCombatSource* colony = services->localColony.get();
+  if (colony == nullptr) return {};
+  return ColonyAttacks::ProtectedReserveRules::Compute(
+      database.get(), colony->NetProductionPerHour(), colony->Resources(), colony->Defense(),
+      colony->CommandCentreLevel(), colony->Modifiers(), colony->ProductionBuffer());
+}
 
 int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;
