@@ -88,16 +88,18 @@ bool PvpPlunderService::Commit(IColonyCombatSource* defender, Core::FleetSlotSav
                                PlunderResult& result) const {
   Economy::ResourceInventory* inventory = defender != nullptr ? defender->Resources() : nullptr;
   if (slot == nullptr || inventory == nullptr) return false;
-  const Core::FleetCargo held = slot->Cargo.value_or(Core::FleetCargo{});
+  Core::FleetCargo held = slot->Cargo.value_or(Core::FleetCargo{});
   std::vector<Core::ResourceAmount> bill;
   ResourceUnits taken = result.ActualLoot;
   for (std::string_view resource : PlunderRules::Resources) {
     int64_t& units = taken.find(resource)->second;
-    if (units <= 0) continue;
+    if (units <= 0) {
+      units = 0;
+      continue;
+    }
     const Core::ResourceDefinition* definition = database->GetResource(resource);
     if (definition == nullptr) return false;
-    Core::FleetCargo probe = held;
-    const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - *CargoField(probe, resource);
+    const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - *CargoField(held, resource);
     units = std::min(units, std::max<int64_t>(0, room));
     if (units > 0) bill.push_back(Core::ResourceAmount{definition, static_cast<double>(units)});
   }

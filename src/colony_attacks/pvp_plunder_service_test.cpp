@@ -132,8 +132,11 @@ TEST_F(PvpPlunderServiceTest, TheHoldTakesLootOnlyUpToIts32BitBound) {
   PlunderResult quote;
   quote.ActualLoot["Metal"] = 10;
   quote.ActualLoot["Ionex"] = 4;
-  quote.ActualLoot["EnergyCrystal"] = 0;
+  // A negative line, which no quote makes, takes and gives nothing.
+  quote.ActualLoot["Water"] = -7;
   ASSERT_TRUE(service.Commit(&defender.Colony(), &slot, quote));
+  EXPECT_EQ(slot.Cargo->Water, Max32);
+  EXPECT_EQ(quote.ActualLoot.at("Water"), 0);
   EXPECT_EQ(slot.Cargo->Metal, Max32);
   EXPECT_EQ(slot.Cargo->Ionex, 4);
   // What the hold could not take stays with the defender, and the result says so.
