@@ -1,5 +1,5 @@
 // The session's hot paths on a late-game colony: a cold start from its save to ready, one
-// simulation tick and one save.
+// simulation tick, one save, and the protected reserve that the shelter asks four times a second.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "colony_attacks/protected_reserve.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
@@ -107,5 +108,20 @@ BENCHMARK(BM_SessionEverySecond<&GameSession::SimulationTick, true>)
     ->Name("BM_SessionSimulationTickUnderRoleSplit")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SessionEverySecond<&GameSession::SaveNow>)->Name("BM_SessionSaveNow")->Unit(benchmark::kMillisecond);
+
+// Goal: under 20 µs, so that the shelter's four reads a second cost nothing a player notices.
+void BM_SessionProtectedReserve(benchmark::State& state) {
+  Fixture fixture;
+  if (!fixture.database) return state.SkipWithError("the game data did not load");
+  GameSession* session = fixture.Start();
+  if (!session->IsReady()) return state.SkipWithError("the session did not build");
+  for (auto _ : state) {
+    QuarnHalvane::ColonyAttacks::ProtectedReserve reserve = session->ProtectedReserve();
+    benchmark::DoNotOptimize(reserve);
+  }
+  state.counters["metal"] = session->ProtectedReserve().ProtectedAmount("Metal");
+  fixture.End(session);
+}
+BENCHMARK(BM_SessionProtectedReserve)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

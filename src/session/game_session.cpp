@@ -9,6 +9,8 @@
 #endif
 
 #include "account/account_entry_gate.h"
+#include "colony_attacks/protected_reserve.h"
+#include "colony_attacks/protected_reserve_rules.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -21,6 +23,7 @@
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "session/file_save_storage.h"
+#include "session/local_colony_combat_source.h"
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
 #include "session/session_speedup_port.h"
@@ -212,6 +215,14 @@ void GameSession::ChooseClock(const GameSaveData* restored) {
 Economy::ResourceSpending GameSession::Spending() const { return services->Spending(); }
 
 Economy::ResourceCrates GameSession::Crates() const { return services->Crates(); }
+
+ColonyAttacks::ProtectedReserve GameSession::ProtectedReserve() const {
+  const LocalColonyCombatSource* colony = services->localColony.get();
+  if (colony == nullptr) return {};
+  return ColonyAttacks::ProtectedReserveRules::Compute(
+      database.get(), colony->NetProductionPerHour(), colony->Resources(), colony->Defense(),
+      colony->CommandCentreLevel(), colony->Modifiers(), colony->ProductionBuffer());
+}
 
 int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;

@@ -23,6 +23,12 @@ namespace QuarnHalvane::Core {
 class ITimeProvider;
 }  // namespace QuarnHalvane::Core
 
+namespace QuarnHalvane::ColonyAttacks {
+class ColonyCombatRegistry;
+class ProtectedReserve;
+class PvpPlunderService;
+}  // namespace QuarnHalvane::ColonyAttacks
+
 namespace QuarnHalvane::Session {
 class FileSaveStorage;
 class SaveService;
@@ -157,6 +163,14 @@ class GameSession final : public Engine::Behaviour {
   Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
   Defence::ShieldService* Shield() const { return services->shield.get(); }
   Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
+  // The colonies an attack can reach (the local one as "player:local"), plunder, and the day's
+  // live plunder ledger; null until the session is built (the ledger until it is restored or
+  // started).
+  ColonyAttacks::ColonyCombatRegistry* Colonies() const { return services->colonies.get(); }
+  ColonyAttacks::PvpPlunderService* PvpPlunder() const { return services->plunder.get(); }
+  PlunderLedgerSaveData* PlunderLedger() const { return services->plunderLedger.get(); }
+  // What a raid may never take of the colony now, by resource; empty until the session is built.
+  ColonyAttacks::ProtectedReserve ProtectedReserve() const;
   // The exploration service: the live section, the retired stage runs and the signal network.
   QuarnHalvane::Exploration::ExplorationManager* Exploration() const { return services->exploration.get(); }
   // The progression's deepest region reached; 0 without a progression record.

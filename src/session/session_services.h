@@ -18,6 +18,7 @@ struct CaptainRosterSaveData;
 struct FleetSaveData;
 struct GameSaveData;
 struct PlayerProgressionData;
+struct PlunderLedgerSaveData;
 struct PopulationSaveData;
 struct WorldMapSaveData;
 }  // namespace QuarnHalvane::Core
@@ -77,6 +78,11 @@ class RecoveryProtectionService;
 class ShieldService;
 }  // namespace QuarnHalvane::Defence
 
+namespace QuarnHalvane::ColonyAttacks {
+class ColonyCombatRegistry;
+class PvpPlunderService;
+}  // namespace QuarnHalvane::ColonyAttacks
+
 namespace QuarnHalvane::Quests {
 class QuestPackCrates;
 class QuestService;
@@ -91,6 +97,8 @@ struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
 namespace QuarnHalvane::Session {
+
+class LocalColonyCombatSource;
 
 // What the session composes: the colony's services, the live records they share and the world.
 // The session tables (session_tables.h) build, restore, settle and save it; a GameSession owns
@@ -162,6 +170,12 @@ struct SessionServices {
   std::unique_ptr<Fleets::DebrisFieldStore> debrisFields;
   std::unique_ptr<Fleets::CreatureCombatResolver> creatureCombat;
   std::unique_ptr<Fleets::SalvageService> salvage;
+  // The colonies an attack can reach, the local one registered as "player:local", and plunder
+  // over the day's ledger, which the session keeps live from the restore or the new colony on.
+  std::unique_ptr<ColonyAttacks::ColonyCombatRegistry> colonies;
+  std::unique_ptr<LocalColonyCombatSource> localColony;
+  std::unique_ptr<PlunderLedgerSaveData> plunderLedger;
+  std::unique_ptr<ColonyAttacks::PvpPlunderService> plunder;
   std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;

@@ -7,6 +7,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/buildings_wiring.h"
 #include "session/wiring/captains_wiring.h"
+#include "session/wiring/colony_attacks_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
 #include "session/wiring/debris_wiring.h"
@@ -85,9 +86,9 @@ constexpr BuildStep ConstructionSteps[] = {
     {"creature battles: settle participant 7", &HuntsWiring::BuildBattles},
     // Flux settles here, among the services whose missions it pays for.
     {"salvage: settle participants 8 flux, 9 debris store, 10 salvage", &SalvageWiring::BuildWithFluxAndDebris},
-    {"colony combat registry with the local colony combat source"},
+    {"colony combat registry with the local colony combat source", &ColonyAttacksWiring::BuildRegistry},
     {"colony attacks"},
-    {"plunder"},
+    {"plunder", &ColonyAttacksWiring::BuildPlunder},
     {"battle report router"},
     {"colony battles: settle participants 11 colony battles, 12 colony attacks"},
     {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider 4, "
@@ -163,7 +164,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"colony defence", &DefenceWiring::RestoreColonyDefense},
     {"shield", &DefenceWiring::RestoreShield},
     {"recovery protection", &DefenceWiring::RestoreRecovery},
-    {"plunder ledger"},
+    {"plunder ledger", &ColonyAttacksWiring::RestoreLedger},
     {"defence repair", &DefenceWiring::RestoreDefenseRepair},
     {"settlement registry", &SettlementsWiring::Restore},
     {"alliance model"},
@@ -201,7 +202,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"captain roster, then CaptainDevelopment.Migrate and CaptainModifierPublisher.Republish",
      &CaptainsWiring::StartRoster},
     {"fleet record", &UnitProductionWiring::StartFleet},
-    {"plunder ledger"},
+    {"plunder ledger", &ColonyAttacksWiring::StartLedger},
     {"DSSA record: a fresh state"},
     {"arena session without saved state"},
     {"quest service without progress or catalogue", &QuestsWiring::StartNew},
@@ -318,7 +319,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Mail", &MailWiring::SaveMailbox},
     {"Diamond", &WalletWiring::SaveWallet},
     {"Garrison, Defense, Shield, Recovery", &DefenceWiring::SaveProtection},
-    {"PlunderLedger"},
+    {"PlunderLedger", &ColonyAttacksWiring::SaveLedger},
     {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
     {"Settlements", &SettlementsWiring::Save},
