@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -284,19 +285,22 @@ TEST_P(ColonyHudFamiliesLanguageTest, TheDrawersRunningWarshipLaneShowsTheMilita
   EXPECT_TRUE(ui.IsInteractable(*velix));
 
   // Scrolled until the whole block shows, as a player would to reach it.
-  GameObject* viewport = hud->Context().Drawer()->Find("NavigationDrawer/DrawerViewport");
-  ASSERT_NE(viewport, nullptr);
-  auto* scroll = viewport->GetComponent<Engine::UI::ScrollRect>();
-  const auto inView = [&] {
-    const Engine::Rect shown = ui.ScreenRect(*viewport);
-    const Engine::Rect drawn = ui.ScreenRect(*block);
-    return drawn.YMin() >= shown.YMin() && drawn.YMax() <= shown.YMax();
+  const auto scrollTo = [&](GameObject& shownBlock) {
+    GameObject* viewport = hud->Context().Drawer()->Find("NavigationDrawer/DrawerViewport");
+    if (!viewport) return false;
+    auto* scroll = viewport->GetComponent<Engine::UI::ScrollRect>();
+    const auto inView = [&] {
+      const Engine::Rect shown = ui.ScreenRect(*viewport);
+      const Engine::Rect drawn = ui.ScreenRect(shownBlock);
+      return drawn.YMin() >= shown.YMin() && drawn.YMax() <= shown.YMax();
+    };
+    for (float at = 1; at >= 0 && !inView(); at -= 0.02f) {
+      scroll->SetVerticalNormalizedPosition(at);
+      runtime.StepFrames(1, 0.02);
+    }
+    return inView();
   };
-  for (float at = 1; at >= 0 && !inView(); at -= 0.02f) {
-    scroll->SetVerticalNormalizedPosition(at);
-    runtime.StepFrames(1, 0.02);
-  }
-  ASSERT_TRUE(inView());
+  ASSERT_TRUE(scrollTo(*block));
   ASSERT_TRUE(
       ui.RenderPng(
             Testing::ArtifactPath(std::string("drawer_military_quick") + (english ? "_en" : "_tr") + ".png").string())
@@ -313,6 +317,25 @@ TEST_P(ColonyHudFamiliesLanguageTest, TheDrawersRunningWarshipLaneShowsTheMilita
   client.AnswerNext();
   runtime.StepFrames(2, 0.3);
   EXPECT_TRUE(drawer.DrawerShowing()) << "the drawer is drawn again, not closed";
+  block = ui.FindByName("MilitaryQuick:" + laneId);
+  ASSERT_NE(block, nullptr);
+
+  // A wallet too short for the Velix finish opens the store, whose way back is the drawer.
+  std::function<void()> storeBack;
+  hud->Context().HooksOf<DrawerHooks>().OpenShopPage = [&](const std::string&, std::function<void()> back) {
+    storeBack = std::move(back);
+  };
+  Economy::DiamondWallet& wallet = *session->Diamond();
+  ASSERT_TRUE(wallet.TrySpend(wallet.Available()));
+  ASSERT_TRUE(scrollTo(*block));
+  ASSERT_TRUE(ui.Click(*Descendant(*block, "MilitaryVelix")));
+  EXPECT_EQ(client.colonyCommands.size(), 1u) << "nothing is sent";
+  ASSERT_TRUE(storeBack);
+  hud->Sheets().OpenSheet("Store");
+  ASSERT_FALSE(drawer.DrawerShowing());
+  storeBack();
+  EXPECT_EQ(Title(), "<no sheet>");
+  EXPECT_TRUE(drawer.DrawerShowing());
   EXPECT_NE(ui.FindByName("MilitaryQuick:" + laneId), nullptr);
   End(runtime);
 }

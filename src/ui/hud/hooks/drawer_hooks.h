@@ -38,9 +38,10 @@ struct DrawerHooks {
       OpenUnitSpeedups;
   std::function<void(const std::string& jobId, std::function<void()> back)> OpenShopPage;
   // The speed-up family's quick block of a running server-owned military lane, drawn into
-  // `parent`; `redraw` is the drawer's. Empty: the drawer shows no block.
+  // `parent`; `redraw` is the drawer's, `back` returns to it from the store. Empty: the drawer
+  // shows no block.
   std::function<void(const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent,
-                     std::function<void()> redraw)>
+                     std::function<void()> redraw, std::function<void()> back)>
       MilitaryQuickActions;
 
   // The screens of other families the drawer's rows lead to: the captain growth list, the quest

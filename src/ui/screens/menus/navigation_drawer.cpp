@@ -688,9 +688,13 @@ void NavigationDrawer::DrawMilitaryQuickActions(const std::string& buildingId,
     RectTransform& block = UiBuilder::Create("MilitaryQuick:" + laneId, *content);
     UiBuilder::VerticalGroup(block.GetGameObject(), 6, {});
     sheet.Section(&block, texts.UnitLabel(lane->UnitId(), lane->Tier()));
-    shared->Call("MilitaryQuickActions", hooks.MilitaryQuickActions, *lane, &block, [this] {
-      if (DrawerShowing()) DrawDrawer(drawerTab);
-    });
+    // A command's redraw keeps a drawer the player closed closed; the store's way back reopens it.
+    shared->Call(
+        "MilitaryQuickActions", hooks.MilitaryQuickActions, *lane, &block,
+        [this] {
+          if (DrawerShowing()) DrawDrawer(drawerTab);
+        },
+        [this] { DrawDrawer(StatusTab); });
     // Its buttons name the job they were drawn for: gone with that job until the next draw.
     drawerUpdates.push_back(
         [shared, laneId, job = lane->JobId(), drawn = Engine::Handle<Engine::GameObject>(&block.GetGameObject())] {

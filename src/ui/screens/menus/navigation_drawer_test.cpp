@@ -497,10 +497,12 @@ TEST_F(NavigationDrawerTest, ARunningServerOwnedMilitaryLaneGetsTheQuickBlockBel
     Testing::FrameDriver runtime;
     Start(runtime);
     std::function<void()> redraw;
+    std::function<void()> back;
     Hooks().MilitaryQuickActions = [&](const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent,
-                                       std::function<void()> drawerRedraw) {
+                                       std::function<void()> drawerRedraw, std::function<void()> storeBack) {
       calls.push_back(lane.LaneId() + " in " + (parent ? parent->GetGameObject().Name() : "<none>"));
       redraw = std::move(drawerRedraw);
+      back = std::move(storeBack);
     };
     if (c.built) Build(c.building);
     LaneJob(c.lane, c.state, 100, false, false, c.serverOwned);
@@ -531,9 +533,17 @@ TEST_F(NavigationDrawerTest, ARunningServerOwnedMilitaryLaneGetsTheQuickBlockBel
     Drawer().ToggleDrawer();
     redraw();
     EXPECT_FALSE(Showing()) << "a hidden drawer stays hidden";
+    // The store covering the drawer comes back to it on its Status tab.
+    Chrome().GetActions().OpenCommandDrawer(1);
+    hud->Sheets().OpenSheet("Store");
+    EXPECT_FALSE(Showing());
+    ASSERT_TRUE(back);
+    back();
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(Drawer().DrawerTab(), NavigationDrawer::StatusTab);
+    EXPECT_EQ(Title(), "<no sheet>");
 
     // The block names the job it was drawn for: a finished or replaced job takes it away.
-    Chrome().GetActions().OpenCommandDrawer(0);
     ASSERT_NE(Row(block), nullptr);
     EXPECT_TRUE(Row(block)->ActiveSelf());
     LaneJob(c.lane, State::Collect, 0, false, false, c.serverOwned);

@@ -131,8 +131,8 @@ SpeedupScreens::SpeedupScreens(HudContext& context, HudWidgets& widgets, SheetWi
     OpenJobSpeedups(jobId, title, std::move(back), firstFleetReview);
   };
   drawer.MilitaryQuickActions = [this](const Economy::ProductionLane& lane, RectTransform* parent,
-                                       std::function<void()> redraw) {
-    MilitaryQuickActions(lane, std::move(redraw), parent);
+                                       std::function<void()> redraw, std::function<void()> back) {
+    MilitaryQuickActions(lane, std::move(redraw), parent, std::move(back));
   };
   BuildingHooks& building = context.HooksOf<BuildingHooks>();
   building.OpenBuildingSpeedups = [this](Economy::BuildingInstance* target, int32_t subUnit) {
@@ -572,7 +572,7 @@ void SpeedupScreens::MilitarySpeedupItems(const Economy::ProductionLane& lane, s
 }
 
 void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw,
-                                          RectTransform* parent) {
+                                          RectTransform* parent, std::function<void()> storeBack) {
   sheet.Paragraph(
       "Süre, enerji ve teslim sunucudan doğrulanır. Hızlı Kullan süre kaybını azaltan toplamı seçer; aynı süreli "
       "eşyalarda üretim hızlandırmasını önce kullanır.",
@@ -599,7 +599,10 @@ void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, s
   const int64_t cost = Economy::QuickFinish::VelixCost(lane.RemainingSeconds(now));
   if (Engine::UI::Button* velix = sheet.ActionButton(
           "MilitaryVelix", "VELIX İLE BİTİR · " + std::to_string(cost),
-          [this, jobId, redraw] { road.FinishWork(jobId, "velix", redraw); }, parent))
+          [this, jobId, redraw, storeBack] {
+            road.FinishWork(jobId, "velix", redraw, Economy::SpeedupKind::General, 0, storeBack);
+          },
+          parent))
     velix->SetInteractable(cost >= 1 && road.WorkCanUse(jobId));
   sheet.ActionButton(
       "MilitaryRefresh", "DURUMU YENİLE",
