@@ -3,23 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
+#include "core/building_definition.h"
 #include "core/construction_state.h"
 #include "core/countdown.h"
 #include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/save/unit_production_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/building_manager_jobs.h"
+#include "economy/items/quick_finish.h"
+#include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/server_colony_economy_seam.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
@@ -224,6 +232,116 @@ TEST_F(ColonyHudFamiliesTest, TheDrawersBuilderSlotsFinishOnTheServerAndTheStore
   EXPECT_NE(ui.FindByName("QueueVelix:0"), nullptr) << "on its first tab";
   End(runtime);
 }
+
+class ColonyHudFamiliesLanguageTest : public ::testing::TestWithParam<bool>, public Testing::OfflineHud {
+ public:
+  ColonyHudFamiliesLanguageTest() : OfflineHud(ColonyHudComposition::Rows()) {}
+};
+
+// The drawer's running warship lane gets the speed-up family's quick block, in Turkish in both
+// languages, and its quick use goes to the server as the lane's command.
+TEST_P(ColonyHudFamiliesLanguageTest, TheDrawersRunningWarshipLaneShowsTheMilitaryQuickActions) {
+  const bool english = GetParam();
+  Testing::FrameDriver runtime;
+  ASSERT_TRUE(StartHud(runtime, english, true));
+  while (client.InFlight() > 0) client.AnswerNext();
+  Testing::ServerColonyEconomySeam::Set(*session, true);
+  Economy::BuildingManager& buildings = *session->Buildings();
+  const Core::BuildingDefinition* shipyard = session->Database()->GetBuilding("SpaceShipyard");
+  buildings.Create(shipyard, *buildings.NextFixedSlot(shipyard), 1, Core::ConstructionState::Idle);
+  const std::string laneId = "SpaceShipyard:Raider:Production";
+  const int64_t now = session->Clock()->Now();
+  Core::ProductionLaneSaveData row;
+  row.LaneId = laneId;
+  row.UnitId = "Unit_Raider";
+  row.Quantity = 4;
+  row.JobId = "job-31";
+  row.StartedAt = now - 200;
+  row.CompletesAt = now + 1'000;
+  row.ScheduledSeconds = 1'200;
+  row.State = Core::ProductionLaneState::Active;
+  row.ServerOwned = true;
+  Core::UnitProductionSaveData saved;
+  saved.Lanes.push_back(row);
+  session->UnitProduction()->LoadFrom(session->Fleet(), &saved);
+  runtime.Step(0.02);
+
+  NavigationDrawer& drawer = hud->Feature<NavigationDrawer>();
+  drawer.OpenCommandDrawer(0);
+  runtime.StepFrames(2, 0.3);
+  Testing::UiDriver ui{runtime};
+  GameObject* block = ui.FindByName("MilitaryQuick:" + laneId);
+  ASSERT_NE(block, nullptr);
+  GameObject* quick = Descendant(*block, "MilitaryQuick");
+  GameObject* velix = Descendant(*block, "MilitaryVelix");
+  GameObject* refresh = Descendant(*block, "MilitaryRefresh");
+  ASSERT_TRUE(quick && velix && refresh);
+  const int64_t cost = Economy::QuickFinish::VelixCost(1'000);
+  ASSERT_GE(cost, 1);
+  EXPECT_EQ(ui.TextsOf(*quick).back(), "HIZLI KULLAN");
+  EXPECT_EQ(ui.TextsOf(*velix).back(), "VELIX İLE BİTİR · " + std::to_string(cost));
+  EXPECT_EQ(ui.TextsOf(*refresh).back(), "DURUMU YENİLE");
+  EXPECT_TRUE(ui.IsInteractable(*quick));
+  EXPECT_TRUE(ui.IsInteractable(*velix));
+
+  // Scrolled until the whole block shows, as a player would to reach it.
+  const auto scrollTo = [&](GameObject& shownBlock) {
+    GameObject* viewport = hud->Context().Drawer()->Find("NavigationDrawer/DrawerViewport");
+    if (!viewport) return false;
+    auto* scroll = viewport->GetComponent<Engine::UI::ScrollRect>();
+    const auto inView = [&] {
+      const Engine::Rect shown = ui.ScreenRect(*viewport);
+      const Engine::Rect drawn = ui.ScreenRect(shownBlock);
+      return drawn.YMin() >= shown.YMin() && drawn.YMax() <= shown.YMax();
+    };
+    for (float at = 1; at >= 0 && !inView(); at -= 0.02f) {
+      scroll->SetVerticalNormalizedPosition(at);
+      runtime.StepFrames(1, 0.02);
+    }
+    return inView();
+  };
+  ASSERT_TRUE(scrollTo(*block));
+  ASSERT_TRUE(
+      ui.RenderPng(
+            Testing::ArtifactPath(std::string("drawer_military_quick") + (english ? "_en" : "_tr") + ".png").string())
+          .ok);
+
+  ASSERT_TRUE(ui.Click(*quick));
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  const auto& sent = client.colonyCommands[0];
+  EXPECT_EQ(sent.action, "speedup");
+  EXPECT_EQ(sent.values.Find("job")->AsString(), "lane:" + laneId + ":job-31");
+  EXPECT_EQ(sent.values.Find("mode")->AsString(), "quick");
+  EXPECT_FALSE(sent.values.Find("paused")->AsBool());
+  EXPECT_TRUE(sent.values.Find("item")->IsNull());
+  client.AnswerNext();
+  runtime.StepFrames(2, 0.3);
+  EXPECT_TRUE(drawer.DrawerShowing()) << "the drawer is drawn again, not closed";
+  block = ui.FindByName("MilitaryQuick:" + laneId);
+  ASSERT_NE(block, nullptr);
+
+  // A wallet too short for the Velix finish opens the store, whose way back is the drawer.
+  std::function<void()> storeBack;
+  hud->Context().HooksOf<DrawerHooks>().OpenShopPage = [&](const std::string&, std::function<void()> back) {
+    storeBack = std::move(back);
+  };
+  Economy::DiamondWallet& wallet = *session->Diamond();
+  ASSERT_TRUE(wallet.TrySpend(wallet.Available()));
+  ASSERT_TRUE(scrollTo(*block));
+  ASSERT_TRUE(ui.Click(*Descendant(*block, "MilitaryVelix")));
+  EXPECT_EQ(client.colonyCommands.size(), 1u) << "nothing is sent";
+  ASSERT_TRUE(storeBack);
+  hud->Sheets().OpenSheet("Store");
+  ASSERT_FALSE(drawer.DrawerShowing());
+  storeBack();
+  EXPECT_EQ(Title(), "<no sheet>");
+  EXPECT_TRUE(drawer.DrawerShowing());
+  EXPECT_NE(ui.FindByName("MilitaryQuick:" + laneId), nullptr);
+  End(runtime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ColonyHudFamiliesLanguageTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Turkish"; });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ColonyHudCompositionTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "English" : "Turkish"; });

@@ -99,13 +99,13 @@ Engine::UI::Button& SheetWidgets::MapOrPlainButton(RectTransform& parent, std::s
   return widgets.MakeButton(parent, std::move(id), title, std::move(action));
 }
 
-Engine::UI::Text* SheetWidgets::Paragraph(const std::string& text) const {
-  RectTransform* rows = RowsOr(nullptr, "Paragraph");
+Engine::UI::Text* SheetWidgets::Paragraph(const std::string& text, RectTransform* parent) const {
+  RectTransform* rows = RowsOr(parent, "Paragraph");
   return rows ? &HudWidgets::Label(*rows, "Paragraph", text, 15) : nullptr;
 }
 
-Engine::UI::Text* SheetWidgets::Notice(const std::string& text) const {
-  RectTransform* rows = RowsOr(nullptr, "Notice");
+Engine::UI::Text* SheetWidgets::Notice(const std::string& text, RectTransform* parent) const {
+  RectTransform* rows = RowsOr(parent, "Notice");
   if (!rows) return nullptr;
   Engine::UI::Image& panel = UiBuilder::Panel("Notice", *rows, NoticeColour);
   UiBuilder::VerticalGroup(panel.GetGameObject(), 0, {12, 12, 10, 10});
@@ -136,9 +136,9 @@ RectTransform* SheetWidgets::MarketRow(std::string id, float height) const {
   return &row;
 }
 
-Engine::UI::Button* SheetWidgets::ActionButton(std::string id, const std::string& title,
-                                               std::function<void()> action) const {
-  RectTransform* rows = RowsOr(nullptr, "ActionButton");
+Engine::UI::Button* SheetWidgets::ActionButton(std::string id, const std::string& title, std::function<void()> action,
+                                               RectTransform* parent) const {
+  RectTransform* rows = RowsOr(parent, "ActionButton");
   if (!rows) return nullptr;
   const bool map = context.Call("FrontierFullscreen", context.Hooks().FrontierFullscreen);
   Engine::UI::Button& button = MapOrPlainButton(*rows, std::move(id), title, std::move(action), map);

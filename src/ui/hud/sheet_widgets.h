@@ -58,12 +58,13 @@ class SheetWidgets {
 
   SheetWidgets(HudContext& context, HudWidgets& widgets, CostWidgets& costs);
 
-  Engine::UI::Text* Paragraph(const std::string& text) const;
+  Engine::UI::Text* Paragraph(const std::string& text, Engine::UI::RectTransform* parent = nullptr) const;
   // Returns the message text.
-  Engine::UI::Text* Notice(const std::string& text) const;
+  Engine::UI::Text* Notice(const std::string& text, Engine::UI::RectTransform* parent = nullptr) const;
   // A gold-accented heading row; a null parent is the sheet's rows.
   void Section(Engine::UI::RectTransform* parent, const std::string& title) const;
-  Engine::UI::Button* ActionButton(std::string id, const std::string& title, std::function<void()> action) const;
+  Engine::UI::Button* ActionButton(std::string id, const std::string& title, std::function<void()> action,
+                                   Engine::UI::RectTransform* parent = nullptr) const;
   static void Primary(Engine::UI::Button& button);
   Engine::UI::Image* InfoCard(std::string id, float height, Engine::UI::RectTransform* parent = nullptr) const;
   // Artwork from the texture when there is one, else the symbol ("fleet" when none is given).

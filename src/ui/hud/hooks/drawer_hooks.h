@@ -9,9 +9,13 @@
 namespace Engine {
 class GameObject;
 }
+namespace Engine::UI {
+class RectTransform;
+}
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
-}
+class ProductionLane;
+}  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::UI {
 
@@ -33,6 +37,12 @@ struct DrawerHooks {
   std::function<void(const Economy::BuildingInstance* building, const std::string& laneId, int32_t tab)>
       OpenUnitSpeedups;
   std::function<void(const std::string& jobId, std::function<void()> back)> OpenShopPage;
+  // The speed-up family's quick block of a running server-owned military lane, drawn into
+  // `parent`; `redraw` is the drawer's, `back` returns to it from the store. Empty: the drawer
+  // shows no block.
+  std::function<void(const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent,
+                     std::function<void()> redraw, std::function<void()> back)>
+      MilitaryQuickActions;
 
   // The screens of other families the drawer's rows lead to: the captain growth list, the quest
   // screen on a tab ("daily", "growth", "chapter"), and beside the full-screen world map the

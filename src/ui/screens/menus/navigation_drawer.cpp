@@ -49,6 +49,7 @@
 #include "ui/hud/hud_sheet_host.h"
 #include "ui/hud/hud_widgets.h"
 #include "ui/hud/sheet_widgets.h"
+#include "ui/hud/unit_texts.h"
 #include "ui/kit/action_slot_gate.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/quarn_window_navigation.h"
@@ -667,6 +668,39 @@ void NavigationDrawer::DrawLaneGrid(const std::string& buildingId, bool repair) 
           }
           if (Engine::UI::Button* card = button.Get())
             card->SetInteractable(!ready || road->CanRequestCollection(current, *displayedJob));
+        });
+  }
+  DrawMilitaryQuickActions(buildingId, lanes);
+}
+
+void NavigationDrawer::DrawMilitaryQuickActions(const std::string& buildingId,
+                                                const std::vector<const ProductionLane*>& lanes) {
+  RectTransform* content = drawerContent.Get();
+  DrawerHooks& hooks = context.HooksOf<DrawerHooks>();
+  if (!content || !hooks.MilitaryQuickActions || !BuiltOfType(context.Session(), buildingId)) return;
+  HudContext* shared = &context;
+  const UnitTexts texts(context);
+  for (const ProductionLane* lane : lanes) {
+    // Civilian hulls are no warfare; a local lane's tap already opens its whole speed-up sheet.
+    const bool military = lane->Kind() == ProductionLaneKind::Repair || buildingId != "CivilianShipyard";
+    if (!military || !lane->IsActive() || !lane->ServerOwned()) continue;
+    const std::string laneId = lane->LaneId();
+    RectTransform& block = UiBuilder::Create("MilitaryQuick:" + laneId, *content);
+    UiBuilder::VerticalGroup(block.GetGameObject(), 6, {});
+    sheet.Section(&block, texts.UnitLabel(lane->UnitId(), lane->Tier()));
+    // A command's redraw keeps a drawer the player closed closed; the store's way back reopens it.
+    shared->Call(
+        "MilitaryQuickActions", hooks.MilitaryQuickActions, *lane, &block,
+        [this] {
+          if (DrawerShowing()) DrawDrawer(drawerTab);
+        },
+        [this] { DrawDrawer(StatusTab); });
+    // Its buttons name the job they were drawn for: gone with that job until the next draw.
+    drawerUpdates.push_back(
+        [shared, laneId, job = lane->JobId(), drawn = Engine::Handle<Engine::GameObject>(&block.GetGameObject())] {
+          const ProductionLane* current = LaneOf(shared->Session(), laneId);
+          if (Engine::GameObject* shown = drawn.Get())
+            shown->SetActive(current && current->IsActive() && current->JobId() == job);
         });
   }
 }

@@ -16,6 +16,9 @@ class Button;
 class RectTransform;
 class Text;
 }  // namespace Engine::UI
+namespace QuarnHalvane::Economy {
+class ProductionLane;
+}
 
 namespace QuarnHalvane::UI {
 
@@ -76,6 +79,9 @@ class NavigationDrawer final : public HudFeature {
   void Dismiss(const Engine::Handle<Engine::GameObject>& drawn);
   void DrawTabRail(Engine::UI::RectTransform& overlay);
   void DrawLaneGrid(const std::string& buildingId, bool repair);
+  // Below a grid, the speed-up family's quick block for each running server-owned military lane.
+  void DrawMilitaryQuickActions(const std::string& buildingId,
+                                const std::vector<const Economy::ProductionLane*>& lanes);
   Engine::UI::Text& Caption(Engine::UI::RectTransform& parent, std::string name, const std::string& value, int size);
 
   HudContext& context;

@@ -56,6 +56,8 @@ using Engine::GameObject;
 
 constexpr const char* RaiderLane = "SpaceShipyard:Raider:Production";
 constexpr const char* CivilLane = "CivilianShipyard:Civilian:Production";
+constexpr const char* RaiderRepairLane = "SpaceShipyard:Raider:Repair";
+constexpr const char* RobotLane = "RobotFoundry:Robot:Production";
 
 // The HUD with the menus family over a new colony of the shipped game data on a fake clock.
 class NavigationDrawerTest : public ::testing::Test, public Testing::OfflineHud {
@@ -110,10 +112,11 @@ class NavigationDrawerTest : public ::testing::Test, public Testing::OfflineHud 
   }
   // Puts one lane's job in the state asked for, leaving the other lanes empty.
   void LaneJob(const std::string& laneId, Core::ProductionLaneState laneState, int64_t remaining, bool stalled = false,
-               bool paused = false) {
+               bool paused = false, bool serverOwned = false) {
     Core::ProductionLaneSaveData row;
     row.LaneId = laneId;
-    row.UnitId = laneId == CivilLane ? "Unit_Hauler" : "Unit_Raider";
+    row.UnitId = laneId == CivilLane ? "Unit_Hauler" : laneId == RobotLane ? "Unit_Robot" : "Unit_Raider";
+    row.ServerOwned = serverOwned;
     row.Quantity = 5;
     row.JobId = "job-7";
     row.StartedAt = Now() - 300;
@@ -461,6 +464,98 @@ TEST_F(NavigationDrawerTest, ALaneCardLeadsByWhatItsLaneDoes) {
     Chrome().GetActions().OpenCommandDrawer(0);
     ASSERT_TRUE(Lane(RaiderLane)->GetComponent<Engine::UI::Button>()->Press());
     EXPECT_EQ(calls, c.calls);
+    calls.clear();
+    End(runtime);
+  }
+}
+
+// The quick block belongs to the speed-up family: here a recorder stands in its slot and says
+// which lane it was asked for and where.
+TEST_F(NavigationDrawerTest, ARunningServerOwnedMilitaryLaneGetsTheQuickBlockBelowItsGrid) {
+  using State = Core::ProductionLaneState;
+  struct Case {
+    const char* name;
+    const char* building;
+    const char* lane;
+    State state;
+    bool serverOwned;
+    bool built;
+    const char* after;  // the grid the block follows; none: no block
+  };
+  const Case cases[] = {
+      {"a warship lane", "SpaceShipyard", RaiderLane, State::Active, true, true, "LaneGrid:SpaceShipyard:Production"},
+      {"a repair lane", "SpaceShipyard", RaiderRepairLane, State::Active, true, true, "LaneGrid:SpaceShipyard:Repair"},
+      {"a robot lane", "RobotFoundry", RobotLane, State::Active, true, true, "LaneGrid:RobotFoundry:Production"},
+      {"a local lane", "SpaceShipyard", RaiderLane, State::Active, false, true, nullptr},
+      {"a lane awaiting collection", "SpaceShipyard", RaiderLane, State::Collect, true, true, nullptr},
+      {"a civilian lane", "CivilianShipyard", CivilLane, State::Active, true, true, nullptr},
+      {"a producer not built", "SpaceShipyard", RaiderLane, State::Active, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    std::function<void()> redraw;
+    std::function<void()> back;
+    Hooks().MilitaryQuickActions = [&](const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent,
+                                       std::function<void()> drawerRedraw, std::function<void()> storeBack) {
+      calls.push_back(lane.LaneId() + " in " + (parent ? parent->GetGameObject().Name() : "<none>"));
+      redraw = std::move(drawerRedraw);
+      back = std::move(storeBack);
+    };
+    if (c.built) Build(c.building);
+    LaneJob(c.lane, c.state, 100, false, false, c.serverOwned);
+    Chrome().GetActions().OpenCommandDrawer(0);
+    const std::string block = "MilitaryQuick:" + std::string(c.lane);
+    const std::vector<std::string> rows = Rows();
+    const auto at = std::find(rows.begin(), rows.end(), block);
+    if (!c.after) {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_EQ(at, rows.end());
+      End(runtime);
+      continue;
+    }
+    ASSERT_EQ(calls, std::vector<std::string>{std::string(c.lane) + " in " + block});
+    ASSERT_NE(at, rows.end());
+    EXPECT_EQ(*(at - 1), c.after);
+    GameObject* heading = Row(block)->Find("Section/Heading");
+    ASSERT_NE(heading, nullptr) << "headed by its unit";
+    EXPECT_FALSE(heading->GetComponent<Engine::UI::Text>()->GetText().empty());
+
+    // The redraw handed over draws the drawer anew, on its tab, while it shows.
+    GameObject* before = Row(block);
+    ASSERT_TRUE(redraw);
+    redraw();
+    EXPECT_TRUE(Showing());
+    EXPECT_NE(Row(block), before);
+    EXPECT_EQ(calls.size(), 2u);
+    Drawer().ToggleDrawer();
+    redraw();
+    EXPECT_FALSE(Showing()) << "a hidden drawer stays hidden";
+    // The store covering the drawer comes back to it on its Status tab.
+    Chrome().GetActions().OpenCommandDrawer(1);
+    hud->Sheets().OpenSheet("Store");
+    EXPECT_FALSE(Showing());
+    ASSERT_TRUE(back);
+    back();
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(Drawer().DrawerTab(), NavigationDrawer::StatusTab);
+    EXPECT_EQ(Title(), "<no sheet>");
+
+    // The block names the job it was drawn for: a finished or replaced job takes it away.
+    ASSERT_NE(Row(block), nullptr);
+    EXPECT_TRUE(Row(block)->ActiveSelf());
+    LaneJob(c.lane, State::Collect, 0, false, false, c.serverOwned);
+    runtime.StepFrames(2, 0.3);
+    EXPECT_FALSE(Row(block)->ActiveSelf());
+
+    // Without the slot filled the drawer shows no block.
+    Hooks().MilitaryQuickActions = nullptr;
+    LaneJob(c.lane, c.state, 100, false, false, c.serverOwned);
+    Chrome().GetActions().OpenCommandDrawer(1);
+    Chrome().GetActions().OpenCommandDrawer(0);
+    EXPECT_EQ(Row(block), nullptr);
     calls.clear();
     End(runtime);
   }

@@ -130,6 +130,10 @@ SpeedupScreens::SpeedupScreens(HudContext& context, HudWidgets& widgets, SheetWi
                                   bool firstFleetReview) {
     OpenJobSpeedups(jobId, title, std::move(back), firstFleetReview);
   };
+  drawer.MilitaryQuickActions = [this](const Economy::ProductionLane& lane, RectTransform* parent,
+                                       std::function<void()> redraw, std::function<void()> back) {
+    MilitaryQuickActions(lane, std::move(redraw), parent, std::move(back));
+  };
   BuildingHooks& building = context.HooksOf<BuildingHooks>();
   building.OpenBuildingSpeedups = [this](Economy::BuildingInstance* target, int32_t subUnit) {
     OpenBuildingSpeedups(target, subUnit);
@@ -567,10 +571,12 @@ void SpeedupScreens::MilitarySpeedupItems(const Economy::ProductionLane& lane, s
   }
 }
 
-void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw) {
+void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw,
+                                          RectTransform* parent, std::function<void()> storeBack) {
   sheet.Paragraph(
       "Süre, enerji ve teslim sunucudan doğrulanır. Hızlı Kullan süre kaybını azaltan toplamı seçer; aynı süreli "
-      "eşyalarda üretim hızlandırmasını önce kullanır.");
+      "eşyalarda üretim hızlandırmasını önce kullanır.",
+      parent);
   const bool open =
       !context.Busy().allianceEconomyBusy && !lane.AwaitsCollection() && !lane.PlayerPaused() && !lane.EnergyStalled();
   const std::string laneId = lane.LaneId();
@@ -580,26 +586,36 @@ void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, s
     const Economy::UnitProductionService* units = session ? session->UnitProduction() : nullptr;
     return units ? units->FindLane(laneId) : nullptr;
   };
-  if (Engine::UI::Button* quick = sheet.ActionButton("MilitaryQuick", "HIZLI KULLAN", [this, live, redraw] {
-        if (const Economy::ProductionLane* found = live())
-          road.MilitaryAction(*found, "production-quick", redraw, false, std::nullopt);
-      }))
+  if (Engine::UI::Button* quick = sheet.ActionButton(
+          "MilitaryQuick", "HIZLI KULLAN",
+          [this, live, redraw] {
+            if (const Economy::ProductionLane* found = live())
+              road.MilitaryAction(*found, "production-quick", redraw, false, std::nullopt);
+          },
+          parent))
     quick->SetInteractable(open);
   QuarnHalvane::Session::GameSession* session = context.Session();
   const int64_t now = session && session->Clock() ? session->Clock()->Now() : 0;
   const int64_t cost = Economy::QuickFinish::VelixCost(lane.RemainingSeconds(now));
-  if (Engine::UI::Button* velix =
-          sheet.ActionButton("MilitaryVelix", "VELIX İLE BİTİR · " + std::to_string(cost),
-                             [this, jobId, redraw] { road.FinishWork(jobId, "velix", redraw); }))
+  if (Engine::UI::Button* velix = sheet.ActionButton(
+          "MilitaryVelix", "VELIX İLE BİTİR · " + std::to_string(cost),
+          [this, jobId, redraw, storeBack] {
+            road.FinishWork(jobId, "velix", redraw, Economy::SpeedupKind::General, 0, storeBack);
+          },
+          parent))
     velix->SetInteractable(cost >= 1 && road.WorkCanUse(jobId));
-  sheet.ActionButton("MilitaryRefresh", "DURUMU YENİLE", [this, redraw] {
-    if (context.Busy().allianceEconomyBusy) return;
-    Engine::Routine routine =
-        context.Call("AllianceOperation", context.HooksOf<AllianceEconomyHooks>().AllianceOperation,
-                     std::string("view"), Engine::Json::Value(), redraw);
-    if (routine.IsValid()) context.StartRoutine(std::move(routine));
-  });
-  context.Call("AllianceEconomyStatus", context.HooksOf<AllianceEconomyHooks>().AllianceEconomyStatus);
+  sheet.ActionButton(
+      "MilitaryRefresh", "DURUMU YENİLE",
+      [this, redraw] {
+        if (context.Busy().allianceEconomyBusy) return;
+        Engine::Routine routine =
+            context.Call("AllianceOperation", context.HooksOf<AllianceEconomyHooks>().AllianceOperation,
+                         std::string("view"), Engine::Json::Value(), redraw);
+        if (routine.IsValid()) context.StartRoutine(std::move(routine));
+      },
+      parent);
+  // The drawer has its own economy error line; a second one would repeat it.
+  if (!parent) context.Call("AllianceEconomyStatus", context.HooksOf<AllianceEconomyHooks>().AllianceEconomyStatus);
 }
 
 void SpeedupScreens::QuickActions(const std::string& jobId, std::function<void()> refresh) {

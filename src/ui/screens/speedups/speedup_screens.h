@@ -70,7 +70,10 @@ class SpeedupScreens final : public HudFeature {
 
   // The server items that fit a lane, one button each.
   void MilitarySpeedupItems(const Economy::ProductionLane& lane, std::function<void()> redraw);
-  void MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw);
+  // Drawn into the open sheet's rows, or into `parent` (the drawer), which shows no status line;
+  // `storeBack` leaves the store a short wallet opens (the redraw when none).
+  void MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw,
+                            Engine::UI::RectTransform* parent = nullptr, std::function<void()> storeBack = {});
   // Quick use and premium finish for any job; a server-owned lane's go to the lane's block.
   void QuickActions(const std::string& jobId, std::function<void()> refresh);
 
