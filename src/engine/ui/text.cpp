@@ -49,9 +49,10 @@ void Text::SetLineSpacing(float value) { SetLook(lineSpacing, value); }
 Font* Text::UsedFont() const { return font ? font.get() : DefaultFont().get(); }
 
 float Text::PixelsPerUnit() const {
-  const Canvas* canvas = GetCanvas();
+  // The rectangle keeps its root canvas's scale factor, which a scaler would work out anew.
   const RectTransform* rect = GetRectTransform();
-  const float scale = (canvas ? canvas->ScaleFactor() : 1.0f) * (rect ? rect->WorldScale() : 1.0f);
+  const Canvas* canvas = rect ? nullptr : GetCanvas();
+  const float scale = rect ? rect->CanvasScaleFactor() * rect->WorldScale() : (canvas ? canvas->ScaleFactor() : 1.0f);
   return scale > 0 ? scale : 1.0f;
 }
 
