@@ -59,6 +59,10 @@ bool SortsApart(const Canvas* canvas, const Canvas& owner) {
   return canvas && canvas != &owner && !canvas->IsRootCanvas() && canvas->OverrideSorting();
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+
 // Whether any vertex's bounds reach into the clip: rows scrolled out of their viewport are
 // not sent to the renderer at all.
 bool ReachesInto(std::span<const Vertex> vertices, const std::optional<Rect>& clip) {
@@ -197,6 +201,9 @@ void CanvasRenderPass::DrawGraphic(Graphic& graphic) {
   const std::optional<Rect> clip = PathClip();
   if (clip && (clip->width <= 0 || clip->height <= 0)) return;
   ++stats.graphics;
+  // A row scrolled out of its mask is neither built again nor drawn; it builds when back.
+  if (clip)
+    if (const std::optional<Rect> kept = graphic.KeptScreenBounds(); kept && !Overlaps(*kept, *clip)) return;
   if (clip) renderer.PushClip(*clip);
 
   if (auto* text = dynamic_cast<Text*>(&graphic)) {

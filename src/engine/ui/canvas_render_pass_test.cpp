@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -276,6 +280,137 @@ TEST_F(CanvasRenderPassTest, AScrollViewsMaskClipsItsRowsAndScrollingBringsThemI
   pixels = driver.RenderPixels();
   ExpectColour(PixelAt(pixels, 195, 340), Color32{255, 255, 0, 255}, "last row scrolled in");
   ExpectColour(PixelAt(pixels, 195, 530), Color32{0, 0, 0, 255}, "the scrolled content above is cut");
+}
+
+// Rows of a panel and a label each, 37 units tall, in a 200 × 200 masked scroll view whose
+// viewport spans 95 … 295 × 322 … 522 on screen.
+TEST_F(CanvasRenderPassTest, RowsSkippedOutsideTheMaskDrawAsIfNothingWereSkipped) {
+  RectTransform& view = ui.AddSized("View", {200, 200});
+  auto* scroll = view.GetGameObject().AddComponent<ScrollRect>();
+  RectTransform& viewport = ui.Add("Viewport", &view);
+  viewport.SetAnchorMin({0, 0});
+  viewport.SetAnchorMax({1, 1});
+  viewport.SetSizeDelta({0, 0});
+  auto* mask = viewport.GetGameObject().AddComponent<RectMask2D>();
+  RectTransform& content = ui.Add("Content", &viewport);
+  content.SetAnchorMin({0, 1});
+  content.SetAnchorMax({1, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 0});
+  auto* column = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
+  column->SetSpacing(3);
+  column->SetChildControlWidth(true);
+  column->SetChildControlHeight(true);
+  column->SetChildForceExpandHeight(false);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  std::vector<Text*> labels;
+  for (int r = 0; r < 12; ++r) {
+    Image& row = AddImage("Row" + std::to_string(r), {0, 0}, Color(0.2f + 0.05f * r, 0.3f, 0.5f), &content);
+    row.GetGameObject().AddComponent<LayoutElement>()->SetPreferredHeight(37);
+    labels.push_back(
+        &AddText("Label", "Metal deposit " + std::to_string(r) + "  <b>+25</b>", 15, *row.GetRectTransform()));
+  }
+  scroll->SetContent(&content);
+  scroll->SetViewport(&viewport);
+  const Rect inside(95, 322, 200, 200);
+  const auto region = [&](const Engine::Image& image) {
+    std::vector<Color32> pixels;
+    for (int y = 322; y < 522; ++y)
+      for (int x = 95; x < 295; ++x) pixels.push_back(PixelAt(image, x, y));
+    return pixels;
+  };
+
+  // Top, bottom (the first rows out), back to the top, then up and down two units at a time
+  // over a row's height, so that a label crosses each edge of the mask both ways: the masked
+  // picture is the unmasked one cut to the viewport. The content overflows by 277 units.
+  std::vector<float> positions = {1, 0, 1, 0.123f, 0.5f};
+  for (int step = 0; step <= 40; ++step) {
+    const float offset = 60.5f + 2 * static_cast<float>(step <= 20 ? step : 40 - step);
+    positions.push_back(1 - offset / 277);
+  }
+  std::vector<std::vector<Color32>> unmasked;
+  mask->SetEnabled(false);
+  for (const float position : positions) {
+    scroll->SetVerticalNormalizedPosition(position);
+    unmasked.push_back(region(driver.RenderPixels()));
+  }
+  mask->SetEnabled(true);
+  for (size_t i = 0; i < positions.size(); ++i) {
+    scroll->SetVerticalNormalizedPosition(positions[i]);
+    const Engine::Image pixels = driver.RenderPixels();
+    EXPECT_GT(BrightPixels(pixels, inside), 100) << "labels show at " << positions[i];
+    EXPECT_TRUE(region(pixels) == unmasked[i]) << "at " << positions[i] << " (step " << i << ")";
+  }
+  // A label whose text changed while it was out of view shows the new text when back.
+  scroll->SetVerticalNormalizedPosition(0);
+  driver.RenderPixels();
+  labels[0]->SetText("Metal deposit 0  <b>+999</b>");
+  scroll->SetVerticalNormalizedPosition(1);
+  const std::vector<Color32> masked = region(driver.RenderPixels());
+  mask->SetEnabled(false);
+  EXPECT_TRUE(masked == region(driver.RenderPixels()));
+}
+
+// What a graphic tells of its drawing from the mesh built last, in table form: moved by whole
+// pixels it moves along; changed in look or size it tells nothing until built again.
+TEST_F(CanvasRenderPassTest, KeptBoundsFollowAMoveAndAreForgottenOnAChange) {
+  Image& panel = AddImage("Panel", {120, 40}, Color(0.2f, 0.3f, 0.5f));
+  Text& label = AddText("Label", "Metal deposit 7", 15, *panel.GetRectTransform());
+  label.SetAlignment(TextAnchor::MiddleLeft);
+  RectTransform& rect = *panel.GetRectTransform();
+  driver.RenderPixels();
+
+  struct Case {
+    const char* what;
+    Graphic* graphic;
+    std::function<void()> change;
+    bool told;
+  };
+  const Case cases[] = {
+      {"a moved panel", &panel, [&] { rect.SetAnchoredPosition(rect.AnchoredPosition() + Vector2(0, 30)); }, true},
+      {"a moved label", &label, [&] { rect.SetAnchoredPosition(rect.AnchoredPosition() + Vector2(7, -50)); }, true},
+      {"a recoloured panel", &panel, [&] { panel.SetColor(Color(1, 0, 0)); }, false},
+      {"a resized panel", &panel,
+       [&] {
+         rect.SetSizeDelta({140, 40});
+       },
+       false},
+      {"a label with new text", &label, [&] { label.SetText("Metal deposit 8"); }, false},
+      {"a label in a resized row", &label,
+       [&] {
+         rect.SetSizeDelta({120, 60});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    driver.RenderPixels();
+    const std::optional<Rect> before = c.graphic->KeptScreenBounds();
+    ASSERT_TRUE(before) << c.what;
+    const Rect screenBefore = ScreenRectOf(*c.graphic->GetRectTransform());
+    c.change();
+    LayoutRebuilder::RebuildPending();
+    const std::optional<Rect> after = c.graphic->KeptScreenBounds();
+    EXPECT_EQ(after.has_value(), c.told) << c.what;
+    if (!after || !c.told) continue;
+    const Vector2 moved = ScreenRectOf(*c.graphic->GetRectTransform()).Min() - screenBefore.Min();
+    EXPECT_NEAR(after->x - before->x, moved.x, 1) << c.what;
+    EXPECT_NEAR(after->y - before->y, moved.y, 1) << c.what;
+    EXPECT_NEAR(after->width, before->width, 1) << c.what;
+    EXPECT_NEAR(after->height, before->height, 1) << c.what;
+  }
+  // The bounds hold what is drawn: the label's glyphs as built afresh on another atlas, and the
+  // panel's rectangle.
+  driver.RenderPixels();
+  const Rect glyphs = *label.KeptScreenBounds();
+  CanvasRenderPass fresh(driver.Renderer());
+  for (const Engine::Mesh& mesh : label.GlyphMeshes(fresh.AtlasFor(Text::DefaultFont())))
+    for (const Vertex& vertex : mesh.vertices) EXPECT_TRUE(glyphs.Contains(vertex.position));
+  const Rect panelScreen = ScreenRectOf(rect);
+  const Rect kept = *panel.KeptScreenBounds();
+  EXPECT_LE(kept.XMin(), panelScreen.XMin());
+  EXPECT_GE(kept.XMax(), panelScreen.XMax());
+  EXPECT_LE(kept.YMin(), panelScreen.YMin());
+  EXPECT_GE(kept.YMax(), panelScreen.YMax());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -15,6 +16,19 @@ namespace {
 std::vector<Graphic*>& Live() {
   static std::vector<Graphic*> graphics;
   return graphics;
+}
+
+// Screen pixels added around a kept mesh's bounds: a pixel for the snapping and one to spare.
+constexpr float kSnapSlack = 2;
+
+std::optional<Rect> BoundsOf(std::span<const UIVertex> vertices) {
+  if (vertices.empty()) return std::nullopt;
+  Vector2 min = vertices[0].position, max = min;
+  for (const UIVertex& vertex : vertices) {
+    min = {std::min(min.x, vertex.position.x), std::min(min.y, vertex.position.y)};
+    max = {std::max(max.x, vertex.position.x), std::max(max.y, vertex.position.y)};
+  }
+  return Rect::MinMaxRect(min.x, min.y, max.x, max.y);
 }
 }  // namespace
 
@@ -129,8 +143,21 @@ const UIMesh& Graphic::Mesh() {
       modifier->ModifyMesh(helper);
     }
     verticesDirty = false;
+    const RectTransform* rect = GetRectTransform();
+    builtInside = rect ? rect->Rect() : Rect();
+    builtBounds = BoundsOf(helper.Mesh().vertices);
   }
   return helper.Mesh();
+}
+
+std::optional<Rect> Graphic::KeptScreenBounds() const {
+  const RectTransform* rect = GetRectTransform();
+  if (verticesDirty || !builtBounds || !rect || !(rect->Rect() == builtInside)) return std::nullopt;
+  // Snapping moves each corner by at most half a pixel, and the mesh's vertices with it.
+  const Vector2 a = rect->LocalToScreenPoint(builtBounds->Min());
+  const Vector2 b = rect->LocalToScreenPoint(builtBounds->Max());
+  return Rect::MinMaxRect(std::min(a.x, b.x) - kSnapSlack, std::min(a.y, b.y) - kSnapSlack,
+                          std::max(a.x, b.x) + kSnapSlack, std::max(a.y, b.y) + kSnapSlack);
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vertices) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/math_types.h"
@@ -97,6 +98,11 @@ class Graphic : public UIBehaviour {
   // Whether a screen point hits the graphic; the rectangle by default.
   virtual bool Raycast(Vector2 screenPoint) const;
 
+  // Where on the screen the drawing would lie if it were built now, told from the mesh built
+  // last without building it again (a pixel of snapping to spare); empty when that mesh may
+  // not tell, as after a change of look or size. A masked list skips its hidden rows by it.
+  virtual std::optional<Rect> KeptScreenBounds() const;
+
   // Live graphics, in the order they became so.
   static const std::vector<Graphic*>& LiveGraphics();
 
@@ -125,6 +131,9 @@ class Graphic : public UIBehaviour {
   bool verticesDirty = true;
   bool listed = false;
   Rect builtFor;
+  // The unsnapped rectangle the mesh was built in and the mesh's bounds, local units.
+  Rect builtInside;
+  std::optional<Rect> builtBounds;
   VertexHelper helper;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/rect_transform.h"
@@ -139,6 +140,14 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
   if (queues.inPass && root->rebuiltInPass == queues.pass) return;
   root->layoutQueued = true;
   queues.roots.emplace_back(root);
+}
+
+void LayoutRebuilder::MarkLayoutForMove(RectTransform& rect) {
+  const RectTransform* parent = rect.ParentRect();
+  bool placed = parent && HasLiveGroup(*parent);
+  for (const UIBehaviour* part : rect.Parts())
+    placed = placed || (part->IsLayoutLive() && dynamic_cast<const AspectRatioFitter*>(part));
+  if (placed) MarkLayoutForRebuild(rect);
 }
 
 void LayoutRebuilder::QueueSizeCheck(RectTransform& rect) {

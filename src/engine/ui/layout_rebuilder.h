@@ -17,15 +17,19 @@ class RectTransform;
 // Marked layouts wait for RebuildPending, which the frame's drawing (and any headless driver
 // that hit-tests) calls once per frame before reading rectangles. A layout is marked when a
 // rect transform's values change, when an object's children are created, moved, reordered,
-// activated, deactivated or freed, when a layout part is enabled, disabled or changed, and
-// when the rectangle of a layout controller changes size (its parent was resized, a canvas
-// followed the screen).
+// activated, deactivated or freed (a move only where it is placed by a layout), when a layout part is enabled, disabled
+// or changed, and when the rectangle of a layout controller changes size (its parent was resized, a canvas followed the
+// screen).
 class LayoutRebuilder {
  public:
   // Marks the layout that the rectangle belongs to: the highest ancestor reached through an
   // unbroken chain of parents with live layout groups, or the rectangle itself when it has a
   // live controller; nothing otherwise.
   static void MarkLayoutForRebuild(RectTransform& rect);
+  // Marks the layout for a rectangle that only moved: a move changes no size, so only a layout
+  // that places the rectangle has anything to redo (its parent's group, or an aspect fitter of
+  // its own that sets it in its parent). A scrolled list's content is not laid out again.
+  static void MarkLayoutForMove(RectTransform& rect);
 
   // Rebuilds the layout rooted at the rectangle now, as when the caller needs sizes at once
   // (to read a width just after building rows). Marks made meanwhile wait for the next pass.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
@@ -279,6 +280,46 @@ TEST(LayoutRebuilderTest, AThrowingElementLeavesTheRebuilderUsable) {
   Element(list).SetMinHeight(1);  // marks the list again
   ui.Layout();
   EXPECT_FLOAT_EQ(text->GetRectTransform()->Rect().width, 100);
+}
+
+}  // namespace
+}  // namespace Engine::UI
+
+namespace Engine::UI {
+namespace {
+
+// A move changes no size: a layout is marked only where one places the moved rectangle.
+TEST(LayoutRebuilderTest, AMoveMarksOnlyALayoutThatPlacesTheRectangle) {
+  UiTree ui;
+  RectTransform& content = ui.AddSized("Content", {200, 10});
+  content.GetGameObject().AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+  content.GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  RectTransform& row = ui.Add("Row", &content);
+  Element(row).SetPreferredHeight(30);
+  RectTransform& picture = ui.AddSized("Picture", {40, 20});
+  picture.GetGameObject().AddComponent<AspectRatioFitter>()->SetAspectMode(AspectRatioFitter::Mode::FitInParent);
+  ui.Layout();
+  const Vector2 rowAt = row.AnchoredPosition();
+
+  struct Case {
+    const char* what;
+    RectTransform* moved;
+    bool marks;
+  };
+  const Case cases[] = {
+      {"a list's content, scrolled", &content, false},
+      {"a row its column places", &row, true},
+      {"a picture its aspect fitter holds in its parent", &picture, true},
+  };
+  for (const Case& c : cases) {
+    c.moved->SetAnchoredPosition(c.moved->AnchoredPosition() + Vector2(0, 17));
+    EXPECT_EQ(LayoutRebuilder::PendingCount(), c.marks ? 1u : 0u) << c.what;
+    ui.Layout();
+  }
+  EXPECT_EQ(content.AnchoredPosition().y, 17) << "the content stays where it was moved";
+  EXPECT_FLOAT_EQ(content.Rect().height, 30);
+  EXPECT_EQ(row.AnchoredPosition(), rowAt) << "the column put its row back";
+  EXPECT_EQ(picture.AnchoredPosition(), Vector2::Zero()) << "the fitter put its picture back";
 }
 
 }  // namespace

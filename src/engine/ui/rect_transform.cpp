@@ -21,7 +21,12 @@ void RectTransform::SetAnchorMax(Vector2 value) { Assign(anchorMax, value); }
 
 void RectTransform::SetPivot(Vector2 value) { Assign(pivot, value); }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) { Assign(anchoredPosition, value); }
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+  if (anchoredPosition == value) return;
+  anchoredPosition = value;
+  Invalidate();
+  if (!LayoutRebuilder::IsRebuilding()) LayoutRebuilder::MarkLayoutForMove(*this);
+}
 
 void RectTransform::SetSizeDelta(Vector2 value) { Assign(sizeDelta, value); }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/render/font.h"
@@ -47,9 +49,10 @@ void Text::SetLineSpacing(float value) { SetLook(lineSpacing, value); }
 Font* Text::UsedFont() const { return font ? font.get() : DefaultFont().get(); }
 
 float Text::PixelsPerUnit() const {
-  const Canvas* canvas = GetCanvas();
+  // The rectangle keeps its root canvas's scale factor, which a scaler would work out anew.
   const RectTransform* rect = GetRectTransform();
-  const float scale = (canvas ? canvas->ScaleFactor() : 1.0f) * (rect ? rect->WorldScale() : 1.0f);
+  const Canvas* canvas = rect ? nullptr : GetCanvas();
+  const float scale = rect ? rect->CanvasScaleFactor() * rect->WorldScale() : (canvas ? canvas->ScaleFactor() : 1.0f);
   return scale > 0 ? scale : 1.0f;
 }
 
@@ -87,6 +90,7 @@ const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
   builtWith = atlas.Serial();
   builtForScreen = screen;
   builtColor = GetColor();
+  builtBounds.reset();
   if (!rect || &atlas.GetFont() != UsedFont()) return glyphMeshes;
 
   // Placed in local units at the screen's pixel size, then moved onto the screen, so that the
@@ -112,7 +116,29 @@ const std::vector<Engine::Mesh>& Text::GlyphMeshes(GlyphAtlas& atlas) {
     if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
     modifier->ModifyTextMeshes(glyphMeshes, pixelsPerUnit);
   }
+  const Vector2 corner = rect->LocalToScreenPoint(adjusted.Min());
+  for (const Engine::Mesh& mesh : glyphMeshes)
+    for (const Vertex& vertex : mesh.vertices) {
+      const Vector2 at = vertex.position - corner;
+      builtBounds = builtBounds
+                        ? Rect::MinMaxRect(std::min(builtBounds->XMin(), at.x), std::min(builtBounds->YMin(), at.y),
+                                           std::max(builtBounds->XMax(), at.x), std::max(builtBounds->YMax(), at.y))
+                        : Rect(at, Vector2());
+    }
   return glyphMeshes;
+}
+
+std::optional<Rect> Text::KeptScreenBounds() const {
+  const RectTransform* rect = GetRectTransform();
+  if (VerticesDirty() || !builtBounds || !rect) return std::nullopt;
+  // Set for the same size, scale and font, the glyphs only move with the snapped corner, each
+  // rounded to the pixel on its own: two pixels spare.
+  const Rect adjusted = GetPixelAdjustedRect();
+  if (!(adjusted.Size() == setSize) || PixelsPerUnit() != setScale || UsedFont() != setFont) return std::nullopt;
+  const Vector2 corner = rect->LocalToScreenPoint(adjusted.Min());
+  constexpr float slack = 2;
+  return Rect::MinMaxRect(corner.x + builtBounds->XMin() - slack, corner.y + builtBounds->YMin() - slack,
+                          corner.x + builtBounds->XMax() + slack, corner.y + builtBounds->YMax() + slack);
 }
 
 float Text::PreferredWidth() const {

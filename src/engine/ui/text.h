@@ -79,6 +79,9 @@ class Text final : public Graphic, public ILayoutElement {
   // its look, its place on screen or the atlas changed. Colours are the glyphs' own (the
   // renderer colour and canvas alpha are the canvas pass's to apply).
   const std::vector<Engine::Mesh>& GlyphMeshes(GlyphAtlas& atlas);
+  // The glyph meshes' bounds as last built, moved to where the rectangle is now, while the
+  // glyphs are set for the size the rectangle snaps to now.
+  std::optional<Rect> KeptScreenBounds() const override;
 
   void CalculateLayoutInputHorizontal() override {}
   void CalculateLayoutInputVertical() override {}
@@ -122,6 +125,9 @@ class Text final : public Graphic, public ILayoutElement {
   Vector2 setSize;
   float setScale = 0;
   const Font* setFont = nullptr;
+  // The bounds of the glyph meshes as built from setGlyphs, screen pixels from the snapped
+  // rectangle's corner; empty when nothing was built.
+  std::optional<Rect> builtBounds;
   uint64_t builtWith = 0;  // the atlas serial
   Rect builtForScreen;
   Color builtColor;
