@@ -49,8 +49,10 @@ Text* TextOf(const Button& button, std::string_view name) {
 void Flexible(GameObject& object) {
   auto* element = object.GetComponent<Engine::UI::LayoutElement>();
   if (!element) element = object.AddComponent<Engine::UI::LayoutElement>();
+  // No preferred width of its own, so that cards and empty cells share a row equally.
   element->SetFlexibleWidth(1);
   element->SetMinWidth(0);
+  element->SetPreferredWidth(0);
 }
 
 // The options without missing records or empty ids, the first of each id kept, in order.
