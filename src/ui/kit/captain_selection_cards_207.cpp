@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "captains/captain_formation_207.h"
@@ -55,18 +54,19 @@ void Flexible(GameObject& object) {
   element->SetPreferredWidth(0);
 }
 
-// The options without missing records or empty ids, the first of each id kept, in order.
-std::vector<CaptainCard207> Distinct(const Self::Options& options) {
-  std::vector<CaptainCard207> kept;
-  std::set<std::string> seen;
-  for (const std::optional<CaptainCard207>& option : options)
-    if (option && !option->Id.empty() && seen.insert(option->Id).second) kept.push_back(*option);
-  return kept;
-}
-
 const CaptainCard207* FirstWith(const std::vector<CaptainCard207>& cards, const std::string& id) {
   const auto found = std::find_if(cards.begin(), cards.end(), [&](const CaptainCard207& c) { return c.Id == id; });
   return found != cards.end() ? &*found : nullptr;
+}
+
+// The options without missing records or empty ids, the first of each id kept, in order.
+std::vector<CaptainCard207> Distinct(const Self::Options& options) {
+  // A handful of captains: a linear look-back costs less than a set.
+  std::vector<CaptainCard207> kept;
+  kept.reserve(options.size());
+  for (const std::optional<CaptainCard207>& option : options)
+    if (option && !option->Id.empty() && !FirstWith(kept, option->Id)) kept.push_back(*option);
+  return kept;
 }
 
 Button& FaceButton(RectTransform& parent, const std::string& name, float scale) {
@@ -348,7 +348,11 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
     Refresh grid;
     std::function<void()> refresh;
 
-    Options Ask() const { return picker.options ? picker.options() : Options{}; }
+    // While a refresh runs, the preview and the grid read the options it asked for once.
+    const Options* asked = nullptr;
+    const std::vector<CaptainCard207>* distinct = nullptr;
+
+    Options Ask() const { return asked ? *asked : picker.options ? picker.options() : Options{}; }
     bool Current() const { return Live(host) && !closed && (!picker.current || picker.current()); }
   };
   auto state = std::make_shared<State>();
@@ -367,6 +371,10 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
       [weak](const std::string& id) -> std::optional<CaptainCard207> {
         const std::shared_ptr<State> live = weak.lock();
         if (!live) return std::nullopt;
+        if (live->distinct) {
+          const CaptainCard207* record = FirstWith(*live->distinct, id);
+          return record ? std::optional<CaptainCard207>(*record) : std::nullopt;
+        }
         const std::vector<CaptainCard207> now = Distinct(live->Ask());
         const CaptainCard207* record = FirstWith(now, id);
         return record ? std::optional<CaptainCard207>(*record) : std::nullopt;
@@ -463,7 +471,18 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
     const Picker& picker = live->picker;
     const bool english = picker.english;
     const bool current = live->Current();
-    const std::vector<CaptainCard207> now = Distinct(live->Ask());
+    const Options asked = live->Ask();
+    const std::vector<CaptainCard207> now = Distinct(asked);
+    live->asked = &asked;
+    live->distinct = &now;
+    // Cleared however the refresh ends, so that no later call reads a list gone with it.
+    struct Forget {
+      State& state;
+      ~Forget() {
+        state.asked = nullptr;
+        state.distinct = nullptr;
+      }
+    } forget{*live};
     const CaptainCard207* chosen = live->working ? FirstWith(now, *live->working) : nullptr;
     const bool chosenOk = chosen && chosen->Available;
     if (Button* confirm = live->confirm.Get())

@@ -32,6 +32,56 @@ Vector2 NormalOf(Vector2 a, Vector2 b) {
   return length > 0 ? n / length : Vector2{0, 0};
 }
 
+// Four corners clipped to the rect, already in vertex colour; triangles (0, 1, 2) and (0, 2, 3).
+void AddLine(Engine::UI::VertexHelper& vertices, Rect rect, Vector2 a, Vector2 b, Vector2 half, Color tint) {
+  Engine::UI::UIMesh& mesh = vertices.Mesh();
+  const auto start = static_cast<uint32_t>(mesh.vertices.size());
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const auto clip = [&](Vector2 p) { return Vector2{std::clamp(p.x, x0, x1), std::clamp(p.y, y0, y1)}; };
+  mesh.vertices.push_back({clip(a - half), tint, {0, 0}});
+  mesh.vertices.push_back({clip(a + half), tint, {0, 0}});
+  mesh.vertices.push_back({clip(b + half), tint, {0, 0}});
+  mesh.vertices.push_back({clip(b - half), tint, {0, 0}});
+  const uint32_t corners[6] = {start, start + 1, start + 2, start, start + 2, start + 3};
+  mesh.indices.insert(mesh.indices.end(), corners, corners + 6);
+}
+
+// The fixed line colours, rounded once.
+Color Groove() {
+  static const Color groove = EightBit(Color{0.015f, 0.025f, 0.035f, 0.6f});
+  return groove;
+}
+Color Edge() {
+  static const Color edge = EightBit(Color{0.58f, 0.72f, 0.78f, 0.4f});
+  return edge;
+}
+Color Core(float alpha) {
+  static const Color white = EightBit(Color{0.9f, 0.96f, 1, 0});
+  Color core = white;
+  core.a = EightBit(alpha);
+  return core;
+}
+
+// Build's own path: the mesh's size is fixed, so vertices are written in place and the triangle
+// list, the same for every glass, is copied whole.
+void Emit(Engine::UI::UIVertex*& out, Rect rect, Vector2 a, Vector2 b, Vector2 half, Color tint) {
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  const auto clip = [&](Vector2 p) { return Vector2{std::clamp(p.x, x0, x1), std::clamp(p.y, y0, y1)}; };
+  *out++ = {clip(a - half), tint, {0, 0}};
+  *out++ = {clip(a + half), tint, {0, 0}};
+  *out++ = {clip(b + half), tint, {0, 0}};
+  *out++ = {clip(b - half), tint, {0, 0}};
+}
+
+void EmitFracture(Engine::UI::UIVertex*& out, Rect rect, Vector2 a, Vector2 b, float scale, float weight, float glint) {
+  const Vector2 n = NormalOf(a, b);
+  const float thick = scale * weight;
+  Emit(out, rect, a, b, n * (2.2f * thick * 0.5f), Groove());
+  const Vector2 right{0.65f * scale, 0};
+  Emit(out, rect, a + right, b + right, n * (1.2f * thick * 0.5f), Edge());
+  Emit(out, rect, a, b, n * (0.53f * thick * 0.5f), Core(weight * glint));
+}
+
 struct FacetRow {
   Vector2 a, b, c;
   float low, high;
@@ -121,6 +171,15 @@ Rect CaptainShardGlass::Fit(Rect rect, const Engine::UI::Graphic* portrait) {
   return rect;
 }
 
+size_t CaptainShardGlass::VertexCount() {
+  static const size_t count = [] {
+    size_t segments = 0;
+    for (const auto& line : Cracks()) segments += line.size() - 1;
+    return 4 * 3 + segments * 3 * 3 * 4;
+  }();
+  return count;
+}
+
 float CaptainShardGlass::ScaleFor(float width) { return std::clamp(width / 180, 0.65f, 1.8f); }
 
 Vector2 CaptainShardGlass::Point(Rect rect, Vector2 p) {
@@ -143,27 +202,38 @@ void CaptainShardGlass::Facet(Engine::UI::VertexHelper& vertices, Rect rect, Vec
 
 void CaptainShardGlass::Line(Engine::UI::VertexHelper& vertices, Rect rect, Vector2 a, Vector2 b, float width,
                              Color color) {
-  const Vector2 half = NormalOf(a, b) * (width * 0.5f);
-  const Color tint = EightBit(color);
-  const auto start = static_cast<uint32_t>(vertices.VertexCount());
-  for (const Vector2 corner : {a - half, a + half, b + half, b - half})
-    vertices.AddVert({Clip(rect, corner), tint, {0, 0}});
-  vertices.AddTriangle(start, start + 1, start + 2);
-  vertices.AddTriangle(start, start + 2, start + 3);
+  AddLine(vertices, rect, a, b, NormalOf(a, b) * (width * 0.5f), EightBit(color));
 }
 
 void CaptainShardGlass::Fracture(Engine::UI::VertexHelper& vertices, Rect rect, Vector2 a, Vector2 b, float scale,
                                  float weight, float glint) {
-  Line(vertices, rect, a, b, 2.2f * scale * weight, {0.015f, 0.025f, 0.035f, 0.6f});
+  // The three lines run the same way, so they share one normal.
+  const Vector2 n = NormalOf(a, b);
+  const float thick = scale * weight;
+  AddLine(vertices, rect, a, b, n * (2.2f * thick * 0.5f), Groove());
   const Vector2 right{0.65f * scale, 0};
-  Line(vertices, rect, a + right, b + right, 1.2f * scale * weight, {0.58f, 0.72f, 0.78f, 0.4f});
-  Line(vertices, rect, a, b, 0.53f * scale * weight, {0.9f, 0.96f, 1, weight * glint});
+  AddLine(vertices, rect, a + right, b + right, n * (1.2f * thick * 0.5f), Edge());
+  AddLine(vertices, rect, a, b, n * (0.53f * thick * 0.5f), Core(weight * glint));
 }
 
 void CaptainShardGlass::Build(Engine::UI::VertexHelper& vertices, Rect fitted) {
   vertices.Clear();
   if (!(fitted.width >= 1) || !(fitted.height >= 1)) return;
   for (const FacetRow& facet : Facets) Facet(vertices, fitted, facet.a, facet.b, facet.c, facet.low, facet.high);
+  Engine::UI::UIMesh& mesh = vertices.Mesh();
+  const size_t facetVertices = mesh.vertices.size();
+  static const std::vector<uint32_t> lineIndices = [] {
+    std::vector<uint32_t> indices;
+    const auto lines = static_cast<uint32_t>((VertexCount() - 12) / 4);
+    for (uint32_t k = 0; k < lines; ++k) {
+      const uint32_t start = 12 + 4 * k;
+      indices.insert(indices.end(), {start, start + 1, start + 2, start, start + 2, start + 3});
+    }
+    return indices;
+  }();
+  mesh.vertices.resize(VertexCount());
+  mesh.indices.insert(mesh.indices.end(), lineIndices.begin(), lineIndices.end());
+  Engine::UI::UIVertex* out = mesh.vertices.data() + facetVertices;
   const float scale = ScaleFor(fitted.width);
   const auto& cracks = Cracks();
   for (size_t line = 0; line < cracks.size(); ++line) {
@@ -174,9 +244,9 @@ void CaptainShardGlass::Build(Engine::UI::VertexHelper& vertices, Rect fitted) {
       const Vector2 n = NormalOf(a, b);
       const Vector2 p1 = a + (b - a) * 0.36f + n * (0.8f * scale);
       const Vector2 p2 = a + (b - a) * 0.71f - n * (0.45f * scale);
-      Fracture(vertices, fitted, a, p1, scale, weight, 0.70f);
-      Fracture(vertices, fitted, p1, p2, scale, weight, 0.45f);
-      Fracture(vertices, fitted, p2, b, scale, weight, 0.58f);
+      EmitFracture(out, fitted, a, p1, scale, weight, 0.70f);
+      EmitFracture(out, fitted, p1, p2, scale, weight, 0.45f);
+      EmitFracture(out, fitted, p2, b, scale, weight, 0.58f);
     }
   }
 }

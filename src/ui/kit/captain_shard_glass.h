@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,8 @@ class CaptainShardGlass final : public Engine::UI::Graphic {
   // The part of the rectangle the portrait's picture shows: a preserve-aspect sprite image is
   // narrowed along one axis and placed by its pivot; anything else keeps the whole rectangle.
   static Engine::Rect Fit(Engine::Rect rect, const Engine::UI::Graphic* portrait);
+  // Vertices of a full mesh: three per facet, four per line.
+  static size_t VertexCount();
   // The line width factor: the fitted width over 180, kept within 0.65..1.8.
   static float ScaleFor(float width);
   // The whole mesh over an already fitted rectangle; empty under one unit either way.
