@@ -5,6 +5,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
+#include "ui/screens/captains/captain_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/research/research_screens.h"
@@ -21,7 +22,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
-          ShipyardScreens::Rows()})
+          ShipyardScreens::Rows(), CaptainScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -108,6 +108,15 @@ class IEndDragHandler {
  protected:
   ~IEndDragHandler() = default;
 };
+// Sent to the object under the pointer (or its nearest handling ancestor) when a drag ends
+// there, before the dragged object's end; data.pointerDrag is the dragged object.
+class IDropHandler {
+ public:
+  virtual void OnDrop(PointerEventData& data) = 0;
+
+ protected:
+  ~IDropHandler() = default;
+};
 class IScrollHandler {
  public:
   virtual void OnScroll(PointerEventData& data) = 0;

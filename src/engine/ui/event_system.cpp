@@ -240,6 +240,9 @@ void EventSystem::PointerUp(PointerState& state, Vector2 position) {
   if (press && press == clickTarget && data.eligibleForClick)
     Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   GameObject* drag = data.pointerDrag.Get();
+  if (data.dragging && IsLive(drag) && hit)
+    ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
+  drag = data.pointerDrag.Get();  // a drop handler may have destroyed it
   if (data.dragging && IsLive(drag)) Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
 
   data.dragging = false;

@@ -29,11 +29,13 @@ class Recorder final : public Behaviour,
                        public IBeginDragHandler,
                        public IDragHandler,
                        public IEndDragHandler,
+                       public IDropHandler,
                        public IScrollHandler {
  public:
   std::vector<std::string> log;
   float lastScroll = 0;
   bool cancelOnDown = false;
+  GameObject* dropped = nullptr;
 
   void OnPointerDown(PointerEventData& data) override {
     log.push_back("down");
@@ -44,6 +46,10 @@ class Recorder final : public Behaviour,
   void OnBeginDrag(PointerEventData&) override { log.push_back("begin"); }
   void OnDrag(PointerEventData&) override { log.push_back("drag"); }
   void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
+  void OnDrop(PointerEventData& data) override {
+    log.push_back("drop");
+    dropped = data.pointerDrag.Get();
+  }
   void OnScroll(PointerEventData& data) override {
     log.push_back("scroll");
     lastScroll = data.scrollDelta.y;
@@ -89,7 +95,33 @@ TEST_F(EventSystemTest, DragStartsAtTheThresholdAndThenNeverClicks) {
   pointer.Move({506, 408});  // exactly 10 px
   pointer.Move({520, 400});
   pointer.Up({500, 400});  // back where it began: still no click
+  EXPECT_EQ(recorder->log, (Log{"down", "begin", "drag", "drag", "up", "drop", "end"}));
+}
+
+TEST_F(EventSystemTest, ADragEndingOverAnotherObjectDropsTheDraggedObjectThere) {
+  // A target to the right of the panel, whose child image is what the pointer hits.
+  Image& target = AddImage(ui, "Target", {100, 100});
+  target.GetRectTransform()->SetAnchoredPosition({300, 0});
+  auto* receiver = target.GetGameObject().AddComponent<Recorder>();
+  Image& inner = AddImage(ui, "Inner", {50, 50}, target.GetRectTransform());
+  (void)inner;
+  pointer.Down(centre);
+  pointer.Move({600, 400});
+  pointer.Move({800, 400});
+  pointer.Up({800, 400});
   EXPECT_EQ(recorder->log, (Log{"down", "begin", "drag", "drag", "up", "end"}));
+  EXPECT_EQ(receiver->log, (Log{"drop"}));
+  EXPECT_EQ(receiver->dropped, &recorder->GetGameObject());
+  // A press released without a drag drops nothing; neither does a drag released over nothing.
+  receiver->log.clear();
+  pointer.Down({800, 400});
+  pointer.Up({800, 400});
+  EXPECT_EQ(receiver->log, (Log{"down", "up", "click"}));
+  recorder->log.clear();
+  pointer.Down(centre);
+  pointer.Move({950, 50});
+  pointer.Up({950, 50});
+  EXPECT_EQ(recorder->log, (Log{"down", "begin", "drag", "up", "end"}));
 }
 
 TEST_F(EventSystemTest, ThresholdIsSettable) {

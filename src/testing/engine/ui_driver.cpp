@@ -180,6 +180,11 @@ bool UiDriver::Drag(const GameObject& object, Vector2 delta, int steps) {
   return true;
 }
 
+bool UiDriver::DragTo(const GameObject& from, const GameObject& to, int steps) {
+  if (!to.GetComponent<UI::RectTransform>() || !from.GetComponent<UI::RectTransform>()) return false;
+  return Drag(from, ScreenRect(to).Center() - ScreenRect(from).Center(), steps);
+}
+
 void UiDriver::Type(std::string text) {
   Events().Input().Text(std::move(text));
   Frame();

@@ -52,6 +52,9 @@ class UiDriver {
   bool ClickText(std::string_view text);
   // Presses at the object's centre, moves by `delta` pixels in `steps` moves, releases.
   bool Drag(const Engine::GameObject& object, Engine::Vector2 delta, int steps = 5);
+  // Drags from the centre of one object to the centre of another and drops it there; false when
+  // either has no rectangle.
+  bool DragTo(const Engine::GameObject& from, const Engine::GameObject& to, int steps = 5);
   // Fingers and the wheel, a frame each. They reach the event system and the pointer state a
   // view reads in its Update (pressed touches, the wheel), as the app feeds both; once a test
   // has used them, every frame of the driver advances that state too. Finger ids are 0 and up.

@@ -125,6 +125,26 @@ TEST_F(UiDriverTest, DragMovesThePointerFromTheWidgetsCentre) {
   EXPECT_FALSE(driver.Drag(*GameObject::Create("Loose"), {0, 80}));  // no rect, nothing to press
 }
 
+// Takes drops and remembers what was dropped.
+struct DropProbe final : Engine::Behaviour, UI::IDropHandler {
+  void OnDrop(UI::PointerEventData& data) override { dropped.push_back(data.pointerDrag.Get()); }
+  std::vector<GameObject*> dropped;
+};
+
+TEST_F(UiDriverTest, DragToDropsTheDraggedObjectOnTheTarget) {
+  UI::RectTransform& from = ui.AddSized("Handle", {80, 80});
+  from.GetGameObject().AddComponent<UI::Image>();
+  from.GetGameObject().AddComponent<DragProbe>();
+  UI::RectTransform& to = ui.AddSized("Slot", {80, 80});
+  to.SetAnchoredPosition({0, -200});
+  to.GetGameObject().AddComponent<UI::Image>();
+  auto* slot = to.GetGameObject().AddComponent<DropProbe>();
+  ASSERT_TRUE(driver.DragTo(from.GetGameObject(), to.GetGameObject()));
+  EXPECT_EQ(slot->dropped, std::vector<GameObject*>{&from.GetGameObject()});
+  EXPECT_FALSE(driver.DragTo(from.GetGameObject(), *GameObject::Create("Loose")));
+  EXPECT_EQ(slot->dropped.size(), 1u);
+}
+
 // Counts the presses and the scroll the event system delivers, and what the pointer state held
 // when they came.
 struct PointerProbe final : Engine::Behaviour, UI::IPointerDownHandler, UI::IScrollHandler {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui/image.h"
+#include "ui/kit/arena_captain_stage_art.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/quarn_hud_art.h"
 #include "ui/kit/robot_production_art.h"
@@ -23,6 +24,7 @@ void KitResources::SetLoader(Loader loader) {
   HudReferenceArt::ClearCache();
   ShipyardShipArt::ClearCache();
   RobotProductionArt::ClearCache();
+  ArenaCaptainStageArt::ClearCache();
 }
 
 std::shared_ptr<const Engine::Sprite> KitResources::Load(std::string_view path) {

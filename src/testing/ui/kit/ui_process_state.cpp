@@ -1,7 +1,9 @@
 // The kit's pictures, fonts and palette that tests may leave set.
 #include "core/colony_hud_theme.h"
 #include "testing/process_state.h"
+#include "ui/kit/arena_captain_stage_art.h"
 #include "ui/kit/asset_pictures.h"
+#include "ui/kit/captain_portrait_style.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
@@ -13,6 +15,9 @@ const ProcessStateReset uiReset(4, [] {
   // A new loader also forgets the HUD icons and the cut reference pictures.
   UI::KitResources::SetLoader(nullptr);
   UI::AssetPictures::ClearCache();
+  // The captains' full-body atlases and the grey copies of portraits live for the process.
+  UI::ArenaCaptainStageArt::ClearCache();
+  UI::CaptainPortraitStyle::ClearCache();
   // A theme without fonts puts the default font back.
   const Core::ColonyHudTheme noFonts{};
   UI::UiBuilder::Configure(&noFonts);

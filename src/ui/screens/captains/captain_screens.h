@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "ui/hud/hud_feature.h"
+
+namespace QuarnHalvane::UI {
+
+// The captains family's rows of the HUD's feature table: the captain art the other families'
+// captain lists draw with.
+struct CaptainScreens {
+  static std::span<const HudFeatureRow> Rows();
+};
+
+}  // namespace QuarnHalvane::UI
