@@ -23,7 +23,7 @@ constexpr int32_t MaxBanked = 4;
 
 ExplorationManager::ExplorationManager(Core::GameClock& clock, Economy::FluxService& flux) : clock(clock), flux(flux) {}
 
-void ExplorationManager::AttachNetwork(int32_t worldSeed, SignalCatalog catalogue,
+void ExplorationManager::AttachNetwork(int32_t worldSeed, Core::SignalCatalog catalogue,
                                        std::function<bool()> serverRunsNetwork) {
   attached = true;
   signalCatalog = std::move(catalogue);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/save/exploration_save_data.h"
+#include "core/signal_catalog.h"
 #include "exploration/exploration_action_result.h"
-#include "exploration/signal_catalog.h"
 #include "exploration/signal_network.h"
 
 namespace QuarnHalvane::Core {
@@ -43,7 +43,7 @@ class ExplorationManager {
   // Links the network: the catalogue its signals are paid from, the world's seed (1 without a
   // world) and whether a server client runs the network (empty: never). Migrates the section
   // once.
-  void AttachNetwork(int32_t worldSeed, SignalCatalog catalogue, std::function<bool()> serverRunsNetwork = {});
+  void AttachNetwork(int32_t worldSeed, Core::SignalCatalog catalogue, std::function<bool()> serverRunsNetwork = {});
   bool NetworkAttached() const { return attached; }
 
   // Called every simulation second, when saving and after time away, with the player's VIP
@@ -62,7 +62,7 @@ class ExplorationManager {
   const std::optional<Core::ExplorationMissionSaveData>& Active() const { return state.Active; }
   bool IsRunning() const { return state.Active.has_value(); }
   int32_t CompletedUncollected() const { return state.CompletedUncollected; }
-  const SignalCatalog& Catalog() const { return signalCatalog; }
+  const Core::SignalCatalog& Catalog() const { return signalCatalog; }
   // The rules over the live section's network.
   SignalNetwork Signals() { return SignalNetwork(state.Network); }
   bool IsDeployed(std::string_view captainId) const;
@@ -96,7 +96,7 @@ class ExplorationManager {
   Economy::FluxService& flux;
   Core::ExplorationSaveData state;
   bool attached = false;
-  SignalCatalog signalCatalog;
+  Core::SignalCatalog signalCatalog;
   std::function<bool()> serverRunsNetwork;
 };
 

@@ -39,6 +39,11 @@ TEST_F(ExplorationSessionTest, ANewColonyIsMigratedAtOnceAndItsCaptainSourceFoll
   EXPECT_TRUE(network.LegacyFinished);
   ASSERT_NE(s.world, nullptr);
   EXPECT_EQ(network.Seed, s.world->Seed());
+  // Signals are paid from the game data's catalogue, the one the database built.
+  EXPECT_EQ(s.exploration->Catalog().Version, "exploration-reference-2026-09-16-v1");
+  EXPECT_EQ(s.exploration->Catalog().References.size(), 30u);
+  ASSERT_NE(s.exploration->Catalog().For(1), nullptr);
+  EXPECT_EQ(s.exploration->Catalog().For(1)->GatherPerHour, database->SignalReferences().For(1)->GatherPerHour);
   ASSERT_GE(s.captainAllocation->Sources().size(), 2u);
   EXPECT_EQ(s.captainAllocation->Sources()[0], s.fleetAllocation.get());
   EXPECT_EQ(s.captainAllocation->Sources()[1], s.explorationCaptains.get());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/game_database.h"
 #include "core/save/game_save_data.h"
 #include "exploration/exploration_captain_source.h"
 #include "exploration/exploration_manager.h"
@@ -16,7 +17,9 @@ void ExplorationWiring::Build(SessionServices& s, const GameSaveData*) {
 }
 
 void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
-  s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1, {},
+  // The database keeps the catalogue it built, so a new session does not read the level tables again.
+  s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1,
+                               s.database ? s.database->SignalReferences() : SignalCatalog{},
                                [&s] { return s.serverClientConfigured && s.serverClientConfigured(); });
 }
 
