@@ -6,18 +6,34 @@
 
 #include "captains/captain_allocation_service.h"
 #include "core/game_clock.h"
+#include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
+#include "core/unit_definition.h"
+#include "core/world_distance.h"
+#include "economy/units/unit_production_service.h"
 #include "economy/wallet/flux_service.h"
 #include "exploration/exploration_power.h"
 #include "exploration/exploration_schedule.h"
 #include "exploration/exploration_stages.h"
+#include "fleets/cargo_capacity_rules.h"
+#include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_service.h"
+#include "world_map/world_map.h"
 
 namespace QuarnHalvane::Exploration {
 namespace {
 
 constexpr int32_t MaxTier = 10;
 constexpr int32_t MaxBanked = 4;
+// The eight directions of the target walk, clockwise from east.
+constexpr int32_t WalkX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int32_t WalkY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+bool HoldsTarget(const Core::SignalMission& mission) {
+  return mission.Phase == Core::SignalPhase::Offered || mission.Phase == Core::SignalPhase::Returning ||
+         mission.Reserved;
+}
 
 }  // namespace
 
@@ -70,6 +86,113 @@ int32_t ExplorationManager::Settle(int32_t vipLevel) {
 }
 
 void ExplorationManager::SettleNetwork(int64_t) {}
+
+void ExplorationManager::RefreshSignals() {
+  if (!attached) return;
+  const int32_t commandCentre = colony.CommandCentre ? colony.CommandCentre() : 0;
+  const SignalNetwork::Prepare prepare = [this](Core::SignalMission& mission) { PrepareSignal(mission); };
+  Signals().Generate(
+      clock.Now(), commandCentre, "local", false, [](int64_t) { return std::optional<std::string>(); }, prepare);
+  // A mine offered before any hauler could reach it gets its ore once haulers are there.
+  for (Core::SignalMission& mission : state.Network.Missions)
+    if (mission.Kind == Core::SignalKind::Mine && mission.Phase == Core::SignalPhase::Offered && mission.NodeAmount < 1)
+      PrepareSignal(mission);
+}
+
+void ExplorationManager::PrepareSignal(Core::SignalMission& mission) const {
+  const int32_t commandCentre = colony.CommandCentre ? colony.CommandCentre() : 0;
+  mission.Resource = "Metal";
+  mission.EnemyLevel = std::max(1, commandCentre - 4);
+  mission.NodeAmount = Core::SignalCatalog::NodeAmount(signalCatalog.For(commandCentre), AvailableCargo());
+  if (mission.Kind == Core::SignalKind::Mine && mission.NodeAmount < 1) {
+    mission.TargetPacked = -1;
+    return;
+  }
+  mission.TargetPacked = FindSignalTarget(mission).PackedIndex();
+}
+
+Core::WorldCoordinate ExplorationManager::FindSignalTarget(const Core::SignalMission&) const {
+  const Core::WorldCoordinate home = colony.ColonyCell ? colony.ColonyCell() : Core::WorldCoordinate::Invalid();
+  if (!home.IsValid()) return Core::WorldCoordinate::Invalid();
+
+  double speed = 0;
+  if (colony.Database != nullptr && colony.Units != nullptr) {
+    for (const Core::UnitDefinition* unit : colony.Database->Units()) {
+      if (unit == nullptr || unit->IsRobot() || unit->travelSpeed <= speed) continue;
+      for (int32_t tier = 1; tier <= unit->TierCount(); ++tier) {
+        if (colony.Units->ReadyOf(unit->id, tier) > 0) {
+          speed = unit->travelSpeed;
+          break;
+        }
+      }
+    }
+  }
+  if (speed <= 0) speed = DefaultSearchSpeed;
+  const double bonus = colony.Travel != nullptr ? colony.Travel->SpeedBonus() : 0.0;
+  const World::WorldMap* world = colony.World ? colony.World() : nullptr;
+  const Core::WorldRegion region = home.Region();
+  const Core::WorldPoint from = home.Centre();
+  const int32_t sequence = state.Network.Sequence;
+
+  for (int32_t ring = 1; ring <= TargetRings; ++ring) {
+    for (int32_t step = 0; step < 8; ++step) {
+      // The sequence may be any saved number; the direction stays within the eight.
+      const int32_t direction = static_cast<int32_t>(((int64_t{step} + sequence) % 8 + 8) % 8);
+      const Core::WorldCoordinate cell =
+          Core::WorldCoordinate::At(home.X() + ring * WalkX[direction], home.Y() + ring * WalkY[direction]);
+      if (!cell.IsValid()) continue;
+      if (world != nullptr && world->IsOccupied(cell)) continue;
+      if (cell.Region() != region) continue;
+      const int32_t packed = cell.PackedIndex();
+      const bool taken =
+          std::any_of(state.Network.Missions.begin(), state.Network.Missions.end(),
+                      [packed](const Core::SignalMission& m) { return m.TargetPacked == packed && HoldsTarget(m); });
+      if (taken) continue;
+      const int64_t seconds =
+          Core::WorldDistance::MarchSecondsAt(Core::WorldDistance::Between(from, cell.Centre()), speed, bonus);
+      if (seconds >= TargetMinSeconds && seconds <= TargetMaxSeconds) return cell;
+    }
+  }
+  return Core::WorldCoordinate::Invalid();
+}
+
+double ExplorationManager::AvailableCargo() const {
+  if (colony.Database == nullptr) return 0;
+  const Core::UnitDefinition* hauler = colony.Database->GetUnit(Fleets::CargoCapacityRules::HaulerUnitId);
+  if (hauler == nullptr) return 0;
+  double room = colony.Slots != nullptr ? colony.Slots->MarchCapacity() : 0.0;
+  double cargo = 0;
+  for (int32_t tier = Core::UnitDefinition::MaxTier; tier >= 1; --tier) {
+    int64_t have = colony.Units != nullptr ? colony.Units->ReadyOf(hauler->id, tier) : 0;
+    if (colony.Slots != nullptr) {
+      for (const Core::FleetSlotSaveData& slot : colony.Slots->Slots()) {
+        if (slot.State != Core::FleetSlotState::Empty && slot.State != Core::FleetSlotState::Allocated) continue;
+        for (const Core::FleetUnitEntry& entry : slot.Entries)
+          if (entry.UnitId == hauler->id && entry.Tier == tier) have += std::max(0, entry.HealthyCount);
+      }
+    }
+    if (have <= 0) continue;
+    // A hull without tonnage takes no room, so every one of them fits.
+    const double fit =
+        hauler->tonnage > 0 ? std::floor(std::max(0.0, room) / hauler->tonnage) : static_cast<double>(have);
+    const double n = std::min(static_cast<double>(have), fit);
+    if (n <= 0) continue;
+    room -= hauler->tonnage * n;
+    cargo += Fleets::CargoCapacityRules::HaulerPlunderCapacity(colony.Database, tier) * n;
+  }
+  return cargo;
+}
+
+double ExplorationManager::SignalCargo(int32_t slotIndex) const {
+  if (colony.Slots == nullptr || colony.Database == nullptr) return 0;
+  const Core::FleetSlotSaveData* slot = colony.Slots->Slot(slotIndex);
+  if (slot == nullptr) return 0;
+  double cargo = 0;
+  for (const Core::FleetUnitEntry& entry : slot->Entries)
+    if (entry.UnitId == Fleets::CargoCapacityRules::HaulerUnitId && entry.HealthyCount > 0)
+      cargo += Fleets::CargoCapacityRules::HaulerPlunderCapacity(colony.Database, entry.Tier) * entry.HealthyCount;
+  return cargo;
+}
 
 void ExplorationManager::LoadFromSnapshot(const Core::ExplorationSaveData* section) {
   state = section != nullptr ? *section : Core::ExplorationSaveData{};

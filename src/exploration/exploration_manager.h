@@ -7,6 +7,7 @@
 
 #include "core/save/exploration_save_data.h"
 #include "core/signal_catalog.h"
+#include "core/world_geometry.h"
 #include "exploration/exploration_action_result.h"
 #include "exploration/signal_network.h"
 
@@ -16,11 +17,22 @@ struct ActiveFleetSaveData;
 struct CaptainRosterSaveData;
 struct CaptainSaveData;
 struct FleetSaveData;
+class GameDatabase;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 class FluxService;
+class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Fleets {
+class FleetAllocationService;
+class FleetTravelService;
+}  // namespace QuarnHalvane::Fleets
+
+namespace QuarnHalvane::World {
+class WorldMap;
+}  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Captains {
 class CaptainAllocationService;
@@ -34,6 +46,24 @@ namespace QuarnHalvane::Exploration {
 // it has run its four hours, which frees its captain.
 class ExplorationManager {
  public:
+  // What the signals use of the colony. Nothing is owned; a missing member reads as none: no
+  // units, no slots, no map, an unknown colony cell, Command Centre level 0.
+  struct SignalColony {
+    const Core::GameDatabase* Database = nullptr;
+    const Fleets::FleetAllocationService* Slots = nullptr;
+    const Fleets::FleetTravelService* Travel = nullptr;
+    const Economy::UnitProductionService* Units = nullptr;
+    std::function<const World::WorldMap*()> World;
+    std::function<Core::WorldCoordinate()> ColonyCell;
+    std::function<int32_t()> CommandCentre;
+  };
+
+  // How far a signal lies: its target is the first cell whose march takes this long.
+  static constexpr int64_t TargetMinSeconds = 210;
+  static constexpr int64_t TargetMaxSeconds = 360;
+  static constexpr int32_t TargetRings = 30;
+  // The march speed when the colony has no ready ship.
+  static constexpr double DefaultSearchSpeed = 10;
   // The flux of a stage run.
   static constexpr int32_t LaunchFlux = 10;
 
@@ -45,6 +75,23 @@ class ExplorationManager {
   // once.
   void AttachNetwork(int32_t worldSeed, Core::SignalCatalog catalogue, std::function<bool()> serverRunsNetwork = {});
   bool NetworkAttached() const { return attached; }
+  void AttachColony(SignalColony colony) { this->colony = std::move(colony); }
+
+  // Generates the due batches of signals and prepares again every offered mine without ore;
+  // nothing before AttachNetwork.
+  void RefreshSignals();
+  // A new signal's resource, enemy level, ore load and target.
+  void PrepareSignal(Core::SignalMission& mission) const;
+  // The first cell, ring by ring from the colony and turning with the network's sequence, in
+  // the colony's region, free on the map and not the target of a signal on offer or under way,
+  // that the fastest ready ship reaches in 210 to 360 s. Invalid when none is, or when the
+  // colony's cell is not known.
+  Core::WorldCoordinate FindSignalTarget(const Core::SignalMission& mission) const;
+  // The hauler cargo of the best haulers one slot could carry now: ready at home, or in a slot
+  // that is not out.
+  double AvailableCargo() const;
+  // The hauler cargo of the slot's healthy haulers; 0 for no such slot.
+  double SignalCargo(int32_t slotIndex) const;
 
   // Called every simulation second, when saving and after time away, with the player's VIP
   // level. Before the migration it banks finished runs and returns how many it newly banked;
@@ -98,6 +145,7 @@ class ExplorationManager {
   bool attached = false;
   Core::SignalCatalog signalCatalog;
   std::function<bool()> serverRunsNetwork;
+  SignalColony colony;
 };
 
 }  // namespace QuarnHalvane::Exploration

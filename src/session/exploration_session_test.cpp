@@ -2,6 +2,8 @@
 // save, and the captain a stage run holds against the march slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,10 +11,15 @@
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
+#include "core/world_distance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/units/unit_production_service.h"
 #include "exploration/exploration_captain_source.h"
 #include "exploration/exploration_manager.h"
+#include "fleets/cargo_capacity_rules.h"
 #include "fleets/fleet_allocation_result.h"
 #include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_unit_request.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
@@ -106,6 +113,152 @@ TEST_F(ExplorationSessionTest, AnOldRunMigratesOnceHoldsItsCaptainAndIsBookedOnc
   Testing::SessionColony again(*database, Start + 2 * Hours4, booked);
   EXPECT_EQ(again.services.exploration->ToSnapshot(), booked.Exploration);
   EXPECT_TRUE(again.services.captainAllocation->IsFreeFor(Captain, Captains::CaptainOwnerKind::Fleet, "0"));
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
+
+namespace QuarnHalvane::Session {
+namespace {
+
+// The signals' view of the colony: its haulers' cargo and the cells its signals lie on.
+class SignalColonyTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::SessionColony colony{*database, Start};
+  SessionServices& s = colony.services;
+
+  double PerHauler(int32_t tier) const {
+    return Fleets::CargoCapacityRules::HaulerPlunderCapacity(database.get(), tier);
+  }
+  int32_t HaulersPerSlot() const {
+    return static_cast<int32_t>(
+        std::floor(s.fleetAllocation->MarchCapacity() / database->GetUnit("Unit_Hauler")->tonnage));
+  }
+  // The march seconds from the colony to the cell at the given travel speed, without bonus.
+  int64_t SecondsTo(const WorldCoordinate& cell, double speed) const {
+    return WorldDistance::MarchSecondsAt(WorldDistance::Between(s.playerColony.Centre(), cell.Centre()), speed, 0);
+  }
+};
+
+TEST_F(SignalColonyTest, CargoCountsTheBestHaulersOneSlotHoldsAtHomeOrInASlotNotOut) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  EXPECT_EQ(e.AvailableCargo(), 0.0);
+  const int32_t room = HaulersPerSlot();
+  ASSERT_GE(room, 3);
+
+  // The better tier fills the slot first; the rest of the room takes the lower tier.
+  s.unitProduction->AddReady("Unit_Hauler", 2, room - 1);
+  s.unitProduction->AddReady("Unit_Hauler", 1, 5);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(2) * (room - 1) + PerHauler(1));
+
+  // Haulers loaded into a slot at home still count; the slot's own cargo is its healthy haulers.
+  const std::vector<Fleets::FleetUnitRequest> two{{"Unit_Hauler", 2, 2}};
+  ASSERT_EQ(s.fleetAllocation->TrySetComposition(1, two), Fleets::FleetAllocationResult::Success);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(2) * (room - 1) + PerHauler(1));
+  EXPECT_DOUBLE_EQ(e.SignalCargo(1), PerHauler(2) * 2);
+  EXPECT_EQ(e.SignalCargo(0), 0.0);
+  EXPECT_EQ(e.SignalCargo(5), 0.0);
+  EXPECT_EQ(e.SignalCargo(-1), 0.0);
+  s.fleetAllocation->Slot(1)->Entries[0].DamagedCount = 1;
+  s.fleetAllocation->Slot(1)->Entries[0].HealthyCount = 1;
+  EXPECT_DOUBLE_EQ(e.SignalCargo(1), PerHauler(2));
+
+  // A slot out on a march is not at hand.
+  s.fleetAllocation->Slot(1)->State = FleetSlotState::Outbound;
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(2) * (room - 3) + PerHauler(1) * 3);
+}
+
+TEST_F(SignalColonyTest, TheTargetWalkTurnsWithTheSequenceAndSkipsTakenCells) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  const WorldCoordinate home = s.playerColony;
+  ASSERT_TRUE(home.IsValid());
+  SignalNetworkSave& network = e.Signals().State();
+  const auto at = [&home](int32_t dx, int32_t dy) { return WorldCoordinate::At(home.X() + dx, home.Y() + dy); };
+  const auto find = [&e] { return e.FindSignalTarget(SignalMission{}); };
+
+  // With no ship ready the walk plans at speed 10: 180 s and 5 s a square, so the first cell at
+  // 210 s or more is the diagonal of ring 5 (216 s; the straight ring 5 is 205 s). The fastest
+  // ready ship sets the speed: a hauler (8) stops at ring 4's diagonal, a raider (12) at ring 5's
+  // (210 s to the second).
+  struct Case {
+    const char* Name;
+    int32_t Sequence;
+    const char* ReadyUnit;
+    WorldCoordinate Expected;
+  };
+  const Case cases[] = {
+      {"sequence 0 turns east first", 0, nullptr, at(5, 5)},
+      {"sequence 1 starts at the same diagonal", 1, nullptr, at(5, 5)},
+      {"sequence 2 starts south", 2, nullptr, at(-5, 5)},
+      {"sequence 8 is sequence 0", 8, nullptr, at(5, 5)},
+      {"a negative sequence turns the other way", -2, nullptr, at(5, -5)},
+      {"a slower ship stops nearer", 0, "Unit_Hauler", at(4, 4)},
+      {"the fastest ready ship counts", 0, "Unit_Raider", at(5, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    network.Sequence = c.Sequence;
+    if (c.ReadyUnit != nullptr) s.unitProduction->AddReady(c.ReadyUnit, 1, 1);
+    const WorldCoordinate target = find();
+    EXPECT_EQ(target, c.Expected) << target.ToString();
+    if (!target.IsValid()) continue;
+    EXPECT_FALSE(s.world->IsOccupied(target));
+    EXPECT_EQ(target.Region(), home.Region());
+  }
+  EXPECT_EQ(SecondsTo(at(5, 5), 10), 216);
+  EXPECT_EQ(SecondsTo(at(5, 5), 12), 210);
+  EXPECT_EQ(SecondsTo(at(4, 4), 12), 204);
+
+  // A cell offered, reserved or with its fleet on the way home is taken; a resolved one is free.
+  network.Sequence = 0;
+  SignalMission holder;
+  holder.Id = "local:signal:1";
+  holder.TargetPacked = at(5, 5).PackedIndex();
+  const WorldCoordinate next = at(-5, 5);
+  struct Hold {
+    SignalPhase Phase;
+    bool Reserved;
+    bool Taken;
+  };
+  for (const Hold& h : {Hold{SignalPhase::Offered, false, true}, Hold{SignalPhase::Returning, false, true},
+                        Hold{SignalPhase::Outbound, true, true}, Hold{SignalPhase::Resolved, false, false},
+                        Hold{SignalPhase::Failed, false, false}}) {
+    holder.Phase = h.Phase;
+    holder.Reserved = h.Reserved;
+    network.Missions = {holder};
+    EXPECT_EQ(find(), h.Taken ? next : at(5, 5)) << static_cast<int>(h.Phase);
+  }
+  network.Missions.clear();
+
+  s.playerColony = WorldCoordinate::Invalid();
+  EXPECT_FALSE(find().IsValid());
+}
+
+TEST_F(SignalColonyTest, APreparedMineWithoutHaulersHasNoOreAndNoTarget) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  SignalMission mine;
+  mine.Kind = SignalKind::Mine;
+  e.PrepareSignal(mine);
+  EXPECT_EQ(mine.Resource, "Metal");
+  EXPECT_EQ(mine.EnemyLevel, 1);
+  EXPECT_EQ(mine.NodeAmount, 0);
+  EXPECT_EQ(mine.TargetPacked, -1);
+
+  // Any other kind has a target all the same.
+  SignalMission solar;
+  e.PrepareSignal(solar);
+  EXPECT_GE(solar.TargetPacked, 0);
+
+  // Forty minutes of the level's reference metal rate, or 80 % of one hauler's cargo if less.
+  s.unitProduction->AddReady("Unit_Hauler", 1, 1);
+  e.PrepareSignal(mine);
+  const double rate = e.Catalog().For(s.buildings->CommandCenterLevel())->GatherPerHour;
+  EXPECT_EQ(mine.NodeAmount, static_cast<int32_t>(std::floor(std::min(rate * 40 / 60, PerHauler(1) * 0.8))));
+  EXPECT_GT(mine.NodeAmount, 0);
+  // The hauler now sets the walk's speed.
+  EXPECT_EQ(mine.TargetPacked, e.FindSignalTarget(mine).PackedIndex());
+  EXPECT_NE(mine.TargetPacked, solar.TargetPacked);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/units/unit_production_service.h"
 #include "exploration/exploration_captain_source.h"
 #include "exploration/exploration_manager.h"
+#include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_service.h"
 #include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 
@@ -17,6 +21,9 @@ void ExplorationWiring::Build(SessionServices& s, const GameSaveData*) {
 }
 
 void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
+  s.exploration->AttachColony({s.database, s.fleetAllocation.get(), s.fleetTravel.get(), s.unitProduction.get(),
+                               [&s]() -> const World::WorldMap* { return s.world.get(); },
+                               [&s] { return s.playerColony; }, [&s] { return s.buildings->CommandCenterLevel(); }});
   // The database keeps the catalogue it built, so a new session does not read the level tables again.
   s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1,
                                s.database ? s.database->SignalReferences() : SignalCatalog{},
