@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "captains/captain_allocation_service.h"
+#include "core/blank_text.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
@@ -18,7 +19,9 @@
 #include "exploration/exploration_stages.h"
 #include "fleets/cargo_capacity_rules.h"
 #include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_result.h"
 #include "fleets/fleet_travel_service.h"
+#include "fleets/mission_hull_rules.h"
 #include "world_map/world_map.h"
 
 namespace QuarnHalvane::Exploration {
@@ -29,6 +32,53 @@ constexpr int32_t MaxBanked = 4;
 // The eight directions of the target walk, clockwise from east.
 constexpr int32_t WalkX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int32_t WalkY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+const char* TravelName(Fleets::FleetTravelResult result) {
+  using R = Fleets::FleetTravelResult;
+  switch (result) {
+    case R::Success:
+      return "Success";
+    case R::InvalidSlot:
+      return "InvalidSlot";
+    case R::SlotEmpty:
+      return "SlotEmpty";
+    case R::AlreadyTravelling:
+      return "AlreadyTravelling";
+    case R::NotTravelling:
+      return "NotTravelling";
+    case R::NoPropulsiveHull:
+      return "NoPropulsiveHull";
+    case R::NoPlayerColony:
+      return "NoPlayerColony";
+    case R::InvalidTarget:
+      return "InvalidTarget";
+    case R::TargetIsOrigin:
+      return "TargetIsOrigin";
+    case R::FleetStillLoaded:
+      return "FleetStillLoaded";
+    case R::InsufficientDiamond:
+      return "InsufficientDiamond";
+  }
+  return "InvalidSlot";
+}
+
+const char* RouteName(Core::SignalRoute route) {
+  switch (route) {
+    case Core::SignalRoute::Safe:
+      return "Safe";
+    case Core::SignalRoute::Balanced:
+      return "Balanced";
+    case Core::SignalRoute::Dangerous:
+      return "Dangerous";
+  }
+  return "Safe";
+}
+
+// Characters, not bytes: a UTF-8 sequence counts once.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 bool HoldsTarget(const Core::SignalMission& mission) {
   return mission.Phase == Core::SignalPhase::Offered || mission.Phase == Core::SignalPhase::Returning ||
@@ -181,6 +231,85 @@ double ExplorationManager::AvailableCargo() const {
     cargo += Fleets::CargoCapacityRules::HaulerPlunderCapacity(colony.Database, tier) * n;
   }
   return cargo;
+}
+
+std::string ExplorationManager::CommandText(std::string_view missionId, int32_t slotIndex, Core::SignalRoute route) {
+  return std::string(missionId) + ":" + std::to_string(slotIndex) + ":" + RouteName(route);
+}
+
+std::optional<std::string> ExplorationManager::DispatchSignal(std::string_view missionId, int32_t slotIndex,
+                                                              Core::SignalRoute route, std::string_view requestId) {
+  if (!attached) return NotLinked;
+  RefreshSignals();
+  SignalNetwork network = Signals();
+  Core::SignalMission* mission = network.Find(missionId);
+  if (Core::IsBlank(requestId) || CharacterCount(requestId) > MaxRequestIdLength) return RequestIdNeeded;
+  const std::string command = CommandText(missionId, slotIndex, route);
+  if (const auto known = state.Network.Commands.find(std::string(requestId)); known != state.Network.Commands.end())
+    return known->second == command ? std::nullopt : std::optional<std::string>(RequestIdUsed);
+
+  const int64_t now = clock.Now();
+  if (std::optional<std::string> refusal = network.CanAccept(mission, now)) return refusal;
+  if (mission->TargetPacked < 0) return NoReachableTarget;
+  if (mission->Kind == Core::SignalKind::Colossal) return RallyNeeded;
+  if (colony.Travel == nullptr || colony.Slots == nullptr) return TravelName(Fleets::FleetTravelResult::InvalidSlot);
+  const Core::WorldCoordinate target = Core::WorldCoordinate::FromPacked(mission->TargetPacked);
+  if (const Fleets::FleetTravelResult result = colony.Travel->CanDispatch(slotIndex, target);
+      result != Fleets::FleetTravelResult::Success)
+    return TravelName(result);
+
+  const int32_t current = CommandCentreLevel();
+  const bool mine = mission->Kind == Core::SignalKind::Mine;
+  if (mine && (mission->NodeAmount < 1 || signalCatalog.For(current) == nullptr)) return CatalogueMissing;
+  if (mine || mission->Kind == Core::SignalKind::Rescue) {
+    const double needed = mine ? std::max(1.0, static_cast<double>(mission->NodeAmount)) : 1.0;
+    if (SignalCargo(slotIndex) < needed) return CargoShort;
+  }
+  const bool combat = mission->Kind == Core::SignalKind::Creature || mission->Kind == Core::SignalKind::Deep;
+  const Core::FleetSlotSaveData* slot = colony.Slots->Slot(slotIndex);
+  if (combat && (!Fleets::MissionHullRules::CanOpenFire(slot, colony.Database) ||
+                 Fleets::MissionHullRules::FirstIllegal(slot, colony.Database, false)))
+    return WarFleetNeeded;
+
+  const int32_t commandCentre = mission->Attempts > 0 ? mission->CommandCentre : current;
+  const int32_t position = static_cast<int32_t>(mission - state.Network.Missions.data());
+  if (const Fleets::FleetTravelResult result =
+          colony.Travel->TryDispatchExploration(slotIndex, target, position + 1, combat);
+      result != Fleets::FleetTravelResult::Success)
+    return TravelName(result);
+
+  const Core::SignalReference* row = signalCatalog.For(commandCentre);
+  const int32_t region = colony.DeepestRegion ? colony.DeepestRegion() : 1;
+  network.Accept(*mission, now, slotIndex, commandCentre, region, signalCatalog.Version, route,
+                 row != nullptr ? row->ProductionPerHour : std::map<std::string, double>{});
+  const Core::FleetSlotSaveData* sent = colony.Slots->Slot(slotIndex);
+  mission->NextAt = sent != nullptr && sent->Travel ? sent->Travel->ArrivesAt : now;
+  state.Network.Commands[std::string(requestId)] = command;
+  SaveGame();
+  return std::nullopt;
+}
+
+std::optional<std::string> ExplorationManager::AbandonSignal(std::string_view missionId) {
+  Core::SignalMission* mission = Signals().Find(missionId);
+  if (mission == nullptr || !mission->Reserved) return NoActiveMission;
+  if (colony.Travel == nullptr) return TravelName(Fleets::FleetTravelResult::InvalidSlot);
+  if (const Fleets::FleetTravelResult result = colony.Travel->TryRecall(mission->Slot);
+      result != Fleets::FleetTravelResult::Success)
+    return TravelName(result);
+  mission->Failure = Abandoned;
+  mission->Reserved = false;
+  mission->Phase = Core::SignalPhase::Returning;
+  const Core::FleetSlotSaveData* slot = colony.Slots != nullptr ? colony.Slots->Slot(mission->Slot) : nullptr;
+  mission->NextAt = slot != nullptr && slot->Travel ? slot->Travel->ArrivesAt : clock.Now();
+  SaveGame();
+  return std::nullopt;
+}
+
+bool ExplorationManager::RescanSignal(std::string_view missionId) {
+  const bool replaced =
+      Signals().Rescan(missionId, clock.Now(), [this](Core::SignalMission& mission) { PrepareSignal(mission); });
+  if (replaced) SaveGame();
+  return replaced;
 }
 
 double ExplorationManager::SignalCargo(int32_t slotIndex) const {

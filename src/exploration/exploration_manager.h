@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,12 +52,29 @@ class ExplorationManager {
   struct SignalColony {
     const Core::GameDatabase* Database = nullptr;
     const Fleets::FleetAllocationService* Slots = nullptr;
-    const Fleets::FleetTravelService* Travel = nullptr;
+    Fleets::FleetTravelService* Travel = nullptr;
     const Economy::UnitProductionService* Units = nullptr;
     std::function<const World::WorldMap*()> World;
     std::function<Core::WorldCoordinate()> ColonyCell;
     std::function<int32_t()> CommandCentre;
+    // The deepest world region the player has reached; 1 without one.
+    std::function<int32_t()> DeepestRegion;
+    // Asks for the game to be saved after a signal order changed the network.
+    std::function<void()> SaveGame;
   };
+
+  static constexpr const char* NotLinked = "Keşif bağlantısı hazır değil.";
+  static constexpr const char* RequestIdNeeded = "İşlem kimliği gerekli.";
+  static constexpr const char* RequestIdUsed = "İşlem kimliği başka emir için kullanılmış.";
+  static constexpr const char* NoReachableTarget = "Erişilebilir hedef bulunamadı.";
+  static constexpr const char* RallyNeeded = "Rally bağlantısı gerekli.";
+  static constexpr const char* CatalogueMissing = "Toplama referans kataloğu eksik.";
+  static constexpr const char* CargoShort = "Uygun Hauler/kargo yetersiz.";
+  static constexpr const char* WarFleetNeeded = "Gerçek savaş filosu gerekli.";
+  static constexpr const char* NoActiveMission = "Etkin görev bulunamadı.";
+  static constexpr const char* Abandoned = "Abandoned";
+  // Longer request ids are refused, so that the stored commands stay small.
+  static constexpr std::size_t MaxRequestIdLength = 128;
 
   // How far a signal lies: its target is the first cell whose march takes this long.
   static constexpr int64_t TargetMinSeconds = 210;
@@ -92,6 +110,18 @@ class ExplorationManager {
   double AvailableCargo() const;
   // The hauler cargo of the slot's healthy haulers; 0 for no such slot.
   double SignalCargo(int32_t slotIndex) const;
+
+  // Sends the slot to the signal; none on success, else the first refusal, with nothing
+  // changed. The request id makes it idempotent: the same order again succeeds without a second
+  // fleet, another order under the same id is refused.
+  std::optional<std::string> DispatchSignal(std::string_view missionId, int32_t slotIndex, Core::SignalRoute route,
+                                            std::string_view requestId);
+  // Calls a reserved signal's fleet home by the paid recall; the signal ends without success.
+  std::optional<std::string> AbandonSignal(std::string_view missionId);
+  // Replaces one of today's offers by another kind; true when it did.
+  bool RescanSignal(std::string_view missionId);
+  // "local:signal:12:3:Balanced": the order a request id stands for.
+  static std::string CommandText(std::string_view missionId, int32_t slotIndex, Core::SignalRoute route);
 
   // Called every simulation second, when saving and after time away, with the player's VIP
   // level. Before the migration it banks finished runs and returns how many it newly banked;
@@ -138,6 +168,10 @@ class ExplorationManager {
 
  private:
   bool ServerRunsNetwork() const { return serverRunsNetwork && serverRunsNetwork(); }
+  int32_t CommandCentreLevel() const { return colony.CommandCentre ? colony.CommandCentre() : 0; }
+  void SaveGame() const {
+    if (colony.SaveGame) colony.SaveGame();
+  }
 
   Core::GameClock& clock;
   Economy::FluxService& flux;

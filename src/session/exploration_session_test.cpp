@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "captains/captain_allocation_service.h"
 #include "core/game_database.h"
@@ -14,8 +16,10 @@
 #include "core/world_distance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "exploration/exploration_captain_source.h"
 #include "exploration/exploration_manager.h"
+#include "exploration/signal_network.h"
 #include "fleets/cargo_capacity_rules.h"
 #include "fleets/fleet_allocation_result.h"
 #include "fleets/fleet_allocation_service.h"
@@ -259,6 +263,170 @@ TEST_F(SignalColonyTest, APreparedMineWithoutHaulersHasNoOreAndNoTarget) {
   // The hauler now sets the walk's speed.
   EXPECT_EQ(mine.TargetPacked, e.FindSignalTarget(mine).PackedIndex());
   EXPECT_NE(mine.TargetPacked, solar.TargetPacked);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
+
+namespace QuarnHalvane::Session {
+namespace {
+
+// Signal orders against the session's slots, travel and wallet. The missions are put on the
+// board directly: a new colony's Command Centre is below the level that generates any.
+class SignalDispatchTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::SessionColony colony{*database, Start};
+  SessionServices& s = colony.services;
+  Exploration::ExplorationManager& e = *s.exploration;
+
+  // The new signal's id; the list may move as it grows, so signals are found again by id.
+  std::string Offer(SignalKind kind) {
+    Exploration::SignalNetwork network = e.Signals();
+    return network
+        .Add(Exploration::SignalNetwork::Day(s.clock->Now()), kind, true, "local", {},
+             [this](SignalMission& m) { e.PrepareSignal(m); })
+        .Id;
+  }
+  SignalMission& Edit(const std::string& id) { return *e.Signals().Find(id); }
+  void Load(int32_t slot, std::vector<Fleets::FleetUnitRequest> units) {
+    for (const Fleets::FleetUnitRequest& line : units) s.unitProduction->AddReady(line.UnitId, line.Tier, line.Count);
+    ASSERT_EQ(s.fleetAllocation->TrySetComposition(slot, units), Fleets::FleetAllocationResult::Success);
+  }
+};
+
+TEST_F(SignalDispatchTest, RefusalsComeInOrderAndChangeNothing) {
+  Exploration::ExplorationManager unlinked(*s.clock, *s.flux);
+  EXPECT_EQ(unlinked.DispatchSignal("local:signal:1", 0, SignalRoute::Safe, "r-1"), "Keşif bağlantısı hazır değil.");
+
+  Load(0, {{"Unit_Raider", 1, 5}});
+  Load(1, {{"Unit_Raider", 1, 4}, {"Unit_Hauler", 1, 1}});
+  Load(2, {{"Unit_Hauler", 1, 1}});
+  const std::string creature = Offer(SignalKind::Creature);
+  const std::string lostId = Offer(SignalKind::Solar);
+  Edit(lostId).TargetPacked = -1;
+  const std::string colossalId = Offer(SignalKind::Colossal);
+  const std::string richId = Offer(SignalKind::Mine);
+  Edit(richId).NodeAmount = 100'000;
+  const std::string rescue = Offer(SignalKind::Rescue);
+  const std::string deep = Offer(SignalKind::Deep);
+  const std::string takenId = Offer(SignalKind::Solar);
+  Edit(takenId).Phase = SignalPhase::Resolved;
+
+  struct Case {
+    const char* Name;
+    std::string Mission;
+    int32_t Slot;
+    std::string RequestId;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {"a blank request id", creature, 0, "  ", "İşlem kimliği gerekli."},
+      {"a request id of 129 characters", creature, 0, std::string(129, 'r'), "İşlem kimliği gerekli."},
+      {"an unknown signal", "local:signal:99", 0, "r-1", "Sinyal uygun değil."},
+      {"a signal already resolved", takenId, 0, "r-1", "Sinyal uygun değil."},
+      {"no target", lostId, 0, "r-1", "Erişilebilir hedef bulunamadı."},
+      {"a colossal signal", colossalId, 0, "r-1", "Rally bağlantısı gerekli."},
+      {"an empty slot", creature, 3, "r-1", "SlotEmpty"},
+      {"no slot", creature, 7, "r-1", "InvalidSlot"},
+      {"a mine above the cargo", richId, 2, "r-1", "Uygun Hauler/kargo yetersiz."},
+      {"a rescue without haulers", rescue, 0, "r-1", "Uygun Hauler/kargo yetersiz."},
+      {"a creature fleet with a hauler", creature, 1, "r-1", "Gerçek savaş filosu gerekli."},
+      {"a creature fleet of haulers", creature, 2, "r-1", "Gerçek savaş filosu gerekli."},
+      {"a deep fleet with a hauler", deep, 1, "r-1", "Gerçek savaş filosu gerekli."},
+  };
+  e.RefreshSignals();
+  const SignalNetworkSave before = e.ToSnapshot().Network;
+  for (const Case& c : cases) {
+    EXPECT_EQ(e.DispatchSignal(c.Mission, c.Slot, SignalRoute::Balanced, c.RequestId), c.Refusal) << c.Name;
+    EXPECT_EQ(e.ToSnapshot().Network, before) << c.Name;
+  }
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(s.fleetAllocation->Slot(slot)->State, FleetSlotState::Allocated);
+
+  // A refused order keeps no request id: the same id then carries a good one, of 128 characters.
+  const std::string longest(128, 'r');
+  EXPECT_EQ(e.DispatchSignal(creature, 0, SignalRoute::Balanced, longest), std::nullopt);
+  EXPECT_EQ(e.ToSnapshot().Network.Commands.at(longest), creature + ":0:Balanced");
+}
+
+// A mine offered before any hauler could carry its ore gets the ore at the next refresh; a mine
+// is refused while the catalogue has no row for the colony's level.
+TEST_F(SignalDispatchTest, AMineWaitsForHaulersAndForItsCatalogueRow) {
+  const std::string mine = Offer(SignalKind::Mine);
+  EXPECT_EQ(Edit(mine).NodeAmount, 0);
+  EXPECT_EQ(e.DispatchSignal(mine, 0, SignalRoute::Safe, "r-1"), "Erişilebilir hedef bulunamadı.");
+
+  Load(0, {{"Unit_Hauler", 1, 2}});
+  e.RefreshSignals();
+  EXPECT_GT(Edit(mine).NodeAmount, 0);
+  EXPECT_GE(Edit(mine).TargetPacked, 0);
+
+  const Core::SignalCatalog catalogue = e.Catalog();
+  e.AttachNetwork(s.world->Seed(), {});
+  EXPECT_EQ(e.DispatchSignal(mine, 0, SignalRoute::Safe, "r-1"), "Toplama referans kataloğu eksik.");
+  e.AttachNetwork(s.world->Seed(), catalogue);
+  EXPECT_EQ(e.DispatchSignal(mine, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  EXPECT_EQ(Edit(mine).Phase, SignalPhase::Outbound);
+}
+
+TEST_F(SignalDispatchTest, OneRequestSendsOneFleet) {
+  Load(0, {{"Unit_Raider", 1, 5}});
+  Load(1, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Creature);
+
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Dangerous, "r-1"), std::nullopt);
+  const SignalMission& mission = *e.Signals().Find(id);
+  EXPECT_EQ(mission.Phase, SignalPhase::Outbound);
+  EXPECT_TRUE(mission.Reserved);
+  EXPECT_EQ(mission.Attempts, 1);
+  EXPECT_EQ(mission.Slot, 0);
+  EXPECT_EQ(mission.Route, SignalRoute::Dangerous);
+  EXPECT_EQ(mission.CatalogVersion, "exploration-reference-2026-09-16-v1");
+  EXPECT_EQ(mission.CommandCentre, s.buildings->CommandCenterLevel());
+  ASSERT_TRUE(s.fleetAllocation->Slot(0)->Travel.has_value());
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Outbound);
+  EXPECT_EQ(mission.NextAt, s.fleetAllocation->Slot(0)->Travel->ArrivesAt);
+  EXPECT_GT(mission.NextAt, s.clock->Now());
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->Travel->TargetPacked, mission.TargetPacked);
+  EXPECT_EQ(e.ToSnapshot().Network.Commands.at("r-1"), id + ":0:Dangerous");
+
+  // The same order again succeeds without effect; the same id for another slot is refused.
+  const SignalNetworkSave sent = e.ToSnapshot().Network;
+  EXPECT_EQ(e.DispatchSignal(id, 0, SignalRoute::Dangerous, "r-1"), std::nullopt);
+  EXPECT_EQ(e.DispatchSignal(id, 1, SignalRoute::Dangerous, "r-1"), "İşlem kimliği başka emir için kullanılmış.");
+  EXPECT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), "İşlem kimliği başka emir için kullanılmış.");
+  EXPECT_EQ(e.ToSnapshot().Network, sent);
+  EXPECT_EQ(s.fleetAllocation->Slot(1)->State, FleetSlotState::Allocated);
+  // A new id for the same signal meets the signal already under way.
+  EXPECT_EQ(e.DispatchSignal(id, 1, SignalRoute::Dangerous, "r-2"), "Sinyal uygun değil.");
+}
+
+TEST_F(SignalDispatchTest, AbandoningCostsFiftyVelixAndTurnsTheFleetHome) {
+  Load(0, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Creature);
+  EXPECT_EQ(e.AbandonSignal(id), "Etkin görev bulunamadı.");
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  EXPECT_EQ(e.AbandonSignal("local:signal:99"), "Etkin görev bulunamadı.");
+
+  const int64_t balance = s.wallet->Balance();
+  if (balance >= 50) ASSERT_TRUE(s.wallet->TrySpend(balance));
+  const SignalNetworkSave sent = e.ToSnapshot().Network;
+  EXPECT_EQ(e.AbandonSignal(id), "InsufficientDiamond");
+  EXPECT_EQ(e.ToSnapshot().Network, sent);
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Outbound);
+
+  s.wallet->Grant(60);
+  const int64_t funded = s.wallet->Balance();
+  colony.clock.Advance(5);
+  EXPECT_EQ(e.AbandonSignal(id), std::nullopt);
+  EXPECT_EQ(s.wallet->Balance(), funded - 50);
+  const SignalMission& mission = *e.Signals().Find(id);
+  EXPECT_EQ(mission.Phase, SignalPhase::Returning);
+  EXPECT_FALSE(mission.Reserved);
+  EXPECT_EQ(mission.Failure, "Abandoned");
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+  EXPECT_EQ(mission.NextAt, s.fleetAllocation->Slot(0)->Travel->ArrivesAt);
+  EXPECT_EQ(e.AbandonSignal(id), "Etkin görev bulunamadı.");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "session/wiring/exploration_wiring.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
+#include "core/save/player_progression_data.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "exploration/exploration_captain_source.h"
@@ -23,7 +25,8 @@ void ExplorationWiring::Build(SessionServices& s, const GameSaveData*) {
 void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
   s.exploration->AttachColony({s.database, s.fleetAllocation.get(), s.fleetTravel.get(), s.unitProduction.get(),
                                [&s]() -> const World::WorldMap* { return s.world.get(); },
-                               [&s] { return s.playerColony; }, [&s] { return s.buildings->CommandCenterLevel(); }});
+                               [&s] { return s.playerColony; }, [&s] { return s.buildings->CommandCenterLevel(); },
+                               [&s] { return s.progression ? std::max(1, s.progression->DeepestRegionReached) : 1; }});
   // The database keeps the catalogue it built, so a new session does not read the level tables again.
   s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1,
                                s.database ? s.database->SignalReferences() : SignalCatalog{},
