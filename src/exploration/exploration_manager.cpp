@@ -4,24 +4,35 @@
 #include <cmath>
 #include <utility>
 
+#include <limits>
+#include "captains/captain_acquisition.h"
 #include "captains/captain_allocation_service.h"
 #include "core/blank_text.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/i_arena_cosmetics.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
 #include "core/unit_definition.h"
 #include "core/world_distance.h"
+#include "economy/population/population_service.h"
+#include "economy/production/resource_inventory.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/flux_service.h"
+#include "engine/text/saturating_math.h"
 #include "exploration/exploration_power.h"
 #include "exploration/exploration_schedule.h"
 #include "exploration/exploration_stages.h"
+#include "exploration/signal_archive.h"
+#include "exploration/signal_combat_budget.h"
 #include "fleets/cargo_capacity_rules.h"
+#include "fleets/creature_combat_resolver.h"
+#include "fleets/creature_mission_result.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_result.h"
 #include "fleets/fleet_travel_service.h"
 #include "fleets/mission_hull_rules.h"
+#include "world_map/map_object.h"
 #include "world_map/world_map.h"
 
 namespace QuarnHalvane::Exploration {
@@ -135,7 +146,188 @@ int32_t ExplorationManager::Settle(int32_t vipLevel) {
   return banked;
 }
 
-void ExplorationManager::SettleNetwork(int64_t) {}
+void ExplorationManager::SettleNetwork(int64_t time) {
+  if (!attached || settling || clock.IsClockRewound() || ServerRunsNetwork()) return;
+  settling = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{settling};
+
+  std::vector<Core::SignalMission>& missions = state.Network.Missions;
+  while (true) {
+    Core::SignalMission* due = nullptr;
+    for (Core::SignalMission& mission : missions) {
+      if (!mission.UnderWay() || mission.NextAt < 1 || mission.NextAt > time) continue;
+      if (due == nullptr || mission.NextAt < due->NextAt || (mission.NextAt == due->NextAt && mission.Id < due->Id))
+        due = &mission;
+    }
+    if (due == nullptr) break;
+    const int64_t at = due->NextAt;
+    if (colony.BringUpTo) colony.BringUpTo(at);
+    switch (due->Phase) {
+      case Core::SignalPhase::Outbound:
+        StepArrival(*due, at);
+        break;
+      case Core::SignalPhase::Interacting:
+        StepStayEnd(*due, at);
+        break;
+      default:
+        StepHome(*due, at);
+        break;
+    }
+  }
+
+  for (Core::SignalMission& mission : missions) {
+    if (!mission.Success || mission.ReturnedAt <= 0 || mission.RescuePopulation <= 0 || mission.PopulationDelivered)
+      continue;
+    // People who do not fit yet are offered again at the next settle.
+    if (colony.Population != nullptr && colony.Population->TryReceiveRescue(mission.RescuePopulation))
+      mission.PopulationDelivered = true;
+  }
+  state.Network.SettledAt = std::max(state.Network.SettledAt, time);
+  RefreshSignals();
+}
+
+int64_t ExplorationManager::NextSignalBoundaryAfter(int64_t time) const {
+  int64_t next = std::numeric_limits<int64_t>::max();
+  if (!attached || ServerRunsNetwork()) return next;
+  for (const Core::SignalMission& mission : state.Network.Missions)
+    if (mission.UnderWay() && mission.NextAt > time) next = std::min(next, mission.NextAt);
+  return next;
+}
+
+void ExplorationManager::StepArrival(Core::SignalMission& mission, int64_t at) {
+  const Core::FleetSlotSaveData* slot = colony.Slots != nullptr ? colony.Slots->Slot(mission.Slot) : nullptr;
+  if (slot == nullptr || slot->State != Core::FleetSlotState::AtTarget) {
+    mission.Failure = "TargetUnavailable";
+    mission.Reserved = false;
+    mission.Phase = Core::SignalPhase::Failed;
+    return;
+  }
+  mission.Phase = Core::SignalPhase::Interacting;
+  switch (mission.Kind) {
+    case Core::SignalKind::Mine: {
+      const Core::SignalReference* row = signalCatalog.For(mission.CommandCentre);
+      const double multiplier =
+          colony.GatheringMultiplier ? colony.GatheringMultiplier(mission.Resource.value_or("Metal"), at) : 1.0;
+      const double rate = std::max(0.0, row != nullptr ? row->GatherPerHour : 0.0) * std::max(0.0, multiplier);
+      const double seconds = std::ceil(mission.NodeAmount / (8.0 * rate) * 3600.0);
+      // A rate that is not a number fails as no rate does; a stay too long to count saturates.
+      if (!(8.0 * rate > 0) || std::isnan(seconds)) {
+        mission.Failure = GatheringMissing;
+        mission.Reserved = false;
+        mission.Phase = Core::SignalPhase::Failed;
+        if (colony.Travel != nullptr)
+          colony.Travel->SendHomeAt(mission.Slot, at, Core::ReturnDisposition::PreserveAllocation);
+        return;
+      }
+      mission.InteractionSeconds = seconds;
+      const int64_t stay = seconds >= 9.2e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(seconds);
+      mission.NextAt = Engine::SaturatingAdd(at, std::max<int64_t>(1, stay));
+      return;
+    }
+    case Core::SignalKind::Creature:
+    case Core::SignalKind::Deep: {
+      mission.EnemyBudget = SignalCombatBudget::For(mission.Kind, mission.CommandCentre, mission.Route);
+      const int32_t position = static_cast<int32_t>(&mission - state.Network.Missions.data());
+      const auto hulls = [](const Core::FleetSlotSaveData* s) {
+        int64_t total = 0;
+        if (s != nullptr)
+          for (const Core::FleetUnitEntry& entry : s->Entries) total += entry.TotalCount();
+        return total;
+      };
+      const int64_t before = hulls(slot);
+      const Core::WorldCoordinate cell = Core::WorldCoordinate::FromPacked(mission.TargetPacked);
+      std::optional<Fleets::CreatureMissionResult> result;
+      if (colony.Battles != nullptr && cell.IsValid()) {
+        constexpr Core::CreatureVariant Variants[3] = {Core::CreatureVariant::Raider, Core::CreatureVariant::Guardian,
+                                                       Core::CreatureVariant::Warship};
+        World::CreatureSlot creature(position + 1, cell, std::clamp(mission.EnemyLevel, 1, 30), Variants[position % 3]);
+        result = colony.Battles->ResolveOwned(mission.Slot, at, &creature, mission.EnemyBudget);
+      }
+      const Core::FleetSlotSaveData* after = colony.Slots->Slot(mission.Slot);
+      mission.BattleSeconds = result && result->IsResolved() ? result->Report.DurationSeconds : 0.0;
+      const int64_t lost = std::clamp<int64_t>(before - hulls(after), 0, std::numeric_limits<int32_t>::max());
+      mission.PermanentLosses = static_cast<int32_t>(
+          std::min<int64_t>(int64_t{mission.PermanentLosses} + lost, std::numeric_limits<int32_t>::max()));
+      if (result && result->CreatureKilled) {
+        DeliverSignal(mission, at);
+      } else {
+        mission.Failure = result && result->Error ? *result->Error : std::string(BattleLost);
+        // A battle that could not be fought leaves the fleet at the target; it comes home all the same.
+        if (after != nullptr && after->State == Core::FleetSlotState::AtTarget && colony.Travel != nullptr)
+          colony.Travel->SendHomeAt(mission.Slot, at, Core::ReturnDisposition::PreserveAllocation);
+      }
+      mission.Phase = Core::SignalPhase::Returning;
+      mission.NextAt = ReturnArrival(mission.Slot, at);
+      return;
+    }
+    default:
+      mission.InteractionSeconds = StaySeconds;
+      mission.NextAt = Engine::SaturatingAdd(at, StaySeconds);
+      return;
+  }
+}
+
+void ExplorationManager::StepStayEnd(Core::SignalMission& mission, int64_t at) {
+  Core::FleetSlotSaveData* slot = colony.Slots != nullptr ? colony.Slots->Slot(mission.Slot) : nullptr;
+  if (slot == nullptr || slot->State != Core::FleetSlotState::AtTarget) {
+    mission.Failure = FleetNotAtTarget;
+    mission.Reserved = false;
+    mission.Phase = Core::SignalPhase::Failed;
+    return;
+  }
+  if (mission.Kind == Core::SignalKind::Mine) {
+    if (!slot->Cargo) slot->Cargo.emplace();
+    // The hold is 32-bit: a full one stays full.
+    slot->Cargo->Metal = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{slot->Cargo->Metal} + std::max(0, mission.NodeAmount), std::numeric_limits<int32_t>::max()));
+  }
+  DeliverSignal(mission, at);
+  if (colony.Travel != nullptr)
+    colony.Travel->SendHomeAt(mission.Slot, at, Core::ReturnDisposition::DepositMissionOutcome);
+  mission.Phase = Core::SignalPhase::Returning;
+  mission.NextAt = ReturnArrival(mission.Slot, at);
+}
+
+void ExplorationManager::StepHome(Core::SignalMission& mission, int64_t at) {
+  mission.NextAt = 0;
+  mission.ReturnedAt = at;
+  signalReturned.Raise(mission);
+  if (mission.Success || mission.Failure == Abandoned) {
+    mission.Phase = Core::SignalPhase::Resolved;
+    return;
+  }
+  Signals().Fail(mission, at, mission.Failure.value_or(BattleLost), true);
+}
+
+int64_t ExplorationManager::ReturnArrival(int32_t slotIndex, int64_t fallback) const {
+  const Core::FleetSlotSaveData* slot = colony.Slots != nullptr ? colony.Slots->Slot(slotIndex) : nullptr;
+  if (slot == nullptr || slot->State != Core::FleetSlotState::Returning || !slot->Travel) return fallback;
+  return std::max(fallback, slot->Travel->ArrivesAt);
+}
+
+void ExplorationManager::DeliverSignal(Core::SignalMission& mission, int64_t at) {
+  if (!Signals().Succeed(&mission, at)) return;
+  if (Core::IArenaCosmetics* cosmetics = colony.Cosmetics ? colony.Cosmetics() : nullptr)
+    SignalArchive::Deliver(state.Network, *cosmetics);
+  if (colony.Inventory != nullptr && colony.Database != nullptr)
+    for (const auto& [resourceId, amount] : mission.Package)
+      if (const Core::ResourceDefinition* resource = colony.Database->GetResource(resourceId))
+        colony.Inventory->ForceAdd(resource, static_cast<double>(amount));
+  if (colony.RecordExploration) colony.RecordExploration(mission.Id, SignalNetwork::Day(at));
+  DeliverSeals();
+}
+
+void ExplorationManager::DeliverSeals() {
+  // Without a roster the seals wait: the acquisition would answer none left.
+  Core::CaptainRosterSaveData* roster = colony.Roster ? colony.Roster() : nullptr;
+  if (roster == nullptr) return;
+  const int64_t held = state.Network.Seals;
+  const int32_t pending = static_cast<int32_t>(std::clamp<int64_t>(held, 0, std::numeric_limits<int32_t>::max()));
+  state.Network.Seals = held - pending + Captains::CaptainAcquisition::DeliverExplorationSeals(roster, pending);
+}
 
 void ExplorationManager::RefreshSignals() {
   if (!attached) return;

@@ -9,6 +9,7 @@
 #include "core/save/exploration_save_data.h"
 #include "core/signal_catalog.h"
 #include "core/world_geometry.h"
+#include "engine/core/event.h"
 #include "exploration/exploration_action_result.h"
 #include "exploration/signal_network.h"
 
@@ -21,12 +22,19 @@ struct FleetSaveData;
 class GameDatabase;
 }  // namespace QuarnHalvane::Core
 
+namespace QuarnHalvane::Core {
+class IArenaCosmetics;
+}  // namespace QuarnHalvane::Core
+
 namespace QuarnHalvane::Economy {
 class FluxService;
+class PopulationService;
+class ResourceInventory;
 class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::Fleets {
+class CreatureCombatResolver;
 class FleetAllocationService;
 class FleetTravelService;
 }  // namespace QuarnHalvane::Fleets
@@ -51,7 +59,7 @@ class ExplorationManager {
   // units, no slots, no map, an unknown colony cell, Command Centre level 0.
   struct SignalColony {
     const Core::GameDatabase* Database = nullptr;
-    const Fleets::FleetAllocationService* Slots = nullptr;
+    Fleets::FleetAllocationService* Slots = nullptr;
     Fleets::FleetTravelService* Travel = nullptr;
     const Economy::UnitProductionService* Units = nullptr;
     std::function<const World::WorldMap*()> World;
@@ -61,6 +69,18 @@ class ExplorationManager {
     std::function<int32_t()> DeepestRegion;
     // Asks for the game to be saved after a signal order changed the network.
     std::function<void()> SaveGame;
+    // What a mission steps with: the population and fleet travel brought up to a time, the
+    // colony's gathering multiplier of a resource at a time, the battles, and where a success
+    // is paid.
+    std::function<void(int64_t)> BringUpTo;
+    std::function<double(std::string_view resource, int64_t time)> GatheringMultiplier;
+    Fleets::CreatureCombatResolver* Battles = nullptr;
+    Economy::ResourceInventory* Inventory = nullptr;
+    Economy::PopulationService* Population = nullptr;
+    std::function<Core::IArenaCosmetics*()> Cosmetics;
+    std::function<Core::CaptainRosterSaveData*()> Roster;
+    // The quest event of a success, once per mission: its id and the day of the success.
+    std::function<void(const std::string& missionId, int64_t day)> RecordExploration;
   };
 
   static constexpr const char* NotLinked = "Keşif bağlantısı hazır değil.";
@@ -73,6 +93,11 @@ class ExplorationManager {
   static constexpr const char* WarFleetNeeded = "Gerçek savaş filosu gerekli.";
   static constexpr const char* NoActiveMission = "Etkin görev bulunamadı.";
   static constexpr const char* Abandoned = "Abandoned";
+  static constexpr const char* GatheringMissing = "Toplama içeriği eksik.";
+  static constexpr const char* FleetNotAtTarget = "Filo hedefte değil.";
+  static constexpr const char* BattleLost = "Savaş kaybedildi.";
+  // The stay at a solar, rescue or colossal signal.
+  static constexpr int64_t StaySeconds = 60;
   // Longer request ids are refused, so that the stored commands stay small.
   static constexpr std::size_t MaxRequestIdLength = 128;
 
@@ -127,8 +152,20 @@ class ExplorationManager {
   // level. Before the migration it banks finished runs and returns how many it newly banked;
   // after it, it books a finished run and bounds the local network, and returns 0.
   int32_t Settle(int32_t vipLevel);
-  // Steps the signal missions up to the time; they are not built yet, so nothing moves.
+  // Steps the missions due up to the time, in time order (ties by id): arrival, the stay or the
+  // battle, the return home. Nothing moves before AttachNetwork, while the clock is rewound, or
+  // while a server client runs the network.
   void SettleNetwork(int64_t time);
+  void SettleUpTo(int64_t time) { SettleNetwork(time); }
+  // The next step time after the time; the largest 64-bit value for none, and while a server
+  // client runs the network.
+  int64_t NextSignalBoundaryAfter(int64_t time) const;
+  // Books a success once and pays it: archive cosmetics, the package, the quest event, seals.
+  void DeliverSignal(Core::SignalMission& mission, int64_t at);
+  // Turns the network's seals into captain shards; the seals left over stay.
+  void DeliverSeals();
+  // A mission's fleet is home, for the quest runtime.
+  Engine::Event<const Core::SignalMission&>& SignalReturned() { return signalReturned; }
 
   // Replaces the live section by a copy of the given one (a new one for null) and repairs it.
   void LoadFromSnapshot(const Core::ExplorationSaveData* section);
@@ -180,6 +217,13 @@ class ExplorationManager {
   Core::SignalCatalog signalCatalog;
   std::function<bool()> serverRunsNetwork;
   SignalColony colony;
+  bool settling = false;
+  Engine::Event<const Core::SignalMission&> signalReturned;
+
+  void StepArrival(Core::SignalMission& mission, int64_t at);
+  void StepStayEnd(Core::SignalMission& mission, int64_t at);
+  void StepHome(Core::SignalMission& mission, int64_t at);
+  int64_t ReturnArrival(int32_t slotIndex, int64_t fallback) const;
 };
 
 }  // namespace QuarnHalvane::Exploration

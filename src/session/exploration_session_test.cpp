@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "captains/captain_allocation_service.h"
+#include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
 #include "core/world_distance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "exploration/exploration_captain_source.h"
@@ -109,11 +113,14 @@ TEST_F(ExplorationSessionTest, AnOldRunMigratesOnceHoldsItsCaptainAndIsBookedOnc
   EXPECT_TRUE(s.exploration->ToSnapshot().Network.LegacyFinished);
   EXPECT_EQ(s.fleetAllocation->TryAssignCaptain(0, Captain), Fleets::FleetAllocationResult::Success);
 
-  // Booked once: neither more ticks nor a reload books it again.
+  // Booked once: neither more ticks nor a reload books it again; only the network's settled time
+  // moves on.
   const GameSaveData booked = colony.Save();
   colony.clock.Advance(Hours4);
   colony.Tick();
-  EXPECT_EQ(colony.Save().Exploration, booked.Exploration);
+  ExplorationSaveData later = booked.Exploration;
+  later.Network.SettledAt = colony.clock.Clock().Now();
+  EXPECT_EQ(colony.Save().Exploration, later);
   Testing::SessionColony again(*database, Start + 2 * Hours4, booked);
   EXPECT_EQ(again.services.exploration->ToSnapshot(), booked.Exploration);
   EXPECT_TRUE(again.services.captainAllocation->IsFreeFor(Captain, Captains::CaptainOwnerKind::Fleet, "0"));
@@ -427,6 +434,193 @@ TEST_F(SignalDispatchTest, AbandoningCostsFiftyVelixAndTurnsTheFleetHome) {
   EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
   EXPECT_EQ(mission.NextAt, s.fleetAllocation->Slot(0)->Travel->ArrivesAt);
   EXPECT_EQ(e.AbandonSignal(id), "Etkin görev bulunamadı.");
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
+
+namespace QuarnHalvane::Session {
+namespace {
+
+// The missions stepping through time in the session: arrival, stay, payment, home.
+class SignalSteppingTest : public SignalDispatchTest {
+ protected:
+  void RunTo(int64_t time) {
+    colony.clock.SetNow(time);
+    colony.Tick();
+  }
+  double Held(const char* resource) { return s.inventory->Get(database->GetResource(resource)); }
+};
+
+TEST_F(SignalSteppingTest, ASolarSignalStaysAMinuteIsPaidOnceAndComesHomeResolved) {
+  Load(0, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Solar);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  const int64_t arrival = Edit(id).NextAt;
+  EXPECT_EQ(e.NextSignalBoundaryAfter(s.clock->Now()), arrival);
+  ASSERT_FALSE(Edit(id).Package.empty());
+  const auto [resource, amount] = *Edit(id).Package.begin();
+  ASSERT_GT(amount, 0);
+
+  RunTo(arrival - 1);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Outbound);
+  RunTo(arrival);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Interacting);
+  EXPECT_EQ(Edit(id).NextAt, arrival + 60);
+  EXPECT_EQ(Edit(id).InteractionSeconds, 60);
+
+  const double before = Held(resource.c_str());
+  RunTo(arrival + 60);
+  const SignalMission& paid = Edit(id);
+  EXPECT_TRUE(paid.Success);
+  EXPECT_EQ(paid.Phase, SignalPhase::Returning);
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+  EXPECT_EQ(paid.NextAt, s.fleetAllocation->Slot(0)->Travel->ArrivesAt);
+  EXPECT_NEAR(Held(resource.c_str()), before + static_cast<double>(amount), 1e-6);
+
+  // Settling again, at the same time or later, pays nothing more.
+  const double once = Held(resource.c_str());
+  e.SettleNetwork(arrival + 60);
+  EXPECT_EQ(Held(resource.c_str()), once);
+
+  int returned = 0;
+  e.SignalReturned().Subscribe([&returned](const SignalMission&) { ++returned; });
+  const int64_t home = Edit(id).NextAt;
+  RunTo(home);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Resolved);
+  EXPECT_EQ(Edit(id).ReturnedAt, home);
+  EXPECT_EQ(Edit(id).NextAt, 0);
+  EXPECT_EQ(returned, 1);
+  EXPECT_EQ(e.NextSignalBoundaryAfter(home), std::numeric_limits<int64_t>::max());
+  RunTo(home + 3600);
+  EXPECT_EQ(Held(resource.c_str()), once);
+  EXPECT_EQ(returned, 1);
+}
+
+TEST_F(SignalSteppingTest, AMineStaysForItsOreAndLoadsItsMetal) {
+  Load(0, {{"Unit_Hauler", 1, 2}});
+  const std::string id = Offer(SignalKind::Mine);
+  ASSERT_GT(Edit(id).NodeAmount, 0);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  const int64_t arrival = Edit(id).NextAt;
+  RunTo(arrival);
+  const SignalMission& mining = Edit(id);
+  ASSERT_EQ(mining.Phase, SignalPhase::Interacting);
+  const double rate =
+      e.Catalog().For(mining.CommandCentre)->GatherPerHour *
+      s.productionSystem->ModifierService().GetMultiplier(ModifierTarget::ResourceGathering, arrival, "Metal");
+  const double stay = std::ceil(mining.NodeAmount / (8 * rate) * 3600);
+  EXPECT_EQ(mining.InteractionSeconds, stay);
+  EXPECT_EQ(mining.NextAt, arrival + std::max<int64_t>(1, static_cast<int64_t>(stay)));
+
+  const int32_t ore = mining.NodeAmount;
+  RunTo(mining.NextAt);
+  ASSERT_TRUE(s.fleetAllocation->Slot(0)->Cargo.has_value());
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->Cargo->Metal, ore);
+  EXPECT_TRUE(Edit(id).Success);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Returning);
+}
+
+TEST_F(SignalSteppingTest, DueMissionsStepInTimeOrderTiesByOrdinalId) {
+  const int64_t now = s.clock->Now();
+  SignalNetworkSave& network = e.Signals().State();
+  for (const char* id : {"local:signal:9", "local:signal:10", "local:signal:8"}) {
+    SignalMission mission;
+    mission.Id = id;
+    mission.Day = Exploration::SignalNetwork::Day(now);
+    mission.Phase = SignalPhase::Returning;
+    mission.Success = true;
+    mission.Reserved = true;
+    mission.NextAt = std::string(id) == "local:signal:8" ? now - 5 : now - 2;
+    network.Missions.push_back(mission);
+  }
+  std::vector<std::string> order;
+  e.SignalReturned().Subscribe([&order](const SignalMission& m) { order.push_back(m.Id); });
+  EXPECT_EQ(e.NextSignalBoundaryAfter(now - 10), now - 5);
+  EXPECT_EQ(e.NextSignalBoundaryAfter(now - 5), now - 2);
+  e.SettleNetwork(now);
+  EXPECT_EQ(order, (std::vector<std::string>{"local:signal:8", "local:signal:10", "local:signal:9"}));
+  for (const SignalMission& m : network.Missions) EXPECT_EQ(m.Phase, SignalPhase::Resolved) << m.Id;
+}
+
+TEST_F(SignalSteppingTest, ALostAttemptIsOfferedAgainUntilTheThirdFails) {
+  const int64_t now = s.clock->Now();
+  struct Case {
+    int32_t Attempts;
+    SignalPhase Expected;
+    bool Reserved;
+  };
+  for (const Case& c : {Case{1, SignalPhase::Offered, true}, Case{2, SignalPhase::Offered, true},
+                        Case{3, SignalPhase::Failed, false}}) {
+    SignalNetworkSave& network = e.Signals().State();
+    SignalMission mission;
+    mission.Id = "local:signal:" + std::to_string(100 + c.Attempts);
+    mission.Kind = SignalKind::Creature;
+    mission.Day = Exploration::SignalNetwork::Day(now);
+    mission.Phase = SignalPhase::Returning;
+    mission.Reserved = true;
+    mission.Attempts = c.Attempts;
+    mission.Failure = "Savaş kaybedildi.";
+    mission.NextAt = now;
+    network.Missions.push_back(mission);
+    e.SettleNetwork(now);
+    const SignalMission& after = *e.Signals().Find(mission.Id);
+    EXPECT_EQ(after.Phase, c.Expected) << c.Attempts;
+    EXPECT_EQ(after.Reserved, c.Reserved) << c.Attempts;
+    EXPECT_EQ(after.Attempts, c.Attempts);
+    EXPECT_FALSE(after.Success);
+  }
+
+  // A fleet that is not at the target when its signal arrives fails the signal for good.
+  Load(0, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Creature);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-9"), std::nullopt);
+  s.fleetAllocation->Slot(0)->State = FleetSlotState::Returning;
+  e.SettleNetwork(Edit(id).NextAt);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Failed);
+  EXPECT_EQ(Edit(id).Failure, "TargetUnavailable");
+  EXPECT_FALSE(Edit(id).Reserved);
+}
+
+// A configured server client and a rewound clock hold every mission where it is.
+TEST_F(SignalSteppingTest, NothingStepsForAServerOrOnARewoundClock) {
+  Load(0, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Solar);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  const int64_t arrival = Edit(id).NextAt;
+
+  bool configured = true;
+  s.serverClientConfigured = [&configured] { return configured; };
+  EXPECT_EQ(e.NextSignalBoundaryAfter(s.clock->Now()), std::numeric_limits<int64_t>::max());
+  const SignalNetworkSave sent = e.ToSnapshot().Network;
+  e.SettleNetwork(arrival + 3600);
+  EXPECT_EQ(e.ToSnapshot().Network, sent);
+
+  configured = false;
+  colony.clock.SetNow(arrival + 10);
+  s.clock->MarkSeen();
+  colony.clock.SetNow(arrival + 5);
+  ASSERT_TRUE(s.clock->IsClockRewound());
+  e.SettleNetwork(arrival + 5);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Outbound);
+
+  colony.clock.SetNow(arrival + 10);
+  e.SettleNetwork(arrival + 10);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Interacting);
+}
+
+TEST_F(SignalSteppingTest, RescuedPeopleWaitForRoom) {
+  SignalMission rescue;
+  rescue.Id = "local:signal:50";
+  rescue.Kind = SignalKind::Rescue;
+  rescue.Phase = SignalPhase::Resolved;
+  rescue.Success = true;
+  rescue.ReturnedAt = s.clock->Now();
+  rescue.RescuePopulation = 1'000'000;
+  e.Signals().State().Missions.push_back(rescue);
+  e.SettleNetwork(s.clock->Now());
+  e.SettleNetwork(s.clock->Now() + 1);
+  EXPECT_FALSE(e.Signals().Find(rescue.Id)->PopulationDelivered);
 }
 
 }  // namespace
