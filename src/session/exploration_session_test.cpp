@@ -28,6 +28,7 @@
 #include "fleets/fleet_allocation_result.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_unit_request.h"
+#include "mail/mailbox_service.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
@@ -621,6 +622,101 @@ TEST_F(SignalSteppingTest, RescuedPeopleWaitForRoom) {
   e.SettleNetwork(s.clock->Now());
   e.SettleNetwork(s.clock->Now() + 1);
   EXPECT_FALSE(e.Signals().Find(rescue.Id)->PopulationDelivered);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
+
+namespace QuarnHalvane::Session {
+namespace {
+
+// Whole signals flown offline on the fake clock, across a reload and across time away.
+class SignalScenarioTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+
+  static std::string Offer(SessionServices& s, SignalKind kind) {
+    Exploration::SignalNetwork network = s.exploration->Signals();
+    return network
+        .Add(Exploration::SignalNetwork::Day(s.clock->Now()), kind, true, "local", {},
+             [&s](SignalMission& m) { s.exploration->PrepareSignal(m); })
+        .Id;
+  }
+  static void Load(SessionServices& s, const char* unit, int32_t count, int32_t tier = 1) {
+    s.unitProduction->AddReady(unit, tier, count);
+    const std::vector<Fleets::FleetUnitRequest> units{{unit, tier, count}};
+    ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, units), Fleets::FleetAllocationResult::Success);
+  }
+  static const SignalMission& Mission(SessionServices& s, const std::string& id) {
+    return *s.exploration->Signals().Find(id);
+  }
+};
+
+TEST_F(SignalScenarioTest, ACreatureSignalFlownByWarshipsIsFoughtAfterAReloadPaidAndResolved) {
+  Testing::SessionColony first(*database, Start);
+  SessionServices& s = first.services;
+  const int32_t fleet =
+      static_cast<int32_t>(std::floor(s.fleetAllocation->MarchCapacity() / database->GetUnit("Unit_Warship")->tonnage));
+  // A veteran tier, so that the battle is won however the creature is drawn.
+  Load(s, "Unit_Warship", fleet, 6);
+  const std::string id = Offer(s, SignalKind::Creature);
+  ASSERT_EQ(s.exploration->DispatchSignal(id, 0, SignalRoute::Safe, "scenario-1"), std::nullopt);
+  const int64_t arrival = Mission(s, id).NextAt;
+  first.clock.SetNow(arrival - 30);
+  first.Tick();
+  const GameSaveData inFlight = first.Save();
+  ASSERT_EQ(Mission(s, id).Phase, SignalPhase::Outbound);
+
+  Testing::SessionColony reloaded(*database, arrival - 30, inFlight);
+  SessionServices& r = reloaded.services;
+  ASSERT_EQ(Mission(r, id).Phase, SignalPhase::Outbound);
+  // The order is remembered: the same request again sends nothing.
+  EXPECT_EQ(r.exploration->DispatchSignal(id, 0, SignalRoute::Safe, "scenario-1"), std::nullopt);
+  const int32_t mails = r.mail->Count();
+  ASSERT_FALSE(Mission(r, id).Package.empty());
+  const auto [resource, amount] = *Mission(r, id).Package.begin();
+  const double held = r.inventory->Get(database->GetResource(resource));
+
+  reloaded.clock.SetNow(arrival);
+  reloaded.Tick();
+  const SignalMission& fought = Mission(r, id);
+  EXPECT_TRUE(fought.Success) << fought.Failure.value_or("");
+  EXPECT_EQ(fought.Phase, SignalPhase::Returning);
+  EXPECT_GT(fought.BattleSeconds, 0);
+  EXPECT_EQ(r.mail->Count(), mails + 1);
+  EXPECT_GE(r.inventory->Get(database->GetResource(resource)), held + static_cast<double>(amount) - 1e-6);
+
+  const int64_t home = fought.NextAt;
+  ASSERT_GT(home, arrival);
+  reloaded.clock.SetNow(home);
+  reloaded.Tick();
+  EXPECT_EQ(Mission(r, id).Phase, SignalPhase::Resolved);
+  EXPECT_EQ(Mission(r, id).ReturnedAt, home);
+  EXPECT_NE(r.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+}
+
+TEST_F(SignalScenarioTest, AMineSignalsHaulersBringTheirMetalHomeAcrossTimeAway) {
+  Testing::SessionColony first(*database, Start);
+  SessionServices& s = first.services;
+  Load(s, "Unit_Hauler", 2);
+  const std::string id = Offer(s, SignalKind::Mine);
+  ASSERT_EQ(s.exploration->DispatchSignal(id, 0, SignalRoute::Safe, "scenario-2"), std::nullopt);
+  const int32_t ore = Mission(s, id).NodeAmount;
+  ASSERT_GT(ore, 0);
+  const GameSaveData away = first.Save();
+
+  // Back six hours later: the whole trip is stepped in order on the way.
+  Testing::SessionColony back(*database, Start + 6 * 3'600, away);
+  SessionServices& b = back.services;
+  back.Tick();
+  const SignalMission& mission = Mission(b, id);
+  EXPECT_EQ(mission.Phase, SignalPhase::Resolved);
+  EXPECT_TRUE(mission.Success);
+  EXPECT_GT(mission.ReturnedAt, 0);
+  EXPECT_LT(mission.ReturnedAt, Start + 6 * 3'600);
+  const FleetSlotSaveData& slot = *b.fleetAllocation->Slot(0);
+  EXPECT_TRUE(!slot.Cargo || slot.Cargo->Metal == 0) << slot.Cargo->Metal;
+  EXPECT_NE(slot.State, FleetSlotState::Returning);
 }
 
 }  // namespace
