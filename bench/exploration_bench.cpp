@@ -72,4 +72,43 @@ void BM_OneDaysGeneration(benchmark::State& state) {
 }
 BENCHMARK(BM_OneDaysGeneration);
 
+// The network at the bound with two missions under way, both due later: what the manager does
+// every simulation second, and what production asks for its next boundary.
+struct ManagerInFlight {
+  Testing::FakeClock time{Today * Day + 7'200, Today* Day};
+  Economy::FluxService flux{&time.Clock()};
+  Exploration::ExplorationManager manager{time.Clock(), flux};
+
+  ManagerInFlight() {
+    Core::ExplorationSaveData section = SectionAtTheBound();
+    for (int i = 0; i < 2; ++i) {
+      Core::SignalMission& mission = section.Network.Missions[section.Network.Missions.size() - 1 - i];
+      mission.Phase = Core::SignalPhase::Outbound;
+      mission.Reserved = true;
+      mission.NextAt = Today * Day + 9'000 + i;
+    }
+    manager.LoadFromSnapshot(&section);
+    Exploration::ExplorationManager::SignalColony colony;
+    colony.CommandCentre = [] { return 10; };
+    manager.AttachColony(std::move(colony));
+    manager.AttachNetwork(4242, {});
+  }
+};
+
+void BM_SettleNetworkWithNothingDue(benchmark::State& state) {
+  ManagerInFlight fixture;
+  const int64_t now = fixture.time.Clock().Now();
+  for (auto _ : state) fixture.manager.SettleNetwork(now);
+  if (fixture.manager.NextSignalBoundaryAfter(now) != Today * Day + 9'000)
+    state.SkipWithError("a mission stepped before it was due");
+}
+BENCHMARK(BM_SettleNetworkWithNothingDue);
+
+void BM_NextSignalBoundaryAfter(benchmark::State& state) {
+  ManagerInFlight fixture;
+  int64_t now = fixture.time.Clock().Now();
+  for (auto _ : state) benchmark::DoNotOptimize(fixture.manager.NextSignalBoundaryAfter(now));
+}
+BENCHMARK(BM_NextSignalBoundaryAfter);
+
 }  // namespace

@@ -3,9 +3,9 @@
 // of seconds: compare the sizes over boundary count at 30 days with those over span length at
 // 200 boundaries. Then the same catch-up of a colony of 40 buildings on the neutral grid and on
 // the real one (which should cost at most three times as much), on the real one with a defence
-// repair that stalls and resumes (at most 1.1 times as much as without), and the catch-up with
-// many constructions completing during the absence, and with three settlements filling their
-// stores (at most 1.2 times as much as without).
+// repair that stalls and resumes (at most 1.1 times as much as without), with two signal missions
+// in flight (the same bound), and the catch-up with many constructions completing during the
+// absence, and with three settlements filling their stores (at most 1.2 times as much as without).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "core/resource_definition.h"
 #include "core/save/building_save_data.h"
 #include "core/save/defense_repair_save_data.h"
+#include "core/save/exploration_save_data.h"
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
 #include "economy/buildings/building_manager.h"
@@ -28,7 +29,9 @@
 #include "economy/production/production_source.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
+#include "exploration/exploration_manager.h"
 #include "fixed_rate_source.h"
 #include "powered_colony.h"
 #include "session/session_services.h"
@@ -376,6 +379,58 @@ void BM_OfflineCatchUpSettlements(benchmark::State& state) {
   state.counters["stored"] = stored;
 }
 BENCHMARK(BM_OfflineCatchUpSettlements)->ArgNames({"settlements"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Argument: 0 without signal missions, 1 with two missions in flight that come home during the
+// absence. The exploration network is wired as the session wires it, its next step one of
+// production's outside boundaries and its settle run at each; with the two missions the same
+// 30-day catch-up of 200 boundaries should cost at most 1.1 times as much.
+void BM_OfflineCatchUpSignals(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool inFlight = state.range(0) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  Core::ExplorationSaveData section;
+  section.Network.LegacyMigrated = true;
+  section.Network.LegacyFinished = true;
+  for (int i = 0; inFlight && i < 2; ++i) {
+    Core::SignalMission mission;
+    mission.Id = "local:signal:" + std::to_string(i + 1);
+    mission.Phase = Core::SignalPhase::Returning;
+    mission.Success = true;
+    mission.Reserved = true;
+    mission.NextAt = Start + (3 + 6 * i) * Day + 17;
+    section.Network.Missions.push_back(mission);
+  }
+  int64_t resolved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
+    Economy::FluxService flux(&clock.Clock());
+    Exploration::ExplorationManager exploration(clock.Clock(), flux);
+    exploration.LoadFromSnapshot(&section);
+    exploration.AttachNetwork(1, {});
+    colony->production.SetExternalNextBoundary(
+        [&exploration](int64_t from) { return exploration.NextSignalBoundaryAfter(from); });
+    colony->production.ExternalBoundaryCompleted().Subscribe(
+        [&exploration](int64_t at) { exploration.SettleNetwork(at); });
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    AddTimedBonuses(*colony, data, boundaries, step);
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    resolved = 0;
+    for (const Core::SignalMission& mission : exploration.ToSnapshot().Network.Missions)
+      resolved += mission.Phase == Core::SignalPhase::Resolved ? 1 : 0;
+    colony.reset();
+    state.ResumeTiming();
+  }
+  if (resolved != (inFlight ? 2 : 0)) state.SkipWithError("the missions did not come home during the absence");
+}
+BENCHMARK(BM_OfflineCatchUpSignals)->ArgNames({"missions"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One colony for the completion benchmark, rebuilt outside the timed part.
 struct BuiltColony {

@@ -67,7 +67,11 @@ BuildingDefinition* GameDatabase::AddBuilding(std::unique_ptr<BuildingDefinition
   return buildings.Add(std::move(building));
 }
 
-UnitDefinition* GameDatabase::AddUnit(std::unique_ptr<UnitDefinition> unit) { return units.Add(std::move(unit)); }
+UnitDefinition* GameDatabase::AddUnit(std::unique_ptr<UnitDefinition> unit) {
+  // The reference warship may change; the lookups do not hold units.
+  _signalReferences.reset();
+  return units.Add(std::move(unit));
+}
 
 ResearchDefinition* GameDatabase::AddResearch(std::unique_ptr<ResearchDefinition> entry) {
   return research.Add(std::move(entry));
@@ -160,6 +164,12 @@ void GameDatabase::Invalidate() const {
   _resourceLookup.clear();
   _buildingLookup.clear();
   _sortedResources.clear();
+  _signalReferences.reset();
+}
+
+const SignalCatalog& GameDatabase::SignalReferences() const {
+  if (!_signalReferences) _signalReferences = SignalReferenceBuilder::Build(*this);
+  return *_signalReferences;
 }
 
 }  // namespace QuarnHalvane::Core

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/research_definition.h"
 #include "core/resource_amount.h"
 #include "core/resource_definition.h"
+#include "core/signal_catalog.h"
 #include "core/unit_definition.h"
 #include "core/world_map_definition.h"
 
@@ -83,6 +85,9 @@ class GameDatabase {
   // The first unit that is not a robot and whose class is Warship; defence, plunder and
   // exploration figures are scaled from it.
   const UnitDefinition* ReferenceWarship() const;
+  // The signal reference catalogue of this data, built on the first ask and kept until the data
+  // changes (an Add or Invalidate).
+  const SignalCatalog& SignalReferences() const;
 
   // Builds the two lookups and the sorted resource list when they are missing.
   void EnsureBuilt() const;
@@ -128,6 +133,7 @@ class GameDatabase {
   mutable std::map<std::string, const ResourceDefinition*, std::less<>> _resourceLookup;
   mutable std::map<std::string, const BuildingDefinition*, std::less<>> _buildingLookup;
   mutable std::vector<const ResourceDefinition*> _sortedResources;
+  mutable std::optional<SignalCatalog> _signalReferences;
 };
 
 }  // namespace QuarnHalvane::Core

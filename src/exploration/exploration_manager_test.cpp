@@ -229,9 +229,11 @@ TEST(ExplorationManagerTest, AMigratedRunIsBookedOnceWhenItEndsAndFreesItsCaptai
     EXPECT_FALSE(colony.manager.IsRunning());
     EXPECT_TRUE(colony.manager.ToSnapshot().Network.LegacyFinished);
     EXPECT_TRUE(allocations.IsFree("CAP_A01"));
-    const ExplorationSaveData booked = colony.manager.ToSnapshot();
+    // Booked once; only the network's settled time moves on.
+    ExplorationSaveData booked = colony.manager.ToSnapshot();
     colony.time.Advance(Hours4);
     colony.manager.Settle(12);
+    booked.Network.SettledAt = movedStart + 2 * Hours4;
     EXPECT_EQ(colony.manager.ToSnapshot(), booked);
   }
 

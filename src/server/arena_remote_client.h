@@ -10,6 +10,7 @@
 #include "core/save/committee_remote_view.h"
 #include "core/save/first_call_clock_view_207.h"
 #include "core/save/reward_inbox.h"
+#include "core/save/signal_rally.h"
 #include "engine/core/routine.h"
 #include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_value.h"
@@ -42,6 +43,10 @@ struct ArenaRemoteView {
   std::optional<Core::FirstCallClockView207> FirstCallClock207;
   // The player's server-held items: item id → count, in the server's order; none until sent.
   std::optional<Engine::Json::InsertionOrderedMap<int64_t>> Items;
+  // The alliance rallies on colossal signals and their rewards, read by ReadSignalRallies and
+  // ReadSignalRallyRewards; none until sent.
+  std::optional<std::vector<Core::SignalRally>> Rallies;
+  std::optional<std::vector<Core::SignalRallyReward>> RallyRewards;
   int32_t ColonyPvpProtocol = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "economy/wallet/flux_service.h"
 #include "engine/log/log.h"
 #include "exploration/exploration_manager.h"
+#include "exploration/signal_network.h"
 #include "fleets/creature_hunt_service.h"
 #include "fleets/debris_field_store.h"
 #include "fleets/fleet_allocation_service.h"
@@ -59,11 +61,13 @@ constexpr int64_t Start = 1'800'000'000;
 constexpr int64_t Hour = 3'600;
 
 // What a probe reads grows when its service advanced. The hour passes by local ticks unless the
-// probe names another way for it to pass.
+// probe names another way for it to pass. The server takes the service over by the colony
+// economy's switch unless the probe names the service's own.
 struct Probe {
   void (*arrange)(Colony& colony, const GameDatabase& database);
   double (*read)(Colony& colony, const GameDatabase& database);
   void (*passHour)(Colony& colony) = nullptr;
+  void (*handOver)(Colony& colony, bool serverOwns) = nullptr;
 };
 
 enum class WhileServerOwns { Stops, Advances };
@@ -403,6 +407,30 @@ constexpr Probe ExplorationBooking{
     [](Colony& colony, const GameDatabase&) { return colony.services.exploration->IsRunning() ? 0.0 : 1.0; },
 };
 
+// A solar signal flown by raiders; how far its mission has come (out, at the signal, home,
+// resolved). The server runs the network whenever its client is configured, economy or not.
+constexpr Probe SignalMissions{
+    [](Colony& colony, const GameDatabase&) {
+      SessionServices& s = colony.services;
+      s.unitProduction->AddReady("Unit_Raider", 1, 5);
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+      ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, raiders), Fleets::FleetAllocationResult::Success);
+      Exploration::SignalNetwork network = s.exploration->Signals();
+      const std::string id = network
+                                 .Add(Exploration::SignalNetwork::Day(s.clock->Now()), SignalKind::Solar, true, "local",
+                                      {}, [&s](SignalMission& m) { s.exploration->PrepareSignal(m); })
+                                 .Id;
+      ASSERT_EQ(s.exploration->DispatchSignal(id, 0, SignalRoute::Safe, "probe"), std::nullopt);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.exploration->ToSnapshot().Network.Missions.back().Phase);
+    },
+    nullptr,
+    [](Colony& colony, bool serverOwns) {
+      colony.services.serverClientConfigured = [serverOwns] { return serverOwns; };
+    },
+};
+
 // A settlement founded on the map's first free Outpost; its Metal store. The session's ticks
 // settle it through the colony chain over ten hours, which fill a new settlement's stores to
 // capacity.
@@ -453,6 +481,7 @@ constexpr Row Rows[] = {
     {"speed-up items: the server's command when one is configured", WhileServerOwns::Advances, ItemUseWithAServer},
     {"fleet travel", WhileServerOwns::Advances, FleetTravel},
     {"exploration: the booking of a stage run", WhileServerOwns::Advances, ExplorationBooking},
+    {"exploration: signal missions, while a server client is configured", WhileServerOwns::Stops, SignalMissions},
     {"creature hunts: the order", WhileServerOwns::Stops, CreatureHunts},
     {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
@@ -470,7 +499,10 @@ TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEco
       SCOPED_TRACE(::testing::Message() << row.service << (serverOwns ? ", server owns the economy" : ", local"));
       Colony colony(*database, Start);
       row.probe.arrange(colony, *database);
-      Testing::ServerColonyEconomySeam::Set(colony.services, serverOwns);
+      if (row.probe.handOver)
+        row.probe.handOver(colony, serverOwns);
+      else
+        Testing::ServerColonyEconomySeam::Set(colony.services, serverOwns);
       const double before = row.probe.read(colony, *database);
       if (row.probe.passHour) {
         row.probe.passHour(colony);

@@ -124,12 +124,12 @@ constexpr BoundaryStep ExternalBoundarySteps[] = {
     {"salvage's next boundary"},
     {"the next UTC midnight", &ColonyChainWiring::NextMidnight},
     {"the colony chain's next boundary", &ColonyChainWiring::NextChainBoundary},
-    {"the exploration network's next signal boundary"},
+    {"the exploration network's next signal boundary", &ExplorationWiring::NextSignalBoundary},
 };
 
 constexpr BoundaryHandlerStep ExternalBoundaryCompletedSteps[] = {
     {"SettleColonyChain", &ColonyChainWiring::SettleChainAt},
-    {"the exploration network's SettleNetwork"},
+    {"the exploration network's SettleNetwork", &ExplorationWiring::SettleNetworkAt},
 };
 
 // ---------------------------------------------------------------------------------------------
