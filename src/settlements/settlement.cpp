@@ -10,6 +10,7 @@
 #include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/text/saturating_math.h"
+#include "settlements/settlement_production.h"
 #include "settlements/settlement_rules.h"
 
 namespace QuarnHalvane::Settlements {
@@ -58,8 +59,11 @@ void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
 int32_t Settlement::CapFor(ColonyBuildingKind kind) const { return SettlementRules::CapFor(kind, HeadquartersLevel()); }
 
 double Settlement::StoredOf(const std::optional<std::string>& resourceId) const {
-  if (!resourceId) return 0;
-  const auto found = stored.find(*resourceId);
+  return resourceId ? StoredAt(*resourceId) : 0;
+}
+
+double Settlement::StoredAt(const std::string& resourceId) const {
+  const auto found = stored.find(resourceId);
   return found == stored.end() ? 0 : found->second;
 }
 
@@ -93,6 +97,18 @@ double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBu
                                 const StorageInputs& inputs) {
   const double capacity = references.StorageCapacity(kind, inputs.headquarters, inputs.warehouse);
   return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
+double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
+                                const StorageInputs& inputs) {
+  const double capacity =
+      SettlementRules::StorageCapacityOf(figure.perHour, kind, inputs.headquarters, inputs.warehouse);
+  return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
+double Settlement::RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region) {
+  if (!(figure.perHour > 0)) return 0;
+  return figure.perHour * SettlementProduction::ShareOfMainLv30(level, region);
 }
 
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
@@ -130,13 +146,15 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
   const double multiplier = ResearchProductionMultiplier();
   const WorldRegion region = Region();
   const StorageInputs storage = ReadStorageInputs();
-  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
+  const auto& figures = references.All();
+  for (size_t index = 0; index < figures.size(); ++index) {
+    const ColonyBuildingKind kind = SettlementRules::ResourceBuildings[index];
     const int32_t level = LevelOf(kind);
     if (level < 1) continue;
-    const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, level, region, resource);
+    const Core::ResourceDefinition* resource = figures[index].resource;
+    const double rate = RateFrom(figures[index], level, region);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFrom(references, kind, storage);
+    const double cap = CapacityFrom(figures[index], kind, storage);
     const auto entry = stored.find(resource->id);
     const double before = entry == stored.end() ? 0.0 : entry->second;
     if (cap >= 0 && before >= cap) continue;
@@ -163,11 +181,13 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
   const WorldRegion region = Region();
   const StorageInputs storage = ReadStorageInputs();
   int64_t best = EndOfTime;
-  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
-    const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, LevelOf(kind), region, resource) * ratio * multiplier;
+  const auto& figures = references.All();
+  for (size_t index = 0; index < figures.size(); ++index) {
+    const ColonyBuildingKind kind = SettlementRules::ResourceBuildings[index];
+    const Core::ResourceDefinition* resource = figures[index].resource;
+    const double rate = RateFrom(figures[index], LevelOf(kind), region) * ratio * multiplier;
     if (resource == nullptr || !(rate > 0)) continue;
-    const double space = CapacityFrom(references, kind, storage) - StoredOf(resource->id);
+    const double space = CapacityFrom(figures[index], kind, storage) - StoredAt(resource->id);
     const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.

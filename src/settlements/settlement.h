@@ -119,6 +119,11 @@ class Settlement {
   StorageInputs ReadStorageInputs() const;
   static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
                              const StorageInputs& inputs);
+  // The same two figures over a reference already in hand, for the walks over all four kinds.
+  static double CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
+                             const StorageInputs& inputs);
+  static double RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region);
+  double StoredAt(const std::string& resourceId) const;
   void ClearQueue();
 
   std::string settlementId;
