@@ -10,6 +10,7 @@
 #include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/text/saturating_math.h"
+#include "settlements/settlement_production.h"
 #include "settlements/settlement_rules.h"
 
 namespace QuarnHalvane::Settlements {
@@ -48,6 +49,7 @@ int32_t Settlement::LevelOf(ColonyBuildingKind kind) const {
 }
 
 void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
+  ++revision;
   if (level < 1) {
     levels.erase(kind);
   } else {
@@ -58,13 +60,31 @@ void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
 int32_t Settlement::CapFor(ColonyBuildingKind kind) const { return SettlementRules::CapFor(kind, HeadquartersLevel()); }
 
 double Settlement::StoredOf(const std::optional<std::string>& resourceId) const {
-  if (!resourceId) return 0;
-  const auto found = stored.find(*resourceId);
+  return resourceId ? StoredAt(*resourceId) : 0;
+}
+
+double* Settlement::StoreSlot(const SettlementReferences& references, size_t index) const {
+  if (storeSlots.owner != this || storeSlots.references != &references || storeSlots.layout != storeLayout) {
+    const auto& figures = references.All();
+    for (size_t at = 0; at < figures.size(); ++at) {
+      const auto found = figures[at].resource == nullptr ? stored.end() : stored.find(figures[at].resource->id);
+      // The store is the settlement's own; only its non-const members write through a slot.
+      storeSlots.amounts[at] = found == stored.end() ? nullptr : const_cast<double*>(&found->second);
+    }
+    storeSlots = {this, &references, storeLayout, storeSlots.amounts};
+  }
+  return storeSlots.amounts[index];
+}
+
+double Settlement::StoredAt(const std::string& resourceId) const {
+  const auto found = stored.find(resourceId);
   return found == stored.end() ? 0 : found->second;
 }
 
 void Settlement::RestoreStored(const std::string& resourceId, double amount) {
   if (resourceId.empty()) return;
+  ++revision;
+  ++storeLayout;
   if (amount > 0) {
     stored[resourceId] = amount;
   } else {
@@ -93,6 +113,18 @@ double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBu
                                 const StorageInputs& inputs) {
   const double capacity = references.StorageCapacity(kind, inputs.headquarters, inputs.warehouse);
   return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
+double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
+                                const StorageInputs& inputs) {
+  const double capacity =
+      SettlementRules::StorageCapacityOf(figure.perHour, kind, inputs.headquarters, inputs.warehouse);
+  return inputs.factor ? capacity * *inputs.factor : capacity;
+}
+
+double Settlement::RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region) {
+  if (!(figure.perHour > 0)) return 0;
+  return figure.perHour * SettlementProduction::ShareOfMainLv30(level, region);
 }
 
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
@@ -130,23 +162,30 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
   const double multiplier = ResearchProductionMultiplier();
   const WorldRegion region = Region();
   const StorageInputs storage = ReadStorageInputs();
-  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
+  ++revision;
+  const auto& figures = references.All();
+  for (size_t index = 0; index < figures.size(); ++index) {
+    const ColonyBuildingKind kind = SettlementRules::ResourceBuildings[index];
     const int32_t level = LevelOf(kind);
     if (level < 1) continue;
-    const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, level, region, resource);
+    const Core::ResourceDefinition* resource = figures[index].resource;
+    const double rate = RateFrom(figures[index], level, region);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFrom(references, kind, storage);
-    const auto entry = stored.find(resource->id);
-    const double before = entry == stored.end() ? 0.0 : entry->second;
+    const double cap = CapacityFrom(figures[index], kind, storage);
+    double* const slot = StoreSlot(references, index);
+    const double before = slot == nullptr ? 0.0 : *slot;
     if (cap >= 0 && before >= cap) continue;
     const double after = std::min(cap, before + ratio * hours * rate * multiplier);
     if (!(after > 0)) {
-      if (entry != stored.end()) stored.erase(entry);
-    } else if (entry == stored.end()) {
+      if (slot != nullptr) {
+        stored.erase(resource->id);
+        ++storeLayout;
+      }
+    } else if (slot == nullptr) {
       stored.emplace(resource->id, after);
+      ++storeLayout;
     } else {
-      entry->second = after;
+      *slot = after;
     }
   }
 }
@@ -162,12 +201,19 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
   const double multiplier = ResearchProductionMultiplier();
   const WorldRegion region = Region();
   const StorageInputs storage = ReadStorageInputs();
+  // The chain asks again at the time production has just asked at; the same inputs over an
+  // unchanged store give the same answer.
+  const BoundaryInputs inputs{&references, after, revision, ratio, multiplier, region, storage};
+  if (boundaryMemo && boundaryMemo->inputs == inputs) return boundaryMemo->next;
   int64_t best = EndOfTime;
-  for (ColonyBuildingKind kind : SettlementRules::ResourceBuildings) {
-    const Core::ResourceDefinition* resource = nullptr;
-    const double rate = references.PerHour(kind, LevelOf(kind), region, resource) * ratio * multiplier;
+  const auto& figures = references.All();
+  for (size_t index = 0; index < figures.size(); ++index) {
+    const ColonyBuildingKind kind = SettlementRules::ResourceBuildings[index];
+    const Core::ResourceDefinition* resource = figures[index].resource;
+    const double rate = RateFrom(figures[index], LevelOf(kind), region) * ratio * multiplier;
     if (resource == nullptr || !(rate > 0)) continue;
-    const double space = CapacityFrom(references, kind, storage) - StoredOf(resource->id);
+    const double* const slot = StoreSlot(references, index);
+    const double space = CapacityFrom(figures[index], kind, storage) - (slot == nullptr ? 0.0 : *slot);
     const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
@@ -176,6 +222,7 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
     const int64_t wait = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds)));
     best = std::min(best, Engine::SaturatingAdd(after, wait));
   }
+  boundaryMemo = BoundaryMemo{inputs, best};
   return best;
 }
 
@@ -207,6 +254,7 @@ bool Settlement::SettleQueueUpTo(int64_t timestamp) {
   if (IsPacked() || !queuedKind || timestamp < queueCompletesAt) return false;
   const ColonyBuildingKind kind = *queuedKind;
   levels[kind] = LevelOf(kind) + 1;
+  ++revision;
   ClearQueue();
   return true;
 }
@@ -224,6 +272,7 @@ void Settlement::Pack(std::optional<int64_t> timestamp) {
   const int64_t time = timestamp.value_or(producedUpTo);
   if (queuedKind) pausedQueueSeconds = std::max<int64_t>(0, Engine::SaturatingSub(queueCompletesAt, time));
   state = SettlementState::Packed;
+  ++revision;
   siteObjectId = -1;
   coordinate = WorldCoordinate::Invalid();
 }
@@ -239,6 +288,7 @@ void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<
   siteObjectId = objectId;
   coordinate = square;
   state = SettlementState::Established;
+  ++revision;
 }
 
 void Settlement::RestoreJobState(const std::optional<std::string>& jobId,

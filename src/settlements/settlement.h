@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -115,10 +116,36 @@ class Settlement {
     int32_t warehouse = 0;
     // 1 + the storage bonus; none without a bonus function, so that the factor is exactly 1.
     std::optional<double> factor;
+
+    bool operator==(const StorageInputs&) const = default;
+  };
+  // All a storage boundary reads besides the levels and the store, which `revision` stands for.
+  struct BoundaryInputs {
+    const SettlementReferences* references = nullptr;
+    int64_t after = 0;
+    uint64_t revision = 0;
+    double ratio = 0;
+    double multiplier = 0;
+    WorldRegion region = WorldRegion::Invalid;
+    StorageInputs storage;
+
+    bool operator==(const BoundaryInputs&) const = default;
+  };
+  struct BoundaryMemo {
+    BoundaryInputs inputs;
+    int64_t next = 0;
   };
   StorageInputs ReadStorageInputs() const;
   static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
                              const StorageInputs& inputs);
+  // The same two figures over a reference already in hand, for the walks over all four kinds.
+  static double CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
+                             const StorageInputs& inputs);
+  static double RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region);
+  double StoredAt(const std::string& resourceId) const;
+  // The store's amount of the index-th resource building's resource, null while it holds none:
+  // the walks over the four kinds read it without looking the resource's name up.
+  double* StoreSlot(const SettlementReferences& references, size_t index) const;
   void ClearQueue();
 
   std::string settlementId;
@@ -137,6 +164,19 @@ class Settlement {
   bool autoUpgradeEnabled = false;
   std::optional<std::string> queueJobId;
   std::optional<std::string> pendingHelpJobId;
+  // Moves whenever the levels, the store or the state change.
+  uint64_t revision = 0;
+  mutable std::optional<BoundaryMemo> boundaryMemo;
+  // Moves whenever an entry enters or leaves the store, so that the slots are found again; a
+  // copy's slots name another settlement and are found again too.
+  uint64_t storeLayout = 0;
+  struct StoreSlots {
+    const Settlement* owner = nullptr;
+    const SettlementReferences* references = nullptr;
+    uint64_t layout = 0;
+    std::array<double*, 4> amounts{};
+  };
+  mutable StoreSlots storeSlots;
 };
 
 }  // namespace QuarnHalvane::Settlements

@@ -7,18 +7,26 @@
 
 namespace QuarnHalvane::Settlements {
 
+const std::array<SettlementReferences::Reference, 4>& SettlementReferences::All() const {
+  if (!references) {
+    const auto& kinds = SettlementRules::ResourceBuildings;
+    std::array<Reference, 4> read{};
+    if (database != nullptr) {
+      for (size_t index = 0; index < kinds.size(); ++index) {
+        read[index].perHour =
+            SettlementProduction::MainLv30BaseProduction(database, kinds[index], read[index].resource);
+      }
+    }
+    references = read;
+  }
+  return *references;
+}
+
 const SettlementReferences::Reference* SettlementReferences::Find(ColonyBuildingKind kind) const {
   const auto& kinds = SettlementRules::ResourceBuildings;
   const auto found = std::find(kinds.begin(), kinds.end(), kind);
   if (found == kinds.end()) return nullptr;
-  if (!references) {
-    std::array<Reference, 4> read{};
-    for (size_t index = 0; index < kinds.size(); ++index) {
-      read[index].perHour = SettlementProduction::MainLv30BaseProduction(database, kinds[index], read[index].resource);
-    }
-    references = read;
-  }
-  return &(*references)[static_cast<size_t>(found - kinds.begin())];
+  return &All()[static_cast<size_t>(found - kinds.begin())];
 }
 
 double SettlementReferences::BaseProduction(ColonyBuildingKind kind, const Core::ResourceDefinition*& resource) const {

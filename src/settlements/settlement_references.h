@@ -34,12 +34,15 @@ class SettlementReferences {
   // SettlementRules::StorageCapacity over the kept figure.
   double StorageCapacity(ColonyBuildingKind kind, int32_t headquartersLevel, int32_t warehouseLevel) const;
 
- private:
   struct Reference {
     double perHour = 0;
     const Core::ResourceDefinition* resource = nullptr;
   };
+  // The four figures in SettlementRules::ResourceBuildings order, for a settlement that walks
+  // all four at every boundary; all zero without a database.
+  const std::array<Reference, 4>& All() const;
 
+ private:
   const Reference* Find(ColonyBuildingKind kind) const;
 
   const Core::GameDatabase* database;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/argument_error.h"
@@ -360,6 +361,56 @@ TEST(SettlementTest, StorageBoundaryIsWhenTheFirstStoreFills) {
   for (const Case& c : cases)
     EXPECT_EQ(fresh.NextStorageBoundaryAfter(data.References(), c.after), c.expected) << c.after;
   EXPECT_EQ(fresh.NextStorageBoundaryAfter(SettlementReferences(nullptr), Start), EndOfTime);
+}
+
+// The boundary is asked twice at one time by the colony chain, and the store is read through
+// slots: whatever changes between two asks must reach the second answer.
+TEST(SettlementTest, ARepeatedBoundaryQuestionSeesEveryChangeBetween) {
+  const SettlementTestData data;
+  const SettlementReferences& references = data.References();
+  struct Case {
+    const char* change;
+    std::function<void(Settlement&)> apply;
+  };
+  const Case cases[] = {
+      {"store restored", [](Settlement& s) { s.RestoreStored("Metal", 600); }},
+      {"store emptied", [](Settlement& s) { s.RestoreStored("Metal", 0); }},
+      {"an hour produced",
+       [&references](Settlement& s) {
+         s.SettleProductionUpTo(references, Start);
+         s.SettleProductionUpTo(references, Start + 3600);
+       }},
+      {"Warehouse restored", [](Settlement& s) { s.RestoreLevel(Kind::Warehouse, 1); }},
+      {"raise completed",
+       [](Settlement& s) {
+         s.BeginRaise(Kind::Warehouse, Start + 10);
+         s.SettleQueueUpTo(Start + 10);
+       }},
+      {"storage bonus", [](Settlement& s) { s.SetResearchBonus([](ModifierTarget) { return 0.5; }); }},
+  };
+  for (const Case& c : cases) {
+    Settlement asked = Founded();
+    asked.RestoreStored("Metal", 0.5);
+    const int64_t before = asked.NextStorageBoundaryAfter(references, Start);
+    c.apply(asked);
+    Settlement fresh = Founded();
+    fresh.RestoreStored("Metal", 0.5);
+    c.apply(fresh);
+    const int64_t expected = fresh.NextStorageBoundaryAfter(references, Start);
+    EXPECT_NE(expected, before) << c.change;
+    EXPECT_EQ(asked.NextStorageBoundaryAfter(references, Start), expected) << c.change;
+  }
+
+  // A copy produces into its own store, never into the one its slots were found in.
+  Settlement original = Founded();
+  original.SettleProductionUpTo(references, Start);
+  original.SettleProductionUpTo(references, Start + 3600);
+  original.NextStorageBoundaryAfter(references, Start + 3600);
+  const auto kept = original.Stored();
+  Settlement copy = original;
+  copy.SettleProductionUpTo(references, Start + 2 * 3600);
+  EXPECT_EQ(original.Stored(), kept);
+  EXPECT_DOUBLE_EQ(copy.StoredOf("Metal"), 2 * kept.at("Metal"));
 }
 
 TEST(SettlementTest, PositionConstructorAndTextForm) {
