@@ -417,7 +417,9 @@ TEST_F(SignalDispatchTest, AbandoningCostsFiftyVelixAndTurnsTheFleetHome) {
   EXPECT_EQ(e.AbandonSignal("local:signal:99"), "Etkin görev bulunamadı.");
 
   const int64_t balance = s.wallet->Balance();
-  if (balance >= 50) ASSERT_TRUE(s.wallet->TrySpend(balance));
+  if (balance >= 50) {
+    ASSERT_TRUE(s.wallet->TrySpend(balance));
+  }
   const SignalNetworkSave sent = e.ToSnapshot().Network;
   EXPECT_EQ(e.AbandonSignal(id), "InsufficientDiamond");
   EXPECT_EQ(e.ToSnapshot().Network, sent);
