@@ -5,19 +5,12 @@
 #include <string>
 
 #include "colony_attacks/plunder_rules.h"
+#include "core/save/pvp_report_save_data.h"
 
 namespace QuarnHalvane::ColonyAttacks {
 
-// Why a plunder took nothing. Values fixed.
-enum class PlunderZeroReason : int32_t {
-  None = 0,
-  OutcomeNotEligible = 1,
-  RepeatExhausted = 2,
-  NoSurvivingCargo = 3,
-  NothingExposed = 4,
-  NoEntitlement = 5,
-  CommitRefused = 6,
-};
+// Why a plunder took nothing: the battle report saves the same values.
+using PlunderZeroReason = Core::PlunderZeroReason;
 
 using ResourceUnits = std::map<std::string, int64_t, std::less<>>;
 
