@@ -159,7 +159,8 @@ Cards::Options SevenCaptains(bool english) {
     card.Detail = (english ? "Lv " : "Sv ") + std::to_string(12 + i);
     card.Portrait = Head(i);
     card.Available = i != 3;
-    card.State = i == 3 ? Cards::L(english, "Filoda", "In a fleet") : std::to_string(5 + i) + " Shard";
+    card.State = i == 3 ? Cards::L(english, "Filoda", "In a fleet")
+                        : std::to_string(5 + i) + Cards::L(english, " Parça", " Shard");
     options.emplace_back(std::move(card));
   }
   return options;
