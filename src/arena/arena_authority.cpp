@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "arena/arena_combat.h"
+#include "arena/arena_offers.h"
 #include "arena/arena_refusal_error.h"
 #include "arena/arena_rules.h"
 #include "engine/core/argument_error.h"
@@ -77,6 +78,45 @@ ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solv
   for (auto& [player, profile] : state.Profiles) {
     if (profile.PublishedWeek != ArenaRules::NoWeek) profile.HasEnteredPool = true;
   }
+}
+
+std::vector<Core::ArenaOffer> ArenaAuthority::Refresh(std::string_view actor, Core::ArenaRefusal& refusal) {
+  const Hold hold(*this);
+  const int64_t now = Advance();
+  refusal = ArenaOffers::Gate(state, actor);
+  if (refusal != Core::ArenaRefusal::None) return {};
+  const std::string player(actor);
+  ArenaAccount& account = state.Accounts.at(player);
+  const std::vector<const ArenaProfile*> candidates = ArenaOffers::Candidates(state, actor, now);
+
+  std::vector<Core::ArenaOffer> offers;
+  if (now < account.RefreshAt) {
+    refusal = Core::ArenaRefusal::RefreshCooldown;
+    for (const auto& [id, offer] : state.Offers) {
+      if (ArenaOffers::StillValid(state, offer, actor, now, candidates)) offers.push_back(Copy(offer));
+    }
+    // In the last refresh's order; a synthetic offer has no place in it and comes first.
+    const auto place = [&](const Core::ArenaOffer& offer) {
+      const auto& list = account.PreviousList;
+      return offer.DefenderId ? std::find(list.begin(), list.end(), *offer.DefenderId) - list.begin() : -1;
+    };
+    std::stable_sort(offers.begin(), offers.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+    return offers;
+  }
+
+  const std::vector<const ArenaProfile*> selection = ArenaOffers::Select(state, actor, candidates);
+  account.PreviousList.clear();
+  for (const ArenaProfile* p : selection) account.PreviousList.push_back(*p->PlayerId);
+  account.RefreshAt = SaturatingAdd(now, ArenaOffers::RefreshSeconds);
+  std::erase_if(state.Offers, [&](const auto& entry) { return entry.second.AttackerId == actor; });
+
+  const ArenaProfile& own = state.Profiles.at(player);
+  if (selection.empty()) {
+    offers.push_back(Copy(ArenaOffers::MakeOffer(state, own, nullptr, now)));
+  } else {
+    for (const ArenaProfile* p : selection) offers.push_back(Copy(ArenaOffers::MakeOffer(state, own, p, now)));
+  }
+  return offers;
 }
 
 ArenaState ArenaAuthority::Capture() const {

@@ -30,7 +30,8 @@ class IArenaRewardSink {
 // its whole run, first brings the state up to the clock (all but Capture and Profile) and hands
 // out copies, never its own records. Days and weeks turn lazily, at the first operation after.
 // The clock and the reward sink run under the lock: one that calls back into the engine raises
-// Engine::InvalidOperationError rather than deadlocking. Refusals raise ArenaRefusalError.
+// Engine::InvalidOperationError rather than deadlocking. Publish's and the store's refusals
+// raise ArenaRefusalError; offers and matches return theirs, and nothing throws from data.
 class ArenaAuthority {
  public:
   using Clock = std::function<int64_t()>;
@@ -51,6 +52,11 @@ class ArenaAuthority {
   ArenaAuthority(Clock utc, const Core::ArenaState* saved = nullptr, Resolver solve = {});
   ArenaAuthority(const ArenaAuthority&) = delete;
   ArenaAuthority& operator=(const ArenaAuthority&) = delete;
+
+  // Up to five opponents for a ranked match, or one synthetic offer when nobody is eligible;
+  // refusal says why the list is empty (the gate) or not new (RefreshCooldown: the offers of
+  // the last refresh that still hold, in its order).
+  std::vector<Core::ArenaOffer> Refresh(std::string_view actor, Core::ArenaRefusal& refusal);
 
   // The whole state, as it stands: the clock is not advanced.
   Core::ArenaState Capture() const;
