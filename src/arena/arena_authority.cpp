@@ -42,31 +42,8 @@ std::string TeamText(const std::optional<Core::ArenaTeam>& team) {
 
 }  // namespace
 
-// The lock of one operation. A thread that already holds it is inside an operation and came
-// back through the clock or the sink: locking again would never return.
-class ArenaAuthority::Hold {
- public:
-  explicit Hold(const ArenaAuthority& engine) : engine(engine) {
-    if (engine.holder.load() == std::this_thread::get_id()) {
-      throw Engine::InvalidOperationError(
-          "The arena engine was called from inside one of its own operations (by its clock or reward sink)");
-    }
-    engine.gate.lock();
-    engine.holder.store(std::this_thread::get_id());
-  }
-  ~Hold() {
-    engine.holder.store(std::thread::id{});
-    engine.gate.unlock();
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  const ArenaAuthority& engine;
-};
-
-ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solve)
-    : utc(std::move(utc)), solve(std::move(solve)) {
+ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solve, std::chrono::milliseconds bound)
+    : utc(std::move(utc)), solve(std::move(solve)), bound(bound) {
   if (!this->utc) throw Engine::ArgumentNullError("utc");
   if (saved != nullptr) state = Copy(*saved);
   if (!this->solve) this->solve = &ArenaCombat::Resolve;
@@ -238,6 +215,11 @@ void ArenaAuthority::PruneMatchDetails() {
   for (auto it = state.Matches.begin(); it != state.Matches.end();) {
     if (it->second.AcceptedAt < matchesBefore) {
       Remember(it->first, it->second);
+      // The quest service has long read the match's event; the receipt still answers a repeat.
+      if (it->second.Id) {
+        state.QuestEvents.erase(*it->second.Id);
+        state.QuestEventKinds.erase(*it->second.Id);
+      }
       it = state.Matches.erase(it);
     } else {
       ++it;
