@@ -55,6 +55,7 @@ ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solv
   for (auto& [player, profile] : state.Profiles) {
     if (profile.PublishedWeek != ArenaRules::NoWeek) profile.HasEnteredPool = true;
   }
+  pool = ArenaOffers::PoolOf(state);
 }
 
 std::vector<Core::ArenaOffer> ArenaAuthority::Refresh(std::string_view actor, Core::ArenaRefusal& refusal) {
@@ -64,7 +65,7 @@ std::vector<Core::ArenaOffer> ArenaAuthority::Refresh(std::string_view actor, Co
   if (refusal != Core::ArenaRefusal::None) return {};
   const std::string player(actor);
   ArenaAccount& account = state.Accounts.at(player);
-  const std::vector<const ArenaProfile*> candidates = ArenaOffers::Candidates(state, actor, now);
+  const std::vector<ArenaOffers::Candidate> candidates = ArenaOffers::Candidates(state, pool, actor, now);
 
   std::vector<Core::ArenaOffer> offers;
   if (now < account.RefreshAt) {
@@ -174,7 +175,16 @@ void ArenaAuthority::Publish(const ArenaProfile* profile) {
   if (std::isfinite(published.StrongestPower)) {
     account.WeeklyStrongestPower = std::max(account.WeeklyStrongestPower, published.StrongestPower);
   }
-  state.Profiles[player] = std::move(published);
+  // `player` lives in the profile being moved.
+  const std::string id = player;
+  ArenaProfile& kept = state.Profiles[id] = std::move(published);
+  const auto at = static_cast<std::size_t>(state.Profiles.find(id) - state.Profiles.begin());
+  const ArenaOffers::PoolEntry entry = ArenaOffers::EntryOf(state, kept);
+  if (at < pool.size()) {
+    pool[at] = entry;
+  } else {
+    pool.push_back(entry);
+  }
 }
 
 std::optional<ArenaAccount> ArenaAuthority::Account(std::string_view id) {
@@ -253,6 +263,22 @@ int64_t ArenaAuthority::Advance() {
   }
 
   const int64_t today = ArenaRules::Day(now);
+  // Every account is at today once the day has rolled: a new one opens there.
+  if (today != rolledDay) {
+    RollDay(today);
+    rolledDay = today;
+  }
+
+  const int64_t framesBefore = Ago(now, FramesKept);
+  for (auto& [key, match] : state.Matches) {
+    if (match.AcceptedAt < framesBefore) match.Frames = {};
+  }
+
+  Bound(now);
+  return now;
+}
+
+void ArenaAuthority::RollDay(int64_t today) {
   for (auto& [player, account] : state.Accounts) {
     if (account.Day == today) continue;
     ArchiveDay(player, account);
@@ -264,14 +290,6 @@ int64_t ArenaAuthority::Advance() {
     account.Opponents.clear();
     account.Day = today;
   }
-
-  const int64_t framesBefore = Ago(now, FramesKept);
-  for (auto& [key, match] : state.Matches) {
-    if (match.AcceptedAt < framesBefore) match.Frames = {};
-  }
-
-  Bound(now);
-  return now;
 }
 
 void ArenaAuthority::SettleWeek(int64_t week, int64_t now) {

@@ -12,7 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "arena/arena_offers.h"
 #include "arena/arena_resolution.h"
+#include "arena/arena_rules.h"
 #include "arena/arena_store.h"
 #include "core/save/arena_state.h"
 #include "engine/core/argument_error.h"
@@ -112,6 +114,8 @@ class ArenaAuthority {
   class Hold;
 
   int64_t Advance();
+  // Starts today's counters on every account still on an earlier day.
+  void RollDay(int64_t today);
   void SettleWeek(int64_t week, int64_t now);
   std::vector<Core::ArenaStanding> Rank(std::string_view server) const;
   // Nothing when a delivery of that id exists; `queued`, when given, holds every id queued.
@@ -135,6 +139,10 @@ class ArenaAuthority {
   Resolver solve;
   std::chrono::milliseconds bound;
   Core::ArenaState state;
+  // ArenaOffers' entry of every profile, in the profiles' order; renewed by Publish.
+  std::vector<ArenaOffers::PoolEntry> pool;
+  // The day every account was last brought to; a walk over them all is needed only after it.
+  int64_t rolledDay = ArenaRules::NoDay;
 };
 
 // The lock of one operation. A thread that already holds it is inside an operation and came

@@ -77,7 +77,7 @@ ArenaReply ArenaAuthority::Accept(std::string_view actor, std::string_view offer
       offer.AttackerVersion != own.Version || offer.AttackerPoints != account.Points) {
     return Refused(ArenaRefusal::StaleOffer);
   }
-  const std::vector<const ArenaProfile*> candidates = ArenaOffers::Candidates(state, actor, now);
+  const std::vector<ArenaOffers::Candidate> candidates = ArenaOffers::Candidates(state, pool, actor, now);
   ArenaProfile* target = nullptr;
   if (offer.Synthetic) {
     if (!candidates.empty()) return Refused(ArenaRefusal::StaleOffer);
@@ -85,8 +85,9 @@ ArenaReply ArenaAuthority::Accept(std::string_view actor, std::string_view offer
     const std::string defender = offer.DefenderId.value_or("");
     if (Holds(account.Opponents, defender)) return Refused(ArenaRefusal::DuplicateOpponent);
     const auto profile = state.Profiles.find(defender);
-    const bool candidate = std::any_of(candidates.begin(), candidates.end(),
-                                       [&](const ArenaProfile* p) { return *p->PlayerId == defender; });
+    const bool candidate = std::any_of(candidates.begin(), candidates.end(), [&](const ArenaOffers::Candidate& c) {
+      return *c.Profile->PlayerId == defender;
+    });
     if (profile == state.Profiles.end() || !candidate || profile->second.Version != offer.DefenderVersion ||
         state.Accounts.at(defender).Points != offer.DefenderPoints) {
       return Refused(ArenaRefusal::StaleOffer);

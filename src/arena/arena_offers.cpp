@@ -46,14 +46,29 @@ struct Ranking {
   auto Filling() const { return std::tie(far, window, distance, *profile->PlayerId); }
 };
 
-Ranking RankingOf(const ArenaProfile& p, int32_t points, double reference, int32_t ownPoints) {
-  const double power = ArenaCombat::Power(*p.Defense);
+Ranking RankingOf(const ArenaProfile& p, double power, int32_t points, double reference, int32_t ownPoints) {
   const double ratio = power / reference;
   const bool near = reference > 0 && ratio >= 0.7 && ratio <= 1.4;
   double distance = std::fabs(power - reference);
   if (!std::isfinite(distance)) distance = std::numeric_limits<double>::infinity();
   const int64_t gap = static_cast<int64_t>(points) - ownPoints;
   return Ranking{&p, gap, near ? 0 : 1, distance, std::llabs(gap) > 400 ? 1 : 0};
+}
+
+// The first `count` rankings that `keep` accepts, in the order `less` gives; one pass, since
+// count is a handful and the pool may hold thousands.
+template <typename Less, typename Keep>
+std::vector<const Ranking*> Best(const std::vector<Ranking>& rankings, std::size_t count, Less less, Keep keep) {
+  std::vector<const Ranking*> best;
+  if (count == 0) return best;
+  best.reserve(count + 1);
+  for (const Ranking& r : rankings) {
+    if (best.size() == count && !less(&r, best.back())) continue;
+    if (!keep(r)) continue;
+    best.insert(std::upper_bound(best.begin(), best.end(), &r, less), &r);
+    if (best.size() > count) best.pop_back();
+  }
+  return best;
 }
 
 bool Holds(const std::vector<std::string>& list, const std::string& player) {
@@ -74,23 +89,45 @@ ArenaRefusal ArenaOffers::Gate(const ArenaState& state, std::string_view actor) 
   return ArenaRefusal::None;
 }
 
-std::vector<const ArenaProfile*> ArenaOffers::Candidates(const ArenaState& state, std::string_view actor, int64_t now) {
-  std::vector<const ArenaProfile*> candidates;
+ArenaOffers::PoolEntry ArenaOffers::EntryOf(const ArenaState& state, const ArenaProfile& profile) {
+  PoolEntry entry;
+  if (profile.PlayerId) entry.Account = AccountOf(state, *profile.PlayerId);
+  entry.RankedDefence = ArenaCombat::Ranked(profile.Defense);
+  if (entry.RankedDefence) entry.DefencePower = ArenaCombat::Power(*profile.Defense);
+  return entry;
+}
+
+std::vector<ArenaOffers::PoolEntry> ArenaOffers::PoolOf(const ArenaState& state) {
+  std::vector<PoolEntry> pool;
+  pool.reserve(state.Profiles.size());
+  for (const auto& [id, profile] : state.Profiles) pool.push_back(EntryOf(state, profile));
+  return pool;
+}
+
+std::vector<ArenaOffers::Candidate> ArenaOffers::Candidates(const ArenaState& state, std::string_view actor,
+                                                            int64_t now) {
+  return Candidates(state, PoolOf(state), actor, now);
+}
+
+std::vector<ArenaOffers::Candidate> ArenaOffers::Candidates(const ArenaState& state, const std::vector<PoolEntry>& pool,
+                                                            std::string_view actor, int64_t now) {
+  std::vector<Candidate> candidates;
   const std::string player(actor);
   const auto own = state.Profiles.find(player);
   const ArenaAccount* account = AccountOf(state, player);
   if (own == state.Profiles.end() || account == nullptr) return candidates;
   const int64_t activeSince = Ago(now, ActiveSeconds);
+  std::size_t index = 0;
   for (const auto& [id, p] : state.Profiles) {
+    const PoolEntry& entry = pool[index++];
     if (id == player || p.PlayerId != id || p.ServerId != own->second.ServerId) continue;
-    if (p.CommandCentre < ArenaRules::UnlockCc || !ArenaCombat::Ranked(p.Defense)) continue;
-    if (p.RuleVersion != ArenaRules::Version) continue;
-    // Points are booked on the account; a profile without one cannot be fought.
-    if (AccountOf(state, id) == nullptr) continue;
+    if (p.CommandCentre < ArenaRules::UnlockCc || p.RuleVersion != ArenaRules::Version) continue;
     const bool active =
         (p.LastParticipation > 0 && p.LastParticipation >= activeSince) || p.PublishedWeek == state.Week;
     if (!active || Holds(account->Opponents, id) || RecentAlliance(own->second, p, now)) continue;
-    candidates.push_back(&p);
+    // Points are booked on the account; a profile without one cannot be fought.
+    if (!entry.RankedDefence || entry.Account == nullptr) continue;
+    candidates.push_back({&p, entry.Account, entry.DefencePower});
   }
   return candidates;
 }
@@ -111,7 +148,7 @@ bool ArenaOffers::RecentAlliance(const ArenaProfile& a, const ArenaProfile& b, i
 }
 
 std::vector<const ArenaProfile*> ArenaOffers::Select(const ArenaState& state, std::string_view actor,
-                                                     const std::vector<const ArenaProfile*>& candidates) {
+                                                     const std::vector<Candidate>& candidates) {
   const std::string player(actor);
   const ArenaAccount& account = state.Accounts.at(player);
   const ArenaProfile& own = state.Profiles.at(player);
@@ -119,48 +156,37 @@ std::vector<const ArenaProfile*> ArenaOffers::Select(const ArenaState& state, st
   double reference = account.WeeklyStrongestPower;
   if (own.StrongestPower > reference || std::isnan(reference)) reference = own.StrongestPower;
 
-  std::vector<Ranking> usual;
-  usual.reserve(candidates.size());
-  for (const ArenaProfile* p : candidates) {
-    usual.push_back(RankingOf(*p, state.Accounts.at(*p->PlayerId).Points, reference, account.Points));
+  std::vector<Ranking> rankings;
+  rankings.reserve(candidates.size());
+  for (const Candidate& c : candidates) {
+    rankings.push_back(RankingOf(*c.Profile, c.DefencePower, c.Account->Points, reference, account.Points));
   }
-  std::sort(usual.begin(), usual.end(), [](const Ranking& a, const Ranking& b) { return a.Usual() < b.Usual(); });
+  const auto usual = [](const Ranking* a, const Ranking* b) { return a->Usual() < b->Usual(); };
+  const auto filling = [](const Ranking* a, const Ranking* b) { return a->Filling() < b->Filling(); };
 
   std::vector<const Ranking*> selection;
   const auto selected = [&](const Ranking& r) {
-    return std::any_of(selection.begin(), selection.end(), [&](const Ranking* s) { return s == &r; });
+    return std::find(selection.begin(), selection.end(), &r) != selection.end();
   };
   struct Band {
     int64_t from, to;
     std::size_t take;
   };
   for (const Band band : {Band{-200, -51, 2}, Band{-50, 50, 2}, Band{51, 200, 1}}) {
-    std::size_t taken = 0;
-    for (const Ranking& r : usual) {
-      if (taken == band.take) break;
-      if (r.gap >= band.from && r.gap <= band.to) {
-        selection.push_back(&r);
-        ++taken;
-      }
-    }
+    const auto taken =
+        Best(rankings, band.take, usual, [&](const Ranking& r) { return r.gap >= band.from && r.gap <= band.to; });
+    selection.insert(selection.end(), taken.begin(), taken.end());
   }
-
-  std::vector<const Ranking*> rest;
-  for (const Ranking& r : usual) {
-    if (!selected(r)) rest.push_back(&r);
-  }
-  std::stable_sort(rest.begin(), rest.end(),
-                   [](const Ranking* a, const Ranking* b) { return a->Filling() < b->Filling(); });
-  for (const Ranking* r : rest) {
-    if (selection.size() >= Offered) break;
-    selection.push_back(r);
+  if (selection.size() < Offered) {
+    const auto filled =
+        Best(rankings, Offered - selection.size(), filling, [&](const Ranking& r) { return !selected(r); });
+    selection.insert(selection.end(), filled.begin(), filled.end());
   }
 
   const auto offeredBefore = [&](const Ranking* r) { return Holds(account.PreviousList, *r->profile->PlayerId); };
-  std::vector<const Ranking*> fresh;
-  for (const Ranking& r : usual) {
-    if (!offeredBefore(&r) && !selected(r)) fresh.push_back(&r);
-  }
+  // No more than Offered replacements can happen, so no more fresh players are needed.
+  const std::vector<const Ranking*> fresh =
+      Best(rankings, Offered, usual, [&](const Ranking& r) { return !offeredBefore(&r) && !selected(r); });
   std::size_t next = 0;
   while (next < fresh.size()) {
     const auto newOnes =
@@ -203,7 +229,7 @@ const ArenaOffer& ArenaOffers::MakeOffer(ArenaState& state, const ArenaProfile& 
 }
 
 bool ArenaOffers::StillValid(const ArenaState& state, const ArenaOffer& offer, std::string_view actor, int64_t now,
-                             const std::vector<const ArenaProfile*>& candidates) {
+                             const std::vector<Candidate>& candidates) {
   if (offer.AttackerId != actor || offer.RuleVersion != ArenaRules::Version) return false;
   if (now >= offer.ExpiresAt || offer.Week != state.Week) return false;
   const std::string player(actor);
@@ -213,10 +239,9 @@ bool ArenaOffers::StillValid(const ArenaState& state, const ArenaOffer& offer, s
   if (offer.AttackerVersion != own->second.Version || offer.AttackerPoints != account->Points) return false;
   if (offer.Synthetic) return candidates.empty();
   const auto defender = std::find_if(candidates.begin(), candidates.end(),
-                                     [&](const ArenaProfile* p) { return p->PlayerId == offer.DefenderId; });
+                                     [&](const Candidate& c) { return c.Profile->PlayerId == offer.DefenderId; });
   if (defender == candidates.end()) return false;
-  return (*defender)->Version == offer.DefenderVersion &&
-         state.Accounts.at(*(*defender)->PlayerId).Points == offer.DefenderPoints;
+  return defender->Profile->Version == offer.DefenderVersion && defender->Account->Points == offer.DefenderPoints;
 }
 
 }  // namespace QuarnHalvane::Arena

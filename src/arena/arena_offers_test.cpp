@@ -277,6 +277,28 @@ TEST_F(ArenaOffersTest, APlayerAttackedTodayIsOfferedAgainTheNextDay) {
   EXPECT_EQ(Offered(), (std::vector<std::string>{"other", "rival"}));
 }
 
+// The engine keeps each defence's check and power beside the state: a publish must renew them.
+TEST_F(ArenaOffersTest, APublishedDefenceIsJudgedAsItNowStands) {
+  ArenaState state = World();
+  AddPlayer(state, "a");
+  AddPlayer(state, "b").Defense = DefenceOfPower("b", 1'000);
+  state.Profiles["me"].StrongestPower = TeamPower;
+  Start(state);
+  EXPECT_EQ(Offered(), (std::vector<std::string>{"a", "b"}));
+
+  ArenaProfile a = engine->Profile("a").value();
+  a.Defense = ArenaCombat::Holograms();
+  engine->Publish(&a);
+  ArenaProfile b = engine->Profile("b").value();
+  b.Defense = Testing::ArenaTeamOf("b-d");
+  engine->Publish(&b);
+  ArenaProfile c = Testing::ArenaProfileOf("c");
+  c.Defense = DefenceOfPower("c", 1'000);
+  engine->Publish(&c);
+  now += 10;
+  EXPECT_EQ(Offered(), (std::vector<std::string>{"b", "c"})) << "a's holograms are out, b's new power is near";
+}
+
 TEST_F(ArenaOffersTest, CandidatesLeaveOutBrokenAndForeignProfiles) {
   struct Case {
     const char* name;
