@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "arena/arena_combat.h"
+#include "arena/arena_offers.h"
 #include "arena/arena_refusal_error.h"
 #include "arena/arena_rules.h"
 #include "engine/core/argument_error.h"
@@ -41,31 +42,8 @@ std::string TeamText(const std::optional<Core::ArenaTeam>& team) {
 
 }  // namespace
 
-// The lock of one operation. A thread that already holds it is inside an operation and came
-// back through the clock or the sink: locking again would never return.
-class ArenaAuthority::Hold {
- public:
-  explicit Hold(const ArenaAuthority& engine) : engine(engine) {
-    if (engine.holder.load() == std::this_thread::get_id()) {
-      throw Engine::InvalidOperationError(
-          "The arena engine was called from inside one of its own operations (by its clock or reward sink)");
-    }
-    engine.gate.lock();
-    engine.holder.store(std::this_thread::get_id());
-  }
-  ~Hold() {
-    engine.holder.store(std::thread::id{});
-    engine.gate.unlock();
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  const ArenaAuthority& engine;
-};
-
-ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solve)
-    : utc(std::move(utc)), solve(std::move(solve)) {
+ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solve, std::chrono::milliseconds bound)
+    : utc(std::move(utc)), solve(std::move(solve)), bound(bound) {
   if (!this->utc) throw Engine::ArgumentNullError("utc");
   if (saved != nullptr) state = Copy(*saved);
   if (!this->solve) this->solve = &ArenaCombat::Resolve;
@@ -77,6 +55,46 @@ ArenaAuthority::ArenaAuthority(Clock utc, const ArenaState* saved, Resolver solv
   for (auto& [player, profile] : state.Profiles) {
     if (profile.PublishedWeek != ArenaRules::NoWeek) profile.HasEnteredPool = true;
   }
+  pool = ArenaOffers::PoolOf(state);
+}
+
+std::vector<Core::ArenaOffer> ArenaAuthority::Refresh(std::string_view actor, Core::ArenaRefusal& refusal) {
+  const Hold hold(*this);
+  const int64_t now = Advance();
+  refusal = ArenaOffers::Gate(state, actor);
+  if (refusal != Core::ArenaRefusal::None) return {};
+  const std::string player(actor);
+  ArenaAccount& account = state.Accounts.at(player);
+  const std::vector<ArenaOffers::Candidate> candidates = ArenaOffers::Candidates(state, pool, actor, now);
+
+  std::vector<Core::ArenaOffer> offers;
+  if (now < account.RefreshAt) {
+    refusal = Core::ArenaRefusal::RefreshCooldown;
+    for (const auto& [id, offer] : state.Offers) {
+      if (ArenaOffers::StillValid(state, offer, actor, now, candidates)) offers.push_back(Copy(offer));
+    }
+    // In the last refresh's order; a synthetic offer has no place in it and comes first.
+    const auto place = [&](const Core::ArenaOffer& offer) {
+      const auto& list = account.PreviousList;
+      return offer.DefenderId ? std::find(list.begin(), list.end(), *offer.DefenderId) - list.begin() : -1;
+    };
+    std::stable_sort(offers.begin(), offers.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+    return offers;
+  }
+
+  const std::vector<const ArenaProfile*> selection = ArenaOffers::Select(state, actor, candidates);
+  account.PreviousList.clear();
+  for (const ArenaProfile* p : selection) account.PreviousList.push_back(*p->PlayerId);
+  account.RefreshAt = SaturatingAdd(now, ArenaOffers::RefreshSeconds);
+  std::erase_if(state.Offers, [&](const auto& entry) { return entry.second.AttackerId == actor; });
+
+  const ArenaProfile& own = state.Profiles.at(player);
+  if (selection.empty()) {
+    offers.push_back(Copy(ArenaOffers::MakeOffer(state, own, nullptr, now)));
+  } else {
+    for (const ArenaProfile* p : selection) offers.push_back(Copy(ArenaOffers::MakeOffer(state, own, p, now)));
+  }
+  return offers;
 }
 
 ArenaState ArenaAuthority::Capture() const {
@@ -157,7 +175,16 @@ void ArenaAuthority::Publish(const ArenaProfile* profile) {
   if (std::isfinite(published.StrongestPower)) {
     account.WeeklyStrongestPower = std::max(account.WeeklyStrongestPower, published.StrongestPower);
   }
-  state.Profiles[player] = std::move(published);
+  // `player` lives in the profile being moved.
+  const std::string id = player;
+  ArenaProfile& kept = state.Profiles[id] = std::move(published);
+  const auto at = static_cast<std::size_t>(state.Profiles.find(id) - state.Profiles.begin());
+  const ArenaOffers::PoolEntry entry = ArenaOffers::EntryOf(state, kept);
+  if (at < pool.size()) {
+    pool[at] = entry;
+  } else {
+    pool.push_back(entry);
+  }
 }
 
 std::optional<ArenaAccount> ArenaAuthority::Account(std::string_view id) {
@@ -198,6 +225,11 @@ void ArenaAuthority::PruneMatchDetails() {
   for (auto it = state.Matches.begin(); it != state.Matches.end();) {
     if (it->second.AcceptedAt < matchesBefore) {
       Remember(it->first, it->second);
+      // The quest service has long read the match's event; the receipt still answers a repeat.
+      if (it->second.Id) {
+        state.QuestEvents.erase(*it->second.Id);
+        state.QuestEventKinds.erase(*it->second.Id);
+      }
       it = state.Matches.erase(it);
     } else {
       ++it;
@@ -231,6 +263,22 @@ int64_t ArenaAuthority::Advance() {
   }
 
   const int64_t today = ArenaRules::Day(now);
+  // Every account is at today once the day has rolled: a new one opens there.
+  if (today != rolledDay) {
+    RollDay(today);
+    rolledDay = today;
+  }
+
+  const int64_t framesBefore = Ago(now, FramesKept);
+  for (auto& [key, match] : state.Matches) {
+    if (match.AcceptedAt < framesBefore) match.Frames = {};
+  }
+
+  Bound(now);
+  return now;
+}
+
+void ArenaAuthority::RollDay(int64_t today) {
   for (auto& [player, account] : state.Accounts) {
     if (account.Day == today) continue;
     ArchiveDay(player, account);
@@ -242,14 +290,6 @@ int64_t ArenaAuthority::Advance() {
     account.Opponents.clear();
     account.Day = today;
   }
-
-  const int64_t framesBefore = Ago(now, FramesKept);
-  for (auto& [key, match] : state.Matches) {
-    if (match.AcceptedAt < framesBefore) match.Frames = {};
-  }
-
-  Bound(now);
-  return now;
 }
 
 void ArenaAuthority::SettleWeek(int64_t week, int64_t now) {

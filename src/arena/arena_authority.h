@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,8 +12,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "arena/arena_offers.h"
+#include "arena/arena_resolution.h"
+#include "arena/arena_rules.h"
 #include "arena/arena_store.h"
 #include "core/save/arena_state.h"
+#include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Arena {
 
@@ -30,7 +35,8 @@ class IArenaRewardSink {
 // its whole run, first brings the state up to the clock (all but Capture and Profile) and hands
 // out copies, never its own records. Days and weeks turn lazily, at the first operation after.
 // The clock and the reward sink run under the lock: one that calls back into the engine raises
-// Engine::InvalidOperationError rather than deadlocking. Refusals raise ArenaRefusalError.
+// Engine::InvalidOperationError rather than deadlocking. Publish's and the store's refusals
+// raise ArenaRefusalError; offers and matches return theirs, and nothing throws from data.
 class ArenaAuthority {
  public:
   using Clock = std::function<int64_t()>;
@@ -46,11 +52,26 @@ class ArenaAuthority {
   static constexpr const char* LocalPlayer = "player:local";
 
   // utc (required) gives the current UTC Unix seconds; saved (copied) is the state to continue
-  // from, null for a new one; solve resolves matches, ArenaCombat::Resolve when empty. The
-  // clock is not read here.
-  ArenaAuthority(Clock utc, const Core::ArenaState* saved = nullptr, Resolver solve = {});
+  // from, null for a new one; solve resolves matches, ArenaCombat::Resolve when empty, within
+  // bound. The clock is not read here.
+  ArenaAuthority(Clock utc, const Core::ArenaState* saved = nullptr, Resolver solve = {},
+                 std::chrono::milliseconds bound = ArenaResolution::ResolveTimeout);
   ArenaAuthority(const ArenaAuthority&) = delete;
   ArenaAuthority& operator=(const ArenaAuthority&) = delete;
+
+  // Up to five opponents for a ranked match, or one synthetic offer when nobody is eligible;
+  // refusal says why the list is empty (the gate) or not new (RefreshCooldown: the offers of
+  // the last refresh that still hold, in its order).
+  std::vector<Core::ArenaOffer> Refresh(std::string_view actor, Core::ArenaRefusal& refusal);
+
+  // Accepts one of the actor's offers and resolves the ranked match. A repeated request id
+  // answers with the first match (or its slim receipt); a resolution that fails or outruns the
+  // bound gives an invalid match that costs nothing. Refusals come back in the reply.
+  Core::ArenaReply Accept(std::string_view actor, std::string_view offerId, std::string_view requestId);
+  // A practice match against the own defence, the tutorial's holograms or, when friend names
+  // one, an alliance mate's defence. Uses no ranked right and books no points.
+  Core::ArenaReply Practice(std::string_view actor, std::string_view requestId, bool tutorial,
+                            std::string_view friendId = {});
 
   // The whole state, as it stands: the clock is not advanced.
   Core::ArenaState Capture() const;
@@ -93,6 +114,8 @@ class ArenaAuthority {
   class Hold;
 
   int64_t Advance();
+  // Starts today's counters on every account still on an earlier day.
+  void RollDay(int64_t today);
   void SettleWeek(int64_t week, int64_t now);
   std::vector<Core::ArenaStanding> Rank(std::string_view server) const;
   // Nothing when a delivery of that id exists; `queued`, when given, holds every id queued.
@@ -100,6 +123,12 @@ class ArenaAuthority {
                std::unordered_set<std::string>* queued = nullptr);
   void ArchiveDay(const std::string& player, const Core::ArenaAccount& account);
   void Remember(const std::string& key, Core::ArenaMatch& match);
+  // The daily milestones the account's completed matches reach, paid once each.
+  void Milestones(const std::string& actor, Core::ArenaAccount& account);
+  // The stored match or receipt that answers a repeated request.
+  std::optional<Core::ArenaReply> Repeated(const std::string& key) const;
+  // The week a fresh reading of the clock falls in.
+  int64_t WeekNow() const;
   static void RestoreMatchMetadata(Core::ArenaMatch& match);
   void Bound(int64_t now);
 
@@ -108,7 +137,35 @@ class ArenaAuthority {
   mutable std::atomic<std::thread::id> holder{};
   Clock utc;
   Resolver solve;
+  std::chrono::milliseconds bound;
   Core::ArenaState state;
+  // ArenaOffers' entry of every profile, in the profiles' order; renewed by Publish.
+  std::vector<ArenaOffers::PoolEntry> pool;
+  // The day every account was last brought to; a walk over them all is needed only after it.
+  int64_t rolledDay = ArenaRules::NoDay;
+};
+
+// The lock of one operation. A thread that already holds it is inside an operation and came
+// back through the clock or the sink: locking again would never return.
+class ArenaAuthority::Hold {
+ public:
+  explicit Hold(const ArenaAuthority& engine) : engine(engine) {
+    if (engine.holder.load() == std::this_thread::get_id()) {
+      throw Engine::InvalidOperationError(
+          "The arena engine was called from inside one of its own operations (by its clock or reward sink)");
+    }
+    engine.gate.lock();
+    engine.holder.store(std::this_thread::get_id());
+  }
+  ~Hold() {
+    engine.holder.store(std::thread::id{});
+    engine.gate.unlock();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  const ArenaAuthority& engine;
 };
 
 }  // namespace QuarnHalvane::Arena

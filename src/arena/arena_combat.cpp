@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,10 +35,15 @@ bool SquadFits(const SquadSnapshot& squad) {
          squad.Defense >= 0 && std::isfinite(squad.AttackIntervalSeconds) && squad.AttackIntervalSeconds > 0;
 }
 
-template <typename T>
-bool AllDifferent(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  return std::adjacent_find(values.begin(), values.end()) == values.end();
+// Pairwise, without copies: a refresh checks every defence of the pool, and teams are small.
+template <typename T, typename Key>
+bool AllDifferent(const std::vector<T>& values, Key key) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t j = i + 1; j < values.size(); ++j) {
+      if (key(values[i]) == key(values[j])) return false;
+    }
+  }
+  return true;
 }
 
 bool IsHologram(const SquadSnapshot& squad) { return squad.CaptainId.starts_with(ArenaCombat::HologramPrefix); }
@@ -101,17 +107,19 @@ const Core::ArenaTeam& Require(const std::optional<Core::ArenaTeam>& team, const
 bool ArenaCombat::Valid(const Core::ArenaTeam& team) {
   if (team.Groups.size() != TeamSize) return false;
   if (!std::all_of(team.Groups.begin(), team.Groups.end(), SquadFits)) return false;
-  std::vector<std::string> captains;
-  std::vector<SquadSlot> slots;
-  for (const SquadSnapshot& squad : team.Groups) {
-    captains.push_back(squad.CaptainId);
-    slots.push_back(squad.Slot);
-  }
-  if (!AllDifferent(std::move(captains)) || !AllDifferent(slots)) return false;
-  const bool slotsKnown = std::all_of(slots.begin(), slots.end(), [](SquadSlot slot) {
-    return static_cast<int32_t>(slot) >= 0 && static_cast<int32_t>(slot) < Combat::Squads::SquadSlotCount;
+  const bool slotsKnown = std::all_of(team.Groups.begin(), team.Groups.end(), [](const SquadSnapshot& squad) {
+    return static_cast<int32_t>(squad.Slot) >= 0 && static_cast<int32_t>(squad.Slot) < Combat::Squads::SquadSlotCount;
   });
-  return slotsKnown && AllDifferent(team.EquipmentIds);
+  if (!slotsKnown) return false;
+  const auto captain = [](const SquadSnapshot& squad) -> const std::string& { return squad.CaptainId; };
+  const auto slot = [](const SquadSnapshot& squad) { return squad.Slot; };
+  if (!AllDifferent(team.Groups, captain) || !AllDifferent(team.Groups, slot)) return false;
+  if (team.EquipmentIds.size() <= 16) {
+    return AllDifferent(team.EquipmentIds, [](const std::string& id) -> const std::string& { return id; });
+  }
+  std::vector<std::string_view> pieces(team.EquipmentIds.begin(), team.EquipmentIds.end());
+  std::sort(pieces.begin(), pieces.end());
+  return std::adjacent_find(pieces.begin(), pieces.end()) == pieces.end();
 }
 
 bool ArenaCombat::Valid(const std::optional<Core::ArenaTeam>& team) { return team && Valid(*team); }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "arena/arena_test_support.h"
 #include "combat/squad_argument_error.h"
@@ -203,6 +205,26 @@ TEST(ArenaCombatTest, FramesShowOneHitShieldsAndTheHitsTheyTake) {
   }
   EXPECT_TRUE(held);
   EXPECT_TRUE(hit);
+}
+
+// The engine resolves on a worker beside the main thread, and a timed-out worker may still run
+// beside the next: the battle library's tables are read-only, built before any battle, so that
+// battles at once (the thread sanitizer's build watches them) replay as each does alone.
+TEST(ArenaCombatTest, BattlesAtOnceReplayAsEachDoesAlone) {
+  ArenaTeam attack = ArenaTeamOf("a", 300, 80, 3000);
+  attack.Groups[3].CaptainId = "CAP_B02";
+  const ArenaMatch match = MatchOf(attack, ArenaTeamOf("d", 280, 90, 2500));
+  ArenaMatch alone = match;
+  ArenaCombat::Resolve(alone);
+  const std::string expected = Engine::Json::ToJsonText(alone, Engine::Json::Profile::Server);
+
+  std::vector<ArenaMatch> matches(4, match);
+  std::vector<std::thread> threads;
+  for (ArenaMatch& copy : matches) threads.emplace_back([&copy] { ArenaCombat::Resolve(copy); });
+  for (std::thread& thread : threads) thread.join();
+  for (const ArenaMatch& resolved : matches) {
+    EXPECT_EQ(Engine::Json::ToJsonText(resolved, Engine::Json::Profile::Server), expected);
+  }
 }
 
 TEST(ArenaCombatTest, ResolveOnlyWritesOutcomeReasonAndFrames) {

@@ -47,7 +47,8 @@ struct ArenaState {
   // Never decreases.
   int64_t LastClock = 0;
   int64_t Sequence = 0;
-  // Match id → actor, and match id → event code, of every ranked match resolved.
+  // Match id → actor, and match id → event code, of every ranked match resolved; an entry goes
+  // when its match gives way to the slim receipt (PruneMatchDetails), the receipt stays.
   std::map<std::string, std::string> QuestEvents;
   std::map<std::string, std::string> QuestEventKinds;
   // Request key → slim match (no frames, no teams), kept after the full match is pruned so
