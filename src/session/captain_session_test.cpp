@@ -134,6 +134,93 @@ TEST_F(CaptainSessionTest, ARestoredColonyPastTenReceivesTheCaptainItNeverGot) {
   EXPECT_TRUE(second->Captains()->DemirCommandCentreGranted);
 }
 
+// The restore's milestone check over saves that already hold what it would give: the captain
+// keeps its growth, nothing is granted twice, and a second reload finds the roster as the first.
+TEST_F(CaptainSessionTest, ARestoredRosterHoldingTheMilestoneKeepsItsCaptainAsItIs) {
+  const std::string receipt = "command-centre-10:CAP_B01";
+  using Receipts = std::map<std::string, std::string>;
+  struct Case {
+    const char* name;
+    int32_t centreLevel;
+    bool owned;
+    bool granted;
+    Receipts saved;
+    Receipts restored;
+  };
+  const Case cases[] = {
+      {"owned from a chest before the milestone was seen",
+       12,
+       true,
+       false,
+       {{"chest:1:1", "chest:CAP_B01"}},
+       {{"chest:1:1", "chest:CAP_B01"}, {receipt, "captain:CAP_B01"}}},
+      {"granted by the milestone and grown since",
+       10,
+       true,
+       true,
+       {{receipt, "captain:CAP_B01"}},
+       {{receipt, "captain:CAP_B01"}}},
+      {"the milestone spent, its receipt lost", 11, false, true, {}, {{receipt, "captain:CAP_B01"}}},
+      {"below the milestone", 9, false, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    GameSession* first = NewSession();
+    CommandCentreReadyForTen(first);
+    Economy::BuildingManager& buildings = *first->Buildings();
+    Economy::BuildingInstance* nine = buildings.CommandCenterInstance();
+    const GridCell slot = nine->SlotPosition();
+    ASSERT_TRUE(buildings.Remove(nine));
+    buildings.Create(database->CommandCenter(), slot, c.centreLevel, ConstructionState::Idle);
+    CaptainRosterSaveData& roster = *first->Captains();
+    roster.Owned.clear();
+    if (c.owned) {
+      ASSERT_TRUE(Captains::CaptainAcquisition::GrantOwned(roster, "CAP_B01"));
+      roster.Owned.back().Level = 7;
+      roster.Owned.back().Rank = 2;
+    }
+    roster.DemirCommandCentreGranted = c.granted;
+    roster.AcquisitionReceipts = c.saved;
+    const std::vector<CaptainSaveData> owned = roster.Owned;
+    first->SaveNow();
+
+    GameSession* second = NewSession();
+    ASSERT_TRUE(second->IsReady());
+    EXPECT_EQ(second->Captains()->Owned, owned);
+    EXPECT_EQ(second->Captains()->DemirCommandCentreGranted, c.granted || c.centreLevel >= 10);
+    EXPECT_EQ(second->Captains()->AcquisitionReceipts, c.restored);
+    second->SaveNow();
+
+    GameSession* third = NewSession();
+    EXPECT_EQ(third->Captains()->Owned, owned);
+    EXPECT_EQ(third->Captains()->AcquisitionReceipts, c.restored);
+  }
+}
+
+// Time away completes the upgrade without a tick: the return grants the captain, once.
+TEST_F(CaptainSessionTest, TheCommandCentreReachingTenWhileAwayGrantsItsCaptainOnTheReturn) {
+  GameSession* first = NewSession();
+  Economy::BuildingInstance* centre = CommandCentreReadyForTen(first);
+  ASSERT_TRUE(first->Buildings()->TryStartUpgrade(centre));
+  const int64_t duration = centre->ConstructionCountdown().DurationSeconds();
+  first->SaveNow();
+
+  GameSession* second = NewSession();
+  ASSERT_EQ(second->Buildings()->CommandCenterLevel(), 9);
+  EXPECT_TRUE(second->Captains()->Owned.empty());
+  Fake(second).Advance(duration + 60);
+  second->SettleAbsence();
+  ASSERT_EQ(second->Buildings()->CommandCenterLevel(), 10);
+  EXPECT_EQ(OwnedIds(*second->Captains()), (std::vector<std::string>{"CAP_B01"}));
+  second->SimulationTick();
+  second->SaveNow();
+
+  GameSession* third = NewSession();
+  EXPECT_EQ(OwnedIds(*third->Captains()), (std::vector<std::string>{"CAP_B01"}));
+  EXPECT_TRUE(third->Captains()->DemirCommandCentreGranted);
+}
+
 TEST_F(CaptainSessionTest, RosterChangesSaveAndAConflictIsLatchedNotThrown) {
   GameSession* session = NewSession();
   Captains::CaptainAcquisition::GrantOwned(*session->Captains(), "CAP_B02");

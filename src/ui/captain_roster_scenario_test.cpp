@@ -3,26 +3,22 @@
 #include <string>
 
 #include "core/captain_presentation_catalog.h"
-#include "core/data_pictures.h"
 #include "core/game_database.h"
-#include "core/game_database_loader.h"
 #include "core/save/captain_roster_save_data.h"
 #include "engine/core/game_object.h"
-#include "engine/io/assets.h"
 #include "engine/render/sprite_mesh.h"
-#include "engine/settings/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pixel_texture.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/pictured_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
 #include "ui/hud/hud_sheet_host.h"
-#include "ui/kit/asset_pictures.h"
 #include "ui/kit/captain_shard_glass.h"
 
 namespace QuarnHalvane::UI {
@@ -36,17 +32,8 @@ class CaptainRosterScenarioTest : public ::testing::TestWithParam<bool>, public 
 
   // As the app starts: the game data read with its pictures (the tests' shared database has none).
   bool StartWithPictures(bool english) {
-    Core::DataPictures::SetLoader(&AssetPictures::Load);
-    Core::GameDatabaseLoadResult loaded = Core::GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
-    if (!loaded.ok) return false;
-    loaded.Database->EnsureBuilt();
-    database = std::move(loaded.Database);
-    Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = QuarnHalvane::Session::GameSession::Create(database, true, "debug");
-    hud = ColonyHud::Create(state, rows);
-    hud->SetRemote(&client);
-    runtime.Step(0.05);
-    return hud->Built();
+    database = Testing::ShippedDatabaseWithPictures();
+    return database && StartHud(runtime, english, false, database);
   }
 
   void HoldCaptains() {

@@ -159,7 +159,8 @@ void PrologueCoach::BuildTutorialCard() {
 
   Engine::UI::Button& card = hud.Widgets().MakeButton(*safe, "TutorialGuide", "", [this] { OpenTutorial(); });
   if (Engine::UI::Text* caption = CaptionOf(&card)) caption->SetFontSize(12);
-  HudWidgets::Anchor(*card.GetRectTransform(), 0, 0, 1, 0, 58, 126, -72, 176);
+  // Clear above the ground's hint line (126 to 150 over the bottom), which it would half cover.
+  HudWidgets::Anchor(*card.GetRectTransform(), 0, 0, 1, 0, 58, 154, -72, 204);
   card.GetGameObject().SetActive(false);
   tutorialCard = &card;
 

@@ -29,8 +29,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hud_context.h"
@@ -505,9 +507,9 @@ TEST_F(PrologueCoachTest, LaterLeavesTheResumeButtonWhichSurvivesTheLanguageSwit
 TEST_F(PrologueCoachTest, TheCardAreasAreTheShownCardOrResumeButtonInPixels) {
   Engine::UI::Canvas::SetScreenSize({780, 1688});
   Start(true, false);
-  // 8 in from each side, 128 to 284 above the bottom; the button 58 in, 72 from the right, 126 to 176.
+  // 8 in from each side, 128 to 284 above the bottom; the button 58 in, 72 from the right, 154 to 204.
   const Engine::Rect home(16, 256, 748, 312);
-  const Engine::Rect resume(116, 252, 520, 100);
+  const Engine::Rect resume(116, 308, 520, 100);
   Testing::UiDriver ui{runtime};
   struct Case {
     const char* name;
@@ -597,6 +599,32 @@ TEST_F(PrologueCoachTest, TheInfoSheetReturnsToTheRegisteredBuilding) {
   ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialResume")));
   EXPECT_EQ(Title(), "<no sheet>");
   Finish();
+}
+
+// The paused guide's resume button and the ground's hint line share the bottom of the view: both
+// must read whole, neither over the other.
+TEST_F(PrologueCoachTest, TheResumeButtonAndTheGroundsHintLineDrawApartInBothLanguages) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Testing::ScopedDataFolder caseFolder;
+    Start(english);
+    Testing::UiDriver ui{runtime};
+    ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater")));
+    runtime.StepFrames(2, 0.3);
+    ASSERT_TRUE(CardShown());
+    GameObject* ground = ui.FindByName(ColonyScene::ColonyGroundView::CaptionName);
+    ASSERT_NE(ground, nullptr);
+    GameObject* hint = ground->FindChild("Caption");
+    ASSERT_NE(hint, nullptr);
+    const Engine::Rect card = ui.ScreenRect(Coach().TutorialCard()->GetGameObject());
+    const Engine::Rect line = ui.ScreenRect(*hint);
+    EXPECT_TRUE(card.y >= line.y + line.height || line.y >= card.y + card.height)
+        << "card " << card.y << "+" << card.height << ", hint line " << line.y << "+" << line.height;
+    ASSERT_TRUE(
+        ui.RenderPng(Testing::ArtifactPath(std::string("guide_resume_") + (english ? "en" : "tr") + ".png").string())
+            .ok);
+    Finish();
+  }
 }
 
 TEST_F(PrologueCoachTest, TextsForKindsAndRefusalsTheRouteDoesNotName) {

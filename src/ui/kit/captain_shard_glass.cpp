@@ -130,6 +130,14 @@ CaptainShardGlass* CaptainShardGlass::AddTo(Engine::UI::RawImage* image) {
   return &Attach(*image);
 }
 
+CaptainShardGlass* CaptainShardGlass::AddToPortraitOf(Engine::UI::RectTransform& area) {
+  Engine::GameObject* child = area.GetGameObject().FindChild("Portrait");
+  auto* image = child ? child->GetComponent<Engine::UI::Image>() : nullptr;
+  if (!image) return nullptr;
+  if (Engine::GameObject* laid = child->FindChild("ShardGlass")) return laid->GetComponent<CaptainShardGlass>();
+  return AddTo(image);
+}
+
 CaptainShardGlass& CaptainShardGlass::Attach(Engine::UI::Graphic& graphic) {
   Engine::UI::RectTransform& rect = UiBuilder::Create("ShardGlass", *graphic.GetRectTransform());
   rect.SetAnchorMin({0, 0});

@@ -11,6 +11,7 @@
 namespace Engine::UI {
 class Image;
 class RawImage;
+class RectTransform;
 }  // namespace Engine::UI
 
 namespace QuarnHalvane::UI {
@@ -29,6 +30,9 @@ class CaptainShardGlass final : public Engine::UI::Graphic {
   // nothing otherwise. Returns the glass or null.
   static CaptainShardGlass* AddTo(Engine::UI::Image* image);
   static CaptainShardGlass* AddTo(Engine::UI::RawImage* image);
+  // The glass over an area's "Portrait" image, laid once however often a sheet asks; null
+  // without that image or without its picture.
+  static CaptainShardGlass* AddToPortraitOf(Engine::UI::RectTransform& area);
   // A child "ShardGlass" stretched over the graphic, covering it, not a touch target.
   static CaptainShardGlass& Attach(Engine::UI::Graphic& graphic);
 

@@ -166,6 +166,27 @@ TEST(CaptainShardGlassTest, AttachingNeedsAPictureAndCoversTheGraphic) {
   EXPECT_EQ(raw->GetGameObject().ChildCount(), 1u);
 }
 
+// A sheet asks again on every redraw: the area's portrait keeps the one glass it was given.
+TEST(CaptainShardGlassTest, AnAreasPortraitGetsItsGlassOnceAndOnlyWithAPicture) {
+  Testing::UiTree ui{{400, 400}};
+  Engine::UI::RectTransform& area = ui.AddSized("PortraitArea", {90, 135});
+  EXPECT_EQ(CaptainShardGlass::AddToPortraitOf(area), nullptr);
+  ui.Add("Portrait", &area);
+  EXPECT_EQ(CaptainShardGlass::AddToPortraitOf(area), nullptr) << "a Portrait that is not an image";
+
+  Engine::UI::RectTransform& other = ui.AddSized("PortraitArea", {90, 135});
+  Engine::UI::RectTransform& rect = ui.Add("Portrait", &other);
+  auto* image = rect.GetGameObject().AddComponent<Engine::UI::Image>();
+  EXPECT_EQ(CaptainShardGlass::AddToPortraitOf(other), nullptr);
+  EXPECT_EQ(rect.GetGameObject().ChildCount(), 0u);
+  image->SetSprite(SpriteOf(60, 90));
+  CaptainShardGlass* first = CaptainShardGlass::AddToPortraitOf(other);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Portrait(), image);
+  EXPECT_EQ(CaptainShardGlass::AddToPortraitOf(other), first);
+  EXPECT_EQ(rect.GetGameObject().ChildCount(), 1u);
+}
+
 TEST(CaptainShardGlassTest, NoPortraitAnEmptySpriteOrASubUnitPictureDrawsNoGlass) {
   Portrait zeroWide{{90, 135}, SpriteOf(0, 90)};
   EXPECT_TRUE(zeroWide.Glass().Mesh().vertices.empty());

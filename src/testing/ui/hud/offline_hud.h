@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -28,11 +29,13 @@ namespace QuarnHalvane::Testing {
 struct OfflineHud {
   explicit OfflineHud(std::span<const UI::HudFeatureRow> rows = {}) : rows(rows) { UsePhoneScreen(); }
 
-  // Makes the session and the HUD in the language asked for and runs the HUD's first frame;
-  // whether the HUD built.
-  bool StartHud(FrameDriver& runtime, bool english, bool configuredClient = false) {
+  // Makes the session (on the shared game data unless given other) and the HUD in the language
+  // asked for and runs the HUD's first frame; whether the HUD built.
+  bool StartHud(FrameDriver& runtime, bool english, bool configuredClient = false,
+                std::shared_ptr<const Core::GameDatabase> database = nullptr) {
     Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, english ? 1 : 0);
-    session = QuarnHalvane::Session::GameSession::Create(ShippedDatabase(), true, "debug");
+    session =
+        QuarnHalvane::Session::GameSession::Create(database ? std::move(database) : ShippedDatabase(), true, "debug");
     hud = UI::ColonyHud::Create(state, rows);
     client.configured = configuredClient;
     hud->SetRemote(&client);

@@ -1,6 +1,5 @@
 #include "ui/screens/captains/captain_portrait_art.h"
 
-#include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/hud/hud_context.h"
@@ -23,12 +22,7 @@ void CaptainPortraitArt::ApplyPortraitStyle(Engine::UI::Image& portrait, bool ow
   CaptainPortraitStyle::Apply(portrait, owned);
 }
 
-void CaptainPortraitArt::AddShardGlass(Engine::UI::RectTransform& area) {
-  Engine::GameObject* child = area.GetGameObject().FindChild("Portrait");
-  Engine::UI::Image* portrait = child ? child->GetComponent<Engine::UI::Image>() : nullptr;
-  // Once per portrait, however often a sheet asks.
-  if (portrait && !child->FindChild("ShardGlass")) CaptainShardGlass::AddTo(portrait);
-}
+void CaptainPortraitArt::AddShardGlass(Engine::UI::RectTransform& area) { CaptainShardGlass::AddToPortraitOf(area); }
 
 void CaptainPortraitArt::HideBrand() { CaptainSelectionCards207::HideBrand(context.Sheets().Content()); }
 

@@ -181,7 +181,9 @@ void HubScreens::OpenCaptains() {
   Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
   const float width = content->Rect().width;
   const float cell = std::max(1.0f, width / 5 - 14);
+  std::vector<std::vector<Engine::UI::Text*>> captions;
   for (size_t first = 0; first < shown.size(); first += 5) {
+    captions.emplace_back();
     const size_t end = std::min(shown.size(), first + 5);
     float aspect = 0;
     for (size_t i = first; i < end; ++i) aspect = std::max(aspect, AspectOf(*shown[i].entry));
@@ -213,7 +215,19 @@ void HubScreens::OpenCaptains() {
       text.SetResizeTextForBestFit(true);
       text.SetResizeTextMinSize(9);
       text.SetResizeTextMaxSize(12);
+      captions.back().push_back(&text);
     }
+  }
+  // Best fit alone sets neighbours a size apart where one cell is a pixel wider than the next;
+  // a row reads at the size its tightest caption fits.
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  for (const std::vector<Engine::UI::Text*>& row : captions) {
+    int size = 12;
+    for (const Engine::UI::Text* text : row) {
+      const int fitted = text->LayoutGlyphs().fontSize;
+      if (fitted > 0) size = std::min(size, fitted);
+    }
+    for (Engine::UI::Text* text : row) text->SetResizeTextMaxSize(size);
   }
 }
 

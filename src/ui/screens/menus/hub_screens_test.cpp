@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +33,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "fleets/fleet_allocation_service.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
+#include "testing/captain_art_hooks.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/pictured_game_data.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
@@ -59,8 +63,9 @@ class HubScreensTest : public ::testing::Test, public Testing::OfflineHud {
  public:
   HubScreensTest() : OfflineHud(MenuScreens::Rows()) {}
 
-  void Start(Testing::FrameDriver& runtime, bool english = true) {
-    ASSERT_TRUE(StartHud(runtime, english));
+  void Start(Testing::FrameDriver& runtime, bool english = true,
+             std::shared_ptr<const Core::GameDatabase> database = nullptr) {
+    ASSERT_TRUE(StartHud(runtime, english, false, std::move(database)));
     runtime.Step(0.02);
   }
   HubScreens& Hubs() { return hud->Feature<HubScreens>(); }
@@ -540,7 +545,7 @@ TEST_F(HubScreensTest, AnOwnedCaptainWithGrowthRulesOpensItsDevelopmentElseItsPa
 
 TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
-    for (const char* sheet : {"jobs", "fleets", "profile", "captains"}) {
+    for (const char* sheet : {"jobs", "fleets", "profile"}) {
       const std::string name = std::string(sheet) + (english ? "_en" : "_tr");
       SCOPED_TRACE(name);
       Testing::ScopedDataFolder caseFolder;
@@ -560,11 +565,8 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         raiders.HealthyCount = 40;
         session->Fleets()->Slots()[0].Entries.push_back(raiders);
         Hooks().OpenFleets();
-      } else if (which == "profile") {
-        hud->Chrome().GetActions().OpenProfile();
       } else {
-        HoldSevenCaptains(*session);
-        hud->Chrome().GetActions().OpenCaptains();
+        hud->Chrome().GetActions().OpenProfile();
       }
       runtime.StepFrames(2, 0.3);
       Testing::UiDriver ui{runtime};
@@ -574,6 +576,71 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
       EXPECT_EQ(picture.height, 844);
       End(runtime);
     }
+  }
+}
+
+// As a player sees them: the game's pictures and its captain art, the fixture roster's sheet, then
+// the page of a captain held only as shards, tapped.
+TEST_F(HubScreensTest, TheCaptainsSheetAndAShardCaptainsPageDrawTheirPortraitsLegiblyInBothLanguages) {
+  const auto grey = [](const Engine::UI::Image& image) {
+    const Engine::UI::PixelTexture* pixels =
+        image.GetSprite() ? Engine::UI::PixelTextures::Find(image.GetSprite()->texture) : nullptr;
+    if (!pixels) return false;
+    for (size_t i = 0; i + 3 < pixels->rgba.size(); i += 4)
+      if (pixels->rgba[i] != pixels->rgba[i + 1] || pixels->rgba[i + 1] != pixels->rgba[i + 2]) return false;
+    return true;
+  };
+  for (bool english : {false, true}) {
+    const std::string language = english ? "en" : "tr";
+    SCOPED_TRACE(language);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    std::shared_ptr<const Core::GameDatabase> pictured = Testing::ShippedDatabaseWithPictures();
+    ASSERT_NE(pictured, nullptr);
+    Start(runtime, english, pictured);
+    Testing::FillCaptainArtHooks(hud->Context());
+    const std::vector<std::string> ids = HoldSevenCaptains(*session);
+    ASSERT_EQ(ids.size(), 8u);
+    const Core::CaptainPresentationCatalog& catalogue = *pictured->CaptainPresentation();
+    hud->Chrome().GetActions().OpenCaptains();
+    runtime.StepFrames(2, 0.3);
+    Testing::UiDriver ui{runtime};
+    GameObject* brand = Page().Find("Brand");
+    ASSERT_NE(brand, nullptr);
+    EXPECT_FALSE(brand->ActiveSelf()) << "a sheet of captains shows no brand line";
+    std::vector<int> sizes;
+    for (size_t i = 0; i < 7; ++i) {
+      SCOPED_TRACE(ids[i]);
+      GameObject* card = ui.FindByName("Captain_" + ids[i]);
+      ASSERT_NE(card, nullptr);
+      auto* portrait = card->Find("PortraitArea/Portrait")->GetComponent<Engine::UI::Image>();
+      ASSERT_NE(catalogue.Get(ids[i])->portrait, nullptr) << "the shipped portraits did not load";
+      const bool owned = i < 5;
+      EXPECT_EQ(portrait->GetSprite() == catalogue.Get(ids[i])->portrait, owned);
+      EXPECT_EQ(grey(*portrait), !owned);
+      EXPECT_EQ(portrait->GetGameObject().FindChild("ShardGlass") != nullptr, !owned);
+      // The caption shows whole inside its card.
+      const auto* caption = card->FindChild("CaptainCaption")->GetComponent<Engine::UI::Text>();
+      const Engine::TextLayoutResult set = caption->LayoutGlyphs();
+      EXPECT_EQ(set.lineCount, set.totalLineCount) << caption->GetText();
+      const Engine::Rect box = ui.ScreenRect(*card);
+      const Engine::Rect text = ui.ScreenRect(caption->GetGameObject());
+      EXPECT_GE(text.x, box.x);
+      EXPECT_LE(text.x + text.width, box.x + box.width);
+      if (owned) sizes.push_back(set.fontSize);
+    }
+    // The five levels of one row read at one size.
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), 5) << ::testing::PrintToString(sizes);
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("captains_" + language + ".png").string()).ok);
+
+    ASSERT_TRUE(ui.Click(*ui.FindByName("Captain_" + ids[5])));
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Title(), catalogue.Get(ids[5])->displayName);
+    GameObject* full = Page().Find("FullPortrait");
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(grey(*full->GetComponent<Engine::UI::Image>()));
+    ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath("captains_shard_page_" + language + ".png").string()).ok);
+    End(runtime);
   }
 }
 
