@@ -1,0 +1,24 @@
+#include "ui/screens/colony/colony_screens.h"
+
+#include <memory>
+
+#include "ui/hud/colony_hud.h"
+#include "ui/screens/colony/defense_screen.h"
+
+namespace QuarnHalvane::UI {
+
+namespace {
+
+constexpr HudFeatureRow Rows[] = {
+    {"DefenseScreen",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<DefenseScreen>(hud.Context(), hud.Sheet(), hud.Costs(), hud.EditGates(), hud.Actions(),
+                                              hud.CrateApprovals());
+     }},
+};
+
+}  // namespace
+
+std::span<const HudFeatureRow> ColonyScreens::Rows() { return UI::Rows; }
+
+}  // namespace QuarnHalvane::UI
