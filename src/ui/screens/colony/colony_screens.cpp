@@ -4,6 +4,7 @@
 
 #include "ui/hud/colony_hud.h"
 #include "ui/screens/colony/defense_screen.h"
+#include "ui/screens/colony/service_sites.h"
 
 namespace QuarnHalvane::UI {
 
@@ -14,6 +15,10 @@ constexpr HudFeatureRow Rows[] = {
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<DefenseScreen>(hud.Context(), hud.Sheet(), hud.Costs(), hud.EditGates(), hud.Actions(),
                                               hud.CrateApprovals());
+     }},
+    {"ServiceSites",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ServiceSites>(hud.Context(), hud.Sheet());
      }},
 };
 
