@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "ui/hud/colony_hud.h"
+#include "ui/hud/command_chrome.h"
 #include "ui/screens/colony/defense_screen.h"
+#include "ui/screens/colony/population_screen.h"
 #include "ui/screens/colony/service_sites.h"
 
 namespace QuarnHalvane::UI {
@@ -19,6 +21,14 @@ constexpr HudFeatureRow Rows[] = {
     {"ServiceSites",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
        return std::make_unique<ServiceSites>(hud.Context(), hud.Sheet());
+     }},
+    {"PopulationScreen",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       auto screen = std::make_unique<PopulationScreen>(hud.Context(), hud.Sheet(), hud.Widgets(), hud.EditGates(),
+                                                        hud.Actions());
+       // The top bar's population and the drawer's colony tab.
+       hud.Chrome().GetActions().OpenPopulation = [screen = screen.get()] { screen->OpenPopulation(); };
+       return screen;
      }},
 };
 
