@@ -4,6 +4,7 @@
 
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/command_chrome.h"
+#include "ui/screens/colony/colony_power_screen.h"
 #include "ui/screens/colony/defense_screen.h"
 #include "ui/screens/colony/population_screen.h"
 #include "ui/screens/colony/service_sites.h"
@@ -29,6 +30,10 @@ constexpr HudFeatureRow Rows[] = {
        // The top bar's population and the drawer's colony tab.
        hud.Chrome().GetActions().OpenPopulation = [screen = screen.get()] { screen->OpenPopulation(); };
        return screen;
+     }},
+    {"ColonyPowerScreen",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> {
+       return std::make_unique<ColonyPowerScreen>(hud.Context(), hud.Sheet());
      }},
 };
 
