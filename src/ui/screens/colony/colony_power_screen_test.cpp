@@ -80,7 +80,7 @@ TEST_F(ColonyPowerTest, ItsButtonsLeadOnWithAWayBackAndDoNothingOnceAnotherSheet
   Screen().OpenColonyPower207(back);
   Engine::UI::Button* stale = ButtonAt(Rows("PowerResearch207"));
   hud->Sheets().OpenSheet("Other");
-  stale->Press();
+  stale->OnClick().Raise();
   EXPECT_EQ(opened, std::vector<std::string>{"buildings"});
   EXPECT_EQ(Title(), "Other");
   End(runtime);

@@ -179,8 +179,9 @@ TEST_F(DefenseScreenTest, OfflineARepairIsPaidOnceSavedAndTheSheetRedrawnUntilIt
   // The card now waits; a press that slips through starts nothing and pays nothing.
   EXPECT_FALSE(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable());
   Screen().OpenDefense();
-  RepairButton(DefenseRepairTarget::Tower, 1)->Press();
+  RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
   EXPECT_DOUBLE_EQ(metal - Stock("Metal"), paid);
+  EXPECT_EQ(Repairs().ActiveJob()->TowerIndex, 1);
 
   // The end of the repair redraws the sheet whole: no status line, the tower whole again.
   Advance(Repairs().RemainingSeconds(session->Clock()->Now()) + 1);
@@ -220,7 +221,8 @@ TEST_F(DefenseScreenTest, WhileEditsAreBlockedNoRepairStarts) {
   hud->Context().Busy().allianceEconomyBusy = true;
   Refresh();
   EXPECT_FALSE(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable());
-  RepairButton(DefenseRepairTarget::Tower, 1)->Press();
+  // A press that slips past the disabled button does nothing either.
+  RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
   EXPECT_FALSE(Repairs().IsRepairing());
   hud->Context().Busy().allianceEconomyBusy = false;
   End(runtime);
@@ -319,6 +321,10 @@ TEST_F(FusionOverdriveTest, WhenOnlyCratesCanPayTheNoteSaysSoAndTheButtonStaysOn
   Refresh();
   EXPECT_EQ(NoteText(), BuildingReasons::BuildReason(hud->Context(), Economy::BuildingActionResult::CannotAfford));
   EXPECT_FALSE(Start()->IsInteractable());
+  // The rules refuse a press that slips through: nothing is paid or boosted.
+  Start()->OnClick().Raise();
+  EXPECT_EQ(Manager().OverdriveRemainingSeconds(Manager().Find(reactorId)), 0);
+  EXPECT_EQ(Title(), "Fusion Reactor");
   End(runtime);
 }
 

@@ -81,8 +81,10 @@ TEST_F(PopulationScreenTest, TheApplyButtonTakesOnlyAWholeDraftOfShownRoles) {
     EXPECT_EQ(Sum(), c.sum);
     EXPECT_EQ(Caption(), c.caption);
     EXPECT_EQ(Confirm()->IsInteractable(), c.enabled);
-    Confirm()->Press();
+    // Also a press past a disabled button: the rules refuse it and nothing is applied.
+    Confirm()->OnClick().Raise();
     EXPECT_EQ(Allocation().Confirmed(), c.enabled);
+    if (!c.enabled) EXPECT_EQ(Allocation().Draft(), c.draft);
     if (std::string(c.name) == "nurses") {
       ASSERT_TRUE(ButtonAt("PopulationActions/PopulationRevert")->Press());
       EXPECT_EQ(Allocation().Draft(), Shares(100, 0, 0, 0, 0));

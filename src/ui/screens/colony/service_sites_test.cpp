@@ -143,7 +143,7 @@ TEST_F(ServiceSitesTest, TheLogisticsCentreLeadsOnlyWhereAScreenHasJoined) {
   // A button of a sheet that another replaced does nothing.
   Engine::UI::Button* stale = ButtonAt(Rows("LogisticsFleets"));
   hud->Sheets().OpenSheet("Other");
-  stale->Press();
+  stale->OnClick().Raise();
   EXPECT_EQ(opened.size(), 3u);
   End(runtime);
 }
