@@ -84,6 +84,19 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
   // Neither the garrison editor nor the building routing has joined: both buttons are off.
   EXPECT_FALSE(ButtonAt(Rows("Garrison"))->IsInteractable());
   EXPECT_FALSE(ButtonAt(Rows("BuildDefenseControl"))->IsInteractable());
+  // Once they join: the garrison's editor on its own slot, and the building's construction.
+  std::vector<std::string> opened;
+  HudHooks& hooks = hud->Context().Hooks();
+  hooks.OpenFleetEditor = [&opened](int32_t slot, bool garrison, const std::string& message,
+                                    std::function<void()> back) {
+    opened.push_back("editor " + std::to_string(slot) + (garrison ? " garrison" : "") + message +
+                     (back ? " back" : ""));
+  };
+  hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+  Screen().OpenDefense();
+  ASSERT_TRUE(ButtonAt(Rows("Garrison"))->Press());
+  ASSERT_TRUE(ButtonAt(Rows("BuildDefenseControl"))->Press());
+  EXPECT_EQ(opened, (std::vector<std::string>{"editor 0 garrison", "DefenseControl"}));
   End(runtime);
 }
 
