@@ -25,6 +25,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/sheet_page.h"
 #include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
@@ -171,7 +172,7 @@ TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInB
     auto* caption = shown->GetComponent<Engine::UI::Text>();
     EXPECT_FALSE(caption->RaycastTarget()) << "taps on the caption reach the ground";
 
-    // A service site without a screen of its own yet: its name shows and nothing opens.
+    // A service site: its name shows and its own sheet opens.
     auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
     ASSERT_NE(hud, nullptr);
     const Vector2 site = OnPicture(*Picture("Warehouse"));
@@ -180,7 +181,10 @@ TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInB
     EXPECT_EQ(selections.back(), std::optional<std::string>("Warehouse"));
     EXPECT_EQ(caption->GetText(), "Depo · Warehouse");
     Frames(2);
-    EXPECT_FALSE(hud->HasOverlay());
+    EXPECT_TRUE(hud->HasOverlay());
+    EXPECT_EQ(Testing::SheetPage(hud->Sheets()).Title(), english ? "Warehouse" : "Ambar");
+    hud->Sheets().CloseSheet();
+    Frame();
 
     const Vector2 at = OnPicture(*Picture("CommandCenter"));
     Drag(at, at);

@@ -8,6 +8,7 @@
 
 #include "app/app_scenes.h"
 #include "app/colony_scene_touch_test_support.h"
+#include "colony_attacks/protected_reserve.h"
 #include "colony_scene/colony_construction_visual_196.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/building_definition.h"
@@ -15,6 +16,8 @@
 #include "core/game_database.h"
 #include "core/save/building_save_data.h"
 #include "core/time_provider.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/prologue_support.h"
@@ -359,6 +362,69 @@ TEST_F(PlayableSliceTest, AMineIsUpgradedAndItsEnergyShareAppliedFromItsSheet) {
                 ->GetComponent<Engine::UI::Text>()
                 ->GetText(),
             UI::HudContext::Compact(rate * 0.5));
+}
+
+// The shelter on the ground shows what a raid could never take; a damaged tower is repaired
+// from Defense Control's sheet, and the repair runs on across a restart to its end.
+TEST_F(PlayableSliceTest, TheShelterShowsTheProtectedMetalAndATowerIsRepairedAcrossARestart) {
+  Testing::ScopedDataFolder data;
+  Engine::Settings::Shared().SetInt(UI::ColonyHud::EnglishSetting, 1);
+  Testing::FakeCrateOwner quest{true};
+  double damaged = 0;
+  {
+    GameRun game{quest};
+    ASSERT_TRUE(game.WaitForTheColony());
+    Economy::BuildingManager& manager = *game.session->Buildings();
+    std::vector<Core::BuildingSaveData> rows = manager.ToSnapshot();
+    rows[0].Level = 6;
+    manager.LoadFromSnapshot(rows);
+    for (const auto& [id, level] : {std::pair{"VoidReactor", 6}, {"DefenseControl", 2}, {"SentinelTower", 2}}) {
+      const Core::BuildingDefinition* kind = game.session->Database()->GetBuilding(id);
+      manager.Create(kind, *manager.NextFixedSlot(kind), level, Core::ConstructionState::Idle);
+    }
+    for (const char* id : {"Metal", "Water", "Ionex"}) game.SetStock(id, 5'000);
+    Defence::ColonyDefenseService& defense = *game.session->Defense();
+    damaged = defense.TowerMaxHealth(0) * 0.4;
+    defense.SetTowerHealth(0, damaged);
+    game.touch.Frame();
+    game.touch.PutGuideAway(*game.controller);
+    Testing::UiDriver ui{game.frames};
+
+    game.TapBuilding("Shelter");
+    EXPECT_EQ(game.Title(), "Shelter");
+    game.touch.Frames(2);
+    GameObject* metal = ui.FindByName("ServiceResource:Metal");
+    ASSERT_NE(metal, nullptr);
+    const double kept = game.session->ProtectedReserve().ProtectedAmount("Metal");
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(metal->FindChild("ResourceValue")->GetComponent<Engine::UI::Text>()->GetText(),
+              "Metal\n" + UI::HudContext::Compact(kept) + " protected");
+
+    // The ground takes taps again once the sheet is closed.
+    game.hud->Sheets().CloseSheet();
+    game.touch.Frame();
+    game.TapBuilding("DefenseControl");
+    ASSERT_TRUE(ui.ClickText("Defense and repair")) << game.Title();
+    EXPECT_EQ(game.Title(), "Colony defense");
+    GameObject* repair = ui.FindByName("RepairStructure:Tower:0");
+    ASSERT_NE(repair, nullptr);
+    const double before = game.Stock("Metal");
+    ASSERT_TRUE(ui.Click(*repair));
+    ASSERT_TRUE(game.session->DefenseRepair()->IsRepairing());
+    EXPECT_LT(game.Stock("Metal"), before);
+    game.frames.GetRuntime().BroadcastApplicationPause(true);
+  }
+  GameRun game{quest};
+  ASSERT_TRUE(game.WaitForTheColony());
+  Defence::DefenseRepairService& repairs = *game.session->DefenseRepair();
+  ASSERT_TRUE(repairs.IsRepairing()) << "the repair survives the restart";
+  EXPECT_DOUBLE_EQ(game.session->Defense()->TowerCurrentHealth(0), damaged);
+  const double stock = game.Stock("Metal");
+  game.Clock().Advance(repairs.RemainingSeconds(game.session->Clock()->Now()) + 1);
+  game.touch.Frames(3);
+  EXPECT_FALSE(repairs.IsRepairing());
+  EXPECT_DOUBLE_EQ(game.session->Defense()->TowerCurrentHealth(0), game.session->Defense()->TowerMaxHealth(0));
+  EXPECT_GE(game.Stock("Metal"), stock) << "paid once, before the restart";
 }
 
 }  // namespace

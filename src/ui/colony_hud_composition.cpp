@@ -6,6 +6,7 @@
 #include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/captains/captain_screens.h"
+#include "ui/screens/colony/colony_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/research/research_screens.h"
@@ -22,7 +23,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
-          ShipyardScreens::Rows(), CaptainScreens::Rows()})
+          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/hud/hud_feature.h"
+
+namespace QuarnHalvane::UI {
+
+class HudContext;
+class SheetWidgets;
+
+// The colony's Might and where it comes from, live, with the ways to raise it: the buildings
+// list and the research. Opened from the commander profile with the way back there.
+class ColonyPowerScreen final : public HudFeature {
+ public:
+  ColonyPowerScreen(HudContext& context, SheetWidgets& sheet);
+  ColonyPowerScreen(const ColonyPowerScreen&) = delete;
+  ColonyPowerScreen& operator=(const ColonyPowerScreen&) = delete;
+
+  void OpenColonyPower207(std::function<void()> back);
+
+ private:
+  HudContext& context;
+  SheetWidgets& sheet;
+};
+
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "ui/hud/hud_feature.h"
+
+namespace QuarnHalvane::UI {
+
+// The colony's own sheets' rows of the HUD's feature table: defence and overdrive, the service
+// sites, the population shares and the colony power.
+struct ColonyScreens {
+  static std::span<const HudFeatureRow> Rows();
+};
+
+}  // namespace QuarnHalvane::UI

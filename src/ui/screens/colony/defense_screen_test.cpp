@@ -1,0 +1,401 @@
+#include "ui/screens/colony/defense_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/save/game_save_data.h"
+#include "defence/colony_defense_service.h"
+#include "defence/defense_repair_service.h"
+#include "engine/json/json_value.h"
+#include "engine/text/number_format.h"
+#include "engine/ui/layout_element.h"
+#include "session/save_service.h"
+#include "testing/artifacts.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/building_reasons.h"
+#include "ui/hud/crate_approval.h"
+#include "ui/hud/hud_context.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/kit/ui_format.h"
+#include "ui/screens/colony/colony_test_support.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+using Core::DefenseRepairTarget;
+using Defence::DefenseRepairResult;
+
+class DefenseScreenTest : public ColonyScreensTest {
+ public:
+  DefenseScreen& Screen() { return hud->Feature<DefenseScreen>(); }
+  Defence::ColonyDefenseService& Defense() { return *session->Defense(); }
+  Defence::DefenseRepairService& Repairs() { return *session->DefenseRepair(); }
+  // Two towers and Defense Control; the second tower at half health.
+  void DamagedTowers() {
+    Place("DefenseControl", 3);
+    // A repair draws power; without a reactor it waits for energy.
+    Place("VoidReactor", 8);
+    Place("SentinelTower", 2);
+    Place("SentinelTower", 2);
+    Defense().SetTowerHealth(1, Defense().TowerMaxHealth(1) / 2);
+  }
+  static std::string Card(DefenseRepairTarget target, int32_t index, const std::string& child = {}) {
+    return Rows(DefenseScreen::StructureName(target, index)) + (child.empty() ? "" : "/" + child);
+  }
+  std::string Note(DefenseRepairTarget target, int32_t index) { return Read(Card(target, index, "Paragraph")); }
+  Engine::UI::Button* RepairButton(DefenseRepairTarget target, int32_t index) {
+    return ButtonAt(Card(target, index, DefenseScreen::RepairButtonName(target, index)));
+  }
+  float CardHeight(DefenseRepairTarget target, int32_t index) {
+    Engine::GameObject* card = Find(Card(target, index));
+    return card ? card->GetComponent<Engine::UI::LayoutElement>()->PreferredHeight() : -1;
+  }
+  std::string RepairSeconds(DefenseRepairTarget target, int32_t index) {
+    std::vector<Core::ResourceAmount> cost;
+    int64_t seconds = 0;
+    double amount = 0;
+    EXPECT_EQ(Repairs().Quote(target, index, cost, seconds, amount), DefenseRepairResult::Success);
+    return UiFormat::Duration(seconds);
+  }
+};
+
+TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseControl) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Defense().SetCommandCentreHealth(Defense().CommandCentreMaxHealth() / 4);
+  Screen().OpenDefense();
+  EXPECT_EQ(Title(), "Colony defense");
+  std::vector<std::string> cards;
+  Engine::GameObject* content = Find("Viewport/Content");
+  for (size_t i = 0; content && i < content->ChildCount(); ++i)
+    if (content->Child(i)->Name().starts_with("DefenseStructure_")) cards.push_back(content->Child(i)->Name());
+  EXPECT_EQ(cards, std::vector<std::string>{"DefenseStructure_CommandCentre0"});
+  EXPECT_NE(ButtonAt(Rows("BuildDefenseControl")), nullptr);
+  EXPECT_EQ(Note(DefenseRepairTarget::CommandCentre, 0), "Defense Control is required.");
+  EXPECT_FALSE(RepairButton(DefenseRepairTarget::CommandCentre, 0)->IsInteractable());
+  EXPECT_EQ(CardHeight(DefenseRepairTarget::CommandCentre, 0), DefenseScreen::NoCostHeight);
+  EXPECT_EQ(Find(Card(DefenseRepairTarget::CommandCentre, 0, "ResourceCosts")), nullptr);
+  // Neither the garrison editor nor the building routing has joined: both buttons are off.
+  EXPECT_FALSE(ButtonAt(Rows("Garrison"))->IsInteractable());
+  EXPECT_FALSE(ButtonAt(Rows("BuildDefenseControl"))->IsInteractable());
+  // Once they join: the garrison's editor on its own slot, and the building's construction.
+  std::vector<std::string> opened;
+  HudHooks& hooks = hud->Context().Hooks();
+  hooks.OpenFleetEditor = [&opened](int32_t slot, bool garrison, const std::string& message,
+                                    std::function<void()> back) {
+    opened.push_back("editor " + std::to_string(slot) + (garrison ? " garrison" : "") + message +
+                     (back ? " back" : ""));
+  };
+  hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+  Screen().OpenDefense();
+  ASSERT_TRUE(ButtonAt(Rows("Garrison"))->Press());
+  ASSERT_TRUE(ButtonAt(Rows("BuildDefenseControl"))->Press());
+  EXPECT_EQ(opened, (std::vector<std::string>{"editor 0 garrison", "DefenseControl"}));
+  End(runtime);
+}
+
+TEST_F(DefenseScreenTest, EachCardSaysWhatItsRepairWouldTakeAndSizesItself) {
+  struct Case {
+    const char* name;
+    double metal;
+    bool crates;
+    const char* notePrefix;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"affordable", 50'000, false, "", true},
+      {"poor", 0, false, "Insufficient resources · ", false},
+      {"poor, crates cover", 0, true, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    quest = Testing::FakeCrateOwner(true);
+    if (c.crates) quest.Put("q1", {1, {{"Metal", 5'000}}});
+    Start(runtime);
+    DamagedTowers();
+    SetStock("Metal", c.metal);
+    Screen().OpenDefense();
+    EXPECT_EQ(Find(Rows("BuildDefenseControl")), nullptr);
+    // The full tower: no button and the short card.
+    EXPECT_EQ(Note(DefenseRepairTarget::Tower, 0), "Full health");
+    EXPECT_FALSE(
+        Find(Card(DefenseRepairTarget::Tower, 0, DefenseScreen::RepairButtonName(DefenseRepairTarget::Tower, 0)))
+            ->ActiveSelf());
+    EXPECT_EQ(CardHeight(DefenseRepairTarget::Tower, 0), DefenseScreen::FullHealthHeight);
+    // The damaged one: its cost, its time, and the button as the stock allows.
+    const double max = Defense().TowerMaxHealth(1);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "Health")),
+              "HP " + Engine::FormatNumber(max / 2, "N0") + " / " + Engine::FormatNumber(max, "N0"));
+    EXPECT_NE(Find(Card(DefenseRepairTarget::Tower, 1, "ResourceCosts")), nullptr);
+    EXPECT_EQ(CardHeight(DefenseRepairTarget::Tower, 1), DefenseScreen::CostHeight);
+    EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), c.notePrefix + RepairSeconds(DefenseRepairTarget::Tower, 1));
+    EXPECT_EQ(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable(), c.enabled);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "StructureName")), "Defense Tower 2");
+    if (c.crates) {
+      // The crates make up the metal: the press opens their approval and spends nothing yet.
+      ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 1)->Press());
+      EXPECT_EQ(Title(), "Complete resources");
+      EXPECT_FALSE(Repairs().IsRepairing());
+    }
+    End(runtime);
+  }
+}
+
+TEST_F(DefenseScreenTest, ARunningRepairHoldsTheOthersAndShowsItsTimeOrItsEnergyWait) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  DamagedTowers();
+  Defense().SetCommandCentreHealth(Defense().CommandCentreMaxHealth() / 2);
+  ASSERT_EQ(Repairs().TryStart(DefenseRepairTarget::Tower, 1), DefenseRepairResult::Success);
+  Screen().OpenDefense();
+  const int64_t remaining = Repairs().RemainingSeconds(session->Clock()->Now());
+  EXPECT_EQ(Read(Rows("Paragraph")), "Repair: " + UiFormat::Duration(remaining));
+  EXPECT_EQ(Note(DefenseRepairTarget::CommandCentre, 0), "Waiting for the current repair.");
+  EXPECT_FALSE(RepairButton(DefenseRepairTarget::CommandCentre, 0)->IsInteractable());
+  EXPECT_EQ(CardHeight(DefenseRepairTarget::CommandCentre, 0), DefenseScreen::NoCostHeight);
+
+  std::optional<Core::DefenseRepairSaveData> job = Repairs().Capture();
+  job->EnergyStalled = true;
+  Repairs().LoadFrom(job);
+  Refresh();
+  EXPECT_EQ(Read(Rows("Paragraph")), "Repair is waiting for energy");
+  End(runtime);
+}
+
+TEST_F(DefenseScreenTest, OfflineARepairIsPaidOnceSavedAndTheSheetRedrawnUntilItEnds) {
+  Testing::FrameDriver runtime;
+  Start(runtime, false);
+  DamagedTowers();
+  Screen().OpenDefense();
+  const double metal = Stock("Metal");
+  Testing::UiDriver ui{runtime};
+  Engine::GameObject* drawn = hud->Sheets().Modal();
+  ASSERT_TRUE(ui.Click(RepairButton(DefenseRepairTarget::Tower, 1)->GetGameObject()));
+  ASSERT_TRUE(Repairs().IsRepairing());
+  const double paid = metal - Stock("Metal");
+  EXPECT_GT(paid, 0);
+  EXPECT_NE(hud->Sheets().Modal(), drawn) << "redrawn";
+  EXPECT_EQ(Read(Rows("Paragraph")).rfind("Onarım: ", 0), 0u);
+  std::optional<Core::GameSaveData> saved;
+  ASSERT_TRUE(session->Saves()->TryLoad(saved) && saved);
+  ASSERT_TRUE(saved->DefenseRepair.has_value());
+  EXPECT_EQ(saved->DefenseRepair->Target, DefenseRepairTarget::Tower);
+  EXPECT_EQ(saved->DefenseRepair->TowerIndex, 1);
+  // The card now waits; a press that slips through starts nothing and pays nothing.
+  EXPECT_FALSE(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable());
+  Screen().OpenDefense();
+  RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
+  EXPECT_DOUBLE_EQ(metal - Stock("Metal"), paid);
+  EXPECT_EQ(Repairs().ActiveJob()->TowerIndex, 1);
+
+  // The end of the repair redraws the sheet whole: no status line, the tower whole again.
+  Advance(Repairs().RemainingSeconds(session->Clock()->Now()) + 1);
+  session->SimulationTick();
+  ASSERT_FALSE(Repairs().IsRepairing());
+  drawn = hud->Sheets().Modal();
+  runtime.StepFrames(2, 0.3);
+  EXPECT_NE(hud->Sheets().Modal(), drawn);
+  EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), "Tam sağlam");
+  EXPECT_EQ(Find(Rows("Paragraph")), nullptr);
+  End(runtime);
+}
+
+TEST_F(DefenseScreenTest, AConfiguredServerGetsTheRepairAsAColonyCommand) {
+  Testing::FrameDriver runtime;
+  Start(runtime, true, true);
+  DamagedTowers();
+  const double metal = Stock("Metal");
+  Screen().OpenDefense();
+  ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 1)->Press());
+  ASSERT_EQ(client.colonyCommands.size(), 1u);
+  EXPECT_EQ(client.colonyCommands[0].action, "defense-repair");
+  Engine::Json::Object payload;
+  payload.Set("target", int64_t{3});
+  payload.Set("tower", int64_t{1});
+  EXPECT_EQ(client.colonyCommands[0].values, Engine::Json::Value(std::move(payload)));
+  EXPECT_FALSE(Repairs().IsRepairing()) << "the server repairs";
+  EXPECT_DOUBLE_EQ(Stock("Metal"), metal);
+  End(runtime);
+}
+
+TEST_F(DefenseScreenTest, WhileEditsAreBlockedNoRepairStarts) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  DamagedTowers();
+  Screen().OpenDefense();
+  hud->Context().Busy().allianceEconomyBusy = true;
+  Refresh();
+  EXPECT_FALSE(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable());
+  // A press that slips past the disabled button does nothing either.
+  RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
+  EXPECT_FALSE(Repairs().IsRepairing());
+  hud->Context().Busy().allianceEconomyBusy = false;
+  End(runtime);
+}
+
+// A reactor's sheet as building routing draws it, with the overdrive below.
+class FusionOverdriveTest : public DefenseScreenTest {
+ public:
+  void ShowReactor(const std::string& uniqueId) {
+    const Economy::BuildingInstance* reactor = Manager().Find(uniqueId);
+    if (!reactor) {
+      hud->Sheets().CloseSheet();
+      return;
+    }
+    hud->Sheets().OpenSheet("Fusion Reactor");
+    if (before) hud->Sheets().SetRefreshDetails(before);
+    Screen().DrawFusionOverdrive(reactor);
+  }
+  void Arrange(Testing::FrameDriver& runtime, bool english = true, bool configured = false) {
+    Start(runtime, english, configured);
+    reactorId = Place("FusionReactor", 3).UniqueId();
+    hud->Context().Hooks().ShowBuilding = [this](const Economy::BuildingInstance* building) {
+      if (building) ShowReactor(building->UniqueId());
+    };
+  }
+  // The section's note: the second paragraph after the section heading.
+  std::string NoteText() {
+    Engine::GameObject* content = Find("Viewport/Content");
+    int paragraphs = 0;
+    bool section = false;
+    for (size_t i = 0; content && i < content->ChildCount(); ++i) {
+      Engine::GameObject& row = *content->Child(i);
+      if (row.IsDestroyPending()) continue;
+      if (row.Name() == "Section") section = true;
+      if (section && row.Name() == "Paragraph" && ++paragraphs == 2)
+        return row.GetComponent<Engine::UI::Text>()->GetText();
+    }
+    return "<no note>";
+  }
+  Engine::UI::Button* Start() { return ButtonAt(Rows("FusionOverdrive")); }
+  using DefenseScreenTest::Start;
+
+  std::string reactorId;
+  std::function<void()> before;
+};
+
+TEST_F(FusionOverdriveTest, ALevelWithoutOverdriveDrawsNothing) {
+  Testing::FrameDriver runtime;
+  Arrange(runtime);
+  Core::BuildingDefinition plain = *Kind("FusionReactor");
+  for (Core::BuildingLevelData& level : plain.levels) level.overdriveMultiplier = 1;
+  const Economy::BuildingInstance& reactor =
+      Manager().Create(&plain, *Manager().NextFixedSlot(&plain), 3, Core::ConstructionState::Idle);
+  hud->Sheets().OpenSheet("Fusion Reactor");
+  const size_t rows = Find("Viewport/Content")->ChildCount();
+  Screen().DrawFusionOverdrive(&reactor);
+  Screen().DrawFusionOverdrive(nullptr);
+  EXPECT_EQ(Find("Viewport/Content")->ChildCount(), rows);
+  EXPECT_FALSE(static_cast<bool>(hud->Sheets().RefreshDetails()));
+  End(runtime);
+}
+
+TEST_F(FusionOverdriveTest, StartingPaysOnceSavesAndTheSheetSaysItIsActive) {
+  Testing::FrameDriver runtime;
+  Arrange(runtime);
+  ShowReactor(reactorId);
+  const Core::BuildingLevelData& level = *Kind("FusionReactor")->GetLevel(3);
+  EXPECT_EQ(Read(Rows("Paragraph")), "Colony production ×" + Engine::FormatNumber(level.overdriveMultiplier, "0.##") +
+                                         " · " + UiFormat::Duration(level.overdriveDurationSeconds));
+  EXPECT_NE(Find(Rows("ResourceCosts")), nullptr);
+  ASSERT_TRUE(Start()->IsInteractable());
+  const double crystal = Stock("EnergyCrystal");
+  ASSERT_TRUE(Start()->Press());
+  EXPECT_DOUBLE_EQ(crystal - Stock("EnergyCrystal"), level.overdriveActivationCost[0].amount);
+  EXPECT_EQ(NoteText(), "Active: " + UiFormat::Duration(level.overdriveDurationSeconds));
+  // Saved: the boost is the reactor's own modifier, kept with the save.
+  std::optional<Core::GameSaveData> saved;
+  ASSERT_TRUE(session->Saves()->TryLoad(saved) && saved);
+  EXPECT_TRUE(std::any_of(saved->Modifiers.begin(), saved->Modifiers.end(),
+                          [this](const Core::ProductionModifierSaveData& m) { return m.SourceId == reactorId; }));
+  // A running overdrive leaves the button on: a second start runs the full time anew.
+  EXPECT_TRUE(Start()->IsInteractable());
+  End(runtime);
+}
+
+TEST_F(FusionOverdriveTest, WhenOnlyCratesCanPayTheNoteSaysSoAndTheButtonStaysOn) {
+  Testing::FrameDriver runtime;
+  quest.Put("CrystalCrate", {3, {{"EnergyCrystal", 1'000}}});
+  Arrange(runtime);
+  SetStock("EnergyCrystal", 0);
+  ShowReactor(reactorId);
+  EXPECT_EQ(NoteText(), hud->CrateApprovals().CratesHint());
+  EXPECT_TRUE(Start()->IsInteractable());
+  // Without crates the rules' own reason, and the button off.
+  quest = Testing::FakeCrateOwner(true);
+  Refresh();
+  EXPECT_EQ(NoteText(), BuildingReasons::BuildReason(hud->Context(), Economy::BuildingActionResult::CannotAfford));
+  EXPECT_FALSE(Start()->IsInteractable());
+  // The rules refuse a press that slips through: nothing is paid or boosted.
+  Start()->OnClick().Raise();
+  EXPECT_EQ(Manager().OverdriveRemainingSeconds(Manager().Find(reactorId)), 0);
+  EXPECT_EQ(Title(), "Fusion Reactor");
+  End(runtime);
+}
+
+TEST_F(FusionOverdriveTest, TheEarlierRefreshRunsFirstAndAReactorTakenAwayClosesTheSheet) {
+  Testing::FrameDriver runtime;
+  Arrange(runtime);
+  std::vector<std::string> order;
+  // The sheet's own refresh spends the crystal: the section, running after it, sees that.
+  before = [this, &order] {
+    order.push_back("sheet");
+    SetStock("EnergyCrystal", 0);
+  };
+  ShowReactor(reactorId);
+  EXPECT_EQ(order, std::vector<std::string>{"sheet"});
+  EXPECT_FALSE(Start()->IsInteractable());
+  EXPECT_EQ(NoteText(), BuildingReasons::BuildReason(hud->Context(), Economy::BuildingActionResult::CannotAfford));
+
+  std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+  Manager().LoadFromSnapshot(rows);
+  Refresh();
+  EXPECT_EQ(Title(), "Fusion Reactor") << "found again by its id";
+  std::erase_if(rows, [this](const Core::BuildingSaveData& row) { return row.UniqueId == reactorId; });
+  Manager().LoadFromSnapshot(rows);
+  Refresh();
+  EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  End(runtime);
+}
+
+TEST_F(DefenseScreenTest, TheSheetsDrawLegiblyInBothLanguages) {
+  for (bool english : {false, true}) {
+    for (const char* kind : {"damaged", "repairing", "overdrive"}) {
+      const std::string which = kind;
+      const std::string name = (which == "overdrive" ? std::string("fusion_overdrive_") : "defense_" + which + "_") +
+                               (english ? "en" : "tr");
+      SCOPED_TRACE(name);
+      Testing::ScopedDataFolder caseFolder;
+      Testing::FrameDriver runtime;
+      Start(runtime, english);
+      if (which == "overdrive") {
+        const Economy::BuildingInstance& reactor = Place("FusionReactor", 3);
+        hud->Sheets().OpenSheet(hud->Context().BuildingName("FusionReactor"));
+        Screen().DrawFusionOverdrive(&reactor);
+      } else {
+        DamagedTowers();
+        Place("VoidBarrier", 1);
+        Defense().SetCommandCentreHealth(Defense().CommandCentreMaxHealth() * 0.8);
+        if (which == "repairing") {
+          ASSERT_EQ(Repairs().TryStart(DefenseRepairTarget::CommandCentre, 0), DefenseRepairResult::Success);
+        }
+        Screen().OpenDefense();
+      }
+      runtime.StepFrames(2, 0.3);
+      Testing::UiDriver ui{runtime};
+      ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + ".png").string()).ok);
+      End(runtime);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
