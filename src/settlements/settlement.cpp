@@ -33,7 +33,7 @@ Settlement::Settlement(std::string settlementId, WorldPoint position)
 
 Settlement Settlement::FoundedByArk(int32_t siteObjectId, WorldCoordinate coordinate) {
   Settlement settlement(NewId(), siteObjectId, coordinate);
-  for (ColonyBuildingKind kind : SettlementRules::ArkFounded) settlement.levels[kind] = 1;
+  for (ColonyBuildingKind kind : SettlementRules::ArkFounded) settlement.SetLevel(kind, 1);
   return settlement;
 }
 
@@ -44,17 +44,23 @@ WorldRegion Settlement::Region() const {
 }
 
 int32_t Settlement::LevelOf(ColonyBuildingKind kind) const {
+  if (const auto index = static_cast<size_t>(kind); index < levelByKind.size()) return levelByKind[index];
   const auto found = levels.find(kind);
   return found == levels.end() ? 0 : found->second;
 }
 
 void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
   ++revision;
+  SetLevel(kind, level);
+}
+
+void Settlement::SetLevel(ColonyBuildingKind kind, int32_t level) {
   if (level < 1) {
     levels.erase(kind);
   } else {
     levels[kind] = level;
   }
+  if (const auto index = static_cast<size_t>(kind); index < levelByKind.size()) levelByKind[index] = std::max(0, level);
 }
 
 int32_t Settlement::CapFor(ColonyBuildingKind kind) const { return SettlementRules::CapFor(kind, HeadquartersLevel()); }
@@ -94,8 +100,19 @@ void Settlement::RestoreStored(const std::string& resourceId, double amount) {
 
 double Settlement::Bonus(ModifierTarget target) const { return researchBonus ? researchBonus(target) : 0.0; }
 
+std::optional<Settlement::Bonuses> Settlement::ReadBonuses() const {
+  if (!researchBonus) return std::nullopt;
+  return Bonuses{researchBonus(ModifierTarget::ColonyEnergySaving), researchBonus(ModifierTarget::ColonyProduction),
+                 researchBonus(ModifierTarget::ColonyNetwork), researchBonus(ModifierTarget::ColonyStorage)};
+}
+
 SettlementEnergy Settlement::Energy() const {
   return {energy.Supply, energy.TargetDemand * (1.0 - std::min(0.2, Bonus(ModifierTarget::ColonyEnergySaving)))};
+}
+
+double Settlement::WorkingRatio(const std::optional<Bonuses>& bonuses) const {
+  const double saving = bonuses ? bonuses->energySaving : 0.0;
+  return SettlementEnergy{energy.Supply, energy.TargetDemand * (1.0 - std::min(0.2, saving))}.WorkingRatio();
 }
 
 double Settlement::ResearchProductionMultiplier() const {
@@ -103,9 +120,13 @@ double Settlement::ResearchProductionMultiplier() const {
   return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
 }
 
-Settlement::StorageInputs Settlement::ReadStorageInputs() const {
+double Settlement::ProductionMultiplier(const std::optional<Bonuses>& bonuses) {
+  return bonuses ? 1.0 + bonuses->production + bonuses->network : 1.0;
+}
+
+Settlement::StorageInputs Settlement::ReadStorageInputs(const std::optional<Bonuses>& bonuses) const {
   StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
-  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  if (bonuses) inputs.factor = 1.0 + bonuses->storage;
   return inputs;
 }
 
@@ -128,7 +149,9 @@ double Settlement::RateFrom(const SettlementReferences::Reference& figure, int32
 }
 
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
-  return CapacityFrom(references, kind, ReadStorageInputs());
+  StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
+  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  return CapacityFrom(references, kind, inputs);
 }
 
 double Settlement::PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
@@ -146,6 +169,16 @@ double Settlement::ActualPerHour(const SettlementReferences& references, ColonyB
 }
 
 void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp) {
+  // Read only when there is something to produce.
+  if (producedUpTo < 1 || producedUpTo >= timestamp || IsPacked()) {
+    SettleProductionUpTo(references, timestamp, std::nullopt);
+  } else {
+    SettleProductionUpTo(references, timestamp, ReadBonuses());
+  }
+}
+
+void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp,
+                                      const std::optional<Bonuses>& bonuses) {
   if (producedUpTo < 1) {
     // A new settlement starts producing at its first settle.
     producedUpTo = timestamp;
@@ -155,13 +188,13 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
   const int64_t start = producedUpTo;
   producedUpTo = timestamp;
   if (IsPacked() || references.Database() == nullptr) return;
-  const double ratio = Energy().WorkingRatio();
+  const double ratio = WorkingRatio(bonuses);
   const double hours = static_cast<double>(timestamp - start) / 3600.0;
   if (!(hours > 0) || !(ratio > 0)) return;
   // Levels, region and bonuses stand still through the interval: read once for the four kinds.
-  const double multiplier = ResearchProductionMultiplier();
+  const double multiplier = ProductionMultiplier(bonuses);
   const WorldRegion region = Region();
-  const StorageInputs storage = ReadStorageInputs();
+  const StorageInputs storage = ReadStorageInputs(bonuses);
   ++revision;
   const auto& figures = references.All();
   for (size_t index = 0; index < figures.size(); ++index) {
@@ -191,16 +224,21 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
 }
 
 int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const {
+  return IsPacked() ? EndOfTime : NextStorageBoundaryAfter(references, after, ReadBonuses());
+}
+
+int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after,
+                                             const std::optional<Bonuses>& bonuses) const {
   if (IsPacked()) return EndOfTime;
   // Both the room left and the seconds are judged in integers: the largest time has no
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
   constexpr double twoTo63 = 9223372036854775808.0;
   // ActualPerHour's factors, read once for the four kinds.
-  const double ratio = Energy().WorkingRatio();
-  const double multiplier = ResearchProductionMultiplier();
+  const double ratio = WorkingRatio(bonuses);
+  const double multiplier = ProductionMultiplier(bonuses);
   const WorldRegion region = Region();
-  const StorageInputs storage = ReadStorageInputs();
+  const StorageInputs storage = ReadStorageInputs(bonuses);
   // The chain asks again at the time production has just asked at; the same inputs over an
   // unchanged store give the same answer.
   const BoundaryInputs inputs{&references, after, revision, ratio, multiplier, region, storage};
@@ -253,7 +291,7 @@ void Settlement::ClearQueue() {
 bool Settlement::SettleQueueUpTo(int64_t timestamp) {
   if (IsPacked() || !queuedKind || timestamp < queueCompletesAt) return false;
   const ColonyBuildingKind kind = *queuedKind;
-  levels[kind] = LevelOf(kind) + 1;
+  SetLevel(kind, LevelOf(kind) + 1);
   ++revision;
   ClearQueue();
   return true;
