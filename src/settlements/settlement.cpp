@@ -23,12 +23,15 @@ std::string NewJobId() { return Engine::Guid::NewGuid().ToString(); }
 }  // namespace
 
 Settlement::Settlement(std::string settlementId, int32_t siteObjectId, WorldCoordinate coordinate)
-    : settlementId(std::move(settlementId)), siteObjectId(siteObjectId), coordinate(coordinate) {}
+    : settlementId(std::move(settlementId)), siteObjectId(siteObjectId), coordinate(coordinate) {
+  RefreshRegion();
+}
 
 Settlement::Settlement(std::string settlementId, WorldPoint position)
     : settlementId(std::move(settlementId)), productionPosition(position) {
   if (position.Region() == WorldRegion::Invalid)
     throw Engine::ArgumentError("position", "Invalid settlement position.");
+  RefreshRegion();
 }
 
 Settlement Settlement::FoundedByArk(int32_t siteObjectId, WorldCoordinate coordinate) {
@@ -39,12 +42,9 @@ Settlement Settlement::FoundedByArk(int32_t siteObjectId, WorldCoordinate coordi
 
 std::string Settlement::NewId() { return "col_" + Engine::Guid::NewGuid().ToString().substr(0, 12); }
 
-WorldRegion Settlement::Region() const {
-  return productionPosition ? productionPosition->Region() : coordinate.Region();
-}
+void Settlement::RefreshRegion() { region = productionPosition ? productionPosition->Region() : coordinate.Region(); }
 
-int32_t Settlement::LevelOf(ColonyBuildingKind kind) const {
-  if (const auto index = static_cast<size_t>(kind); index < levelByKind.size()) return levelByKind[index];
+int32_t Settlement::UndefinedLevelOf(ColonyBuildingKind kind) const {
   const auto found = levels.find(kind);
   return found == levels.end() ? 0 : found->second;
 }
@@ -69,17 +69,14 @@ double Settlement::StoredOf(const std::optional<std::string>& resourceId) const 
   return resourceId ? StoredAt(*resourceId) : 0;
 }
 
-double* Settlement::StoreSlot(const SettlementReferences& references, size_t index) const {
-  if (storeSlots.owner != this || storeSlots.references != &references || storeSlots.layout != storeLayout) {
-    const auto& figures = references.All();
-    for (size_t at = 0; at < figures.size(); ++at) {
-      const auto found = figures[at].resource == nullptr ? stored.end() : stored.find(figures[at].resource->id);
-      // The store is the settlement's own; only its non-const members write through a slot.
-      storeSlots.amounts[at] = found == stored.end() ? nullptr : const_cast<double*>(&found->second);
-    }
-    storeSlots = {this, &references, storeLayout, storeSlots.amounts};
+void Settlement::FindStoreSlots(const SettlementReferences& references) const {
+  const auto& figures = references.All();
+  for (size_t at = 0; at < figures.size(); ++at) {
+    const auto found = figures[at].resource == nullptr ? stored.end() : stored.find(figures[at].resource->id);
+    // The store is the settlement's own; only its non-const members write through a slot.
+    storeSlots.amounts[at] = found == stored.end() ? nullptr : const_cast<double*>(&found->second);
   }
-  return storeSlots.amounts[index];
+  storeSlots = {this, &references, storeLayout, storeSlots.amounts};
 }
 
 double Settlement::StoredAt(const std::string& resourceId) const {
@@ -127,6 +124,7 @@ double Settlement::ProductionMultiplier(const std::optional<Bonuses>& bonuses) {
 Settlement::StorageInputs Settlement::ReadStorageInputs(const std::optional<Bonuses>& bonuses) const {
   StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
   if (bonuses) inputs.factor = 1.0 + bonuses->storage;
+  inputs.share = SettlementRules::StorageShare(inputs.headquarters, inputs.warehouse);
   return inputs;
 }
 
@@ -136,10 +134,9 @@ double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBu
   return inputs.factor ? capacity * *inputs.factor : capacity;
 }
 
-double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
-                                const StorageInputs& inputs) {
-  const double capacity =
-      SettlementRules::StorageCapacityOf(figure.perHour, kind, inputs.headquarters, inputs.warehouse);
+double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, const StorageInputs& inputs) {
+  // SettlementRules::StorageCapacityOf over the share read once.
+  const double capacity = figure.perHour * 4 * inputs.share;
   return inputs.factor ? capacity * *inputs.factor : capacity;
 }
 
@@ -204,7 +201,7 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
     const Core::ResourceDefinition* resource = figures[index].resource;
     const double rate = RateFrom(figures[index], level, region);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFrom(figures[index], kind, storage);
+    const double cap = CapacityFrom(figures[index], storage);
     double* const slot = StoreSlot(references, index);
     const double before = slot == nullptr ? 0.0 : *slot;
     if (cap >= 0 && before >= cap) continue;
@@ -251,7 +248,7 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
     const double rate = RateFrom(figures[index], LevelOf(kind), region) * ratio * multiplier;
     if (resource == nullptr || !(rate > 0)) continue;
     const double* const slot = StoreSlot(references, index);
-    const double space = CapacityFrom(figures[index], kind, storage) - (slot == nullptr ? 0.0 : *slot);
+    const double space = CapacityFrom(figures[index], storage) - (slot == nullptr ? 0.0 : *slot);
     const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
@@ -313,6 +310,7 @@ void Settlement::Pack(std::optional<int64_t> timestamp) {
   ++revision;
   siteObjectId = -1;
   coordinate = WorldCoordinate::Invalid();
+  RefreshRegion();
 }
 
 void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<int64_t> timestamp) {
@@ -325,6 +323,7 @@ void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<
   producedUpTo = time;
   siteObjectId = objectId;
   coordinate = square;
+  RefreshRegion();
   state = SettlementState::Established;
   ++revision;
 }

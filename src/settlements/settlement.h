@@ -44,11 +44,14 @@ class Settlement {
   SettlementState State() const { return state; }
   bool IsPacked() const { return state == SettlementState::Packed; }
   // The production position when there is one, else the square's.
-  WorldRegion Region() const;
+  WorldRegion Region() const { return region; }
 
   // Levels: only kinds at level 1 or more are present.
   const std::map<ColonyBuildingKind, int32_t>& Levels() const { return levels; }
-  int32_t LevelOf(ColonyBuildingKind kind) const;
+  int32_t LevelOf(ColonyBuildingKind kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index < levelByKind.size() ? levelByKind[index] : UndefinedLevelOf(kind);
+  }
   int32_t HeadquartersLevel() const { return LevelOf(ColonyBuildingKind::Headquarters); }
   int32_t BuildingsStanding() const { return static_cast<int32_t>(levels.size()); }
   // A level below 1 removes the kind.
@@ -132,6 +135,8 @@ class Settlement {
     int32_t warehouse = 0;
     // 1 + the storage bonus; none without a bonus function, so that the factor is exactly 1.
     std::optional<double> factor;
+    // SettlementRules::StorageShare of the two levels.
+    double share = 0;
 
     bool operator==(const StorageInputs&) const = default;
   };
@@ -157,13 +162,19 @@ class Settlement {
   static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
                              const StorageInputs& inputs);
   // The same two figures over a reference already in hand, for the walks over all four kinds.
-  static double CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
-                             const StorageInputs& inputs);
+  static double CapacityFrom(const SettlementReferences::Reference& figure, const StorageInputs& inputs);
   static double RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region);
   double StoredAt(const std::string& resourceId) const;
   // The store's amount of the index-th resource building's resource, null while it holds none:
   // the walks over the four kinds read it without looking the resource's name up.
-  double* StoreSlot(const SettlementReferences& references, size_t index) const;
+  double* StoreSlot(const SettlementReferences& references, size_t index) const {
+    if (storeSlots.owner != this || storeSlots.references != &references || storeSlots.layout != storeLayout)
+      FindStoreSlots(references);
+    return storeSlots.amounts[index];
+  }
+  void FindStoreSlots(const SettlementReferences& references) const;
+  int32_t UndefinedLevelOf(ColonyBuildingKind kind) const;
+  void RefreshRegion();
   void ClearQueue();
   // Keeps the levels and their copy by kind together.
   void SetLevel(ColonyBuildingKind kind, int32_t level);
@@ -178,6 +189,8 @@ class Settlement {
   std::map<std::string, double> stored;
   SettlementEnergy energy;
   std::optional<WorldPoint> productionPosition;
+  // Region() of the position and square, kept whenever either changes.
+  WorldRegion region = WorldRegion::Invalid;
   BonusFunction researchBonus;
   int64_t producedUpTo = 0;
   std::optional<ColonyBuildingKind> queuedKind;
