@@ -166,12 +166,7 @@ double Settlement::ActualPerHour(const SettlementReferences& references, ColonyB
 }
 
 void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp) {
-  // Read only when there is something to produce.
-  if (producedUpTo < 1 || producedUpTo >= timestamp || IsPacked()) {
-    SettleProductionUpTo(references, timestamp, std::nullopt);
-  } else {
-    SettleProductionUpTo(references, timestamp, ReadBonuses());
-  }
+  SettleProductionUpTo(references, timestamp, ReadBonuses());
 }
 
 void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp,

@@ -102,7 +102,8 @@ bool SettlementRegistry::Abandon(Settlement* settlement, World::WorldMap* world)
 }
 
 void SettlementRegistry::SettleUpTo(int64_t timestamp) {
-  // The chain settles again at the time it last settled to: then none is read.
+  // The chain settles again at the time it last settled to, where no settlement produces and
+  // none reads a bonus.
   const bool producing = std::any_of(settlements.begin(), settlements.end(), [timestamp](const auto& settlement) {
     return settlement->ProducedUpTo() < timestamp;
   });
