@@ -23,38 +23,44 @@ std::string NewJobId() { return Engine::Guid::NewGuid().ToString(); }
 }  // namespace
 
 Settlement::Settlement(std::string settlementId, int32_t siteObjectId, WorldCoordinate coordinate)
-    : settlementId(std::move(settlementId)), siteObjectId(siteObjectId), coordinate(coordinate) {}
+    : settlementId(std::move(settlementId)), siteObjectId(siteObjectId), coordinate(coordinate) {
+  RefreshRegion();
+}
 
 Settlement::Settlement(std::string settlementId, WorldPoint position)
     : settlementId(std::move(settlementId)), productionPosition(position) {
   if (position.Region() == WorldRegion::Invalid)
     throw Engine::ArgumentError("position", "Invalid settlement position.");
+  RefreshRegion();
 }
 
 Settlement Settlement::FoundedByArk(int32_t siteObjectId, WorldCoordinate coordinate) {
   Settlement settlement(NewId(), siteObjectId, coordinate);
-  for (ColonyBuildingKind kind : SettlementRules::ArkFounded) settlement.levels[kind] = 1;
+  for (ColonyBuildingKind kind : SettlementRules::ArkFounded) settlement.SetLevel(kind, 1);
   return settlement;
 }
 
 std::string Settlement::NewId() { return "col_" + Engine::Guid::NewGuid().ToString().substr(0, 12); }
 
-WorldRegion Settlement::Region() const {
-  return productionPosition ? productionPosition->Region() : coordinate.Region();
-}
+void Settlement::RefreshRegion() { region = productionPosition ? productionPosition->Region() : coordinate.Region(); }
 
-int32_t Settlement::LevelOf(ColonyBuildingKind kind) const {
+int32_t Settlement::UndefinedLevelOf(ColonyBuildingKind kind) const {
   const auto found = levels.find(kind);
   return found == levels.end() ? 0 : found->second;
 }
 
 void Settlement::RestoreLevel(ColonyBuildingKind kind, int32_t level) {
   ++revision;
+  SetLevel(kind, level);
+}
+
+void Settlement::SetLevel(ColonyBuildingKind kind, int32_t level) {
   if (level < 1) {
     levels.erase(kind);
   } else {
     levels[kind] = level;
   }
+  if (const auto index = static_cast<size_t>(kind); index < levelByKind.size()) levelByKind[index] = std::max(0, level);
 }
 
 int32_t Settlement::CapFor(ColonyBuildingKind kind) const { return SettlementRules::CapFor(kind, HeadquartersLevel()); }
@@ -63,17 +69,14 @@ double Settlement::StoredOf(const std::optional<std::string>& resourceId) const 
   return resourceId ? StoredAt(*resourceId) : 0;
 }
 
-double* Settlement::StoreSlot(const SettlementReferences& references, size_t index) const {
-  if (storeSlots.owner != this || storeSlots.references != &references || storeSlots.layout != storeLayout) {
-    const auto& figures = references.All();
-    for (size_t at = 0; at < figures.size(); ++at) {
-      const auto found = figures[at].resource == nullptr ? stored.end() : stored.find(figures[at].resource->id);
-      // The store is the settlement's own; only its non-const members write through a slot.
-      storeSlots.amounts[at] = found == stored.end() ? nullptr : const_cast<double*>(&found->second);
-    }
-    storeSlots = {this, &references, storeLayout, storeSlots.amounts};
+void Settlement::FindStoreSlots(const SettlementReferences& references) const {
+  const auto& figures = references.All();
+  for (size_t at = 0; at < figures.size(); ++at) {
+    const auto found = figures[at].resource == nullptr ? stored.end() : stored.find(figures[at].resource->id);
+    // The store is the settlement's own; only its non-const members write through a slot.
+    storeSlots.amounts[at] = found == stored.end() ? nullptr : const_cast<double*>(&found->second);
   }
-  return storeSlots.amounts[index];
+  storeSlots = {this, &references, storeLayout, storeSlots.amounts};
 }
 
 double Settlement::StoredAt(const std::string& resourceId) const {
@@ -94,8 +97,19 @@ void Settlement::RestoreStored(const std::string& resourceId, double amount) {
 
 double Settlement::Bonus(ModifierTarget target) const { return researchBonus ? researchBonus(target) : 0.0; }
 
+std::optional<Settlement::Bonuses> Settlement::ReadBonuses() const {
+  if (!researchBonus) return std::nullopt;
+  return Bonuses{researchBonus(ModifierTarget::ColonyEnergySaving), researchBonus(ModifierTarget::ColonyProduction),
+                 researchBonus(ModifierTarget::ColonyNetwork), researchBonus(ModifierTarget::ColonyStorage)};
+}
+
 SettlementEnergy Settlement::Energy() const {
   return {energy.Supply, energy.TargetDemand * (1.0 - std::min(0.2, Bonus(ModifierTarget::ColonyEnergySaving)))};
+}
+
+double Settlement::WorkingRatio(const std::optional<Bonuses>& bonuses) const {
+  const double saving = bonuses ? bonuses->energySaving : 0.0;
+  return SettlementEnergy{energy.Supply, energy.TargetDemand * (1.0 - std::min(0.2, saving))}.WorkingRatio();
 }
 
 double Settlement::ResearchProductionMultiplier() const {
@@ -103,9 +117,14 @@ double Settlement::ResearchProductionMultiplier() const {
   return 1.0 + Bonus(ModifierTarget::ColonyProduction) + Bonus(ModifierTarget::ColonyNetwork);
 }
 
-Settlement::StorageInputs Settlement::ReadStorageInputs() const {
+double Settlement::ProductionMultiplier(const std::optional<Bonuses>& bonuses) {
+  return bonuses ? 1.0 + bonuses->production + bonuses->network : 1.0;
+}
+
+Settlement::StorageInputs Settlement::ReadStorageInputs(const std::optional<Bonuses>& bonuses) const {
   StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
-  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  if (bonuses) inputs.factor = 1.0 + bonuses->storage;
+  inputs.share = SettlementRules::StorageShare(inputs.headquarters, inputs.warehouse);
   return inputs;
 }
 
@@ -115,10 +134,9 @@ double Settlement::CapacityFrom(const SettlementReferences& references, ColonyBu
   return inputs.factor ? capacity * *inputs.factor : capacity;
 }
 
-double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
-                                const StorageInputs& inputs) {
-  const double capacity =
-      SettlementRules::StorageCapacityOf(figure.perHour, kind, inputs.headquarters, inputs.warehouse);
+double Settlement::CapacityFrom(const SettlementReferences::Reference& figure, const StorageInputs& inputs) {
+  // SettlementRules::StorageCapacityOf over the share read once.
+  const double capacity = figure.perHour * 4 * inputs.share;
   return inputs.factor ? capacity * *inputs.factor : capacity;
 }
 
@@ -128,7 +146,9 @@ double Settlement::RateFrom(const SettlementReferences::Reference& figure, int32
 }
 
 double Settlement::CapacityFor(const SettlementReferences& references, ColonyBuildingKind kind) const {
-  return CapacityFrom(references, kind, ReadStorageInputs());
+  StorageInputs inputs{HeadquartersLevel(), LevelOf(ColonyBuildingKind::Warehouse), std::nullopt};
+  if (researchBonus) inputs.factor = 1.0 + Bonus(ModifierTarget::ColonyStorage);
+  return CapacityFrom(references, kind, inputs);
 }
 
 double Settlement::PotentialPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const {
@@ -146,6 +166,11 @@ double Settlement::ActualPerHour(const SettlementReferences& references, ColonyB
 }
 
 void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp) {
+  SettleProductionUpTo(references, timestamp, ReadBonuses());
+}
+
+void Settlement::SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp,
+                                      const std::optional<Bonuses>& bonuses) {
   if (producedUpTo < 1) {
     // A new settlement starts producing at its first settle.
     producedUpTo = timestamp;
@@ -155,13 +180,13 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
   const int64_t start = producedUpTo;
   producedUpTo = timestamp;
   if (IsPacked() || references.Database() == nullptr) return;
-  const double ratio = Energy().WorkingRatio();
+  const double ratio = WorkingRatio(bonuses);
   const double hours = static_cast<double>(timestamp - start) / 3600.0;
   if (!(hours > 0) || !(ratio > 0)) return;
   // Levels, region and bonuses stand still through the interval: read once for the four kinds.
-  const double multiplier = ResearchProductionMultiplier();
+  const double multiplier = ProductionMultiplier(bonuses);
   const WorldRegion region = Region();
-  const StorageInputs storage = ReadStorageInputs();
+  const StorageInputs storage = ReadStorageInputs(bonuses);
   ++revision;
   const auto& figures = references.All();
   for (size_t index = 0; index < figures.size(); ++index) {
@@ -171,7 +196,7 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
     const Core::ResourceDefinition* resource = figures[index].resource;
     const double rate = RateFrom(figures[index], level, region);
     if (resource == nullptr || !(rate > 0)) continue;
-    const double cap = CapacityFrom(figures[index], kind, storage);
+    const double cap = CapacityFrom(figures[index], storage);
     double* const slot = StoreSlot(references, index);
     const double before = slot == nullptr ? 0.0 : *slot;
     if (cap >= 0 && before >= cap) continue;
@@ -191,16 +216,21 @@ void Settlement::SettleProductionUpTo(const SettlementReferences& references, in
 }
 
 int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const {
+  return IsPacked() ? EndOfTime : NextStorageBoundaryAfter(references, after, ReadBonuses());
+}
+
+int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after,
+                                             const std::optional<Bonuses>& bonuses) const {
   if (IsPacked()) return EndOfTime;
   // Both the room left and the seconds are judged in integers: the largest time has no
   // exact double.
   const int64_t room = Engine::SaturatingSub(EndOfTime, after);
   constexpr double twoTo63 = 9223372036854775808.0;
   // ActualPerHour's factors, read once for the four kinds.
-  const double ratio = Energy().WorkingRatio();
-  const double multiplier = ResearchProductionMultiplier();
+  const double ratio = WorkingRatio(bonuses);
+  const double multiplier = ProductionMultiplier(bonuses);
   const WorldRegion region = Region();
-  const StorageInputs storage = ReadStorageInputs();
+  const StorageInputs storage = ReadStorageInputs(bonuses);
   // The chain asks again at the time production has just asked at; the same inputs over an
   // unchanged store give the same answer.
   const BoundaryInputs inputs{&references, after, revision, ratio, multiplier, region, storage};
@@ -213,7 +243,7 @@ int64_t Settlement::NextStorageBoundaryAfter(const SettlementReferences& referen
     const double rate = RateFrom(figures[index], LevelOf(kind), region) * ratio * multiplier;
     if (resource == nullptr || !(rate > 0)) continue;
     const double* const slot = StoreSlot(references, index);
-    const double space = CapacityFrom(figures[index], kind, storage) - (slot == nullptr ? 0.0 : *slot);
+    const double space = CapacityFrom(figures[index], storage) - (slot == nullptr ? 0.0 : *slot);
     const double seconds = space * 3600.0 / rate;
     if (!(seconds > 0)) continue;
     // For a whole-number bound, seconds < room exactly when floor(seconds) < room.
@@ -253,7 +283,7 @@ void Settlement::ClearQueue() {
 bool Settlement::SettleQueueUpTo(int64_t timestamp) {
   if (IsPacked() || !queuedKind || timestamp < queueCompletesAt) return false;
   const ColonyBuildingKind kind = *queuedKind;
-  levels[kind] = LevelOf(kind) + 1;
+  SetLevel(kind, LevelOf(kind) + 1);
   ++revision;
   ClearQueue();
   return true;
@@ -275,6 +305,7 @@ void Settlement::Pack(std::optional<int64_t> timestamp) {
   ++revision;
   siteObjectId = -1;
   coordinate = WorldCoordinate::Invalid();
+  RefreshRegion();
 }
 
 void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<int64_t> timestamp) {
@@ -287,6 +318,7 @@ void Settlement::Deploy(int32_t objectId, WorldCoordinate square, std::optional<
   producedUpTo = time;
   siteObjectId = objectId;
   coordinate = square;
+  RefreshRegion();
   state = SettlementState::Established;
   ++revision;
 }

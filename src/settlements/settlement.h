@@ -44,11 +44,14 @@ class Settlement {
   SettlementState State() const { return state; }
   bool IsPacked() const { return state == SettlementState::Packed; }
   // The production position when there is one, else the square's.
-  WorldRegion Region() const;
+  WorldRegion Region() const { return region; }
 
   // Levels: only kinds at level 1 or more are present.
   const std::map<ColonyBuildingKind, int32_t>& Levels() const { return levels; }
-  int32_t LevelOf(ColonyBuildingKind kind) const;
+  int32_t LevelOf(ColonyBuildingKind kind) const {
+    const auto index = static_cast<size_t>(kind);
+    return index < levelByKind.size() ? levelByKind[index] : UndefinedLevelOf(kind);
+  }
   int32_t HeadquartersLevel() const { return LevelOf(ColonyBuildingKind::Headquarters); }
   int32_t BuildingsStanding() const { return static_cast<int32_t>(levels.size()); }
   // A level below 1 removes the kind.
@@ -68,6 +71,17 @@ class Settlement {
 
   // Bonuses: without a function every factor is exactly 1.
   const BonusFunction& ResearchBonus() const { return researchBonus; }
+  // The four bonuses a settle or a boundary reads, for whoever walks many settlements over one
+  // bonus function to read once and hand to each; none without a function.
+  struct Bonuses {
+    double energySaving = 0;
+    double production = 0;
+    double network = 0;
+    double storage = 0;
+
+    bool operator==(const Bonuses&) const = default;
+  };
+  std::optional<Bonuses> ReadBonuses() const;
   void SetResearchBonus(BonusFunction bonus) { researchBonus = std::move(bonus); }
   double Bonus(ModifierTarget target) const;
   // Demand already lowered by the energy saving (at most 20 %).
@@ -81,8 +95,13 @@ class Settlement {
   // 0 once the kind's store is full.
   double ActualPerHour(const SettlementReferences& references, ColonyBuildingKind kind) const;
   void SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp);
+  // The same with the bonuses already read from this settlement's function.
+  void SettleProductionUpTo(const SettlementReferences& references, int64_t timestamp,
+                            const std::optional<Bonuses>& bonuses);
   // When the first store fills; the largest time when none will.
   int64_t NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after) const;
+  int64_t NextStorageBoundaryAfter(const SettlementReferences& references, int64_t after,
+                                   const std::optional<Bonuses>& bonuses) const;
 
   // The raise queue.
   const std::optional<ColonyBuildingKind>& QueuedKind() const { return queuedKind; }
@@ -116,6 +135,8 @@ class Settlement {
     int32_t warehouse = 0;
     // 1 + the storage bonus; none without a bonus function, so that the factor is exactly 1.
     std::optional<double> factor;
+    // SettlementRules::StorageShare of the two levels.
+    double share = 0;
 
     bool operator==(const StorageInputs&) const = default;
   };
@@ -135,27 +156,41 @@ class Settlement {
     BoundaryInputs inputs;
     int64_t next = 0;
   };
-  StorageInputs ReadStorageInputs() const;
+  StorageInputs ReadStorageInputs(const std::optional<Bonuses>& bonuses) const;
+  double WorkingRatio(const std::optional<Bonuses>& bonuses) const;
+  static double ProductionMultiplier(const std::optional<Bonuses>& bonuses);
   static double CapacityFrom(const SettlementReferences& references, ColonyBuildingKind kind,
                              const StorageInputs& inputs);
   // The same two figures over a reference already in hand, for the walks over all four kinds.
-  static double CapacityFrom(const SettlementReferences::Reference& figure, ColonyBuildingKind kind,
-                             const StorageInputs& inputs);
+  static double CapacityFrom(const SettlementReferences::Reference& figure, const StorageInputs& inputs);
   static double RateFrom(const SettlementReferences::Reference& figure, int32_t level, WorldRegion region);
   double StoredAt(const std::string& resourceId) const;
   // The store's amount of the index-th resource building's resource, null while it holds none:
   // the walks over the four kinds read it without looking the resource's name up.
-  double* StoreSlot(const SettlementReferences& references, size_t index) const;
+  double* StoreSlot(const SettlementReferences& references, size_t index) const {
+    if (storeSlots.owner != this || storeSlots.references != &references || storeSlots.layout != storeLayout)
+      FindStoreSlots(references);
+    return storeSlots.amounts[index];
+  }
+  void FindStoreSlots(const SettlementReferences& references) const;
+  int32_t UndefinedLevelOf(ColonyBuildingKind kind) const;
+  void RefreshRegion();
   void ClearQueue();
+  // Keeps the levels and their copy by kind together.
+  void SetLevel(ColonyBuildingKind kind, int32_t level);
 
   std::string settlementId;
   int32_t siteObjectId = -1;
   WorldCoordinate coordinate;
   SettlementState state = SettlementState::Established;
   std::map<ColonyBuildingKind, int32_t> levels;
+  // The same levels by kind, 0 where none stands: every settle and boundary reads six of them.
+  std::array<int32_t, static_cast<size_t>(ColonyBuildingKind::SentinelTower) + 1> levelByKind{};
   std::map<std::string, double> stored;
   SettlementEnergy energy;
   std::optional<WorldPoint> productionPosition;
+  // Region() of the position and square, kept whenever either changes.
+  WorldRegion region = WorldRegion::Invalid;
   BonusFunction researchBonus;
   int64_t producedUpTo = 0;
   std::optional<ColonyBuildingKind> queuedKind;

@@ -42,24 +42,14 @@ bool SettlementRegistry::Occupies(const Core::WorldCoordinate& square) const {
   });
 }
 
-SettlementRegistry::BonusMemo::BonusMemo(const SettlementRegistry& registry) : registry(registry) {
-  registry.memoising = true;
-}
-
-SettlementRegistry::BonusMemo::~BonusMemo() {
-  registry.memoising = false;
-  registry.bonusMemo.clear();
-}
-
 double SettlementRegistry::Bonus(Core::ModifierTarget target) const {
-  if (!researchBonus) return 0.0;
-  if (!memoising) return researchBonus(target);
-  for (const auto& [asked, value] : bonusMemo) {
-    if (asked == target) return value;
-  }
-  const double value = researchBonus(target);
-  bonusMemo.emplace_back(target, value);
-  return value;
+  return researchBonus ? researchBonus(target) : 0.0;
+}
+
+Settlement::Bonuses SettlementRegistry::ReadBonuses() const {
+  using Core::ModifierTarget;
+  return {Bonus(ModifierTarget::ColonyEnergySaving), Bonus(ModifierTarget::ColonyProduction),
+          Bonus(ModifierTarget::ColonyNetwork), Bonus(ModifierTarget::ColonyStorage)};
 }
 
 bool SettlementRegistry::Holds(const Settlement* settlement) const {
@@ -112,19 +102,27 @@ bool SettlementRegistry::Abandon(Settlement* settlement, World::WorldMap* world)
 }
 
 void SettlementRegistry::SettleUpTo(int64_t timestamp) {
-  const BonusMemo memo(*this);
+  // The chain settles again at the time it last settled to, where no settlement produces and
+  // none reads a bonus.
+  const bool producing = std::any_of(settlements.begin(), settlements.end(), [timestamp](const auto& settlement) {
+    return settlement->ProducedUpTo() < timestamp;
+  });
+  const std::optional<Settlement::Bonuses> bonuses =
+      producing ? std::optional<Settlement::Bonuses>(ReadBonuses()) : std::nullopt;
   for (const auto& settlement : settlements) {
-    settlement->SettleProductionUpTo(references, timestamp);
+    settlement->SettleProductionUpTo(references, timestamp, bonuses);
     settlement->SettleQueueUpTo(timestamp);
   }
 }
 
 int64_t SettlementRegistry::NextBoundaryAfter(int64_t after) const {
-  const BonusMemo memo(*this);
   int64_t next = std::numeric_limits<int64_t>::max();
+  std::optional<Settlement::Bonuses> bonuses;
   for (const auto& settlement : settlements) {
-    next = std::min(next, settlement->NextStorageBoundaryAfter(references, after));
-    if (!settlement->IsPacked() && settlement->IsBusy() && settlement->QueueCompletesAt() > after) {
+    if (settlement->IsPacked()) continue;
+    if (!bonuses) bonuses = ReadBonuses();
+    next = std::min(next, settlement->NextStorageBoundaryAfter(references, after, bonuses));
+    if (settlement->IsBusy() && settlement->QueueCompletesAt() > after) {
       next = std::min(next, settlement->QueueCompletesAt());
     }
   }

@@ -77,20 +77,10 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   static World::MapObject* OutpostAt(World::WorldMap* world, const Core::WorldCoordinate& square);
 
  private:
-  // While the registry settles or looks ahead, each bonus is asked of its function once: the
-  // function gives the modifiers at now, which one call does not change, and every store of
-  // every settlement asks.
-  class BonusMemo {
-   public:
-    explicit BonusMemo(const SettlementRegistry& registry);
-    ~BonusMemo();
-    BonusMemo(const BonusMemo&) = delete;
-    BonusMemo& operator=(const BonusMemo&) = delete;
-
-   private:
-    const SettlementRegistry& registry;
-  };
-
+  // While the registry settles or looks ahead, each bonus is asked of its function once and
+  // handed to every settlement: the function gives the modifiers at now, which one call does
+  // not change, and its settlements forward to it.
+  Settlement::Bonuses ReadBonuses() const;
   bool Holds(const Settlement* settlement) const;
   void ReleaseSite(const Settlement& settlement, World::WorldMap* world) const;
   Settlement* Append(Settlement settlement);
@@ -100,8 +90,6 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   SettlementReferences references;
   std::vector<std::unique_ptr<Settlement>> settlements;
   Settlement::BonusFunction researchBonus;
-  mutable bool memoising = false;
-  mutable std::vector<std::pair<Core::ModifierTarget, double>> bonusMemo;
 };
 
 }  // namespace QuarnHalvane::Settlements

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
 
 #include "engine/log/log.h"
+#include "settlements/settlement_rules.h"
 #include "settlements/settlement_test_support.h"
 #include "world_map/world_map.h"
 
@@ -169,6 +172,49 @@ TEST_F(SettlementRegistryTest, BonusIsAskedOfTheRegistryEachTime) {
       [](Core::ModifierTarget target) { return target == Core::ModifierTarget::ColonyProduction ? 0.5 : 0.0; });
   registry.SettleUpTo(Start + 7200);
   EXPECT_DOUBLE_EQ(settlement->StoredOf("Metal"), 144.0 * 1.25 + 144.0 * 1.5);
+}
+
+// The registry reads the bonuses once for a settle or a boundary and hands them down: each must
+// land where a settlement's own asks put it (saving, production, network, storage).
+TEST_F(SettlementRegistryTest, SettleAndBoundaryUseEachBonusAsTheSettlementsOwnAsks) {
+  registry.SetResearchBonus([](Core::ModifierTarget target) {
+    switch (target) {
+      case Core::ModifierTarget::ColonyEnergySaving:
+        return 0.1;
+      case Core::ModifierTarget::ColonyProduction:
+        return 0.25;
+      case Core::ModifierTarget::ColonyNetwork:
+        return 0.125;
+      case Core::ModifierTarget::ColonyStorage:
+        return 0.5;
+      default:
+        return 9.0;
+    }
+  });
+  Settlement* settlement = registry.Found(Object(1));
+  settlement->SetEnergy({8, 10});
+  settlement->RestoreLevel(Kind::IonexExtractor, 2);
+  settlement->RestoreLevel(Kind::Warehouse, 1);
+  registry.Found(Object(2))->Pack();
+  registry.SettleUpTo(Start);
+
+  const SettlementReferences& references = registry.References();
+  int64_t expected = std::numeric_limits<int64_t>::max();
+  for (Kind kind : SettlementRules::ResourceBuildings) {
+    const double seconds =
+        settlement->CapacityFor(references, kind) * 3600.0 / settlement->PotentialPerHour(references, kind);
+    expected = std::min(expected, Start + static_cast<int64_t>(std::ceil(seconds)));
+  }
+  EXPECT_EQ(registry.NextBoundaryAfter(Start), expected);
+
+  registry.SettleUpTo(Start + 1800);
+  for (Kind kind : SettlementRules::ResourceBuildings) {
+    const Core::ResourceDefinition* resource = nullptr;
+    references.BaseProduction(kind, resource);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_DOUBLE_EQ(settlement->StoredOf(resource->id), settlement->PotentialPerHour(references, kind) / 2)
+        << resource->id;
+  }
 }
 
 // A database whose Metal Mine yields `top` an hour at its tenth and last level.

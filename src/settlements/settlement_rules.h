@@ -47,9 +47,14 @@ struct SettlementRules {
   static double StorageCapacityOf(double base, ColonyBuildingKind kind, int32_t headquartersLevel,
                                   int32_t warehouseLevel) {
     if (!IsResourceBuilding(kind)) return 0;
-    const double headquartersShare = CapFor(kind, headquartersLevel) / 10.0 * 0.4;
+    return base * 4 * StorageShare(headquartersLevel, warehouseLevel);
+  }
+  // What of four hours of its reference figure a resource building stores: the same for all
+  // four, so that a walk over them reads it once.
+  static double StorageShare(int32_t headquartersLevel, int32_t warehouseLevel) {
+    const double headquartersShare = CapFor(ColonyBuildingKind::MetalMine, headquartersLevel) / 10.0 * 0.4;
     const double warehouseShare = warehouseLevel >= 1 ? warehouseLevel / 10.0 * 0.4 : 0.0;
-    return base * 4 * (headquartersShare + warehouseShare);
+    return headquartersShare + warehouseShare;
   }
 };
 

@@ -387,6 +387,11 @@ TEST(SettlementTest, ARepeatedBoundaryQuestionSeesEveryChangeBetween) {
          s.SettleQueueUpTo(Start + 10);
        }},
       {"storage bonus", [](Settlement& s) { s.SetResearchBonus([](ModifierTarget) { return 0.5; }); }},
+      {"moved to the core",
+       [](Settlement& s) {
+         s.Pack();
+         s.Deploy(9, CoreSquare);
+       }},
   };
   for (const Case& c : cases) {
     Settlement asked = Founded();
@@ -440,6 +445,12 @@ TEST(SettlementTest, RestoreHelpersKeepOnlyWhatIsThere) {
   Settlement settlement = Founded();
   settlement.RestoreLevel(Kind::MetalMine, 0);
   EXPECT_FALSE(settlement.Levels().contains(Kind::MetalMine));
+  EXPECT_EQ(settlement.LevelOf(Kind::MetalMine), 0);
+  // A kind this build does not know is kept as given.
+  const auto unknown = static_cast<Kind>(42);
+  settlement.RestoreLevel(unknown, 3);
+  EXPECT_EQ(settlement.LevelOf(unknown), 3);
+  settlement.RestoreLevel(unknown, 0);
   settlement.RestoreStored("", 5);
   settlement.RestoreStored("Metal", 5);
   settlement.RestoreStored("Metal", -1);
