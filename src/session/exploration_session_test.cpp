@@ -15,10 +15,12 @@
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
+#include "core/save/research_save_data.h"
 #include "core/world_distance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "exploration/exploration_captain_source.h"
@@ -271,6 +273,66 @@ TEST_F(SignalColonyTest, APreparedMineWithoutHaulersHasNoOreAndNoTarget) {
   // The hauler now sets the walk's speed.
   EXPECT_EQ(mine.TargetPacked, e.FindSignalTarget(mine).PackedIndex());
   EXPECT_NE(mine.TargetPacked, solar.TargetPacked);
+}
+
+// The tick prepares an offered mine without ore again from the colony as it stands at that
+// tick: a preparation kept from an earlier tick would leave it unreachable after haulers came.
+TEST_F(SignalColonyTest, TheTickPreparesAnOreLessMineFromTheHaulersOfThatTick) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  std::vector<std::string> mines;
+  for (int i = 0; i < 2; ++i)
+    mines.push_back(e.Signals()
+                        .Add(Exploration::SignalNetwork::Day(s.clock->Now()), SignalKind::Mine, true, "local", {},
+                             [&e](SignalMission& m) { e.PrepareSignal(m); })
+                        .Id);
+  const auto mine = [&e](const std::string& id) { return *e.Signals().Find(id); };
+  colony.clock.Advance(1);
+  colony.Tick();
+  for (const std::string& id : mines) {
+    EXPECT_EQ(mine(id).NodeAmount, 0) << id;
+    EXPECT_EQ(mine(id).TargetPacked, -1) << id;
+  }
+
+  // Haulers loaded into a slot at home are at hand from the next tick on; both mines take
+  // their ore from them and each its own cell.
+  s.unitProduction->AddReady("Unit_Hauler", 1, 1);
+  const std::vector<Fleets::FleetUnitRequest> one{{"Unit_Hauler", 1, 1}};
+  ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, one), Fleets::FleetAllocationResult::Success);
+  colony.clock.Advance(1);
+  colony.Tick();
+  const int32_t ore = Core::SignalCatalog::NodeAmount(e.Catalog().For(s.buildings->CommandCenterLevel()), PerHauler(1));
+  ASSERT_GT(ore, 0);
+  for (const std::string& id : mines) {
+    EXPECT_EQ(mine(id).NodeAmount, ore) << id;
+    EXPECT_GE(mine(id).TargetPacked, 0) << id;
+  }
+  EXPECT_NE(mine(mines[0]).TargetPacked, mine(mines[1]).TargetPacked);
+
+  // A mine with its ore keeps it when the haulers go: only a mine without ore is prepared again.
+  const SignalNetworkSave prepared = e.ToSnapshot().Network;
+  ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, {}), Fleets::FleetAllocationResult::Success);
+  s.unitProduction->TakeReady("Unit_Hauler", 1, 1);
+  EXPECT_EQ(e.AvailableCargo(), 0.0);
+  colony.clock.Advance(1);
+  colony.Tick();
+  EXPECT_EQ(e.ToSnapshot().Network.Missions, prepared.Missions);
+}
+
+// The room one slot gives the haulers follows the tonnage research the moment it is done.
+TEST_F(SignalColonyTest, CargoFollowsTheTonnageResearch) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  const ResearchDefinition* tonnage = database->GetResearch("R2_Tonnage");
+  ASSERT_NE(tonnage, nullptr);
+  const int32_t room = HaulersPerSlot();
+  s.unitProduction->AddReady("Unit_Hauler", 1, room * 3);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(1) * room);
+
+  ResearchSaveData levels;
+  levels.CompletedLevels[tonnage->id] = tonnage->MaxLevel();
+  s.research->LoadFromSnapshot(&levels, std::nullopt);
+  const int32_t raised = HaulersPerSlot();
+  ASSERT_GT(raised, room);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(1) * raised);
 }
 
 }  // namespace
