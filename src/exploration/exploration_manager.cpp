@@ -335,17 +335,27 @@ void ExplorationManager::RefreshSignals() {
   const SignalNetwork::Prepare prepare = [this](Core::SignalMission& mission) { PrepareSignal(mission); };
   Signals().Generate(
       clock.Now(), commandCentre, "local", false, [](int64_t) { return std::optional<std::string>(); }, prepare);
-  // A mine offered before any hauler could reach it gets its ore once haulers are there.
-  for (Core::SignalMission& mission : state.Network.Missions)
-    if (mission.Kind == Core::SignalKind::Mine && mission.Phase == Core::SignalPhase::Offered && mission.NodeAmount < 1)
-      PrepareSignal(mission);
+  // A mine offered before any hauler could reach it gets its ore once haulers are there. This
+  // runs every second, so the cargo is worked out once for all of them: preparing a signal
+  // changes nothing the cargo is counted from.
+  std::optional<double> cargo;
+  for (Core::SignalMission& mission : state.Network.Missions) {
+    if (mission.Kind != Core::SignalKind::Mine || mission.Phase != Core::SignalPhase::Offered ||
+        mission.NodeAmount >= 1)
+      continue;
+    if (!cargo) cargo = AvailableCargo();
+    Prepare(mission, commandCentre, *cargo);
+  }
 }
 
 void ExplorationManager::PrepareSignal(Core::SignalMission& mission) const {
-  const int32_t commandCentre = colony.CommandCentre ? colony.CommandCentre() : 0;
+  Prepare(mission, CommandCentreLevel(), AvailableCargo());
+}
+
+void ExplorationManager::Prepare(Core::SignalMission& mission, int32_t commandCentre, double cargo) const {
   mission.Resource = "Metal";
   mission.EnemyLevel = std::max(1, commandCentre - 4);
-  mission.NodeAmount = Core::SignalCatalog::NodeAmount(signalCatalog.For(commandCentre), AvailableCargo());
+  mission.NodeAmount = Core::SignalCatalog::NodeAmount(signalCatalog.For(commandCentre), cargo);
   if (mission.Kind == Core::SignalKind::Mine && mission.NodeAmount < 1) {
     mission.TargetPacked = -1;
     return;
@@ -402,7 +412,8 @@ double ExplorationManager::AvailableCargo() const {
   if (colony.Database == nullptr) return 0;
   const Core::UnitDefinition* hauler = colony.Database->GetUnit(Fleets::CargoCapacityRules::HaulerUnitId);
   if (hauler == nullptr) return 0;
-  double room = colony.Slots != nullptr ? colony.Slots->MarchCapacity() : 0.0;
+  // The march capacity reads the research: it is asked only once there is a hauler to fit.
+  std::optional<double> room;
   double cargo = 0;
   for (int32_t tier = Core::UnitDefinition::MaxTier; tier >= 1; --tier) {
     int64_t have = colony.Units != nullptr ? colony.Units->ReadyOf(hauler->id, tier) : 0;
@@ -414,12 +425,13 @@ double ExplorationManager::AvailableCargo() const {
       }
     }
     if (have <= 0) continue;
+    if (!room) room = colony.Slots != nullptr ? colony.Slots->MarchCapacity() : 0.0;
     // A hull without tonnage takes no room, so every one of them fits.
     const double fit =
-        hauler->tonnage > 0 ? std::floor(std::max(0.0, room) / hauler->tonnage) : static_cast<double>(have);
+        hauler->tonnage > 0 ? std::floor(std::max(0.0, *room) / hauler->tonnage) : static_cast<double>(have);
     const double n = std::min(static_cast<double>(have), fit);
     if (n <= 0) continue;
-    room -= hauler->tonnage * n;
+    *room -= hauler->tonnage * n;
     cargo += Fleets::CargoCapacityRules::HaulerPlunderCapacity(colony.Database, tier) * n;
   }
   return cargo;

@@ -220,6 +220,8 @@ class ExplorationManager {
   bool settling = false;
   Engine::Event<const Core::SignalMission&> signalReturned;
 
+  // PrepareSignal with the Command Centre level and the cargo already read.
+  void Prepare(Core::SignalMission& mission, int32_t commandCentre, double cargo) const;
   void StepArrival(Core::SignalMission& mission, int64_t at);
   void StepStayEnd(Core::SignalMission& mission, int64_t at);
   void StepHome(Core::SignalMission& mission, int64_t at);

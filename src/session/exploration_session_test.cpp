@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "captains/captain_allocation_service.h"
@@ -15,10 +16,13 @@
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
+#include "core/save/research_save_data.h"
 #include "core/world_distance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/population/population_service.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "exploration/exploration_captain_source.h"
@@ -27,6 +31,7 @@
 #include "fleets/cargo_capacity_rules.h"
 #include "fleets/fleet_allocation_result.h"
 #include "fleets/fleet_allocation_service.h"
+#include "fleets/fleet_travel_service.h"
 #include "fleets/fleet_unit_request.h"
 #include "mail/mailbox_service.h"
 #include "session/session_test_support.h"
@@ -247,6 +252,81 @@ TEST_F(SignalColonyTest, TheTargetWalkTurnsWithTheSequenceAndSkipsTakenCells) {
   EXPECT_FALSE(find().IsValid());
 }
 
+// What the walk passes over beyond the cells it finds: the first cell off the map, holding an
+// object or in another region sends it on to the next, and no cell past 360 s is ever chosen.
+TEST_F(SignalColonyTest, TheTargetWalkPassesOverTheEdgeObjectsOtherRegionsAndFarCells) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  ASSERT_EQ(s.fleetTravel->SpeedBonus(), 0.0);
+  // An empty map of the same world, so that only the cells placed here are occupied.
+  std::unique_ptr<World::WorldMap> shipped = std::move(s.world);
+  s.world = std::make_unique<World::WorldMap>(shipped->Seed(), shipped->AlgorithmVersion());
+  const WorldCoordinate colonyCell = s.playerColony;
+  const auto find = [&e] { return e.FindSignalTarget(SignalMission{}); };
+  const auto near = [](const WorldCoordinate& home, int32_t dx, int32_t dy) {
+    return WorldCoordinate::At(home.X() + dx, home.Y() + dy);
+  };
+
+  // At speed 10 and sequence 0 the walk's first choice is ring 5's diagonal (5, 5) at 216 s;
+  // ring 5's straight cells are 205 s away. Bands are 125 cells wide around (500, 500), so a
+  // colony at x 745 is in the inner band and (750, y) in the middle one.
+  const WorldCoordinate open = WorldCoordinate::At(300, 300);
+  struct Case {
+    const char* Name;
+    WorldCoordinate Home;
+    bool ObjectOnFirst;
+    WorldCoordinate Expected;
+  };
+  const WorldCoordinate edge = WorldCoordinate::At(400, 996);
+  const WorldCoordinate border = WorldCoordinate::At(745, 300);
+  const Case cases[] = {
+      {"an open field", open, false, near(open, 5, 5)},
+      {"an object on the first cell", open, true, near(open, -5, 5)},
+      {"the first cells off the map", edge, false, near(edge, -5, -5)},
+      {"the first cell in the middle band", border, false, near(border, -5, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    s.world = std::make_unique<World::WorldMap>(shipped->Seed(), shipped->AlgorithmVersion());
+    s.playerColony = c.Home;
+    if (c.ObjectOnFirst) ASSERT_NE(s.world->AddObject(MapObjectKind::Station, near(c.Home, 5, 5)), nullptr);
+    const WorldCoordinate target = find();
+    EXPECT_EQ(target, c.Expected) << target.ToString();
+    EXPECT_EQ(target.Region(), c.Home.Region());
+  }
+  EXPECT_EQ(border.Region(), WorldRegion::Inner);
+  EXPECT_EQ(near(border, 5, 5).Region(), WorldRegion::Middle);
+
+  // Every cell of the walk from 210 to 360 s is on offer already; the farther cells are free
+  // and still none of them is chosen.
+  s.world = std::make_unique<World::WorldMap>(shipped->Seed(), shipped->AlgorithmVersion());
+  s.playerColony = open;
+  SignalNetworkSave& network = e.Signals().State();
+  std::vector<WorldCoordinate> window;
+  int32_t beyond = 0;
+  for (int32_t ring = 1; ring <= 30; ++ring) {
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
+      const WorldCoordinate cell = near(open, ring * dx, ring * dy);
+      const int64_t seconds = SecondsTo(cell, 10);
+      if (seconds > 360) ++beyond;
+      if (seconds < 210 || seconds > 360) continue;
+      window.push_back(cell);
+      SignalMission holder;
+      holder.Id = "local:signal:" + std::to_string(window.size());
+      holder.TargetPacked = cell.PackedIndex();
+      network.Missions.push_back(holder);
+    }
+  }
+  ASSERT_GT(beyond, 0);
+  EXPECT_FALSE(find().IsValid()) << find().ToString();
+  // The walk's last cell within the bound, once free, is the one it finds.
+  network.Missions.back().Phase = SignalPhase::Resolved;
+  EXPECT_EQ(find(), window.back());
+
+  network.Missions.clear();
+  s.playerColony = colonyCell;
+  s.world = std::move(shipped);
+}
+
 TEST_F(SignalColonyTest, APreparedMineWithoutHaulersHasNoOreAndNoTarget) {
   Exploration::ExplorationManager& e = *s.exploration;
   SignalMission mine;
@@ -271,6 +351,66 @@ TEST_F(SignalColonyTest, APreparedMineWithoutHaulersHasNoOreAndNoTarget) {
   // The hauler now sets the walk's speed.
   EXPECT_EQ(mine.TargetPacked, e.FindSignalTarget(mine).PackedIndex());
   EXPECT_NE(mine.TargetPacked, solar.TargetPacked);
+}
+
+// The tick prepares an offered mine without ore again from the colony as it stands at that
+// tick: a preparation kept from an earlier tick would leave it unreachable after haulers came.
+TEST_F(SignalColonyTest, TheTickPreparesAnOreLessMineFromTheHaulersOfThatTick) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  std::vector<std::string> mines;
+  for (int i = 0; i < 2; ++i)
+    mines.push_back(e.Signals()
+                        .Add(Exploration::SignalNetwork::Day(s.clock->Now()), SignalKind::Mine, true, "local", {},
+                             [&e](SignalMission& m) { e.PrepareSignal(m); })
+                        .Id);
+  const auto mine = [&e](const std::string& id) { return *e.Signals().Find(id); };
+  colony.clock.Advance(1);
+  colony.Tick();
+  for (const std::string& id : mines) {
+    EXPECT_EQ(mine(id).NodeAmount, 0) << id;
+    EXPECT_EQ(mine(id).TargetPacked, -1) << id;
+  }
+
+  // Haulers loaded into a slot at home are at hand from the next tick on; both mines take
+  // their ore from them and each its own cell.
+  s.unitProduction->AddReady("Unit_Hauler", 1, 1);
+  const std::vector<Fleets::FleetUnitRequest> one{{"Unit_Hauler", 1, 1}};
+  ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, one), Fleets::FleetAllocationResult::Success);
+  colony.clock.Advance(1);
+  colony.Tick();
+  const int32_t ore = Core::SignalCatalog::NodeAmount(e.Catalog().For(s.buildings->CommandCenterLevel()), PerHauler(1));
+  ASSERT_GT(ore, 0);
+  for (const std::string& id : mines) {
+    EXPECT_EQ(mine(id).NodeAmount, ore) << id;
+    EXPECT_GE(mine(id).TargetPacked, 0) << id;
+  }
+  EXPECT_NE(mine(mines[0]).TargetPacked, mine(mines[1]).TargetPacked);
+
+  // A mine with its ore keeps it when the haulers go: only a mine without ore is prepared again.
+  const SignalNetworkSave prepared = e.ToSnapshot().Network;
+  ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, {}), Fleets::FleetAllocationResult::Success);
+  s.unitProduction->TakeReady("Unit_Hauler", 1, 1);
+  EXPECT_EQ(e.AvailableCargo(), 0.0);
+  colony.clock.Advance(1);
+  colony.Tick();
+  EXPECT_EQ(e.ToSnapshot().Network.Missions, prepared.Missions);
+}
+
+// The room one slot gives the haulers follows the tonnage research the moment it is done.
+TEST_F(SignalColonyTest, CargoFollowsTheTonnageResearch) {
+  Exploration::ExplorationManager& e = *s.exploration;
+  const ResearchDefinition* tonnage = database->GetResearch("R2_Tonnage");
+  ASSERT_NE(tonnage, nullptr);
+  const int32_t room = HaulersPerSlot();
+  s.unitProduction->AddReady("Unit_Hauler", 1, room * 3);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(1) * room);
+
+  ResearchSaveData levels;
+  levels.CompletedLevels[tonnage->id] = tonnage->MaxLevel();
+  s.research->LoadFromSnapshot(&levels, std::nullopt);
+  const int32_t raised = HaulersPerSlot();
+  ASSERT_GT(raised, room);
+  EXPECT_DOUBLE_EQ(e.AvailableCargo(), PerHauler(1) * raised);
 }
 
 }  // namespace
@@ -624,6 +764,83 @@ TEST_F(SignalSteppingTest, RescuedPeopleWaitForRoom) {
   e.SettleNetwork(s.clock->Now());
   e.SettleNetwork(s.clock->Now() + 1);
   EXPECT_FALSE(e.Signals().Find(rescue.Id)->PopulationDelivered);
+}
+
+// The people of a rescue join the colony once its fleet is home, when they fit, and only once;
+// a rescue that failed brings no one.
+TEST_F(SignalSteppingTest, RescuedPeopleJoinOnceHomeWhenTheyFitAndOnlyOnce) {
+  Economy::PopulationService& population = *s.populationService;
+  const int32_t capacity = population.Capacity();
+  ASSERT_GT(capacity, 2);
+  const int64_t now = s.clock->Now();
+  const int64_t home = now + 100;
+  SignalNetworkSave& network = e.Signals().State();
+  SignalMission rescue;
+  rescue.Id = "local:signal:60";
+  rescue.Kind = SignalKind::Rescue;
+  rescue.Day = Exploration::SignalNetwork::Day(now);
+  rescue.Phase = SignalPhase::Returning;
+  rescue.Reserved = true;
+  rescue.Success = true;
+  rescue.RescuePopulation = 2;
+  rescue.NextAt = home;
+  SignalMission lost = rescue;
+  lost.Id = "local:signal:61";
+  lost.Success = false;
+  lost.Phase = SignalPhase::Failed;
+  lost.Reserved = false;
+  lost.NextAt = 0;
+  lost.ReturnedAt = now - 10;
+  network.Missions = {rescue, lost};
+  const auto delivered = [this](const char* id) { return e.Signals().Find(id)->PopulationDelivered; };
+
+  // On the way home there is room, and nobody is delivered yet.
+  population.Restore(capacity - 2, 0, 0, 0, 0);
+  e.SettleNetwork(now);
+  EXPECT_FALSE(delivered("local:signal:60"));
+  EXPECT_EQ(population.CurrentPopulation(), capacity - 2);
+
+  // Home with the colony full: the people wait.
+  population.Restore(capacity, 0, 0, 0, 0);
+  e.SettleNetwork(home);
+  ASSERT_EQ(e.Signals().Find("local:signal:60")->Phase, SignalPhase::Resolved);
+  EXPECT_FALSE(delivered("local:signal:60"));
+  EXPECT_EQ(population.CurrentPopulation(), capacity);
+
+  // Room at a later settle: exactly the rescued count joins, and never again.
+  population.Restore(capacity - 2, 0, 0, 0, 0);
+  e.SettleNetwork(home);
+  EXPECT_TRUE(delivered("local:signal:60"));
+  EXPECT_EQ(population.CurrentPopulation(), capacity);
+  population.Restore(capacity - 4, 0, 0, 0, 0);
+  e.SettleNetwork(home + 1);
+  EXPECT_EQ(population.CurrentPopulation(), capacity - 4);
+  EXPECT_FALSE(delivered("local:signal:61"));
+}
+
+// A rescue flown by a hauler: a minute at the signal, paid with its people, who join at home.
+TEST_F(SignalSteppingTest, ARescueFlownByAHaulerBringsItsPeopleHome) {
+  Load(0, {{"Unit_Hauler", 1, 1}});
+  const std::string id = Offer(SignalKind::Rescue);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  const int64_t arrival = Edit(id).NextAt;
+  RunTo(arrival);
+  ASSERT_EQ(Edit(id).Phase, SignalPhase::Interacting);
+  RunTo(arrival + 60);
+  ASSERT_TRUE(Edit(id).Success);
+  EXPECT_EQ(Edit(id).RescuePopulation, 2);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Returning);
+  EXPECT_FALSE(Edit(id).PopulationDelivered);
+
+  const int64_t home = Edit(id).NextAt;
+  Economy::PopulationService& population = *s.populationService;
+  // Room for three, since the colony grows by a fraction on the way.
+  RunTo(home - 1);
+  population.Restore(population.Capacity() - 3, 0, 0, 0, 0);
+  RunTo(home);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Resolved);
+  EXPECT_TRUE(Edit(id).PopulationDelivered);
+  EXPECT_GE(population.CurrentPopulation(), population.Capacity() - 1);
 }
 
 }  // namespace

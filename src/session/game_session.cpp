@@ -145,6 +145,16 @@ void GameSession::BuildServices() {
   services->cellSize = cellSize;
   services->saveBlockedReason = &saveBlockedReason;
   services->serverClientConfigured = [this] { return remote != nullptr && remote->Configured(); };
+  // The order that asked stands whatever the save does: a conflict is latched (every later save
+  // refuses and says why), any other failure is logged and the next save writes the order.
+  services->saveNow = [this] {
+    try {
+      SaveNow();
+    } catch (const SaveConflictException&) {
+    } catch (const std::exception& error) {
+      Engine::Log::Error(fmt::format("[GameSession] A requested save failed: {0}", error.what()), ObjectName);
+    }
+  };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
 }
 

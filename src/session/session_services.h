@@ -118,6 +118,9 @@ struct SessionServices {
   std::optional<std::string>* saveBlockedReason = nullptr;
   // Whether the game's server client is configured; empty (no client) answers false.
   std::function<bool()> serverClientConfigured;
+  // The owner's save, for an order that must be on disk at once rather than at the next
+  // autosave; empty (a composition without an owner) saves nothing. It never throws.
+  std::function<void()> saveNow;
 
   // Whether the server owns the colony economy. The desktop game has no server client, so the
   // colony economy is always its own; only tests turn this on, through their seam.

@@ -37,6 +37,10 @@ void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
   colony.World = [&s]() -> const World::WorldMap* { return s.world.get(); };
   colony.ColonyCell = [&s] { return s.playerColony; };
   colony.CommandCentre = [&s] { return s.buildings->CommandCenterLevel(); };
+  // A signal order is written at once, so that its request id survives a crash before the autosave.
+  colony.SaveGame = [&s] {
+    if (s.saveNow) s.saveNow();
+  };
   colony.DeepestRegion = [&s] { return s.progression ? std::max(1, s.progression->DeepestRegionReached) : 1; };
   // A mission steps at its own time: the people and the fleets are brought there first.
   colony.BringUpTo = [&s](int64_t at) {
