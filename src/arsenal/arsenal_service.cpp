@@ -155,7 +155,7 @@ ArsenalResult ArsenalService::TryStartCraft(Core::EquipmentSetFamily set, Core::
 
   const int64_t now = clock->Now();
   // The time before the start ran without this job on the grid.
-  SettleEnergyUpTo(now);
+  WalkEnergy(now);
   --blueprints[BlueprintKey(set, rarity)];
   for (auto index = feedstock.rbegin(); index != feedstock.rend(); ++index)
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -275,7 +275,7 @@ bool ArsenalService::Covered() const {
   return covered;
 }
 
-bool ArsenalService::SettleEnergyUpTo(int64_t timestamp) {
+bool ArsenalService::WalkEnergy(int64_t timestamp) {
   if ((grid == nullptr && !distribution) || timestamp <= energySettledAt) return false;
   const int64_t span = Engine::SaturatingSub(timestamp, energySettledAt);
   energySettledAt = timestamp;
@@ -285,6 +285,11 @@ bool ArsenalService::SettleEnergyUpTo(int64_t timestamp) {
   if (craft->EnergyStalled != covered) return false;
   craft->EnergyStalled = !covered;
   return true;
+}
+
+void ArsenalService::SettleEnergyUpTo(int64_t timestamp) {
+  if (remoteAuthority && remoteAuthority()) return;
+  if (WalkEnergy(timestamp)) changed.Raise();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,7 +304,7 @@ void ArsenalService::SettleUpTo(int64_t timestamp) {
     energySettledAt = std::max(energySettledAt, timestamp);
     return;
   }
-  const bool flipped = SettleEnergyUpTo(timestamp);
+  const bool flipped = WalkEnergy(timestamp);
   if (!IsCrafting() || timestamp < craft->CompletesAt) {
     if (flipped) changed.Raise();
     return;

@@ -95,6 +95,9 @@ class ArsenalService final : public Economy::ISettleParticipant {
   void AttachEnergy(Economy::EnergyGrid* grid);
   int64_t EnergySettledAt() const { return energySettledAt; }
 
+  // The energy walk alone, for whoever is about to change the grid's draw; Changed when the
+  // stall starts or ends.
+  void SettleEnergyUpTo(int64_t timestamp);
   void Settle();
   void SettleUpTo(int64_t timestamp) override;
 
@@ -131,7 +134,7 @@ class ArsenalService final : public Economy::ISettleParticipant {
 
   Core::EquipmentItem* FindMutable(std::string_view pieceId);
   // True when the span's walk flipped the stall.
-  bool SettleEnergyUpTo(int64_t timestamp);
+  bool WalkEnergy(int64_t timestamp);
   bool Covered() const;
 
   const Core::GameDatabase* database;
