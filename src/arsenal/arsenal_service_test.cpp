@@ -305,6 +305,27 @@ TEST_F(ArsenalServiceTest, ASpanIsJudgedByItsEndSoTheArsenalSettlesBeforeTheGrid
   EXPECT_EQ(ends[2], ArsenalStart + 10'800 + 600);
 }
 
+TEST_F(ArsenalServiceTest, TheEnergyWalkAloneSlidesTheEndButFinishesNothing) {
+  colony.Fund();
+  arsenal.AddBlueprints(Set::StormVanguard, Rarity::Blue, 1);
+  ASSERT_EQ(arsenal.TryStartCraft(Set::StormVanguard, Slot::Helmet, Rarity::Blue), ArsenalResult::Success);
+  int changes = 0;
+  arsenal.Changed().Subscribe([&changes] { ++changes; });
+  colony.Power(false);
+  arsenal.SettleEnergyUpTo(ArsenalStart + 50);
+  EXPECT_TRUE(arsenal.CraftStalled());
+  EXPECT_EQ(changes, 1);
+  // The participant's settle at the same time walks nothing again.
+  arsenal.SettleUpTo(ArsenalStart + 50);
+  EXPECT_EQ(arsenal.CraftJob()->CompletesAt, ArsenalStart + 10'850);
+  colony.Power(true);
+  arsenal.SettleEnergyUpTo(ArsenalStart + 20'000);
+  EXPECT_TRUE(arsenal.IsCrafting());
+  EXPECT_TRUE(crafted.empty());
+  arsenal.SettleUpTo(ArsenalStart + 20'000);
+  EXPECT_EQ(crafted.size(), 1u);
+}
+
 TEST_F(ArsenalServiceTest, AnEndThatSlidesPastTheLastSecondStaysThere) {
   Core::ArsenalSaveData record;
   record.Craft = Core::ArsenalJobSaveData{};
