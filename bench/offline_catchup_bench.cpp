@@ -3,9 +3,10 @@
 // of seconds: compare the sizes over boundary count at 30 days with those over span length at
 // 200 boundaries. Then the same catch-up of a colony of 40 buildings on the neutral grid and on
 // the real one (which should cost at most three times as much), on the real one with a defence
-// repair that stalls and resumes (at most 1.1 times as much as without), with two signal missions
-// in flight (the same bound), and the catch-up with many constructions completing during the
-// absence, and with three settlements filling their stores (at most 1.2 times as much as without).
+// repair that stalls and resumes (at most 1.1 times as much as without), with an Orange craft that
+// stalls all along (the same bound), with two signal missions in flight (the same bound), and the
+// catch-up with many constructions completing during the absence, and with three settlements
+// filling their stores (at most 1.2 times as much as without).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/arsenal_service.h"
 #include "colony_lanes.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "core/save/arsenal_save_data.h"
 #include "core/save/building_save_data.h"
 #include "core/save/defense_repair_save_data.h"
 #include "core/save/exploration_save_data.h"
@@ -297,6 +300,78 @@ void BM_OfflineCatchUpRepair(benchmark::State& state) {
   state.counters["resumes"] = static_cast<double>(resumes);
 }
 BENCHMARK(BM_OfflineCatchUpRepair)->ArgNames({"repair"})->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// An Orange craft in the arsenal through the whole absence, wired as the session wires it: the
+// grid's commitment source and job provider, the grid itself as its energy, its walk run before
+// every settlement of a building manager over the colony's production, and a settle participant
+// of it. Its 12,000 never fit, so the craft stalls all along and its end slides.
+struct ColonyArsenal {
+  ColonyArsenal(const Bench::PoweredColonyData& data, Bench::PoweredColony& colony, Core::GameClock& clock,
+                int64_t start, int64_t end, bool crafting)
+      : manager(&data.database, &clock, &colony.inventory, &colony.production, nullptr),
+        arsenal(&data.database, &manager, &colony.inventory, &clock) {
+    Core::ArsenalSaveData record;
+    if (crafting) {
+      Core::ArsenalJobSaveData job;
+      job.Rarity = Core::EquipmentRarity::Orange;
+      job.StartedAt = start;
+      job.CompletesAt = end;
+      job.IsActive = true;
+      job.EnergyCommitment = 12'000;
+      record.Craft = job;
+    }
+    arsenal.LoadFrom(&record, start);
+    colony.grid.RegisterCommitmentSource(Arsenal::ArsenalService::EnergySourceName,
+                                         [this] { return arsenal.CommittedEnergy(); });
+    colony.grid.RegisterJobProvider(
+        Arsenal::ArsenalService::EnergySourceName,
+        [this](std::vector<Economy::EnergyConsumer>& jobs) { arsenal.AppendEnergyJobs(jobs); });
+    arsenal.AttachEnergy(&colony.grid);
+    manager.BeforeSettlement().Subscribe([this](int64_t at) { arsenal.SettleEnergyUpTo(at); });
+    manager.AddSettleParticipant(&arsenal);
+  }
+
+  Economy::BuildingManager manager;
+  Arsenal::ArsenalService arsenal;
+};
+
+// Argument: whether an Orange craft stalls through the absence: 0 none (the service is wired,
+// idle), 1 crafting. The same 30-day catch-up of 200 boundaries on the real grid; with the craft
+// it should cost at most 1.1 times as much.
+void BM_OfflineCatchUpArsenal(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);
+  const bool crafting = state.range(0) != 0;
+  constexpr int64_t boundaries = 200;
+  constexpr int64_t span = 30 * Day;
+  const Bench::PoweredColonyData data;
+  const int64_t step = span / (boundaries + 1);
+  int64_t windows = 0;
+  int64_t slid = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeClock clock(Start);
+    auto colony = std::make_unique<Bench::PoweredColony>(data, clock.Clock(), true, Start);
+    auto arsenal = std::make_unique<ColonyArsenal>(data, *colony, clock.Clock(), Start, Start + 172'800, crafting);
+    for (const auto* resource : data.resources) colony->inventory.ForceAdd(resource, 1e6);
+    AddTimedBonuses(*colony, data, boundaries, step);
+    windows = 0;
+    colony->production.ExternalBoundaryCompleted().Subscribe([&windows](int64_t) { ++windows; });
+    clock.Advance(span);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(colony->production.ApplyOfflineProgress(span));
+    state.PauseTiming();
+    slid = crafting && arsenal->arsenal.IsCrafting() ? arsenal->arsenal.CraftJob()->CompletesAt - (Start + 172'800) : 0;
+    arsenal.reset();
+    colony.reset();
+    state.ResumeTiming();
+  }
+  // Settled at every boundary, the craft slides by all of the absence up to the last one.
+  if (crafting && slid < boundaries * step)
+    state.SkipWithError(("the craft slid " + std::to_string(slid) + " s, not the whole absence").c_str());
+  state.counters["slid"] = static_cast<double>(slid);
+  state.counters["windows"] = static_cast<double>(windows - 1);
+}
+BENCHMARK(BM_OfflineCatchUpArsenal)->ArgNames({"craft"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Three settlements on the powered colony's mines, filling their stores in three regions at
 // their own pace; the middle one's Headquarters raise completes on the third day and gives its

@@ -163,6 +163,8 @@ class GameSession final : public Engine::Behaviour {
   Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
   Defence::ShieldService* Shield() const { return services->shield.get(); }
   Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
+  // Ore Processing's equipment and its craft lane.
+  QuarnHalvane::Arsenal::ArsenalService* Arsenal() const { return services->arsenal.get(); }
   // The colonies an attack can reach (the local one as "player:local"), plunder, and the day's
   // live plunder ledger; null until the session is built (the ledger until it is restored or
   // started).

@@ -318,7 +318,9 @@ TEST_F(SessionSaveTest, TheLiveCaptainExplorationAndMailRecordsAreWrittenAndRest
   EXPECT_EQ(captains.Find("Hall")->Find("Keys")->AsInt64(), 4);
   EXPECT_EQ(*captains.Find("Owned")->AsArray()[0].Find("CaptainId")->TryGetString(), "CAP_B01");
   EXPECT_EQ(root.Find("Exploration")->Find("HighestUnlockedStage")->AsInt64(), 3);
-  EXPECT_EQ(root.Find("Arsenal"), nullptr);
+  // The arsenal saves its own record, empty in a new colony.
+  ASSERT_NE(root.Find("Arsenal"), nullptr);
+  EXPECT_EQ(Engine::Json::WriteCompact(*root.Find("Arsenal")), R"({"Items":[],"Blueprints":{},"EquipmentXp":0.0})");
   root.Set("Mail", ParseText(R"({"Messages":[{"Id":3,"Timestamp":1},{"Id":3,"Timestamp":2},{"Id":9}],"NextId":5})"));
   const std::string arsenal =
       R"({"Items":[{"Id":"eq-1","Set":"IronFortress","Slot":"Boots","Rarity":"Purple","Level":2,"InvestedXp":0.0,)"

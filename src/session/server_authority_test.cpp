@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/arsenal_service.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
@@ -383,6 +384,28 @@ constexpr Probe DefenceRepair{
     [](Colony& colony, const GameDatabase&) { return colony.services.colonyDefense->CommandCentreCurrentHealth(); },
 };
 
+// A Blue craft ten minutes from its end at an open, powered arsenal; the pieces made.
+constexpr Probe ArsenalCraft{
+    [](Colony& colony, const GameDatabase& database) {
+      Economy::BuildingInstance* seeded = colony.Buildings().CommandCenterInstance();
+      const GridCell slot = seeded->SlotPosition();
+      ASSERT_TRUE(colony.Buildings().Remove(seeded));
+      colony.Buildings().Create(database.CommandCenter(), slot, 10, ConstructionState::Idle);
+      Place(colony, database, Arsenal::ArsenalService::ArsenalBuildingId);
+      Place(colony, database, "VoidReactor");
+      for (const ResourceDefinition* resource : colony.Inventory().TrackedResources())
+        colony.Inventory().ForceAdd(resource, 1e6);
+      Core::ArsenalSaveData record;
+      record.Craft = Core::ArsenalJobSaveData{};
+      record.Craft->IsActive = true;
+      record.Craft->EnergyCommitment = 150;
+      record.Craft->StartedAt = Start - 10'200;
+      record.Craft->CompletesAt = Start + 600;
+      colony.services.arsenal->LoadFrom(&record, Start);
+    },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.arsenal->Items().size()); },
+};
+
 // Raiders in the ready stock; the garrison's units. Garrison edits are the client's alone (the
 // server's "Garrison" section replaces them when it arrives), so they stay allowed.
 constexpr Probe GarrisonEdits{
@@ -486,6 +509,7 @@ constexpr Row Rows[] = {
     {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
     {"defence repair", WhileServerOwns::Stops, DefenceRepair},
+    {"arsenal: the craft", WhileServerOwns::Stops, ArsenalCraft},
     {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},
     {"settlements: production into their stores, up to capacity", WhileServerOwns::Advances, SettlementStores},
 };

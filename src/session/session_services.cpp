@@ -1,5 +1,6 @@
 #include "session/session_services.h"
 
+#include "arsenal/arsenal_service.h"
 #include "captains/captain_allocation_service.h"
 #include "colony_attacks/colony_combat_registry.h"
 #include "colony_attacks/pvp_plunder_service.h"
@@ -53,9 +54,8 @@ SessionServices::SessionServices() = default;
 SessionServices::~SessionServices() = default;
 
 Economy::ResourceSpending SessionServices::Spending() const {
-  // The arsenal joins when it is built.
-  return Economy::ResourceSpending(database, buildings.get(), research.get(), unitProduction.get(), nullptr,
-                                   defenseRepair.get());
+  return Economy::ResourceSpending(database, buildings.get(), research.get(), unitProduction.get(),
+                                   arsenal ? &arsenal->Spending() : nullptr, defenseRepair.get());
 }
 
 Economy::ResourceCrates SessionServices::Crates() const {

@@ -70,6 +70,10 @@ class FleetTravelService;
 class SalvageService;
 }  // namespace QuarnHalvane::Fleets
 
+namespace QuarnHalvane::Arsenal {
+class ArsenalService;
+}  // namespace QuarnHalvane::Arsenal
+
 namespace QuarnHalvane::Defence {
 class ColonyDefenseService;
 class DefenseRepairService;
@@ -167,6 +171,8 @@ struct SessionServices {
   std::unique_ptr<Defence::DefenseRepairService> defenseRepair;
   std::unique_ptr<Defence::ShieldService> shield;
   std::unique_ptr<Defence::RecoveryProtectionService> recoveryProtection;
+  // Ore Processing's pieces and its one craft lane on the grid.
+  std::unique_ptr<Arsenal::ArsenalService> arsenal;
   std::unique_ptr<Fleets::FleetTravelService> fleetTravel;
   // Hunts, the debris of every battle, the hunts' battles, and the unloading of cargo at home.
   std::unique_ptr<Fleets::CreatureHuntService> hunts;

@@ -5,6 +5,7 @@
 
 #include "core/save/game_save_data.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/buildings_wiring.h"
 #include "session/wiring/captains_wiring.h"
 #include "session/wiring/colony_attacks_wiring.h"
@@ -74,7 +75,9 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colony defence", &DefenceWiring::BuildColonyDefense},
     {"defence repair: settle participant 3, energy commitment source and job provider 2",
      &DefenceWiring::BuildDefenseRepair},
-    {"arsenal: energy commitment source and job provider 3, settle participant 4"},
+    {"arsenal: energy commitment source and job provider 3, settle participant 4, its energy walked before "
+     "every settlement",
+     &ArsenalWiring::Build},
     {"shield", &DefenceWiring::BuildShield},
     {"recovery protection", &DefenceWiring::BuildRecovery},
     // The slots are asked first; exploration and the garrison join as they are built.
@@ -184,7 +187,7 @@ constexpr RestoreStep RestoreUnderStockFloorSteps[] = {
     {"ResourceInventory.LoadFromSnapshot", &ProductionWiring::RestoreInventory},
     {"BuildingManager.LoadFromSnapshot", &BuildingsWiring::RestoreBuildings},
     {"modifiers, research entries excepted", &ProductionWiring::RestoreModifiers},
-    {"arsenal, settled at the save's LastProductionTimestamp"},
+    {"arsenal, settled at the save's LastProductionTimestamp", &ArsenalWiring::Restore},
     // Research comes before the population: its bonuses raise the population capacity, and a
     // restore clamped before them would cut population that the bonuses re-add, so a save and
     // reload would lose it.
@@ -220,6 +223,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"shield: the new-player shield from now", &DefenceWiring::StartShield},
     {"recovery protection starts new", &DefenceWiring::StartRecovery},
     {"defence repair starts new", &DefenceWiring::StartDefenseRepair},
+    {"arsenal starts new", &ArsenalWiring::StartNew},
     {"SeedCommandCentre", &BuildingsWiring::SeedCommandCentre},
     {"ClaimWorldColony", &WorldWiring::ClaimWorldColony},
     {"BuildingManager.RefreshStorageCapacity", &BuildingsWiring::RefreshStorageCapacity},
@@ -239,7 +243,7 @@ constexpr SettleStep ResearchToNow{"ResearchManager.SettleUpTo now, then Complet
 constexpr SettleStep ExplorationSettles{"exploration settles with the progression's VIP level",
                                         &ExplorationWiring::Settle};
 constexpr SettleStep UnitProductionSettles{"UnitProductionService.Settle", &UnitProductionWiring::Settle};
-constexpr SettleStep ArsenalSettles{"arsenal settles"};
+constexpr SettleStep ArsenalSettles{"arsenal settles", &ArsenalWiring::Settle};
 constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's active job ids",
                                       &EnergyWiring::RetainActiveJobs};
 constexpr SettleStep FleetTravelSettles{"fleet travel settles", &FleetsWiring::Settle};
@@ -301,7 +305,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Buildings", &BuildingsWiring::SaveBuildings},
     {"Progression, Population", &ColonyRecordsWiring::SaveProgressionAndPopulation},
     {"Modifiers, research entries excepted", &ProductionWiring::SaveModifiers},
-    {"Arsenal"},
+    {"Arsenal", &ArsenalWiring::Save},
     {"Research", &ResearchWiring::Save},
     {"Captains", &CaptainsWiring::SaveRoster},
     {"Fleet", &UnitProductionWiring::SaveFleet},

@@ -207,6 +207,7 @@ TEST(SessionTablesTest, ConstructionRestoreAndNewColonyRunTheGamesOrder) {
                                                   "shield",
                                                   "recovery protection",
                                                   "defence repair",
+                                                  "arsenal",
                                                   "SeedCommandCentre",
                                                   "ClaimWorldColony",
                                                   "RefreshStorageCapacity",

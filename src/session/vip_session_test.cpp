@@ -12,7 +12,7 @@
 #include "economy/store/velix_store.h"
 #include "economy/store/velix_store_local.h"
 #include "economy/store/vip_rewards.h"
-#include "economy/wallet/beta_recruitment_rules.h"
+#include "core/beta_recruitment_rules.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/vip_progression.h"
 #include "engine/json/json_parse.h"
@@ -106,7 +106,7 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
             "Satın almak için hesabını bağla.");
   EXPECT_EQ(Economy::VelixStoreLocal::OpenPack(port, "t1", "Metal", "o1", 1), "Paketi kullanmak için hesabını bağla.");
   EXPECT_FALSE(Economy::VipProgression::ClaimLogin(port));
-  EXPECT_FALSE(Economy::VipProgression::Upgrade(port, 0, &Economy::BetaRecruitmentRules::Approved()));
+  EXPECT_FALSE(Economy::VipProgression::Upgrade(port, 0, &Core::BetaRecruitmentRules::Approved()));
   EXPECT_FALSE(Economy::VipRewards::Daily(port));
   EXPECT_FALSE(Economy::VipRewards::Activity(port));
   EXPECT_FALSE(Economy::VipRewards::Buy(port, 1, "Metal"));

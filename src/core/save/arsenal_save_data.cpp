@@ -18,6 +18,7 @@ void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + 
 
 void ArsenalSaveData::ApplyLoadRules() {
   std::set<std::string, std::less<>> seen;
+  std::set<std::string, std::less<>> worn;
   std::vector<EquipmentItem> kept;
   kept.reserve(Items.size());
   for (std::size_t i = 0; i < Items.size(); ++i) {
@@ -35,17 +36,63 @@ void ArsenalSaveData::ApplyLoadRules() {
       Warn(fmt::format("{}.Level was {}; it reads 1.", path, item.Level));
       item.Level = 1;
     }
+    const int32_t cap = EquipmentItem::LevelCap(item.Rarity);
+    if (cap > 0 && item.Level > cap) {
+      Warn(fmt::format("{}.Level was {}, above its rarity's {}; it reads {}.", path, item.Level, cap, cap));
+      item.Level = cap;
+    }
+    if (!(item.InvestedXp >= 0) || !std::isfinite(item.InvestedXp)) {
+      Warn(fmt::format("{}.InvestedXp was {}; it reads 0.", path, item.InvestedXp));
+      item.InvestedXp = 0;
+    }
+    if (item.IsEquipped()) {
+      // A captain wears one piece per slot: the first in item order keeps it.
+      const std::string wearing = *item.EquippedBy + ":" + std::to_string(static_cast<int32_t>(item.Slot));
+      if (!worn.insert(wearing).second) {
+        Warn(fmt::format("{} is a second piece {} wears in its slot; it is taken off.", path, *item.EquippedBy));
+        item.EquippedBy.reset();
+      }
+    }
     kept.push_back(std::move(item));
   }
   Items = std::move(kept);
-  if (!std::isfinite(EquipmentXp)) {
-    Warn("Arsenal.EquipmentXp was not a finite number; it reads 0.");
+  if (!(EquipmentXp >= 0) || !std::isfinite(EquipmentXp)) {
+    Warn(fmt::format("Arsenal.EquipmentXp was {}; it reads 0.", EquipmentXp));
     EquipmentXp = 0;
+  }
+  for (auto& [key, count] : Blueprints) {
+    if (count >= 0) continue;
+    Warn(fmt::format("Arsenal.Blueprints['{}'] was {}; it reads 0.", key, count));
+    count = 0;
   }
   if (Craft && !Craft->IsActive) {
     Warn("Arsenal.Craft is not active; it is dropped.");
     Craft.reset();
   }
+  if (Craft && Craft->Work != ArsenalWork::Craft) {
+    Warn("Arsenal.Craft is a dismantle job, and dismantling takes no time; it is dropped.");
+    Craft.reset();
+  }
+}
+
+std::string EquipmentItem::ToString() const {
+  const auto nameOf = [](auto value) {
+    const std::string* name = JsonEnumNames(Engine::Json::Tag<decltype(value)>{}).NameOf(value);
+    return name != nullptr ? *name : std::to_string(static_cast<int32_t>(value));
+  };
+  return fmt::format("{} {} {} Lv{}", nameOf(Rarity), nameOf(Set), nameOf(Slot), Level);
+}
+
+int32_t EquipmentItem::LevelCap(EquipmentRarity rarity) {
+  switch (rarity) {
+    case EquipmentRarity::Blue:
+      return 15;
+    case EquipmentRarity::Purple:
+      return 30;
+    case EquipmentRarity::Orange:
+      return 40;
+  }
+  return 0;
 }
 
 const Engine::Json::EnumNames<ArsenalWork>& JsonEnumNames(Engine::Json::Tag<ArsenalWork>) {

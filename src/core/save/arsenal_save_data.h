@@ -29,6 +29,11 @@ struct EquipmentItem {
   std::optional<std::string> EquippedBy;
 
   bool IsEquipped() const { return EquippedBy && !EquippedBy->empty(); }
+  // "{rarity} {set} {slot} Lv{level}", by name.
+  std::string ToString() const;
+
+  // The highest level of the rarity: Blue 15, Purple 30, Orange 40; 0 for any other value.
+  static int32_t LevelCap(EquipmentRarity rarity);
 
   bool operator==(const EquipmentItem&) const = default;
 };
@@ -58,8 +63,11 @@ struct ArsenalSaveData {
   double EquipmentXp = 0;
   std::optional<ArsenalJobSaveData> Craft;
 
-  // The arsenal's restore: items without an id or with an id already seen and an inactive
-  // craft are dropped; what no arsenal can hold is repaired. One warning each.
+  // The arsenal's restore: items without an id or with an id already seen, an inactive craft
+  // and a dismantle job (dismantling takes no time) are dropped; what no arsenal can hold is
+  // repaired: levels held to 1..the rarity's cap, XP that is negative or not a number reads 0,
+  // a negative blueprint count 0, and a second piece one captain wears in one slot is taken
+  // off. One warning each.
   void ApplyLoadRules();
 
   bool operator==(const ArsenalSaveData&) const = default;

@@ -122,5 +122,65 @@ TEST_F(ArsenalLoadRulesTest, ANonFiniteExperiencePoolReadsZeroAndAnActiveCraftSt
   }
 }
 
+TEST_F(ArsenalLoadRulesTest, WhatNoArsenalCanHoldIsRepairedWithOneWarningEach) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* warning;
+    void (*check)(const ArsenalSaveData&);
+  };
+  const Case cases[] = {
+      {"a level above its rarity's cap", R"({"Items":[{"Id":"a","Rarity":"Blue","Level":16}]})", "Items[0].Level",
+       [](const ArsenalSaveData& a) { EXPECT_EQ(a.Items[0].Level, 15); }},
+      {"an Orange piece at its cap stays", R"({"Items":[{"Id":"a","Rarity":"Orange","Level":40}]})", nullptr,
+       [](const ArsenalSaveData& a) { EXPECT_EQ(a.Items[0].Level, 40); }},
+      {"negative invested XP", R"({"Items":[{"Id":"a","InvestedXp":-3}]})", "Items[0].InvestedXp",
+       [](const ArsenalSaveData& a) { EXPECT_EQ(a.Items[0].InvestedXp, 0); }},
+      {"a negative pool", R"({"EquipmentXp":-0.5})", "Arsenal.EquipmentXp",
+       [](const ArsenalSaveData& a) { EXPECT_EQ(a.EquipmentXp, 0); }},
+      {"a negative blueprint count", R"({"Blueprints":{"StormVanguard:Blue":-2,"IronFortress:Blue":3}})",
+       "Blueprints['StormVanguard:Blue']",
+       [](const ArsenalSaveData& a) {
+         EXPECT_EQ(a.Blueprints.at("StormVanguard:Blue"), 0);
+         EXPECT_EQ(a.Blueprints.at("IronFortress:Blue"), 3);
+       }},
+      {"a second helmet on one captain",
+       R"({"Items":[{"Id":"a","Slot":"Helmet","EquippedBy":"CAP_B01"},{"Id":"b","Slot":"Boots","EquippedBy":"CAP_B01"},)"
+       R"({"Id":"c","Slot":"Helmet","EquippedBy":"CAP_B01"},{"Id":"d","Slot":"Helmet","EquippedBy":"CAP_B02"}]})",
+       "Items[2] is a second piece CAP_B01 wears",
+       [](const ArsenalSaveData& a) {
+         EXPECT_EQ(a.Items[0].EquippedBy, "CAP_B01");
+         EXPECT_EQ(a.Items[1].EquippedBy, "CAP_B01");
+         EXPECT_FALSE(a.Items[2].IsEquipped());
+         EXPECT_EQ(a.Items[3].EquippedBy, "CAP_B02");
+       }},
+      {"a dismantle job", R"({"Craft":{"Work":"Dismantle","IsActive":true,"ItemId":"a"}})", "dismantle job",
+       [](const ArsenalSaveData& a) { EXPECT_FALSE(a.Craft.has_value()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    ArsenalSaveData arsenal;
+    ASSERT_TRUE(Engine::Json::FromJsonText(c.text, arsenal).ok);
+    arsenal.ApplyLoadRules();
+    c.check(arsenal);
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warning != nullptr ? 1 : 0);
+    if (c.warning != nullptr) {
+      EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1);
+    }
+  }
+}
+
+TEST(EquipmentItemTest, LevelCapsAndTheTextForm) {
+  EXPECT_EQ(EquipmentItem::LevelCap(EquipmentRarity::Blue), 15);
+  EXPECT_EQ(EquipmentItem::LevelCap(EquipmentRarity::Purple), 30);
+  EXPECT_EQ(EquipmentItem::LevelCap(EquipmentRarity::Orange), 40);
+  EXPECT_EQ(EquipmentItem::LevelCap(static_cast<EquipmentRarity>(3)), 0);
+  EquipmentItem item{
+      "eq-1",      EquipmentSetFamily::HuntingSeason, EquipmentSlot::Gloves, EquipmentRarity::Purple, 7, 0, false,
+      std::nullopt};
+  EXPECT_EQ(item.ToString(), "Purple HuntingSeason Gloves Lv7");
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Core

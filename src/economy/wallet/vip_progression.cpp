@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/beta_recruitment_rules.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/save/player_progression_data.h"
 #include "economy/production/modifier_service.h"
-#include "economy/wallet/beta_recruitment_rules.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/vip_gathering_rules.h"
 #include "economy/wallet/vip_session.h"
@@ -162,14 +162,15 @@ bool VipProgression::ClaimLogin(IVipSession& session) {
   return true;
 }
 
-int64_t VipProgression::NextCost(const Core::PlayerProgressionData& progression, const BetaRecruitmentRules* rules) {
+int64_t VipProgression::NextCost(const Core::PlayerProgressionData& progression,
+                                 const Core::BetaRecruitmentRules* rules) {
   if (rules == nullptr || progression.VipLevel >= MaxLevel) return 0;
   const int64_t missing = std::max<int64_t>(0, Threshold(progression.VipLevel + 1) - Points(progression));
   const int64_t perVelix = rules->VipPointsPerVelix();
   return (missing + perVelix - 1) / perVelix;
 }
 
-bool VipProgression::Upgrade(IVipSession& session, int32_t expectedLevel, const BetaRecruitmentRules* rules) {
+bool VipProgression::Upgrade(IVipSession& session, int32_t expectedLevel, const Core::BetaRecruitmentRules* rules) {
   Core::PlayerProgressionData* progression = session.Progression();
   DiamondWallet* wallet = session.Wallet();
   if (!session.LocalPlaytestAvailable() || rules == nullptr || progression == nullptr || wallet == nullptr)

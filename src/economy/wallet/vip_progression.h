@@ -4,12 +4,12 @@
 #include <span>
 
 namespace QuarnHalvane::Core {
+class BetaRecruitmentRules;
 struct PlayerProgressionData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Economy {
 
-class BetaRecruitmentRules;
 class IVipSession;
 class ModifierService;
 
@@ -63,9 +63,9 @@ class VipProgression {
   // The daily login claim; true when granted.
   static bool ClaimLogin(IVipSession& session);
   // Velix needed for the next level; 0 without rules or at the top.
-  static int64_t NextCost(const Core::PlayerProgressionData& progression, const BetaRecruitmentRules* rules);
+  static int64_t NextCost(const Core::PlayerProgressionData& progression, const Core::BetaRecruitmentRules* rules);
   // Buys the next level; true when done.
-  static bool Upgrade(IVipSession& session, int32_t expectedLevel, const BetaRecruitmentRules* rules);
+  static bool Upgrade(IVipSession& session, int32_t expectedLevel, const Core::BetaRecruitmentRules* rules);
 
   // The UTC day number of a time.
   static int64_t Day(int64_t now);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/beta_recruitment_rules.h"
 #include "core/modifiers/modifier_target.h"
 #include "core/save/player_progression_data.h"
 #include "economy/production/modifier_service.h"
-#include "economy/wallet/beta_recruitment_rules.h"
 #include "economy/wallet/vip_gathering_rules.h"
 #include "economy/wallet/vip_session_test_support.h"
 #include "economy/wallet/vip_training_rules.h"
@@ -135,8 +135,8 @@ TEST(VipProgressionTest, PublishHoldsThirteenEntriesAtEveryLevel) {
 }
 
 TEST(VipProgressionTest, NextCostIsThePointsMissingInVelixRoundedUp) {
-  const BetaRecruitmentRules one(1, 20, 30);
-  const BetaRecruitmentRules seven(7, 20, 30);
+  const Core::BetaRecruitmentRules one(1, 20, 30);
+  const Core::BetaRecruitmentRules seven(7, 20, 30);
   EXPECT_EQ(VipProgression::NextCost(Progression(4, 16'500), &one), 23'500);
   EXPECT_EQ(VipProgression::NextCost(Progression(4, 16'500), &seven), 3'358);
   EXPECT_EQ(VipProgression::NextCost(Progression(4, 16'500), nullptr), 0);
@@ -160,7 +160,7 @@ TEST(VipProgressionTest, TheLoginClaimAddsTenPointsOncePerDay) {
 }
 
 TEST(VipProgressionTest, UpgradeBuysTheNextLevel) {
-  const BetaRecruitmentRules& rules = BetaRecruitmentRules::Approved();
+  const Core::BetaRecruitmentRules& rules = Core::BetaRecruitmentRules::Approved();
   FakeVipSession session(1'767'000'000, 30'000);
   session.progression = Progression(4, 16'500);
   EXPECT_FALSE(VipProgression::Upgrade(session, 3, &rules));
@@ -185,7 +185,7 @@ TEST(VipProgressionTest, EveryLocalOperationRefusesWithTheGateClosed) {
   session.progression = Progression(4, 16'500);
   const PlayerProgressionData before = session.progression;
   EXPECT_FALSE(VipProgression::ClaimLogin(session));
-  EXPECT_FALSE(VipProgression::Upgrade(session, 4, &BetaRecruitmentRules::Approved()));
+  EXPECT_FALSE(VipProgression::Upgrade(session, 4, &Core::BetaRecruitmentRules::Approved()));
   EXPECT_EQ(session.progression, before);
   EXPECT_EQ(session.wallet.Balance(), 100'000);
   EXPECT_EQ(session.ticks + session.saves, 0);

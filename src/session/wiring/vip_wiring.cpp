@@ -6,6 +6,7 @@
 #include "economy/store/velix_store.h"
 #include "economy/wallet/vip_progression.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
 
 namespace QuarnHalvane::Session {
@@ -17,6 +18,7 @@ void VipWiring::MigrateAndPublish(SessionServices& s, const GameSaveData* save) 
   }
   Economy::VipProgression::Publish(s.progression.get(), s.productionSystem->ModifierService());
   UnitProductionWiring::FollowVipLevel(s, save);
+  ArsenalWiring::FollowVipLevel(s, save);
 }
 
 }  // namespace QuarnHalvane::Session

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "arsenal/arsenal_service.h"
 #include "captains/captain_growth.h"
 #include "captains/captain_names.h"
 #include "core/building_definition.h"
@@ -396,7 +398,24 @@ void HubScreens::OpenJobs() {
           [shared, type] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, type); });
     }
   }
-  // The arsenal's crafting has no service yet, so it adds no row.
+  if (const Arsenal::ArsenalService* arsenal = session ? session->Arsenal() : nullptr;
+      arsenal && arsenal->IsCrafting()) {
+    HudSheetHost* host = &sheets;
+    add(
+        "ArsenalJob", "Arsenal",
+        [shared] {
+          const QuarnHalvane::Session::GameSession* live = shared->Session();
+          const Arsenal::ArsenalService* now = live ? live->Arsenal() : nullptr;
+          if (!now || !now->IsCrafting()) return shared->L("Tamamlandı", "Complete");
+          if (now->CraftStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
+          return UiFormat::Duration(std::max<int64_t>(0, now->CraftJob()->CompletesAt - live->Clock()->Now()));
+        },
+        nullptr,
+        [shared, host] {
+          host->CloseSheet();
+          shared->Call("ShowArsenal", shared->Hooks().ShowArsenal, std::function<void()>{});
+        });
+  }
   if (rows->empty())
     sheet.HeroCard("NoJobs", context.L("Kuyruklar boş", "Queues are empty"),
                    context.L("Yeni bir yükseltme veya üretim başlat.", "Start an upgrade or production job."),

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/arsenal_service.h"
 #include "captains/captain_growth.h"
 #include "core/building_definition.h"
 #include "core/captain_presentation_catalog.h"
 #include "core/countdown.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/save/arsenal_save_data.h"
 #include "core/save/building_save_data.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/fleet_save_data.h"
@@ -247,6 +249,38 @@ TEST_F(HubScreensTest, AJobRowLeadsToItsScreenAndAVanishedBuildingToNothing) {
   EXPECT_EQ(Text("BuildJob_" + mine, "Detail"), "");
   ASSERT_TRUE(Button("AreaJob_" + mine + "0")->Press());
   EXPECT_EQ(calls, (std::vector<std::string>{"ShowBuilding " + mine, "OpenResearch", "OpenBuildingType " + lane}));
+  End(runtime);
+}
+
+TEST_F(HubScreensTest, TheArsenalRowReadsTheCraftAndOpensThePanelWithoutABackAction) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Hooks().ShowArsenal = [this](std::function<void()> back) {
+    calls.push_back(back ? "ShowArsenal with a back action" : "ShowArsenal");
+  };
+  Arsenal::ArsenalService& arsenal = *session->Arsenal();
+  Core::ArsenalSaveData record;
+  record.Craft = Core::ArsenalJobSaveData{};
+  record.Craft->IsActive = true;
+  record.Craft->EnergyCommitment = 150;
+  record.Craft->StartedAt = Now();
+  record.Craft->CompletesAt = Now() + 3'600;
+  for (const bool stalled : {false, true}) {
+    SCOPED_TRACE(stalled ? "stalled" : "running");
+    record.Craft->EnergyStalled = stalled;
+    arsenal.LoadFrom(&record);
+    Hooks().OpenJobs();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "ArsenalJob"}));
+    EXPECT_EQ(Text("ArsenalJob", "Heading"), "Arsenal");
+    EXPECT_EQ(Text("ArsenalJob", "Detail"), stalled ? "Waiting for energy" : "1h 00m");
+  }
+  // The craft ends while the sheet shows.
+  arsenal.StartNew();
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Text("ArsenalJob", "Detail"), "Complete");
+  ASSERT_TRUE(Button("ArsenalJob")->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"ShowArsenal"});
+  EXPECT_EQ(hud->Sheets().Modal(), nullptr);
   End(runtime);
 }
 
@@ -545,7 +579,7 @@ TEST_F(HubScreensTest, AnOwnedCaptainWithGrowthRulesOpensItsDevelopmentElseItsPa
 
 TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
-    for (const char* sheet : {"jobs", "fleets", "profile"}) {
+    for (const char* sheet : {"jobs", "jobs_arsenal", "fleets", "profile"}) {
       const std::string name = std::string(sheet) + (english ? "_en" : "_tr");
       SCOPED_TRACE(name);
       Testing::ScopedDataFolder caseFolder;
@@ -556,6 +590,16 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         UpgradingMine();
         Research(true);
         Lanes();
+        Hooks().OpenJobs();
+      } else if (which == "jobs_arsenal") {
+        // A craft alone, so that its row shows above the fold.
+        Core::ArsenalSaveData arsenal;
+        arsenal.Craft = Core::ArsenalJobSaveData{};
+        arsenal.Craft->IsActive = true;
+        arsenal.Craft->EnergyCommitment = 150;
+        arsenal.Craft->StartedAt = Now();
+        arsenal.Craft->CompletesAt = Now() + 10'800;
+        session->Arsenal()->LoadFrom(&arsenal);
         Hooks().OpenJobs();
       } else if (which == "fleets") {
         client.view.emplace();

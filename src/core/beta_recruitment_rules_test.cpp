@@ -1,10 +1,10 @@
-#include "economy/wallet/beta_recruitment_rules.h"
+#include "core/beta_recruitment_rules.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/argument_error.h"
 
-namespace QuarnHalvane::Economy {
+namespace QuarnHalvane::Core {
 namespace {
 
 TEST(BetaRecruitmentRulesTest, ApprovedNumbers) {
@@ -35,4 +35,4 @@ TEST(BetaRecruitmentRulesTest, EveryBadValueNamesVipPointsPerVelix) {
 }
 
 }  // namespace
-}  // namespace QuarnHalvane::Economy
+}  // namespace QuarnHalvane::Core

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace QuarnHalvane::Economy {
+namespace QuarnHalvane::Core {
 
 // The approved conversion and recruitment numbers that the VIP upgrade and the captain hall read.
 class BetaRecruitmentRules {
@@ -26,4 +26,4 @@ class BetaRecruitmentRules {
   int32_t unlockSeals;
 };
 
-}  // namespace QuarnHalvane::Economy
+}  // namespace QuarnHalvane::Core

@@ -1,8 +1,8 @@
-#include "economy/wallet/beta_recruitment_rules.h"
+#include "core/beta_recruitment_rules.h"
 
 #include "engine/core/argument_error.h"
 
-namespace QuarnHalvane::Economy {
+namespace QuarnHalvane::Core {
 
 BetaRecruitmentRules::BetaRecruitmentRules(int32_t vipPointsPerVelix, int32_t recruitPercent, int32_t unlockSeals)
     : vipPointsPerVelix(vipPointsPerVelix), recruitPercent(recruitPercent), unlockSeals(unlockSeals) {
@@ -17,4 +17,4 @@ const BetaRecruitmentRules& BetaRecruitmentRules::Approved() {
   return approved;
 }
 
-}  // namespace QuarnHalvane::Economy
+}  // namespace QuarnHalvane::Core

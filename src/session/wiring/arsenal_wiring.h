@@ -1,0 +1,24 @@
+#pragma once
+
+#include "session/session_tables.h"
+#include "session/session_vocabulary.h"
+
+namespace QuarnHalvane::Session {
+
+// How the arsenal joins the session: over the buildings, inventory and clock, its craft as the
+// grid's third job service and a settle participant of the buildings (its energy walked before
+// any participant changes the grid's draw), standing still while the server owns the colony
+// economy, and following the progression's VIP level. It restores from and saves into "Arsenal".
+struct ArsenalWiring {
+  using Run = SessionTables::SettleRun;
+
+  static void Build(SessionServices& s, const GameSaveData* save);
+  static void FollowVipLevel(SessionServices& s, const GameSaveData* save);
+  // Energy counts as settled from the save's last production time, where the catch-up starts.
+  static void Restore(SessionServices& s, const GameSaveData& data);
+  static void StartNew(SessionServices& s);
+  static void Settle(SessionServices& s, Run& run);
+  static void Save(SessionServices& s, GameSaveData& data);
+};
+
+}  // namespace QuarnHalvane::Session
