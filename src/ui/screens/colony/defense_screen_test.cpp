@@ -12,8 +12,10 @@
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
 #include "session/save_service.h"
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
@@ -52,6 +54,18 @@ class DefenseScreenTest : public ColonyScreensTest {
   Engine::UI::Button* RepairButton(DefenseRepairTarget target, int32_t index) {
     return ButtonAt(Card(target, index, DefenseScreen::RepairButtonName(target, index)));
   }
+  // The structure cards of the open sheet, in their order.
+  std::vector<std::string> Cards() {
+    std::vector<std::string> cards;
+    Engine::GameObject* content = Find("Viewport/Content");
+    for (size_t i = 0; content && i < content->ChildCount(); ++i)
+      if (content->Child(i)->Name().starts_with("DefenseStructure_")) cards.push_back(content->Child(i)->Name());
+    return cards;
+  }
+  float HealthFill(DefenseRepairTarget target, int32_t index) {
+    Engine::GameObject* fill = Find(Card(target, index, "DefenseHealth/Fill"));
+    return fill ? fill->GetComponent<Engine::UI::RectTransform>()->AnchorMax().x : -1;
+  }
   float CardHeight(DefenseRepairTarget target, int32_t index) {
     Engine::GameObject* card = Find(Card(target, index));
     return card ? card->GetComponent<Engine::UI::LayoutElement>()->PreferredHeight() : -1;
@@ -71,11 +85,7 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
   Defense().SetCommandCentreHealth(Defense().CommandCentreMaxHealth() / 4);
   Screen().OpenDefense();
   EXPECT_EQ(Title(), "Colony defense");
-  std::vector<std::string> cards;
-  Engine::GameObject* content = Find("Viewport/Content");
-  for (size_t i = 0; content && i < content->ChildCount(); ++i)
-    if (content->Child(i)->Name().starts_with("DefenseStructure_")) cards.push_back(content->Child(i)->Name());
-  EXPECT_EQ(cards, std::vector<std::string>{"DefenseStructure_CommandCentre0"});
+  EXPECT_EQ(Cards(), std::vector<std::string>{"DefenseStructure_CommandCentre0"});
   EXPECT_NE(ButtonAt(Rows("BuildDefenseControl")), nullptr);
   EXPECT_EQ(Note(DefenseRepairTarget::CommandCentre, 0), "Defense Control is required.");
   EXPECT_FALSE(RepairButton(DefenseRepairTarget::CommandCentre, 0)->IsInteractable());
@@ -239,6 +249,55 @@ TEST_F(DefenseScreenTest, WhileEditsAreBlockedNoRepairStarts) {
   EXPECT_FALSE(Repairs().IsRepairing());
   hud->Context().Busy().allianceEconomyBusy = false;
   End(runtime);
+}
+
+TEST_F(DefenseScreenTest, AStructureWithoutHealthGetsNoCardAndOneTakenAwayEmptiesItsBar) {
+  // The small data's structures below level 5 have no health; the towers are of level 1 and 5.
+  struct Case {
+    int32_t centre;
+    std::vector<std::string> cards;
+  };
+  const Case cases[] = {
+      {6, {"DefenseStructure_CommandCentre0", "DefenseStructure_Tower1"}},
+      {4, {"DefenseStructure_Tower1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.centre);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    StartOn(runtime, SmallColonyData(100), true, false, c.centre);
+    Place("SentinelTower", 1);
+    const std::string tower = Place("SentinelTower", 5).UniqueId();
+    Place("VoidBarrier", 1);
+    ASSERT_TRUE(Defense().BarrierIsBuilt());
+    ASSERT_EQ(Defense().BarrierMaxHealth(), 0);
+    ASSERT_TRUE(Defense().TowerIsBuilt(0));
+    ASSERT_EQ(Defense().TowerMaxHealth(0), 0);
+    ASSERT_GT(Defense().TowerMaxHealth(1), 0);
+    ASSERT_EQ(Defense().CommandCentreMaxHealth() > 0, c.centre >= 5);
+    Screen().OpenDefense();
+    EXPECT_EQ(Cards(), c.cards);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "StructureName")), "Defense Tower 2");
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Cards(), c.cards);
+    EXPECT_FLOAT_EQ(HealthFill(DefenseRepairTarget::Tower, 1), 1);
+
+    // The tower goes while its card is open: the card stays until the next drawing, with an
+    // empty bar rather than a fraction of nothing.
+    std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+    std::erase_if(rows, [&tower](const Core::BuildingSaveData& row) { return row.UniqueId == tower; });
+    Manager().LoadFromSnapshot(rows);
+    ASSERT_EQ(Defense().TowerMaxHealth(1), 0);
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "Health")), "HP 0 / 0");
+    EXPECT_FLOAT_EQ(HealthFill(DefenseRepairTarget::Tower, 1), 0);
+    std::vector<std::string> left = c.cards;
+    std::erase(left, "DefenseStructure_Tower1");
+    Screen().OpenDefense();
+    EXPECT_EQ(Cards(), left);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "threw"), 0);
+    End(runtime);
+  }
 }
 
 // A reactor's sheet as building routing draws it, with the overdrive below.

@@ -13,6 +13,7 @@
 #include "economy/population/population_service.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "session/save_service.h"
@@ -84,7 +85,9 @@ TEST_F(PopulationScreenTest, TheApplyButtonTakesOnlyAWholeDraftOfShownRoles) {
     // Also a press past a disabled button: the rules refuse it and nothing is applied.
     Confirm()->OnClick().Raise();
     EXPECT_EQ(Allocation().Confirmed(), c.enabled);
-    if (!c.enabled) EXPECT_EQ(Allocation().Draft(), c.draft);
+    if (!c.enabled) {
+      EXPECT_EQ(Allocation().Draft(), c.draft);
+    }
     if (std::string(c.name) == "nurses") {
       ASSERT_TRUE(ButtonAt("PopulationActions/PopulationRevert")->Press());
       EXPECT_EQ(Allocation().Draft(), Shares(100, 0, 0, 0, 0));
@@ -184,6 +187,40 @@ TEST_F(PopulationScreenTest, BeforeCommandCentreTenOnlyTheOverviewAndTheUnlockSe
   EXPECT_EQ(Read(Rows("PopulationOverview/Count")), Engine::FormatNumber(population.CurrentPopulation(), "N0") + " / " +
                                                         Engine::FormatNumber(population.Capacity(), "N0"));
   End(runtime);
+}
+
+TEST_F(PopulationScreenTest, TheCapacityBarIsThePopulationsShareAndEmptyWithoutCapacity) {
+  struct Case {
+    int32_t capacity;
+    double population;
+    const char* count;
+    const char* growth;
+    float fill;
+  };
+  const Case cases[] = {
+      {0, 0, "0 / 0", "At capacity", 0},
+      {200, 50, "50 / 200", "+0.0 / hour", 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    StartOn(runtime, SmallColonyData(c.capacity));
+    Economy::PopulationService& population = *session->PopulationService();
+    population.Restore(c.population, 0, 0, 0, 0);
+    ASSERT_EQ(population.Capacity(), c.capacity);
+    Screen().OpenPopulation();
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Read(Rows("PopulationOverview/Count")), c.count);
+    EXPECT_EQ(Read(Rows("PopulationOverview/Growth")), c.growth);
+    EXPECT_FLOAT_EQ(Find(Rows("PopulationOverview/PopulationCapacity/Fill"))
+                        ->GetComponent<Engine::UI::RectTransform>()
+                        ->AnchorMax()
+                        .x,
+                    c.fill);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "threw"), 0);
+    End(runtime);
+  }
 }
 
 TEST_F(PopulationScreenTest, TheInformationSheetNamesThePoolAndLeadsBack) {
