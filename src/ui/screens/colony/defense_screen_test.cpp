@@ -149,6 +149,19 @@ TEST_F(DefenseScreenTest, EachCardSaysWhatItsRepairWouldTakeAndSizesItself) {
     EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), c.notePrefix + RepairSeconds(DefenseRepairTarget::Tower, 1));
     EXPECT_EQ(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable(), c.enabled);
     EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "StructureName")), "Defense Tower 2");
+    if (!c.enabled) {
+      // A press past the disabled button: the rules refuse it, nothing is paid and the sheet,
+      // saved, is drawn again as it was.
+      const double ionex = Stock("Ionex");
+      RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
+      EXPECT_FALSE(Repairs().IsRepairing());
+      EXPECT_DOUBLE_EQ(Stock("Metal"), 0);
+      EXPECT_DOUBLE_EQ(Stock("Ionex"), ionex);
+      std::optional<Core::GameSaveData> saved;
+      ASSERT_TRUE(session->Saves()->TryLoad(saved) && saved);
+      EXPECT_FALSE(saved->DefenseRepair.has_value());
+      EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), c.notePrefix + RepairSeconds(DefenseRepairTarget::Tower, 1));
+    }
     if (c.crates) {
       // The crates make up the metal: the press opens their approval and spends nothing yet.
       ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 1)->Press());
@@ -249,6 +262,47 @@ TEST_F(DefenseScreenTest, WhileEditsAreBlockedNoRepairStarts) {
   EXPECT_FALSE(Repairs().IsRepairing());
   hud->Context().Busy().allianceEconomyBusy = false;
   End(runtime);
+}
+
+TEST_F(DefenseScreenTest, TheButtonsOfASheetNoLongerOpenDoNothing) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "replaced");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Place("VoidReactor", 8);
+    Place("SentinelTower", 2);
+    Defense().SetTowerHealth(0, Defense().TowerMaxHealth(0) / 2);
+    std::vector<std::string> opened;
+    HudHooks& hooks = hud->Context().Hooks();
+    hooks.OpenFleetEditor = [&opened](int32_t, bool, const std::string&, std::function<void()>) {
+      opened.push_back("editor");
+    };
+    hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+    Screen().OpenDefense();
+    // Without Defense Control the repair waits for it: the stale press is the only way a
+    // repair could start here, and it must not.
+    Place("DefenseControl", 3);
+    Refresh();
+    ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 0)->IsInteractable());
+    const std::vector<Engine::UI::Button*> stale{RepairButton(DefenseRepairTarget::Tower, 0),
+                                                 ButtonAt(Rows("Garrison")), ButtonAt(Rows("BuildDefenseControl"))};
+    const double metal = Stock("Metal");
+    if (closed) {
+      hud->Sheets().CloseSheet();
+    } else {
+      hud->Sheets().OpenSheet("Other");
+    }
+    for (Engine::UI::Button* button : stale) {
+      ASSERT_NE(button, nullptr);
+      button->OnClick().Raise();
+    }
+    EXPECT_FALSE(Repairs().IsRepairing());
+    EXPECT_DOUBLE_EQ(Stock("Metal"), metal);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(Title(), closed ? "<no sheet>" : "Other");
+    End(runtime);
+  }
 }
 
 TEST_F(DefenseScreenTest, AStructureWithoutHealthGetsNoCardAndOneTakenAwayEmptiesItsBar) {
@@ -423,6 +477,28 @@ TEST_F(FusionOverdriveTest, TheEarlierRefreshRunsFirstAndAReactorTakenAwayCloses
   Refresh();
   EXPECT_EQ(hud->Sheets().Modal(), nullptr);
   End(runtime);
+}
+
+TEST_F(FusionOverdriveTest, ItsStartDoesNothingOnASheetNoLongerOpenOrWhileEditsAreBlocked) {
+  for (const std::string how : {"replaced", "closed", "blocked"}) {
+    SCOPED_TRACE(how);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Arrange(runtime);
+    ShowReactor(reactorId);
+    Engine::UI::Button* stale = Start();
+    ASSERT_TRUE(stale->IsInteractable());
+    const double crystal = Stock("EnergyCrystal");
+    if (how == "closed") hud->Sheets().CloseSheet();
+    if (how == "replaced") hud->Sheets().OpenSheet("Other");
+    hud->Context().Busy().allianceEconomyBusy = how == "blocked";
+    stale->OnClick().Raise();
+    EXPECT_EQ(Manager().OverdriveRemainingSeconds(Manager().Find(reactorId)), 0);
+    EXPECT_DOUBLE_EQ(Stock("EnergyCrystal"), crystal);
+    EXPECT_EQ(Title(), how == "closed" ? "<no sheet>" : how == "replaced" ? "Other" : "Fusion Reactor");
+    hud->Context().Busy().allianceEconomyBusy = false;
+    End(runtime);
+  }
 }
 
 TEST_F(DefenseScreenTest, TheSheetsDrawLegiblyInBothLanguages) {

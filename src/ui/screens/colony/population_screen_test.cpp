@@ -223,6 +223,32 @@ TEST_F(PopulationScreenTest, TheCapacityBarIsThePopulationsShareAndEmptyWithoutC
   }
 }
 
+TEST_F(PopulationScreenTest, ItsButtonsDoNothingOnASheetNoLongerOpenOrWhileEditsAreBlocked) {
+  for (const std::string how : {"replaced", "closed", "blocked"}) {
+    SCOPED_TRACE(how);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    ASSERT_TRUE(Allocation().SetDraft(Shares(40, 20, 20, 0, 20)));
+    Screen().OpenPopulation();
+    const std::vector<Engine::UI::Button*> stale{ButtonAt(Role(0, "Plus")), ButtonAt(Role(1, "Minus")),
+                                                 ButtonAt("PopulationActions/PopulationRevert"), Confirm()};
+    for (Engine::UI::Button* button : stale) {
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->IsInteractable());
+    }
+    if (how == "closed") hud->Sheets().CloseSheet();
+    if (how == "replaced") hud->Sheets().OpenSheet("Other");
+    hud->Context().Busy().allianceEconomyBusy = how == "blocked";
+    for (Engine::UI::Button* button : stale) button->OnClick().Raise();
+    EXPECT_EQ(Allocation().Draft(), Shares(40, 20, 20, 0, 20));
+    EXPECT_FALSE(Allocation().Confirmed());
+    EXPECT_EQ(Title(), how == "closed" ? "<no sheet>" : how == "replaced" ? "Other" : "Population");
+    hud->Context().Busy().allianceEconomyBusy = false;
+    End(runtime);
+  }
+}
+
 TEST_F(PopulationScreenTest, TheInformationSheetNamesThePoolAndLeadsBack) {
   Testing::FrameDriver runtime;
   Start(runtime);
