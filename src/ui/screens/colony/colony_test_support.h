@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "core/resource_amount.h"
 #include "core/resource_definition.h"
 #include "core/save/building_save_data.h"
+#include "core/ship_class.h"
+#include "core/unit_definition.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/resource_inventory.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
+#include "testing/building_test_data.h"
 #include "testing/crate_owners_seam.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_crate_owner.h"
@@ -32,6 +36,28 @@
 
 namespace QuarnHalvane::UI {
 
+// Game data built in code for what the shipped data never holds: Metal and Water alone, a
+// Command Centre whose every level houses `capacity` people, the tower and the barrier, and a
+// reference warship whose first tier has no health, so that a structure of level 1 to 4 has
+// none and one of level 5 or more has some.
+inline std::shared_ptr<const Core::GameDatabase> SmallColonyData(int32_t capacity) {
+  auto data = std::make_shared<Testing::BuildingTestData>();
+  Core::BuildingDefinition& centre = data->AddCommandCenter(10, {0, 0});
+  for (Core::BuildingLevelData& level : centre.levels) level.populationCapacity = capacity;
+  data->AddKind("SentinelTower", 5, 10, {{4, 0}, {8, 0}, {12, 0}, {16, 0}});
+  data->AddKind("VoidBarrier", 5, 10, {{0, 4}});
+  auto warship = std::make_unique<Core::UnitDefinition>();
+  warship->id = "Warship";
+  warship->shipClass = Core::ShipClass::Warship;
+  warship->tiers.resize(2);
+  warship->tiers[0].requiredCommandCenterLevel = 1;
+  warship->tiers[1].requiredCommandCenterLevel = 5;
+  warship->tiers[1].health = 400;
+  data->Database().AddUnit(std::move(warship));
+  data->Database().EnsureBuilt();
+  return {data, &data->Database()};
+}
+
 // The HUD with the colony sheets over a new colony of the shipped data: its Command Centre at
 // the level a test asks for (10 by default, where the population's shares unlock), every stock
 // at 50,000 and the crates a test hands it.
@@ -40,13 +66,20 @@ class ColonyScreensTest : public ::testing::Test, public Testing::OfflineHud {
   ColonyScreensTest() : OfflineHud(ColonyScreens::Rows()) {}
 
   void Start(Testing::FrameDriver& runtime, bool english = true, bool configured = false, int32_t centre = 10) {
-    ASSERT_TRUE(StartHud(runtime, english, configured));
+    StartOn(runtime, nullptr, english, configured, centre);
+    if (HasFatalFailure()) return;
+    for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"}) SetStock(id, 50'000);
+  }
+  // The same over other game data (the shipped data when null), its stocks as the data grants.
+  void StartOn(Testing::FrameDriver& runtime, std::shared_ptr<const Core::GameDatabase> database, bool english = true,
+               bool configured = false, int32_t centre = 10) {
+    ASSERT_TRUE(StartHud(runtime, english, configured, std::move(database)));
     runtime.Step(0.02);
     std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+    ASSERT_FALSE(rows.empty());
     rows[0].Level = centre;
     Manager().LoadFromSnapshot(rows);
     Testing::CrateOwnersSeam::Set(*session, &quest, &event, &choice);
-    for (const char* id : {"Metal", "Ionex", "Water", "EnergyCrystal"}) SetStock(id, 50'000);
   }
   void SetStock(const char* id, double amount) {
     Economy::ResourceInventory& inventory = *session->Inventory();

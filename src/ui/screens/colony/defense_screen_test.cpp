@@ -12,8 +12,10 @@
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
 #include "session/save_service.h"
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
@@ -52,6 +54,18 @@ class DefenseScreenTest : public ColonyScreensTest {
   Engine::UI::Button* RepairButton(DefenseRepairTarget target, int32_t index) {
     return ButtonAt(Card(target, index, DefenseScreen::RepairButtonName(target, index)));
   }
+  // The structure cards of the open sheet, in their order.
+  std::vector<std::string> Cards() {
+    std::vector<std::string> cards;
+    Engine::GameObject* content = Find("Viewport/Content");
+    for (size_t i = 0; content && i < content->ChildCount(); ++i)
+      if (content->Child(i)->Name().starts_with("DefenseStructure_")) cards.push_back(content->Child(i)->Name());
+    return cards;
+  }
+  float HealthFill(DefenseRepairTarget target, int32_t index) {
+    Engine::GameObject* fill = Find(Card(target, index, "DefenseHealth/Fill"));
+    return fill ? fill->GetComponent<Engine::UI::RectTransform>()->AnchorMax().x : -1;
+  }
   float CardHeight(DefenseRepairTarget target, int32_t index) {
     Engine::GameObject* card = Find(Card(target, index));
     return card ? card->GetComponent<Engine::UI::LayoutElement>()->PreferredHeight() : -1;
@@ -71,11 +85,7 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
   Defense().SetCommandCentreHealth(Defense().CommandCentreMaxHealth() / 4);
   Screen().OpenDefense();
   EXPECT_EQ(Title(), "Colony defense");
-  std::vector<std::string> cards;
-  Engine::GameObject* content = Find("Viewport/Content");
-  for (size_t i = 0; content && i < content->ChildCount(); ++i)
-    if (content->Child(i)->Name().starts_with("DefenseStructure_")) cards.push_back(content->Child(i)->Name());
-  EXPECT_EQ(cards, std::vector<std::string>{"DefenseStructure_CommandCentre0"});
+  EXPECT_EQ(Cards(), std::vector<std::string>{"DefenseStructure_CommandCentre0"});
   EXPECT_NE(ButtonAt(Rows("BuildDefenseControl")), nullptr);
   EXPECT_EQ(Note(DefenseRepairTarget::CommandCentre, 0), "Defense Control is required.");
   EXPECT_FALSE(RepairButton(DefenseRepairTarget::CommandCentre, 0)->IsInteractable());
@@ -139,6 +149,19 @@ TEST_F(DefenseScreenTest, EachCardSaysWhatItsRepairWouldTakeAndSizesItself) {
     EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), c.notePrefix + RepairSeconds(DefenseRepairTarget::Tower, 1));
     EXPECT_EQ(RepairButton(DefenseRepairTarget::Tower, 1)->IsInteractable(), c.enabled);
     EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "StructureName")), "Defense Tower 2");
+    if (!c.enabled) {
+      // A press past the disabled button: the rules refuse it, nothing is paid and the sheet,
+      // saved, is drawn again as it was.
+      const double ionex = Stock("Ionex");
+      RepairButton(DefenseRepairTarget::Tower, 1)->OnClick().Raise();
+      EXPECT_FALSE(Repairs().IsRepairing());
+      EXPECT_DOUBLE_EQ(Stock("Metal"), 0);
+      EXPECT_DOUBLE_EQ(Stock("Ionex"), ionex);
+      std::optional<Core::GameSaveData> saved;
+      ASSERT_TRUE(session->Saves()->TryLoad(saved) && saved);
+      EXPECT_FALSE(saved->DefenseRepair.has_value());
+      EXPECT_EQ(Note(DefenseRepairTarget::Tower, 1), c.notePrefix + RepairSeconds(DefenseRepairTarget::Tower, 1));
+    }
     if (c.crates) {
       // The crates make up the metal: the press opens their approval and spends nothing yet.
       ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 1)->Press());
@@ -239,6 +262,96 @@ TEST_F(DefenseScreenTest, WhileEditsAreBlockedNoRepairStarts) {
   EXPECT_FALSE(Repairs().IsRepairing());
   hud->Context().Busy().allianceEconomyBusy = false;
   End(runtime);
+}
+
+TEST_F(DefenseScreenTest, TheButtonsOfASheetNoLongerOpenDoNothing) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "replaced");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    Place("VoidReactor", 8);
+    Place("SentinelTower", 2);
+    Defense().SetTowerHealth(0, Defense().TowerMaxHealth(0) / 2);
+    std::vector<std::string> opened;
+    HudHooks& hooks = hud->Context().Hooks();
+    hooks.OpenFleetEditor = [&opened](int32_t, bool, const std::string&, std::function<void()>) {
+      opened.push_back("editor");
+    };
+    hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+    Screen().OpenDefense();
+    // Without Defense Control the repair waits for it: the stale press is the only way a
+    // repair could start here, and it must not.
+    Place("DefenseControl", 3);
+    Refresh();
+    ASSERT_TRUE(RepairButton(DefenseRepairTarget::Tower, 0)->IsInteractable());
+    const std::vector<Engine::UI::Button*> stale{RepairButton(DefenseRepairTarget::Tower, 0),
+                                                 ButtonAt(Rows("Garrison")), ButtonAt(Rows("BuildDefenseControl"))};
+    const double metal = Stock("Metal");
+    if (closed) {
+      hud->Sheets().CloseSheet();
+    } else {
+      hud->Sheets().OpenSheet("Other");
+    }
+    for (Engine::UI::Button* button : stale) {
+      ASSERT_NE(button, nullptr);
+      button->OnClick().Raise();
+    }
+    EXPECT_FALSE(Repairs().IsRepairing());
+    EXPECT_DOUBLE_EQ(Stock("Metal"), metal);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(Title(), closed ? "<no sheet>" : "Other");
+    End(runtime);
+  }
+}
+
+TEST_F(DefenseScreenTest, AStructureWithoutHealthGetsNoCardAndOneTakenAwayEmptiesItsBar) {
+  // The small data's structures below level 5 have no health; the towers are of level 1 and 5.
+  struct Case {
+    int32_t centre;
+    std::vector<std::string> cards;
+  };
+  const Case cases[] = {
+      {6, {"DefenseStructure_CommandCentre0", "DefenseStructure_Tower1"}},
+      {4, {"DefenseStructure_Tower1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.centre);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    StartOn(runtime, SmallColonyData(100), true, false, c.centre);
+    Place("SentinelTower", 1);
+    const std::string tower = Place("SentinelTower", 5).UniqueId();
+    Place("VoidBarrier", 1);
+    ASSERT_TRUE(Defense().BarrierIsBuilt());
+    ASSERT_EQ(Defense().BarrierMaxHealth(), 0);
+    ASSERT_TRUE(Defense().TowerIsBuilt(0));
+    ASSERT_EQ(Defense().TowerMaxHealth(0), 0);
+    ASSERT_GT(Defense().TowerMaxHealth(1), 0);
+    ASSERT_EQ(Defense().CommandCentreMaxHealth() > 0, c.centre >= 5);
+    Screen().OpenDefense();
+    EXPECT_EQ(Cards(), c.cards);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "StructureName")), "Defense Tower 2");
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Cards(), c.cards);
+    EXPECT_FLOAT_EQ(HealthFill(DefenseRepairTarget::Tower, 1), 1);
+
+    // The tower goes while its card is open: the card stays until the next drawing, with an
+    // empty bar rather than a fraction of nothing.
+    std::vector<Core::BuildingSaveData> rows = Manager().ToSnapshot();
+    std::erase_if(rows, [&tower](const Core::BuildingSaveData& row) { return row.UniqueId == tower; });
+    Manager().LoadFromSnapshot(rows);
+    ASSERT_EQ(Defense().TowerMaxHealth(1), 0);
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Read(Card(DefenseRepairTarget::Tower, 1, "Health")), "HP 0 / 0");
+    EXPECT_FLOAT_EQ(HealthFill(DefenseRepairTarget::Tower, 1), 0);
+    std::vector<std::string> left = c.cards;
+    std::erase(left, "DefenseStructure_Tower1");
+    Screen().OpenDefense();
+    EXPECT_EQ(Cards(), left);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "threw"), 0);
+    End(runtime);
+  }
 }
 
 // A reactor's sheet as building routing draws it, with the overdrive below.
@@ -364,6 +477,28 @@ TEST_F(FusionOverdriveTest, TheEarlierRefreshRunsFirstAndAReactorTakenAwayCloses
   Refresh();
   EXPECT_EQ(hud->Sheets().Modal(), nullptr);
   End(runtime);
+}
+
+TEST_F(FusionOverdriveTest, ItsStartDoesNothingOnASheetNoLongerOpenOrWhileEditsAreBlocked) {
+  for (const std::string how : {"replaced", "closed", "blocked"}) {
+    SCOPED_TRACE(how);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Arrange(runtime);
+    ShowReactor(reactorId);
+    Engine::UI::Button* stale = Start();
+    ASSERT_TRUE(stale->IsInteractable());
+    const double crystal = Stock("EnergyCrystal");
+    if (how == "closed") hud->Sheets().CloseSheet();
+    if (how == "replaced") hud->Sheets().OpenSheet("Other");
+    hud->Context().Busy().allianceEconomyBusy = how == "blocked";
+    stale->OnClick().Raise();
+    EXPECT_EQ(Manager().OverdriveRemainingSeconds(Manager().Find(reactorId)), 0);
+    EXPECT_DOUBLE_EQ(Stock("EnergyCrystal"), crystal);
+    EXPECT_EQ(Title(), how == "closed" ? "<no sheet>" : how == "replaced" ? "Other" : "Fusion Reactor");
+    hud->Context().Busy().allianceEconomyBusy = false;
+    End(runtime);
+  }
 }
 
 TEST_F(DefenseScreenTest, TheSheetsDrawLegiblyInBothLanguages) {

@@ -13,6 +13,7 @@
 #include "economy/population/population_service.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "session/save_service.h"
@@ -84,7 +85,9 @@ TEST_F(PopulationScreenTest, TheApplyButtonTakesOnlyAWholeDraftOfShownRoles) {
     // Also a press past a disabled button: the rules refuse it and nothing is applied.
     Confirm()->OnClick().Raise();
     EXPECT_EQ(Allocation().Confirmed(), c.enabled);
-    if (!c.enabled) EXPECT_EQ(Allocation().Draft(), c.draft);
+    if (!c.enabled) {
+      EXPECT_EQ(Allocation().Draft(), c.draft);
+    }
     if (std::string(c.name) == "nurses") {
       ASSERT_TRUE(ButtonAt("PopulationActions/PopulationRevert")->Press());
       EXPECT_EQ(Allocation().Draft(), Shares(100, 0, 0, 0, 0));
@@ -184,6 +187,66 @@ TEST_F(PopulationScreenTest, BeforeCommandCentreTenOnlyTheOverviewAndTheUnlockSe
   EXPECT_EQ(Read(Rows("PopulationOverview/Count")), Engine::FormatNumber(population.CurrentPopulation(), "N0") + " / " +
                                                         Engine::FormatNumber(population.Capacity(), "N0"));
   End(runtime);
+}
+
+TEST_F(PopulationScreenTest, TheCapacityBarIsThePopulationsShareAndEmptyWithoutCapacity) {
+  struct Case {
+    int32_t capacity;
+    double population;
+    const char* count;
+    const char* growth;
+    float fill;
+  };
+  const Case cases[] = {
+      {0, 0, "0 / 0", "At capacity", 0},
+      {200, 50, "50 / 200", "+0.0 / hour", 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    StartOn(runtime, SmallColonyData(c.capacity));
+    Economy::PopulationService& population = *session->PopulationService();
+    population.Restore(c.population, 0, 0, 0, 0);
+    ASSERT_EQ(population.Capacity(), c.capacity);
+    Screen().OpenPopulation();
+    runtime.StepFrames(2, 0.3);
+    EXPECT_EQ(Read(Rows("PopulationOverview/Count")), c.count);
+    EXPECT_EQ(Read(Rows("PopulationOverview/Growth")), c.growth);
+    EXPECT_FLOAT_EQ(Find(Rows("PopulationOverview/PopulationCapacity/Fill"))
+                        ->GetComponent<Engine::UI::RectTransform>()
+                        ->AnchorMax()
+                        .x,
+                    c.fill);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "threw"), 0);
+    End(runtime);
+  }
+}
+
+TEST_F(PopulationScreenTest, ItsButtonsDoNothingOnASheetNoLongerOpenOrWhileEditsAreBlocked) {
+  for (const std::string how : {"replaced", "closed", "blocked"}) {
+    SCOPED_TRACE(how);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    ASSERT_TRUE(Allocation().SetDraft(Shares(40, 20, 20, 0, 20)));
+    Screen().OpenPopulation();
+    const std::vector<Engine::UI::Button*> stale{ButtonAt(Role(0, "Plus")), ButtonAt(Role(1, "Minus")),
+                                                 ButtonAt("PopulationActions/PopulationRevert"), Confirm()};
+    for (Engine::UI::Button* button : stale) {
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->IsInteractable());
+    }
+    if (how == "closed") hud->Sheets().CloseSheet();
+    if (how == "replaced") hud->Sheets().OpenSheet("Other");
+    hud->Context().Busy().allianceEconomyBusy = how == "blocked";
+    for (Engine::UI::Button* button : stale) button->OnClick().Raise();
+    EXPECT_EQ(Allocation().Draft(), Shares(40, 20, 20, 0, 20));
+    EXPECT_FALSE(Allocation().Confirmed());
+    EXPECT_EQ(Title(), how == "closed" ? "<no sheet>" : how == "replaced" ? "Other" : "Population");
+    hud->Context().Busy().allianceEconomyBusy = false;
+    End(runtime);
+  }
 }
 
 TEST_F(PopulationScreenTest, TheInformationSheetNamesThePoolAndLeadsBack) {

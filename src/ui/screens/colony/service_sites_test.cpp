@@ -9,6 +9,8 @@
 #include "colony_attacks/protected_reserve.h"
 #include "economy/production/production_buffer.h"
 #include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
+#include "engine/log/log.h"
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
@@ -122,6 +124,34 @@ TEST_F(ServiceSitesTest, TheWarehouseShowsStockAndBufferEvenWhenTheBufferIsEmpty
                              HudContext::Compact(held) + " / " + HudContext::Compact(buffer.Capacity(resource)));
   }
   End(runtime);
+}
+
+TEST_F(ServiceSitesTest, AResourceTheDataLacksHasNoCard) {
+  // The small data holds Metal and Water, neither with a picture.
+  for (const char* site : {"Shelter", "Warehouse"}) {
+    SCOPED_TRACE(site);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    StartOn(runtime, SmallColonyData(100));
+    session->Inventory()->Add(session->Database()->GetResource("Metal"), 4'000);
+    ASSERT_TRUE(Sites().OpenServiceSite(site));
+    runtime.StepFrames(2, 0.3);
+    std::vector<std::string> cards;
+    Engine::GameObject* content = Find("Viewport/Content");
+    for (size_t i = 0; content && i < content->ChildCount(); ++i)
+      if (content->Child(i)->Name().starts_with("ServiceResource:")) cards.push_back(content->Child(i)->Name());
+    EXPECT_EQ(cards, (std::vector<std::string>{"ServiceResource:Metal", "ServiceResource:Water"}));
+    EXPECT_NE(Find(Rows("ServiceResource:Water/ResourceIcon/ResourceSymbol")), nullptr);
+    const Core::ResourceDefinition* metal = session->Database()->GetResource("Metal");
+    const std::string line =
+        std::string(site) == "Shelter"
+            ? HudContext::Compact(session->ProtectedReserve().ProtectedAmount("Metal")) + " protected"
+            : HudContext::Compact(4'000) + " / " + HudContext::Compact(session->Inventory()->GetCapacity(metal)) +
+                  "\nBuffer: 0 / " + HudContext::Compact(session->ProductionSystem()->Buffer().Capacity(metal));
+    EXPECT_EQ(Value("Metal"), hud->Context().ResourceTitle("Metal") + "\n" + line);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "threw"), 0);
+    End(runtime);
+  }
 }
 
 TEST_F(ServiceSitesTest, TheLogisticsCentreLeadsOnlyWhereAScreenHasJoined) {
