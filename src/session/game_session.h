@@ -229,6 +229,10 @@ class GameSession final : public Engine::Behaviour {
 
   // The player's settlements, and what the last restore's reconciliation repaired.
   Settlements::SettlementRegistry* SettlementRegistry() const { return services->settlementRegistry.get(); }
+  // The founding rights, the ark expeditions and the settlements' raises.
+  Settlements::ColonyFoundingService* ColonyFounding() const { return services->colonyFounding.get(); }
+  Settlements::ColonisationService* Colonisation() const { return services->colonisation.get(); }
+  Settlements::SettlementConstruction* SettlementConstruction() const { return services->settlementConstruction.get(); }
   const Settlements::SettlementReconciliation& SettlementReconciliation() const {
     return services->settlementReconciliation;
   }

@@ -4,6 +4,7 @@
 // the economy. Without the server every probe moves. A new service adds its probe and one row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "alliance/alliance_territory.h"
 #include "arsenal/arsenal_service.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
@@ -18,6 +20,7 @@
 #include "core/resource_definition.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/unit_production_save_data.h"
+#include "core/world_distance.h"
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
 #include "defence/garrison_service.h"
@@ -46,6 +49,8 @@
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "settlements/colonisation_service.h"
+#include "settlements/settlement_construction.h"
 #include "settlements/settlement_registry.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
@@ -482,6 +487,81 @@ constexpr Probe SettlementStores{
     },
 };
 
+// A packed settlement redeployed by an ark on the Outpost nearest the colony, inside a territory
+// over that Outpost (a redeployment needs no Command Centre); the expeditions resolved. The server
+// decides expeditions, so they stand still while it owns the economy.
+const World::MapObject* NearestFreeOutpost(const SessionServices& s) {
+  const World::MapObject* nearest = nullptr;
+  double best = 0;
+  for (const auto& object : s.world->Objects()) {
+    if (object->Kind() != MapObjectKind::Outpost || object->IsClaimed()) continue;
+    const double distance = WorldDistance::Between(s.playerColony.Centre(), object->Coordinate().Centre());
+    if (nearest == nullptr || distance < best) {
+      best = distance;
+      nearest = object.get();
+    }
+  }
+  return nearest;
+}
+constexpr Probe ArkExpeditions{
+    [](Colony& colony, const GameDatabase&) {
+      SessionServices& s = colony.services;
+      static std::optional<Alliance::AllianceTerritory> territory;
+      const World::MapObject* target = NearestFreeOutpost(s);
+      ASSERT_NE(target, nullptr);
+      const WorldCoordinate square = target->Coordinate();
+      territory.emplace("alliance:probe");
+      territory->PlaceHeadquarters(WorldSector::At(std::min(square.X() / 125, 6), std::min(square.Y() / 125, 6)),
+                                   colony.clock.Clock().Now(), TerritoryStructureState::Active);
+      s.allianceTerritory = &*territory;
+      Settlements::Settlement* packed = nullptr;
+      for (const auto& object : s.world->Objects()) {
+        if (object->Kind() != MapObjectKind::Outpost || object->IsClaimed() || object.get() == target) continue;
+        packed = s.settlementRegistry->Found(object.get());
+        break;
+      }
+      ASSERT_NE(packed, nullptr);
+      ASSERT_TRUE(s.settlementRegistry->Pack(packed, s.world.get(), colony.clock.Clock().Now()));
+      s.unitProduction->AddReady("Unit_Ark", 1, 1);
+      const std::vector<Fleets::FleetUnitRequest> ark{{"Unit_Ark", 1, 1}};
+      ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, ark), Fleets::FleetAllocationResult::Success);
+      const Settlements::ColonyDispatch sent = s.colonisation->Dispatch(0, square, packed->SettlementId());
+      ASSERT_TRUE(sent.IsSuccess()) << sent.ToString();
+      ASSERT_LT(s.colonisation->Pending().front().ArrivesAt, colony.clock.Clock().Now() + Hour);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.colonisation->Reports().size());
+    },
+};
+
+// A settlement with the Metal Mine's next raise in store; its level. The raise is started while
+// the server owns the economy: settlement raises are the colony's own.
+constexpr Probe SettlementRaises{
+    [](Colony& colony, const GameDatabase&) {
+      for (const auto& object : colony.services.world->Objects()) {
+        if (object->Kind() != MapObjectKind::Outpost || object->IsClaimed()) continue;
+        Settlements::Settlement* settlement = colony.services.settlementRegistry->Found(object.get());
+        ASSERT_NE(settlement, nullptr);
+        settlement->RestoreStored("Metal", 13'484);
+        settlement->RestoreStored("Ionex", 6'742);
+        settlement->RestoreStored("Water", 2'697);
+        break;
+      }
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(ProbedSettlement(colony)->LevelOf(ColonyBuildingKind::MetalMine));
+    },
+    [](Colony& colony) {
+      EXPECT_EQ(
+          colony.services.settlementConstruction->TryRaise(ProbedSettlement(colony), ColonyBuildingKind::MetalMine),
+          Settlements::SettlementBuildResult::Success);
+      for (int tick = 0; tick < 4; ++tick) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+      }
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -512,6 +592,8 @@ constexpr Row Rows[] = {
     {"arsenal: the craft", WhileServerOwns::Stops, ArsenalCraft},
     {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},
     {"settlements: production into their stores, up to capacity", WhileServerOwns::Advances, SettlementStores},
+    {"colonisation: ark expeditions", WhileServerOwns::Stops, ArkExpeditions},
+    {"settlement construction: raises from the settlement's store", WhileServerOwns::Advances, SettlementRaises},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -93,8 +93,15 @@ class QuestService;
 class QuestSpeedupStocks;
 }  // namespace QuarnHalvane::Quests
 namespace QuarnHalvane::Settlements {
+class ColonisationService;
+class ColonyFoundingService;
+class SettlementConstruction;
 class SettlementRegistry;
 }  // namespace QuarnHalvane::Settlements
+
+namespace QuarnHalvane::Alliance {
+class AllianceTerritory;
+}  // namespace QuarnHalvane::Alliance
 
 namespace QuarnHalvane::Testing {
 struct ServerColonyEconomySeam;
@@ -194,6 +201,13 @@ struct SessionServices {
   // The player's settlements on the world's Outposts, and what the last restore repaired.
   std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
   Settlements::SettlementReconciliation settlementReconciliation;
+  // The player's alliance territory on the local map; none until the alliance model hands one
+  // over (tests do), and until then no site lies inside it. Not owned.
+  const Alliance::AllianceTerritory* allianceTerritory = nullptr;
+  // The founding rights, the ark expeditions on the march slots, and the settlements' raises.
+  std::unique_ptr<Settlements::ColonyFoundingService> colonyFounding;
+  std::unique_ptr<Settlements::ColonisationService> colonisation;
+  std::unique_ptr<Settlements::SettlementConstruction> settlementConstruction;
   // Where the colony chain stands: the time it was last settled to, from the last time the game
   // saw. The alliance model, once built, keeps this as its own settled-to time.
   int64_t colonyChainSettledTo = 0;

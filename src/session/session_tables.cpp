@@ -8,6 +8,7 @@
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/buildings_wiring.h"
 #include "session/wiring/captains_wiring.h"
+#include "session/wiring/colonisation_wiring.h"
 #include "session/wiring/colony_attacks_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
@@ -23,6 +24,7 @@
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/salvage_wiring.h"
+#include "session/wiring/settlement_construction_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
 #include "session/wiring/vip_wiring.h"
@@ -102,10 +104,10 @@ constexpr BuildStep ConstructionSteps[] = {
     {"world map: LoadWorld, then ReportWorld", &WorldWiring::LoadWorld},
     {"alliance model: SiteCancelled"},
     {"settlement registry: ResearchBonus", &SettlementsWiring::BuildRegistry},
-    {"colony founding: IsSettlementSite, IsSettlementSiteFree"},
-    {"colonisation"},
+    {"colony founding: IsSettlementSite, IsSettlementSiteFree", &ColonisationWiring::BuildFounding},
+    {"colonisation: RemoteAuthority", &ColonisationWiring::BuildColonisation},
     {"settlement logistics: BindSettlements"},
-    {"settlement construction: the settlement building catalogue"},
+    {"settlement construction: the settlement building catalogue", &SettlementConstructionWiring::Build},
     {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers; the colony chain's "
      "cursor at the last time seen",
      &ColonyChainWiring::AttachOutsideBoundary},
@@ -171,7 +173,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"defence repair", &DefenceWiring::RestoreDefenseRepair},
     {"settlement registry", &SettlementsWiring::Restore},
     {"alliance model"},
-    {"colonisation"},
+    {"colonisation", &ColonisationWiring::Restore},
     {"raw server section Salvage207"},
     {"settlement logistics"},
     {"territory assaults"},
@@ -327,7 +329,8 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
     {"Settlements", &SettlementsWiring::Save},
-    {"Alliance, Colonisation"},
+    {"Alliance"},
+    {"Colonisation", &ColonisationWiring::Save},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
     {"Logistics, Assaults"},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
@@ -339,11 +342,11 @@ constexpr SaveStep SaveSectionSteps[] = {
 constexpr ColonyChainStep ColonyChainSteps[] = {
     {"territory assaults settle up to t"},
     {"the alliance model settles up to t"},
-    {"colonisation settles up to t"},
+    {"colonisation settles up to t", &ColonisationWiring::SettleAt, &ColonisationWiring::NextBoundaryAfter},
     {"the settlement registry settles up to t", &SettlementsWiring::SettleAt, &SettlementsWiring::NextBoundaryAfter},
-    {"settlement construction settles its automatic work at t"},
+    {"settlement construction settles its automatic work at t", &SettlementConstructionWiring::SettleAt},
     {"settlement logistics settles up to t, releases shipments where storage has room, dispatches at t"},
-    {"RecordRegionProgress"},
+    {"RecordRegionProgress", &ColonisationWiring::RecordRegionProgress},
 };
 
 // The session keeps the cursor until the alliance model, which settles to its own time, is built.

@@ -247,7 +247,8 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
                                                      "DefenseRepair",
                                                      "EnergyAllocation",
                                                      "Settlements",
-                                                     "Alliance, Colonisation",
+                                                     "Alliance",
+                                                     "Colonisation",
                                                      "Ark207, ResourceRewards208, Shipment207, Salvage207",
                                                      "Logistics, Assaults",
                                                      "PrologueSupport"});
@@ -259,8 +260,8 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
                "settlement logistics", "RecordRegionProgress"});
 }
 
-// Of the services built so far only the settlement registry is in the colony chain: without
-// settlements the outside boundary is the next midnight alone. Until the alliance model keeps
+// Of the chain's services only the settlement registry is built here: without settlements the
+// outside boundary is the next midnight alone. Until the alliance model keeps
 // the chain's cursor the session does, moved on by every settle and never back.
 TEST(SessionTablesTest, WithoutTheChainsServicesTheOutsideBoundaryIsMidnight) {
   SessionServices services;

@@ -1,7 +1,14 @@
 #include "core/save/colonisation_save_data.h"
 
+#include <fmt/format.h>
+
+#include <set>
+#include <string>
+
+#include "core/save/fleet_save_data.h"
 #include "core/world_geometry.h"
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -17,6 +24,35 @@ Engine::Json::Value CoordinateOf(const ColonyExpeditionReport& report) {
 }
 
 }  // namespace
+
+ColonisationSaveData RestoredColonisation(const ColonisationSaveData& saved) {
+  ColonisationSaveData restored;
+  restored.SettledTo = saved.SettledTo;
+  restored.Reports = saved.Reports;
+  std::set<int32_t> slots;
+  std::set<std::string> carried;
+  for (const ColonyExpeditionSaveData& expedition : saved.Pending) {
+    if (expedition.SlotIndex < 0 || expedition.SlotIndex >= FleetSaveData::SlotCount) {
+      Engine::Log::Warning(fmt::format("[SaveService] Dropping the colony expedition of fleet slot {0}: no such slot.",
+                                       expedition.SlotIndex));
+      continue;
+    }
+    if (!slots.insert(expedition.SlotIndex).second) {
+      Engine::Log::Warning(fmt::format(
+          "[SaveService] Fleet slot {0} carries two colony expeditions; keeping the first.", expedition.SlotIndex));
+      continue;
+    }
+    if (expedition.PackedSettlementId && !carried.insert(*expedition.PackedSettlementId).second) {
+      slots.erase(expedition.SlotIndex);
+      Engine::Log::Warning(
+          fmt::format("[SaveService] Packed settlement {0} rides two colony expeditions; keeping the first.",
+                      *expedition.PackedSettlementId));
+      continue;
+    }
+    restored.Pending.push_back(expedition);
+  }
+  return restored;
+}
 
 const Engine::Json::EnumNames<ColonyExpeditionOutcome>& JsonEnumNames(Engine::Json::Tag<ColonyExpeditionOutcome>) {
   static const Engine::Json::EnumNames<ColonyExpeditionOutcome> names{

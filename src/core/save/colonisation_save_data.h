@@ -54,6 +54,11 @@ struct ColonisationSaveData {
   bool operator==(const ColonisationSaveData&) const = default;
 };
 
+// The section as a load may use it: a pending expedition on a slot outside the fleet's five, or a
+// second one on a slot or carrying the same packed settlement, is dropped with one "[SaveService]"
+// warning each, the first kept. Everything else is as saved.
+ColonisationSaveData RestoredColonisation(const ColonisationSaveData& saved);
+
 const Engine::Json::EnumNames<ColonyExpeditionOutcome>& JsonEnumNames(Engine::Json::Tag<ColonyExpeditionOutcome>);
 const Engine::Json::RecordFields<ColonyExpeditionSaveData>& JsonFields(Engine::Json::Tag<ColonyExpeditionSaveData>);
 const Engine::Json::RecordFields<ColonyExpeditionReport>& JsonFields(Engine::Json::Tag<ColonyExpeditionReport>);

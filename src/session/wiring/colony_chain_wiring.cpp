@@ -4,17 +4,22 @@
 
 #include "core/game_clock.h"
 #include "core/game_reset_calendar.h"
+#include "core/save/game_save_data.h"
 #include "economy/production/production_system.h"
 #include "engine/text/saturating_math.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
 
-void ColonyChainWiring::AttachOutsideBoundary(SessionServices& s, const GameSaveData*) {
+void ColonyChainWiring::AttachOutsideBoundary(SessionServices& s, const GameSaveData* save) {
   // The chain was settled up to the save's mark; more than the clock ever counts of time away
-  // is not walked boundary by boundary.
+  // is not walked boundary by boundary. A save without a mark still knows how far colonisation
+  // was settled: the chain moves on from there, so that an expedition that arrived meanwhile
+  // resolves at its own second rather than at the first tick.
   const int64_t now = s.clock->Now();
-  const int64_t seen = s.clock->LastSeenTimestamp();
+  int64_t seen = s.clock->LastSeenTimestamp();
+  if (seen < 1 && save != nullptr && save->Colonisation.SettledTo > 0)
+    seen = std::min(now, save->Colonisation.SettledTo);
   s.colonyChainSettledTo =
       seen < 1 ? now : std::max(seen, Engine::SaturatingSub(now, GameClock::MaxPlausibleJumpSeconds));
   s.productionSystem->SetExternalNextBoundary([&s](int64_t at) { return SessionTables::ExternalNextBoundary(s, at); });
