@@ -288,7 +288,9 @@ TEST_F(SignalColonyTest, TheTargetWalkPassesOverTheEdgeObjectsOtherRegionsAndFar
     SCOPED_TRACE(c.Name);
     s.world = std::make_unique<World::WorldMap>(shipped->Seed(), shipped->AlgorithmVersion());
     s.playerColony = c.Home;
-    if (c.ObjectOnFirst) ASSERT_NE(s.world->AddObject(MapObjectKind::Station, near(c.Home, 5, 5)), nullptr);
+    if (c.ObjectOnFirst) {
+      ASSERT_NE(s.world->AddObject(MapObjectKind::Station, near(c.Home, 5, 5)), nullptr);
+    }
     const WorldCoordinate target = find();
     EXPECT_EQ(target, c.Expected) << target.ToString();
     EXPECT_EQ(target.Region(), c.Home.Region());
