@@ -345,7 +345,7 @@ struct MapKey {
   std::uint64_t unsignedValue = 0;
 };
 
-using EntryVisitor = void (*)(void* state, std::string_view key, const void* value);
+using EntryVisitor = void (*)(void* state, const std::string& key, const void* value);
 struct MapOps {
   void (*each)(const void* map, void* state, EntryVisitor visit);
   void (*clear)(void* map);
