@@ -471,6 +471,9 @@ bool ReadNullAny(const Codec& codec, void* value) {
     case CodecKind::Cell:
       OpsOf<CellOps>(codec).set(value, 0, 0);
       return true;
+    case CodecKind::SelfMapped:
+      OpsOf<SelfMappedOps>(codec).clear(value);
+      return true;
     default:
       return false;  // numbers, booleans and enums have no empty state
   }
@@ -545,6 +548,8 @@ bool IsNullAny(const Codec& codec, const void* value) {
       return static_cast<const Value*>(value)->IsNull();
     case CodecKind::Nullable:
       return OpsOf<NullableOps>(codec).get(value) == nullptr;
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).isNull(value);
     default:
       return false;
   }
@@ -552,6 +557,8 @@ bool IsNullAny(const Codec& codec, const void* value) {
 
 Value WriteAny(const Codec& codec, const void* value, Profile profile) {
   switch (codec.kind) {
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).isNull(value) ? Value() : OpsOf<SelfMappedOps>(codec).write(value, profile);
     case CodecKind::Verbatim:
       return *static_cast<const Value*>(value);
     case CodecKind::Bool:
@@ -718,7 +725,8 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
       return;
     }
     default:
-      // Floats, doubles and decimals take the same Value as in WriteAny, so their text is the same.
+      // Floats, doubles, decimals and self-mapped classes take the same Value as in WriteAny, so
+      // their text is the same.
       out.Put(WriteAny(codec, value, profile));
       return;
   }
@@ -806,6 +814,8 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       return ReadMap(json, codec, value, context);
     case CodecKind::Sequence:
       return ReadSequence(json, codec, value, context);
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).read(json, value, context);
   }
   return false;
 }
