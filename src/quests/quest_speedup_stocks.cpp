@@ -72,6 +72,17 @@ Economy::SpeedupStock* QuestSpeedupStocks::Stock(Economy::SpeedupKind kind) {
   return &mirror.Stock;
 }
 
+Economy::SpeedupStock* QuestSpeedupStocks::StockOrEmpty(Economy::SpeedupKind kind) {
+  if (Economy::SpeedupStock* stock = Stock(kind)) return stock;
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= Kinds || !Economy::SpeedupKindName(kind)) return nullptr;
+  Mirror& mirror = mirrors[index];
+  mirror.Stock.clear();
+  mirror.Base.clear();
+  mirror.Held = true;
+  return &mirror.Stock;
+}
+
 void QuestSpeedupStocks::Set(Economy::SpeedupKind kind, const Economy::SpeedupStock& stock) {
   const auto index = static_cast<std::size_t>(kind);
   if (index >= Kinds) return;

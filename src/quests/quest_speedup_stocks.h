@@ -25,6 +25,9 @@ class QuestSpeedupStocks {
   // General is the journal's Speedups, another kind its TypedSpeedups entry; null for a kind the
   // journal holds no entry of, or one without a name.
   Economy::SpeedupStock* Stock(Economy::SpeedupKind kind);
+  // As Stock, but a named kind the journal holds no entry of reads as empty; its entry is made
+  // only once something is written to it, so that a read leaves the save as it was.
+  Economy::SpeedupStock* StockOrEmpty(Economy::SpeedupKind kind);
   // Creates or replaces the kind's entry.
   void Set(Economy::SpeedupKind kind, const Economy::SpeedupStock& stock);
   // Writes back every change made through the mirrors; the save calls it before it captures.

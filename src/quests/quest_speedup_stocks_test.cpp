@@ -57,6 +57,22 @@ TEST(QuestSpeedupStocksTest, SettingAStockCreatesTheKindAndRefusesWhatTheJournal
   EXPECT_EQ(*stock, (SpeedupStock{{5, 0}, {10, Top}, {60, 2}}));
 }
 
+// A kind read as empty gets its journal entry only from a write, so a look changes no save.
+TEST(QuestSpeedupStocksTest, AMissingKindReadsEmptyAndIsMadeByAWrite) {
+  QuestService quests;
+  QuestSpeedupStocks stocks(quests);
+  EXPECT_EQ(stocks.StockOrEmpty(static_cast<SpeedupKind>(9)), nullptr);
+  SpeedupStock* stock = stocks.StockOrEmpty(SpeedupKind::Repair);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_TRUE(stock->empty());
+  stocks.Flush();
+  EXPECT_FALSE(quests.Journal().TypedSpeedups.contains("Repair"));
+  (*stocks.StockOrEmpty(SpeedupKind::Repair))[60] = 2;
+  stocks.Flush();
+  EXPECT_EQ(quests.Journal().TypedSpeedups.at("Repair"), (std::map<int32_t, int32_t>{{60, 2}}));
+  EXPECT_EQ(stocks.StockOrEmpty(SpeedupKind::Repair)->at(60), 2);
+}
+
 // Items a claim adds between a read and a spend are kept: the mirror writes its difference.
 TEST(QuestSpeedupStocksTest, AClaimBetweenAReadAndASpendIsKept) {
   QuestService quests;

@@ -7,12 +7,15 @@
 #include "captains/captain_chest_runtime.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_reset_calendar.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "economy/wallet/diamond_wallet.h"
+#include "quests/quest_service.h"
+#include "quests/quest_speedup_stocks.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
 #include "session/session_vocabulary.h"
@@ -57,6 +60,23 @@ void SessionVipPort::CreditResource(const std::string& resourceId, int64_t amoun
   const ResourceDefinition* resource = services.database ? services.database->GetResource(resourceId) : nullptr;
   if (resource != nullptr && services.inventory && amount > 0)
     services.inventory->Add(resource, static_cast<double>(amount));
+}
+
+// Read and written through the same mirrors as the speed-up sheets, so the save writes back
+// what either spent or added.
+SessionVipPort::Stock* SessionVipPort::JournalStock(Economy::SpeedupKind kind) {
+  return services.questSpeedups ? services.questSpeedups->StockOrEmpty(kind) : nullptr;
+}
+
+bool SessionVipPort::CanReceiveQuestPacks() const { return services.quests != nullptr; }
+
+void SessionVipPort::AddQuestPack(const std::string& key, QuestResourcePack pack) {
+  if (services.quests) services.quests->Journal().Packs.insert_or_assign(key, std::move(pack));
+}
+
+int32_t SessionVipPort::QuestPointsToday() const {
+  if (!services.quests || services.clock == nullptr) return 0;
+  return services.quests->DailyPoints(GameResetCalendar::Day(services.clock->Now()));
 }
 
 bool SessionVipPort::HasRoster() const { return services.captains != nullptr; }

@@ -12,10 +12,10 @@ namespace QuarnHalvane::Session {
 struct SessionServices;
 
 // The session's side of the premium shop and VIP: the colony's services, its progression and
-// captain roster, the tick, saving and the playtest gate. The quest journal, the committee
-// ledger's production reference and the quest service's crate catalogue are not part of this
-// build yet: the journal receives nothing (so what would go into it is refused), quest points
-// read 0 and a production crate finds no reference.
+// captain roster, the tick, saving and the playtest gate, and the quest journal's speed-up
+// stocks, packs and today's quest points. The committee ledger's production reference and the
+// quest service's crate catalogue are not part of this build yet: a production crate finds no
+// reference.
 class SessionVipPort final : public Economy::IVipSession {
  public:
   struct Hooks {
@@ -45,10 +45,10 @@ class SessionVipPort final : public Economy::IVipSession {
   const CrateCatalogState179* CrateCatalogue() const override { return nullptr; }
   ProductionReferenceHook ProductionReference() const override { return {}; }
 
-  Stock* JournalStock(Economy::SpeedupKind) override { return nullptr; }
-  bool CanReceiveQuestPacks() const override { return false; }
-  void AddQuestPack(const std::string&, QuestResourcePack) override {}
-  int32_t QuestPointsToday() const override { return 0; }
+  Stock* JournalStock(Economy::SpeedupKind kind) override;
+  bool CanReceiveQuestPacks() const override;
+  void AddQuestPack(const std::string& key, QuestResourcePack pack) override;
+  int32_t QuestPointsToday() const override;
 
   bool HasRoster() const override;
   std::span<const std::span<const std::string_view>> ChestGroups() const override;

@@ -3,10 +3,13 @@
 // purchase behind the playtest gate.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/game_database.h"
+#include "core/game_reset_calendar.h"
 #include "core/save/game_save_data.h"
 #include "economy/production/production_system.h"
 #include "economy/store/velix_store.h"
@@ -17,6 +20,7 @@
 #include "economy/wallet/vip_progression.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
+#include "quests/quest_service.h"
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
 #include "session/session_test_support.h"
@@ -115,8 +119,7 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
   EXPECT_EQ(saves, 0);
 
   Testing::LocalPlaytestToolsSeam::Open(true);
-  // What has no receiver in this build yet refuses with nothing spent.
-  EXPECT_EQ(Economy::VelixStoreLocal::Buy(port, "speed-general-60", "t0", 1, week, 12), "Envanter sınırına ulaşıldı.");
+  // What has no receiver in this build yet refuses with nothing spent; no quest points today.
   EXPECT_EQ(Economy::VelixStoreLocal::Buy(port, "resource-choice-1", "t0", 1, week, 12), "Üretim referansı gerekli.");
   EXPECT_FALSE(Economy::VipRewards::Activity(port));
   EXPECT_EQ(*colony.services.progression, before);
@@ -129,7 +132,8 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
   EXPECT_FLOAT_EQ(colony.Production().ModifierService().GetMultiplier(ModifierTarget::ConstructionSpeed,
                                                                       colony.clock.Clock().Now()),
                   1.02f);
-  EXPECT_FALSE(Economy::VipRewards::Daily(port));
+  EXPECT_TRUE(Economy::VipRewards::Daily(port));
+  EXPECT_EQ(saves, 2);
 
   const GameSaveData reread = Read(TextOf(colony.Save()));
   const VelixStoreReceipt& receipt = reread.Progression.VelixStore.Receipts.at("t1");
@@ -141,6 +145,64 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
   EXPECT_EQ(reread.Progression.VipPoints, 1'000);
   Testing::SessionColony restored(*database, Start, reread);
   EXPECT_EQ(restored.services.progression->VelixStore, colony.services.progression->VelixStore);
+}
+
+// VIP's items and packs go into the quest journal and come back from the save; its activity
+// reward reads today's quest points.
+TEST(VipSessionTest, RewardsGoIntoTheQuestJournalAndTheActivityReadsTodaysPoints) {
+  const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::SessionColony colony(*database, Start);
+  GameSession gate;
+  int32_t saves = 0;
+  SessionVipPort port = PortOf(colony, gate, saves);
+  Testing::LocalPlaytestToolsSeam::Open(true);
+  Quests::QuestService& quests = *colony.services.quests;
+  colony.services.progression->VipLevel = 3;
+  quests.Journal().Speedups = {{5, 2}};
+
+  colony.services.wallet->Grant(100);
+  ASSERT_TRUE(Economy::VipRewards::Daily(port));
+  ASSERT_TRUE(Economy::VipRewards::Buy(port, 1, "Metal"));
+  ASSERT_EQ(Economy::VelixStoreLocal::Buy(port, "speed-general-60", "t0", 1, Economy::VelixStore::Week(Start), 12),
+            std::nullopt);
+  const QuestJournal saved = colony.Save().Quests->Journal;
+  EXPECT_EQ(saved.Speedups, (std::map<int32_t, int32_t>{{5, 5}, {60, 1}}));
+  // The kind the journal held no entry of starts empty.
+  EXPECT_EQ(saved.TypedSpeedups, (std::map<std::string, std::map<int32_t, int32_t>>{{"Construction", {{60, 2}}}}));
+  ASSERT_TRUE(saved.Packs.contains("vip-pack:1"));
+  EXPECT_EQ(saved.Packs.at("vip-pack:1").Metal, 25'000);
+  EXPECT_EQ(saved.Packs.at("vip-pack:1").Ionex, 0);
+
+  // A journal count at the top of its range takes no more.
+  quests.Journal().Speedups[5] = std::numeric_limits<int32_t>::max();
+  colony.services.progression->VipDailyRewardDay = 0;
+  EXPECT_FALSE(Economy::VipRewards::Daily(port));
+  EXPECT_EQ(colony.Save().Quests->Journal.Speedups.at(5), std::numeric_limits<int32_t>::max());
+
+  // Points of today's rows only: the same counters yesterday give none.
+  const int64_t today = GameResetCalendar::Day(colony.clock.Clock().Now());
+  struct Case {
+    const char* Name;
+    int64_t Day;
+    std::map<std::string, double> Counters;
+    bool Rewarded;
+  };
+  const Case cases[] = {
+      {"Yesterday", today - 1, {{"login", 1}, {"hunt", 8}}, false},
+      {"BelowFifty", today, {{"login", 1}, {"hunt", 1}}, false},
+      {"Enough", today, {{"login", 1}, {"hunt", 8}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    quests.Journal().Days.clear();
+    QuestDay& day = quests.Journal().Days[c.Day];
+    day.Day = c.Day;
+    day.Unlocked = true;
+    day.Counters = c.Counters;
+    EXPECT_EQ(port.QuestPointsToday(), c.Day == today ? quests.DailyPoints(today) : 0);
+    EXPECT_EQ(Economy::VipRewards::Activity(port), c.Rewarded);
+  }
+  EXPECT_GE(quests.DailyPoints(today), 50);
 }
 
 }  // namespace

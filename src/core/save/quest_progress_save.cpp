@@ -104,7 +104,51 @@ void QuestProgressSave::Repair() {
         fmt::format("[QuestProgressSave] Journal.Days.{} names the day {}; it takes its key.", key, day.Day));
     day.Day = key;
   }
+  if (Committee.Ledger) Committee.Ledger->Repair();
 }
+
+Value QuestCommitteeSave::WriteJson(Engine::Json::Profile profile) const {
+  if (!Ledger) return Value();
+  const Engine::Json::Object* read = asRead.TryGetObject();
+  if (read != nullptr && ledgerAsRead && *ledgerAsRead == *Ledger) return asRead;
+  Value typed = Engine::Json::ToJson(*Ledger, profile);
+  if (read == nullptr) return typed;
+  // The ledger's fields where the object as read held them, the members unknown here between
+  // them as they were, then the fields it did not hold.
+  const auto& fields = JsonFields(Engine::Json::Tag<CommitteeSave>{});
+  const Engine::Json::Object& written = *typed.TryGetObject();
+  Engine::Json::Object merged;
+  for (const Engine::Json::Member& member : *read) {
+    if (!fields.Has(member.Name)) {
+      merged.Set(member.Name, member.Value);
+    } else if (const Value* field = written.FindIgnoreCase(member.Name)) {
+      merged.Set(member.Name, *field);
+    }
+  }
+  for (const Engine::Json::Member& member : written) {
+    if (read->FindIgnoreCase(member.Name) == nullptr) merged.Set(member.Name, member.Value);
+  }
+  return Value(std::move(merged));
+}
+
+bool QuestCommitteeSave::ReadJson(const Value& json, Engine::Json::ReadContext& context) {
+  const Engine::Json::Object* object = json.TryGetObject();
+  if (object == nullptr) {
+    context.Report("expected an object for the committee ledger");
+    return false;
+  }
+  CommitteeSave ledger;
+  const std::size_t before = context.BuiltBytes();
+  JsonFields(Engine::Json::Tag<CommitteeSave>{}).ReadFrom(*object, ledger, context);
+  // The ledger is held twice: as it is and as it was read.
+  if (!context.Build(context.BuiltBytes() - before)) return false;
+  ledgerAsRead = ledger;
+  Ledger = std::move(ledger);
+  asRead = json;
+  return true;
+}
+
+void QuestCommitteeSave::ClearJson() { *this = QuestCommitteeSave(); }
 
 const Engine::Json::RecordFields<QuestEvent>& JsonFields(Engine::Json::Tag<QuestEvent>) {
   using D = QuestEvent;

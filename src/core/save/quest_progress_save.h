@@ -4,7 +4,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "core/save/committee_save.h"
 #include "core/save/ordered_set.h"
 #include "core/save/quest_resource_pack.h"
 #include "core/save/quest_reward.h"
@@ -71,20 +73,48 @@ struct QuestJournal {
   bool operator==(const QuestJournal&) const = default;
 };
 
+// The committee's ledger inside "Quests", typed, carrying what this build does not know of it:
+// the object as read is kept, so that an unchanged ledger writes back byte for byte (members
+// unknown here, the members' order, the numbers' texts), and a changed one writes its fields
+// over that object, the unknown members left where they stood.
+class QuestCommitteeSave {
+ public:
+  QuestCommitteeSave() = default;
+  explicit QuestCommitteeSave(CommitteeSave ledger) : Ledger(std::move(ledger)) {}
+
+  // None (left out) until the committee creates it.
+  std::optional<CommitteeSave> Ledger;
+
+  // The record mapping's.
+  Engine::Json::Value WriteJson(Engine::Json::Profile profile) const;
+  bool IsNullJson() const { return !Ledger; }
+  bool ReadJson(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
+  void ClearJson();
+
+  // Records that write the same text are equal.
+  bool operator==(const QuestCommitteeSave& other) const {
+    return Ledger == other.Ledger && asRead == other.asRead && ledgerAsRead == other.ledgerAsRead;
+  }
+
+ private:
+  Engine::Json::Value asRead;
+  // The ledger as it was read from asRead: until it changes, asRead is its text.
+  std::optional<CommitteeSave> ledgerAsRead;
+};
+
 // The save section "Quests".
 struct QuestProgressSave {
   std::map<std::string, QuestEvent> Events;
   QuestJournal Journal;
-  // The committee event's record, carried verbatim until this build reads it as a record: it
-  // round-trips byte for byte, and null (left out) until the committee creates it.
-  Engine::Json::Value Committee;
+  QuestCommitteeSave Committee;
 
   // Before the read: drops the journal's map members whose names are no integers, and array
   // elements that are none, one warning each, so that one damaged key costs only itself rather
   // than the save.
   static void DropUnreadableKeys(Engine::Json::Value& section);
   // After the read: stock counts below 0 and speed-up minutes below 1 are dropped, a day whose
-  // `Day` differs from its key takes its key; one warning each.
+  // `Day` differs from its key takes its key; one warning each. The committee ledger follows
+  // its own load rules.
   void Repair();
 
   bool operator==(const QuestProgressSave&) const = default;

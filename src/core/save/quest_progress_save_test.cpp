@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/save/save_record_test_support.h"
@@ -64,6 +65,49 @@ TEST(QuestProgressSaveTest, TheSectionRoundTripsInBothProfiles) {
   serverNoCrate.replace(serverNoCrate.find(noCrate), noCrate.size(),
                         R"({"20":{"Metal":10,"Ionex":0,"SpeedupMinutes":0,"FluxTubes":0,"Velix":0,"Crate":null}})");
   EXPECT_EQ(RereadAs<QuestProgressSave>(leftOut, Profile::Server), serverNoCrate);
+}
+
+// The committee ledger reads typed; what this build does not know of it stays where it stood
+// when the ledger changes, and a field the object did not hold follows the ones it did.
+TEST(QuestProgressSaveTest, TheCommitteeLedgerIsTypedAndKeepsWhatItDoesNotKnow) {
+  const std::string rest = R"("Days":{},"Rewards":{},"Jobs":{},"Cursors":{},"Purchases":{},"Packs":{},"Receipts":[],)"
+                           R"("WeeklyBonusRemainders":{})";
+  struct Case {
+    const char* Name;
+    std::string Read;  // the ledger as some build wrote it
+    std::function<void(QuestCommitteeSave&)> Change;
+    std::string Written;  // none: left out
+  };
+  const Case cases[] = {
+      {"Unchanged", Committee, [](QuestCommitteeSave&) {}, Committee},
+      {"AHeldFieldChanged", Committee, [](QuestCommitteeSave& c) { c.Ledger->StartedAt += 1; },
+       R"({"StartedAt":1767000001,"Score":12.50,"Zeta":[1,2.0],"Alpha":{"b":null},"Tokens":0,"Medals":0,)" + rest +
+           "}"},
+      {"AFieldUnderAnotherCase", R"({"tokens":3,"Zeta":1})", [](QuestCommitteeSave& c) { c.Ledger->Tokens = 4; },
+       R"({"tokens":4,"Zeta":1,"StartedAt":0,"Medals":0,)" + rest + "}"},
+      {"ANewLedger", "null", [](QuestCommitteeSave& c) { c.Ledger.emplace().Medals = 2; },
+       R"({"StartedAt":0,"Tokens":0,"Medals":2,)" + rest + "}"},
+      {"ALedgerRemoved", Committee, [](QuestCommitteeSave& c) { c.Ledger.reset(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QuestProgressSave record;
+    const auto result = Engine::Json::FromJsonText(R"({"Committee":)" + c.Read + "}", record);
+    ASSERT_TRUE(result.ok && result.Issues.empty());
+    EXPECT_EQ(record.Committee.Ledger.has_value(), c.Read != "null");
+    c.Change(record.Committee);
+    const std::string written = Testing::SaveText(record);
+    const std::size_t at = written.find(R"("Committee":)");
+    if (c.Written.empty()) {
+      EXPECT_EQ(at, std::string::npos) << written;
+    } else {
+      ASSERT_NE(at, std::string::npos) << written;
+      EXPECT_EQ(written.substr(at + 12, written.size() - at - 13), c.Written);
+    }
+  }
+  QuestProgressSave typed;
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"Committee":)" + Committee + "}", typed).ok);
+  EXPECT_EQ(typed.Committee.Ledger->StartedAt, 1'767'000'000);
 }
 
 TEST(QuestProgressSaveTest, MissingOrNullMembersReadAsANewRecord) {

@@ -16,6 +16,7 @@ namespace Engine::Json {
 class Value;
 class Object;
 class ReadContext;
+enum class Profile;
 
 // Selects a record's (or enum's) table in JsonFields / JsonEnumNames overloads.
 template <typename T>

@@ -471,6 +471,9 @@ bool ReadNullAny(const Codec& codec, void* value) {
     case CodecKind::Cell:
       OpsOf<CellOps>(codec).set(value, 0, 0);
       return true;
+    case CodecKind::SelfMapped:
+      OpsOf<SelfMappedOps>(codec).clear(value);
+      return true;
     default:
       return false;  // numbers, booleans and enums have no empty state
   }
@@ -545,6 +548,8 @@ bool IsNullAny(const Codec& codec, const void* value) {
       return static_cast<const Value*>(value)->IsNull();
     case CodecKind::Nullable:
       return OpsOf<NullableOps>(codec).get(value) == nullptr;
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).isNull(value);
     default:
       return false;
   }
@@ -552,6 +557,8 @@ bool IsNullAny(const Codec& codec, const void* value) {
 
 Value WriteAny(const Codec& codec, const void* value, Profile profile) {
   switch (codec.kind) {
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).isNull(value) ? Value() : OpsOf<SelfMappedOps>(codec).write(value, profile);
     case CodecKind::Verbatim:
       return *static_cast<const Value*>(value);
     case CodecKind::Bool:
@@ -597,9 +604,9 @@ Value WriteAny(const Codec& codec, const void* value, Profile profile) {
     case CodecKind::Map: {
       Object object;
       WriteState state{codec.item, profile, &object};
-      OpsOf<MapOps>(codec).each(value, &state, [](void* raw, std::string_view key, const void* item) {
+      OpsOf<MapOps>(codec).each(value, &state, [](void* raw, const std::string& key, const void* item) {
         auto& s = *static_cast<WriteState*>(raw);
-        static_cast<Object*>(s.out)->Set(std::string(key), WriteAny(*s.item, item, s.profile));
+        static_cast<Object*>(s.out)->Set(key, WriteAny(*s.item, item, s.profile));
       });
       return Value(std::move(object));
     }
@@ -692,11 +699,18 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
     case CodecKind::Map: {
       out.BeginObject();
       StreamState state{codec.item, profile, &out};
-      OpsOf<MapOps>(codec).each(value, &state, [](void* raw, std::string_view key, const void* item) {
-        auto& s = *static_cast<StreamState*>(raw);
-        s.out->Name(key);
-        StreamAny(*s.item, item, s.profile, *s.out);
-      });
+      if (codec.item->kind == CodecKind::Signed) {
+        OpsOf<MapOps>(codec).each(value, &state, [](void* raw, const std::string& key, const void* item) {
+          auto& s = *static_cast<StreamState*>(raw);
+          s.out->Member(key, LoadSigned(item, s.item->size));
+        });
+      } else {
+        OpsOf<MapOps>(codec).each(value, &state, [](void* raw, const std::string& key, const void* item) {
+          auto& s = *static_cast<StreamState*>(raw);
+          s.out->Name(key);
+          StreamAny(*s.item, item, s.profile, *s.out);
+        });
+      }
       out.EndObject();
       return;
     }
@@ -711,7 +725,8 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
       return;
     }
     default:
-      // Floats, doubles and decimals take the same Value as in WriteAny, so their text is the same.
+      // Floats, doubles, decimals and self-mapped classes take the same Value as in WriteAny, so
+      // their text is the same.
       out.Put(WriteAny(codec, value, profile));
       return;
   }
@@ -799,6 +814,8 @@ bool ReadAny(const Value& json, const Codec& codec, void* value, ReadContext& co
       return ReadMap(json, codec, value, context);
     case CodecKind::Sequence:
       return ReadSequence(json, codec, value, context);
+    case CodecKind::SelfMapped:
+      return OpsOf<SelfMappedOps>(codec).read(json, value, context);
   }
   return false;
 }
@@ -848,12 +865,20 @@ RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value
 
 struct RecordTable::Entry {
   std::string name;
+  // The name as written, quoted and escaped once for every record streamed.
+  std::string quotedName;
   FieldFlags flags;
   const Codec* codec;  // null for a computed field
   std::size_t offset;
   std::shared_ptr<const ComputedGetter> computed;
   std::optional<std::int64_t> unnamedAs;  // enums: what a number without a name reads as
 };
+
+namespace {
+
+std::string QuotedText(std::string_view text) { return WriteCompact(Value(std::string(text))); }
+
+}  // namespace
 
 RecordTable::RecordTable() = default;
 RecordTable::RecordTable(const RecordTable& other) = default;
@@ -872,12 +897,12 @@ void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec
     }
   }
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, &codec, offset, nullptr, unnamedAs});
+  entries.push_back(Entry{std::string(name), QuotedText(name), flags, &codec, offset, nullptr, unnamedAs});
 }
 
 void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
   names.Add(name);
-  entries.push_back(Entry{std::string(name), flags, nullptr, 0, std::move(getter), std::nullopt});
+  entries.push_back(Entry{std::string(name), QuotedText(name), flags, nullptr, 0, std::move(getter), std::nullopt});
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
@@ -918,17 +943,31 @@ void RecordTable::StreamMembers(const void* record, Profile profile, IndentedStr
       bool isNull = false;
       Value json = entry.computed->Write(record, profile, isNull);
       if (isNull && omitNull) continue;
-      out.Name(entry.name);
+      out.QuotedName(entry.quotedName);
       out.Put(json);
     } else {
       const void* member = static_cast<const char*>(record) + entry.offset;
-      if (IsNullAny(*entry.codec, member)) {
+      const Codec& codec = *entry.codec;
+      if (codec.kind == CodecKind::Signed) {
+        out.QuotedMember(entry.quotedName, LoadSigned(member, codec.size));
+      } else if (codec.kind == CodecKind::String) {
+        out.QuotedMember(entry.quotedName, *static_cast<const std::string*>(member));
+      } else if (codec.kind == CodecKind::Nullable) {
+        const void* held = OpsOf<NullableOps>(codec).get(member);
+        if (held == nullptr && omitNull) continue;
+        out.QuotedName(entry.quotedName);
+        if (held == nullptr) {
+          out.PutNull();
+        } else {
+          StreamAny(*codec.item, held, profile, out);
+        }
+      } else if (IsNullAny(codec, member)) {
         if (omitNull) continue;
-        out.Name(entry.name);
+        out.QuotedName(entry.quotedName);
         out.PutNull();
       } else {
-        out.Name(entry.name);
-        StreamAny(*entry.codec, member, profile, out);
+        out.QuotedName(entry.quotedName);
+        StreamAny(codec, member, profile, out);
       }
     }
     if (written != nullptr) written->push_back(entry.name);

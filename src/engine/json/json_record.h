@@ -31,7 +31,8 @@
 // vectors, i.e. classes with int32 members x and y and no field table ({"x":..,"y":..}; a null
 // cell reads as (0, 0) where nulls are read, and a missing or null component as 0);
 // Engine::Decimal (a plain number with every digit of its scale, "2.50", never an exponent;
-// read from the number's literal digits, never through a double).
+// read from the number's literal digits, never through a double); classes that map themselves
+// (Detail::SelfMapped: a record that also carries what another build wrote beside its fields).
 //
 // Writing: members in declaration order. Save profile: enums by name (a value without a name as
 // its number), null members left out. Server profile: enums as numbers, null members written
@@ -235,6 +236,19 @@ concept CellVector = std::is_class_v<T> && !Record<T> && std::default_initializa
   cell.y = 0;
 };
 
+// A class that writes and reads its own JSON, for a record whose text is more than its fields.
+// WriteJson's value is written where the class stands, unless IsNullJson (then it is null, as
+// an empty optional); ReadJson reads a non-null value, false when it does not fit; ClearJson is
+// what a JSON null does under NullRule::Clear.
+template <typename T>
+concept SelfMapped = std::is_class_v<T> && std::default_initializable<T> &&
+    requires(const T& mapped, T& target, const Value& json, ReadContext& context, Profile profile) {
+  { mapped.WriteJson(profile) } -> std::same_as<Value>;
+  { mapped.IsNullJson() } -> std::same_as<bool>;
+  { target.ReadJson(json, context) } -> std::same_as<bool>;
+  target.ClearJson();
+};
+
 template <typename T>
 struct IsOptional : std::false_type {};
 template <typename T>
@@ -289,7 +303,8 @@ enum class CodecKind : std::uint8_t {
   Cell,
   Sequence,
   Map,
-  Decimal,  // Engine::Decimal
+  Decimal,     // Engine::Decimal
+  SelfMapped,  // a class with its own WriteJson and ReadJson
 };
 
 struct Codec {
@@ -326,6 +341,13 @@ struct CellOps {
   void (*set)(void* cell, std::int32_t x, std::int32_t y);
 };
 
+struct SelfMappedOps {
+  Value (*write)(const void* value, Profile profile);
+  bool (*isNull)(const void* value);
+  bool (*read)(const Value& json, void* value, ReadContext& context);
+  void (*clear)(void* value);
+};
+
 using ItemVisitor = void (*)(void* state, const void* item);
 struct SequenceOps {
   std::size_t (*size)(const void* sequence);
@@ -345,7 +367,7 @@ struct MapKey {
   std::uint64_t unsignedValue = 0;
 };
 
-using EntryVisitor = void (*)(void* state, std::string_view key, const void* value);
+using EntryVisitor = void (*)(void* state, const std::string& key, const void* value);
 struct MapOps {
   void (*each)(const void* map, void* state, EntryVisitor visit);
   void (*clear)(void* map);
@@ -506,6 +528,15 @@ bool MapReadEntry(void* map, const MapKey& key, const Value& json, const Codec& 
   return true;
 }
 
+template <typename T>
+inline constexpr SelfMappedOps SelfMappedOpsOf{
+    [](const void* value, Profile profile) { return static_cast<const T*>(value)->WriteJson(profile); },
+    [](const void* value) { return static_cast<const T*>(value)->IsNullJson(); },
+    [](const Value& json, void* value, ReadContext& context) {
+      return static_cast<T*>(value)->ReadJson(json, context);
+    },
+    [](void* value) { static_cast<T*>(value)->ClearJson(); }};
+
 template <typename E>
 inline constexpr EnumOps EnumOpsOf{&EnumTableOf<E>};
 template <typename M>
@@ -562,6 +593,8 @@ consteval Codec MakeCodec() {
     return {CodecKind::Nullable, 0, false, &CodecOf<typename M::value_type>, &NullableOpsOf<M>};
   } else if constexpr (IsUniquePtr<M>::value) {
     return {CodecKind::Nullable, 0, false, &CodecOf<typename M::element_type>, &NullableOpsOf<M>};
+  } else if constexpr (SelfMapped<M>) {
+    return {CodecKind::SelfMapped, 0, false, nullptr, &SelfMappedOpsOf<M>};
   } else if constexpr (Record<M>) {
     return {CodecKind::Record, 0, false, nullptr, &RecordOpsOf<M>};
   } else if constexpr (CellVector<M>) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +111,26 @@ const RecordFields<ColonyData>& JsonFields(Tag<ColonyData>) {
   return fields;
 }
 
+// Field names of every length the writer copies differently, one that needs escapes, and maps
+// of integers under integer and text keys.
+struct NamingData {
+  std::int32_t A = 1;
+  std::string Escaped = "x";
+  std::int64_t Long = -7;
+  std::map<std::int32_t, std::int32_t> Counts;
+  std::map<std::string, std::int64_t> Amounts;
+};
+
+const RecordFields<NamingData>& JsonFields(Tag<NamingData>) {
+  static const auto fields = RecordFields<NamingData>()
+                                 .Field("A", &NamingData::A)
+                                 .Field("Tab\tand \"quote\"", &NamingData::Escaped)
+                                 .Field("AFieldNameLongerThanThirtyTwoCharacters", &NamingData::Long)
+                                 .Field("Counts", &NamingData::Counts)
+                                 .Field("Amounts", &NamingData::Amounts);
+  return fields;
+}
+
 ColonyData SampleColony() {
   ColonyData colony;
   colony.SchemaVersion = 26;
@@ -160,6 +181,19 @@ TEST(JsonRecordTest, StreamedMembersWriteTheTextOfTheirDocument) {
       }
       EXPECT_EQ(text, "before" + WriteIndented(ToJson(colony, profile)));
     }
+  }
+  NamingData naming;
+  naming.Counts = {{-2, 5}, {40, -1}};
+  naming.Amounts = {{"", 0}, {"Ş\"", std::numeric_limits<std::int64_t>::min()}};
+  for (const NamingData& record : {NamingData{}, std::move(naming)}) {
+    std::string text;
+    {
+      Detail::IndentedStream stream(text);
+      stream.BeginObject();
+      WriteMembersIndented(record, Profile::Save, stream);
+      stream.EndObject();
+    }
+    EXPECT_EQ(text, WriteIndented(ToJson(record, Profile::Save)));
   }
 }
 

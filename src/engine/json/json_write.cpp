@@ -467,6 +467,76 @@ void IndentedStream::StartMember(PutName putName) {
   });
 }
 
+// A member and its scalar value in one resumption of the writer.
+template <typename PutName, typename PutValue>
+void IndentedStream::WholeMember(PutName putName, PutValue putValue) {
+  Resume([&](GrowingWriter& writer) {
+    writer.Ensure(1);
+    if (open.back() & WrittenFrame) writer.Put(',');
+    open.back() = static_cast<char>(open.back() | WrittenFrame);
+    PutNewLine(writer, level);
+    putName(writer);
+    writer.Put(": ", 2);
+    putValue(writer);
+  });
+}
+
+namespace {
+
+// Names are short: copied as two overlapping blocks rather than through a call to memcpy. The
+// blocks lie within the name, and the writer's slack takes the second block's store.
+void PutQuotedName(GrowingWriter& writer, std::string_view quoted) {
+  const std::size_t size = quoted.size();
+  writer.Ensure(size);
+  const char* from = quoted.data();
+  char* to = writer.at;
+  if (size >= 16 && size <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8 && size < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else {
+    std::memcpy(to, from, size);
+  }
+  writer.at += size;
+}
+
+void PutStringValue(GrowingWriter& writer, const std::string& value) {
+  if (value.empty()) {
+    writer.Ensure(2);
+    writer.Put("\"\"", 2);
+  } else {
+    PutQuoted(writer, value);
+  }
+}
+
+void PutIntegerValue(GrowingWriter& writer, std::int64_t value) {
+  writer.Ensure(20);
+  writer.PutInteger(value);
+}
+
+}  // namespace
+
+void IndentedStream::QuotedName(std::string_view quoted) {
+  StartMember([&](GrowingWriter& writer) { PutQuotedName(writer, quoted); });
+}
+
+void IndentedStream::QuotedMember(std::string_view quoted, std::int64_t value) {
+  WholeMember([&](GrowingWriter& writer) { PutQuotedName(writer, quoted); },
+              [&](GrowingWriter& writer) { PutIntegerValue(writer, value); });
+}
+
+void IndentedStream::QuotedMember(std::string_view quoted, const std::string& value) {
+  WholeMember([&](GrowingWriter& writer) { PutQuotedName(writer, quoted); },
+              [&](GrowingWriter& writer) { PutStringValue(writer, value); });
+}
+
+void IndentedStream::Member(const std::string& name, std::int64_t value) {
+  WholeMember([&](GrowingWriter& writer) { PutQuoted(writer, name); },
+              [&](GrowingWriter& writer) { PutIntegerValue(writer, value); });
+}
+
 void IndentedStream::Name(std::string_view name) {
   StartMember([&](GrowingWriter& writer) { PutQuotedView(writer, name); });
 }
@@ -525,22 +595,12 @@ void IndentedStream::Put(const Value& value) {
 
 void IndentedStream::PutString(const std::string& value) {
   BeforeValue();
-  Resume([&](GrowingWriter& writer) {
-    if (value.empty()) {
-      writer.Ensure(2);
-      writer.Put("\"\"", 2);
-    } else {
-      PutQuoted(writer, value);
-    }
-  });
+  Resume([&](GrowingWriter& writer) { PutStringValue(writer, value); });
 }
 
 void IndentedStream::PutInteger(std::int64_t value) {
   BeforeValue();
-  Resume([&](GrowingWriter& writer) {
-    writer.Ensure(20);
-    writer.PutInteger(value);
-  });
+  Resume([&](GrowingWriter& writer) { PutIntegerValue(writer, value); });
 }
 
 void IndentedStream::PutBool(bool value) {

@@ -50,6 +50,13 @@ class IndentedStream {
   void Name(std::string_view name);
   void Name(const std::string& name);
   void Name(const char* name) { Name(std::string_view(name)); }
+  // The next member's name as its text is written, quotes and escapes included (a record's
+  // table keeps each field's so): the name is not looked at again for every record written.
+  void QuotedName(std::string_view quoted);
+  // A member with an integer or string value in one step; most members of a record are such.
+  void QuotedMember(std::string_view quoted, std::int64_t value);
+  void QuotedMember(std::string_view quoted, const std::string& value);
+  void Member(const std::string& name, std::int64_t value);
   // A whole value (a container is written indented at its place).
   void Put(const Value& value);
   void PutString(const std::string& text);
@@ -64,6 +71,8 @@ class IndentedStream {
   void Resume(Write write);
   template <typename PutName>
   void StartMember(PutName putName);
+  template <typename PutName, typename PutValue>
+  void WholeMember(PutName putName, PutValue putValue);
 
   std::string* text;
   char* at;
