@@ -91,15 +91,21 @@ Engine::Rect ColonyPictures::PaintedRect(int width, int height, const std::vecto
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return {0, 0, 1, 1};
   int left = width, right = -1, top = height, bottom = -1;
-  for (int row = 0; row < height; ++row)
-    for (int x = 0; x < width; ++x)
-      if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] >=
-          PaintedAlpha) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-      }
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* alpha = rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4 + 3;
+    const auto painted = [alpha](int x) { return alpha[static_cast<size_t>(x) * 4] >= PaintedAlpha; };
+    // A row's painted span reaches from its first painted pixel to its last: the pixels between
+    // them cannot widen the rectangle.
+    int first = 0;
+    while (first < width && !painted(first)) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (!painted(last)) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+  }
   if (right < 0) return {0, 0, 1, 1};
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
@@ -114,14 +120,15 @@ std::vector<uint8_t> ColonyPictures::Mask(int width, int height, const std::vect
       rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return mask;
   mask.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+  // Each column's cell, found once rather than per pixel.
+  std::vector<int> cells(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) cells[static_cast<size_t>(x)] = std::min(size - 1, x * size / width);
   for (int row = 0; row < height; ++row) {
     const int r = std::min(size - 1, (height - 1 - row) * size / height);
-    for (int x = 0; x < width; ++x) {
-      if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] < PaintedAlpha)
-        continue;
-      const int c = std::min(size - 1, x * size / width);
-      mask[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(size)] = 1;
-    }
+    uint8_t* cellRow = mask.data() + static_cast<size_t>(r) * static_cast<size_t>(size);
+    const uint8_t* alpha = rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4 + 3;
+    for (int x = 0; x < width; ++x)
+      if (alpha[static_cast<size_t>(x) * 4] >= PaintedAlpha) cellRow[cells[static_cast<size_t>(x)]] = 1;
   }
   return mask;
 }

@@ -171,6 +171,18 @@ TEST(ColonyPicturesTest, TheMaskAndPaintedRectangleComeFromTheAlpha) {
   EXPECT_EQ(ColonyPictures::Mask(4, 2, rgba, 2), (std::vector<uint8_t>{0, 0, 0, 1}));
   EXPECT_EQ(ColonyPictures::PaintedRect(4, 2, std::vector<uint8_t>(32, 0)), Engine::Rect(0, 0, 1, 1));
   EXPECT_TRUE(ColonyPictures::Mask(4, 2, {}, 2).empty());
+  // 6 × 4: the leftmost and rightmost painted pixels lie in a row with a gap between them, the
+  // top and bottom ones in rows of one pixel each, and a clear row between.
+  std::vector<uint8_t> scattered(6 * 4 * 4, 0);
+  for (auto [x, row] : {std::pair{3, 0}, {1, 2}, {4, 2}, {2, 3}}) scattered[(row * 6 + x) * 4 + 3] = 200;
+  const Engine::Rect spread = ColonyPictures::PaintedRect(6, 4, scattered);
+  EXPECT_FLOAT_EQ(spread.XMin(), 1.0f / 6);
+  EXPECT_FLOAT_EQ(spread.XMax(), 5.0f / 6);
+  EXPECT_FLOAT_EQ(spread.YMin(), 0);
+  EXPECT_FLOAT_EQ(spread.YMax(), 1);
+  // Three cells a side, rows from the bottom: the top row's pixel in the middle cell, the rest
+  // in the bottom row of cells.
+  EXPECT_EQ(ColonyPictures::Mask(6, 4, scattered, 3), (std::vector<uint8_t>{1, 1, 1, 0, 0, 0, 0, 1, 0}));
 
   for (auto [path, safe] : {std::pair{"ColonyIllustrations187/Arena", true},
                             {"A/b-c_d/E1", true},

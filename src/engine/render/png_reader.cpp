@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 
@@ -21,8 +22,73 @@ PngReadResult ReadPng(const std::string& path) {
   return DecodePng(bytes.bytes, path);
 }
 
+namespace {
+
+struct PngBytes {
+  const unsigned char* data;
+  size_t size;
+  size_t offset;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, size_t count) {
+  auto* from = static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (count > from->size - from->offset) png_error(png, "the file ends early");
+  std::copy_n(from->data + from->offset, count, out);
+  from->offset += count;
+}
+
+void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+// Every picture the game ships is 8-bit RGBA without interlacing: such a file's rows are the
+// pixels themselves, read straight into the image. Its zlib checksum is not recomputed, as the
+// CRC of every chunk, still checked, already guards the same bytes. False for any other kind of
+// file or any fault, which the general path then reads or reports.
+bool DecodeRgba8(std::string_view bytes, Image& image) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFailed, &PngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  PngBytes source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+  // No object with a destructor lives in this frame past here, so a fault may jump back to it.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_set_read_fn(png, &source, &ReadPngBytes);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  if (depth != 8 || colour != PNG_COLOR_TYPE_RGB_ALPHA || interlace != PNG_INTERLACE_NONE || width == 0 ||
+      height == 0 || width > 16384 || height > 16384) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (png_uint_32 row = 0; row < height; ++row)
+    png_read_row(png, image.rgba.data() + static_cast<size_t>(row) * width * 4, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace
+
 PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;
+  if (DecodeRgba8(bytes, result.image)) {
+    result.ok = true;
+    return result;
+  }
+  result.image = Image{};
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {

@@ -533,6 +533,11 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
     bool opaqueOver = false;     // an opaque fill over the triangle
     // A translucent fill of this colour under an opaque one over everything, first of all.
     std::optional<Color> underCover;
+    bool clipUnderCover = false;  // that fill under a clip of its own
+    // Before the frame, these columns of the glyph page are given other texels, as a page gains
+    // glyphs: 0 those the glyph shows in the first frame, 4 the others.
+    std::optional<int> pageChange;
+    bool textureMade = false;  // a texture is made while the frame is drawn
     Color32 clear = kBackground;
   };
   struct Case {
@@ -568,6 +573,18 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
       {"the clear colour", with([](Scene& s) {
          s.clear = Color32{60, 10, 10, 255};
        })},
+      {"the glyph page changed where the glyph was read", with([](Scene& s) { s.pageChange = 0; })},
+      {"the glyph page gained a glyph, then shown", with([](Scene& s) {
+         s.pageChange = 4;
+         s.glyphColumn = 4;
+       })},
+      {"the glyph page gained a glyph not shown", with([](Scene& s) { s.pageChange = 4; })},
+      {"a texture made", with([](Scene& s) { s.textureMade = true; })},
+      {"drawing under a cover under a clip of its own", with([](Scene& s) {
+         s.underCover = Color(0.9f, 0.1f, 0.1f, 0.5f);
+         s.clipUnderCover = true;
+       }),
+       with([](Scene& s) { s.underCover = Color(0.1f, 0.1f, 0.9f, 0.5f); })},
   };
   for (const Case& c : cases) {
     Image pictures[2];
@@ -583,12 +600,18 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
         mesh.AddQuad(rect, uv, color);
         renderer.DrawMesh(mesh);
       };
+      TextureId made = NoTexture;
       for (const Scene& scene : {c.first, c.second}) {
+        if (scene.pageChange) renderer.UpdateTexture(atlas, *scene.pageChange, 0, 4, 4, std::vector<uint8_t>(64, 90));
         renderer.BeginFrame(scene.clear);
         if (scene.underCover) {
+          if (scene.clipUnderCover) renderer.PushClip(Rect(2, 3, 25, 15));
           quad(Rect(3, 4, 20, 10), *scene.underCover);
+          if (scene.clipUnderCover) renderer.PopClip();
           quad(Rect(0, 0, 32, 24), Color(0.05f, 0.2f, 0.1f, 1));
         }
+        if (scene.textureMade)
+          made = renderer.CreateTexture(2, 2, std::vector<uint8_t>(16, 120), TextureFilter::Nearest).texture;
         for (int x = 0; x < 32; x += 5) quad(Rect(static_cast<float>(x), 0, 2, 24), Color(0.9f, 0.9f, 0.2f, 1));
         renderer.PushClip(scene.clip);
         quad(scene.moving, Color(0.2f, 0.3f, 0.9f, 1));
@@ -607,6 +630,7 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
       pictures[r] = renderer.ReadPixels();
       renderer.DestroyTexture(atlas);
       renderer.DestroyTexture(picture);
+      renderer.DestroyTexture(made);
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
     int differing = 0;

@@ -393,10 +393,12 @@ bool SameDrawing(const Frame& a, const Reaches& aReaches, size_t i, const Frame&
 // anew for a narrower clip, widens the area to all it reaches, so that it is never cut anew.
 std::optional<SDL_Rect> ChangedArea(const Frame& last, const Reaches& lastReaches, const std::vector<bool>& lastHidden,
                                     const Frame& frame, const Reaches& reaches, const std::vector<bool>& hidden) {
+  // Clips draw nothing: each drawing command is compared under the clip in force at it.
   const auto visible = [](const Frame& of, const std::vector<bool>& under) {
     std::vector<size_t> out;
     for (size_t i = 0; i < of.commands.size(); ++i)
-      if (!under[i]) out.push_back(i);
+      if (!under[i] && of.commands[i].kind != Command::Kind::Clip && of.commands[i].kind != Command::Kind::NoClip)
+        out.push_back(i);
     return out;
   };
   const std::vector<size_t> a = visible(last, lastHidden), b = visible(frame, hidden);
@@ -681,8 +683,10 @@ struct SdlRenderer::Parts {
     SDL_SetTextureBlendMode(source, blend);
     ApplyArea();
     if (stretched.size() == KeptStretched) {
+      // The last frame may have copied from it, and a texture made later may take its place.
       SDL_DestroyTexture(stretched.back().drawn);
       stretched.pop_back();
+      screenShowsLast = false;
     }
     stretched.insert(
         stretched.begin(),
@@ -727,19 +731,24 @@ struct SdlRenderer::Parts {
   // goes: a picture drawn from it is out of date, and drawing recorded from it that may sample
   // what changes is sent first, as it was. Drawing that samples elsewhere in the texture (a
   // glyph page gaining a glyph) gives the same pixels when sent later, so it is recorded on,
-  // and the frame's later drawing may still leave it out.
+  // and the frame's later drawing may still leave it out. For the same reason the screen still
+  // shows the last frame as it would be drawn now, unless that frame sampled what changes.
   void TextureChanges(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed = std::nullopt) {
-    const auto reads = [&](const Command& command) {
-      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
-            return kept.source == texture && kept.drawn == command.texture;
-          }))
-        return true;
-      if (command.texture != texture) return false;
-      return !changed || MayRead(frame, command, *changed);
+    const bool keptFrom = std::any_of(stretched.begin(), stretched.end(),
+                                      [&](const StretchedPicture& kept) { return kept.source == texture; });
+    const auto reads = [&](const Frame& of) {
+      return [&](const Command& command) {
+        if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+              return kept.source == texture && kept.drawn == command.texture;
+            }))
+          return true;
+        if (command.texture != texture) return false;
+        return !changed || MayRead(of, command, *changed);
+      };
     };
-    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads)) SendRecorded();
+    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads(frame))) SendRecorded();
+    if (keptFrom || std::any_of(last.commands.begin(), last.commands.end(), reads(last))) screenShowsLast = false;
     ForgetStretched(texture);
-    screenShowsLast = false;
   }
 
   int TargetWidth() const {
@@ -873,8 +882,8 @@ void SdlRenderer::SetScreenArea(std::optional<Rect> area) {
 }
 
 TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) {
-  // No drawing recorded so far can use a texture not yet made.
-  parts->screenShowsLast = false;
+  // No drawing recorded so far, nor the last frame's, can use a texture not yet made: one that
+  // took the place of a texture gone has already made the screen's picture out of date.
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};

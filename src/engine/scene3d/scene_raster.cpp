@@ -379,32 +379,43 @@ std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& t
   base.height = texture.height;
   base.external = texture.rgba.data();
   chain.push_back(std::move(base));
-  while (chain.back().width >= 8 && chain.back().height >= 8) {
-    const Level& from = chain.back();
-    const int w = from.width;
-    const uint8_t* source = from.Data();
-    Level next;
-    next.width = from.width / 2;
-    next.height = from.height / 2;
-    next.rgba.resize(static_cast<size_t>(next.width) * static_cast<size_t>(next.height) * 4);
-    for (int y = 0; y < next.height; ++y)
-      for (int x = 0; x < next.width; ++x) {
-        // The average of four texels, weighted by their alpha so that clear texels add no colour.
-        uint32_t sum[3] = {0, 0, 0};
-        uint32_t alpha = 0;
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) {
-            const uint8_t* t = source + (static_cast<size_t>(y * 2 + dy) * static_cast<size_t>(w) + (x * 2 + dx)) * 4;
-            for (int k = 0; k < 3; ++k) sum[k] += t[k] * t[3];
-            alpha += t[3];
-          }
-        uint8_t* out = next.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(next.width) + x) * 4;
-        for (int k = 0; k < 3; ++k) out[k] = alpha ? static_cast<uint8_t>((sum[k] + alpha / 2) / alpha) : 0;
-        out[3] = static_cast<uint8_t>((alpha + 2) / 4);
-      }
-    chain.push_back(std::move(next));
-  }
   return chain;
+}
+
+SceneRaster::Level SceneRaster::Halved(const Level& from) {
+  const int w = from.width;
+  const uint8_t* source = from.Data();
+  Level next;
+  next.width = from.width / 2;
+  next.height = from.height / 2;
+  next.rgba.resize(static_cast<size_t>(next.width) * static_cast<size_t>(next.height) * 4);
+  for (int y = 0; y < next.height; ++y) {
+    const uint8_t* upper = source + static_cast<size_t>(y * 2) * static_cast<size_t>(w) * 4;
+    const uint8_t* lower = upper + static_cast<size_t>(w) * 4;
+    uint8_t* out = next.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(next.width) * 4;
+    for (int x = 0; x < next.width; ++x, upper += 8, lower += 8, out += 4) {
+      const uint8_t* t[4] = {upper, upper + 4, lower, lower + 4};
+      const uint32_t alpha = uint32_t{t[0][3]} + t[1][3] + t[2][3] + t[3][3];
+      // Clear and opaque blocks, most of a picture, give the same bytes as the weighted
+      // average below without its divisions: (255 s + 510) / 1020 is (s + 2) / 4.
+      if (alpha == 0) {
+        std::memset(out, 0, 4);
+        continue;
+      }
+      if (alpha == 4 * 255) {
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>((t[0][k] + t[1][k] + t[2][k] + t[3][k] + 2u) / 4);
+        out[3] = 255;
+        continue;
+      }
+      // The average of four texels, weighted by their alpha so that clear texels add no colour.
+      uint32_t sum[3] = {0, 0, 0};
+      for (const uint8_t* texel : t)
+        for (int k = 0; k < 3; ++k) sum[k] += texel[k] * uint32_t{texel[3]};
+      for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>((sum[k] + alpha / 2) / alpha);
+      out[3] = static_cast<uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return next;
 }
 
 const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb,
@@ -416,8 +427,13 @@ const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture,
       static_cast<float>(texture.width) * static_cast<float>(texture.height);
   const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
   std::vector<Level>& chain = LevelsOf(texture);
+  // Copies are halved while both sides stay at least 8 texels; each is made once first asked
+  // for, as a picture shown at one size needs only the copies down to it.
   size_t index = 0;
-  for (float reach = texelsPerPixel; reach >= 1.4f && index + 1 < chain.size(); reach /= 2) ++index;
+  for (float reach = texelsPerPixel, w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+       reach >= 1.4f && w >= 8 && h >= 8; reach /= 2, w = std::floor(w / 2), h = std::floor(h / 2))
+    ++index;
+  while (chain.size() <= index) chain.push_back(Halved(chain.back()));
   Level& level = chain[index];
   if (!level.measured) Measure(level);
   return level;

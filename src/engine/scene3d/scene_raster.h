@@ -53,8 +53,9 @@ class SceneRaster {
   void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
   const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
-  // The texture itself, then its halved copies; made on first use.
+  // The texture itself, then those of its halved copies made so far.
   std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
+  static Level Halved(const Level& from);
   static void Measure(Level& level);
 
   std::unordered_map<const UI::PixelTexture*, std::vector<Level>> levels;

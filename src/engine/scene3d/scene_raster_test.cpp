@@ -72,6 +72,65 @@ TEST(SceneRasterTest, ShrunkPicturesSampleTheirHalvedCopiesAndClearTexelsLeaveTh
   EXPECT_EQ(At(raster, 3, 3), (Color32{0, 255, 0, 255}));
 }
 
+// A halved copy's texel is the alpha-weighted average of its four, rounded: clear texels add no
+// colour. Each 2 × 2 block of an 8 × 8 picture shown at 4 × 4 pixels over nothing gives one pixel.
+TEST(SceneRasterTest, AHalvedCopysTexelIsTheAlphaWeightedAverageOfItsFour) {
+  struct Block {
+    const char* what;
+    Color32 texels[4];  // upper-left, upper-right, lower-left, lower-right
+  };
+  const std::vector<Block> blocks = {
+      {"clear", {{9, 9, 9, 0}, {200, 1, 3, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}}},
+      {"opaque, fractions of a quarter", {{1, 0, 255, 255}, {2, 0, 255, 255}, {2, 1, 254, 255}, {2, 0, 254, 255}}},
+      {"opaque, a half that rounds up", {{1, 3, 100, 255}, {2, 3, 101, 255}, {3, 3, 101, 255}, {0, 2, 101, 255}}},
+      {"one texel clear", {{255, 0, 0, 255}, {0, 255, 0, 0}, {255, 0, 0, 255}, {255, 0, 0, 255}}},
+      {"translucent", {{10, 20, 30, 1}, {200, 100, 50, 128}, {7, 8, 9, 254}, {60, 70, 80, 3}}},
+      {"nearly opaque", {{0, 0, 0, 255}, {255, 255, 255, 254}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+  };
+  UI::PixelTexture picture;
+  picture.width = picture.height = 8;
+  picture.rgba.assign(8 * 8 * 4, 0);
+  for (size_t b = 0; b < blocks.size(); ++b)
+    for (int i = 0; i < 4; ++i) {
+      const int x = static_cast<int>(b % 4) * 2 + i % 2, row = static_cast<int>(b / 4) * 2 + i / 2;
+      const Color32 c = blocks[b].texels[i];
+      std::copy_n(&c.r, 4, picture.rgba.begin() + (row * 8 + x) * 4);
+    }
+  const auto expected = [](const Block& block) {
+    uint32_t sum[3] = {0, 0, 0}, alpha = 0;
+    for (const Color32& t : block.texels) {
+      sum[0] += t.r * t.a;
+      sum[1] += t.g * t.a;
+      sum[2] += t.b * t.a;
+      alpha += t.a;
+    }
+    const auto channel = [&](uint32_t s) { return static_cast<uint8_t>(alpha ? (s + alpha / 2) / alpha : 0); };
+    return Color32{channel(sum[0]), channel(sum[1]), channel(sum[2]), static_cast<uint8_t>((alpha + 2) / 4)};
+  };
+  const Mesh small = Quad({0, 0, 4, 4});
+  const Mesh whole = Quad({0, 0, 8, 8});
+  // Shown small first and then at full size, and the other way round, in one raster.
+  for (bool smallFirst : {true, false}) {
+    SceneRaster shown;
+    for (int pass = 0; pass < 2; ++pass) {
+      if ((pass == 0) == smallFirst) {
+        shown.Begin(4, 4);
+        shown.DrawTriangles(small.vertices, small.indices, &picture);
+        for (size_t b = 0; b < blocks.size(); ++b)
+          EXPECT_EQ(At(shown, static_cast<int>(b % 4), static_cast<int>(b / 4)), expected(blocks[b]))
+              << blocks[b].what << (smallFirst ? ", shown small first" : ", shown small after");
+      } else {
+        shown.Begin(8, 8);
+        shown.DrawTriangles(whole.vertices, whole.indices, &picture);
+        EXPECT_EQ(At(shown, 0, 0), (Color32{0, 0, 0, 0}));
+        EXPECT_EQ(At(shown, 2, 0), (Color32{1, 0, 255, 255}));
+        EXPECT_EQ(At(shown, 3, 1), (Color32{2, 0, 254, 255}));
+        EXPECT_EQ(At(shown, 3, 3), (Color32{255, 255, 255, 255}));
+      }
+    }
+  }
+}
+
 TEST(SceneRasterTest, TheRendererCopiesATextureTexelForPixelFromItsLowerLeftCorner) {
   SurfaceCreateResult surface = Surface::Create(6, 4);
   ASSERT_TRUE(surface.ok);
