@@ -14,6 +14,7 @@
 #include "app/app_scenes.h"
 #include "app/desktop_app.h"
 #include "bench_data_folder.h"
+#include "colony_scene/colony_pictures.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
 #include "engine/core/runtime.h"
@@ -51,6 +52,7 @@ void WriteLateGameSave() {
 [[gnu::noinline]] int StartToFirstColonyFrame(double& seconds) {
   QuarnHalvane::Session::GameScenes::ForgetDatabase();
   UI::AssetPictures::ClearCache();
+  QuarnHalvane::ColonyScene::ColonyPictures::ClearCache();
   const auto started = std::chrono::steady_clock::now();
   Engine::SurfaceCreateResult created =
       Engine::Surface::Create(App::DesktopApp::ScreenWidth, App::DesktopApp::ScreenHeight);

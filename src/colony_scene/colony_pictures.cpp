@@ -73,6 +73,8 @@ bool ColonyPictures::IsSafePath(std::string_view path) {
   }
 }
 
+void ColonyPictures::ClearCache() { Cache().clear(); }
+
 std::shared_ptr<const ColonyPicture> ColonyPictures::Load(std::string_view path) {
   if (!IsSafePath(path)) {
     Engine::Log::Warning("[ColonyPictures] Refusing the picture path '" + std::string(path) +

@@ -37,6 +37,8 @@ class ColonyPictures {
   // Null when the path is refused (logged, nothing opened), the file is missing or does not
   // decode. Each file is decoded once per assets folder and kept, misses included.
   static std::shared_ptr<const ColonyPicture> Load(std::string_view path);
+  // Forgets every kept picture, so the next start decodes as a cold process would.
+  static void ClearCache();
 
   // The painted rectangle and the mask of RGBA pixels (rows from the top down): a cell is
   // painted when a pixel in it is at least half opaque.
