@@ -471,8 +471,16 @@ EnergyGrid::Solved& EnergyGrid::MemoSolved() const {
   // The refill question may fill the other state's memo meanwhile; the demand stays as it is.
   const float raw = RawSupply(bonuses, &demand.outputs);
   const Measurement measurement = Combine(raw, demand.passive, demand.committed, bonuses);
-  std::vector<size_t> stopped;
-  EnergyDistribution::SolveClaims(static_cast<double>(measurement.supply), demand.claims, memo.granted, stopped);
+  const double supply = static_cast<double>(measurement.supply);
+  // A job that never fits (a craft stalling all along) would otherwise cut the mines anew in every
+  // batch of a long absence.
+  if (!memo.solvedBefore || memo.solvedGeneration != demand.generation || !(memo.solvedSupply == supply)) {
+    std::vector<size_t> stopped;
+    EnergyDistribution::SolveClaims(supply, demand.claims, memo.granted, stopped);
+    memo.solvedBefore = true;
+    memo.solvedGeneration = demand.generation;
+    memo.solvedSupply = supply;
+  }
   memo.valid = true;
   memo.sharedIds = demand.sharedIds;
   memo.efficiency.assign(entries.size(), std::numeric_limits<float>::quiet_NaN());
@@ -535,6 +543,8 @@ void EnergyGrid::CheckDemand(const Bonuses& bonuses) const {
     return;
   }
 
+  // First, so that no solve of the old claims passes for one of the new, however far this gets.
+  ++demand.generation;
   demand.claims.clear();
   demand.draws.clear();
   demand.jobs.clear();

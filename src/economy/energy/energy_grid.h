@@ -35,7 +35,8 @@ class ResourceEnergyAllocations;
 // between BeginQueries and the matching EndQueries the grid answers them from one distribution.
 // What the sources ask of it is kept from one such batch to the next while every source is a
 // building whose revision has not moved and the bonuses, shares, ceilings, jobs and commitments
-// read the same; the supply, which follows the fuel in store, is measured anew in every batch.
+// read the same; the supply, which follows the fuel in store, is measured anew in every batch,
+// and the distribution is solved again only when it or the claims have moved.
 class EnergyGrid final : public IProductionEnergy {
  public:
   static constexpr const char* VoidReactorId = "VoidReactor";
@@ -181,6 +182,11 @@ class EnergyGrid final : public IProductionEnergy {
     std::vector<double> granted;
     std::vector<float> efficiency;
     std::optional<EnergyDistributionResult> full;
+    // What `granted` was solved from, kept past the batch: the same claims on the same supply
+    // grant the same again, so the next batch need not solve.
+    bool solvedBefore = false;
+    uint64_t solvedGeneration = 0;
+    double solvedSupply = 0;
   };
   // What measuring learnt of one source.
   struct SourceDraw {
@@ -219,6 +225,8 @@ class EnergyGrid final : public IProductionEnergy {
     std::vector<std::pair<size_t, float>> outputs;
     // Some id is shared by two consumers.
     bool sharedIds = false;
+    // Moves every time the claims are built anew.
+    uint64_t generation = 0;
   };
 
   // The passive load; the sources' claims, and what each source draws, when asked.

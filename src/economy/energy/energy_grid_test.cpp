@@ -372,6 +372,34 @@ TEST(EnergyGridTest, ABatchAnswersCoversInAnyOrderAsAFreshDistribution) {
   f.grid.EndQueries();
 }
 
+// From one batch to the next the grid keeps what the sources ask of it; a fuel running out
+// changes only the supply, a job's new request only the claims, and either must be solved anew.
+TEST(EnergyGridTest, EachBatchAnswersAsAFreshDistributionWhenOnlySupplyOrAJobChanges) {
+  GridFixture f;
+  f.AttachFuel();
+  f.Reactor("VoidReactor", 100, 0);
+  f.Reactor("FusionReactor", 100, 10);
+  f.net = [](const Core::ResourceDefinition*) { return -1.0; };
+  double request = 0;
+  f.grid.RegisterJobProvider("arsenal", [&request](std::vector<EnergyConsumer>& jobs) {
+    jobs.emplace_back("craft", EnergyCutOrder::ArsenalCraft, request, 5);
+  });
+  struct Step {
+    double fuel;
+    double request;
+    bool covered;
+  };
+  const Step steps[] = {{5, 150, true}, {0, 150, false}, {0, 90, true}, {5, 150, true}, {5, 150, true}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    f.stock[&f.crystal] = steps[i].fuel;
+    request = steps[i].request;
+    ASSERT_EQ(f.grid.Distribute().Covers("craft", request), steps[i].covered) << "step " << i;
+    f.grid.BeginQueries();
+    EXPECT_EQ(f.grid.Covers("craft", request), steps[i].covered) << "step " << i;
+    f.grid.EndQueries();
+  }
+}
+
 // The totals and the HUD caption: requested against supply, and whether power is short.
 TEST(EnergyGridTest, TotalsAndCaption) {
   GridFixture f;
