@@ -6,6 +6,7 @@
 #include "colony_attacks/pvp_plunder_service.h"
 #include "core/colony_cell_map.h"
 #include "core/colony_grid.h"
+#include "core/save/arena_cosmetics.h"
 #include "core/save/game_save_data.h"
 #include "core/save/plunder_ledger_save_data.h"
 #include "core/save/world_map_save_data.h"

@@ -10,6 +10,7 @@
 #include "settlements/settlement_reconciliation.h"
 
 namespace QuarnHalvane::Core {
+struct ArenaCosmetics;
 class ColonyCellMap;
 class ColonyGrid;
 class GameClock;
@@ -218,6 +219,9 @@ struct SessionServices {
   std::unique_ptr<Quests::QuestService> quests;
   std::unique_ptr<Quests::QuestPackCrates> questPacks;
   std::unique_ptr<Quests::QuestSpeedupStocks> questSpeedups;
+  // The player's cosmetics, kept in the carried "Arena" section's reward store until the arena
+  // session owns that section; what the exploration archive awards lands here.
+  std::unique_ptr<ArenaCosmetics> arenaCosmetics;
   // The holders of the player's resource crates: the quest journal's packs, the committee
   // event's and the shop's choice packs. None until those services exist; not owned.
   Economy::IResourceCrateOwner* questCrates = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/save/game_save_data.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/buildings_wiring.h"
 #include "session/wiring/captains_wiring.h"
@@ -152,7 +153,7 @@ constexpr RestoreStep RestoreSteps[] = {
      &CaptainsWiring::RestoreRoster},
     {"fleet record", &UnitProductionWiring::RestoreFleet},
     {"DSSA record, or a fresh state"},
-    {"arena session"},
+    {"arena session: the reward store's cosmetics; the rest of the section as loaded", &ArenaWiring::RestoreCosmetics},
     {"quest service", &QuestsWiring::Restore},
     {"UnitProductionService.LoadFrom", &UnitProductionWiring::Restore},
     {"the fleet allocation loads; FleetTargetNormalizer.Normalize", &FleetsWiring::Restore},
@@ -209,7 +210,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"fleet record", &UnitProductionWiring::StartFleet},
     {"plunder ledger", &ColonyAttacksWiring::StartLedger},
     {"DSSA record: a fresh state"},
-    {"arena session without saved state"},
+    {"arena session without saved state: new cosmetics", &ArenaWiring::StartCosmetics},
     {"quest service without progress or catalogue", &QuestsWiring::StartNew},
     {"UnitProductionService.LoadFrom a new record", &UnitProductionWiring::StartNew},
     {"the fleet allocation loads", &FleetsWiring::StartNew},
@@ -312,7 +313,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Captains", &CaptainsWiring::SaveRoster},
     {"Fleet", &UnitProductionWiring::SaveFleet},
     {"Dssa"},
-    {"Arena"},
+    {"Arena: the reward store's cosmetics into the section as loaded", &ArenaWiring::SaveCosmetics},
     {"Quests", &QuestsWiring::Save},
     {"UnitProduction", &UnitProductionWiring::Save},
     {"Exploration", &ExplorationWiring::Save},

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/game_database.h"
+#include "core/save/arena_cosmetics.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
 #include "core/save/player_progression_data.h"
@@ -57,6 +58,7 @@ void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
   colony.RecordExploration = [&s](const std::string& id, int64_t day) {
     if (s.quests) s.quests->RecordExploration(id, day);
   };
+  colony.Cosmetics = [&s]() -> Core::IArenaCosmetics* { return s.arenaCosmetics.get(); };
   s.exploration->AttachColony(std::move(colony));
   // The database keeps the catalogue it built, so a new session does not read the level tables again.
   s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1,

@@ -8,7 +8,8 @@ namespace QuarnHalvane::Session {
 // How the exploration manager joins the session: built with the clock and flux, its captain
 // source asked after the march slots, restored from the save's section and only then attached
 // to the network (so that an old save migrates, and a new colony at once), settled with the
-// player's VIP level (which steps the signal missions), and saved as its live section.
+// player's VIP level (which steps the signal missions), and saved as its live section. What its
+// archive awards goes to the session's cosmetics.
 struct ExplorationWiring {
   using Run = SessionTables::SettleRun;
 
