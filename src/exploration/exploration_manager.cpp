@@ -44,35 +44,6 @@ constexpr int32_t MaxBanked = 4;
 constexpr int32_t WalkX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int32_t WalkY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
-const char* TravelName(Fleets::FleetTravelResult result) {
-  using R = Fleets::FleetTravelResult;
-  switch (result) {
-    case R::Success:
-      return "Success";
-    case R::InvalidSlot:
-      return "InvalidSlot";
-    case R::SlotEmpty:
-      return "SlotEmpty";
-    case R::AlreadyTravelling:
-      return "AlreadyTravelling";
-    case R::NotTravelling:
-      return "NotTravelling";
-    case R::NoPropulsiveHull:
-      return "NoPropulsiveHull";
-    case R::NoPlayerColony:
-      return "NoPlayerColony";
-    case R::InvalidTarget:
-      return "InvalidTarget";
-    case R::TargetIsOrigin:
-      return "TargetIsOrigin";
-    case R::FleetStillLoaded:
-      return "FleetStillLoaded";
-    case R::InsufficientDiamond:
-      return "InsufficientDiamond";
-  }
-  return "InvalidSlot";
-}
-
 const char* RouteName(Core::SignalRoute route) {
   switch (route) {
     case Core::SignalRoute::Safe:
@@ -456,11 +427,12 @@ std::optional<std::string> ExplorationManager::DispatchSignal(std::string_view m
   if (std::optional<std::string> refusal = network.CanAccept(mission, now)) return refusal;
   if (mission->TargetPacked < 0) return NoReachableTarget;
   if (mission->Kind == Core::SignalKind::Colossal) return RallyNeeded;
-  if (colony.Travel == nullptr || colony.Slots == nullptr) return TravelName(Fleets::FleetTravelResult::InvalidSlot);
+  if (colony.Travel == nullptr || colony.Slots == nullptr)
+    return Fleets::FleetTravelResultName(Fleets::FleetTravelResult::InvalidSlot);
   const Core::WorldCoordinate target = Core::WorldCoordinate::FromPacked(mission->TargetPacked);
   if (const Fleets::FleetTravelResult result = colony.Travel->CanDispatch(slotIndex, target);
       result != Fleets::FleetTravelResult::Success)
-    return TravelName(result);
+    return Fleets::FleetTravelResultName(result);
 
   const int32_t current = CommandCentreLevel();
   const bool mine = mission->Kind == Core::SignalKind::Mine;
@@ -480,7 +452,7 @@ std::optional<std::string> ExplorationManager::DispatchSignal(std::string_view m
   if (const Fleets::FleetTravelResult result =
           colony.Travel->TryDispatchExploration(slotIndex, target, position + 1, combat);
       result != Fleets::FleetTravelResult::Success)
-    return TravelName(result);
+    return Fleets::FleetTravelResultName(result);
 
   const Core::SignalReference* row = signalCatalog.For(commandCentre);
   const int32_t region = colony.DeepestRegion ? colony.DeepestRegion() : 1;
@@ -496,10 +468,10 @@ std::optional<std::string> ExplorationManager::DispatchSignal(std::string_view m
 std::optional<std::string> ExplorationManager::AbandonSignal(std::string_view missionId) {
   Core::SignalMission* mission = Signals().Find(missionId);
   if (mission == nullptr || !mission->Reserved) return NoActiveMission;
-  if (colony.Travel == nullptr) return TravelName(Fleets::FleetTravelResult::InvalidSlot);
+  if (colony.Travel == nullptr) return Fleets::FleetTravelResultName(Fleets::FleetTravelResult::InvalidSlot);
   if (const Fleets::FleetTravelResult result = colony.Travel->TryRecall(mission->Slot);
       result != Fleets::FleetTravelResult::Success)
-    return TravelName(result);
+    return Fleets::FleetTravelResultName(result);
   mission->Failure = Abandoned;
   mission->Reserved = false;
   mission->Phase = Core::SignalPhase::Returning;

@@ -1,38 +1,6 @@
 #include "settlements/colony_dispatch.h"
 
 namespace QuarnHalvane::Settlements {
-namespace {
-
-std::string_view TravelName(Fleets::FleetTravelResult result) {
-  using R = Fleets::FleetTravelResult;
-  switch (result) {
-    case R::Success:
-      return "Success";
-    case R::InvalidSlot:
-      return "InvalidSlot";
-    case R::SlotEmpty:
-      return "SlotEmpty";
-    case R::AlreadyTravelling:
-      return "AlreadyTravelling";
-    case R::NotTravelling:
-      return "NotTravelling";
-    case R::NoPropulsiveHull:
-      return "NoPropulsiveHull";
-    case R::NoPlayerColony:
-      return "NoPlayerColony";
-    case R::InvalidTarget:
-      return "InvalidTarget";
-    case R::TargetIsOrigin:
-      return "TargetIsOrigin";
-    case R::FleetStillLoaded:
-      return "FleetStillLoaded";
-    case R::InsufficientDiamond:
-      return "InsufficientDiamond";
-  }
-  return "Unknown";
-}
-
-}  // namespace
 
 std::string_view NameOf(ColonyDispatchResult result) {
   switch (result) {
@@ -66,7 +34,8 @@ ColonyDispatch ColonyDispatch::TravelRefused(Fleets::FleetTravelResult travel) {
 
 std::string ColonyDispatch::ToString() const {
   if (result == ColonyDispatchResult::CannotFound) return "CannotFound:" + std::string(NameOf(found));
-  if (result == ColonyDispatchResult::TravelRefused) return "TravelRefused:" + std::string(TravelName(travel));
+  if (result == ColonyDispatchResult::TravelRefused)
+    return "TravelRefused:" + std::string(Fleets::FleetTravelResultName(travel));
   return std::string(NameOf(result));
 }
 
