@@ -102,12 +102,12 @@ TEST_F(ShippedLayoutTest, EveryPictureAndModelShipsWithAPaintedMask) {
     const auto picture = ColonyPictures::Load(entry.picture);
     ASSERT_NE(picture, nullptr) << entry.picture;
     ASSERT_EQ(picture->maskSize, 64);
-    ASSERT_EQ(picture->mask.size(), 64u * 64u);
+    ASSERT_EQ(picture->Mask().size(), 64u * 64u);
     // Painted across the middle, transparent in the corners above the building.
-    EXPECT_NE(picture->mask[32 + 20 * 64], 0) << entry.picture;
-    EXPECT_EQ(picture->mask[0 + 63 * 64], 0) << entry.picture;
-    EXPECT_NEAR(entry.paintedRect.width, picture->paintedRect.width, 0.01f) << entry.picture;
-    EXPECT_NEAR(entry.paintedRect.y, picture->paintedRect.y, 0.01f) << entry.picture;
+    EXPECT_NE(picture->Mask()[32 + 20 * 64], 0) << entry.picture;
+    EXPECT_EQ(picture->Mask()[0 + 63 * 64], 0) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.width, picture->PaintedRect().width, 0.01f) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.y, picture->PaintedRect().y, 0.01f) << entry.picture;
     EXPECT_TRUE(textures.insert(picture.get()).second);
     if (entry.serviceSite) continue;
     EXPECT_NE(ColonyModels::Load(ColonyRuinVisual::CurrentFolder, entry.technicalId), nullptr) << entry.technicalId;

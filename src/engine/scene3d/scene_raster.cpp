@@ -364,22 +364,19 @@ void SceneRaster::Measure(Level& level) {
 }
 
 std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
-  if (lastTexture == &texture) return *lastChain;
-  auto found = levels.find(&texture);
-  if (found != levels.end()) {
+  if (lastTexture != &texture) {
     lastTexture = &texture;
-    lastChain = &found->second;
-    return found->second;
+    lastChain = &levels[&texture];
+    if (lastChain->empty()) {
+      Level base;
+      base.width = texture.width;
+      base.height = texture.height;
+      lastChain->push_back(std::move(base));
+    }
   }
-  std::vector<Level>& chain = levels[&texture];
-  lastTexture = &texture;
-  lastChain = &chain;
-  Level base;
-  base.width = texture.width;
-  base.height = texture.height;
-  base.external = texture.rgba.data();
-  chain.push_back(std::move(base));
-  return chain;
+  // The texture's pixels where they are now: a picture's are decoded again after a release.
+  lastChain->front().external = texture.rgba.data();
+  return *lastChain;
 }
 
 SceneRaster::Level SceneRaster::Halved(const Level& from) {
