@@ -280,7 +280,8 @@ TEST_F(SceneTest, PassDrawsVisibleRenderersBackToFrontThroughTheMainCamera) {
 TEST_F(SceneTest, APictureWhollyOffTheScreenIsNotDecodedUntilItComesIntoView) {
   Log::SetEchoToStderr(false);
   MakeCamera();  // x -10 .. 10
-  const FileReadResult file = FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
   ASSERT_TRUE(file.ok) << file.error;
   const std::string cut = file.bytes.substr(0, file.bytes.find("IDAT") + 10);
   auto picture = [&](const char* name, Vector3 at) {
@@ -297,7 +298,7 @@ TEST_F(SceneTest, APictureWhollyOffTheScreenIsNotDecodedUntilItComesIntoView) {
     renderer->SetSprite(sprite);
     return renderer;
   };
-  picture("astride", {-11, 0, 0});                         // x -13 .. -9
+  picture("astride", {-11, 0, 0});                            // x -13 .. -9
   SpriteRenderer* beyond = picture("beyond", {12.5f, 0, 0});  // x 10.5 .. 14.5, a few pixels past the edge
 
   SurfaceCreateResult surface = Surface::Create(200, 100);

@@ -58,7 +58,8 @@ TEST(SceneRasterTest, FillsTrianglesSourceOverWithRowsFromTheTop) {
 // memory): the raster reads the pixels where they are then, its kept copies still match them,
 // and the frames are alike.
 TEST(SceneRasterTest, APictureDecodedAgainBetweenFramesDrawsAsBefore) {
-  const FileReadResult file = FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
   ASSERT_TRUE(file.ok) << file.error;
   UI::PixelTexture kept;
   kept.name = "back";

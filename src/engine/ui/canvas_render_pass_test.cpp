@@ -444,7 +444,8 @@ TEST_F(CanvasRenderPassTest, ARemovedPixelTextureIsNoLongerDrawn) {
 // A picture kept as its file is let go once the pass has uploaded it; another pass (a
 // screenshot's, a new start's) decodes it again and draws the same picture.
 TEST_F(CanvasRenderPassTest, APictureLetGoOnceUploadedIsDecodedAgainForAnotherPass) {
-  const FileReadResult file = FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
   ASSERT_TRUE(file.ok) << file.error;
   PixelTexture kept;
   kept.name = "back";

@@ -26,6 +26,20 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// The pixels of a texture kept as its file. A file that does not decode, or not to its header's
+// size, leaves them empty and is let go, so that it is not tried again every frame.
+void Decode(PixelTexture& texture) {
+  PngReadResult read = DecodePng(texture.png, texture.name + ".png");
+  if (!read.ok || read.image.width != texture.width || read.image.height != texture.height) {
+    Log::Warning("[PixelTextures] " +
+                 (read.ok ? "the size of " + texture.name + ".png is not its header's" : read.error));
+    texture.png.clear();
+    texture.png.shrink_to_fit();
+    return;
+  }
+  texture.rgba = std::move(read.image.rgba);
+}
+
 }  // namespace
 
 float PixelTexture::AlphaAt(int x, int y) const {
@@ -41,23 +55,6 @@ TextureId PixelTextures::Add(PixelTexture texture) {
   registry.textures.emplace(id, std::make_unique<PixelTexture>(std::move(texture)));
   return id;
 }
-
-namespace {
-
-// The pixels of a texture kept as its file. A file that does not decode, or not to its header's
-// size, leaves them empty and is let go, so that it is not tried again every frame.
-void Decode(PixelTexture& texture) {
-  PngReadResult read = DecodePng(texture.png, texture.name + ".png");
-  if (!read.ok || read.image.width != texture.width || read.image.height != texture.height) {
-    Log::Warning("[PixelTextures] " + (read.ok ? "the size of " + texture.name + ".png is not its header's" : read.error));
-    texture.png.clear();
-    texture.png.shrink_to_fit();
-    return;
-  }
-  texture.rgba = std::move(read.image.rgba);
-}
-
-}  // namespace
 
 const PixelTexture* PixelTextures::Find(TextureId texture) {
   Registry& registry = TheRegistry();

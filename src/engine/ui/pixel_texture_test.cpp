@@ -13,7 +13,8 @@ namespace Engine::UI {
 namespace {
 
 std::string ShippedPicture() {
-  const FileReadResult file = FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
   EXPECT_TRUE(file.ok) << file.error;
   return file.bytes;
 }
