@@ -112,9 +112,9 @@ void BuildBuilding(const ColonySceneLayout::Building& entry, Engine::GameObject*
   const ColonySceneLayout::PaintedRect& painted = entry.paintedRect;
   const Engine::Rect rect = painted.width > 0 && painted.height > 0
                                 ? Engine::Rect(painted.x, painted.y, painted.width, painted.height)
-                                : picture->paintedRect;
+                                : picture->PaintedRect();
   illustrated->ConfigureLayout(entry.fill);
-  illustrated->Configure(picture->sprite, rect, picture->mask, picture->maskSize);
+  illustrated->Configure(std::move(picture), rect);
 }
 
 // The line that names the selection, or hints how to use the view, just above the HUD's bottom

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "colony_scene/colony_pictures.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "core/building_definition.h"
 #include "core/colony_service_site.h"
@@ -88,6 +89,7 @@ void ColonyIllustratedBuilding187::Configure(std::shared_ptr<const Engine::Sprit
   building = GetComponent<GroundPilotBuilding>();
   opaqueRect = paintedRect;
   alphaMask = std::move(mask);
+  maskPicture.reset();
   maskSize = size;
   if (!illustration) {
     Engine::GameObject* child = Engine::GameObject::Create(IllustrationName, &GetGameObject());
@@ -106,6 +108,15 @@ void ColonyIllustratedBuilding187::Configure(std::shared_ptr<const Engine::Sprit
   illustration->SetColor(Engine::Color::White());
   Seat();
   RefreshState();
+}
+
+void ColonyIllustratedBuilding187::Configure(std::shared_ptr<const ColonyPicture> picture, Engine::Rect paintedRect) {
+  Configure(picture->sprite, paintedRect, {}, picture->maskSize);
+  maskPicture = std::move(picture);
+}
+
+const std::vector<uint8_t>& ColonyIllustratedBuilding187::AlphaMask() const {
+  return maskPicture ? maskPicture->Mask() : alphaMask;
 }
 
 void ColonyIllustratedBuilding187::ConfigureLayout(float fill) {
@@ -207,9 +218,10 @@ GroundPilotBuilding* ColonyIllustratedBuilding187::TryPick(const Engine::Camera*
   float best = std::numeric_limits<float>::max();
   GroundPilotBuilding* view = nullptr;
   for (const ColonyIllustratedBuilding187* instance : ActiveList()) {
-    if (!instance || !instance->IsIllustrationVisible() || instance->alphaMask.empty()) continue;
+    if (!instance || !instance->IsIllustrationVisible()) continue;
+    const std::vector<uint8_t>& mask = instance->AlphaMask();
     const int size = instance->maskSize;
-    if (size <= 0 || instance->alphaMask.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) continue;
+    if (mask.empty() || size <= 0 || mask.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) continue;
     const Engine::GameObject& picture = instance->illustration->GetGameObject();
     const Engine::Vector3 normal = Engine::Space::Normalized(Engine::SceneTransform::RotationOf(&picture).Forward());
     const Engine::Vector3 origin = Engine::SceneTransform::TransformPoint(&picture, {});
@@ -224,7 +236,7 @@ GroundPilotBuilding* ColonyIllustratedBuilding187::TryPick(const Engine::Camera*
     if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
     const int c = std::min(size - 1, static_cast<int>(u * static_cast<float>(size)));
     const int r = std::min(size - 1, static_cast<int>(v * static_cast<float>(size)));
-    if (instance->alphaMask[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(size)] == 0) continue;
+    if (mask[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(size)] == 0) continue;
     best = *t;
     view = instance->building ? instance->building : instance->GetComponent<GroundPilotBuilding>();
   }

@@ -21,6 +21,7 @@ struct Sprite;
 
 namespace QuarnHalvane::ColonyScene {
 
+class ColonyPicture;
 class GroundPilotBuilding;
 
 // A scene building drawn as a painted picture facing the ground view's camera, seated on its
@@ -40,7 +41,7 @@ class ColonyIllustratedBuilding187 final : public Engine::Behaviour {
   Engine::SpriteRenderer* Illustration() const { return illustration; }
   Engine::Rect OpaqueRect() const { return opaqueRect; }
   float FootprintFill() const { return footprintFill; }
-  const std::vector<uint8_t>& AlphaMask() const { return alphaMask; }
+  const std::vector<uint8_t>& AlphaMask() const;
   int MaskSize() const { return maskSize; }
   bool IsIllustrationVisible() const;
   const std::vector<Engine::SceneRenderer*>& ReplacedRenderers() const { return replacedRenderers; }
@@ -55,6 +56,9 @@ class ColonyIllustratedBuilding187 final : public Engine::Behaviour {
   // is none, records the renderers it replaces, seats it and refreshes the state.
   void Configure(std::shared_ptr<const Engine::Sprite> sprite, Engine::Rect paintedRect, std::vector<uint8_t> mask,
                  int size);
+  // The same with a ground view picture, whose mask is read from it at the first tap, so that
+  // building the view decodes no pixels.
+  void Configure(std::shared_ptr<const ColonyPicture> picture, Engine::Rect paintedRect);
   // Keeps fill within 0.3 .. 0.9 and seats the picture again.
   void ConfigureLayout(float fill);
   void RefreshState();
@@ -91,6 +95,7 @@ class ColonyIllustratedBuilding187 final : public Engine::Behaviour {
   std::vector<bool> previousForceOff;
   Engine::Rect opaqueRect{0, 0, 1, 1};
   std::vector<uint8_t> alphaMask;
+  std::shared_ptr<const ColonyPicture> maskPicture;  // whose mask stands for alphaMask
   int maskSize = DefaultMaskSize;
   float footprintFill = 0.9f;
   GroundPilotBuilding* building = nullptr;

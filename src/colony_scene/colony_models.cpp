@@ -36,7 +36,7 @@ Engine::GameObject* ColonyModel::Instantiate(Engine::GameObject& parent, const s
   renderer->SetSprite(picture->sprite);
   const auto* building = parent.GetComponent<GroundPilotBuilding>();
   const Engine::Vector2 footprint = building ? building->FootprintSize() : Engine::Vector2(4, 4);
-  ColonyIllustratedBuilding187::SeatPicture(*renderer, footprint, picture->paintedRect, fill,
+  ColonyIllustratedBuilding187::SeatPicture(*renderer, footprint, picture->PaintedRect(), fill,
                                             Engine::SceneTransform::TransformPoint(root, {}));
   return root;
 }

@@ -13,7 +13,7 @@ class GameObject;
 
 namespace QuarnHalvane::ColonyScene {
 
-struct ColonyPicture;
+class ColonyPicture;
 
 // An authored model of the ground view that is copied under a scene building: a picture that
 // stands on the building's footprint, facing the camera.

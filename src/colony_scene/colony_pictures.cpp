@@ -21,38 +21,61 @@ std::map<std::string, std::shared_ptr<const ColonyPicture>, std::less<>>& Cache(
 }
 
 std::shared_ptr<const ColonyPicture> Decode(const std::string& path) {
-  const Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
+  Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
   if (bytes.NotFound()) return nullptr;
   if (!bytes.ok) {
     Engine::Log::Warning("[ColonyPictures] " + bytes.error);
     return nullptr;
   }
-  Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
-  if (!read.ok) {
-    Engine::Log::Warning("[ColonyPictures] " + read.error);
-    return nullptr;
-  }
-  auto picture = std::make_shared<ColonyPicture>();
-  const int width = read.image.width;
-  const int height = read.image.height;
-  picture->paintedRect = ColonyPictures::PaintedRect(width, height, read.image.rgba);
-  picture->mask = ColonyPictures::Mask(width, height, read.image.rgba, ColonyPictures::MaskSize);
-  picture->maskSize = ColonyPictures::MaskSize;
   Engine::UI::PixelTexture texture;
   texture.name = path;
-  texture.width = width;
-  texture.height = height;
-  texture.rgba = std::move(read.image.rgba);
   texture.readable = false;
+  // Kept as its file until first drawn: the ground view is built before the save is read, and
+  // its pixels need not be beside the save's.
+  if (Engine::PngSize(bytes.bytes, texture.width, texture.height)) {
+    texture.png = std::move(bytes.bytes);
+  } else {
+    Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
+    if (!read.ok) {
+      Engine::Log::Warning("[ColonyPictures] " + read.error);
+      return nullptr;
+    }
+    texture.width = read.image.width;
+    texture.height = read.image.height;
+    texture.rgba = std::move(read.image.rgba);
+  }
+  const auto width = static_cast<float>(texture.width);
+  const auto height = static_cast<float>(texture.height);
+  auto picture = std::make_shared<ColonyPicture>();
+  picture->maskSize = ColonyPictures::MaskSize;
   auto sprite = std::make_shared<Engine::Sprite>();
   sprite->texture = Engine::UI::PixelTextures::Add(std::move(texture));
-  sprite->textureSize = {static_cast<float>(width), static_cast<float>(height)};
-  sprite->rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  sprite->textureSize = {width, height};
+  sprite->rect = {0, 0, width, height};
   picture->sprite = std::move(sprite);
   return picture;
 }
 
 }  // namespace
+
+void ColonyPicture::Measure() const {
+  if (measured) return;
+  measured = true;
+  const Engine::UI::PixelTexture* pixels = sprite ? Engine::UI::PixelTextures::Find(sprite->texture) : nullptr;
+  if (!pixels) return;
+  paintedRect = ColonyPictures::PaintedRect(pixels->width, pixels->height, pixels->rgba);
+  mask = ColonyPictures::Mask(pixels->width, pixels->height, pixels->rgba, maskSize);
+}
+
+Engine::Rect ColonyPicture::PaintedRect() const {
+  Measure();
+  return paintedRect;
+}
+
+const std::vector<uint8_t>& ColonyPicture::Mask() const {
+  Measure();
+  return mask;
+}
 
 bool ColonyPictures::IsSafeId(std::string_view id) {
   if (id.empty()) return false;

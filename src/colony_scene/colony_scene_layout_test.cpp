@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,8 +18,13 @@
 #include "core/colony_grid.h"
 #include "core/colony_service_site.h"
 #include "core/game_database.h"
+#include "engine/io/assets.h"
+#include "engine/io/file_system.h"
 #include "engine/log/log.h"
+#include "engine/render/png_reader.h"
+#include "engine/render/sprite_mesh.h"
 #include "testing/shipped_game_data.h"
+#include "testing/temp_dir.h"
 
 namespace QuarnHalvane::ColonyScene {
 namespace {
@@ -102,12 +109,12 @@ TEST_F(ShippedLayoutTest, EveryPictureAndModelShipsWithAPaintedMask) {
     const auto picture = ColonyPictures::Load(entry.picture);
     ASSERT_NE(picture, nullptr) << entry.picture;
     ASSERT_EQ(picture->maskSize, 64);
-    ASSERT_EQ(picture->mask.size(), 64u * 64u);
+    ASSERT_EQ(picture->Mask().size(), 64u * 64u);
     // Painted across the middle, transparent in the corners above the building.
-    EXPECT_NE(picture->mask[32 + 20 * 64], 0) << entry.picture;
-    EXPECT_EQ(picture->mask[0 + 63 * 64], 0) << entry.picture;
-    EXPECT_NEAR(entry.paintedRect.width, picture->paintedRect.width, 0.01f) << entry.picture;
-    EXPECT_NEAR(entry.paintedRect.y, picture->paintedRect.y, 0.01f) << entry.picture;
+    EXPECT_NE(picture->Mask()[32 + 20 * 64], 0) << entry.picture;
+    EXPECT_EQ(picture->Mask()[0 + 63 * 64], 0) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.width, picture->PaintedRect().width, 0.01f) << entry.picture;
+    EXPECT_NEAR(entry.paintedRect.y, picture->PaintedRect().y, 0.01f) << entry.picture;
     EXPECT_TRUE(textures.insert(picture.get()).second);
     if (entry.serviceSite) continue;
     EXPECT_NE(ColonyModels::Load(ColonyRuinVisual::CurrentFolder, entry.technicalId), nullptr) << entry.technicalId;
@@ -197,6 +204,44 @@ TEST(ColonyPicturesTest, TheMaskAndPaintedRectangleComeFromTheAlpha) {
   Engine::LogCapture log;
   EXPECT_EQ(ColonyPictures::Load("../data/colony_scene"), nullptr);
   EXPECT_TRUE(log.Contains("Refusing the picture path '../data/colony_scene'"));
+}
+
+// A picture is read as it loads and decoded when first drawn or its painted parts first asked
+// for: they are then its pixels' own. A file that is no PNG is refused as it loads; one that
+// reads as a PNG but does not decode shows nothing painted, and says so once.
+TEST(ColonyPicturesTest, PaintedPartsComeFromThePixelsDecodedWhenFirstAskedFor) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::TempDir folder;
+  const std::filesystem::path shipped = Engine::Assets::BuildRoot() / "ColonyIllustrations187" / "CommandCenter.png";
+  const Engine::FileReadResult file = Engine::FileSystem::ReadFile(shipped.string());
+  ASSERT_TRUE(file.ok) << file.error;
+  std::filesystem::create_directories(folder.Path() / "Pictures");
+  std::filesystem::copy_file(shipped, folder.Path() / "Pictures" / "good.png");
+  std::ofstream(folder.Path() / "Pictures" / "cut.png", std::ios::binary)
+      << file.bytes.substr(0, file.bytes.find("IDAT") + 10);
+  std::ofstream(folder.Path() / "Pictures" / "none.png") << "not a picture";
+  Engine::Assets::SetRoot(folder.Path());
+
+  Engine::LogCapture log;
+  const auto good = ColonyPictures::Load("Pictures/good");
+  const auto cut = ColonyPictures::Load("Pictures/cut");
+  EXPECT_EQ(ColonyPictures::Load("Pictures/none"), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+  ASSERT_NE(good, nullptr);
+  ASSERT_NE(cut, nullptr);
+
+  const Engine::PngReadResult decoded = Engine::DecodePng(file.bytes, "CommandCenter.png");
+  ASSERT_TRUE(decoded.ok);
+  const int width = decoded.image.width, height = decoded.image.height;
+  EXPECT_EQ(good->sprite->textureSize, Engine::Vector2(static_cast<float>(width), static_cast<float>(height)));
+  EXPECT_EQ(good->Mask(), ColonyPictures::Mask(width, height, decoded.image.rgba, ColonyPictures::MaskSize));
+  EXPECT_EQ(good->PaintedRect(), ColonyPictures::PaintedRect(width, height, decoded.image.rgba));
+  EXPECT_NE(good->PaintedRect(), Engine::Rect(0, 0, 1, 1));
+
+  EXPECT_TRUE(cut->Mask().empty());
+  EXPECT_EQ(cut->PaintedRect(), Engine::Rect(0, 0, 1, 1));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "cut.png"), 1);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
 }
 
 }  // namespace

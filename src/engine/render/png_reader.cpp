@@ -24,6 +24,9 @@ PngReadResult ReadPng(const std::string& path) {
 
 namespace {
 
+// Larger sides are refused by the direct path; their files are no pictures the game ships.
+constexpr uint32_t MaxPngSide = 16384;
+
 struct PngBytes {
   const unsigned char* data;
   size_t size;
@@ -66,7 +69,7 @@ bool DecodeRgba8(std::string_view bytes, Image& image) {
   int depth = 0, colour = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
   if (depth != 8 || colour != PNG_COLOR_TYPE_RGB_ALPHA || interlace != PNG_INTERLACE_NONE || width == 0 ||
-      height == 0 || width > 16384 || height > 16384) {
+      height == 0 || width > MaxPngSide || height > MaxPngSide) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
@@ -80,7 +83,25 @@ bool DecodeRgba8(std::string_view bytes, Image& image) {
   return true;
 }
 
+uint32_t BigEndian(const unsigned char* from) {
+  return uint32_t{from[0]} << 24 | uint32_t{from[1]} << 16 | uint32_t{from[2]} << 8 | uint32_t{from[3]};
+}
+
 }  // namespace
+
+bool PngSize(std::string_view bytes, int& width, int& height) {
+  // The signature, then the header chunk: its length (13), its name, the width and the height.
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 24 || png_sig_cmp(data, 0, 8) != 0 || BigEndian(data + 8) != 13 ||
+      std::string_view(bytes.data() + 12, 4) != "IHDR")
+    return false;
+  const uint32_t w = BigEndian(data + 16);
+  const uint32_t h = BigEndian(data + 20);
+  if (w == 0 || h == 0 || w > MaxPngSide || h > MaxPngSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;

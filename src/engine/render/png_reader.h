@@ -18,5 +18,8 @@ struct PngReadResult {
 PngReadResult ReadPng(const std::string& path);
 // The same from the file's bytes; `name` is for the error text.
 PngReadResult DecodePng(std::string_view bytes, const std::string& name);
+// The size a PNG file's header gives, without decoding it; false when the bytes do not begin
+// as a PNG file does (a signature, then a header of a size within the decoder's limits).
+bool PngSize(std::string_view bytes, int& width, int& height);
 
 }  // namespace Engine

@@ -53,6 +53,10 @@ TEST(PngReaderTest, EveryShippedPictureDecodesAsSdlImageReadsIt) {
     EXPECT_EQ(read.image.width, expected.width) << entry.path();
     EXPECT_EQ(read.image.height, expected.height) << entry.path();
     EXPECT_TRUE(read.image.rgba == expected.rgba) << entry.path();
+    int width = 0, height = 0;
+    EXPECT_TRUE(PngSize(bytes, width, height)) << entry.path();
+    EXPECT_EQ(width, expected.width) << entry.path();
+    EXPECT_EQ(height, expected.height) << entry.path();
   }
   EXPECT_GT(pictures, 0);
 }
@@ -99,6 +103,30 @@ TEST(PngReaderTest, OtherKindsDecodeAsSdlImageReadsThemAndDamagedFilesAreRefused
     const PngReadResult read = DecodePng(damage.bytes, "broken.png");
     EXPECT_FALSE(read.ok) << damage.what;
     EXPECT_NE(read.error.find("broken.png"), std::string::npos) << damage.what;
+  }
+
+  // The size is read from the header alone; bytes that do not begin as a PNG file give none.
+  int width = 0, height = 0;
+  EXPECT_TRUE(PngSize(rgba.substr(0, 24), width, height));
+  EXPECT_EQ(width, 5);
+  EXPECT_EQ(height, 3);
+  std::string noWidth = rgba;
+  noWidth.replace(16, 4, std::string(4, '\0'));
+  std::string otherChunk = rgba;
+  otherChunk.replace(12, 4, "IHDX");
+  std::string tooWide = rgba;
+  tooWide.replace(16, 4, std::string("\0\1\0\0", 4));
+  const std::vector<Damage> headers = {
+      {"cut in its header", rgba.substr(0, 23)},
+      {"no picture at all", "not a picture, but long enough"},
+      {"a width of 0", noWidth},
+      {"no header chunk first", otherChunk},
+      {"wider than the decoder takes", tooWide},
+  };
+  for (const Damage& damage : headers) {
+    width = height = -1;
+    EXPECT_FALSE(PngSize(damage.bytes, width, height)) << damage.what;
+    EXPECT_EQ(width, -1) << damage.what;
   }
 }
 

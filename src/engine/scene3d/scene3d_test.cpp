@@ -4,9 +4,14 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/io/assets.h"
+#include "engine/io/file_system.h"
+#include "engine/log/log.h"
+#include "engine/render/png_reader.h"
 #include "engine/render/surface.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
@@ -267,6 +272,45 @@ TEST_F(SceneTest, PassDrawsVisibleRenderersBackToFrontThroughTheMainCamera) {
   // Right of the near picture the far one shows; outside both the ground.
   EXPECT_EQ(surface.surface->PixelAt(125, 50), (Color32{0, 0, 255, 255}));
   EXPECT_EQ(surface.surface->PixelAt(5, 5), (Color32{128, 128, 128, 255}));
+}
+
+// A picture kept as its file is decoded when a renderer first draws some of it on the screen:
+// one wholly beyond an edge asks for nothing until it comes into view. The files here do not
+// decode, which each says once, when it is tried.
+TEST_F(SceneTest, APictureWhollyOffTheScreenIsNotDecodedUntilItComesIntoView) {
+  Log::SetEchoToStderr(false);
+  MakeCamera();  // x -10 .. 10
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  ASSERT_TRUE(file.ok) << file.error;
+  const std::string cut = file.bytes.substr(0, file.bytes.find("IDAT") + 10);
+  auto picture = [&](const char* name, Vector3 at) {
+    UI::PixelTexture kept;
+    kept.name = name;
+    EXPECT_TRUE(PngSize(cut, kept.width, kept.height));
+    kept.png = cut;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->textureSize = {static_cast<float>(kept.width), static_cast<float>(kept.height)};
+    sprite->rect = {0, 0, sprite->textureSize.x, sprite->textureSize.y};
+    sprite->pixelsPerUnit = sprite->textureSize.x / 4;  // 4 units wide
+    sprite->texture = UI::PixelTextures::Add(std::move(kept));
+    auto* renderer = Object(name, at)->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    return renderer;
+  };
+  picture("astride", {-11, 0, 0});                            // x -13 .. -9
+  SpriteRenderer* beyond = picture("beyond", {12.5f, 0, 0});  // x 10.5 .. 14.5, a few pixels past the edge
+
+  SurfaceCreateResult surface = Surface::Create(200, 100);
+  ASSERT_TRUE(surface.ok);
+  ScenePass pass(surface.surface->GetRenderer());
+  LogCapture log;
+  for (int frame = 0; frame < 2; ++frame) pass.Draw();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "astride.png"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "beyond.png"), 0);
+  beyond->GetComponent<SceneTransform>()->SetLocalPosition({11.5f, 0, 0});  // x 9.5 .. 13.5
+  pass.Draw();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "beyond.png"), 1);
 }
 
 // A stage camera with a picture of its own: it draws only its layers, over its background, in

@@ -32,6 +32,20 @@ int SceneComposition::Collect(const Camera& camera) {
   return static_cast<int>(order.size());
 }
 
+namespace {
+
+// Whether every vertex lies a pixel or more beyond one side of the picture, so that no triangle
+// of them reaches a pixel's centre.
+bool WhollyOutside(const std::vector<Vertex>& vertices, float width, float height) {
+  const auto all = [&](auto beyond) { return std::all_of(vertices.begin(), vertices.end(), beyond); };
+  return all([](const Vertex& v) { return v.position.x < -1; }) ||
+         all([width](const Vertex& v) { return v.position.x > width + 1; }) ||
+         all([](const Vertex& v) { return v.position.y < -1; }) ||
+         all([height](const Vertex& v) { return v.position.y > height + 1; });
+}
+
+}  // namespace
+
 void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
   const Rect rect = camera.PixelRect();
   for (const Entry& entry : order) {
@@ -40,6 +54,8 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
     if (batch.indices.empty()) continue;
     // Into the picture's own pixels, whose origin is the rectangle's corner.
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
+    // Nothing of it is drawn: a picture off the screen is not decoded for it.
+    if (WhollyOutside(batch.vertices, rect.width, rect.height)) continue;
     const UI::PixelTexture* texture = UI::PixelTextures::Find(entry.renderer->Texture());
     if (entry.renderer->TilesSurface())
       raster.DrawSurface(batch.vertices, batch.indices, texture);

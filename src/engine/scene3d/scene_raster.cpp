@@ -354,32 +354,35 @@ void SceneRaster::Measure(Level& level) {
   level.first.assign(static_cast<size_t>(level.height), level.width);
   level.last.assign(static_cast<size_t>(level.height), -1);
   const uint8_t* data = level.Data();
-  for (int y = 0; y < level.height; ++y)
-    for (int x = 0; x < level.width; ++x)
-      if (data[(static_cast<size_t>(y) * static_cast<size_t>(level.width) + x) * 4 + 3] != 0) {
-        level.first[static_cast<size_t>(y)] = std::min(level.first[static_cast<size_t>(y)], x);
-        level.last[static_cast<size_t>(y)] = x;
-      }
+  for (int y = 0; y < level.height; ++y) {
+    const uint8_t* alpha = data + static_cast<size_t>(y) * static_cast<size_t>(level.width) * 4 + 3;
+    const auto clear = [alpha](int x) { return alpha[static_cast<size_t>(x) * 4] == 0; };
+    // From either end: the texels between the first and the last cannot change them.
+    int first = 0;
+    while (first < level.width && clear(first)) ++first;
+    if (first == level.width) continue;
+    int last = level.width - 1;
+    while (clear(last)) --last;
+    level.first[static_cast<size_t>(y)] = first;
+    level.last[static_cast<size_t>(y)] = last;
+  }
   level.measured = true;
 }
 
 std::vector<SceneRaster::Level>& SceneRaster::LevelsOf(const UI::PixelTexture& texture) {
-  if (lastTexture == &texture) return *lastChain;
-  auto found = levels.find(&texture);
-  if (found != levels.end()) {
+  if (lastTexture != &texture) {
     lastTexture = &texture;
-    lastChain = &found->second;
-    return found->second;
+    lastChain = &levels[&texture];
+    if (lastChain->empty()) {
+      Level base;
+      base.width = texture.width;
+      base.height = texture.height;
+      lastChain->push_back(std::move(base));
+    }
   }
-  std::vector<Level>& chain = levels[&texture];
-  lastTexture = &texture;
-  lastChain = &chain;
-  Level base;
-  base.width = texture.width;
-  base.height = texture.height;
-  base.external = texture.rgba.data();
-  chain.push_back(std::move(base));
-  return chain;
+  // The texture's pixels where they are now: a picture's are decoded again after a release.
+  lastChain->front().external = texture.rgba.data();
+  return *lastChain;
 }
 
 SceneRaster::Level SceneRaster::Halved(const Level& from) {

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/io/assets.h"
+#include "engine/io/file_system.h"
+#include "engine/render/png_reader.h"
 #include "engine/render/surface.h"
 #include "engine/ui/pixel_texture.h"
 
@@ -49,6 +52,48 @@ TEST(SceneRasterTest, FillsTrianglesSourceOverWithRowsFromTheTop) {
   broken.indices[0] = 9;
   raster.DrawTriangles(broken.vertices, broken.indices, nullptr);
   EXPECT_EQ(At(raster, 0, 0).a, 0);
+}
+
+// A picture kept as its file may be let go and decoded again between frames (into other
+// memory): the raster reads the pixels where they are then, its kept copies still match them,
+// and the frames are alike.
+TEST(SceneRasterTest, APictureDecodedAgainBetweenFramesDrawsAsBefore) {
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  ASSERT_TRUE(file.ok) << file.error;
+  UI::PixelTexture kept;
+  kept.name = "back";
+  ASSERT_TRUE(PngSize(file.bytes, kept.width, kept.height));
+  kept.png = file.bytes;
+  const int width = kept.width, height = kept.height;
+  const TextureId id = UI::PixelTextures::Add(std::move(kept));
+  // At its size, and at a quarter, which samples a halved copy made from the first pixels.
+  const Mesh full = Quad({0, 0, static_cast<float>(width), static_cast<float>(height)});
+  const Mesh quarter = Quad({0, 0, static_cast<float>(width) / 4, static_cast<float>(height) / 4});
+  std::vector<std::vector<uint8_t>> frames;
+  SceneRaster raster;
+  for (int frame = 0; frame < 3; ++frame) {
+    raster.Begin(width, height);
+    raster.DrawTriangles(full.vertices, full.indices, UI::PixelTextures::Find(id));
+    raster.DrawTriangles(quarter.vertices, quarter.indices, UI::PixelTextures::Find(id));
+    frames.push_back(raster.Pixels());
+    ASSERT_TRUE(UI::PixelTextures::ReleasePixels(id));
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+  EXPECT_TRUE(frames[0] == frames[2]);
+  // And as the same pixels handed over decoded draw.
+  PngReadResult decoded = DecodePng(file.bytes, "back.png");
+  ASSERT_TRUE(decoded.ok);
+  UI::PixelTexture made;
+  made.width = width;
+  made.height = height;
+  made.rgba = std::move(decoded.image.rgba);
+  SceneRaster fresh;
+  fresh.Begin(width, height);
+  fresh.DrawTriangles(full.vertices, full.indices, &made);
+  fresh.DrawTriangles(quarter.vertices, quarter.indices, &made);
+  EXPECT_TRUE(fresh.Pixels() == frames[0]);
+  UI::PixelTextures::Remove(id);
 }
 
 TEST(SceneRasterTest, ShrunkPicturesSampleTheirHalvedCopiesAndClearTexelsLeaveThePixel) {

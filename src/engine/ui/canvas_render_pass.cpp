@@ -33,13 +33,15 @@ CanvasRenderPass::~CanvasRenderPass() {
 }
 
 TextureId CanvasRenderPass::RendererTexture(TextureId texture) {
+  // Before the pixels are asked for: a picture's may have been let go once uploaded.
+  if (auto found = uploaded.find(texture); found != uploaded.end()) return found->second;
   const PixelTexture* pixels = PixelTextures::Find(texture);
   if (!pixels) return texture;
-  auto found = uploaded.find(texture);
-  if (found != uploaded.end()) return found->second;
   // A failed upload is remembered as plain colour rather than retried every frame.
   const TextureResult made = renderer.CreateTexture(pixels->width, pixels->height, pixels->rgba, pixels->filter);
   uploaded.emplace(texture, made.ok ? made.texture : NoTexture);
+  // The renderer holds its own copy now; a picture's file gives the pixels again if needed.
+  if (made.ok) PixelTextures::ReleasePixels(texture);
   return made.ok ? made.texture : NoTexture;
 }
 
@@ -104,7 +106,7 @@ void CanvasRenderPass::Draw() {
   if (const uint64_t removals = PixelTextures::RemovalCount(); removals != removalsSeen) {
     removalsSeen = removals;
     for (auto it = uploaded.begin(); it != uploaded.end();) {
-      if (PixelTextures::Find(it->first)) {
+      if (PixelTextures::Contains(it->first)) {
         ++it;
         continue;
       }

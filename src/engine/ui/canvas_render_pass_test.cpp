@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/io/assets.h"
+#include "engine/io/file_system.h"
+#include "engine/render/png_reader.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/button.h"
@@ -436,6 +439,34 @@ TEST_F(CanvasRenderPassTest, ARemovedPixelTextureIsNoLongerDrawn) {
   EXPECT_FALSE(PixelTextures::Remove(texture));
   // Its upload is gone with it: the image draws its plain colour.
   ExpectColour(PixelAt(driver.RenderPixels(), int(centre.x), int(centre.y)), {255, 255, 255, 255}, "removed");
+}
+
+// A picture kept as its file is let go once the pass has uploaded it; another pass (a
+// screenshot's, a new start's) decodes it again and draws the same picture.
+TEST_F(CanvasRenderPassTest, APictureLetGoOnceUploadedIsDecodedAgainForAnotherPass) {
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  ASSERT_TRUE(file.ok) << file.error;
+  PixelTexture kept;
+  kept.name = "back";
+  ASSERT_TRUE(PngSize(file.bytes, kept.width, kept.height));
+  kept.png = file.bytes;
+  const Vector2 size{static_cast<float>(kept.width), static_cast<float>(kept.height)};
+  const TextureId texture = PixelTextures::Add(std::move(kept));
+  RectTransform& rect = ui.AddSized("Picture", size * 3);
+  rect.GetGameObject().AddComponent<RawImage>()->SetTexture(texture, size);
+
+  const Engine::Image first = driver.RenderPixels();
+  UiDriver another{ui.Frames()};
+  const Engine::Image second = another.RenderPixels();
+  EXPECT_TRUE(first.rgba == second.rgba);
+  // The picture itself is there, not a plain colour: its clear parts show the black background.
+  int background = 0;
+  for (size_t i = 0; i + 3 < second.rgba.size(); i += 4)
+    if (second.rgba[i] == 0 && second.rgba[i + 1] == 0 && second.rgba[i + 2] == 0) ++background;
+  EXPECT_GT(background, kWidth * kHeight - static_cast<int>(size.x * size.y * 9));
+  EXPECT_LT(background, kWidth * kHeight);
+  PixelTextures::Remove(texture);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/log/log.h"
+#include "engine/render/png_reader.h"
+
 namespace Engine::UI {
 
 namespace {
@@ -21,6 +24,20 @@ struct Registry {
 Registry& TheRegistry() {
   static Registry registry;
   return registry;
+}
+
+// The pixels of a texture kept as its file. A file that does not decode, or not to its header's
+// size, leaves them empty and is let go, so that it is not tried again every frame.
+void Decode(PixelTexture& texture) {
+  PngReadResult read = DecodePng(texture.png, texture.name + ".png");
+  if (!read.ok || read.image.width != texture.width || read.image.height != texture.height) {
+    Log::Warning("[PixelTextures] " +
+                 (read.ok ? "the size of " + texture.name + ".png is not its header's" : read.error));
+    texture.png.clear();
+    texture.png.shrink_to_fit();
+    return;
+  }
+  texture.rgba = std::move(read.image.rgba);
 }
 
 }  // namespace
@@ -43,7 +60,25 @@ const PixelTexture* PixelTextures::Find(TextureId texture) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   auto found = registry.textures.find(texture);
-  return found == registry.textures.end() ? nullptr : found->second.get();
+  if (found == registry.textures.end()) return nullptr;
+  PixelTexture& pixels = *found->second;
+  if (pixels.rgba.empty() && !pixels.png.empty()) Decode(pixels);
+  return &pixels;
+}
+
+bool PixelTextures::Contains(TextureId texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return registry.textures.contains(texture);
+}
+
+bool PixelTextures::ReleasePixels(TextureId texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto found = registry.textures.find(texture);
+  if (found == registry.textures.end() || found->second->png.empty()) return false;
+  std::vector<uint8_t>().swap(found->second->rgba);
+  return true;
 }
 
 bool PixelTextures::Remove(TextureId texture) {

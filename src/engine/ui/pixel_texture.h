@@ -15,11 +15,15 @@ enum class TextureWrap { Repeat, Clamp };
 // A texture the game made from pixels (RGBA8, rows from the top down), before there may be a
 // renderer (headless runs, start-up). Its id lies in a range the renderer never hands out; the
 // drawing pass creates the renderer's texture from the pixels the first time it meets the id.
+// A picture read from a file may instead keep the file (`png`): its pixels are decoded only
+// when first asked for, and may be released once uploaded and decoded again when needed.
 struct PixelTexture {
   std::string name;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  // The picture's PNG file, when the pixels come from it (width and height are its header's).
+  std::string png;
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Clamp;
   bool mipmaps = false;
@@ -35,8 +39,14 @@ class PixelTextures {
  public:
   // Registers the texture and returns its id (never NoTexture).
   static TextureId Add(PixelTexture texture);
-  // The texture behind an id, or null when it was not made from pixels (or was removed).
+  // The texture behind an id, its pixels decoded if they were not (left empty when its file
+  // does not decode, said once); null when it was not made from pixels (or was removed).
   static const PixelTexture* Find(TextureId texture);
+  // Whether the id names a pixel texture, decoding nothing.
+  static bool Contains(TextureId texture);
+  // Lets the pixels of a texture kept as its file go, once the renderer holds them; the next
+  // Find decodes them again. False (the pixels stay) for pixels the game made.
+  static bool ReleasePixels(TextureId texture);
   // Frees a texture the game no longer shows (pictures made again and again); its id is never
   // handed out again. False when the id names no pixel texture.
   static bool Remove(TextureId texture);

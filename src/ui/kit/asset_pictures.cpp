@@ -31,24 +31,30 @@ std::shared_ptr<const Engine::Sprite> Decode(const std::string& path) {
     return nullptr;
   }
   // Refused like any asset when a link leads it out of the folder, or it is no plain file.
-  const Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
+  Engine::FileReadResult bytes = Engine::Assets::ReadInside(Engine::Assets::Root(), path + ".png");
   if (bytes.NotFound()) return nullptr;
   if (!bytes.ok) {
     Engine::Log::Warning("[AssetPictures] " + bytes.error);
     return nullptr;
   }
-  Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
-  if (!read.ok) {
-    Engine::Log::Warning("[AssetPictures] " + read.error);
-    return nullptr;
-  }
-  const int width = read.image.width;
-  const int height = read.image.height;
   Engine::UI::PixelTexture texture;
   texture.name = path;
-  texture.width = width;
-  texture.height = height;
-  texture.rgba = std::move(read.image.rgba);
+  // Kept as its file, and decoded when first drawn or read: many of the game data's pictures
+  // are not shown for a long while, or never.
+  if (Engine::PngSize(bytes.bytes, texture.width, texture.height)) {
+    texture.png = std::move(bytes.bytes);
+  } else {
+    Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
+    if (!read.ok) {
+      Engine::Log::Warning("[AssetPictures] " + read.error);
+      return nullptr;
+    }
+    texture.width = read.image.width;
+    texture.height = read.image.height;
+    texture.rgba = std::move(read.image.rgba);
+  }
+  const int width = texture.width;
+  const int height = texture.height;
   auto sprite = std::make_shared<Engine::Sprite>();
   sprite->texture = Engine::UI::PixelTextures::Add(std::move(texture));
   sprite->textureSize = {static_cast<float>(width), static_cast<float>(height)};
