@@ -15,6 +15,17 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
       livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {
   SetLivingUnits(livingUnits);
+  WorkOutEffectValues();
+}
+
+void SquadState::WorkOutEffectValues() {
+  const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
+  boostedAttack = bonus * Snapshot->Attack;
+  damageReduction = std::clamp(Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction), 0.0, 0.3);
+  const double reduction = SumOf(SquadEffectKind::IntervalReduction);
+  const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
+  interval = std::max(SquadBattleRules::MinAttackInterval, Snapshot->AttackIntervalSeconds * factor);
+  damageTakenFactor = 1 + SumOf(SquadEffectKind::DamageTaken);
 }
 
 double SquadState::WorkOutWindowFactor() const {
@@ -83,6 +94,7 @@ void SquadState::Retally() {
     earliestExpiry = std::min(earliestExpiry, effect->ExpiresAt());
     if (effect->RequiresLivingSource()) ++sourceBoundEffects;
   }
+  WorkOutEffectValues();
 }
 
 int SquadState::CountOf(SquadEffectKind kind) const {
@@ -152,6 +164,10 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   effectCounts = source.effectCounts;
   earliestExpiry = source.earliestExpiry;
   sourceBoundEffects = source.sourceBoundEffects;
+  boostedAttack = source.boostedAttack;
+  damageReduction = source.damageReduction;
+  interval = source.interval;
+  damageTakenFactor = source.damageTakenFactor;
 }
 
 }  // namespace QuarnHalvane::Combat::Squads
