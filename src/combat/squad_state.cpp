@@ -42,8 +42,8 @@ double SquadState::WorkOutWindowFactor() const {
 }
 
 double SquadState::TakeDamage(double amount) {
-  if (!(amount > 0) || !IsAlive()) return 0;
-  const double taken = std::min(Health, amount);
+  const double taken = Takeable(amount);
+  if (taken == 0) return 0;
   Health -= taken;
   const int units = Snapshot->SimulationUnits;
   if (units > 0) {
@@ -56,14 +56,18 @@ double SquadState::TakeDamage(double amount) {
   return taken;
 }
 
-double SquadState::Heal(double amount) {
+double SquadState::Restorable(double amount) const {
   if (!(amount > 0) || !IsAlive()) return 0;
   // Lost units are not restored.
   const double ceiling =
       Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits * livingUnits;
   if (Health >= ceiling) return 0;
-  const double restored = std::min(ceiling - Health, amount);
-  Health += restored;
+  return std::min(ceiling - Health, amount);
+}
+
+double SquadState::Heal(double amount) {
+  const double restored = Restorable(amount);
+  if (restored > 0) Health += restored;
   return restored;
 }
 

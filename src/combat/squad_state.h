@@ -72,6 +72,12 @@ class SquadState {
   // Damage and healing clamp and return what they actually did.
   double TakeDamage(double amount);
   double Heal(double amount);
+  // What they would do now.
+  double Takeable(double amount) const {
+    if (!(amount > 0) || !IsAlive()) return 0;
+    return std::min(Health, amount);
+  }
+  double Restorable(double amount) const;
 
   // Effects: a recast by the same captain replaces its effect of that kind; others stack.
   void Apply(SquadEffectPtr effect);
