@@ -118,12 +118,23 @@ void SquadBattle::AttackPhase(double at) {
   std::vector<Shot>& shots = scratch.shots;
   shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
+    // Nothing lands while the shots are aimed, so the row within reach is found once.
+    SquadList reachable;
+    bool reachableFound = false;
     for (const auto& squad : shooters.Squads()) {
       if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
       squad->LastAttackTime = at;
       squad->NextAttackTime = at + squad->EffectiveInterval();
-      SquadState* target =
-          rules.Arena ? targets.SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder) : targets.SelectTarget();
+      SquadState* target = nullptr;
+      if (rules.Arena) {
+        if (!reachableFound) {
+          reachable = targets.Reachable();
+          reachableFound = true;
+        }
+        target = SquadTeam::SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder, reachable);
+      } else {
+        target = targets.SelectTarget();
+      }
       if (!target) continue;
       shots.push_back({squad.get(), target, ShotDamage(*squad, *target)});
     }
@@ -211,9 +222,11 @@ void SquadBattle::CastArenaPhase(double at) {
       it->second += amount;
     }
   }
+  bool fell = false;
   for (const auto& [squad, total] : pending) {
     if (total < 0) {
       squad->TakeDamage(-total);
+      fell = fell || !squad->IsAlive();
     } else {
       squad->Heal(total);
     }
@@ -223,8 +236,12 @@ void SquadBattle::CastArenaPhase(double at) {
   }
   newEffects.clear();
 
-  player->RemoveDeadSourceAuras();
-  enemy->RemoveDeadSourceAuras();
+  // Every aura of a fallen source went above, and no cast leaves one: only a squad fallen here can
+  // leave one behind.
+  if (fell) {
+    player->RemoveDeadSourceAuras();
+    enemy->RemoveDeadSourceAuras();
+  }
 }
 
 bool SquadBattle::EndCheck() {

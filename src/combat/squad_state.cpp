@@ -131,9 +131,7 @@ double SquadState::ConsumeShield() {
   return 0;
 }
 
-void SquadState::ExpireEffects(double time) {
-  // Nothing ends before the earliest end.
-  if (time < earliestExpiry) return;
+void SquadState::ExpireDueEffects(double time) {
   if (std::erase_if(effects, [time](const SquadEffectPtr& e) { return e->IsExpiredAt(time); }) > 0) Retally();
 }
 

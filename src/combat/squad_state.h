@@ -93,7 +93,10 @@ class SquadState {
   bool HasSourceBoundEffects() const { return sourceBoundEffects > 0; }
   bool Holds(const SquadEffect* effect) const;
   double ConsumeShield();
-  void ExpireEffects(double time);
+  // Runs for every squad at every instant, and nothing ends before the earliest end.
+  void ExpireEffects(double time) {
+    if (time >= earliestExpiry) ExpireDueEffects(time);
+  }
   void ClearEffects();
   void RemoveEffect(const SquadEffect* effect);
 
@@ -116,6 +119,7 @@ class SquadState {
   void Retally();
   // The values the tallies and the snapshot give.
   void WorkOutEffectValues();
+  void ExpireDueEffects(double time);
   // For a kind outside the tallied ones.
   int CountOf(SquadEffectKind kind) const;
   double SumOfUntallied(SquadEffectKind kind) const;
