@@ -27,8 +27,9 @@ class SquadState {
  public:
   explicit SquadState(std::shared_ptr<const SquadSnapshot> snapshot);
 
-  std::shared_ptr<const SquadSnapshot> Snapshot;
-  double StartHealth = 0;
+  // Fixed for the battle: the values worked out from the effects rely on the snapshot.
+  const std::shared_ptr<const SquadSnapshot> Snapshot;
+  const double StartHealth = 0;
   double Health = 0;
   // The first shot comes one interval after the start.
   double NextAttackTime = 0;
