@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 
 #include "combat/squad_argument_error.h"
 #include "combat/squad_skill.h"
@@ -119,12 +118,23 @@ void SquadBattle::AttackPhase(double at) {
   std::vector<Shot>& shots = scratch.shots;
   shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
+    // Nothing lands while the shots are aimed, so the row within reach is found once.
+    SquadList reachable;
+    bool reachableFound = false;
     for (const auto& squad : shooters.Squads()) {
       if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
       squad->LastAttackTime = at;
       squad->NextAttackTime = at + squad->EffectiveInterval();
-      SquadState* target =
-          rules.Arena ? targets.SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder) : targets.SelectTarget();
+      SquadState* target = nullptr;
+      if (rules.Arena) {
+        if (!reachableFound) {
+          reachable = targets.Reachable();
+          reachableFound = true;
+        }
+        target = SquadTeam::SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder, reachable);
+      } else {
+        target = targets.SelectTarget();
+      }
       if (!target) continue;
       shots.push_back({squad.get(), target, ShotDamage(*squad, *target)});
     }
@@ -163,8 +173,8 @@ void SquadBattle::CastPhase(double at) {
 }
 
 void SquadBattle::CastArenaPhase(double at) {
-  // Every cast of the instant is tried on copies of the teams as they were before the
-  // instant; the recorded changes then land together.
+  // Every cast of the instant is tried on the teams as they were before the instant; the
+  // recorded changes then land together.
   std::vector<Change>& changes = scratch.changes;
   std::vector<NewEffect>& newEffects = scratch.newEffects;
   changes.clear();
@@ -173,63 +183,23 @@ void SquadBattle::CastArenaPhase(double at) {
   player->RemoveDeadSourceAuras();
   enemy->RemoveDeadSourceAuras();
 
-  // One pair of trial teams serves every cast of the battle: each cast takes them over from the
-  // battle teams first, which makes them what fresh copies would be.
-  if (!scratch.playerTrial) {
-    scratch.playerTrial = std::make_unique<SquadTeam>(player->CopyRuntime());
-    scratch.enemyTrial = std::make_unique<SquadTeam>(enemy->CopyRuntime());
-  }
-  auto castSide = [&](SquadTeam& allies, SquadTeam& enemies, SquadTeam& copiedAllies, SquadTeam& copiedEnemies) {
+  auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
     // The living squads in slot order, asked in place: nothing here changes the battle teams, and
     // the readiness, which most squads lack, is the first question.
     for (SquadSlot slot : SquadTeam::AllSlots) {
       SquadState* squad = allies.At(slot);
       if (!squad || squad->SkillReadyTime > at || !squad->Skill || !squad->IsAlive()) continue;
-      // The copies start equal to the battle teams, so the cast on them takes the target found
-      // here, and a cast refused here would be refused on them.
-      const SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
+      SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
       if (!target) continue;
-      // A cast reaches the enemies' copy only through a target there: for any other skill that
-      // copy would come back as it went, so it is neither taken over nor compared.
-      const bool reachesEnemies = squad->Skill->Target() == SquadSkillTarget::ReachableEnemy;
-      copiedAllies.CopyRuntimeFrom(allies);
-      if (reachesEnemies) copiedEnemies.CopyRuntimeFrom(enemies);
-      SquadState* copy = copiedAllies.At(squad->Slot());
-      SquadTeam& targetTeam = reachesEnemies ? copiedEnemies : copiedAllies;
-      SquadSkillResolver::Cast(*copy->Skill, *copy, copy->SkillRank(), copiedAllies, *targetTeam.At(target->Slot()),
-                               at);
-      changes.push_back({squad, nullptr, copy->SkillReadyTime});
-      const std::pair<SquadTeam*, SquadTeam*> teams[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
-      const auto pairs = std::span(teams).first(reachesEnemies ? 2 : 1);
-      for (const auto& [battleTeam, copiedTeam] : pairs) {
-        for (const auto& battleSquad : battleTeam->Squads()) {
-          const SquadState* copied = copiedTeam->At(battleSquad->Slot());
-          double delta = copied->Health - battleSquad->Health;
-          if (delta < 0) {
-            // Record the damage before the copy's shield: the real shield is used when it lands.
-            const SquadEffect* usedShield = nullptr;
-            for (const SquadEffectPtr& effect : battleSquad->Effects()) {
-              if (effect->Kind() == SquadEffectKind::OneHitShield && !copied->Holds(effect.get())) {
-                usedShield = effect.get();
-              }
-            }
-            if (usedShield && usedShield->Value() < 1) delta = delta / (1 - usedShield->Value());
-          }
-          if (delta != 0) changes.push_back({squad, battleSquad.get(), delta});
-        }
-      }
-      for (const auto& [battleTeam, copiedTeam] : pairs) {
-        for (const auto& battleSquad : battleTeam->Squads()) {
-          const SquadState* copied = copiedTeam->At(battleSquad->Slot());
-          for (const SquadEffectPtr& effect : copied->Effects()) {
-            if (!battleSquad->Holds(effect.get())) newEffects.push_back({battleSquad.get(), effect});
-          }
-        }
-      }
+      const SquadCastTrial trial =
+          SquadSkillResolver::Trial(*squad->Skill, *squad, squad->SkillRank(), allies, *target, at);
+      changes.push_back({squad, nullptr, trial.ReadyTime});
+      if (trial.Changed) changes.push_back({squad, trial.Changed, trial.HealthChange});
+      for (SquadState* receiver : trial.Receivers) newEffects.push_back({receiver, trial.Effect});
     }
   };
-  castSide(*player, *enemy, *scratch.playerTrial, *scratch.enemyTrial);
-  castSide(*enemy, *player, *scratch.enemyTrial, *scratch.playerTrial);
+  castSide(*player, *enemy);
+  castSide(*enemy, *player);
 
   std::vector<std::pair<SquadState*, double>>& pending = scratch.pending;
   pending.clear();
@@ -252,9 +222,11 @@ void SquadBattle::CastArenaPhase(double at) {
       it->second += amount;
     }
   }
+  bool fell = false;
   for (const auto& [squad, total] : pending) {
     if (total < 0) {
       squad->TakeDamage(-total);
+      fell = fell || !squad->IsAlive();
     } else {
       squad->Heal(total);
     }
@@ -264,8 +236,12 @@ void SquadBattle::CastArenaPhase(double at) {
   }
   newEffects.clear();
 
-  player->RemoveDeadSourceAuras();
-  enemy->RemoveDeadSourceAuras();
+  // Every aura of a fallen source went above, and no cast leaves one: only a squad fallen here can
+  // leave one behind.
+  if (fell) {
+    player->RemoveDeadSourceAuras();
+    enemy->RemoveDeadSourceAuras();
+  }
 }
 
 bool SquadBattle::EndCheck() {

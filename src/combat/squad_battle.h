@@ -91,7 +91,7 @@ class SquadBattle {
     SquadState* target;
     double damage;
   };
-  // What an arena cast on the trial teams did to a battle squad.
+  // What an arena cast would do to a battle squad.
   struct Change {
     SquadState* caster;
     SquadState* target;  // null for a cooldown update
@@ -106,11 +106,7 @@ class SquadBattle {
   struct Scratch {
     Scratch() = default;
     Scratch(const Scratch&) {}
-    Scratch& operator=(const Scratch&) {
-      playerTrial.reset();
-      enemyTrial.reset();
-      return *this;
-    }
+    Scratch& operator=(const Scratch&) { return *this; }
     Scratch(Scratch&&) = default;
     Scratch& operator=(Scratch&&) = default;
 
@@ -118,9 +114,6 @@ class SquadBattle {
     std::vector<Change> changes;
     std::vector<NewEffect> newEffects;
     std::vector<std::pair<SquadState*, double>> pending;
-    // The teams arena casts are tried on.
-    std::unique_ptr<SquadTeam> playerTrial;
-    std::unique_ptr<SquadTeam> enemyTrial;
   };
 
   SquadBattleRules rules;

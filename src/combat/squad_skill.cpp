@@ -134,61 +134,149 @@ void SquadSkillResolver::Cast(const SquadSkill& skill, SquadState& caster, int r
   caster.SkillReadyTime = time + skill.CooldownSeconds();
 }
 
-void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies,
-                               SquadState& target, double time) {
+namespace {
+
+// What a cast does, worked out before anything changes.
+struct CastPlan {
+  enum class Receivers { None, EveryAlly, Target, Caster };
+  SquadEffectPtr effect;
+  Receivers receivers = Receivers::None;
+  bool heals = false;
+  double heal = 0;
+  bool strikes = false;
+  // Before the target's reduction and shield.
+  double strike = 0;
+};
+
+CastPlan Plan(const SquadSkill& skill, const SquadState& caster, int rank, const SquadState& target, double time) {
   const double v = skill.ValueAtRank(rank);
   const double end = skill.DurationSeconds() > 0 ? time + skill.DurationSeconds() : SquadEffect::NoEnd;
-  auto make = [&](SquadEffectKind kind, double value, double expiresAt) {
-    return std::make_shared<const SquadEffect>(kind, caster.CaptainId(), value, expiresAt, false);
+  CastPlan plan;
+  auto leave = [&](CastPlan::Receivers receivers, SquadEffectKind kind, double value, double expiresAt) {
+    plan.effect = std::make_shared<const SquadEffect>(kind, caster.CaptainId(), value, expiresAt, false);
+    plan.receivers = receivers;
   };
-  auto onEveryAlly = [&](SquadEffectKind kind) {
-    const SquadEffectPtr effect = make(kind, v, end);
-    for (SquadState* squad : allies.LivingSquads()) squad->Apply(effect);
-  };
+  using R = CastPlan::Receivers;
   switch (skill.Kind()) {
     case SquadSkillKind::AtesEmri:
     case SquadSkillKind::EnerjiYuku:
-      onEveryAlly(SquadEffectKind::AttackBonus);
+      leave(R::EveryAlly, SquadEffectKind::AttackBonus, v, end);
       break;
     case SquadSkillKind::CelikKubbe:
-      onEveryAlly(SquadEffectKind::DamageReduction);
+      leave(R::EveryAlly, SquadEffectKind::DamageReduction, v, end);
       break;
     case SquadSkillKind::HurdaKalkani:
-      target.Apply(make(SquadEffectKind::OneHitShield, v, SquadEffect::NoEnd));
+      leave(R::Target, SquadEffectKind::OneHitShield, v, SquadEffect::NoEnd);
       break;
     case SquadSkillKind::AcilTahliye:
-      target.Heal(v * target.StartHealth);
+      plan.heals = true;
+      plan.heal = v * target.StartHealth;
       break;
     case SquadSkillKind::AvKomutu:
-      target.Apply(make(SquadEffectKind::Mark, 1, time + v));
+      leave(R::Target, SquadEffectKind::Mark, 1, time + v);
       break;
     case SquadSkillKind::VurKac:
-      caster.Apply(make(SquadEffectKind::IntervalReduction, v, end));
+      leave(R::Caster, SquadEffectKind::IntervalReduction, v, end);
       break;
     case SquadSkillKind::KorumaEmri:
-      target.Apply(make(SquadEffectKind::DamageReduction, v, end));
+      leave(R::Target, SquadEffectKind::DamageReduction, v, end);
       break;
     case SquadSkillKind::TehditIsareti:
-      target.Apply(make(SquadEffectKind::DamageTaken, v, end));
+      leave(R::Target, SquadEffectKind::DamageTaken, v, end);
       break;
     case SquadSkillKind::SonVurus:
-      Strike(caster, target, v * caster.EffectiveAttack());
+      plan.strikes = true;
+      plan.strike = v * caster.EffectiveAttack();
       break;
     case SquadSkillKind::KesinDarbe: {
       const double attack = caster.EffectiveAttack();
       const double defense = target.EffectiveDefense();
       const double base = SquadBaseDamage(attack, defense, 0);
-      Strike(caster, target, base + v * target.Health);
+      plan.strikes = true;
+      plan.strike = base + v * target.Health;
       break;
     }
   }
+  return plan;
+}
+
+// A strike's damage once the target's reduction, multipliers and shield of that value apply.
+double StrikeDamage(const SquadState& target, double raw, double shield) {
+  const double reduction = target.EffectiveDamageReduction();
+  const double multiplier = target.IncomingDamageMultiplier();
+  return multiplier * (1 - reduction) * raw * (1 - shield);
+}
+
+}  // namespace
+
+void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies,
+                               SquadState& target, double time) {
+  CastPlan plan = Plan(skill, caster, rank, target, time);
+  switch (plan.receivers) {
+    case CastPlan::Receivers::None:
+      break;
+    case CastPlan::Receivers::EveryAlly:
+      for (SquadState* squad : allies.LivingSquads()) squad->Apply(plan.effect);
+      break;
+    case CastPlan::Receivers::Target:
+      target.Apply(std::move(plan.effect));
+      break;
+    case CastPlan::Receivers::Caster:
+      caster.Apply(std::move(plan.effect));
+      break;
+  }
+  if (plan.heals) target.Heal(plan.heal);
+  if (plan.strikes) Strike(caster, target, plan.strike);
+}
+
+SquadCastTrial SquadSkillResolver::Trial(const SquadSkill& skill, SquadState& caster, int rank,
+                                         const SquadTeam& allies, SquadState& target, double time) {
+  CastPlan plan = Plan(skill, caster, rank, target, time);
+  SquadCastTrial trial;
+  trial.ReadyTime = time + skill.CooldownSeconds();
+  switch (plan.receivers) {
+    case CastPlan::Receivers::None:
+      break;
+    case CastPlan::Receivers::EveryAlly:
+      trial.Receivers = allies.LivingSquads();
+      break;
+    case CastPlan::Receivers::Target:
+      trial.Receivers.push_back(&target);
+      break;
+    case CastPlan::Receivers::Caster:
+      trial.Receivers.push_back(&caster);
+      break;
+  }
+  trial.Effect = std::move(plan.effect);
+  // The change is the health after less the health before, as a copy's comparison finds it.
+  double change = 0;
+  if (plan.heals) change = (target.Health + target.Restorable(plan.heal)) - target.Health;
+  if (plan.strikes) {
+    const SquadEffect* firstShield = nullptr;
+    const SquadEffect* lastShield = nullptr;
+    for (const SquadEffectPtr& effect : target.Effects()) {
+      if (effect->Kind() != SquadEffectKind::OneHitShield) continue;
+      if (!firstShield) firstShield = effect.get();
+      lastShield = effect.get();
+    }
+    const double damage = StrikeDamage(target, plan.strike, firstShield ? firstShield->Value() : 0);
+    const double after = target.Health - target.Takeable(damage);
+    change = after - target.Health;
+    // The strike uses the first shield; a squad it destroys loses every effect, and then the last
+    // shield is the one taken back out.
+    const SquadEffect* used = after <= 0 ? lastShield : firstShield;
+    if (change < 0 && used && used->Value() < 1) change = change / (1 - used->Value());
+  }
+  if (change != 0) {
+    trial.Changed = &target;
+    trial.HealthChange = change;
+  }
+  return trial;
 }
 
 void SquadSkillResolver::Strike(SquadState& caster, SquadState& target, double raw) {
-  const double reduction = target.EffectiveDamageReduction();
-  const double multiplier = target.IncomingDamageMultiplier();
   const double shield = target.ConsumeShield();
-  caster.DamageDealt += target.TakeDamage(multiplier * (1 - reduction) * raw * (1 - shield));
+  caster.DamageDealt += target.TakeDamage(StrikeDamage(target, raw, shield));
 }
 
 SquadState* SquadSkillResolver::LowestRatio(std::span<SquadState* const> candidates) {

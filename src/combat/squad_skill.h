@@ -68,6 +68,21 @@ class SquadSkill {
   double durationSeconds;
 };
 
+// What one cast would do, worked out on the squads as they stand without changing any: the
+// arena lands every cast of an instant together. It is what casting on copies of the teams and
+// comparing the copies with them after would find.
+struct SquadCastTrial {
+  // The caster's ready time after the cast.
+  double ReadyTime = 0;
+  // The squad whose health the cast changes (null for none) and by how much; a shield the cast
+  // would use is taken back out, because the shield standing when the change lands is used.
+  SquadState* Changed = nullptr;
+  double HealthChange = 0;
+  // The effect the cast leaves, if any, and the squads that receive it.
+  SquadEffectPtr Effect;
+  SquadList Receivers;
+};
+
 // Targets, casting and the effects of the skills. Casting never throws: a refusal returns false
 // and changes nothing.
 struct SquadSkillResolver {
@@ -89,6 +104,9 @@ struct SquadSkillResolver {
                    double time);
   static void Apply(const SquadSkill& skill, SquadState& caster, int rank, SquadTeam& allies, SquadState& target,
                     double time);
+  // Cast's outcome on a valid target, leaving every squad as it is.
+  static SquadCastTrial Trial(const SquadSkill& skill, SquadState& caster, int rank, const SquadTeam& allies,
+                              SquadState& target, double time);
   // A skill's direct damage: reduced by the target's reduction and shield, but not a shot.
   static void Strike(SquadState& caster, SquadState& target, double raw);
 

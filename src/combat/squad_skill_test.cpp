@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "combat/squad_battle.h"
 #include "combat/squad_test_support.h"
@@ -307,6 +309,152 @@ TEST(SquadCastPhaseTest, ArenaEffectsAndHealsLandOnTheBattleTeams) {
   EXPECT_TRUE(player->At(S::FrontLeft)->IsMarked());
   EXPECT_DOUBLE_EQ(player->At(S::FrontLeft)->Effects().back()->ExpiresAt(), 7);
   EXPECT_DOUBLE_EQ(enemies->At(S::FrontLeft)->SkillReadyTime, 28);
+}
+
+
+// How arena casts were tried before the in-place trial, kept as its measure: cast on copies of
+// the teams, then compare each copy with its battle squad.
+struct CopiedTrial {
+  double readyTime = 0;
+  std::vector<std::pair<const SquadState*, double>> changes;
+  std::vector<std::pair<const SquadState*, SquadEffectPtr>> effects;
+};
+
+CopiedTrial TryOnCopies(const SquadState& caster, const SquadTeam& allies, const SquadTeam& enemies,
+                        const SquadState& target, double time) {
+  SquadTeam copiedAllies = allies.CopyRuntime();
+  SquadTeam copiedEnemies = enemies.CopyRuntime();
+  const bool onEnemy = enemies.At(target.Slot()) == &target;
+  SquadState& copy = *copiedAllies.At(caster.Slot());
+  SquadSkillResolver::Cast(*copy.Skill, copy, copy.SkillRank(), copiedAllies,
+                           *(onEnemy ? copiedEnemies : copiedAllies).At(target.Slot()), time);
+  CopiedTrial copied;
+  copied.readyTime = copy.SkillReadyTime;
+  const std::pair<const SquadTeam*, const SquadTeam*> teams[] = {{&allies, &copiedAllies},
+                                                                  {&enemies, &copiedEnemies}};
+  for (const auto& [battleTeam, copiedTeam] : teams) {
+    for (const auto& battleSquad : battleTeam->Squads()) {
+      const SquadState* copiedSquad = copiedTeam->At(battleSquad->Slot());
+      double delta = copiedSquad->Health - battleSquad->Health;
+      if (delta < 0) {
+        const SquadEffect* usedShield = nullptr;
+        for (const SquadEffectPtr& effect : battleSquad->Effects()) {
+          if (effect->Kind() == SquadEffectKind::OneHitShield && !copiedSquad->Holds(effect.get())) {
+            usedShield = effect.get();
+          }
+        }
+        if (usedShield && usedShield->Value() < 1) delta = delta / (1 - usedShield->Value());
+      }
+      if (delta != 0) copied.changes.emplace_back(battleSquad.get(), delta);
+      for (const SquadEffectPtr& effect : copiedSquad->Effects()) {
+        if (!battleSquad->Holds(effect.get())) copied.effects.emplace_back(battleSquad.get(), effect);
+      }
+    }
+  }
+  return copied;
+}
+
+SquadEffectPtr Shield(double value, const char* source) {
+  return std::make_shared<const SquadEffect>(SquadEffectKind::OneHitShield, source, value, SquadEffect::NoEnd, false);
+}
+
+TEST(SquadCastTrialTest, InPlaceTrialFindsWhatACastOnCopiesFinds) {
+  struct Case {
+    const char* name;
+    std::vector<SquadSnapshot> allies;
+    std::vector<SquadSnapshot> enemies;
+    void (*setUp)(SquadTeam& allies, SquadTeam& enemies);
+    S caster;
+  };
+  SquadSnapshot harmless = Plain();
+  harmless.Attack = 0;
+  SquadSnapshot units = Plain();
+  units.SimulationUnits = 4;
+  const Case cases[] = {
+      {"strike through a shield", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+       [](SquadTeam&, SquadTeam& e) {
+         e.At(S::FrontLeft)->TakeDamage(900);
+         e.At(S::FrontLeft)->Apply(Shield(0.5, "X"));
+       },
+       S::FrontLeft},
+      {"strike that destroys a squad holding two shields", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+       [](SquadTeam&, SquadTeam& e) {
+         e.At(S::FrontLeft)->TakeDamage(1190);
+         e.At(S::FrontLeft)->Apply(Shield(0.5, "X"));
+         e.At(S::FrontLeft)->Apply(Shield(0.25, "Y"));
+       },
+       S::FrontLeft},
+      {"strike into a whole shield", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+       [](SquadTeam&, SquadTeam& e) {
+         e.At(S::FrontLeft)->TakeDamage(900);
+         e.At(S::FrontLeft)->Apply(Shield(1, "X"));
+       },
+       S::FrontLeft},
+      {"decisive strike that destroys", {WithCaptain(S::FrontLeft, "CAP_O02"), Plain(S::FrontRight)}, {harmless},
+       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontLeft)->TakeDamage(1160); }, S::FrontLeft},
+      {"repair held down by lost units", {units, WithCaptain(S::BackCenter, "CAP_B03")}, {Plain()},
+       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(350); }, S::BackCenter},
+      {"repair of a squad at its units' ceiling", {units, WithCaptain(S::BackCenter, "CAP_B03")}, {Plain()},
+       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(300); }, S::BackCenter},
+      {"shield on the first of two tied allies",
+       {Plain(S::FrontLeft), Plain(S::FrontRight), WithCaptain(S::BackCenter, "CAP_B02")}, {Plain()},
+       [](SquadTeam& a, SquadTeam&) {
+         a.At(S::FrontLeft)->TakeDamage(600);
+         a.At(S::FrontRight)->TakeDamage(600);
+       },
+       S::BackCenter},
+      {"attack order recast over its own, a fallen ally left out",
+       {Plain(S::FrontLeft), Plain(S::FrontRight), Plain(S::BackLeft), WithCaptain(S::BackCenter, "CAP_B01")},
+       {Plain()},
+       [](SquadTeam& a, SquadTeam&) {
+         a.At(S::BackLeft)->TakeDamage(5000);
+         a.At(S::FrontRight)->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, "CAP_B01", 0.3,
+                                                                        SquadEffect::NoEnd, false));
+       },
+       S::BackCenter},
+      {"mark on the weaker enemy", {WithCaptain(S::FrontLeft, "CAP_P01")}, {Plain(), Plain(S::FrontRight)},
+       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontRight)->TakeDamage(10); }, S::FrontLeft},
+      {"speed on the caster", {WithCaptain(S::FrontLeft, "CAP_P02")}, {Plain()}, [](SquadTeam&, SquadTeam&) {},
+       S::FrontLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto allies = Team("a", c.allies);
+    auto enemies = Team("e", c.enemies);
+    c.setUp(*allies, *enemies);
+    SquadState* caster = allies->At(c.caster);
+    SquadState* target = SquadSkillResolver::AutoTarget(caster->Skill, caster, *allies, *enemies);
+    ASSERT_NE(target, nullptr);
+    const CopiedTrial copied = TryOnCopies(*caster, *allies, *enemies, *target, 5);
+    std::vector<std::pair<double, std::vector<SquadEffectPtr>>> before;
+    for (const SquadTeam* team : {allies.get(), enemies.get()}) {
+      for (const auto& squad : team->Squads()) before.emplace_back(squad->Health, squad->Effects());
+    }
+
+    const SquadCastTrial trial =
+        SquadSkillResolver::Trial(*caster->Skill, *caster, caster->SkillRank(), *allies, *target, 5);
+    EXPECT_EQ(trial.ReadyTime, copied.readyTime);
+    std::vector<std::pair<const SquadState*, double>> changes;
+    if (trial.Changed) changes.emplace_back(trial.Changed, trial.HealthChange);
+    EXPECT_EQ(changes, copied.changes);  // to the last bit
+    ASSERT_EQ(trial.Receivers.size(), copied.effects.size());
+    for (std::size_t i = 0; i < copied.effects.size(); ++i) {
+      const SquadEffect& expected = *copied.effects[i].second;
+      EXPECT_EQ(trial.Receivers.data()[i], copied.effects[i].first);
+      EXPECT_EQ(trial.Effect->Kind(), expected.Kind());
+      EXPECT_EQ(trial.Effect->SourceCaptainId(), expected.SourceCaptainId());
+      EXPECT_EQ(trial.Effect->Value(), expected.Value());
+      EXPECT_EQ(trial.Effect->ExpiresAt(), expected.ExpiresAt());
+    }
+    std::size_t index = 0;
+    for (const SquadTeam* team : {allies.get(), enemies.get()}) {
+      for (const auto& squad : team->Squads()) {
+        EXPECT_EQ(squad->Health, before[index].first);
+        EXPECT_EQ(squad->Effects(), before[index].second);
+        ++index;
+      }
+    }
+  }
 }
 
 }  // namespace

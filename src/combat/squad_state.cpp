@@ -15,6 +15,17 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
       livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {
   SetLivingUnits(livingUnits);
+  WorkOutEffectValues();
+}
+
+void SquadState::WorkOutEffectValues() {
+  const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
+  boostedAttack = bonus * Snapshot->Attack;
+  damageReduction = std::clamp(Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction), 0.0, 0.3);
+  const double reduction = SumOf(SquadEffectKind::IntervalReduction);
+  const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
+  interval = std::max(SquadBattleRules::MinAttackInterval, Snapshot->AttackIntervalSeconds * factor);
+  damageTakenFactor = 1 + SumOf(SquadEffectKind::DamageTaken);
 }
 
 double SquadState::WorkOutWindowFactor() const {
@@ -31,8 +42,8 @@ double SquadState::WorkOutWindowFactor() const {
 }
 
 double SquadState::TakeDamage(double amount) {
-  if (!(amount > 0) || !IsAlive()) return 0;
-  const double taken = std::min(Health, amount);
+  const double taken = Takeable(amount);
+  if (taken == 0) return 0;
   Health -= taken;
   const int units = Snapshot->SimulationUnits;
   if (units > 0) {
@@ -45,14 +56,18 @@ double SquadState::TakeDamage(double amount) {
   return taken;
 }
 
-double SquadState::Heal(double amount) {
+double SquadState::Restorable(double amount) const {
   if (!(amount > 0) || !IsAlive()) return 0;
   // Lost units are not restored.
   const double ceiling =
       Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits * livingUnits;
   if (Health >= ceiling) return 0;
-  const double restored = std::min(ceiling - Health, amount);
-  Health += restored;
+  return std::min(ceiling - Health, amount);
+}
+
+double SquadState::Heal(double amount) {
+  const double restored = Restorable(amount);
+  if (restored > 0) Health += restored;
   return restored;
 }
 
@@ -83,6 +98,7 @@ void SquadState::Retally() {
     earliestExpiry = std::min(earliestExpiry, effect->ExpiresAt());
     if (effect->RequiresLivingSource()) ++sourceBoundEffects;
   }
+  WorkOutEffectValues();
 }
 
 int SquadState::CountOf(SquadEffectKind kind) const {
@@ -115,9 +131,7 @@ double SquadState::ConsumeShield() {
   return 0;
 }
 
-void SquadState::ExpireEffects(double time) {
-  // Nothing ends before the earliest end.
-  if (time < earliestExpiry) return;
+void SquadState::ExpireDueEffects(double time) {
   if (std::erase_if(effects, [time](const SquadEffectPtr& e) { return e->IsExpiredAt(time); }) > 0) Retally();
 }
 
@@ -152,6 +166,10 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   effectCounts = source.effectCounts;
   earliestExpiry = source.earliestExpiry;
   sourceBoundEffects = source.sourceBoundEffects;
+  boostedAttack = source.boostedAttack;
+  damageReduction = source.damageReduction;
+  interval = source.interval;
+  damageTakenFactor = source.damageTakenFactor;
 }
 
 }  // namespace QuarnHalvane::Combat::Squads

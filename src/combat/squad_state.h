@@ -27,8 +27,9 @@ class SquadState {
  public:
   explicit SquadState(std::shared_ptr<const SquadSnapshot> snapshot);
 
-  std::shared_ptr<const SquadSnapshot> Snapshot;
-  double StartHealth = 0;
+  // Fixed for the battle: the values worked out from the effects rely on the snapshot.
+  const std::shared_ptr<const SquadSnapshot> Snapshot;
+  const double StartHealth = 0;
   double Health = 0;
   // The first shot comes one interval after the start.
   double NextAttackTime = 0;
@@ -61,27 +62,23 @@ class SquadState {
     if (Snapshot->SimulationUnits < 1) return 1;
     return IsAlive() ? livingShare : 0.0;
   }
-  double EffectiveAttack() const {
-    const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
-    return bonus * Snapshot->Attack * UnitShare();
-  }
+  double EffectiveAttack() const { return boostedAttack * UnitShare(); }
   double EffectiveDefense() const { return Snapshot->Defense * UnitShare(); }
-  double EffectiveDamageReduction() const {
-    const double total = Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction);
-    return std::clamp(total, 0.0, 0.3);
-  }
-  double EffectiveInterval() const {
-    const double reduction = SumOf(SquadEffectKind::IntervalReduction);
-    const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
-    return std::max(SquadBattleRules::MinAttackInterval, Snapshot->AttackIntervalSeconds * factor);
-  }
-  double IncomingDamageMultiplier() const { return (1 + SumOf(SquadEffectKind::DamageTaken)) * WindowFactor(); }
+  double EffectiveDamageReduction() const { return damageReduction; }
+  double EffectiveInterval() const { return interval; }
+  double IncomingDamageMultiplier() const { return damageTakenFactor * WindowFactor(); }
   bool IsMarked() const { return Has(SquadEffectKind::Mark); }
   const std::vector<SquadEffectPtr>& Effects() const { return effects; }
 
   // Damage and healing clamp and return what they actually did.
   double TakeDamage(double amount);
   double Heal(double amount);
+  // What they would do now.
+  double Takeable(double amount) const {
+    if (!(amount > 0) || !IsAlive()) return 0;
+    return std::min(Health, amount);
+  }
+  double Restorable(double amount) const;
 
   // Effects: a recast by the same captain replaces its effect of that kind; others stack.
   void Apply(SquadEffectPtr effect);
@@ -97,7 +94,10 @@ class SquadState {
   bool HasSourceBoundEffects() const { return sourceBoundEffects > 0; }
   bool Holds(const SquadEffect* effect) const;
   double ConsumeShield();
-  void ExpireEffects(double time);
+  // Runs for every squad at every instant, and nothing ends before the earliest end.
+  void ExpireEffects(double time) {
+    if (time >= earliestExpiry) ExpireDueEffects(time);
+  }
   void ClearEffects();
   void RemoveEffect(const SquadEffect* effect);
 
@@ -118,6 +118,9 @@ class SquadState {
   double WorkOutWindowFactor() const;
   // Works the tallies out again from the list; called by everything that changes it.
   void Retally();
+  // The values the tallies and the snapshot give.
+  void WorkOutEffectValues();
+  void ExpireDueEffects(double time);
   // For a kind outside the tallied ones.
   int CountOf(SquadEffectKind kind) const;
   double SumOfUntallied(SquadEffectKind kind) const;
@@ -138,6 +141,11 @@ class SquadState {
   std::array<int, TalliedKinds> effectCounts{};
   double earliestExpiry = SquadEffect::NoEnd;
   int sourceBoundEffects = 0;
+  // Every shot, cast and power check reads these, and only the effects change them.
+  double boostedAttack = 0;
+  double damageReduction = 0;
+  double interval = 0;
+  double damageTakenFactor = 1;
   // The health windows' factor depends on nothing but the health, so it is kept for the health
   // it was worked out at.
   mutable double windowFactorHealth = std::numeric_limits<double>::quiet_NaN();

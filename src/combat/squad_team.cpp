@@ -133,11 +133,11 @@ int SquadTeam::Horizontal(SquadSlot slot) {
   return 0;
 }
 
-SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder) const {
+SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder, const SquadList& reachable) {
   SquadState* best = nullptr;
   int bestDistance = 0;
   const int lane = Horizontal(attacker);
-  for (SquadState* candidate : Reachable()) {
+  for (SquadState* candidate : reachable) {
     const int distance = std::abs(Horizontal(candidate->Slot()) - lane);
     if (!best) {
       best = candidate;

@@ -94,7 +94,11 @@ class SquadTeam {
   // The slot's lane: -1 left, 0 centre, +1 right; 0 for a slot outside the five.
   static int Horizontal(SquadSlot slot);
   // Target of a shot at this team in arena battles, fired from the attacker's slot.
-  SquadState* SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder) const;
+  SquadState* SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder) const {
+    return SelectArenaTarget(attacker, mirrorTieOrder, Reachable());
+  }
+  // The same among this team's Reachable(), for shots that share it.
+  static SquadState* SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder, const SquadList& reachable);
 
   // A new team from the same snapshots carrying this team's run-time state, to try a skill on.
   SquadTeam CopyRuntime() const;
