@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/blank_text.h"
@@ -22,6 +23,17 @@ namespace {
 
 namespace Json = Engine::Json;
 using namespace DataFiles;
+
+// Where in a file a warning points ("levels[2].upgradeCost[0]"): a text, or a callable that
+// spells it, so that the places of the many references that resolve are never written out.
+template <typename Where>
+std::string Spell(const Where& where) {
+  if constexpr (std::is_invocable_v<const Where&>) {
+    return where();
+  } else {
+    return std::string(where);
+  }
+}
 
 // Which amount lists of a level record are filled from which reference list.
 struct LevelAmountList {
@@ -76,14 +88,15 @@ class Loading {
   bool ReadFile(const std::string& file, Records&... records);
   bool Fail(const std::string& file, std::string reason);
 
-  const ResourceDefinition* ResolveResource(const std::string& file, const std::string& where,
-                                            const std::string& id) const;
-  const BuildingDefinition* ResolveBuilding(const std::string& file, const std::string& where,
-                                            const std::string& id) const;
-  template <typename T>
-  static const T* ReportUnknown(const T* found, std::string_view kind, const std::string& file,
-                                const std::string& where, const std::string& id);
-  std::vector<ResourceAmount> ResolveAmounts(const std::string& file, const std::string& where,
+  template <typename Where>
+  const ResourceDefinition* ResolveResource(const std::string& file, const Where& where, const std::string& id) const;
+  template <typename Where>
+  const BuildingDefinition* ResolveBuilding(const std::string& file, const Where& where, const std::string& id) const;
+  template <typename T, typename Where>
+  static const T* ReportUnknown(const T* found, std::string_view kind, const std::string& file, const Where& where,
+                                const std::string& id);
+  template <typename Where>
+  std::vector<ResourceAmount> ResolveAmounts(const std::string& file, const Where& where,
                                              const std::vector<AmountRecord>& authored) const;
   void ResolveReferences(LoadedBuilding& loaded) const;
   void ResolveReferences(LoadedUnit& loaded) const;
@@ -97,11 +110,15 @@ class Loading {
                                               std::string& file) const;
   // Reads one entry into each of the records; false, with a warning naming the entry, when it
   // does not fit them.
-  template <typename... Records>
-  static bool ReadEntry(const std::string& file, const std::string& where, const Json::Value& json,
-                        Records&... records);
+  template <typename Where, typename... Records>
+  static bool ReadEntry(const std::string& file, const Where& where, const Json::Value& json, Records&... records);
+  // ReadEntry for a record of a whole file whose document goes once it is read: the entries it
+  // keeps verbatim are moved out of the document instead of copied.
+  template <typename Where, typename Record>
+  static bool TakeEntry(const std::string& file, const Where& where, Json::Value& json, Record& record);
   void LoadCaptain(const std::string& id);
-  void ResolvePassive(const std::string& file, const std::string& where, CaptainPassiveData* passive,
+  template <typename Where>
+  void ResolvePassive(const std::string& file, const Where& where, CaptainPassiveData* passive,
                       const PassiveReferences* references) const;
   void LoadCaptainPresentation(const std::string& id);
   void LoadEquipmentVisuals(const std::string& id);
@@ -109,9 +126,11 @@ class Loading {
   void LoadDecorationSet(const std::string& id);
   void LoadWorldMap(const std::string& id);
   void LoadResearchCatalogue(const std::string& id);
-  std::vector<ResearchPrerequisite> ResolveResearch(const std::string& file, const std::string& where,
+  template <typename Where>
+  std::vector<ResearchPrerequisite> ResolveResearch(const std::string& file, const Where& where,
                                                     const std::vector<ResearchReferenceRecord>& authored) const;
-  std::vector<ResearchGateGroup> ResolveGates(const std::string& file, const std::string& where,
+  template <typename Where>
+  std::vector<ResearchGateGroup> ResolveGates(const std::string& file, const Where& where,
                                               const std::vector<ResearchGateRecord>& authored) const;
 
   std::filesystem::path folder;
@@ -147,9 +166,11 @@ std::optional<Json::Value> ParseFile(const std::filesystem::path& folder, const 
 }
 
 // Reads the JSON into each record in turn; the first issue, or an empty text when all fit.
-// The records of one file are bounded together, as its document is.
+// The records of one file are bounded together, as its document is. With `takeVerbatim` the
+// records' verbatim members are moved out of `json`, which must then be a document of the
+// caller's that nothing reads again.
 template <typename... Records>
-std::string ReadRecords(const Json::Value& json, Records&... records) {
+std::string ReadRecords(const Json::Value& json, bool takeVerbatim, Records&... records) {
   std::string issueText;
   const std::size_t bound = Json::ParseOptions::BuiltBytesFor(Engine::FileSystem::MaxReadBytes());
   std::size_t built = 0;
@@ -157,6 +178,7 @@ std::string ReadRecords(const Json::Value& json, Records&... records) {
     if (!issueText.empty()) return;
     Json::ReadContext context;
     context.LimitBuiltBytes(bound - built);
+    if (takeVerbatim) context.TakeVerbatimMembers();
     const bool whole = Json::FromJson(json, record, context);
     built += std::min(context.BuiltBytes(), bound - built);
     if (whole && !context.HasIssues()) return;
@@ -178,7 +200,7 @@ bool Loading::ReadFile(const std::string& file, Records&... records) {
   std::string reason;
   const std::optional<Json::Value> parsed = ParseFile(folder, file, reason);
   if (!parsed) return Fail(file, reason);
-  if (std::string issue = ReadRecords(*parsed, records...); !issue.empty()) return Fail(file, issue);
+  if (std::string issue = ReadRecords(*parsed, false, records...); !issue.empty()) return Fail(file, issue);
   return true;
 }
 
@@ -197,45 +219,60 @@ std::optional<Json::Value> Loading::ReadOptionalFile(std::string_view folderName
   return parsed;
 }
 
-template <typename... Records>
-bool Loading::ReadEntry(const std::string& file, const std::string& where, const Json::Value& json,
-                        Records&... records) {
-  const std::string issue = ReadRecords(json, records...);
-  if (issue.empty()) return true;
+// The warning of an entry that does not fit its records.
+void WarnSkippedEntry(const std::string& file, const std::string& where, const std::string& issue) {
   const std::string place = where.empty() ? file : file + ": " + where;
   Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {}; the entry is skipped.", place, issue));
+}
+
+template <typename Where, typename... Records>
+bool Loading::ReadEntry(const std::string& file, const Where& where, const Json::Value& json, Records&... records) {
+  const std::string issue = ReadRecords(json, false, records...);
+  if (issue.empty()) return true;
+  WarnSkippedEntry(file, Spell(where), issue);
   return false;
 }
 
-const ResourceDefinition* Loading::ResolveResource(const std::string& file, const std::string& where,
+template <typename Where, typename Record>
+bool Loading::TakeEntry(const std::string& file, const Where& where, Json::Value& json, Record& record) {
+  const std::string issue = ReadRecords(json, true, record);
+  if (issue.empty()) return true;
+  WarnSkippedEntry(file, Spell(where), issue);
+  return false;
+}
+
+template <typename Where>
+const ResourceDefinition* Loading::ResolveResource(const std::string& file, const Where& where,
                                                    const std::string& id) const {
   return ReportUnknown(id.empty() ? nullptr : database->GetResource(id), "resource", file, where, id);
 }
 
-const BuildingDefinition* Loading::ResolveBuilding(const std::string& file, const std::string& where,
+template <typename Where>
+const BuildingDefinition* Loading::ResolveBuilding(const std::string& file, const Where& where,
                                                    const std::string& id) const {
   return ReportUnknown(id.empty() ? nullptr : database->GetBuilding(id), "building", file, where, id);
 }
 
-template <typename T>
-const T* Loading::ReportUnknown(const T* found, std::string_view kind, const std::string& file,
-                                const std::string& where, const std::string& id) {
+template <typename T, typename Where>
+const T* Loading::ReportUnknown(const T* found, std::string_view kind, const std::string& file, const Where& where,
+                                const std::string& id) {
   // An empty id leaves the reference unset on purpose.
   if (found == nullptr && !id.empty()) {
     Engine::Log::Error(
         fmt::format("[GameDatabaseLoader] {}: {} names the {} '{}', which is not in the game data; "
                     "it is left unset.",
-                    file, where, kind, id));
+                    file, Spell(where), kind, id));
   }
   return found;
 }
 
-std::vector<ResourceAmount> Loading::ResolveAmounts(const std::string& file, const std::string& where,
+template <typename Where>
+std::vector<ResourceAmount> Loading::ResolveAmounts(const std::string& file, const Where& where,
                                                     const std::vector<AmountRecord>& authored) const {
   std::vector<ResourceAmount> amounts;
   amounts.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
-    const std::string place = fmt::format("{}[{}]", where, i);
+    const auto place = [&] { return fmt::format("{}[{}]", Spell(where), i); };
     amounts.push_back({ResolveResource(file, place, authored[i].resource), authored[i].amount});
   }
   return amounts;
@@ -247,19 +284,22 @@ void Loading::ResolveReferences(LoadedBuilding& loaded) const {
   for (size_t i = 0; i < references.prerequisites.size(); ++i) {
     const PrerequisiteRecord& authored = references.prerequisites[i];
     definition.prerequisites.push_back(
-        {ResolveBuilding(loaded.file, fmt::format("prerequisites[{}]", i), authored.building), authored.requiredLevel});
+        {ResolveBuilding(
+             loaded.file, [i] { return fmt::format("prerequisites[{}]", i); }, authored.building),
+         authored.requiredLevel});
   }
   // Both records were read from the same arrays, so their elements pair up one to one.
   for (size_t level = 0; level < definition.levels.size() && level < references.levels.size(); ++level) {
     for (const LevelAmountList& list : LevelAmountLists) {
-      definition.levels[level].*list.resolved = ResolveAmounts(
-          loaded.file, fmt::format("levels[{}].{}", level, list.name), references.levels[level].*list.authored);
+      definition.levels[level].*list.resolved =
+          ResolveAmounts(loaded.file, [&] { return fmt::format("levels[{}].{}", level, list.name); },
+                         references.levels[level].*list.authored);
     }
   }
   for (size_t level = 0; level < definition.subUnitLevels.size() && level < references.subUnitLevels.size(); ++level) {
     for (const SubUnitAmountList& list : SubUnitAmountLists) {
       definition.subUnitLevels[level].*list.resolved =
-          ResolveAmounts(loaded.file, fmt::format("subUnitLevels[{}].{}", level, list.name),
+          ResolveAmounts(loaded.file, [&] { return fmt::format("subUnitLevels[{}].{}", level, list.name); },
                          references.subUnitLevels[level].*list.authored);
     }
   }
@@ -269,7 +309,8 @@ void Loading::ResolveReferences(LoadedUnit& loaded) const {
   UnitDefinition& definition = *loaded.definition;
   for (size_t tier = 0; tier < definition.tiers.size() && tier < loaded.references.tiers.size(); ++tier) {
     definition.tiers[tier].cost =
-        ResolveAmounts(loaded.file, fmt::format("tiers[{}].cost", tier), loaded.references.tiers[tier].cost);
+        ResolveAmounts(loaded.file, [tier] { return fmt::format("tiers[{}].cost", tier); },
+                       loaded.references.tiers[tier].cost);
   }
 }
 
@@ -354,43 +395,49 @@ void Loading::LoadStaticData(const DatabaseRecord& root) {
   if (!root.researchCatalogue.empty()) LoadResearchCatalogue(root.researchCatalogue);
 }
 
-std::vector<ResearchPrerequisite> Loading::ResolveResearch(const std::string& file, const std::string& where,
+template <typename Where>
+std::vector<ResearchPrerequisite> Loading::ResolveResearch(const std::string& file, const Where& where,
                                                            const std::vector<ResearchReferenceRecord>& authored) const {
   std::vector<ResearchPrerequisite> resolved;
   resolved.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
     const std::string& id = authored[i].research;
-    const ResearchDefinition* research = ReportUnknown(id.empty() ? nullptr : database->GetResearch(id), "research",
-                                                       file, fmt::format("{}[{}]", where, i), id);
+    const ResearchDefinition* research =
+        ReportUnknown(id.empty() ? nullptr : database->GetResearch(id), "research", file,
+                      [&] { return fmt::format("{}[{}]", Spell(where), i); }, id);
     resolved.push_back({research, authored[i].requiredLevel});
   }
   return resolved;
 }
 
-std::vector<ResearchGateGroup> Loading::ResolveGates(const std::string& file, const std::string& where,
+template <typename Where>
+std::vector<ResearchGateGroup> Loading::ResolveGates(const std::string& file, const Where& where,
                                                      const std::vector<ResearchGateRecord>& authored) const {
   std::vector<ResearchGateGroup> resolved;
   resolved.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
     resolved.push_back(
-        {authored[i].minimum, ResolveResearch(file, fmt::format("{}[{}].options", where, i), authored[i].options)});
+        {authored[i].minimum,
+         ResolveResearch(
+             file, [&] { return fmt::format("{}[{}].options", Spell(where), i); }, authored[i].options)});
   }
   return resolved;
 }
 
 void Loading::LoadResearchCatalogue(const std::string& id) {
   std::string file;
-  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
   ResearchCatalogueFile content;
-  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  if (!json || !TakeEntry(file, "", *json, content)) return;
+  json.reset();
   std::vector<std::pair<ResearchDefinition*, ResearchRecord>> loaded;
   for (size_t i = 0; i < content.research.size(); ++i) {
-    const std::string where = fmt::format("research[{}]", i);
+    const auto where = [i] { return fmt::format("research[{}]", i); };
     ResearchRecord record;
     if (!ReadEntry(file, where, content.research[i], record)) continue;
     // The catalogue has no file per research to lend its name, so an entry without an id has none.
     if (IsBlank(record.id)) {
-      Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {} has no id; the entry is skipped.", file, where));
+      Engine::Log::Warning(fmt::format("[GameDatabaseLoader] {}: {} has no id; the entry is skipped.", file, where()));
       continue;
     }
     auto research = std::make_unique<ResearchDefinition>();
@@ -410,17 +457,18 @@ void Loading::LoadResearchCatalogue(const std::string& id) {
     research->requiredBuildingLevel = record.requiredBuildingLevel;
     for (size_t n = 0; n < record.levels.size(); ++n) {
       const ResearchLevelRecord& authored = record.levels[n];
-      const std::string place = fmt::format("{}.levels[{}]", where, n);
+      const auto place = [&] { return fmt::format("{}.levels[{}]", where(), n); };
       ResearchLevelData level;
       level.value = authored.value;
       level.EffectName = authored.effectName.empty() ? ModifierTargetName(authored.target) : authored.effectName;
-      level.cost = ResolveAmounts(file, place + ".cost", authored.cost);
+      level.cost = ResolveAmounts(file, [&] { return place() + ".cost"; }, authored.cost);
       level.durationSeconds = authored.durationSeconds;
       level.target = authored.target;
       level.isMultiplicative = authored.isMultiplicative;
       level.resourceFilter = authored.resourceFilter.empty()
                                  ? nullptr
-                                 : ResolveResource(file, place + ".resourceFilter", authored.resourceFilter);
+                                 : ResolveResource(
+                                       file, [&] { return place() + ".resourceFilter"; }, authored.resourceFilter);
       level.scope = authored.scope;
       level.requiredResearchCenterLevel = authored.requiredResearchCenterLevel;
       level.mightValue = authored.mightValue;
@@ -433,19 +481,21 @@ void Loading::LoadResearchCatalogue(const std::string& id) {
   }
   // Every research exists now, so the references between them can be resolved.
   for (auto& [research, record] : loaded) {
-    const std::string where = "research '" + record.id + "'";
-    research->prerequisites = ResolveResearch(file, where + ".prerequisites", record.prerequisites);
-    research->gateGroups = ResolveGates(file, where + ".gateGroups", record.gateGroups);
+    const auto where = [&record = record] { return "research '" + record.id + "'"; };
+    research->prerequisites =
+        ResolveResearch(file, [&] { return where() + ".prerequisites"; }, record.prerequisites);
+    research->gateGroups = ResolveGates(file, [&] { return where() + ".gateGroups"; }, record.gateGroups);
     for (size_t n = 0; n < research->levels.size(); ++n) {
-      research->levels[n].gateGroups =
-          ResolveGates(file, fmt::format("{}.levels[{}].gateGroups", where, n), record.levels[n].gateGroups);
+      research->levels[n].gateGroups = ResolveGates(
+          file, [&] { return fmt::format("{}.levels[{}].gateGroups", where(), n); }, record.levels[n].gateGroups);
     }
     if (!record.previousDefinition.empty()) {
       const ResearchDefinition* previous = database->GetResearch(record.previousDefinition);
       // A definition replacing itself would count its own levels twice.
       if (previous == research) previous = nullptr;
       research->previousDefinition =
-          ReportUnknown(previous, "research", file, where + ".previousDefinition", record.previousDefinition);
+          ReportUnknown(previous, "research", file, [&] { return where() + ".previousDefinition"; },
+                        record.previousDefinition);
     }
   }
 }
@@ -455,7 +505,7 @@ void Loading::LoadWorldMap(const std::string& id) {
   const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::WorldFolder, id, file);
   if (!json) return;
   auto definition = std::make_unique<WorldMapDefinition>();
-  if (!ReadEntry(file, {}, *json, *definition)) return;
+  if (!ReadEntry(file, "", *json, *definition)) return;
   database->SetWorldMap(std::move(definition));
 }
 
@@ -465,7 +515,7 @@ void Loading::LoadCaptain(const std::string& id) {
   if (!json) return;
   auto captain = std::make_unique<CaptainDefinition>();
   CaptainReferences references;
-  if (!ReadEntry(file, {}, *json, *captain, references)) return;
+  if (!ReadEntry(file, "", *json, *captain, references)) return;
   // As with building kinds, a captain without an id takes its file's name.
   if (IsBlank(captain->id)) captain->id = id;
 
@@ -473,23 +523,26 @@ void Loading::LoadCaptain(const std::string& id) {
   auto resolveList = [&](std::vector<std::optional<CaptainPassiveData>>& passives,
                          const std::vector<std::optional<PassiveReferences>>& authored, std::string_view name) {
     for (size_t i = 0; i < passives.size() && i < authored.size(); ++i) {
-      ResolvePassive(file, fmt::format("{}[{}].resourceFilter", name, i), passives[i] ? &*passives[i] : nullptr,
-                     authored[i] ? &*authored[i] : nullptr);
+      ResolvePassive(
+          file, [&] { return fmt::format("{}[{}].resourceFilter", name, i); }, passives[i] ? &*passives[i] : nullptr,
+          authored[i] ? &*authored[i] : nullptr);
     }
   };
   resolveList(captain->passives, references.passives, "passives");
   resolveList(captain->actives, references.actives, "actives");
   auto resolveOne = [&](std::optional<CaptainPassiveData>& passive, const std::optional<PassiveReferences>& authored,
                         std::string_view name) {
-    ResolvePassive(file, fmt::format("{}.resourceFilter", name), passive ? &*passive : nullptr,
-                   authored ? &*authored : nullptr);
+    ResolvePassive(
+        file, [&] { return fmt::format("{}.resourceFilter", name); }, passive ? &*passive : nullptr,
+        authored ? &*authored : nullptr);
   };
   resolveOne(captain->uniquePassive, references.uniquePassive, "uniquePassive");
   resolveOne(captain->enlightenment, references.enlightenment, "enlightenment");
   database->AddCaptain(std::move(captain));
 }
 
-void Loading::ResolvePassive(const std::string& file, const std::string& where, CaptainPassiveData* passive,
+template <typename Where>
+void Loading::ResolvePassive(const std::string& file, const Where& where, CaptainPassiveData* passive,
                              const PassiveReferences* references) const {
   if (passive == nullptr || references == nullptr) return;
   passive->resourceFilter = ResolveResource(file, where, references->resourceFilter);
@@ -497,14 +550,14 @@ void Loading::ResolvePassive(const std::string& file, const std::string& where, 
 
 void Loading::LoadCaptainPresentation(const std::string& id) {
   std::string file;
-  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
   PresentationFile content;
-  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  if (!json || !TakeEntry(file, "", *json, content)) return;
   auto catalog = std::make_unique<CaptainPresentationCatalog>();
   for (size_t i = 0; i < content.entries.size(); ++i) {
     CaptainPresentationCatalog::Entry entry;
     PortraitPath picture;
-    if (!ReadEntry(file, fmt::format("entries[{}]", i), content.entries[i], entry, picture)) continue;
+    if (!ReadEntry(file, [i] { return fmt::format("entries[{}]", i); }, content.entries[i], entry, picture)) continue;
     entry.portrait = DataPictures::Load(picture.portrait);
     catalog->entries.push_back(std::move(entry));
   }
@@ -513,14 +566,14 @@ void Loading::LoadCaptainPresentation(const std::string& id) {
 
 void Loading::LoadEquipmentVisuals(const std::string& id) {
   std::string file;
-  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
+  std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::CataloguesFolder, id, file);
   EquipmentVisualsFile content;
-  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  if (!json || !TakeEntry(file, "", *json, content)) return;
   auto catalog = std::make_unique<EquipmentVisualCatalog>();
   for (size_t i = 0; i < content.sets.size(); ++i) {
     SetVisuals set;
     SetPicturePaths pictures;
-    if (!ReadEntry(file, fmt::format("sets[{}]", i), content.sets[i], set, pictures)) continue;
+    if (!ReadEntry(file, [i] { return fmt::format("sets[{}]", i); }, content.sets[i], set, pictures)) continue;
     set.helmet = DataPictures::Load(pictures.helmet);
     set.chest = DataPictures::Load(pictures.chest);
     set.gloves = DataPictures::Load(pictures.gloves);
@@ -529,11 +582,12 @@ void Loading::LoadEquipmentVisuals(const std::string& id) {
     catalog->sets.push_back(std::move(set));
   }
   ArsenalHudFile hud;
-  if (!content.hud.IsNull() && ReadEntry(file, "hud", content.hud, hud)) {
+  if (!content.hud.IsNull() && TakeEntry(file, "hud", content.hud, hud)) {
     for (size_t i = 0; i < hud.sprites.size(); ++i) {
       ArsenalHudTheme::NamedSprite named;
       SpritePath picture;
-      if (!ReadEntry(file, fmt::format("hud.sprites[{}]", i), hud.sprites[i], named, picture)) continue;
+      if (!ReadEntry(file, [i] { return fmt::format("hud.sprites[{}]", i); }, hud.sprites[i], named, picture))
+        continue;
       named.sprite = DataPictures::Load(picture.sprite);
       catalog->hud.sprites.push_back(std::move(named));
     }
@@ -543,21 +597,21 @@ void Loading::LoadEquipmentVisuals(const std::string& id) {
 
 void Loading::LoadColonyHudTheme(const std::string& id) {
   std::string file;
-  const std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::ThemesFolder, id, file);
+  std::optional<Json::Value> json = ReadOptionalFile(GameDatabaseLoader::ThemesFolder, id, file);
   ColonyHudFile content;
-  if (!json || !ReadEntry(file, {}, *json, content)) return;
+  if (!json || !TakeEntry(file, "", *json, content)) return;
   auto theme = std::make_unique<ColonyHudTheme>();
   theme->id = id;
   for (size_t i = 0; i < content.icons.size(); ++i) {
     ColonyHudTheme::Icon icon;
     SpritePath picture;
-    if (!ReadEntry(file, fmt::format("icons[{}]", i), content.icons[i], icon, picture)) continue;
+    if (!ReadEntry(file, [i] { return fmt::format("icons[{}]", i); }, content.icons[i], icon, picture)) continue;
     icon.sprite = DataPictures::Load(picture.sprite);
     theme->icons.push_back(std::move(icon));
   }
   for (size_t i = 0; i < content.buildingTitles.size(); ++i) {
     ColonyHudTheme::BuildingTitle title;
-    if (ReadEntry(file, fmt::format("buildingTitles[{}]", i), content.buildingTitles[i], title))
+    if (ReadEntry(file, [i] { return fmt::format("buildingTitles[{}]", i); }, content.buildingTitles[i], title))
       theme->buildingTitles.push_back(std::move(title));
   }
   database->SetColonyHudTheme(std::move(theme));
@@ -569,7 +623,7 @@ void Loading::LoadDecorationSet(const std::string& id) {
   if (!json) return;
   auto set = std::make_unique<DecorationSet>();
   DecorationPicturePaths pictures;
-  if (!ReadEntry(file, {}, *json, *set, pictures)) return;
+  if (!ReadEntry(file, "", *json, *set, pictures)) return;
   set->name = id;
   set->ApplyAuthoringRules();
   for (const std::string& path : pictures.sprites) {

@@ -34,13 +34,29 @@ std::unique_ptr<WorldMap> AtlasWorld(int32_t seed) {
   }
 }
 
+void ReportUnbuiltDefinition(const std::exception& error) {
+  Engine::Log::Error(std::string("[GameSession] The world map definition could not be built: ") + error.what());
+}
+
 std::unique_ptr<WorldMap> DefinitionWorld(const Core::GameDatabase* database) {
   if (database == nullptr || database->WorldMap() == nullptr) return nullptr;
   try {
     return std::make_unique<WorldMap>(World::ToWorldMap(*database->WorldMap()));
   } catch (const std::exception& error) {
-    Engine::Log::Error(std::string("[GameSession] The world map definition could not be built: ") + error.what());
+    ReportUnbuiltDefinition(error);
     return nullptr;
+  }
+}
+
+// Whether DefinitionWorld would build a world, saying why not as it would.
+bool DefinitionBuilds(const Core::GameDatabase* database) {
+  if (database == nullptr || database->WorldMap() == nullptr) return false;
+  try {
+    World::CheckBuildsWorldMap(*database->WorldMap());
+    return true;
+  } catch (const std::exception& error) {
+    ReportUnbuiltDefinition(error);
+    return false;
   }
 }
 
@@ -62,21 +78,22 @@ Core::WorldMapSaveData WorldLoading::ReadSection(const Core::GameSaveData& data)
 LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data, int64_t now,
                                     bool useAtlasForNewWorld) {
   LoadedWorld loaded;
-  loaded.world = DefinitionWorld(database);
-  if (loaded.world == nullptr) return loaded;
-
-  if (data != nullptr) loaded.section = ReadSection(*data);
-  const Core::WorldMapSaveData& section = loaded.section;
-  if (data != nullptr || !useAtlasForNewWorld) {
-    if (data == nullptr) return loaded;
-    if (section.AlgorithmVersion == World::WorldAtlas::Version) {
-      if (auto atlas = AtlasWorld(section.Seed)) loaded.world = std::move(atlas);
-    }
-  } else {
+  if (data == nullptr) {
+    loaded.world = DefinitionWorld(database);
+    if (loaded.world == nullptr || !useAtlasForNewWorld) return loaded;
     if (auto atlas = AtlasWorld(loaded.world->Seed())) loaded.world = std::move(atlas);
+    return loaded;
   }
 
-  if (data == nullptr) return loaded;
+  // A save of the atlas's rules plays on the atlas, so the definition's world is built only
+  // when the atlas fails; it is checked first all the same, as building it would check it.
+  if (!DefinitionBuilds(database)) return loaded;
+  loaded.section = ReadSection(*data);
+  const Core::WorldMapSaveData& section = loaded.section;
+  if (section.AlgorithmVersion == World::WorldAtlas::Version) loaded.world = AtlasWorld(section.Seed);
+  if (loaded.world == nullptr) loaded.world = DefinitionWorld(database);
+  if (loaded.world == nullptr) return loaded;
+
   if (auto legacy = WorldAtVersionOf(&section, loaded.world->AlgorithmVersion())) loaded.world = std::move(legacy);
   loaded.restore = World::WorldMapPersistence::Restore(loaded.world.get(), &section, now);
   return loaded;

@@ -123,6 +123,41 @@ TEST_F(WorldLoadingTest, SavesPlayOnTheWorldOfTheirRules) {
   }
 }
 
+TEST_F(WorldLoadingTest, AnAtlasSaveNeedsADefinitionThatBuildsAndFallsBackToIt) {
+  Core::WorldMapSaveData section;
+  section.Seed = 77;
+  section.AlgorithmVersion = 3;
+  const Core::GameSaveData save = SaveWith(section);
+  {
+    // The atlas builds, but the definition would not: no world, as when the definition is built first.
+    WriteAtlas();
+    Core::GameDatabase broken;
+    auto definition = std::make_unique<Core::WorldMapDefinition>(*database.WorldMap());
+    definition->objects.push_back({-1, MapObjectKind::Colony, 50 + 10 * 1000, std::nullopt});
+    broken.SetWorldMap(std::move(definition));
+    Engine::LogCapture log;
+    const LoadedWorld loaded = WorldLoading::LoadWorld(&broken, &save, Now, true);
+    EXPECT_EQ(loaded.world, nullptr);
+    EXPECT_EQ(loaded.section.Seed, 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                        "[GameSession] The world map definition could not be built: Object ids start at zero"),
+              1);
+  }
+  {
+    // The atlas fails: the definition's world serves, the save's state applied to it.
+    WriteAtlas("{ not json");
+    Engine::LogCapture log;
+    const LoadedWorld loaded = WorldLoading::LoadWorld(&database, &save, Now, true);
+    ASSERT_NE(loaded.world, nullptr);
+    EXPECT_EQ(loaded.world->AlgorithmVersion(), 2);
+    EXPECT_EQ(loaded.world->Objects().size(), 2u);
+    EXPECT_EQ(loaded.section.Seed, 77);
+    EXPECT_EQ(loaded.restore.Outcome, WorldMapRestoreOutcome::SeedMismatch);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] The world atlas could not be built"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] The world map definition could not be built"), 0);
+  }
+}
+
 TEST_F(WorldLoadingTest, AnAtlasSaveRestoresItsClaims) {
   WriteAtlas();
   Core::WorldMapSaveData section;

@@ -6,24 +6,48 @@
 
 namespace QuarnHalvane::World {
 
+namespace {
+
+bool Holds(const Core::MapObjectRecord& record) {
+  return WorldCoordinate::FromPacked(record.PackedCoordinate).IsValid() && record.Kind != MapObjectKind::None;
+}
+
+bool Holds(const Core::CreatureSlotRecord& record) {
+  return WorldCoordinate::FromPacked(record.PackedCoordinate).IsValid() &&
+         CreatureScaling::IsValidLevel(record.Level) && record.Variant != CreatureVariant::None;
+}
+
+}  // namespace
+
 WorldMap ToWorldMap(const Core::WorldMapDefinition& definition) {
   std::vector<MapObject> objects;
   objects.reserve(definition.objects.size());
   for (const Core::MapObjectRecord& record : definition.objects) {
-    const WorldCoordinate cell = WorldCoordinate::FromPacked(record.PackedCoordinate);
-    if (!cell.IsValid() || record.Kind == MapObjectKind::None) continue;
-    objects.emplace_back(record.ObjectId, record.Kind, cell, record.OwnerId);
+    if (!Holds(record)) continue;
+    objects.emplace_back(record.ObjectId, record.Kind, WorldCoordinate::FromPacked(record.PackedCoordinate),
+                         record.OwnerId);
   }
   std::vector<CreatureSlot> slots;
   slots.reserve(definition.creatureSlots.size());
   for (const Core::CreatureSlotRecord& record : definition.creatureSlots) {
-    const WorldCoordinate cell = WorldCoordinate::FromPacked(record.PackedCoordinate);
-    if (!cell.IsValid() || !CreatureScaling::IsValidLevel(record.Level) || record.Variant == CreatureVariant::None) {
-      continue;
-    }
-    slots.emplace_back(record.ObjectId, cell, record.Level, record.Variant).RestoreReadyAt(record.ReadyAtTimestamp);
+    if (!Holds(record)) continue;
+    slots.emplace_back(record.ObjectId, WorldCoordinate::FromPacked(record.PackedCoordinate), record.Level,
+                       record.Variant)
+        .RestoreReadyAt(record.ReadyAtTimestamp);
   }
   return WorldMap(definition.seed, definition.algorithmVersion, std::move(objects), std::move(slots));
+}
+
+void CheckBuildsWorldMap(const Core::WorldMapDefinition& definition) {
+  // The constructors hold the rules; an owner changes none of them.
+  for (const Core::MapObjectRecord& record : definition.objects) {
+    if (Holds(record))
+      MapObject(record.ObjectId, record.Kind, WorldCoordinate::FromPacked(record.PackedCoordinate), std::nullopt);
+  }
+  for (const Core::CreatureSlotRecord& record : definition.creatureSlots) {
+    if (Holds(record))
+      CreatureSlot(record.ObjectId, WorldCoordinate::FromPacked(record.PackedCoordinate), record.Level, record.Variant);
+  }
 }
 
 void Write(Core::WorldMapDefinition& definition, const WorldMap* map) {

@@ -12,6 +12,9 @@ class WorldMap;
 // negative id, the centre structure as an object) propagate.
 WorldMap ToWorldMap(const Core::WorldMapDefinition& definition);
 
+// Throws what ToWorldMap would throw for the definition, without building the map.
+void CheckBuildsWorldMap(const Core::WorldMapDefinition& definition);
+
 // Replaces the definition's content with the map's, in the map's order. Throws
 // Engine::ArgumentError ("map") for a null map.
 void Write(Core::WorldMapDefinition& definition, const WorldMap* map);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <set>
 
 #include "engine/json/json_record.h"
@@ -71,16 +72,26 @@ void MailboxSaveData::Renumber() {
 }
 
 void MailboxSaveData::Prune() {
-  while (Messages.size() > MaxMessages) {
-    auto oldest = Messages.end();
-    for (bool read : {true, false}) {
-      for (auto it = Messages.begin(); it != Messages.end(); ++it) {
-        if (it->IsRead == read && (oldest == Messages.end() || Older(*it, *oldest))) oldest = it;
-      }
-      if (oldest != Messages.end()) break;
-    }
-    Messages.erase(oldest);
+  if (Messages.size() <= MaxMessages) return;
+  // The messages in the order they go: read before unread, older first, and of two alike the
+  // one filed first. The excess is dropped in one pass, the kept ones staying in filing order.
+  std::vector<std::size_t> order(Messages.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    const MailMessageSaveData& first = Messages[a];
+    const MailMessageSaveData& second = Messages[b];
+    if (first.IsRead != second.IsRead) return first.IsRead;
+    return Older(first, second);
+  });
+  std::vector<bool> dropped(Messages.size(), false);
+  for (std::size_t at = 0; at < Messages.size() - MaxMessages; ++at) dropped[order[at]] = true;
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < Messages.size(); ++at) {
+    if (dropped[at]) continue;
+    if (kept != at) Messages[kept] = std::move(Messages[at]);
+    ++kept;
   }
+  Messages.erase(Messages.begin() + static_cast<std::ptrdiff_t>(kept), Messages.end());
 }
 
 std::optional<std::vector<MailMessageSaveData>> MailboxSaveData::TakeMessages(Engine::Json::Value& section,

@@ -272,6 +272,43 @@ TEST_F(MailboxRulesTest, PruneTakesTheOldestReadMessageFirstThenTheOldestUnread)
   EXPECT_EQ(Ids(mailbox), (std::vector<int32_t>{3, 1}));
 }
 
+// The bound as it was first kept: the oldest read message (else the oldest unread) found and
+// erased, one at a time, until the mailbox fits.
+std::vector<MailMessageSaveData> PrunedOneAtATime(std::vector<MailMessageSaveData> messages) {
+  while (messages.size() > MailboxSaveData::MaxMessages) {
+    auto oldest = messages.end();
+    for (bool read : {true, false}) {
+      for (auto it = messages.begin(); it != messages.end(); ++it) {
+        const bool older = oldest == messages.end() || it->Timestamp < oldest->Timestamp ||
+                           (it->Timestamp == oldest->Timestamp && it->Id < oldest->Id);
+        if (it->IsRead == read && older) oldest = it;
+      }
+      if (oldest != messages.end()) break;
+    }
+    messages.erase(oldest);
+  }
+  return messages;
+}
+
+TEST_F(MailboxRulesTest, PruneDropsWhatTakingTheOldestOneAtATimeWould) {
+  // Few times and ids, so that most messages tie and the filing order must break the ties; each
+  // message is told apart by its day.
+  for (std::size_t count : {201u, 260u, 450u}) {
+    SCOPED_TRACE(count);
+    std::vector<MailMessageSaveData> messages;
+    for (std::size_t i = 0; i < count; ++i) {
+      MailMessageSaveData message =
+          Message(static_cast<int32_t>(i % 7), static_cast<int64_t>(i * 37 % 11), i % 5 == 0 || i % 7 == 3);
+      message.QuestDay = static_cast<int64_t>(i);
+      messages.push_back(message);
+    }
+    MailboxSaveData mailbox;
+    mailbox.Messages = messages;
+    mailbox.Prune();
+    EXPECT_EQ(mailbox.Messages, PrunedOneAtATime(messages));
+  }
+}
+
 TEST_F(MailboxRulesTest, TakeMessagesDropsOnlyTheDamagedOnesWithTheirPaths) {
   Engine::Json::Value section =
       Engine::Json::Parse(

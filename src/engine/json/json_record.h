@@ -474,7 +474,12 @@ void SequenceReserve(void* sequence, std::size_t count) {
 template <typename S>
 void* SequenceAppend(void* sequence) {
   S& items = *static_cast<S*>(sequence);
-  items.push_back(typename S::value_type{});
+  // Built in place: a large element moved in from a temporary is written twice.
+  if constexpr (requires { items.emplace_back(); }) {
+    items.emplace_back();
+  } else {
+    items.push_back(typename S::value_type{});
+  }
   return &items.back();
 }
 

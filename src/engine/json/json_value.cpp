@@ -551,6 +551,34 @@ std::optional<std::int64_t> Value::TryGetInt64() const {
   }
 }
 
+namespace {
+
+// A number of at most 15 digits without an exponent: its digits and its power of ten are both
+// exact doubles, so one division rounds it correctly, as from_chars would.
+std::optional<double> ShortDigitsDouble(std::string_view digits) {
+  static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !digits.empty() && digits[0] == '-';
+  std::uint64_t mantissa = 0;
+  int count = 0;
+  int fraction = -1;
+  for (std::size_t at = negative ? 1 : 0; at < digits.size(); ++at) {
+    const char c = digits[at];
+    if (c == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  if (count == 0) return std::nullopt;
+  const double value = static_cast<double>(mantissa) / PowersOfTen[fraction < 0 ? 0 : fraction];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> Value::TryGetDouble() const {
   switch (storage) {
     case Storage::Integer:
@@ -562,6 +590,7 @@ std::optional<double> Value::TryGetDouble() const {
     case Storage::Decimal: {
       ValueAccess::DigitBuffer buffer;
       const std::string_view digits = ValueAccess::Digits(*this, buffer);
+      if (const std::optional<double> quick = ShortDigitsDouble(digits)) return quick;
       double value = 0;
       const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (result.ec == std::errc()) return value;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <thread>
@@ -179,6 +182,40 @@ TEST(JsonValueTest, TypedReadsConvertOnlyExactly) {
   EXPECT_EQ(ParseOk("\"x\"").AsString(), "x");
   EXPECT_EQ(ParseOk("true").TryGetBool(), true);
   EXPECT_EQ(ParseOk("1").TryGetString(), nullptr);
+}
+
+TEST(JsonValueTest, DecimalsReadAsTheDoubleTheirTextRoundsTo) {
+  // Short decimals take a quicker way than long ones; either must give what from_chars gives,
+  // bit for bit: ties of the last place, the largest short mantissas, signed zeros and the
+  // lengths on both sides of the quick way's bound.
+  const char* literals[] = {"0.1",
+                            "-0.0",
+                            "0.0",
+                            "517.5",
+                            "-3.50",
+                            "0.000001",
+                            "0.30000000000000004",
+                            "999999999999999.0",
+                            "99999999999999.9",
+                            "9007199254740.993",
+                            "900719925474099.3",
+                            "9007199254740993.0",
+                            "1.000000000000001",
+                            "0.123456789012345",
+                            "0.1234567890123456",
+                            "4.35",
+                            "2.675",
+                            "1e2",
+                            "-1.5e-3"};
+  for (const char* literal : literals) {
+    SCOPED_TRACE(literal);
+    const std::string_view text(literal);
+    double expected = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc());
+    const std::optional<double> read = ParseOk(text).TryGetDouble();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected));
+  }
 }
 
 TEST(JsonValueTest, FromNumberTextFollowsTheParser) {
