@@ -33,9 +33,29 @@ struct UniformFactors {
   double Taken;
 };
 
+// A single group's salvo from the loop's walk over the due groups, the common salvo: its bonus
+// and morale are taken as it is prepared, from what the instant reads of them (see
+// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask.
+struct SingleSalvo {
+  GroupState* Shooter;
+  GroupState* Target;
+  double Damage;
+  double RpsMultiplier;
+};
+
+// Where the walk puts its single salvos, and what they take as they are prepared.
+struct SingleSalvos {
+  SingleSalvo* next;
+  double morale;
+  bool bonuses;
+};
+
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
-  // Per side, the salvos of the instant.
+  // Per side, the salvos of the instant: the walk's single salvos, which land first, then the
+  // others in the order prepared.
+  std::array<std::vector<SingleSalvo>, 2> singles;
+  std::array<size_t, 2> singleCount{};
   std::array<PendingSalvos, 2> salvos;
   // The ordinary warships due, for a ruleset that prepares their salvos itself.
   std::vector<GroupState*> warships;
@@ -60,6 +80,7 @@ struct Scratch {
   // Ready for a new battle, the lists keeping their room.
   void Reset() {
     for (auto& side : salvos) side.Reset();
+    singleCount = {};
     warships.clear();
     battery.clear();
     dueCount = {};
@@ -159,9 +180,11 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
 // The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
 // slot only once it is sure to fire: a slot handed out first kept its address on the stack.
 // uniform, when given, stands for the window questions, the rules and the retreat (see above).
+// singles, when given, takes a single group's salvo in place of salvos.
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
-                                                const UniformFactors* uniform, PendingSalvos& salvos) {
+                                                const UniformFactors* uniform, PendingSalvos& salvos,
+                                                SingleSalvos* singles) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
@@ -219,8 +242,16 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   side.RpsAdvantageApplied |= rps > 1;
   // Times one, the uniform case's amplification and negation change no bit of the damage.
   const double damage = amplify * base * taken * negate;
-  PendingSalvo& salvo =
-      salvos.Add(lead, *target, uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage), rps);
+  const double withdrawn = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
+  if (singles && !battery) {
+    // As TakeBonusesAndMorale takes them for a single group's salvo.
+    double landing = withdrawn;
+    if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
+    if (lead.Snapshot->ShipClass != ShipClass::Structure) landing *= singles->morale;
+    *singles->next++ = SingleSalvo{&lead, target, landing, rps};
+    return true;
+  }
+  PendingSalvo& salvo = salvos.Add(lead, *target, withdrawn, rps);
   if (battery) {
     // The slot's list comes empty and keeps its room from earlier instants.
     for (GroupState* member : *battery) {
@@ -296,6 +327,8 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
                                                 !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
                                             ? &*battleUniform
                                             : nullptr;
+  SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses};
   for (size_t i = 0; i < dueCount; ++i) {
     // Nothing has fallen since the walk that listed them among the living, and a salvo
     // prepared before moves no other group's time.
@@ -305,16 +338,17 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
       scratch.warships.push_back(&group);
     } else if (uniform) {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos);
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos, &singles);
     } else {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
   }
-  // Only the single salvos of the walk above are on the list yet.
-  if (uniform) CountUniformReads(side, enemy, salvos.size());
+  const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
+  scratch.singleCount[sideIndex] = singleCount;
+  if (uniform) CountUniformReads(side, enemy, singleCount);
   if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
   if (!scratch.battery.empty()) {
-    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos);
+    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos, nullptr);
   }
   if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
       !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
@@ -390,6 +424,16 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   SideState& struck = state.Opponent(shooters.SideIndex);
   const bool bonuses = shooters.HasDamageBonuses;
   const double morale = scratch.moraleFactor[shooterSide];
+  const SingleSalvo* const singles = scratch.singles[shooterSide].data();
+  for (size_t i = 0; i < scratch.singleCount[shooterSide]; ++i) {
+    const SingleSalvo& salvo = singles[i];
+    const double dealt = Strike(struck, *salvo.Target, salvo.Damage, scratch);
+    GroupState& shooter = *salvo.Shooter;
+    ++shooter.SalvoCount;
+    shooter.DamageDealt += dealt;
+    shooter.RpsMultiplierSum += salvo.RpsMultiplier;
+    shooter.NextSalvoTime += shooter.AttackInterval;
+  }
   for (auto& salvo : scratch.salvos[shooterSide]) {
     TakeBonusesAndMorale(state, salvo, bonuses, morale);
     CreditShooters(salvo, Land(struck, salvo, scratch));
@@ -578,6 +622,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       }
     }
     scratch.due[sideIndex].resize(side.Groups.size());
+    scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
   }
   RefreshHealth(state, scratch);
@@ -615,7 +660,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvos& into) {
-  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, nullptr, into);
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, nullptr, into, nullptr);
 }
 
 }  // namespace QuarnHalvane::Combat
