@@ -188,12 +188,12 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
+  GroupState* target = enemy.TargetFor(lead.Class);
   if (!target) {
     for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
     return false;
   }
-  const ShipClass targetClass = target->Snapshot->ShipClass;
+  const ShipClass targetClass = target->Class;
   // Whether the aim changes is asked first: most salvos keep it, and AimAt below asks it again.
   if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
       lead.Snapshot->TargetSwitchDelaySeconds > 0) {
@@ -225,7 +225,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   }
   if (lead.RpsTarget != target) {
     lead.RpsTarget = target;
-    lead.RpsAtTarget = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass);
+    lead.RpsAtTarget = state.RpsMultiplier(lead.Class, targetClass);
   }
   const double rps =
       lead.RpsAtTarget *
@@ -247,7 +247,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     // As TakeBonusesAndMorale takes them for a single group's salvo.
     double landing = withdrawn;
     if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
-    if (lead.Snapshot->ShipClass != ShipClass::Structure) landing *= singles->morale;
+    if (lead.Class != ShipClass::Structure) landing *= singles->morale;
     *singles->next++ = SingleSalvo{&lead, target, landing, rps};
     return true;
   }
@@ -333,9 +333,9 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     // Nothing has fallen since the walk that listed them among the living, and a salvo
     // prepared before moves no other group's time.
     GroupState& group = *due[i];
-    if (group.Snapshot->IsBatteryContributor) {
+    if (group.IsBatteryContributor) {
       scratch.battery.push_back(&group);
-    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
       scratch.warships.push_back(&group);
     } else if (uniform) {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos, &singles);
@@ -368,7 +368,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
       FleetDamageBonuses::Apply(state, salvo);
     }
   }
-  if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) salvo.Damage *= morale;
+  if (!salvo.Shooter || salvo.Shooter->Class != ShipClass::Structure) salvo.Damage *= morale;
 }
 
 [[gnu::always_inline]] inline double Strike(SideState& struck, GroupState& target, double amount, Scratch& scratch) {

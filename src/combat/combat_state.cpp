@@ -19,6 +19,9 @@ constexpr double kNever = std::numeric_limits<double>::max();
 
 GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int groupIndex)
     : Snapshot(&snapshot),
+      Class(snapshot.ShipClass),
+      IsFrontline(snapshot.IsFrontline),
+      IsBatteryContributor(snapshot.IsBatteryContributor),
       SideIndex(sideIndex),
       GroupIndex(groupIndex),
       StartHealth(snapshot.Health * snapshot.Count),

@@ -45,6 +45,11 @@ struct GroupState {
   GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int groupIndex);
 
   const ShipGroupSnapshot* Snapshot;
+  // The snapshot's class and roles, asked by every salvo of the battle loop: held here, beside
+  // what the salvo reads with them, rather than one step further through the snapshot.
+  ShipClass Class;
+  bool IsFrontline;
+  bool IsBatteryContributor;
   int SideIndex;
   int GroupIndex;
   double StartHealth;
@@ -177,7 +182,7 @@ class SideState {
   // Every salvo lands through it, so it is written out here.
   double TakeDamage(GroupState& target, double amount) {
     double dealt = 0.0;
-    if (target.Snapshot->IsFrontline) {
+    if (target.IsFrontline) {
       dealt = target.TakeDamage(amount);
     } else if (amount > 0) {
       // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
@@ -314,7 +319,7 @@ inline SideState::HealthTotals SideState::LoopTotals() {
     const GroupState& group = Groups[term - 1];
     HealthTotals totals = runningTotals_[term - 1];
     totals.Health += group.Health;
-    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    if (group.Class != ShipClass::Structure) totals.MoraleHealth += group.Health;
     runningTotals_[term] = totals;
     // The robots' absorbing marks every group after them, though most kept their health.
     LoopValues& values = loopValues_[term - 1];
