@@ -48,6 +48,9 @@ struct SingleSalvos {
   SingleSalvo* next;
   double morale;
   bool bonuses;
+  // Some salvo had the class advantage: the side's RpsAdvantageApplied, noted once after the walk
+  // rather than stored by every salvo.
+  bool rpsApplied;
 };
 
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
@@ -239,11 +242,11 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
               : CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
   const double negate =
       uniform ? 1.0 : CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  side.RpsAdvantageApplied |= rps > 1;
   // Times one, the uniform case's amplification and negation change no bit of the damage.
   const double damage = amplify * base * taken * negate;
   const double withdrawn = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
   if (singles && !battery) {
+    singles->rpsApplied |= rps > 1;
     // As TakeBonusesAndMorale takes them for a single group's salvo.
     double landing = withdrawn;
     if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
@@ -251,6 +254,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     *singles->next++ = SingleSalvo{&lead, target, landing, rps};
     return true;
   }
+  side.RpsAdvantageApplied |= rps > 1;
   PendingSalvo& salvo = salvos.Add(lead, *target, withdrawn, rps);
   if (battery) {
     // The slot's list comes empty and keeps its room from earlier instants.
@@ -328,7 +332,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
                                             ? &*battleUniform
                                             : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
-  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses};
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
   for (size_t i = 0; i < dueCount; ++i) {
     // Nothing has fallen since the walk that listed them among the living, and a salvo
     // prepared before moves no other group's time.
@@ -343,6 +347,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
   }
+  side.RpsAdvantageApplied |= singles.rpsApplied;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
   if (uniform) CountUniformReads(side, enemy, singleCount);
