@@ -197,20 +197,23 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     return false;
   }
   const ShipClass targetClass = target->Class;
-  // Whether the aim changes is asked first: most salvos keep it, and AimAt below asks it again.
-  if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
-      lead.Snapshot->TargetSwitchDelaySeconds > 0) {
-    // The new aim takes time: the salvo fires later, at whatever is the target then.
-    for (size_t i = 0; i < contributorCount; ++i) {
-      GroupState& member = *contributors[i];
-      member.TargetClass = targetClass;
-      ++member.TargetSwitches;
-      // A negative delay of a battery member would send its next salvo back in time.
-      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+  // Most single salvos keep their aim, and ask nothing more; a battery's members may each aim
+  // elsewhere.
+  if (battery || lead.TargetClass != targetClass) {
+    if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
+        lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+      // The new aim takes time: the salvo fires later, at whatever is the target then.
+      for (size_t i = 0; i < contributorCount; ++i) {
+        GroupState& member = *contributors[i];
+        member.TargetClass = targetClass;
+        ++member.TargetSwitches;
+        // A negative delay of a battery member would send its next salvo back in time.
+        member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+      }
+      return false;
     }
-    return false;
+    for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
   }
-  for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
   double attackFactor = 1.0;
   double amplify = 1.0;
   if (uniform) {
@@ -326,10 +329,12 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   GroupState* const* const due = scratch.due[sideIndex].data();
   const size_t dueCount = scratch.dueCount[sideIndex];
   const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
+  // A copy, which no salvo's store might change to the compiler's eyes: read from registers.
+  const UniformFactors uniformFactors = battleUniform.value_or(UniformFactors{1.0, 1.0, 1.0});
   const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
                                                 !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
                                                 !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
-                                            ? &*battleUniform
+                                            ? &uniformFactors
                                             : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
   SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};

@@ -56,7 +56,6 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   Groups.reserve(groups.size());
   for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
   runningTotals_.resize(Groups.size() + 1);
-  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
   StartHealth = fleet.StartHealth() + Robots.StartHealth;
   Windows.reserve(fleet.AllWindows().size());
   for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
