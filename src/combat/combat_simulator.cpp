@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -315,6 +316,14 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   }
 }
 
+// Whether the battery's salvo of this member alone comes out as the member's single salvo, to the
+// bit: its share of the attack is exactly the whole, its bonus weight over their sum exactly one,
+// and its share of what it deals multiplies by one.
+bool FiresAsSingle(const SideState& side, const GroupState& member) {
+  const double attack = side.LoopAttack(member);
+  return (attack <= 0 || std::isfinite(attack)) && 1.0 + member.DamageBonus > 0;
+}
+
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
 // FireSalvosAt, as are the steps below: they are its phases, named, and no call of their own.
 [[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, bool standard, double time,
@@ -351,6 +360,12 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
     } else {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
+  }
+  // Under the standard rules the battery's salvo follows the walk's right away, and most often
+  // only one of its members is due.
+  if (standard && scratch.battery.size() == 1 && FiresAsSingle(side, *scratch.battery.front())) {
+    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, nullptr, uniform, salvos, &singles);
+    scratch.battery.clear();
   }
   side.RpsAdvantageApplied |= singles.rpsApplied;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
