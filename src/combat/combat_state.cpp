@@ -183,18 +183,6 @@ CombatState::CombatState(const CombatSetup& setup)
   }
 }
 
-int CombatState::Turn() const {
-  // The ceiling of the turns passed, worked out from the truncation: asked every instant, and
-  // std::ceil is a library call on the processors the build targets.
-  const double turns = Time / Rules.TurnLengthSeconds;
-  constexpr int kLast = std::numeric_limits<int>::max();
-  if (!(turns > 0)) return 1;
-  // Held within int before the cast: a turn cap near the int limit must not overflow it.
-  if (turns > static_cast<double>(kLast - 1)) return kLast;
-  const int whole = static_cast<int>(turns);
-  return whole < turns ? whole + 1 : whole;
-}
-
 double CombatState::RpsOutsideTable(ShipClass attacker, ShipClass defender) const {
   return DamageCalculator::RpsMultiplier(attacker, defender, Rules);
 }

@@ -354,7 +354,18 @@ class CombatState {
   const SideState& Defender() const { return Sides[1]; }
   SideState& Opponent(int sideIndex) { return Sides[static_cast<size_t>(1 - sideIndex)]; }
   const SideState& Opponent(int sideIndex) const { return Sides[static_cast<size_t>(1 - sideIndex)]; }
-  int Turn() const;
+  // The ceiling of the turns passed, worked out from the truncation: asked every instant, and
+  // std::ceil is a library call on the processors the build targets. Written out here for the
+  // battle loop.
+  int Turn() const {
+    const double turns = Time / Rules.TurnLengthSeconds;
+    constexpr int kLast = std::numeric_limits<int>::max();
+    if (!(turns > 0)) return 1;
+    // Held within int before the cast: a turn cap near the int limit must not overflow it.
+    if (turns > static_cast<double>(kLast - 1)) return kLast;
+    const int whole = static_cast<int>(turns);
+    return whole < turns ? whole + 1 : whole;
+  }
   double CompositionRpsFor(int sideIndex) const;
   void SetCompositionRps(double attacker, double defender);
   void Record(int turn, CombatEventType type, int sideIndex, std::string data);
