@@ -338,13 +338,13 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   GroupState* const* const due = scratch.due[sideIndex].data();
   const size_t dueCount = scratch.dueCount[sideIndex];
   const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
-  // A copy, which no salvo's store might change to the compiler's eyes: read from registers.
+  // A copy, which no salvo's store might change to the compiler's eyes, handed to the walk's
+  // salvos by its own address: they read it from where it lies rather than through a pointer.
   const UniformFactors uniformFactors = battleUniform.value_or(UniformFactors{1.0, 1.0, 1.0});
-  const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
-                                                !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
-                                                !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
-                                            ? &uniformFactors
-                                            : nullptr;
+  const bool isUniform = battleUniform && !side.IsRetreating() &&
+                         !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
+                         !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage);
+  const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
   SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
   for (size_t i = 0; i < dueCount; ++i) {
@@ -355,8 +355,8 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
       scratch.battery.push_back(&group);
     } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
       scratch.warships.push_back(&group);
-    } else if (uniform) {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos, &singles);
+    } else if (isUniform) {
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
     } else {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
