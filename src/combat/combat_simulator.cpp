@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -33,9 +34,32 @@ struct UniformFactors {
   double Taken;
 };
 
+// A single group's salvo from the loop's walk over the due groups, the common salvo: its bonus
+// and morale are taken as it is prepared, from what the instant reads of them (see
+// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask.
+struct SingleSalvo {
+  GroupState* Shooter;
+  GroupState* Target;
+  double Damage;
+  double RpsMultiplier;
+};
+
+// Where the walk puts its single salvos, and what they take as they are prepared.
+struct SingleSalvos {
+  SingleSalvo* next;
+  double morale;
+  bool bonuses;
+  // Some salvo had the class advantage: the side's RpsAdvantageApplied, noted once after the walk
+  // rather than stored by every salvo.
+  bool rpsApplied;
+};
+
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
-  // Per side, the salvos of the instant.
+  // Per side, the salvos of the instant: the walk's single salvos, which land first, then the
+  // others in the order prepared.
+  std::array<std::vector<SingleSalvo>, 2> singles;
+  std::array<size_t, 2> singleCount{};
   std::array<PendingSalvos, 2> salvos;
   // The ordinary warships due, for a ruleset that prepares their salvos itself.
   std::vector<GroupState*> warships;
@@ -60,6 +84,7 @@ struct Scratch {
   // Ready for a new battle, the lists keeping their room.
   void Reset() {
     for (auto& side : salvos) side.Reset();
+    singleCount = {};
     warships.clear();
     battery.clear();
     dueCount = {};
@@ -159,32 +184,37 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
 // The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
 // slot only once it is sure to fire: a slot handed out first kept its address on the stack.
 // uniform, when given, stands for the window questions, the rules and the retreat (see above).
+// singles, when given, takes a single group's salvo in place of salvos.
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
-                                                const UniformFactors* uniform, PendingSalvos& salvos) {
+                                                const UniformFactors* uniform, PendingSalvos& salvos,
+                                                SingleSalvos* singles) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Snapshot->ShipClass);
+  GroupState* target = enemy.TargetFor(lead.Class);
   if (!target) {
     for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
     return false;
   }
-  const ShipClass targetClass = target->Snapshot->ShipClass;
-  // Whether the aim changes is asked first: most salvos keep it, and AimAt below asks it again.
-  if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
-      lead.Snapshot->TargetSwitchDelaySeconds > 0) {
-    // The new aim takes time: the salvo fires later, at whatever is the target then.
-    for (size_t i = 0; i < contributorCount; ++i) {
-      GroupState& member = *contributors[i];
-      member.TargetClass = targetClass;
-      ++member.TargetSwitches;
-      // A negative delay of a battery member would send its next salvo back in time.
-      member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+  const ShipClass targetClass = target->Class;
+  // Most single salvos keep their aim, and ask nothing more; a battery's members may each aim
+  // elsewhere.
+  if (battery || lead.TargetClass != targetClass) {
+    if (lead.TargetClass != targetClass && lead.TargetClass != ShipClass::Any &&
+        lead.Snapshot->TargetSwitchDelaySeconds > 0) {
+      // The new aim takes time: the salvo fires later, at whatever is the target then.
+      for (size_t i = 0; i < contributorCount; ++i) {
+        GroupState& member = *contributors[i];
+        member.TargetClass = targetClass;
+        ++member.TargetSwitches;
+        // A negative delay of a battery member would send its next salvo back in time.
+        member.NextSalvoTime += std::max(0.0, member.Snapshot->TargetSwitchDelaySeconds);
+      }
+      return false;
     }
-    return false;
+    for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
   }
-  for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::AimAt(*contributors[i], targetClass);
   double attackFactor = 1.0;
   double amplify = 1.0;
   if (uniform) {
@@ -202,7 +232,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   }
   if (lead.RpsTarget != target) {
     lead.RpsTarget = target;
-    lead.RpsAtTarget = state.RpsMultiplier(lead.Snapshot->ShipClass, targetClass);
+    lead.RpsAtTarget = state.RpsMultiplier(lead.Class, targetClass);
   }
   const double rps =
       lead.RpsAtTarget *
@@ -216,11 +246,20 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
               : CombatWindows::Factor(state, enemy, target->GroupIndex, WindowEffect::DamageTakenFactor, time);
   const double negate =
       uniform ? 1.0 : CombatWindows::Armed(enemy, target->GroupIndex, WindowEffect::NegateNextSalvoDamage);
-  side.RpsAdvantageApplied |= rps > 1;
   // Times one, the uniform case's amplification and negation change no bit of the damage.
   const double damage = amplify * base * taken * negate;
-  PendingSalvo& salvo =
-      salvos.Add(lead, *target, uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage), rps);
+  const double withdrawn = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
+  if (singles && !battery) {
+    singles->rpsApplied |= rps > 1;
+    // As TakeBonusesAndMorale takes them for a single group's salvo.
+    double landing = withdrawn;
+    if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
+    if (lead.Class != ShipClass::Structure) landing *= singles->morale;
+    *singles->next++ = SingleSalvo{&lead, target, landing, rps};
+    return true;
+  }
+  side.RpsAdvantageApplied |= rps > 1;
+  PendingSalvo& salvo = salvos.Add(lead, *target, withdrawn, rps);
   if (battery) {
     // The slot's list comes empty and keeps its room from earlier instants.
     for (GroupState* member : *battery) {
@@ -277,6 +316,14 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   }
 }
 
+// Whether the battery's salvo of this member alone comes out as the member's single salvo, to the
+// bit: its share of the attack is exactly the whole, its bonus weight over their sum exactly one,
+// and its share of what it deals multiplies by one.
+bool FiresAsSingle(const SideState& side, const GroupState& member) {
+  const double attack = side.LoopAttack(member);
+  return (attack <= 0 || std::isfinite(attack)) && 1.0 + member.DamageBonus > 0;
+}
+
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
 // FireSalvosAt, as are the steps below: they are its phases, named, and no call of their own.
 [[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, bool standard, double time,
@@ -291,30 +338,42 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   GroupState* const* const due = scratch.due[sideIndex].data();
   const size_t dueCount = scratch.dueCount[sideIndex];
   const std::optional<UniformFactors>& battleUniform = scratch.uniform[sideIndex];
-  const UniformFactors* const uniform = battleUniform && !side.IsRetreating() &&
-                                                !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
-                                                !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage)
-                                            ? &*battleUniform
-                                            : nullptr;
+  // A copy, which no salvo's store might change to the compiler's eyes, handed to the walk's
+  // salvos by its own address: they read it from where it lies rather than through a pointer.
+  const UniformFactors uniformFactors = battleUniform.value_or(UniformFactors{1.0, 1.0, 1.0});
+  const bool isUniform = battleUniform && !side.IsRetreating() &&
+                         !side.MayBeArmed(WindowEffect::AmplifyNextSalvoDamage) &&
+                         !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage);
+  const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
+  SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
   for (size_t i = 0; i < dueCount; ++i) {
     // Nothing has fallen since the walk that listed them among the living, and a salvo
     // prepared before moves no other group's time.
     GroupState& group = *due[i];
-    if (group.Snapshot->IsBatteryContributor) {
+    if (group.IsBatteryContributor) {
       scratch.battery.push_back(&group);
-    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass)) {
+    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
       scratch.warships.push_back(&group);
-    } else if (uniform) {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, uniform, salvos);
+    } else if (isUniform) {
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
     } else {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos);
+      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
   }
-  // Only the single salvos of the walk above are on the list yet.
-  if (uniform) CountUniformReads(side, enemy, salvos.size());
+  // Under the standard rules the battery's salvo follows the walk's right away, and most often
+  // only one of its members is due.
+  if (standard && scratch.battery.size() == 1 && FiresAsSingle(side, *scratch.battery.front())) {
+    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, nullptr, uniform, salvos, &singles);
+    scratch.battery.clear();
+  }
+  side.RpsAdvantageApplied |= singles.rpsApplied;
+  const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
+  scratch.singleCount[sideIndex] = singleCount;
+  if (uniform) CountUniformReads(side, enemy, singleCount);
   if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
   if (!scratch.battery.empty()) {
-    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos);
+    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos, nullptr);
   }
   if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
       !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
@@ -334,7 +393,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
       FleetDamageBonuses::Apply(state, salvo);
     }
   }
-  if (!salvo.Shooter || salvo.Shooter->Snapshot->ShipClass != ShipClass::Structure) salvo.Damage *= morale;
+  if (!salvo.Shooter || salvo.Shooter->Class != ShipClass::Structure) salvo.Damage *= morale;
 }
 
 [[gnu::always_inline]] inline double Strike(SideState& struck, GroupState& target, double amount, Scratch& scratch) {
@@ -390,6 +449,16 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
   SideState& struck = state.Opponent(shooters.SideIndex);
   const bool bonuses = shooters.HasDamageBonuses;
   const double morale = scratch.moraleFactor[shooterSide];
+  const SingleSalvo* const singles = scratch.singles[shooterSide].data();
+  for (size_t i = 0; i < scratch.singleCount[shooterSide]; ++i) {
+    const SingleSalvo& salvo = singles[i];
+    const double dealt = Strike(struck, *salvo.Target, salvo.Damage, scratch);
+    GroupState& shooter = *salvo.Shooter;
+    ++shooter.SalvoCount;
+    shooter.DamageDealt += dealt;
+    shooter.RpsMultiplierSum += salvo.RpsMultiplier;
+    shooter.NextSalvoTime += shooter.AttackInterval;
+  }
   for (auto& salvo : scratch.salvos[shooterSide]) {
     TakeBonusesAndMorale(state, salvo, bonuses, morale);
     CreditShooters(salvo, Land(struck, salvo, scratch));
@@ -578,6 +647,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       }
     }
     scratch.due[sideIndex].resize(side.Groups.size());
+    scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
   }
   RefreshHealth(state, scratch);
@@ -615,7 +685,7 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
 
 bool CombatSimulator::PrepareGroupSalvo(CombatState& state, SideState& side, GroupState& lead, int turn, double time,
                                         const std::vector<GroupState*>* battery, PendingSalvos& into) {
-  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, nullptr, into);
+  return PrepareSalvo(state, side, state.Opponent(side.SideIndex), lead, turn, time, battery, nullptr, into, nullptr);
 }
 
 }  // namespace QuarnHalvane::Combat

@@ -21,7 +21,9 @@ struct CombatSetup;
 // battle (class multipliers, bonuses, the standard ruleset, which windows read health, which are
 // open all battle long) is worked out when the state is built. The walk to the next instant
 // visits only standing groups, each side's in fire order: one pass finds the instant, a second
-// lists the groups due at it. A salvo takes its slot only once it is sure to fire. A side notes
+// lists the groups due at it. A salvo takes its slot only once it is sure to fire; a single
+// group's salvo, and a battery's with one member due, which equals it, goes to a list of its
+// own with its bonus and morale taken as it is prepared, and lands before the others. A side notes
 // whether any window of a kind may be armed (wrongly "maybe", never wrongly "no"), so salvos
 // skip the armed walk most of the battle; a kind open for every group all battle long is
 // "steady" and its uses are counted once at the end. The recorded battles hold every report to

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "combat/combat_report_builder.h"
 #include "combat/combat_test_support.h"
 #include "combat/pvp_combat_ruleset.h"
 #include "engine/json/json_record.h"
@@ -227,6 +228,70 @@ TEST(CombatSimulatorTest, BatteryFiresAsOneSalvoAndSharesTheDamage) {
   EXPECT_DOUBLE_EQ(state.Attacker().Groups[0].DamageDealt, 37.5);
   EXPECT_DOUBLE_EQ(state.Attacker().Groups[1].DamageDealt, 12.5);
   EXPECT_EQ(state.Attacker().Groups[1].SalvoCount, 1);
+}
+
+// A battery with one member due fires as that group would on its own, to the bit; the last group
+// in fire order keeps its place whether it contributes or not, so the two battles must agree.
+TEST(CombatSimulatorTest, ABatteryMemberDueAloneFiresAsTheGroupWouldOnItsOwn) {
+  struct Case {
+    const char* name;
+    bool formation;
+    bool rally;
+    bool amplify;  // an armed window: the salvos ask the windows one by one
+    double retreatRatio;
+  };
+  const Case cases[] = {{"plain", false, false, false, 0.2},
+                        {"formation", true, false, false, 0.2},
+                        {"rally", false, true, false, 0.2},
+                        {"armed window", true, false, true, 0.2},
+                        {"retreat", true, true, true, 0.9}};
+  const auto record = [](const CombatSetup& setup) {
+    const CombatState state = CombatSimulator::Simulate(setup);
+    std::string out = Engine::Json::ToJsonText(CombatReportBuilder::Build(state), Engine::Json::Profile::Server);
+    for (const SideState& side : state.Sides) {
+      for (const GroupState& g : side.Groups) out += fmt::format(" {:a} {:a}", g.NextSalvoTime, g.RpsMultiplierSum);
+      for (const WindowState& w : side.Windows) out += fmt::format(" {} {}", w.Uses(), w.Armed());
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 40, 100, 30, 5, 1.5),
+                                         Group("w", ShipClass::Warship, 30, 120, 25, 5, 2.0),
+                                         Group("b", ShipClass::Guardian, 50, 90, 20, 5, 1.75)});
+    attacker.FormationEfficiency = c.formation ? 0.08 : 0.0;
+    RobotPoolSnapshot robots;
+    robots.Count = 30;
+    robots.Attack = 4;
+    robots.Health = 60;
+    robots.Defense = 1;
+    robots.AttackIntervalSeconds = 2.5;
+    attacker.Robots = robots;
+    CombatWindow attack;
+    attack.Kind = WindowEffect::AttackFactor;
+    attack.Value = 1.2;
+    attacker.Windows.push_back(attack);
+    if (c.amplify) {
+      CombatWindow amplify;
+      amplify.When = WindowTrigger::HealthLostSinceTrigger;
+      amplify.Threshold = 0.04;
+      amplify.Kind = WindowEffect::AmplifyNextSalvoDamage;
+      amplify.Value = 1.3;
+      attacker.Windows.push_back(amplify);
+    }
+    CombatSetup alone = Battle(attacker, Fleet("d", {Group("g", ShipClass::Guardian, 60, 100, 28, 6, 1.6),
+                                                     Group("x", ShipClass::Raider, 40, 110, 26, 4, 1.9)}));
+    alone.Rules = CombatRules{};
+    alone.Rules->RetreatHealthRatio = c.retreatRatio;
+    if (c.rally) {
+      RallyDamageBonuses rally;
+      rally.Groups = {0.05, 0.02, 0.07};
+      rally.Robots = 0.03;
+      alone.RallyAttack = rally;
+    }
+    CombatSetup battery = alone;
+    battery.Attacker->Groups[2].IsBatteryContributor = true;
+    EXPECT_EQ(record(battery), record(alone)) << c.name;
+  }
 }
 
 TEST(CombatSimulatorTest, FirstSalvoNamesTheFirstGroupDueInGroupOrder) {

@@ -19,6 +19,9 @@ constexpr double kNever = std::numeric_limits<double>::max();
 
 GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int groupIndex)
     : Snapshot(&snapshot),
+      Class(snapshot.ShipClass),
+      IsFrontline(snapshot.IsFrontline),
+      IsBatteryContributor(snapshot.IsBatteryContributor),
       SideIndex(sideIndex),
       GroupIndex(groupIndex),
       StartHealth(snapshot.Health * snapshot.Count),
@@ -53,7 +56,6 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   Groups.reserve(groups.size());
   for (size_t i = 0; i < groups.size(); ++i) Groups.emplace_back(groups[i], sideIndex, static_cast<int>(i));
   runningTotals_.resize(Groups.size() + 1);
-  loopValues_.resize(Groups.size(), {0.0, 0.0, std::numeric_limits<double>::quiet_NaN()});
   StartHealth = fleet.StartHealth() + Robots.StartHealth;
   Windows.reserve(fleet.AllWindows().size());
   for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
@@ -179,18 +181,6 @@ CombatState::CombatState(const CombatSetup& setup)
           FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
     }
   }
-}
-
-int CombatState::Turn() const {
-  // The ceiling of the turns passed, worked out from the truncation: asked every instant, and
-  // std::ceil is a library call on the processors the build targets.
-  const double turns = Time / Rules.TurnLengthSeconds;
-  constexpr int kLast = std::numeric_limits<int>::max();
-  if (!(turns > 0)) return 1;
-  // Held within int before the cast: a turn cap near the int limit must not overflow it.
-  if (turns > static_cast<double>(kLast - 1)) return kLast;
-  const int whole = static_cast<int>(turns);
-  return whole < turns ? whole + 1 : whole;
 }
 
 double CombatState::RpsOutsideTable(ShipClass attacker, ShipClass defender) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ struct GroupState {
   GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int groupIndex);
 
   const ShipGroupSnapshot* Snapshot;
+  // The snapshot's class and roles, asked by every salvo of the battle loop: held here, beside
+  // what the salvo reads with them, rather than one step further through the snapshot.
+  ShipClass Class;
+  bool IsFrontline;
+  bool IsBatteryContributor;
   int SideIndex;
   int GroupIndex;
   double StartHealth;
@@ -67,6 +73,11 @@ struct GroupState {
   double RpsAtTarget = 1.0;
   // DamageCalculator::Passing of the snapshot's damage reduction, asked by every salvo at the group.
   double DamagePassing;
+  // CurrentShipAttack and CurrentDefense for the battle loop, kept by SideState::LoopTotals for
+  // the health they were worked out at; held in the group, which the salvo reads already.
+  double LoopShipAttack = 0.0;
+  double LoopDefense = 0.0;
+  double LoopValuesHealth = std::numeric_limits<double>::quiet_NaN();
 
   bool IsDestroyed() const { return Health <= 0; }
   double HealthRatio() const { return StartHealth <= 0 ? 0.0 : Health / StartHealth; }
@@ -177,7 +188,7 @@ class SideState {
   // Every salvo lands through it, so it is written out here.
   double TakeDamage(GroupState& target, double amount) {
     double dealt = 0.0;
-    if (target.Snapshot->IsFrontline) {
+    if (target.IsFrontline) {
       dealt = target.TakeDamage(amount);
     } else if (amount > 0) {
       // Counted as the pool took it: the hit less its overflow is not always that to the last bit.
@@ -260,10 +271,8 @@ class SideState {
   // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
   // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
   // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
-  double LoopAttack(const GroupState& group) const { return loopValues_[static_cast<size_t>(group.GroupIndex)].Attack; }
-  double LoopDefenseBehind(const GroupState& target) const {
-    return loopValues_[static_cast<size_t>(target.GroupIndex)].Defense + loopRobotDefense_;
-  }
+  double LoopAttack(const GroupState& group) const { return group.LoopShipAttack; }
+  double LoopDefenseBehind(const GroupState& target) const { return target.LoopDefense + loopRobotDefense_; }
   // The side's health ratio, worked out by the battle loop once after each instant's salvos have
   // landed, the only time health changes in a battle; empty outside the loop.
   std::optional<double> LoopHealthRatio;
@@ -289,13 +298,6 @@ class SideState {
   std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
-  struct LoopValues {
-    double Attack;
-    double Defense;
-    // The health they were worked out for.
-    double ForHealth;
-  };
-  std::vector<LoopValues> loopValues_;
   double loopRobotDefense_ = 0.0;
   // Term 0 is the robots, term i + 1 group i.
   size_t firstChangedTerm_ = 0;
@@ -311,14 +313,17 @@ inline SideState::HealthTotals SideState::LoopTotals() {
     loopRobotDefense_ = Robots.CurrentDefense();
   }
   for (size_t term = std::max<size_t>(firstChangedTerm_, 1); term < terms; ++term) {
-    const GroupState& group = Groups[term - 1];
+    GroupState& group = Groups[term - 1];
     HealthTotals totals = runningTotals_[term - 1];
     totals.Health += group.Health;
-    if (group.Snapshot->ShipClass != ShipClass::Structure) totals.MoraleHealth += group.Health;
+    if (group.Class != ShipClass::Structure) totals.MoraleHealth += group.Health;
     runningTotals_[term] = totals;
     // The robots' absorbing marks every group after them, though most kept their health.
-    LoopValues& values = loopValues_[term - 1];
-    if (values.ForHealth != group.Health) values = {group.CurrentShipAttack(), group.CurrentDefense(), group.Health};
+    if (group.LoopValuesHealth != group.Health) {
+      group.LoopShipAttack = group.CurrentShipAttack();
+      group.LoopDefense = group.CurrentDefense();
+      group.LoopValuesHealth = group.Health;
+    }
   }
   firstChangedTerm_ = terms;
   return runningTotals_.back();
@@ -349,7 +354,18 @@ class CombatState {
   const SideState& Defender() const { return Sides[1]; }
   SideState& Opponent(int sideIndex) { return Sides[static_cast<size_t>(1 - sideIndex)]; }
   const SideState& Opponent(int sideIndex) const { return Sides[static_cast<size_t>(1 - sideIndex)]; }
-  int Turn() const;
+  // The ceiling of the turns passed, worked out from the truncation: asked every instant, and
+  // std::ceil is a library call on the processors the build targets. Written out here for the
+  // battle loop.
+  int Turn() const {
+    const double turns = Time / Rules.TurnLengthSeconds;
+    constexpr int kLast = std::numeric_limits<int>::max();
+    if (!(turns > 0)) return 1;
+    // Held within int before the cast: a turn cap near the int limit must not overflow it.
+    if (turns > static_cast<double>(kLast - 1)) return kLast;
+    const int whole = static_cast<int>(turns);
+    return whole < turns ? whole + 1 : whole;
+  }
   double CompositionRpsFor(int sideIndex) const;
   void SetCompositionRps(double attacker, double defender);
   void Record(int turn, CombatEventType type, int sideIndex, std::string data);
