@@ -717,6 +717,7 @@ struct SdlRenderer::Parts {
   // texture that drawing uses; the rest of the frame is recorded on.
   void SendRecorded() {
     if (!recording) return;
+    FillShown();
     ExecuteRecorded(frame);
     frame.Clear();
     partSent = true;
@@ -734,21 +735,89 @@ struct SdlRenderer::Parts {
   // and the frame's later drawing may still leave it out. For the same reason the screen still
   // shows the last frame as it would be drawn now, unless that frame sampled what changes.
   void TextureChanges(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed = std::nullopt) {
+    FillPending(texture);
+    if (recording && Reads(frame, texture, changed)) SendRecorded();
+    ScreenLoses(texture, changed);
+  }
+  // Whether a frame's drawing may sample `changed` of a texture (or any of it), itself or
+  // through a stretched picture drawn from it.
+  bool Reads(const Frame& of, const SDL_Texture* texture, const std::optional<SDL_Rect>& changed) const {
+    return std::any_of(of.commands.begin(), of.commands.end(), [&](const Command& command) {
+      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+            return kept.source == texture && kept.drawn == command.texture;
+          }))
+        return true;
+      if (command.texture != texture) return false;
+      return !changed || MayRead(of, command, *changed);
+    });
+  }
+  // What the screen shows no longer holds when the last frame sampled what changes.
+  void ScreenLoses(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed) {
     const bool keptFrom = std::any_of(stretched.begin(), stretched.end(),
                                       [&](const StretchedPicture& kept) { return kept.source == texture; });
-    const auto reads = [&](const Frame& of) {
-      return [&](const Command& command) {
-        if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
-              return kept.source == texture && kept.drawn == command.texture;
-            }))
-          return true;
-        if (command.texture != texture) return false;
-        return !changed || MayRead(of, command, *changed);
-      };
-    };
-    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads(frame))) SendRecorded();
-    if (keptFrom || std::any_of(last.commands.begin(), last.commands.end(), reads(last))) screenShowsLast = false;
+    if (keptFrom || Reads(last, texture, changed)) screenShowsLast = false;
     ForgetStretched(texture);
+  }
+  // Stores texels of a texture, from the top-left (x, row); the caller has seen to what drew
+  // from it.
+  bool Store(TextureEntry& entry, int x, int row, int width, int height, std::span<const uint8_t> rgba) {
+    const int factor = entry.replication;
+    const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
+    const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
+    entry.opaque = (whole || entry.opaque) && AllOpaque(rgba);
+    if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
+    const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
+    return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
+  }
+
+  // Copies recorded before their texture has its pixels: each is given them when anything else
+  // uses the texture, or else at the frame's end (or before the frame is sent) if it shows.
+  struct PendingCopy {
+    size_t command;  // in the frame
+    TextureId texture;
+    PixelSource* pixels;
+  };
+  std::vector<PendingCopy> pending;
+  // Nothing recorded before a pending copy uses its texture, so none of the frame is sent first;
+  // the copy covers what its pixels cover.
+  void Fill(const PendingCopy& copy) {
+    auto found = textures.find(copy.texture);
+    if (found == textures.end()) return;
+    TextureEntry& entry = found->second;
+    const std::span<const uint8_t> rgba = copy.pixels->Pixels();
+    if (rgba.size() != static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4) return;
+    ScreenLoses(entry.texture, std::nullopt);
+    Store(entry, 0, 0, entry.width, entry.height, rgba);
+    frame.commands[copy.command].covers = entry.opaque;
+  }
+  void FillPending(const SDL_Texture* texture) {
+    std::erase_if(pending, [&](const PendingCopy& copy) {
+      const auto found = textures.find(copy.texture);
+      if (found == textures.end() || found->second.texture != texture) return false;
+      Fill(copy);
+      return true;
+    });
+  }
+  // The pending copies that show, filled; those that later drawing paints over are never made.
+  // A pending copy counts as covering nothing here, which leaves no other one out wrongly.
+  void FillShown() {
+    if (pending.empty()) return;
+    const std::vector<bool> hidden = PaintedOver(frame, ReachesOf(frame, WholeTarget()), std::nullopt, !area);
+    for (const PendingCopy& copy : pending)
+      if (!hidden[copy.command]) Fill(copy);
+    pending.clear();
+  }
+  // The copy of a whole texture at `at` (target pixels, y up).
+  Command CopyOf(const TextureEntry& entry, Vector2 at) const {
+    Command command{Command::Kind::Copy};
+    command.texture = entry.texture;
+    command.color = SDL_Color{255, 255, 255, 255};
+    command.covers = entry.opaque;
+    // SDL's rectangle is measured from the top.
+    command.rect =
+        SDL_Rect{static_cast<int>(std::lround(at.x)),
+                 TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width, entry.height};
+    return command;
   }
 
   int TargetWidth() const {
@@ -827,6 +896,7 @@ void SdlRenderer::EndFrame() {
   parts->clips.clear();
   parts->ApplyClip();
   if (parts->recording) {
+    parts->FillShown();
     // A frame that draws what the screen shows already draws nothing.
     parts->recording = false;
     if (!parts->screenShowsLast)
@@ -907,20 +977,15 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
                                 std::span<const uint8_t> rgba) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
-  const TextureEntry& entry = found->second;
+  TextureEntry& entry = found->second;
   if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     parts->TextureChanges(entry.texture);
     return false;
   }
   const int factor = entry.replication;
-  const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
-  parts->TextureChanges(entry.texture, rect);
-  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
-  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
-  if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
-  const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
-  return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
+  parts->TextureChanges(entry.texture, SDL_Rect{x * factor, row * factor, width * factor, height * factor});
+  return parts->Store(entry, x, row, width, height, rgba);
 }
 
 TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFilter filter) {
@@ -981,16 +1046,22 @@ void SdlRenderer::Clear(Color32 color) {
 void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || texture == parts->target) return;
-  const TextureEntry& entry = found->second;
-  Command command{Command::Kind::Copy};
-  command.texture = entry.texture;
-  command.color = SDL_Color{255, 255, 255, 255};
-  command.covers = entry.opaque;
-  // SDL's rectangle is measured from the top.
-  command.rect =
-      SDL_Rect{static_cast<int>(std::lround(at.x)),
-               parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width, entry.height};
-  parts->Run(command);
+  parts->FillPending(found->second.texture);
+  parts->Run(parts->CopyOf(found->second, at));
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels) {
+  auto found = parts->textures.find(texture);
+  // A texture the frame uses already gets its pixels at once, so that what used it stays as it was.
+  if (!parts->recording || found == parts->textures.end() || texture == parts->target ||
+      parts->Reads(parts->frame, found->second.texture, std::nullopt)) {
+    Renderer::DrawTexture(texture, at, pixels);
+    return;
+  }
+  Command command = parts->CopyOf(found->second, at);
+  command.covers = false;  // until its pixels are there
+  parts->pending.push_back({parts->frame.commands.size(), texture, &pixels});
+  parts->frame.commands.push_back(command);
 }
 
 void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) {
@@ -998,6 +1069,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   SDL_Texture* sdlTexture = nullptr;
   if (auto found = parts->textures.find(texture); found != parts->textures.end() && texture != parts->target)
     sdlTexture = found->second.texture;
+  if (sdlTexture) parts->FillPending(sdlTexture);
   const float height = static_cast<float>(parts->TargetHeight());
   parts->scratch.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {

@@ -36,6 +36,7 @@ class SdlRenderer final : public Renderer {
 
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) override;
   void DrawTexture(TextureId texture, Vector2 at) override;
+  void DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels) override;
 
   void PushClip(Rect rect) override;
   void PopClip() override;
