@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -13,7 +14,8 @@ namespace Engine {
 // headless surface's software renderer. Owns the SDL renderer and every texture made on it.
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // A software renderer's surface format, when given, lets it keep gradients as SDL fills them.
+  explicit SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat = 0);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
