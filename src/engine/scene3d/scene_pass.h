@@ -45,6 +45,7 @@ class ScenePass final : private PixelSource {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
+  // Once a frame: the picture may be composed at the frame's end, from what this call gathered.
   void Draw();
   void Draw(const Camera& camera);
 
