@@ -16,6 +16,13 @@ void Mesh::Clear() {
   indices.clear();
 }
 
+void Renderer::DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels) {
+  const Vector2 size = TextureSize(texture);
+  if (size.x <= 0 || size.y <= 0) return;
+  UpdateTexture(texture, 0, 0, static_cast<int>(size.x), static_cast<int>(size.y), pixels.Pixels());
+  DrawTexture(texture, at);
+}
+
 Color32 Image::At(int x, int row) const {
   if (x < 0 || row < 0 || x >= width || row >= height) return Color32{0, 0, 0, 0};
   const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;

@@ -59,6 +59,16 @@ struct PngWriteResult {
   std::string error;
 };
 
+// Pixels made only when a renderer asks for them, for a picture that may not show.
+class PixelSource {
+ public:
+  // RGBA8, rows from the top down, of the texture's size; kept until the next call.
+  virtual std::span<const uint8_t> Pixels() = 0;
+
+ protected:
+  ~PixelSource() = default;
+};
+
 // The one drawing interface: the play window and the headless surface both draw through it
 // and give the same pixels for the same calls on the software renderer. Main thread only.
 class Renderer {
@@ -99,6 +109,11 @@ class Renderer {
   // y up), source-over and cut to the clip: for pictures composed elsewhere, such as the
   // scene's, which triangles would fill far more slowly. An unknown texture draws nothing.
   virtual void DrawTexture(TextureId texture, Vector2 at) = 0;
+  // DrawTexture after the texture is given the source's pixels, which a renderer that holds the
+  // frame until its end asks for only if the copy shows (and nothing else in the frame uses the
+  // texture): under a cover they are never made, and the texture keeps older pixels. The source
+  // must last until the frame ends.
+  virtual void DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels);
 
   // Rectangular clipping, in target pixels (y up); each pushed rectangle is intersected with
   // the one below it, so nested masks only ever narrow.

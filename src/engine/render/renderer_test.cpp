@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/render/surface.h"
@@ -694,6 +695,171 @@ TEST(RendererStretchedPictureTest, AKeptPictureShowsWhatDrawingItAfreshWould) {
       picture.AddQuad(step.rect, Rect(0, 0, 1, 1), Color(1, 1, 1, 1));
       renderer.DrawMesh(picture);
       renderer.PopClip();
+      renderer.EndFrame();
+      pictures[r] = renderer.ReadPixels();
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << step.what;
+  }
+}
+
+// A picture whose pixels are made only when asked for: a surface asks only when the copy shows
+// or the frame uses the texture otherwise; the window asks every time. Frame after frame, both
+// must show the same picture.
+TEST(RendererPixelSourceTest, PixelsMadeOnlyWhenShownShowAsGivenAtOnce) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  struct Source final : PixelSource {
+    std::vector<uint8_t> rgba;
+    int asked = 0;
+    std::span<const uint8_t> Pixels() override {
+      ++asked;
+      return rgba;
+    }
+  };
+  const auto texels = [](int seed, uint8_t alpha) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16 * 12; ++i)
+      for (uint8_t channel : {static_cast<uint8_t>(seed + i * 7), static_cast<uint8_t>(200 - i), uint8_t{90}, alpha})
+        rgba.push_back(channel);
+    return rgba;
+  };
+  const auto quad = [](Renderer& r, Rect rect, Color color, TextureId texture = NoTexture) {
+    Mesh mesh;
+    mesh.texture = texture;
+    mesh.AddQuad(rect, Rect(0, 0, 1, 1), color);
+    r.DrawMesh(mesh);
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Renderer&, TextureId)> after;  // after the copy, in its frame
+    uint8_t alpha = 255;                              // of the pixels given
+    bool asked = true;                                // whether the surface asks for them
+  };
+  const std::vector<Step> steps = {
+      {"shown", [](Renderer&, TextureId) {}},
+      {"under an opaque cover",
+       [&](Renderer& r, TextureId) { quad(r, Rect(0, 0, 32, 24), Color(0.2f, 0.4f, 0.1f, 1)); }, 255, false},
+      {"shown after the cover", [](Renderer&, TextureId) {}},
+      {"under a translucent cover",
+       [&](Renderer& r, TextureId) { quad(r, Rect(0, 0, 32, 24), Color(0.2f, 0.4f, 0.1f, 0.5f)); }},
+      {"translucent, under a cover over part of it",
+       [&](Renderer& r, TextureId) { quad(r, Rect(0, 0, 20, 24), Color(0.2f, 0.4f, 0.1f, 1)); }, 120},
+      {"drawn again as triangles, then covered",
+       [&](Renderer& r, TextureId t) {
+         quad(r, Rect(20, 2, 10, 7), Color(1, 1, 1, 0.8f), t);
+         quad(r, Rect(0, 0, 32, 24), Color(0.2f, 0.4f, 0.1f, 1));
+       }},
+      {"changed in part, then covered",
+       [&](Renderer& r, TextureId t) {
+         r.UpdateTexture(t, 2, 2, 2, 2, std::vector<uint8_t>(16, 40));
+         quad(r, Rect(0, 0, 32, 24), Color(0.2f, 0.4f, 0.1f, 1));
+         quad(r, Rect(20, 2, 10, 7), Color(1, 1, 1, 0.8f), t);
+       }},
+      {"read in the middle, then covered",
+       [&](Renderer& r, TextureId) {
+         r.ReadPixels();
+         quad(r, Rect(0, 0, 32, 24), Color(0.2f, 0.4f, 0.1f, 1));
+       }},
+  };
+  Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+  TextureId textures[2];
+  for (int r = 0; r < 2; ++r)
+    textures[r] =
+        renderers[r]->CreateTexture(16, 12, std::vector<uint8_t>(16 * 12 * 4, 0), TextureFilter::Nearest).texture;
+  int seed = 0;
+  for (const Step& step : steps) {
+    seed += 40;
+    Image pictures[2];
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      Source source;
+      source.rgba = texels(seed, step.alpha);
+      renderer.BeginFrame(kBackground);
+      quad(renderer, Rect(3, 3, 20, 15), Color(0.9f, 0.1f, 0.5f, 1));
+      renderer.DrawTexture(textures[r], Vector2(5, 4), source);
+      step.after(renderer, textures[r]);
+      renderer.EndFrame();
+      pictures[r] = renderer.ReadPixels();
+      if (r == 1) {
+        EXPECT_EQ(source.asked, step.asked ? 1 : 0) << step.what;
+      }
+    }
+    ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
+    int differing = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
+    EXPECT_EQ(differing, 0) << step.what;
+  }
+}
+
+// A surface fills a pair of triangles in several colours once, unblended, and blends that over
+// its screen frame after frame; the window fills them afresh each time. Both must show the same
+// picture at every step.
+TEST(RendererKeptGradientTest, AKeptGradientShowsWhatFillingItAfreshWould) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOpenResult opened = Window::Open("Quarn test", 32, 24);
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SurfaceCreateResult created = Surface::Create(32, 24);
+  ASSERT_TRUE(created.ok) << created.error;
+  const Color low(0.05f, 0.1f, 0.2f, 0.98f), high(0.05f, 0.1f, 0.2f, 0);
+  // A rectangle from its four corners, lower-left first, as the launch screen's scrims are.
+  const auto scrim = [](Rect r, Color bottom, Color top) {
+    return std::vector<Vertex>{{r.Min(), bottom, {}},
+                               {Vector2(r.XMin(), r.YMax()), top, {}},
+                               {r.Max(), top, {}},
+                               {Vector2(r.XMax(), r.YMin()), bottom, {}}};
+  };
+  const std::vector<int> pair{0, 1, 2, 2, 3, 0};
+  struct Step {
+    const char* what;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    Rect clip = Rect(0, 0, 32, 24);
+    bool overFill = false;  // a translucent fill over the gradient
+  };
+  const std::vector<Step> steps = {
+      {"filled first", scrim(Rect(0, 0, 32, 10.4f), low, high), pair},
+      {"again", scrim(Rect(0, 0, 32, 10.4f), low, high), pair},
+      {"with a fill over it", scrim(Rect(0, 0, 32, 10.4f), low, high), pair, Rect(0, 0, 32, 24), true},
+      {"under a narrow clip", scrim(Rect(0, 0, 32, 10.4f), low, high), pair, Rect(3, 2, 5, 4)},
+      {"moved off whole pixels", scrim(Rect(2.6f, 3.3f, 20.2f, 14.7f), high, low), pair},
+      {"under a narrow clip, not kept before", scrim(Rect(1, 1, 30, 20), low, high), pair, Rect(4, 4, 3, 3)},
+      {"partly off the target", scrim(Rect(-6.5f, 15.5f, 45, 12), low, Color(0.9f, 0.3f, 0.1f, 0.5f)), pair},
+      {"a diamond of four colours",
+       {{Vector2(16, 1), Color(1, 0, 0, 0.9f), {}},
+        {Vector2(29, 12), Color(0, 1, 0, 0.6f), {}},
+        {Vector2(16, 23), Color(0, 0, 1, 1), {}},
+        {Vector2(3, 12), Color(1, 1, 0, 0.3f), {}}},
+       {0, 1, 2, 2, 3, 0}},
+      {"the other diagonal, wound the other way",
+       scrim(Rect(4, 2, 22, 19), low, Color(0.7f, 0.8f, 0.1f, 0.7f)),
+       {0, 1, 3, 1, 3, 2}},
+  };
+  Renderer* renderers[2] = {&opened.window->GetRenderer(), &created.surface->GetRenderer()};
+  for (const Step& step : steps) {
+    Image pictures[2];
+    for (int r = 0; r < 2; ++r) {
+      Renderer& renderer = *renderers[r];
+      renderer.BeginFrame(kBackground);
+      Mesh board;
+      for (int y = 0; y < 24; ++y)
+        for (int x = y % 2; x < 32; x += 2)
+          board.AddQuad(Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), Rect(0, 0, 1, 1),
+                        Color(0.9f, 0.9f, 0.2f, 1));
+      renderer.DrawMesh(board);
+      renderer.PushClip(step.clip);
+      renderer.DrawTriangles(step.vertices, step.indices, NoTexture);
+      renderer.PopClip();
+      if (step.overFill) {
+        Mesh fill;
+        fill.AddQuad(Rect(5, 5, 9, 9), Rect(0, 0, 1, 1), Color(0.1f, 0.7f, 0.9f, 0.5f));
+        renderer.DrawMesh(fill);
+      }
       renderer.EndFrame();
       pictures[r] = renderer.ReadPixels();
     }

@@ -248,6 +248,49 @@ bool TexelForPixel(const AxisQuad& quad, int textureWidth, int textureHeight, SD
   return true;
 }
 
+// SDL's software renderer fills blended untextured triangles one by one into a clear picture of
+// the target's format (with alpha: ARGB8888 on an opaque target) over the triangle's bounds, on
+// whole-pixel corners, and blends that picture over the target, its clear pixels leaving the
+// target as it was. Two triangles on either side of an edge they share cover no pixel twice, so
+// both filled unblended into one kept picture blend over the target as they would one by one;
+// a pair of several colours is worth keeping so, as its fill is slow.
+bool KeepableGradient(const SDL_Vertex* vertices, std::span<const int> indices) {
+  if (indices.size() != 6) return false;
+  const int* first = indices.data();
+  const int* second = first + 3;
+  int shared[2];
+  int count = 0;
+  int own = -1, other = -1;  // the corner of each triangle off the shared edge
+  for (int i = 0; i < 3; ++i) {
+    if (std::find(second, second + 3, first[i]) == second + 3) {
+      own = first[i];
+    } else {
+      if (count == 2) return false;
+      shared[count++] = first[i];
+    }
+    if (std::find(first, first + 3, second[i]) == first + 3) other = second[i];
+  }
+  if (count != 2 || own < 0 || other < 0 || shared[0] == shared[1]) return false;
+  for (int index : indices)
+    if (!(std::fabs(vertices[index].position.x) < 1e6f && std::fabs(vertices[index].position.y) < 1e6f)) return false;
+  // On SDL's whole-pixel corners.
+  const auto corner = [vertices](int index) {
+    return std::pair<int64_t, int64_t>{static_cast<int>(vertices[index].position.x),
+                                       static_cast<int>(vertices[index].position.y)};
+  };
+  const auto [ax, ay] = corner(shared[0]);
+  const auto [bx, by] = corner(shared[1]);
+  const auto side = [&](int index) {
+    const auto [x, y] = corner(index);
+    return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+  };
+  const int64_t a = side(own), b = side(other);
+  if (!((a > 0 && b < 0) || (a < 0 && b > 0))) return false;
+  for (int index : indices)
+    if (!SameColor(vertices[index].color, vertices[indices[0]].color)) return true;
+  return false;
+}
+
 // One drawing call as SDL gets it, kept so that a frame can be compared with the last one.
 struct Command {
   enum class Kind { Clip, NoClip, Clear, Fill, Geometry, Copy } kind;
@@ -258,6 +301,7 @@ struct Command {
   size_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;  // Geometry, into the frame's lists
   // Paints every pixel of `rect` (a Geometry's too) whatever lay beneath: opaque, unblended.
   bool covers = false;
+  bool gradient = false;  // Geometry: a pair KeepableGradient takes
 
   bool operator==(const Command& other) const {
     return kind == other.kind && rect.x == other.rect.x && rect.y == other.rect.y && rect.w == other.rect.w &&
@@ -521,6 +565,7 @@ struct SdlRenderer::Parts {
         SDL_SetTextureAlphaMod(command.texture, 255);
         break;
       case Command::Kind::Geometry:
+        if (command.gradient && DrawKeptGradient(from, command)) break;
         SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
                            static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
                            static_cast<int>(command.indexCount));
@@ -615,6 +660,12 @@ struct SdlRenderer::Parts {
     command.indexCount = indices.size();
     command.covers = texture && opaqueTexture &&
                      CoversRectangle(scratch.data(), indices, TargetWidth(), TargetHeight(), command.rect);
+    command.gradient =
+        !texture && gradientFormat != SDL_PIXELFORMAT_UNKNOWN && KeepableGradient(scratch.data(), indices);
+    // Kept while recorded, whether or not the frame draws it again.
+    if (command.gradient)
+      if (KeptGradient* kept = FindGradient(scratch.data(), scratch.size(), indices.data(), indices.size()))
+        kept->usedThisFrame = true;
     if (command.covers) {
       // An opaque picture stretched over its rectangle: the same pixels are copied from where
       // SDL's triangles drew them once, which is many times faster than drawing them again.
@@ -694,16 +745,103 @@ struct SdlRenderer::Parts {
     return drawn;
   }
   // A screen's worth of pixels each: one the frame just ended did not draw (a launch picture
-  // once the game shows) is not kept for a frame that may never come.
+  // once the game shows) is not kept for a frame that may never come; nor is a gradient.
   void ForgetUnusedStretched() {
-    std::erase_if(stretched, [](StretchedPicture& kept) {
+    const auto unused = [](auto& kept) {
       if (kept.usedThisFrame) {
         kept.usedThisFrame = false;
         return false;
       }
       SDL_DestroyTexture(kept.drawn);
       return true;
-    });
+    };
+    std::erase_if(stretched, unused);
+    std::erase_if(gradients, unused);
+  }
+
+  // Gradient pairs as SDL fills them, each unblended on a clear picture over its bounds (`at`,
+  // target pixels) in the format SDL fills them in, for a target of width × height.
+  struct KeptGradient {
+    std::vector<SDL_Vertex> vertices;  // the command's, as SDL got them
+    std::vector<int> indices;
+    int width = 0, height = 0;
+    SDL_Rect at{};
+    SDL_Texture* drawn = nullptr;
+    bool usedThisFrame = true;
+  };
+  static constexpr size_t KeptGradients = 4;
+  std::vector<KeptGradient> gradients;
+  // The format SDL fills blended triangles in on the screen; none keeps no gradient.
+  Uint32 gradientFormat = SDL_PIXELFORMAT_UNKNOWN;
+  KeptGradient* FindGradient(const SDL_Vertex* vertices, size_t vertexCount, const int* indices, size_t indexCount) {
+    const int width = TargetWidth(), height = TargetHeight();
+    for (KeptGradient& kept : gradients)
+      if (kept.width == width && kept.height == height && kept.vertices.size() == vertexCount &&
+          std::memcmp(kept.vertices.data(), vertices, vertexCount * sizeof(SDL_Vertex)) == 0 &&
+          std::equal(kept.indices.begin(), kept.indices.end(), indices, indices + indexCount))
+        return &kept;
+    return nullptr;
+  }
+  // A gradient pair copied from its kept picture, which is made when missing if the clip shows
+  // at least half of it (else the triangles are cheaper); false when it is to be drawn as they are.
+  bool DrawKeptGradient(const Frame& from, const Command& command) {
+    const SDL_Vertex* vertices = from.vertices.data() + command.vertexStart;
+    const int* indices = from.indices.data() + command.indexStart;
+    const int width = TargetWidth(), height = TargetHeight();
+    KeptGradient* found = FindGradient(vertices, command.vertexCount, indices, command.indexCount);
+    if (!found) {
+      // SDL's bounds: from the least whole-pixel corner up to, not including, the greatest.
+      int x0 = width, y0 = height, x1 = 0, y1 = 0;
+      for (size_t i = 0; i < command.indexCount; ++i) {
+        const SDL_FPoint p = vertices[indices[i]].position;
+        x0 = std::min(x0, static_cast<int>(p.x));
+        y0 = std::min(y0, static_cast<int>(p.y));
+        x1 = std::max(x1, static_cast<int>(p.x));
+        y1 = std::max(y1, static_cast<int>(p.y));
+      }
+      const SDL_Rect at = Intersection(SDL_Rect{x0, y0, x1 - x0, y1 - y0}, WholeTarget());
+      SDL_Rect clip = WholeTarget();
+      const bool clipped = SDL_RenderIsClipEnabled(renderer);
+      if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+      const SDL_Rect shown = Intersection(at, clip);
+      if (Empty(at) || 2 * static_cast<int64_t>(shown.w) * shown.h < static_cast<int64_t>(at.w) * at.h) return false;
+      SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+      if (!drawn) return false;
+      SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+      if (SDL_SetRenderTarget(renderer, drawn) != 0) {
+        SDL_DestroyTexture(drawn);
+        return false;
+      }
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      // Moved by whole pixels to the picture's corner: SDL cuts the corners to whole pixels by
+      // truncation, which a corner left of or above a positive origin would not keep.
+      std::vector<SDL_Vertex> moved(vertices, vertices + command.vertexCount);
+      for (SDL_Vertex& v : moved) {
+        v.position.x -= static_cast<float>(at.x);
+        v.position.y -= static_cast<float>(at.y);
+      }
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(renderer, nullptr, moved.data(), static_cast<int>(moved.size()), indices,
+                         static_cast<int>(command.indexCount));
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderTarget(renderer, previous);
+      ApplyArea();
+      SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      if (gradients.size() == KeptGradients) {
+        SDL_DestroyTexture(gradients.back().drawn);
+        gradients.pop_back();
+      }
+      gradients.insert(gradients.begin(),
+                       KeptGradient{std::vector<SDL_Vertex>(vertices, vertices + command.vertexCount),
+                                    std::vector<int>(indices, indices + command.indexCount), width, height, at, drawn});
+      found = &gradients.front();
+    }
+    found->usedThisFrame = true;
+    const SDL_Rect source{0, 0, found->at.w, found->at.h};
+    SDL_RenderCopy(renderer, found->drawn, &source, &found->at);
+    return true;
   }
   // The stretched pictures drawn from a texture, which is about to change or go.
   void ForgetStretched(const SDL_Texture* source) {
@@ -717,6 +855,7 @@ struct SdlRenderer::Parts {
   // texture that drawing uses; the rest of the frame is recorded on.
   void SendRecorded() {
     if (!recording) return;
+    FillShown();
     ExecuteRecorded(frame);
     frame.Clear();
     partSent = true;
@@ -734,21 +873,89 @@ struct SdlRenderer::Parts {
   // and the frame's later drawing may still leave it out. For the same reason the screen still
   // shows the last frame as it would be drawn now, unless that frame sampled what changes.
   void TextureChanges(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed = std::nullopt) {
+    FillPending(texture);
+    if (recording && Reads(frame, texture, changed)) SendRecorded();
+    ScreenLoses(texture, changed);
+  }
+  // Whether a frame's drawing may sample `changed` of a texture (or any of it), itself or
+  // through a stretched picture drawn from it.
+  bool Reads(const Frame& of, const SDL_Texture* texture, const std::optional<SDL_Rect>& changed) const {
+    return std::any_of(of.commands.begin(), of.commands.end(), [&](const Command& command) {
+      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+            return kept.source == texture && kept.drawn == command.texture;
+          }))
+        return true;
+      if (command.texture != texture) return false;
+      return !changed || MayRead(of, command, *changed);
+    });
+  }
+  // What the screen shows no longer holds when the last frame sampled what changes.
+  void ScreenLoses(const SDL_Texture* texture, const std::optional<SDL_Rect>& changed) {
     const bool keptFrom = std::any_of(stretched.begin(), stretched.end(),
                                       [&](const StretchedPicture& kept) { return kept.source == texture; });
-    const auto reads = [&](const Frame& of) {
-      return [&](const Command& command) {
-        if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
-              return kept.source == texture && kept.drawn == command.texture;
-            }))
-          return true;
-        if (command.texture != texture) return false;
-        return !changed || MayRead(of, command, *changed);
-      };
-    };
-    if (recording && std::any_of(frame.commands.begin(), frame.commands.end(), reads(frame))) SendRecorded();
-    if (keptFrom || std::any_of(last.commands.begin(), last.commands.end(), reads(last))) screenShowsLast = false;
+    if (keptFrom || Reads(last, texture, changed)) screenShowsLast = false;
     ForgetStretched(texture);
+  }
+  // Stores texels of a texture, from the top-left (x, row); the caller has seen to what drew
+  // from it.
+  bool Store(TextureEntry& entry, int x, int row, int width, int height, std::span<const uint8_t> rgba) {
+    const int factor = entry.replication;
+    const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
+    const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
+    entry.opaque = (whole || entry.opaque) && AllOpaque(rgba);
+    if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
+    const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
+    return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
+  }
+
+  // Copies recorded before their texture has its pixels: each is given them when anything else
+  // uses the texture, or else at the frame's end (or before the frame is sent) if it shows.
+  struct PendingCopy {
+    size_t command;  // in the frame
+    TextureId texture;
+    PixelSource* pixels;
+  };
+  std::vector<PendingCopy> pending;
+  // Nothing recorded before a pending copy uses its texture, so none of the frame is sent first;
+  // the copy covers what its pixels cover.
+  void Fill(const PendingCopy& copy) {
+    auto found = textures.find(copy.texture);
+    if (found == textures.end()) return;
+    TextureEntry& entry = found->second;
+    const std::span<const uint8_t> rgba = copy.pixels->Pixels();
+    if (rgba.size() != static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4) return;
+    ScreenLoses(entry.texture, std::nullopt);
+    Store(entry, 0, 0, entry.width, entry.height, rgba);
+    frame.commands[copy.command].covers = entry.opaque;
+  }
+  void FillPending(const SDL_Texture* texture) {
+    std::erase_if(pending, [&](const PendingCopy& copy) {
+      const auto found = textures.find(copy.texture);
+      if (found == textures.end() || found->second.texture != texture) return false;
+      Fill(copy);
+      return true;
+    });
+  }
+  // The pending copies that show, filled; those that later drawing paints over are never made.
+  // A pending copy counts as covering nothing here, which leaves no other one out wrongly.
+  void FillShown() {
+    if (pending.empty()) return;
+    const std::vector<bool> hidden = PaintedOver(frame, ReachesOf(frame, WholeTarget()), std::nullopt, !area);
+    for (const PendingCopy& copy : pending)
+      if (!hidden[copy.command]) Fill(copy);
+    pending.clear();
+  }
+  // The copy of a whole texture at `at` (target pixels, y up).
+  Command CopyOf(const TextureEntry& entry, Vector2 at) const {
+    Command command{Command::Kind::Copy};
+    command.texture = entry.texture;
+    command.color = SDL_Color{255, 255, 255, 255};
+    command.covers = entry.opaque;
+    // SDL's rectangle is measured from the top.
+    command.rect =
+        SDL_Rect{static_cast<int>(std::lround(at.x)),
+                 TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width, entry.height};
+    return command;
   }
 
   int TargetWidth() const {
@@ -794,17 +1001,21 @@ struct SdlRenderer::Parts {
   }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : parts(std::make_unique<Parts>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat) : parts(std::make_unique<Parts>()) {
   parts->renderer = renderer;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.
   SDL_RendererInfo info{};
   parts->keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                         SDL_RenderGetWindow(renderer) == nullptr;
+  if (parts->keepsPicture && screenFormat != SDL_PIXELFORMAT_UNKNOWN)
+    parts->gradientFormat =
+        SDL_ISPIXELFORMAT_ALPHA(screenFormat) ? screenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 SdlRenderer::~SdlRenderer() {
   for (const auto& kept : parts->stretched) SDL_DestroyTexture(kept.drawn);
+  for (const auto& kept : parts->gradients) SDL_DestroyTexture(kept.drawn);
   for (auto& [id, entry] : parts->textures) SDL_DestroyTexture(entry.texture);
   if (parts->renderer) SDL_DestroyRenderer(parts->renderer);
 }
@@ -827,6 +1038,7 @@ void SdlRenderer::EndFrame() {
   parts->clips.clear();
   parts->ApplyClip();
   if (parts->recording) {
+    parts->FillShown();
     // A frame that draws what the screen shows already draws nothing.
     parts->recording = false;
     if (!parts->screenShowsLast)
@@ -907,20 +1119,15 @@ bool SdlRenderer::UpdateTexture(TextureId texture, int x, int row, int width, in
                                 std::span<const uint8_t> rgba) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || width <= 0 || height <= 0) return false;
-  const TextureEntry& entry = found->second;
+  TextureEntry& entry = found->second;
   if (x < 0 || row < 0 || x + width > entry.width || row + height > entry.height ||
       rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     parts->TextureChanges(entry.texture);
     return false;
   }
   const int factor = entry.replication;
-  const SDL_Rect rect{x * factor, row * factor, width * factor, height * factor};
-  parts->TextureChanges(entry.texture, rect);
-  const bool whole = x == 0 && row == 0 && width == entry.width && height == entry.height;
-  found->second.opaque = (whole || entry.opaque) && AllOpaque(rgba);
-  if (factor == 1) return SDL_UpdateTexture(entry.texture, &rect, rgba.data(), width * 4) == 0;
-  const std::vector<uint8_t> stored = Replicate(rgba, width, height, factor);
-  return SDL_UpdateTexture(entry.texture, &rect, stored.data(), rect.w * 4) == 0;
+  parts->TextureChanges(entry.texture, SDL_Rect{x * factor, row * factor, width * factor, height * factor});
+  return parts->Store(entry, x, row, width, height, rgba);
 }
 
 TextureResult SdlRenderer::CreateRenderTexture(int width, int height, TextureFilter filter) {
@@ -981,16 +1188,22 @@ void SdlRenderer::Clear(Color32 color) {
 void SdlRenderer::DrawTexture(TextureId texture, Vector2 at) {
   auto found = parts->textures.find(texture);
   if (found == parts->textures.end() || texture == parts->target) return;
-  const TextureEntry& entry = found->second;
-  Command command{Command::Kind::Copy};
-  command.texture = entry.texture;
-  command.color = SDL_Color{255, 255, 255, 255};
-  command.covers = entry.opaque;
-  // SDL's rectangle is measured from the top.
-  command.rect =
-      SDL_Rect{static_cast<int>(std::lround(at.x)),
-               parts->TargetHeight() - static_cast<int>(std::lround(at.y)) - entry.height, entry.width, entry.height};
-  parts->Run(command);
+  parts->FillPending(found->second.texture);
+  parts->Run(parts->CopyOf(found->second, at));
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels) {
+  auto found = parts->textures.find(texture);
+  // A texture the frame uses already gets its pixels at once, so that what used it stays as it was.
+  if (!parts->recording || found == parts->textures.end() || texture == parts->target ||
+      parts->Reads(parts->frame, found->second.texture, std::nullopt)) {
+    Renderer::DrawTexture(texture, at, pixels);
+    return;
+  }
+  Command command = parts->CopyOf(found->second, at);
+  command.covers = false;  // until its pixels are there
+  parts->pending.push_back({parts->frame.commands.size(), texture, &pixels});
+  parts->frame.commands.push_back(command);
 }
 
 void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) {
@@ -998,6 +1211,7 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   SDL_Texture* sdlTexture = nullptr;
   if (auto found = parts->textures.find(texture); found != parts->textures.end() && texture != parts->target)
     sdlTexture = found->second.texture;
+  if (sdlTexture) parts->FillPending(sdlTexture);
   const float height = static_cast<float>(parts->TargetHeight());
   parts->scratch.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -13,7 +14,8 @@ namespace Engine {
 // headless surface's software renderer. Owns the SDL renderer and every texture made on it.
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // A software renderer's surface format, when given, lets it keep gradients as SDL fills them.
+  explicit SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat = 0);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,6 +38,7 @@ class SdlRenderer final : public Renderer {
 
   void DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices, TextureId texture) override;
   void DrawTexture(TextureId texture, Vector2 at) override;
+  void DrawTexture(TextureId texture, Vector2 at, PixelSource& pixels) override;
 
   void PushClip(Rect rect) override;
   void PopClip() override;

@@ -72,22 +72,27 @@ void ScenePass::Draw(const Camera& camera) {
   const int width = static_cast<int>(std::lround(rect.width));
   const int height = static_cast<int>(std::lround(rect.height));
   if (width <= 0 || height <= 0) return;
-  raster.Begin(width, height);
-  composition.Draw(camera, raster);
   stats.renderers = seen;
 
   if (picture == NoTexture || pictureWidth != width || pictureHeight != height) {
     if (picture != NoTexture) renderer.DestroyTexture(picture);
+    // Made clear: its pixels come as it is drawn.
+    raster.Begin(width, height);
     const TextureResult made = renderer.CreateTexture(width, height, raster.Pixels(), TextureFilter::Nearest);
     picture = made.ok ? made.texture : NoTexture;
     pictureWidth = width;
     pictureHeight = height;
-  } else {
-    renderer.UpdateTexture(picture, 0, 0, width, height, raster.Pixels());
   }
   if (picture == NoTexture) return;
-  renderer.DrawTexture(picture, {std::round(rect.x), std::round(rect.y)});
+  composing = &camera;
+  renderer.DrawTexture(picture, {std::round(rect.x), std::round(rect.y)}, *this);
   stats.drawCalls = 1;
+}
+
+std::span<const uint8_t> ScenePass::Pixels() {
+  raster.Begin(pictureWidth, pictureHeight);
+  composition.Draw(*composing, raster);
+  return raster.Pixels();
 }
 
 }  // namespace Engine

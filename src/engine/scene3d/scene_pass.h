@@ -32,18 +32,20 @@ class SceneComposition {
 };
 
 // Draws the scene's visible renderers through the main camera (Camera::Main), back to front
-// (SceneComposition). The window and the headless surface
-// run it before the UI's canvases, so the UI stays on top. The scene is composed on the CPU
-// (SceneRaster) and reaches the renderer as one picture over the camera's pixel rectangle, so
-// both targets show the same pixels; renderers draw with pixel textures only (others plain).
-// The pass must not outlive the renderer.
-class ScenePass {
+// (SceneComposition). The window and the headless surface run it before the UI's canvases, so
+// the UI stays on top. The scene is composed on the CPU (SceneRaster) and reaches the renderer
+// as one picture over the camera's pixel rectangle, so both targets show the same pixels;
+// renderers draw with pixel textures only (others plain). It is composed only when the
+// renderer asks for the picture's pixels, which one that holds the frame leaves unasked under
+// an opaque cover. The pass must not outlive the renderer.
+class ScenePass final : private PixelSource {
  public:
   explicit ScenePass(Renderer& renderer) : renderer(renderer) {}
   ~ScenePass();
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
+  // Once a frame: the picture may be composed at the frame's end, from what this call gathered.
   void Draw();
   void Draw(const Camera& camera);
 
@@ -54,7 +56,11 @@ class ScenePass {
   const Stats& LastStats() const { return stats; }
 
  private:
+  // The camera's gathered renderers, composed into the raster.
+  std::span<const uint8_t> Pixels() override;
+
   Renderer& renderer;
+  const Camera* composing = nullptr;  // the camera of the picture drawn last
   SceneRaster raster;
   TextureId picture = NoTexture;
   int pictureWidth = 0;

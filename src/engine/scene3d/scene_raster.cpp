@@ -442,6 +442,20 @@ const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture,
   return level;
 }
 
+// A triangle's row source; plain (no texels) without a texture of whole pixels.
+struct SceneRaster::Texels : RowTexels {};
+
+SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, const Vertex& va, const Vertex& vb,
+                                           const Vertex& vc, float area) {
+  if (!texture || texture->width <= 0 || texture->height <= 0 ||
+      texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+    return Texels{{nullptr, 0, 0, nullptr, nullptr, false}};
+  // Every copy has texels, so a textured source never has null data.
+  const Level& level = LevelFor(*texture, va, vb, vc, area);
+  return Texels{{level.Data(), level.width, level.height, level.first.data(), level.last.data(),
+                 texture->wrap == UI::TextureWrap::Repeat}};
+}
+
 void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {
   if (width == 0 || height == 0) return;
   // Picture rows run from the top: y' = height - y.
@@ -462,14 +476,8 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const bool textured = texture && texture->width > 0 && texture->height > 0 &&
-                        texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
-  RowTexels source{nullptr, 0, 0, nullptr, nullptr, false};
-  if (textured) {
-    const Level& level = LevelFor(*texture, va, vb, vc, area);
-    source = {level.Data(),       level.width,       level.height,
-              level.first.data(), level.last.data(), texture->wrap == UI::TextureWrap::Repeat};
-  }
+  const Texels source = SourceFor(texture, va, vb, vc, area);
+  const bool textured = source.texels != nullptr;
   const int tw = source.tw, th = source.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
   const float ua = va.uv.x * static_cast<float>(tw), ub = vb.uv.x * static_cast<float>(tw),
@@ -527,14 +535,8 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const bool textured = texture && texture->width > 0 && texture->height > 0 &&
-                        texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
-  RowTexels source{nullptr, 0, 0, nullptr, nullptr, false};
-  if (textured) {
-    const Level& level = LevelFor(*texture, va, vb, vc, area);
-    source = {level.Data(),       level.width,       level.height,
-              level.first.data(), level.last.data(), texture->wrap == UI::TextureWrap::Repeat};
-  }
+  const Texels source = SourceFor(texture, va, vb, vc, area);
+  const bool textured = source.texels != nullptr;
   const float tw = static_cast<float>(source.tw), th = static_cast<float>(source.th);
   // The texel coordinates are one plane over the triangle: their steps along a row and down a
   // column, from the barycentric weights' own steps.

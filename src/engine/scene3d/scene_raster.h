@@ -49,6 +49,9 @@ class SceneRaster {
     bool measured = false;
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };
+  struct Texels;
+  // The texels a triangle samples: the copy of its texture LevelFor picks, or none when plain.
+  Texels SourceFor(const UI::PixelTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
   void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
