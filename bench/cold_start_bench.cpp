@@ -1,7 +1,7 @@
 // The game's start in process, as the desktop program runs it headless: the game data read
 // afresh, the launch screen, the session restoring a late-game save from its file, and frames
 // drawn on the software renderer at the screenshot's size until the first one that shows the
-// colony (the launch screen has begun to fade from over it). Frames follow each other without
+// colony (the first the launch screen's fade lets it through). Frames follow each other without
 // the frame loop's pacing, so the figure is the work alone.
 #include <benchmark/benchmark.h>
 
@@ -69,10 +69,14 @@ void WriteLateGameSave() {
     App::RegisterScenes(runtime.Scenes());
     runtime.Scenes().LoadSceneAsync(0);
     bool shown = false;
+    bool fadeBegun = false;
     while (!shown && frames < MaxFrames) {
       runtime.Tick();
       const UI::LaunchLoadingScreen* launch = UI::LaunchLoadingScreen::Current();
-      shown = frames > 0 && (!launch || launch->Closing());
+      // The frame the fade begins in still draws the launch screen whole over the colony; the
+      // colony first shows in the frame after it.
+      shown = frames > 0 && (!launch || (launch->Closing() && fadeBegun));
+      fadeBegun = launch && launch->Closing();
       Engine::Renderer& renderer = surface.GetRenderer();
       renderer.BeginFrame(ClearColor);
       scene.Draw();
