@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "core/data_pictures.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
+#include "engine/render/png_reader.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/pixel_texture.h"
 #include "testing/temp_dir.h"
@@ -71,6 +76,71 @@ TEST(AssetPicturesTest, PicturesThatAreNoPlainFileOfTheFolderAreRefused) {
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "leads outside the data folder"), 1);
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "it is a FIFO, not a regular file"), 1);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game data's portraits are held as their files while the data loads; the pixels first
+// asked for are those a decode of the file at once gives.
+TEST(AssetPicturesTest, PortraitsDecodedWhenFirstAskedForEqualTheirFilesDecodedAtOnce) {
+  Engine::Log::SetEchoToStderr(false);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  AssetPictures::ClearCache();
+  Core::DataPictures::SetLoader(&AssetPictures::Load);
+  int portraits = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Engine::Assets::BuildRoot() / "CaptainPortraits")) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string path = "CaptainPortraits/" + entry.path().stem().string();
+    SCOPED_TRACE(path);
+    const auto portrait = Core::DataPictures::Load(path);
+    ASSERT_NE(portrait, nullptr);
+    const Engine::PngReadResult eager = Engine::DecodePng(ReadFile(entry.path()), path + ".png");
+    ASSERT_TRUE(eager.ok);
+    EXPECT_EQ(portrait->textureSize.x, static_cast<float>(eager.image.width));
+    EXPECT_EQ(portrait->textureSize.y, static_cast<float>(eager.image.height));
+    const auto* pixels = Engine::UI::PixelTextures::Find(portrait->texture);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, eager.image.width);
+    EXPECT_EQ(pixels->height, eager.image.height);
+    EXPECT_TRUE(pixels->rgba == eager.image.rgba);
+    ++portraits;
+  }
+  EXPECT_GT(portraits, 0);
+  Core::DataPictures::SetLoader(nullptr);
+  AssetPictures::ClearCache();
+}
+
+// A file that is no PNG is refused as it is read; one whose header reads but whose body is
+// damaged loads, and says so once, when its pixels are first asked for.
+TEST(AssetPicturesTest, ANonPictureIsRefusedAtLoadAndADamagedBodyIsSaidOnceWhenFirstDrawn) {
+  Engine::Log::SetEchoToStderr(false);
+  Testing::TempDir temp;
+  std::filesystem::create_directories(temp.Path() / "Icons");
+  std::string png = ReadFile(Engine::Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png");
+  ASSERT_GT(png.size(), 100u);
+  png.replace(png.size() - 40, 28, std::string(28, '\x5a'));  // the last picture data, before IEND
+  std::ofstream(temp.Path() / "Icons" / "damaged.png", std::ios::binary) << png;
+  std::ofstream(temp.Path() / "Icons" / "text.png", std::ios::binary) << "not a picture at all";
+  Engine::Assets::SetRoot(temp.Path());
+  AssetPictures::ClearCache();
+  Engine::LogCapture log;
+
+  EXPECT_EQ(AssetPictures::Load("Icons/text"), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[AssetPictures]"), 1);
+  const auto damaged = AssetPictures::Load("Icons/damaged");
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[PixelTextures]"), 0);
+  for (int ask = 0; ask < 2; ++ask) {
+    const auto* pixels = Engine::UI::PixelTextures::Find(damaged->texture);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(pixels->rgba.empty());
+  }
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[PixelTextures]"), 1);
+  Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
+  AssetPictures::ClearCache();
 }
 
 }  // namespace
