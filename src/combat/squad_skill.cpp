@@ -303,14 +303,17 @@ double SquadPower::RemainingPower(const SquadTeam& side, const SquadTeam& enemy)
   const SquadState* target = enemy.SelectTarget();
   if (!target) return 0;
   const double defense = target->Snapshot->Defense;
-  const double reduction = target->EffectiveDamageReduction();
+  // SquadBaseDamage with the target's part, the same for every squad, worked out once.
+  const double kept = std::max(0.0, 1 - target->EffectiveDamageReduction());
   const double multiplier = target->IncomingDamageMultiplier();
   double power = 0;
   for (const auto& squad : side.Squads()) {
     if (!squad->IsAlive()) continue;
     const double interval = squad->EffectiveInterval();
     if (interval <= 0) continue;
-    power += SquadBaseDamage(squad->EffectiveAttack(), defense, reduction) * multiplier / interval;
+    const double attack = squad->EffectiveAttack();
+    const double base = attack <= 0 || attack + defense <= 0 ? 0 : attack * attack / (attack + defense) * kept;
+    power += base * multiplier / interval;
   }
   return power;
 }

@@ -21,6 +21,7 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
 void SquadState::WorkOutEffectValues() {
   const double bonus = std::min(1.5, 1 + SumOf(SquadEffectKind::AttackBonus));
   boostedAttack = bonus * Snapshot->Attack;
+  WorkOutLivingAttack();
   damageReduction = std::clamp(Snapshot->DamageReduction + SumOf(SquadEffectKind::DamageReduction), 0.0, 0.3);
   const double reduction = SumOf(SquadEffectKind::IntervalReduction);
   const double factor = reduction < 1 ? 1 - reduction : 1 - 0.99;
@@ -33,10 +34,13 @@ double SquadState::WorkOutWindowFactor() const {
   const double ratio = HealthRatio();
   for (const SquadHealthWindow& window : Snapshot->ArenaHealthWindows) {
     if (window.Kind != SquadWindowEffect::DamageTakenFactor || window.MaxUses != 0) continue;
-    if (window.When != SquadWindowTrigger::OwnHealthBelow && window.When != SquadWindowTrigger::OwnHealthAtLeast) {
-      continue;
-    }
-    if (window.IsOpenFresh(0, 0, 1, ratio)) factor *= window.Value;
+    const bool below = window.When == SquadWindowTrigger::OwnHealthBelow;
+    if (!below && window.When != SquadWindowTrigger::OwnHealthAtLeast) continue;
+    // IsOpenFresh for group 0 written out, as every hit asks it again: a health trigger on this
+    // kind is never edge-triggered, so only coverage and the threshold decide.
+    if (!window.Covers(0)) continue;
+    const double edge = window.Threshold - SquadHealthWindow::Epsilon;
+    if (below ? ratio < edge : ratio >= edge) factor *= window.Value;
   }
   return factor;
 }
@@ -167,6 +171,7 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   earliestExpiry = source.earliestExpiry;
   sourceBoundEffects = source.sourceBoundEffects;
   boostedAttack = source.boostedAttack;
+  livingAttack = source.livingAttack;
   damageReduction = source.damageReduction;
   interval = source.interval;
   damageTakenFactor = source.damageTakenFactor;

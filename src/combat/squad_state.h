@@ -62,7 +62,7 @@ class SquadState {
     if (Snapshot->SimulationUnits < 1) return 1;
     return IsAlive() ? livingShare : 0.0;
   }
-  double EffectiveAttack() const { return boostedAttack * UnitShare(); }
+  double EffectiveAttack() const { return IsAlive() ? livingAttack : boostedAttack * UnitShare(); }
   double EffectiveDefense() const { return Snapshot->Defense * UnitShare(); }
   double EffectiveDamageReduction() const { return damageReduction; }
   double EffectiveInterval() const { return interval; }
@@ -129,7 +129,9 @@ class SquadState {
   void SetLivingUnits(int units) {
     livingUnits = units;
     livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
+    WorkOutLivingAttack();
   }
+  void WorkOutLivingAttack() { livingAttack = boostedAttack * (Snapshot->SimulationUnits < 1 ? 1.0 : livingShare); }
 
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
@@ -143,6 +145,9 @@ class SquadState {
   int sourceBoundEffects = 0;
   // Every shot, cast and power check reads these, and only the effects change them.
   double boostedAttack = 0;
+  // The attack while alive: the boosted attack times the living share, read by every shot and
+  // every power check.
+  double livingAttack = 0;
   double damageReduction = 0;
   double interval = 0;
   double damageTakenFactor = 1;

@@ -272,5 +272,24 @@ TEST(SquadStateTest, CopyRuntimeSharesEffectRecords) {
   EXPECT_EQ(source.Effects().size(), 1u);
 }
 
+// The attack while alive is kept with the bonus and the living share: each change of either,
+// and a copy of both, has to move it, and a fallen squad deals nothing.
+TEST(SquadStateTest, AttackFollowsBonusUnitsCopiesAndDeath) {
+  SquadSnapshot divided = Plain();
+  divided.SimulationUnits = 10;
+  const auto snapshot = std::make_shared<const SquadSnapshot>(divided);
+  SquadState source(snapshot);
+  source.Apply(Effect(SquadEffectKind::AttackBonus, "A", 0.2));
+  EXPECT_DOUBLE_EQ(source.EffectiveAttack(), 1.2 * 100);
+  source.TakeDamage(250);
+  EXPECT_DOUBLE_EQ(source.EffectiveAttack(), 1.2 * 100 * (8.0 / 10));
+  SquadState copy(snapshot);
+  copy.CopyRuntimeFrom(source);
+  EXPECT_EQ(copy.EffectiveAttack(), source.EffectiveAttack());
+  copy.TakeDamage(5000);
+  EXPECT_EQ(copy.EffectiveAttack(), 0);
+  EXPECT_DOUBLE_EQ(source.EffectiveAttack(), 1.2 * 100 * (8.0 / 10));
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Combat::Squads

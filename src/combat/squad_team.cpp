@@ -106,12 +106,12 @@ SquadState* SquadTeam::LowestHealthRatio() const {
 }
 
 SquadState* SquadTeam::SelectTarget() const {
-  const std::span<const SquadSlot> row =
-      HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
-  // One walk: the first marked squad wins, else the weakest (LivingIn).
+  // One walk over the slots, front row first: the first marked squad wins, else the weakest
+  // (LivingIn); the back row is reached only when no front squad stands.
   SquadState* weakest = nullptr;
-  for (SquadSlot slot : row) {
-    SquadState* squad = At(slot);
+  for (std::size_t i = 0; i < bySlot.size(); ++i) {
+    if (i == FrontOrder.size() && weakest) break;
+    SquadState* squad = bySlot[i];
     if (!squad || !squad->IsAlive()) continue;
     if (squad->IsMarked()) return squad;
     if (!weakest || squad->Health < weakest->Health) weakest = squad;

@@ -46,6 +46,10 @@ class SquadTeam {
   static constexpr std::array<SquadSlot, 3> BackOrder{SquadSlot::BackLeft, SquadSlot::BackCenter, SquadSlot::BackRight};
   static constexpr std::array<SquadSlot, 5> AllSlots{SquadSlot::FrontLeft, SquadSlot::FrontRight, SquadSlot::BackLeft,
                                                      SquadSlot::BackCenter, SquadSlot::BackRight};
+  // The slots' numbers run through the front row and then the back: the row walks rely on it.
+  static_assert(static_cast<int>(SquadSlot::FrontLeft) == 0 && static_cast<int>(SquadSlot::FrontRight) == 1 &&
+                static_cast<int>(SquadSlot::BackLeft) == 2 && static_cast<int>(SquadSlot::BackCenter) == 3 &&
+                static_cast<int>(SquadSlot::BackRight) == 4 && SquadSlotCount == 5);
 
   const std::string& OwnerId() const { return ownerId; }
   // In the order of the input snapshots: shooting order and captain look-up.
@@ -80,11 +84,11 @@ class SquadTeam {
   // The living front row, or the living back row once the whole front has fallen.
   std::vector<SquadState*> ReachableTargets() const { return Reachable().ToVector(); }
   SquadList Reachable() const {
+    // One walk over the slots, front row first; the back row only when no front squad stands.
     SquadList targets;
-    const std::span<const SquadSlot> row =
-        HasLivingFront() ? std::span<const SquadSlot>(FrontOrder) : std::span<const SquadSlot>(BackOrder);
-    for (SquadSlot slot : row) {
-      SquadState* squad = At(slot);
+    for (std::size_t i = 0; i < bySlot.size(); ++i) {
+      if (i == FrontOrder.size() && !targets.empty()) break;
+      SquadState* squad = bySlot[i];
       if (squad && squad->IsAlive()) targets.push_back(squad);
     }
     return targets;
