@@ -112,10 +112,12 @@ int FireRank(const GroupState& group) {
   return CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass) ? 1 : 0;
 }
 
-// Nothing but landing salvos changes health, so the loop works out what depends on it once after.
+// Nothing but landing salvos changes health, so the loop works out what depends on it once after,
+// and only for a side whose health changed: the same health gives the same values.
 // Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
 [[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
   for (auto& side : state.Sides) {
+    if (!side.LoopHealthChanged()) continue;
     const SideState::HealthTotals totals = side.LoopTotals();
     side.LoopHealthRatio = side.HealthRatio(totals);
     scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));

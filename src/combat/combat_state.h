@@ -268,6 +268,9 @@ class SideState {
   // Always inlined: the entry and return of a call weighed on work this small, done for both
   // sides after every instant.
   [[gnu::always_inline]] HealthTotals LoopTotals();
+  // Whether some health of the side changed since LoopTotals last ran: until it does, the totals
+  // and all that follows from them are what they were.
+  bool LoopHealthChanged() const { return firstChangedTerm_ < runningTotals_.size(); }
   // A group's CurrentShipAttack and DefenseBehind for the salvos of the battle loop, which asks
   // on every salvo: kept per group and for the robots, and worked out again by LoopTotals after
   // the health they follow changed. Valid only inside the loop, like LoopHealthRatio.
