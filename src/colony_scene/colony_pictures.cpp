@@ -5,7 +5,6 @@
 
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
-#include "engine/render/png_reader.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/pixel_texture.h"
 
@@ -32,17 +31,9 @@ std::shared_ptr<const ColonyPicture> Decode(const std::string& path) {
   texture.readable = false;
   // Kept as its file until first drawn: the ground view is built before the save is read, and
   // its pixels need not be beside the save's.
-  if (Engine::PngSize(bytes.bytes, texture.width, texture.height)) {
-    texture.png = std::move(bytes.bytes);
-  } else {
-    Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
-    if (!read.ok) {
-      Engine::Log::Warning("[ColonyPictures] " + read.error);
-      return nullptr;
-    }
-    texture.width = read.image.width;
-    texture.height = read.image.height;
-    texture.rgba = std::move(read.image.rgba);
+  if (const std::string error = Engine::UI::TakePngFile(texture, std::move(bytes.bytes)); !error.empty()) {
+    Engine::Log::Warning("[ColonyPictures] " + error);
+    return nullptr;
   }
   const auto width = static_cast<float>(texture.width);
   const auto height = static_cast<float>(texture.height);

@@ -42,6 +42,19 @@ void Decode(PixelTexture& texture) {
 
 }  // namespace
 
+std::string TakePngFile(PixelTexture& texture, std::string&& file) {
+  if (PngSize(file, texture.width, texture.height)) {
+    texture.png = std::move(file);
+    return {};
+  }
+  PngReadResult read = DecodePng(file, texture.name + ".png");
+  if (!read.ok) return read.error;
+  texture.width = read.image.width;
+  texture.height = read.image.height;
+  texture.rgba = std::move(read.image.rgba);
+  return {};
+}
+
 float PixelTexture::AlphaAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3;

@@ -35,6 +35,11 @@ struct PixelTexture {
 };
 
 // The pixel textures that exist, by reference. They live for the rest of the run unless removed.
+// Gives a texture its size and pixels from a PNG file: a file whose header the quick reader
+// knows is kept as it is, to be decoded when first drawn; any other is decoded now. The decoder's
+// error when that fails (the texture is then left without pixels), else empty.
+std::string TakePngFile(PixelTexture& texture, std::string&& file);
+
 class PixelTextures {
  public:
   // Registers the texture and returns its id (never NoTexture).

@@ -6,7 +6,6 @@
 
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
-#include "engine/render/png_reader.h"
 #include "engine/render/sprite_mesh.h"
 #include "engine/ui/pixel_texture.h"
 #include "ui/kit/kit_resources.h"
@@ -41,17 +40,9 @@ std::shared_ptr<const Engine::Sprite> Decode(const std::string& path) {
   texture.name = path;
   // Kept as its file, and decoded when first drawn or read: many of the game data's pictures
   // are not shown for a long while, or never.
-  if (Engine::PngSize(bytes.bytes, texture.width, texture.height)) {
-    texture.png = std::move(bytes.bytes);
-  } else {
-    Engine::PngReadResult read = Engine::DecodePng(bytes.bytes, path + ".png");
-    if (!read.ok) {
-      Engine::Log::Warning("[AssetPictures] " + read.error);
-      return nullptr;
-    }
-    texture.width = read.image.width;
-    texture.height = read.image.height;
-    texture.rgba = std::move(read.image.rgba);
+  if (const std::string error = Engine::UI::TakePngFile(texture, std::move(bytes.bytes)); !error.empty()) {
+    Engine::Log::Warning("[AssetPictures] " + error);
+    return nullptr;
   }
   const int width = texture.width;
   const int height = texture.height;
