@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "colony_scene/building_tap_sequence_193.h"
-#include "colony_scene/colony_built_types.h"
 #include "colony_scene/colony_native_presentation.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -104,7 +103,6 @@ class ColonyBuildingPresentation193 final : public Engine::Behaviour, public ICo
   mutable std::array<Engine::Plane, 6> frustum;
   GroundPilotBuilding* building = nullptr;
   BuiltQuery builtQuery;
-  ColonyBuiltTypes builtTypes;
   float lightLevel = -1;
   bool built = false;
 };

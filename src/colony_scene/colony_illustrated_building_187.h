@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "colony_scene/colony_built_types.h"
 #include "engine/core/behaviour.h"
 #include "engine/math/math_types.h"
 #include "engine/scene3d/space_math.h"
@@ -101,7 +100,6 @@ class ColonyIllustratedBuilding187 final : public Engine::Behaviour {
   float footprintFill = 0.9f;
   GroundPilotBuilding* building = nullptr;
   BuiltQuery builtQuery;
-  mutable ColonyBuiltTypes builtTypes;
   double nextStateRefresh = 0;
 };
 
