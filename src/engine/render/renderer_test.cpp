@@ -20,6 +20,13 @@ namespace {
 
 constexpr Color32 kBackground{10, 20, 30, 255};
 
+// How many bytes of two pictures of one size differ.
+int DifferingBytes(const Image& a, const Image& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i) differing += a.rgba[i] != b.rgba[i];
+  return differing;
+}
+
 // A 16 × 16 headless surface cleared to the background colour.
 class RendererTest : public ::testing::Test {
  protected:
@@ -506,9 +513,7 @@ TEST(RendererPaintedOverTest, DrawingLeftOutUnderACoverShowsAsDrawnInFull) {
       r.DestroyTexture(beneath);
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
-    int differing = 0;
-    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << c.what;
   }
 }
 
@@ -634,9 +639,7 @@ TEST(RendererChangedAreaTest, AFrameDrawnOverTheLastShowsAsDrawnInFull) {
       renderer.DestroyTexture(made);
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << c.what;
-    int differing = 0;
-    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << c.what;
   }
 }
 
@@ -699,9 +702,7 @@ TEST(RendererStretchedPictureTest, AKeptPictureShowsWhatDrawingItAfreshWould) {
       pictures[r] = renderer.ReadPixels();
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
-    int differing = 0;
-    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-    EXPECT_EQ(differing, 0) << step.what;
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << step.what;
   }
 }
 
@@ -791,9 +792,7 @@ TEST(RendererPixelSourceTest, PixelsMadeOnlyWhenShownShowAsGivenAtOnce) {
       }
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
-    int differing = 0;
-    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-    EXPECT_EQ(differing, 0) << step.what;
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << step.what;
   }
 }
 
@@ -864,9 +863,7 @@ TEST(RendererKeptGradientTest, AKeptGradientShowsWhatFillingItAfreshWould) {
       pictures[r] = renderer.ReadPixels();
     }
     ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size()) << step.what;
-    int differing = 0;
-    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) differing += pictures[0].rgba[i] != pictures[1].rgba[i];
-    EXPECT_EQ(differing, 0) << step.what;
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << step.what;
   }
 }
 
