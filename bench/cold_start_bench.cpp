@@ -2,7 +2,9 @@
 // afresh, the launch screen, the session restoring a late-game save from its file, and frames
 // drawn on the software renderer at the screenshot's size until the first one that shows the
 // colony (the first the launch screen's fade lets it through). Frames follow each other without
-// the frame loop's pacing, so the figure is the work alone.
+// the frame loop's pacing, so the figure is the work alone. The frame loop's clock moves on by
+// a frame at 60 Hz each frame, so that a slow run (under a profiler, say) draws the same frames:
+// on the machine's clock the launch screen's fade would end early and leave the cover out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "colony_scene/colony_pictures.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
+#include "engine/core/real_time_source.h"
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
@@ -38,6 +41,15 @@ using namespace QuarnHalvane;
 
 constexpr Engine::Color32 ClearColor{18, 23, 33, 255};
 constexpr int MaxFrames = 600;
+
+class FrameClock final : public Engine::IRealTimeSource {
+ public:
+  double NowSeconds() const override { return now; }
+  void NextFrame() { now += 1.0 / 60.0; }
+
+ private:
+  double now = 0;
+};
 
 // The late-game colony's save as the session's own file, written once.
 void WriteLateGameSave() {
@@ -62,7 +74,8 @@ void WriteLateGameSave() {
       Engine::Vector2(static_cast<float>(surface.Width()), static_cast<float>(surface.Height())));
   int frames = 0;
   {
-    Engine::Runtime runtime;
+    FrameClock clock;
+    Engine::Runtime runtime(&clock);
     Engine::PointerInput::Current().Reset();
     Engine::UI::CanvasRenderPass pass(surface.GetRenderer());
     Engine::ScenePass scene(surface.GetRenderer());
@@ -71,6 +84,7 @@ void WriteLateGameSave() {
     bool shown = false;
     bool fadeBegun = false;
     while (!shown && frames < MaxFrames) {
+      clock.NextFrame();
       runtime.Tick();
       const UI::LaunchLoadingScreen* launch = UI::LaunchLoadingScreen::Current();
       // The frame the fade begins in still draws the launch screen whole over the colony; the
