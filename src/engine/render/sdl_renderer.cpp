@@ -86,6 +86,11 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
   if (!MayHalveAxisRectangle(vertices[corners[0]].position, vertices[corners[1]].position,
                              vertices[corners[2]].position))
     return false;
+  // Three different vertices each and four in all: the triangles share two.
+  int sharedCorners = 0;
+  for (int j = 0; j < 3; ++j)
+    sharedCorners += corners[j] == corners[3] || corners[j] == corners[4] || corners[j] == corners[5];
+  if (sharedCorners != 2) return false;
   // Four different vertices, three different ones in each triangle.
   int distinct[4];
   int count = 0;
