@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -86,6 +87,24 @@ TEST_F(RendererTest, TrianglesAfterAnOpaqueRectangleStillBlend) {
   const Color32 pixel = Read().At(2, 13);
   EXPECT_NEAR(pixel.r, 128, 2);
   EXPECT_NEAR(pixel.b, 128, 2);
+}
+
+// Each channel rounds to the nearest byte, halves away from zero, after clamping (not a
+// number gives 0); vertices of one mesh keep their own colours, a colour met again included.
+TEST_F(RendererTest, VertexColoursRoundToTheNearestByteVertexByVertex) {
+  struct Case {
+    float red;
+    uint8_t expected;
+  };
+  const Case cases[] = {{0.5f, 128}, {0.5f, 128}, {100.49f / 255, 100}, {100.51f / 255, 101},
+                        {0.5f, 128}, {2.0f, 255}, {-1.0f, 0},           {std::nanf(""), 0}};
+  Mesh mesh;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    mesh.AddQuad(Rect(static_cast<float>(2 * i), 0, 2, 16), Rect(0, 0, 1, 1), Color(cases[i].red, 0, 1, 1));
+  renderer().DrawMesh(mesh);
+  const Image image = Read();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(image.At(static_cast<int>(2 * i), 8), (Color32{cases[i].expected, 0, 255, 255})) << "column " << i;
 }
 
 TEST_F(RendererTest, TexturesKeepTheirTopRowUpAndAreTintedByTheVertexColour) {

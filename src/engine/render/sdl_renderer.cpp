@@ -45,9 +45,22 @@ std::vector<uint8_t> Replicate(std::span<const uint8_t> rgba, int width, int hei
   return out;
 }
 
+// Rounds half away from zero as std::lround does: the float's sum with a half is exact in
+// double, so truncating it gives the same byte without a call per channel.
 uint8_t ToByte(float channel) {
-  const float clamped = std::clamp(channel, 0.0f, 1.0f);
-  return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0)) return 0;  // not a number, which std::lround turns into a zero byte
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+}
+
+SDL_Color ToSdlColor(const Color& color) {
+  return SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+// Whether some two of the corners share an x and some two a y: true of any three corners of
+// an axis-aligned rectangle, so a triangle without it is half of none.
+bool MayHalveAxisRectangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+  return (a.x == b.x || b.x == c.x || a.x == c.x) && (a.y == b.y || b.y == c.y || a.y == c.y);
 }
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -70,6 +83,14 @@ struct AxisQuad {
 };
 
 bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) {
+  if (!MayHalveAxisRectangle(vertices[corners[0]].position, vertices[corners[1]].position,
+                             vertices[corners[2]].position))
+    return false;
+  // Three different vertices each and four in all: the triangles share two.
+  int sharedCorners = 0;
+  for (int j = 0; j < 3; ++j)
+    sharedCorners += corners[j] == corners[3] || corners[j] == corners[4] || corners[j] == corners[5];
+  if (sharedCorners != 2) return false;
   // Four different vertices, three different ones in each triangle.
   int distinct[4];
   int count = 0;
@@ -131,6 +152,8 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
   if (shared != 2) return false;
   const auto at = [vertices](int index) { return vertices[index].position; };
   const SDL_FPoint p0 = at(second[0]), p1 = at(second[1]), p2 = at(second[2]);
+  // The second triangle must be right-angled on the axes below.
+  if (!MayHalveAxisRectangle(p0, p1, p2)) return false;
   int upperLeft = 0, lowerRight = 0;
   if (p0.x <= p1.x && p0.y <= p1.y)
     upperLeft = p0.x <= p2.x && p0.y <= p2.y ? second[0] : second[2];
@@ -880,8 +903,11 @@ struct SdlRenderer::Parts {
   // Whether a frame's drawing may sample `changed` of a texture (or any of it), itself or
   // through a stretched picture drawn from it.
   bool Reads(const Frame& of, const SDL_Texture* texture, const std::optional<SDL_Rect>& changed) const {
+    // Looked for once: a glyph page gaining a glyph has no stretched picture, and its frame many commands.
+    const bool stretchedFrom = std::any_of(stretched.begin(), stretched.end(),
+                                           [&](const StretchedPicture& kept) { return kept.source == texture; });
     return std::any_of(of.commands.begin(), of.commands.end(), [&](const Command& command) {
-      if (std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
+      if (stretchedFrom && std::any_of(stretched.begin(), stretched.end(), [&](const StretchedPicture& kept) {
             return kept.source == texture && kept.drawn == command.texture;
           }))
         return true;
@@ -1214,12 +1240,17 @@ void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices, std::span<cons
   if (sdlTexture) parts->FillPending(sdlTexture);
   const float height = static_cast<float>(parts->TargetHeight());
   parts->scratch.resize(vertices.size());
+  // A mesh's vertices mostly share one colour, worked out to bytes once for a run of them.
+  Color lastColor = vertices[0].color;
+  SDL_Color lastBytes = ToSdlColor(lastColor);
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
+    if (!(v.color == lastColor)) {
+      lastColor = v.color;
+      lastBytes = ToSdlColor(lastColor);
+    }
     parts->scratch[i] =
-        SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y},
-                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                   SDL_FPoint{v.uv.x, 1.0f - v.uv.y}};
+        SDL_Vertex{SDL_FPoint{v.position.x, height - v.position.y}, lastBytes, SDL_FPoint{v.uv.x, 1.0f - v.uv.y}};
   }
   const int indexCount = static_cast<int>(indices.size() / 3 * 3);
   for (int i = 0; i < indexCount; ++i)

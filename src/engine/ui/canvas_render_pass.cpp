@@ -234,6 +234,12 @@ void CanvasRenderPass::DrawText(Text& text, Color tint, const std::optional<Rect
   std::vector<Vertex>& vertices = scratchVertices;
   for (const Engine::Mesh& mesh : text.GlyphMeshes(AtlasFor(font))) {
     if (mesh.indices.empty() || !ReachesInto(mesh.vertices, clip)) continue;
+    // A white tint leaves every colour as it is, so the glyphs go as they were built.
+    if (tint == Color::White()) {
+      renderer.DrawTriangles(mesh.vertices, mesh.indices, mesh.texture);
+      ++stats.drawCalls;
+      continue;
+    }
     vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
     for (Vertex& vertex : vertices) vertex.color = vertex.color * tint;
     renderer.DrawTriangles(vertices, mesh.indices, mesh.texture);
