@@ -115,11 +115,27 @@ struct Texels {
   int pitch = 0;
 };
 
+// The corners' colours across the triangle, each channel w0 c0 + w1 c1 + w2 c2 over the area as
+// SDL interpolates it; for one colour, that colour.
+struct Shade {
+  Walk r, g, b, a;
+  void Step(int64_t area) {
+    r.Step(area);
+    g.Step(area);
+    b.Step(area);
+    a.Step(area);
+  }
+};
+
 // SDL's blend of a texel (tinted by the colour, faded by its alpha) over an RGB888 pixel, in its
 // integer steps; the pixel's unused byte comes out clear, as SDL writes it.
-template <bool Tint, bool Fade>
-void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, int64_t area, SDL_Color color) {
+template <bool Tint, bool Fade, bool Shaded>
+void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, Shade shade, int64_t area,
+               SDL_Color color) {
   for (int i = 0; i < count; ++i) {
+    if constexpr (Shaded)
+      color = SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
+                        static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)};
     const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
     uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
     if constexpr (Tint) {
@@ -142,22 +158,28 @@ void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, i
     }
     u.Step(area);
     v.Step(area);
+    if constexpr (Shaded) shade.Step(area);
   }
 }
 
-using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, int64_t, SDL_Color);
+using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, Shade, int64_t, SDL_Color);
 
-SpanBlend BlendFor(SDL_Color color) {
-  const bool tint = color.r != 255 || color.g != 255 || color.b != 255;
-  const bool fade = color.a != 255;
-  if (tint) return fade ? BlendSpan<true, true> : BlendSpan<true, false>;
-  return fade ? BlendSpan<false, true> : BlendSpan<false, false>;
+// SDL tints when any corner's colour is not white, fades when any corner's alpha is not opaque.
+template <bool Shaded>
+SpanBlend BlendFor(const SDL_Color (&colors)[3]) {
+  bool tint = false, fade = false;
+  for (const SDL_Color& c : colors) {
+    tint = tint || c.r != 255 || c.g != 255 || c.b != 255;
+    fade = fade || c.a != 255;
+  }
+  if (tint) return fade ? BlendSpan<true, true, Shaded> : BlendSpan<true, false, Shaded>;
+  return fade ? BlendSpan<false, true, Shaded> : BlendSpan<false, false, Shaded>;
 }
 
 // One triangle on the screen within `clip`, its corners in SDL's terms, with SDL's bounds,
 // edge values and texel arithmetic; only the pixels inside are visited.
 void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, const Corner (&c)[3], int64_t signedArea,
-                   SDL_Color color) {
+                   const SDL_Color (&colors)[3]) {
   const int64_t minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
   const int64_t minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
   // SDL's bounds: from the least corner's pixel, as wide as the corners lie apart.
@@ -189,7 +211,21 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
   v.stepQuotient = FloorDiv(stepV, area);
   v.stepRemainder = stepV - v.stepQuotient * area;
 
-  const SpanBlend blend = BlendFor(color);
+  const bool shaded = !SameColor(colors[0], colors[1]) || !SameColor(colors[1], colors[2]);
+  const SpanBlend blend = shaded ? BlendFor<true>(colors) : BlendFor<false>(colors);
+  Shade shade;
+  const auto channelStep = [&](Walk& walk, uint8_t SDL_Color::*channel) {
+    const int64_t step =
+        across[0] * (colors[0].*channel) + across[1] * (colors[1].*channel) + across[2] * (colors[2].*channel);
+    walk.stepQuotient = FloorDiv(step, area);
+    walk.stepRemainder = step - walk.stepQuotient * area;
+  };
+  if (shaded) {
+    channelStep(shade.r, &SDL_Color::r);
+    channelStep(shade.g, &SDL_Color::g);
+    channelStep(shade.b, &SDL_Color::b);
+    channelStep(shade.a, &SDL_Color::a);
+  }
   const int width = box.x1 - box.x0;
   auto* row = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(box.y0) * screen->pitch;
   for (int y = box.y0; y < box.y1; ++y, row += screen->pitch) {
@@ -208,8 +244,18 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
       const int64_t w0 = rowValue[0] + first * across[0], w1 = rowValue[1] + first * across[1];
       u.Start(w0 * du0 + w1 * du1 + baseU, area);
       v.Start(w0 * dv0 + w1 * dv1 + baseV, area);
-      blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, area,
-            color);
+      if (shaded) {
+        const int64_t w2 = rowValue[2] + first * across[2];
+        const auto start = [&](Walk& walk, uint8_t SDL_Color::*channel) {
+          walk.Start(w0 * (colors[0].*channel) + w1 * (colors[1].*channel) + w2 * (colors[2].*channel), area);
+        };
+        start(shade.r, &SDL_Color::r);
+        start(shade.g, &SDL_Color::g);
+        start(shade.b, &SDL_Color::b);
+        start(shade.a, &SDL_Color::a);
+      }
+      blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, shade,
+            area, colors[0]);
     }
     for (int e = 0; e < 3; ++e) rowValue[e] += down[e];
   }
@@ -280,7 +326,6 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
   };
   const auto triangle = [&](const int* corners) {
     const SDL_Vertex* at[3] = {vertices + corners[0], vertices + corners[1], vertices + corners[2]};
-    if (!SameColor(at[0]->color, at[1]->color) || !SameColor(at[1]->color, at[2]->color)) return toSdl(corners, 3);
     Corner c[3];
     for (int i = 0; i < 3; ++i) {
       const SDL_FPoint p = at[i]->position;
@@ -306,7 +351,8 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
-    if (signedArea != 0) BlendTriangle(screen, clip, texels, c, signedArea, at[0]->color);
+    const SDL_Color colors[3] = {at[0]->color, at[1]->color, at[2]->color};
+    if (signedArea != 0) BlendTriangle(screen, clip, texels, c, signedArea, colors);
     ++result.drawnHere;
   };
 

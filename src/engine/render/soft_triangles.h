@@ -16,9 +16,9 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
 // Textured triangles drawn straight onto a software renderer's screen with the pixels SDL's own
 // rasteriser gives them, byte for byte. SDL walks each triangle's whole bounding box and blends
 // every pixel through a generic path; this walks only the pixels inside, with a blend fixed for
-// the one case the game draws: one colour for all corners of a triangle, a blended texture of
-// SDL's RGBA32 that SDL keeps in a streaming (lockable) texture, on an RGB888 screen. The rest
-// (another target or format, a rectangle SDL makes of a pair, mixed colours) goes to SDL itself.
+// the case the game draws: a blended texture of SDL's RGBA32 that SDL keeps in a streaming
+// (lockable) texture, tinted by its corners' colours, on an RGB888 screen. The rest (another
+// target or format, a rectangle SDL makes of a pair) goes to SDL itself.
 class SoftTriangles {
  public:
   // For the renderer that draws on `screen`: none unless it is SDL's software renderer on an

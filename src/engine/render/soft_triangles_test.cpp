@@ -187,7 +187,10 @@ TEST_F(SoftTrianglesTest, ChosenTrianglesAndQuadsGiveSdlsBytes) {
                 At(9, 50, 0, 1, {255, 255, 255, 254})),
        {}, 1},
       {"corners of several colours", panel,
-       Triangle(At(2, 3, 0, 0, white), At(60, 10, 1, 0, faded), At(9, 50, 0, 1, tinted)), {}, 0},
+       Triangle(At(2, 3, 0, 0, white), At(60, 10, 1, 0, faded), At(9, 50, 0, 1, tinted)), {}, 1},
+      {"a gradient of one alpha", panel,
+       Triangle(At(2, 3, 0, 0, {4, 9, 14, 245}), At(90, 10, 1, 0, {1, 3, 6, 245}), At(9, 70, 0, 1, {1, 3, 6, 245})), {},
+       1},
       {"a whole-pixel quad SDL makes a rectangle of", panel, Quad(8, 8, 40, 30, 0, 0, 1, 1, faded, true), {}, 0},
       {"the same quad on the diagonal SDL's test misses", panel, Quad(8, 8, 40, 30, 0, 0, 1, 1, faded, false), {}, 2},
       {"a fractional quad, a rectangle too", panel, Quad(8.5f, 8.25f, 40.75f, 30.5f, 0, 0, 1, 1, faded, true), {}, 0},
@@ -252,7 +255,10 @@ TEST_F(SoftTrianglesTest, RandomMeshesGiveSdlsBytes) {
         const float cx = position(-10, 100), cy = position(-10, 80);
         for (int k = 0; k < 3; ++k) {
           SDL_Color corner = color;
-          if (random() % 20 == 0) corner.g = static_cast<uint8_t>(corner.g ^ 1);
+          if (random() % 10 == 0) corner.g = static_cast<uint8_t>(corner.g ^ 1);
+          if (random() % 10 == 0)
+            corner = SDL_Color{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                               static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
           mesh.vertices.push_back(
               At(position(cx - reach, cx + reach), position(cy - reach, cy + reach), texCoord(), texCoord(), corner));
           mesh.indices.push_back(static_cast<int>(mesh.vertices.size()) - 1);
@@ -280,7 +286,7 @@ TEST_F(SoftTrianglesTest, RandomMeshesGiveSdlsBytes) {
     drawnHere += ExpectSame(made[random() % made.size()], mesh, placement, "random case " + std::to_string(n));
     if (HasFailure()) break;
   }
-  // SDL takes some whole-pixel quads as rectangles and mixed colours for itself; the rest is ours.
+  // SDL takes some quads as rectangles for itself; the rest is ours.
   EXPECT_GT(drawnHere, triangles * 3 / 4);
 }
 
