@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include "engine/render/png_reader.h"
+#include "engine/render/soft_triangles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -55,12 +56,6 @@ uint8_t ToByte(float channel) {
 
 SDL_Color ToSdlColor(const Color& color) {
   return SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-}
-
-// Whether some two of the corners share an x and some two a y: true of any three corners of
-// an axis-aligned rectangle, so a triangle without it is half of none.
-bool MayHalveAxisRectangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
-  return (a.x == b.x || b.x == c.x || a.x == c.x) && (a.y == b.y || b.y == c.y || a.y == c.y);
 }
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -138,43 +133,6 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
   quad.lowerRightUv = at[3]->tex_coord;
   quad.uvAxisAligned = at[0]->tex_coord.x == at[2]->tex_coord.x && at[1]->tex_coord.x == at[3]->tex_coord.x &&
                        at[0]->tex_coord.y == at[1]->tex_coord.y && at[2]->tex_coord.y == at[3]->tex_coord.y;
-  return true;
-}
-
-// SDL's software renderer draws two triangles in a row as one rectangle when they share two
-// corners and its corner test passes, a test that looks at the bounds of the second triangle
-// only: the two middle triangles of a diamond's fan pass it and come out as a block. This is
-// that test, so that such a pair can be sent to SDL apart.
-bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const int* second, bool textured) {
-  int shared = 0;
-  for (int j = 0; j < 3; ++j)
-    if (first[j] == second[0] || first[j] == second[1] || first[j] == second[2]) ++shared;
-  if (shared != 2) return false;
-  const auto at = [vertices](int index) { return vertices[index].position; };
-  const SDL_FPoint p0 = at(second[0]), p1 = at(second[1]), p2 = at(second[2]);
-  // The second triangle must be right-angled on the axes below.
-  if (!MayHalveAxisRectangle(p0, p1, p2)) return false;
-  int upperLeft = 0, lowerRight = 0;
-  if (p0.x <= p1.x && p0.y <= p1.y)
-    upperLeft = p0.x <= p2.x && p0.y <= p2.y ? second[0] : second[2];
-  else
-    upperLeft = p1.x <= p2.x && p1.y <= p2.y ? second[1] : second[2];
-  if (p0.x >= p1.x && p0.y >= p1.y)
-    lowerRight = p0.x >= p2.x && p0.y >= p2.y ? second[0] : second[2];
-  else
-    lowerRight = p1.x >= p2.x && p1.y >= p2.y ? second[1] : second[2];
-  const auto other = [upperLeft, lowerRight](const int* triangle) {
-    for (int j = 0; j < 3; ++j)
-      if (triangle[j] != upperLeft && triangle[j] != lowerRight) return triangle[j];
-    return triangle[2];
-  };
-  const SDL_FPoint a = at(upperLeft), b = at(lowerRight);
-  const auto rightAngled = [a, b](SDL_FPoint c) { return (a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x); };
-  if (!rightAngled(at(other(second))) || !rightAngled(at(other(first)))) return false;
-  for (int index : {upperLeft, lowerRight, other(second), other(first)})
-    if (!SameColor(vertices[index].color, vertices[upperLeft].color) ||
-        (textured && !(vertices[index].tex_coord.x >= 0 && vertices[index].tex_coord.x <= 1)))
-      return false;
   return true;
 }
 
@@ -589,11 +547,23 @@ struct SdlRenderer::Parts {
         break;
       case Command::Kind::Geometry:
         if (command.gradient && DrawKeptGradient(from, command)) break;
-        SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
-                           static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
-                           static_cast<int>(command.indexCount));
+        Geometry(command.texture, from.vertices.data() + command.vertexStart, command.vertexCount,
+                 from.indices.data() + command.indexStart, command.indexCount);
         break;
     }
+  }
+  // Textured triangles on a software screen go to our own rasteriser, which gives SDL's pixels
+  // many times faster; it hands SDL what it does not draw itself.
+  std::optional<SoftTriangles> softTriangles;
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, size_t vertexCount, const int* indices,
+                size_t indexCount) {
+    if (texture && softTriangles &&
+        softTriangles
+            ->Draw(texture, vertices, static_cast<int>(vertexCount), indices, static_cast<int>(indexCount))
+            .handled)
+      return;
+    SDL_RenderGeometry(renderer, texture, vertices, static_cast<int>(vertexCount), indices,
+                       static_cast<int>(indexCount));
   }
   // A recorded frame's drawing, without what later drawing in it paints over.
   void ExecuteRecorded(const Frame& from) {
@@ -670,8 +640,7 @@ struct SdlRenderer::Parts {
   }
   void RunGeometry(SDL_Texture* texture, bool opaqueTexture, std::span<const int> indices) {
     if (!recording) {
-      SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
-                         static_cast<int>(indices.size()));
+      Geometry(texture, scratch.data(), scratch.size(), indices.data(), indices.size());
       screenShowsLast = false;
       return;
     }
@@ -1027,8 +996,10 @@ struct SdlRenderer::Parts {
   }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat) : parts(std::make_unique<Parts>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat, SDL_Surface* screen)
+    : parts(std::make_unique<Parts>()) {
   parts->renderer = renderer;
+  if (SoftTriangles::Usable(renderer, screen)) parts->softTriangles.emplace(renderer, screen);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.
   SDL_RendererInfo info{};
@@ -1126,8 +1097,10 @@ TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const 
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
   const int factor = ReplicationFor(width, height);
-  SDL_Texture* texture = SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           width * factor, height * factor);
+  // Streaming, so that our own triangles can read the texels where the software renderer keeps them.
+  const int access = parts->softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture =
+      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
   if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
   TextureResult result = parts->Register(texture, width, height, filter);
   parts->textures[result.texture].replication = factor;
