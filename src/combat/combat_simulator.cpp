@@ -115,16 +115,19 @@ int FireRank(const GroupState& group) {
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after,
 // and only for a side whose health changed: the same health gives the same values.
 // Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
-[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
-  for (auto& side : state.Sides) {
-    if (!side.LoopHealthChanged()) continue;
-    const SideState::HealthTotals totals = side.LoopTotals();
-    side.LoopHealthRatio = side.HealthRatio(totals);
-    scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
-    for (WindowState* window : side.HealthWatchingWindows()) {
-      window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
-    }
+[[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
+  if (!side.LoopHealthChanged()) return;
+  const SideState::HealthTotals totals = side.LoopTotals();
+  side.LoopHealthRatio = side.HealthRatio(totals);
+  moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
+  for (WindowState* window : side.HealthWatchingWindows()) {
+    window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
   }
+}
+
+[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
+  RefreshSideHealth(state.Attacker(), scratch.moraleFactor[0]);
+  RefreshSideHealth(state.Defender(), scratch.moraleFactor[1]);
 }
 
 // Also lists, per side in fire order, the groups due at it, so that the instant walks those
@@ -135,14 +138,15 @@ int FireRank(const GroupState& group) {
 // counting was a third of each group's work.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
-  for (auto& side : state.Sides) {
+  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
 #pragma GCC unroll 4
-    for (const GroupState* group : scratch.standing[static_cast<size_t>(side.SideIndex)]) {
+    for (const GroupState* group : scratch.standing[sideIndex]) {
       const double next = group->NextSalvoTime;
       earliest = next < earliest ? next : earliest;
     }
     // The time first: the pool is seldom due, and the time is the cheaper question.
-    if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
+    const RobotPoolState& robots = state.Sides[sideIndex].Robots;
+    if (robots.NextSalvoTime < earliest && robots.IsActive()) earliest = robots.NextSalvoTime;
   }
   const double dueBy = earliest + CombatSimulator::TimeEpsilon;
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
@@ -328,12 +332,11 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
 // FireSalvosAt, as are the steps below: they are its phases, named, and no call of their own.
-[[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, bool standard, double time,
-                                                     int turn, Scratch& scratch) {
+[[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, SideState& enemy,
+                                                     size_t sideIndex, bool standard, double time, int turn,
+                                                     Scratch& scratch) {
   scratch.warships.clear();
   scratch.battery.clear();
-  const auto sideIndex = static_cast<size_t>(side.SideIndex);
-  SideState& enemy = state.Opponent(side.SideIndex);
   PendingSalvos& salvos = scratch.salvos[sideIndex];
   salvos.Clear();
   // Held apart: the salvos write flags that, to the compiler, might be the list itself.
@@ -446,9 +449,8 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 }
 
 // A side's salvos of the instant land on the other side, in the order prepared.
-[[gnu::always_inline]] inline void LandSideSalvos(CombatState& state, SideState& shooters, Scratch& scratch) {
-  const auto shooterSide = static_cast<size_t>(shooters.SideIndex);
-  SideState& struck = state.Opponent(shooters.SideIndex);
+[[gnu::always_inline]] inline void LandSideSalvos(CombatState& state, SideState& shooters, SideState& struck,
+                                                  size_t shooterSide, Scratch& scratch) {
   const bool bonuses = shooters.HasDamageBonuses;
   const double morale = scratch.moraleFactor[shooterSide];
   const SingleSalvo* const singles = scratch.singles[shooterSide].data();
@@ -472,9 +474,15 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 [[gnu::noinline]] void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, turn, scratch);
   const bool standard = state.StandardRuleset();
-  for (auto& side : state.Sides) PrepareSideSalvos(state, side, standard, time, turn, scratch);
+  // Each side by its own index, known to the compiler: the scratch lists and the enemy are then
+  // fixed places rather than worked out from the side's index at every instant.
+  SideState& attacker = state.Attacker();
+  SideState& defender = state.Defender();
+  PrepareSideSalvos(state, attacker, defender, 0, standard, time, turn, scratch);
+  PrepareSideSalvos(state, defender, attacker, 1, standard, time, turn, scratch);
   // The attacker's salvos land first, then the defender's.
-  for (auto& shooters : state.Sides) LandSideSalvos(state, shooters, scratch);
+  LandSideSalvos(state, attacker, defender, 0, scratch);
+  LandSideSalvos(state, defender, attacker, 1, scratch);
   RefreshHealth(state, scratch);
 }
 
@@ -493,8 +501,8 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
   }
 }
 
-void EvaluateTriggers(CombatState& state, int turn) {
-  for (auto& side : state.Sides) {
+[[gnu::always_inline]] inline void EvaluateSideTriggers(CombatState& state, SideState& side, int turn) {
+  {
     bool powerKnown = false;
     double power = 0.0;
     for (WindowState* edge : side.EdgeTriggeredWindows()) {
@@ -540,11 +548,17 @@ void EvaluateTriggers(CombatState& state, int turn) {
   }
 }
 
+void EvaluateTriggers(CombatState& state, int turn) {
+  EvaluateSideTriggers(state, state.Attacker(), turn);
+  EvaluateSideTriggers(state, state.Defender(), turn);
+}
+
 // True when a side began its retreat.
 bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
   bool began = false;
-  for (auto& side : state.Sides) {
-    if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)].empty()) continue;
+  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
+    SideState& side = state.Sides[sideIndex];
+    if (side.IsRetreating() || scratch.standing[sideIndex].empty()) continue;
     if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
       side.BeginRetreat(turn);
       state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
@@ -665,7 +679,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
     }
     state.Time = t;
     const int turn = state.Turn();
-    for (auto& side : state.Sides) side.RpsAdvantageApplied = false;
+    state.Attacker().RpsAdvantageApplied = false;
+    state.Defender().RpsAdvantageApplied = false;
     FireSalvosAt(state, t, turn, scratch);
     ++state.ResolvedSalvos;
     RecordDestroyedGroups(state, turn, scratch);
