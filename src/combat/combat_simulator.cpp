@@ -71,8 +71,11 @@ struct Scratch {
   bool firstSalvoSeen = false;
   // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
-  // the living groups, and a side is annihilated exactly when its list is empty.
-  std::array<std::vector<GroupState*>, 2> standing;
+  // the living groups, and a side is annihilated exactly when it has none. One list, the
+  // attacker's first standingCount[0] entries, then the defender's: the walk for the earliest
+  // time goes over both at once.
+  std::vector<GroupState*> standing;
+  std::array<size_t, 2> standingCount{};
   // Some group may have fallen since the last record; true for the first instant, which records
   // the empty groups.
   bool fallen = true;
@@ -80,6 +83,9 @@ struct Scratch {
   std::array<double, 2> moraleFactor{};
   // Each side's UniformFactors, if it may ever have them.
   std::array<std::optional<UniformFactors>, 2> uniform;
+  // Per side, the salvos that took the UniformFactors: their reads of the steady windows are
+  // added once when the loop ends, the first time they are read.
+  std::array<size_t, 2> uniformSalvos{};
 
   // Ready for a new battle, the lists keeping their room.
   void Reset() {
@@ -89,10 +95,12 @@ struct Scratch {
     battery.clear();
     dueCount = {};
     firstSalvoSeen = false;
-    for (auto& side : standing) side.clear();
+    standing.clear();
+    standingCount = {};
     fallen = true;
     moraleFactor = {};
     uniform = {};
+    uniformSalvos = {};
   }
 };
 
@@ -138,24 +146,26 @@ int FireRank(const GroupState& group) {
 // counting was a third of each group's work.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
-  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
 #pragma GCC unroll 4
-    for (const GroupState* group : scratch.standing[sideIndex]) {
-      const double next = group->NextSalvoTime;
-      earliest = next < earliest ? next : earliest;
-    }
-    // The time first: the pool is seldom due, and the time is the cheaper question.
-    const RobotPoolState& robots = state.Sides[sideIndex].Robots;
-    if (robots.NextSalvoTime < earliest && robots.IsActive()) earliest = robots.NextSalvoTime;
+  for (const GroupState* group : scratch.standing) {
+    const double next = group->NextSalvoTime;
+    earliest = next < earliest ? next : earliest;
+  }
+  // After the groups: a pool later than they are leaves the earliest time as it is wherever it is
+  // asked. The time first: the pool is seldom due, and the time is the cheaper question.
+  for (const SideState& side : state.Sides) {
+    if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
   }
   const double dueBy = earliest + CombatSimulator::TimeEpsilon;
+  GroupState* const* group = scratch.standing.data();
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     GroupState** due = scratch.due[sideIndex].data();
+    GroupState* const* const end = group + scratch.standingCount[sideIndex];
     size_t count = 0;
 #pragma GCC unroll 4
-    for (GroupState* group : scratch.standing[sideIndex]) {
-      due[count] = group;
-      count += group->NextSalvoTime <= dueBy ? 1 : 0;
+    for (; group != end; ++group) {
+      due[count] = *group;
+      count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
     }
     scratch.dueCount[sideIndex] = count;
   }
@@ -375,7 +385,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   side.RpsAdvantageApplied |= singles.rpsApplied;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
-  if (uniform) CountUniformReads(side, enemy, singleCount);
+  if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
   if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
   if (!scratch.battery.empty()) {
     PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos, nullptr);
@@ -496,9 +506,20 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
         state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
       }
     }
-    std::erase_if(scratch.standing[static_cast<size_t>(side.SideIndex)],
-                  [](const GroupState* group) { return group->Health <= 0; });
   }
+  // Each side's part of the list kept in order and together, the attacker's first.
+  size_t kept = 0;
+  size_t next = 0;
+  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
+    const size_t end = next + scratch.standingCount[sideIndex];
+    const size_t first = kept;
+    for (; next < end; ++next) {
+      GroupState* group = scratch.standing[next];
+      if (!(group->Health <= 0)) scratch.standing[kept++] = group;
+    }
+    scratch.standingCount[sideIndex] = kept - first;
+  }
+  scratch.standing.resize(kept);
 }
 
 [[gnu::always_inline]] inline void EvaluateSideTriggers(CombatState& state, SideState& side, int turn) {
@@ -558,7 +579,7 @@ bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch
   bool began = false;
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     SideState& side = state.Sides[sideIndex];
-    if (side.IsRetreating() || scratch.standing[sideIndex].empty()) continue;
+    if (side.IsRetreating() || scratch.standingCount[sideIndex] == 0) continue;
     if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
       side.BeginRetreat(turn);
       state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
@@ -601,8 +622,8 @@ BattleEnd EndOf(const CombatState& state) {
 }
 
 bool DecideByAnnihilation(const Scratch& scratch, CombatOutcome& outcome) {
-  const bool attackerGone = scratch.standing[0].empty();
-  const bool defenderGone = scratch.standing[1].empty();
+  const bool attackerGone = scratch.standingCount[0] == 0;
+  const bool defenderGone = scratch.standingCount[1] == 0;
   if (attackerGone && defenderGone) {
     outcome = CombatOutcome::Draw;
   } else if (defenderGone) {
@@ -654,14 +675,16 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   scratch.battery.reserve(groups);
   // The log's usual entries: the first salvo, a fall per group and a retreat per side.
   state.Events.reserve(groups + 3);
+  scratch.standing.reserve(groups);
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    scratch.standing[sideIndex].reserve(side.Groups.size());
+    const size_t first = scratch.standing.size();
     for (int rank = 0; rank < 3; ++rank) {
       for (auto& group : side.Groups) {
-        if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing[sideIndex].push_back(&group);
+        if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing.push_back(&group);
       }
     }
+    scratch.standingCount[sideIndex] = scratch.standing.size() - first;
     scratch.due[sideIndex].resize(side.Groups.size());
     scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
@@ -693,6 +716,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       break;
     }
   }
+  CountUniformReads(state.Attacker(), state.Defender(), scratch.uniformSalvos[0]);
+  CountUniformReads(state.Defender(), state.Attacker(), scratch.uniformSalvos[1]);
   for (auto& side : state.Sides) {
     side.LoopHealthRatio.reset();
     side.SettleSteadyUses();
