@@ -36,12 +36,14 @@ struct UniformFactors {
 
 // A single group's salvo from the loop's walk over the due groups, the common salvo: its bonus
 // and morale are taken as it is prepared, from what the instant reads of them (see
-// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask.
+// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask. The
+// shooter is credited with all but the damage as the salvo is prepared: its count, class
+// multiplier and next salvo time are read only once the instant is over, and a prepared single
+// salvo always lands.
 struct SingleSalvo {
   GroupState* Shooter;
   GroupState* Target;
   double Damage;
-  double RpsMultiplier;
 };
 
 // Where the walk puts its single salvos, and what they take as they are prepared.
@@ -271,7 +273,10 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     double landing = withdrawn;
     if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
     if (lead.Class != ShipClass::Structure) landing *= singles->morale;
-    *singles->next++ = SingleSalvo{&lead, target, landing, rps};
+    *singles->next++ = SingleSalvo{&lead, target, landing};
+    ++lead.SalvoCount;
+    lead.RpsMultiplierSum += rps;
+    lead.NextSalvoTime += lead.AttackInterval;
     return true;
   }
   side.RpsAdvantageApplied |= rps > 1;
@@ -466,12 +471,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const SingleSalvo* const singles = scratch.singles[shooterSide].data();
   for (size_t i = 0; i < scratch.singleCount[shooterSide]; ++i) {
     const SingleSalvo& salvo = singles[i];
-    const double dealt = Strike(struck, *salvo.Target, salvo.Damage, scratch);
-    GroupState& shooter = *salvo.Shooter;
-    ++shooter.SalvoCount;
-    shooter.DamageDealt += dealt;
-    shooter.RpsMultiplierSum += salvo.RpsMultiplier;
-    shooter.NextSalvoTime += shooter.AttackInterval;
+    salvo.Shooter->DamageDealt += Strike(struck, *salvo.Target, salvo.Damage, scratch);
   }
   for (auto& salvo : scratch.salvos[shooterSide]) {
     TakeBonusesAndMorale(state, salvo, bonuses, morale);
