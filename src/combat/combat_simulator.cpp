@@ -367,25 +367,28 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
   SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
-  for (size_t i = 0; i < dueCount; ++i) {
+  // The battery's members come last in fire order. Under the standard rules its salvo follows
+  // the walk's right away, and most often only one of its members is due: the walk then prepares
+  // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
+  // them and the members fire together.
+  size_t walked = dueCount;
+  while (walked > 0 && due[walked - 1]->IsBatteryContributor) --walked;
+  if (!standard || dueCount - walked != 1 || !FiresAsSingle(side, *due[walked])) {
+    for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
+  } else {
+    walked = dueCount;
+  }
+  for (size_t i = 0; i < walked; ++i) {
     // Nothing has fallen since the walk that listed them among the living, and a salvo
     // prepared before moves no other group's time.
     GroupState& group = *due[i];
-    if (group.IsBatteryContributor) {
-      scratch.battery.push_back(&group);
-    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
+    if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
       scratch.warships.push_back(&group);
     } else if (isUniform) {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
     } else {
       PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
     }
-  }
-  // Under the standard rules the battery's salvo follows the walk's right away, and most often
-  // only one of its members is due.
-  if (standard && scratch.battery.size() == 1 && FiresAsSingle(side, *scratch.battery.front())) {
-    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, nullptr, uniform, salvos, &singles);
-    scratch.battery.clear();
   }
   side.RpsAdvantageApplied |= singles.rpsApplied;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
