@@ -578,18 +578,19 @@ void EvaluateTriggers(CombatState& state, int turn) {
 }
 
 // True when a side began its retreat.
-bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
-  bool began = false;
-  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
-    SideState& side = state.Sides[sideIndex];
-    if (side.IsRetreating() || scratch.standingCount[sideIndex] == 0) continue;
-    if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
-      side.BeginRetreat(turn);
-      state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
-      began = true;
-    }
+[[gnu::always_inline]] inline bool CheckSideRetreat(CombatState& state, SideState& side, size_t standing, int turn) {
+  if (side.IsRetreating() || standing == 0 || !(*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio)) {
+    return false;
   }
-  return began;
+  side.BeginRetreat(turn);
+  state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
+  return true;
+}
+
+bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
+  const bool attacker = CheckSideRetreat(state, state.Attacker(), scratch.standingCount[0], turn);
+  const bool defender = CheckSideRetreat(state, state.Defender(), scratch.standingCount[1], turn);
+  return attacker || defender;
 }
 
 // When the battle ends unless a side is annihilated first: the turn cap, or the end of the
