@@ -202,7 +202,8 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
 // The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
 // slot only once it is sure to fire: a slot handed out first kept its address on the stack.
 // uniform, when given, stands for the window questions, the rules and the retreat (see above).
-// singles, when given, takes a single group's salvo in place of salvos.
+// singles, when given, takes a single group's salvo in place of salvos; it is given by the walk over the
+// due groups alone, which may take a kept target as it is (SideState::LoopTargetFor).
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
                                                 const UniformFactors* uniform, PendingSalvos& salvos,
@@ -210,7 +211,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Class);
+  GroupState* target = singles ? enemy.LoopTargetFor(lead.Class) : enemy.TargetFor(lead.Class);
   if (!target) {
     for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
     return false;
@@ -509,6 +510,7 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
         state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
       }
     }
+    side.ForgetFallenTargets();
   }
   // Each side's part of the list kept in order and together, the attacker's first.
   size_t kept = 0;
