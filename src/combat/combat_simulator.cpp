@@ -379,16 +379,23 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   } else {
     walked = dueCount;
   }
-  for (size_t i = 0; i < walked; ++i) {
-    // Nothing has fallen since the walk that listed them among the living, and a salvo
-    // prepared before moves no other group's time.
-    GroupState& group = *due[i];
-    if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
-      scratch.warships.push_back(&group);
-    } else if (isUniform) {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
-    } else {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
+  // Nothing has fallen since the walk that listed them among the living, and a salvo prepared
+  // before moves no other group's time. The common walk, every salvo uniform under the standard
+  // rules, asks neither question of each group.
+  if (standard && isUniform) {
+    for (size_t i = 0; i < walked; ++i) {
+      PrepareSalvo(state, side, enemy, *due[i], turn, time, nullptr, &uniformFactors, salvos, &singles);
+    }
+  } else {
+    for (size_t i = 0; i < walked; ++i) {
+      GroupState& group = *due[i];
+      if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
+        scratch.warships.push_back(&group);
+      } else if (isUniform) {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
+      } else {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
+      }
     }
   }
   side.RpsAdvantageApplied |= singles.rpsApplied;
