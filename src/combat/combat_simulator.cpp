@@ -36,12 +36,14 @@ struct UniformFactors {
 
 // A single group's salvo from the loop's walk over the due groups, the common salvo: its bonus
 // and morale are taken as it is prepared, from what the instant reads of them (see
-// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask.
+// TakeBonusesAndMorale), so that it lands without the questions the other salvos ask. The
+// shooter is credited with all but the damage as the salvo is prepared: its count, class
+// multiplier and next salvo time are read only once the instant is over, and a prepared single
+// salvo always lands.
 struct SingleSalvo {
   GroupState* Shooter;
   GroupState* Target;
   double Damage;
-  double RpsMultiplier;
 };
 
 // Where the walk puts its single salvos, and what they take as they are prepared.
@@ -71,8 +73,11 @@ struct Scratch {
   bool firstSalvoSeen = false;
   // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
-  // the living groups, and a side is annihilated exactly when its list is empty.
-  std::array<std::vector<GroupState*>, 2> standing;
+  // the living groups, and a side is annihilated exactly when it has none. One list, the
+  // attacker's first standingCount[0] entries, then the defender's: the walk for the earliest
+  // time goes over both at once.
+  std::vector<GroupState*> standing;
+  std::array<size_t, 2> standingCount{};
   // Some group may have fallen since the last record; true for the first instant, which records
   // the empty groups.
   bool fallen = true;
@@ -80,6 +85,9 @@ struct Scratch {
   std::array<double, 2> moraleFactor{};
   // Each side's UniformFactors, if it may ever have them.
   std::array<std::optional<UniformFactors>, 2> uniform;
+  // Per side, the salvos that took the UniformFactors: their reads of the steady windows are
+  // added once when the loop ends, the first time they are read.
+  std::array<size_t, 2> uniformSalvos{};
 
   // Ready for a new battle, the lists keeping their room.
   void Reset() {
@@ -89,10 +97,12 @@ struct Scratch {
     battery.clear();
     dueCount = {};
     firstSalvoSeen = false;
-    for (auto& side : standing) side.clear();
+    standing.clear();
+    standingCount = {};
     fallen = true;
     moraleFactor = {};
     uniform = {};
+    uniformSalvos = {};
   }
 };
 
@@ -115,16 +125,19 @@ int FireRank(const GroupState& group) {
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after,
 // and only for a side whose health changed: the same health gives the same values.
 // Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
-[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
-  for (auto& side : state.Sides) {
-    if (!side.LoopHealthChanged()) continue;
-    const SideState::HealthTotals totals = side.LoopTotals();
-    side.LoopHealthRatio = side.HealthRatio(totals);
-    scratch.moraleFactor[static_cast<size_t>(side.SideIndex)] = MoraleRules::DamageFactor(side.Morale(totals));
-    for (WindowState* window : side.HealthWatchingWindows()) {
-      window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
-    }
+[[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
+  if (!side.LoopHealthChanged()) return;
+  const SideState::HealthTotals totals = side.LoopTotals();
+  side.LoopHealthRatio = side.HealthRatio(totals);
+  moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
+  for (WindowState* window : side.HealthWatchingWindows()) {
+    window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
   }
+}
+
+[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
+  RefreshSideHealth(state.Attacker(), scratch.moraleFactor[0]);
+  RefreshSideHealth(state.Defender(), scratch.moraleFactor[1]);
 }
 
 // Also lists, per side in fire order, the groups due at it, so that the instant walks those
@@ -135,23 +148,26 @@ int FireRank(const GroupState& group) {
 // counting was a third of each group's work.
 [[gnu::noinline]] double EarliestSalvoTime(CombatState& state, Scratch& scratch) {
   double earliest = kNever;
-  for (auto& side : state.Sides) {
 #pragma GCC unroll 4
-    for (const GroupState* group : scratch.standing[static_cast<size_t>(side.SideIndex)]) {
-      const double next = group->NextSalvoTime;
-      earliest = next < earliest ? next : earliest;
-    }
-    // The time first: the pool is seldom due, and the time is the cheaper question.
+  for (const GroupState* group : scratch.standing) {
+    const double next = group->NextSalvoTime;
+    earliest = next < earliest ? next : earliest;
+  }
+  // After the groups: a pool later than they are leaves the earliest time as it is wherever it is
+  // asked. The time first: the pool is seldom due, and the time is the cheaper question.
+  for (const SideState& side : state.Sides) {
     if (side.Robots.NextSalvoTime < earliest && side.Robots.IsActive()) earliest = side.Robots.NextSalvoTime;
   }
   const double dueBy = earliest + CombatSimulator::TimeEpsilon;
+  GroupState* const* group = scratch.standing.data();
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     GroupState** due = scratch.due[sideIndex].data();
+    GroupState* const* const end = group + scratch.standingCount[sideIndex];
     size_t count = 0;
 #pragma GCC unroll 4
-    for (GroupState* group : scratch.standing[sideIndex]) {
-      due[count] = group;
-      count += group->NextSalvoTime <= dueBy ? 1 : 0;
+    for (; group != end; ++group) {
+      due[count] = *group;
+      count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
     }
     scratch.dueCount[sideIndex] = count;
   }
@@ -186,7 +202,8 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
 // The enemy comes worked out by the caller, once for all of a side's salvos. The salvo takes its
 // slot only once it is sure to fire: a slot handed out first kept its address on the stack.
 // uniform, when given, stands for the window questions, the rules and the retreat (see above).
-// singles, when given, takes a single group's salvo in place of salvos.
+// singles, when given, takes a single group's salvo in place of salvos; it is given by the walk over the
+// due groups alone, which may take a kept target as it is (SideState::LoopTargetFor).
 [[gnu::always_inline]] inline bool PrepareSalvo(CombatState& state, SideState& side, SideState& enemy, GroupState& lead,
                                                 int turn, double time, const std::vector<GroupState*>* battery,
                                                 const UniformFactors* uniform, PendingSalvos& salvos,
@@ -194,7 +211,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   GroupState* const single[] = {&lead};
   GroupState* const* contributors = battery ? battery->data() : single;
   const size_t contributorCount = battery ? battery->size() : 1;
-  GroupState* target = enemy.TargetFor(lead.Class);
+  GroupState* target = singles ? enemy.LoopTargetFor(lead.Class) : enemy.TargetFor(lead.Class);
   if (!target) {
     for (size_t i = 0; i < contributorCount; ++i) CombatSimulator::Park(*contributors[i]);
     return false;
@@ -257,7 +274,10 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     double landing = withdrawn;
     if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
     if (lead.Class != ShipClass::Structure) landing *= singles->morale;
-    *singles->next++ = SingleSalvo{&lead, target, landing, rps};
+    *singles->next++ = SingleSalvo{&lead, target, landing};
+    ++lead.SalvoCount;
+    lead.RpsMultiplierSum += rps;
+    lead.NextSalvoTime += lead.AttackInterval;
     return true;
   }
   side.RpsAdvantageApplied |= rps > 1;
@@ -328,12 +348,11 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
 // FireSalvosAt, as are the steps below: they are its phases, named, and no call of their own.
-[[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, bool standard, double time,
-                                                     int turn, Scratch& scratch) {
+[[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, SideState& enemy,
+                                                     size_t sideIndex, bool standard, double time, int turn,
+                                                     Scratch& scratch) {
   scratch.warships.clear();
   scratch.battery.clear();
-  const auto sideIndex = static_cast<size_t>(side.SideIndex);
-  SideState& enemy = state.Opponent(side.SideIndex);
   PendingSalvos& salvos = scratch.salvos[sideIndex];
   salvos.Clear();
   // Held apart: the salvos write flags that, to the compiler, might be the list itself.
@@ -349,30 +368,40 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
   SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
-  for (size_t i = 0; i < dueCount; ++i) {
-    // Nothing has fallen since the walk that listed them among the living, and a salvo
-    // prepared before moves no other group's time.
-    GroupState& group = *due[i];
-    if (group.IsBatteryContributor) {
-      scratch.battery.push_back(&group);
-    } else if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
-      scratch.warships.push_back(&group);
-    } else if (isUniform) {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
-    } else {
-      PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
-    }
+  // The battery's members come last in fire order. Under the standard rules its salvo follows
+  // the walk's right away, and most often only one of its members is due: the walk then prepares
+  // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
+  // them and the members fire together.
+  size_t walked = dueCount;
+  while (walked > 0 && due[walked - 1]->IsBatteryContributor) --walked;
+  if (!standard || dueCount - walked != 1 || !FiresAsSingle(side, *due[walked])) {
+    for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
+  } else {
+    walked = dueCount;
   }
-  // Under the standard rules the battery's salvo follows the walk's right away, and most often
-  // only one of its members is due.
-  if (standard && scratch.battery.size() == 1 && FiresAsSingle(side, *scratch.battery.front())) {
-    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, nullptr, uniform, salvos, &singles);
-    scratch.battery.clear();
+  // Nothing has fallen since the walk that listed them among the living, and a salvo prepared
+  // before moves no other group's time. The common walk, every salvo uniform under the standard
+  // rules, asks neither question of each group.
+  if (standard && isUniform) {
+    for (size_t i = 0; i < walked; ++i) {
+      PrepareSalvo(state, side, enemy, *due[i], turn, time, nullptr, &uniformFactors, salvos, &singles);
+    }
+  } else {
+    for (size_t i = 0; i < walked; ++i) {
+      GroupState& group = *due[i];
+      if (!standard && CompositionRps::IsOrdinaryWarship(group.Class)) {
+        scratch.warships.push_back(&group);
+      } else if (isUniform) {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, &uniformFactors, salvos, &singles);
+      } else {
+        PrepareSalvo(state, side, enemy, group, turn, time, nullptr, nullptr, salvos, &singles);
+      }
+    }
   }
   side.RpsAdvantageApplied |= singles.rpsApplied;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
-  if (uniform) CountUniformReads(side, enemy, singleCount);
+  if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
   if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
   if (!scratch.battery.empty()) {
     PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos, nullptr);
@@ -446,20 +475,14 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 }
 
 // A side's salvos of the instant land on the other side, in the order prepared.
-[[gnu::always_inline]] inline void LandSideSalvos(CombatState& state, SideState& shooters, Scratch& scratch) {
-  const auto shooterSide = static_cast<size_t>(shooters.SideIndex);
-  SideState& struck = state.Opponent(shooters.SideIndex);
+[[gnu::always_inline]] inline void LandSideSalvos(CombatState& state, SideState& shooters, SideState& struck,
+                                                  size_t shooterSide, Scratch& scratch) {
   const bool bonuses = shooters.HasDamageBonuses;
   const double morale = scratch.moraleFactor[shooterSide];
   const SingleSalvo* const singles = scratch.singles[shooterSide].data();
   for (size_t i = 0; i < scratch.singleCount[shooterSide]; ++i) {
     const SingleSalvo& salvo = singles[i];
-    const double dealt = Strike(struck, *salvo.Target, salvo.Damage, scratch);
-    GroupState& shooter = *salvo.Shooter;
-    ++shooter.SalvoCount;
-    shooter.DamageDealt += dealt;
-    shooter.RpsMultiplierSum += salvo.RpsMultiplier;
-    shooter.NextSalvoTime += shooter.AttackInterval;
+    salvo.Shooter->DamageDealt += Strike(struck, *salvo.Target, salvo.Damage, scratch);
   }
   for (auto& salvo : scratch.salvos[shooterSide]) {
     TakeBonusesAndMorale(state, salvo, bonuses, morale);
@@ -472,9 +495,15 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 [[gnu::noinline]] void FireSalvosAt(CombatState& state, double time, int turn, Scratch& scratch) {
   if (!scratch.firstSalvoSeen) RecordFirstSalvo(state, turn, scratch);
   const bool standard = state.StandardRuleset();
-  for (auto& side : state.Sides) PrepareSideSalvos(state, side, standard, time, turn, scratch);
+  // Each side by its own index, known to the compiler: the scratch lists and the enemy are then
+  // fixed places rather than worked out from the side's index at every instant.
+  SideState& attacker = state.Attacker();
+  SideState& defender = state.Defender();
+  PrepareSideSalvos(state, attacker, defender, 0, standard, time, turn, scratch);
+  PrepareSideSalvos(state, defender, attacker, 1, standard, time, turn, scratch);
   // The attacker's salvos land first, then the defender's.
-  for (auto& shooters : state.Sides) LandSideSalvos(state, shooters, scratch);
+  LandSideSalvos(state, attacker, defender, 0, scratch);
+  LandSideSalvos(state, defender, attacker, 1, scratch);
   RefreshHealth(state, scratch);
 }
 
@@ -488,13 +517,25 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
         state.Record(turn, CombatEventType::GroupDestroyed, side.SideIndex, group.Snapshot->UnitId);
       }
     }
-    std::erase_if(scratch.standing[static_cast<size_t>(side.SideIndex)],
-                  [](const GroupState* group) { return group->Health <= 0; });
+    side.ForgetFallenTargets();
   }
+  // Each side's part of the list kept in order and together, the attacker's first.
+  size_t kept = 0;
+  size_t next = 0;
+  for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
+    const size_t end = next + scratch.standingCount[sideIndex];
+    const size_t first = kept;
+    for (; next < end; ++next) {
+      GroupState* group = scratch.standing[next];
+      if (!(group->Health <= 0)) scratch.standing[kept++] = group;
+    }
+    scratch.standingCount[sideIndex] = kept - first;
+  }
+  scratch.standing.resize(kept);
 }
 
-void EvaluateTriggers(CombatState& state, int turn) {
-  for (auto& side : state.Sides) {
+[[gnu::always_inline]] inline void EvaluateSideTriggers(CombatState& state, SideState& side, int turn) {
+  {
     bool powerKnown = false;
     double power = 0.0;
     for (WindowState* edge : side.EdgeTriggeredWindows()) {
@@ -540,18 +581,25 @@ void EvaluateTriggers(CombatState& state, int turn) {
   }
 }
 
+void EvaluateTriggers(CombatState& state, int turn) {
+  EvaluateSideTriggers(state, state.Attacker(), turn);
+  EvaluateSideTriggers(state, state.Defender(), turn);
+}
+
 // True when a side began its retreat.
-bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
-  bool began = false;
-  for (auto& side : state.Sides) {
-    if (side.IsRetreating() || scratch.standing[static_cast<size_t>(side.SideIndex)].empty()) continue;
-    if (*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio) {
-      side.BeginRetreat(turn);
-      state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
-      began = true;
-    }
+[[gnu::always_inline]] inline bool CheckSideRetreat(CombatState& state, SideState& side, size_t standing, int turn) {
+  if (side.IsRetreating() || standing == 0 || !(*side.LoopHealthRatio <= state.Rules.RetreatHealthRatio)) {
+    return false;
   }
-  return began;
+  side.BeginRetreat(turn);
+  state.Record(turn, CombatEventType::RetreatStarted, side.SideIndex, side.Fleet->OwnerId);
+  return true;
+}
+
+bool CheckRetreatThresholds(CombatState& state, int turn, const Scratch& scratch) {
+  const bool attacker = CheckSideRetreat(state, state.Attacker(), scratch.standingCount[0], turn);
+  const bool defender = CheckSideRetreat(state, state.Defender(), scratch.standingCount[1], turn);
+  return attacker || defender;
 }
 
 // When the battle ends unless a side is annihilated first: the turn cap, or the end of the
@@ -587,8 +635,8 @@ BattleEnd EndOf(const CombatState& state) {
 }
 
 bool DecideByAnnihilation(const Scratch& scratch, CombatOutcome& outcome) {
-  const bool attackerGone = scratch.standing[0].empty();
-  const bool defenderGone = scratch.standing[1].empty();
+  const bool attackerGone = scratch.standingCount[0] == 0;
+  const bool defenderGone = scratch.standingCount[1] == 0;
   if (attackerGone && defenderGone) {
     outcome = CombatOutcome::Draw;
   } else if (defenderGone) {
@@ -640,14 +688,16 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
   scratch.battery.reserve(groups);
   // The log's usual entries: the first salvo, a fall per group and a retreat per side.
   state.Events.reserve(groups + 3);
+  scratch.standing.reserve(groups);
   for (auto& side : state.Sides) {
     const auto sideIndex = static_cast<size_t>(side.SideIndex);
-    scratch.standing[sideIndex].reserve(side.Groups.size());
+    const size_t first = scratch.standing.size();
     for (int rank = 0; rank < 3; ++rank) {
       for (auto& group : side.Groups) {
-        if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing[sideIndex].push_back(&group);
+        if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing.push_back(&group);
       }
     }
+    scratch.standingCount[sideIndex] = scratch.standing.size() - first;
     scratch.due[sideIndex].resize(side.Groups.size());
     scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
@@ -665,7 +715,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
     }
     state.Time = t;
     const int turn = state.Turn();
-    for (auto& side : state.Sides) side.RpsAdvantageApplied = false;
+    state.Attacker().RpsAdvantageApplied = false;
+    state.Defender().RpsAdvantageApplied = false;
     FireSalvosAt(state, t, turn, scratch);
     ++state.ResolvedSalvos;
     RecordDestroyedGroups(state, turn, scratch);
@@ -678,6 +729,8 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       break;
     }
   }
+  CountUniformReads(state.Attacker(), state.Defender(), scratch.uniformSalvos[0]);
+  CountUniformReads(state.Defender(), state.Attacker(), scratch.uniformSalvos[1]);
   for (auto& side : state.Sides) {
     side.LoopHealthRatio.reset();
     side.SettleSteadyUses();

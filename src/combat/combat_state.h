@@ -212,6 +212,19 @@ class SideState {
     if (index < targets_.size() && targets_[index] && !targets_[index]->IsDestroyed()) return targets_[index];
     return FindTargetFor(hunter);
   }
+  // TargetFor for the battle loop's walk over the due groups. No group falls while an instant's
+  // salvos are prepared, and the loop forgets the choices that fell (ForgetFallenTargets) when it
+  // records their fall, so a kept choice lives there without asking.
+  GroupState* LoopTargetFor(ShipClass hunter) {
+    const auto index = static_cast<size_t>(hunter);
+    if (index < targets_.size() && targets_[index]) return targets_[index];
+    return FindTargetFor(hunter);
+  }
+  void ForgetFallenTargets() {
+    for (GroupState*& target : targets_) {
+      if (target && target->IsDestroyed()) target = nullptr;
+    }
+  }
   // The side's windows of one effect, in window order: each salvo asks for several effects.
   const std::vector<WindowState*>& WindowsOf(WindowEffect kind) const {
     const auto index = static_cast<size_t>(kind);

@@ -9,10 +9,15 @@
 namespace QuarnHalvane::Combat {
 
 namespace {
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotFinite(const char* message, const char* member) {
+  throw InvalidArgumentError(message, member);
+}
+
 // Any number a battle multiplies with must be finite: one NaN would spread through every
-// health value of both sides.
-void RequireFinite(double value, const char* message, const char* member) {
-  if (!std::isfinite(value)) throw InvalidArgumentError(message, member);
+// health value of both sides. Every battle checks some ten of them per group, so the check is
+// written out and the throw kept aside.
+[[gnu::always_inline]] inline void RequireFinite(double value, const char* message, const char* member) {
+  if (!std::isfinite(value)) ThrowNotFinite(message, member);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "combat/combat_errors.h"
 #include "combat/combat_state.h"
@@ -11,8 +12,16 @@ namespace QuarnHalvane::Combat {
 
 namespace {
 // Ship counts round half away from zero; the values here are never beyond an int's range
-// because they are shares of an int count.
-int RoundCount(double value) { return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(value)); }
+// because they are shares of an int count. Below 2^31 the whole part and the fraction left over
+// are exact, so a fraction of a half or more adds one, as the library's rounding would, without
+// its call for every group of every report.
+int RoundCount(double value) {
+  if (value >= 0 && value < 2147483648.0) {
+    const auto whole = static_cast<int64_t>(value);
+    return static_cast<int>(whole + (value - static_cast<double>(whole) >= 0.5 ? 1 : 0));
+  }
+  return static_cast<int>(Engine::RoundHalfAwayFromZeroToInt64(value));
+}
 }  // namespace
 
 double LossClassifier::PermanentShareFor(CombatOutcome outcome) {
