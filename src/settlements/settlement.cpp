@@ -266,8 +266,11 @@ SettlementBuildResult Settlement::CanRaise(ColonyBuildingKind kind) const {
   return SettlementBuildResult::Success;
 }
 
-void Settlement::BeginRaise(ColonyBuildingKind kind, int64_t completionTime) {
-  queueJobId = NewJobId();
+void Settlement::BeginRaise(ColonyBuildingKind kind, int64_t completionTime,
+                            const std::optional<std::string>& savedJobId) {
+  // A fresh id comes from the system's random source, whose first use costs more than the rest
+  // of a restore's raises together.
+  queueJobId = savedJobId && !savedJobId->empty() ? *savedJobId : NewJobId();
   pausedQueueSeconds.reset();
   queuedKind = kind;
   queueCompletesAt = completionTime;

@@ -111,8 +111,10 @@ class Settlement {
   const std::optional<std::string>& QueueJobId() const { return queueJobId; }
   const std::optional<std::string>& PendingHelpJobId() const { return pendingHelpJobId; }
   SettlementBuildResult CanRaise(ColonyBuildingKind kind) const;
-  // Checks and costs are the caller's.
-  void BeginRaise(ColonyBuildingKind kind, int64_t completionTime);
+  // Checks and costs are the caller's. A raise restored from a save keeps the job id it was saved
+  // with; a new raise, or one saved without an id, draws a fresh one.
+  void BeginRaise(ColonyBuildingKind kind, int64_t completionTime,
+                  const std::optional<std::string>& savedJobId = std::nullopt);
   // True when the raise completed.
   bool SettleQueueUpTo(int64_t timestamp);
   bool TrySpeedUp(const std::string& jobId, int64_t now, int64_t seconds);

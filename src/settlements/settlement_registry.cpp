@@ -187,7 +187,7 @@ void SettlementRegistry::LoadFrom(const std::vector<Core::SettlementSaveData>* s
             "dropped.",
             id, record->QueuedKind));
       } else {
-        settlement.BeginRaise(kind, record->QueueCompletesAt);
+        settlement.BeginRaise(kind, record->QueueCompletesAt, record->QueueJobId);
       }
     }
     for (const Core::SettlementStoreSaveData& entry : record->Stored) {

@@ -23,33 +23,34 @@ void ArsenalSaveData::ApplyLoadRules() {
   kept.reserve(Items.size());
   for (std::size_t i = 0; i < Items.size(); ++i) {
     EquipmentItem& item = Items[i];
-    const std::string path = fmt::format("Arsenal.Items[{}]", i);
+    // Formatted only for a warning: most items need none.
+    const auto path = [i] { return fmt::format("Arsenal.Items[{}]", i); };
     if (!item.Id || item.Id->empty()) {
-      Warn(path + " has no Id; it is skipped.");
+      Warn(path() + " has no Id; it is skipped.");
       continue;
     }
     if (!seen.insert(*item.Id).second) {
-      Warn(fmt::format("{}.Id repeats '{}'; the first is kept.", path, *item.Id));
+      Warn(fmt::format("{}.Id repeats '{}'; the first is kept.", path(), *item.Id));
       continue;
     }
     if (item.Level < 1) {
-      Warn(fmt::format("{}.Level was {}; it reads 1.", path, item.Level));
+      Warn(fmt::format("{}.Level was {}; it reads 1.", path(), item.Level));
       item.Level = 1;
     }
     const int32_t cap = EquipmentItem::LevelCap(item.Rarity);
     if (cap > 0 && item.Level > cap) {
-      Warn(fmt::format("{}.Level was {}, above its rarity's {}; it reads {}.", path, item.Level, cap, cap));
+      Warn(fmt::format("{}.Level was {}, above its rarity's {}; it reads {}.", path(), item.Level, cap, cap));
       item.Level = cap;
     }
     if (!(item.InvestedXp >= 0) || !std::isfinite(item.InvestedXp)) {
-      Warn(fmt::format("{}.InvestedXp was {}; it reads 0.", path, item.InvestedXp));
+      Warn(fmt::format("{}.InvestedXp was {}; it reads 0.", path(), item.InvestedXp));
       item.InvestedXp = 0;
     }
     if (item.IsEquipped()) {
       // A captain wears one piece per slot: the first in item order keeps it.
       const std::string wearing = *item.EquippedBy + ":" + std::to_string(static_cast<int32_t>(item.Slot));
       if (!worn.insert(wearing).second) {
-        Warn(fmt::format("{} is a second piece {} wears in its slot; it is taken off.", path, *item.EquippedBy));
+        Warn(fmt::format("{} is a second piece {} wears in its slot; it is taken off.", path(), *item.EquippedBy));
         item.EquippedBy.reset();
       }
     }

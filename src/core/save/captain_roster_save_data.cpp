@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <concepts>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -15,23 +16,30 @@ namespace {
 
 void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
 
-// `value` held to [low, high], said once under `path` when it moved.
-void Clamp(int32_t& value, int32_t low, int32_t high, const std::string& path) {
+// `value` held to [low, high], said once under the path `where` gives when it moved: the path is
+// formatted only then, as nearly every value is in range.
+template <std::invocable Where>
+void Clamp(int32_t& value, int32_t low, int32_t high, const Where& where) {
   const int32_t held = std::clamp(value, low, high);
   if (held == value) return;
-  Warn(fmt::format("{} was {}; it reads {}.", path, value, held));
+  Warn(fmt::format("{} was {}; it reads {}.", where(), value, held));
   value = held;
 }
 
-void RepairAbilities(std::vector<int32_t>& levels, const std::string& path) {
+void Clamp(int32_t& value, int32_t low, int32_t high, std::string_view path) {
+  Clamp(value, low, high, [path] { return path; });
+}
+
+template <std::invocable Where>
+void RepairAbilities(std::vector<int32_t>& levels, const Where& where) {
   const auto size = static_cast<std::size_t>(CaptainSaveData::MaxAbilitiesPerSide);
   if (levels.size() != size) {
-    Warn(fmt::format("{} held {} entries, not {}; it is {}.", path, levels.size(), size,
+    Warn(fmt::format("{} held {} entries, not {}; it is {}.", where(), levels.size(), size,
                      levels.size() < size ? "padded with 0" : "cut"));
     levels.resize(size, 0);
   }
   for (std::size_t i = 0; i < levels.size(); ++i)
-    Clamp(levels[i], 0, CaptainSaveData::MaxAbilityLevel, fmt::format("{}[{}]", path, i));
+    Clamp(levels[i], 0, CaptainSaveData::MaxAbilityLevel, [&] { return fmt::format("{}[{}]", where(), i); });
 }
 
 }  // namespace
@@ -67,16 +75,16 @@ void CaptainRosterSaveData::ApplyLoadRules() {
   kept.reserve(Owned.size());
   for (std::size_t i = 0; i < Owned.size(); ++i) {
     CaptainSaveData& captain = Owned[i];
-    const std::string path = fmt::format("Captains.Owned[{}]", i);
+    const auto path = [i](std::string_view member) { return fmt::format("Captains.Owned[{}]{}", i, member); };
     if (captain.CaptainId && !seen.insert(*captain.CaptainId).second) {
-      Warn(fmt::format("{}.CaptainId repeats '{}'; the first is kept.", path, *captain.CaptainId));
+      Warn(fmt::format("{}.CaptainId repeats '{}'; the first is kept.", path(""), *captain.CaptainId));
       continue;
     }
     if (captain.Rank < CaptainSaveData::FirstRank) captain.Rank = CaptainSaveData::FirstRank;
-    Clamp(captain.Rank, CaptainSaveData::FirstRank, CaptainSaveData::MaxRank, path + ".Rank");
-    Clamp(captain.RankSteps, 0, CaptainSaveData::MaxRankSteps, path + ".RankSteps");
-    RepairAbilities(captain.ActiveAbilityLevels, path + ".ActiveAbilityLevels");
-    RepairAbilities(captain.PassiveAbilityLevels, path + ".PassiveAbilityLevels");
+    Clamp(captain.Rank, CaptainSaveData::FirstRank, CaptainSaveData::MaxRank, [&] { return path(".Rank"); });
+    Clamp(captain.RankSteps, 0, CaptainSaveData::MaxRankSteps, [&] { return path(".RankSteps"); });
+    RepairAbilities(captain.ActiveAbilityLevels, [&] { return path(".ActiveAbilityLevels"); });
+    RepairAbilities(captain.PassiveAbilityLevels, [&] { return path(".PassiveAbilityLevels"); });
     kept.push_back(std::move(captain));
   }
   Owned = std::move(kept);
@@ -87,11 +95,10 @@ void CaptainRosterSaveData::ApplyLoadRules() {
   std::vector<std::string> keptActive;
   for (std::size_t i = 0; i < ActiveRoster.size(); ++i) {
     const std::string& id = ActiveRoster[i];
-    const std::string path = fmt::format("Captains.ActiveRoster[{}]", i);
     if (!seen.contains(id)) {
-      Warn(fmt::format("{} names '{}', which is not owned; it is dropped.", path, id));
+      Warn(fmt::format("Captains.ActiveRoster[{}] names '{}', which is not owned; it is dropped.", i, id));
     } else if (!active.insert(id).second) {
-      Warn(fmt::format("{} repeats '{}'; it is dropped.", path, id));
+      Warn(fmt::format("Captains.ActiveRoster[{}] repeats '{}'; it is dropped.", i, id));
     } else {
       keptActive.push_back(id);
     }
@@ -110,7 +117,7 @@ void CaptainRosterSaveData::ApplyLoadRules() {
   Clamp(Hall.DiamondKeys, 0, Max, "Captains.Hall.DiamondKeys");
   Clamp(Hall.DiamondPity, 0, CaptainHallSaveData::MaxDiamondPity, "Captains.Hall.DiamondPity");
   for (std::size_t i = 0; i < Shards.size(); ++i)
-    Clamp(Shards[i].Count, 0, Max, fmt::format("Captains.Shards[{}].Count", i));
+    Clamp(Shards[i].Count, 0, Max, [i] { return fmt::format("Captains.Shards[{}].Count", i); });
 }
 
 const Engine::Json::RecordFields<CaptainSaveData>& JsonFields(Engine::Json::Tag<CaptainSaveData>) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/io/file_system.h"
+#include "engine/render/png_direct.h"
 
 namespace Engine {
 
@@ -43,10 +44,11 @@ void ReadPngBytes(png_structp png, png_bytep out, size_t count) {
 void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
-// Every picture the game ships is 8-bit RGBA without interlacing: such a file's rows are the
-// pixels themselves, read straight into the image. Its zlib checksum is not recomputed, as the
-// CRC of every chunk, still checked, already guards the same bytes. False for any other kind of
-// file or any fault, which the general path then reads or reports.
+// An 8-bit RGBA file without interlacing that the direct decoder leaves (for a chunk it does not
+// take, a zlib window it cannot honour, bytes past the stream): its rows are the pixels
+// themselves, read straight into the image. Its zlib checksum is not recomputed, as the CRC of
+// every chunk, still checked, already guards the same bytes. False for any other kind of file or
+// any fault, which the general path then reads or reports.
 bool DecodeRgba8(std::string_view bytes, Image& image) {
   if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFailed, &PngWarning);
@@ -105,7 +107,7 @@ bool PngSize(std::string_view bytes, int& width, int& height) {
 
 PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;
-  if (DecodeRgba8(bytes, result.image)) {
+  if (DecodeDirectRgba8(bytes, result.image) || DecodeRgba8(bytes, result.image)) {
     result.ok = true;
     return result;
   }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/io/assets.h"
 #include "engine/io/file_system.h"
+#include "engine/render/png_direct.h"
 #include "testing/temp_dir.h"
 
 namespace Engine {
@@ -53,6 +55,9 @@ TEST(PngReaderTest, EveryShippedPictureDecodesAsSdlImageReadsIt) {
     EXPECT_EQ(read.image.width, expected.width) << entry.path();
     EXPECT_EQ(read.image.height, expected.height) << entry.path();
     EXPECT_TRUE(read.image.rgba == expected.rgba) << entry.path();
+    Image direct;
+    EXPECT_TRUE(DecodeDirectRgba8(bytes, direct)) << entry.path();
+    EXPECT_TRUE(direct.rgba == expected.rgba) << entry.path();
     int width = 0, height = 0;
     EXPECT_TRUE(PngSize(bytes, width, height)) << entry.path();
     EXPECT_EQ(width, expected.width) << entry.path();
@@ -128,6 +133,126 @@ TEST(PngReaderTest, OtherKindsDecodeAsSdlImageReadsThemAndDamagedFilesAreRefused
     EXPECT_FALSE(PngSize(damage.bytes, width, height)) << damage.what;
     EXPECT_EQ(width, -1) << damage.what;
   }
+}
+
+// A hand-made PNG file: rows of arbitrary filtered bytes, each row led by its filter in turn.
+struct HandMade {
+  const char* what;
+  int width = 5;
+  int height = 4;
+  std::vector<int> filters = {0, 1, 2, 3, 4};
+  int colour = 6;                   // the header's colour type, 8 bits a channel
+  int chunks = 1;                   // IDAT chunks the stream is cut into, an empty one first when 3
+  int windowBits = 15;              // what the zlib header says, the stream being the same
+  bool repeated = false;            // rows copied from far back, so that the stream reaches back
+  const char* beforeData = nullptr; // an ancillary chunk between the header and the data
+  bool dictionary = false;          // the zlib header asks for a preset dictionary
+  bool wrongAdler = false;
+  bool taller = false;              // the header says one row more than the data holds
+  bool trailing = false;            // bytes after the zlib stream in the last IDAT
+  bool direct = true;               // what the direct decoder should make of it
+};
+
+std::string BigEndian(uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+  return bytes;
+}
+
+std::string Chunk(const char* type, std::string_view body) {
+  const std::string named = std::string(type, 4) + std::string(body);
+  return BigEndian(static_cast<uint32_t>(body.size())) + named +
+         BigEndian(libdeflate_crc32(0, named.data(), named.size()));
+}
+
+std::string Png(const HandMade& made) {
+  const int channels = made.colour == 6 ? 4 : 3;
+  const size_t row = static_cast<size_t>(made.width) * channels + 1;
+  std::string raw;
+  uint32_t state = 12345;
+  for (int y = 0; y < made.height; ++y) {
+    if (made.repeated && y >= 2) {
+      raw += raw.substr(raw.size() - 2 * row, row);
+      continue;
+    }
+    raw.push_back(static_cast<char>(made.filters[y % made.filters.size()]));
+    for (size_t i = 1; i < row; ++i) {
+      state = state * 1103515245 + 12345;
+      raw.push_back(static_cast<char>(state >> 16));
+    }
+  }
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
+  std::string stream(libdeflate_zlib_compress_bound(compressor, raw.size()), '\0');
+  stream.resize(libdeflate_zlib_compress(compressor, raw.data(), raw.size(), stream.data(), stream.size()));
+  libdeflate_free_compressor(compressor);
+  EXPECT_GT(stream.size(), 6u) << made.what;
+  // The header's window, its check bits made right again.
+  stream[0] = static_cast<char>(((made.windowBits - 8) << 4) | 8);
+  stream[1] = static_cast<char>((stream[1] & 0xc0) | (made.dictionary ? 0x20 : 0));
+  stream[1] = static_cast<char>(stream[1] | (31 - (uint8_t(stream[0]) * 256 + uint8_t(stream[1])) % 31) % 31);
+  if (made.wrongAdler) stream.back() = static_cast<char>(stream.back() ^ 1);
+  if (made.trailing) stream += "xy";
+
+  const std::string header = BigEndian(static_cast<uint32_t>(made.width)) +
+                             BigEndian(static_cast<uint32_t>(made.height + (made.taller ? 1 : 0))) +
+                             std::string{8, static_cast<char>(made.colour), 0, 0, 0};
+  std::string file = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header);
+  if (made.beforeData) file += Chunk(made.beforeData, "Comment\0a note");
+  if (made.chunks == 3) file += Chunk("IDAT", "");
+  const size_t cut = stream.size() / 3;
+  if (made.chunks == 1) file += Chunk("IDAT", stream);
+  else file += Chunk("IDAT", stream.substr(0, cut)) + Chunk("IDAT", stream.substr(cut));
+  return file + Chunk("IEND", "");
+}
+
+// The direct decoder against libpng (as SDL_image reads a file) on pictures of every filter and
+// on files it must leave to libpng, which then reads or refuses them as before.
+TEST(PngReaderTest, HandMadePicturesDecodeAsSdlImageReadsThem) {
+  const std::vector<HandMade> cases = {
+      {.what = "each filter in turn"},
+      {.what = "none throughout", .filters = {0}},
+      {.what = "sub throughout", .filters = {1}},
+      {.what = "up throughout, the first row over zeros", .filters = {2}},
+      {.what = "average throughout", .filters = {3}},
+      {.what = "paeth throughout", .filters = {4}},
+      {.what = "a column one pixel wide", .width = 1, .height = 9, .filters = {4, 3, 1, 2}},
+      {.what = "a wide picture", .width = 300, .height = 7, .filters = {4, 2, 3}},
+      {.what = "its data in two chunks", .chunks = 2},
+      {.what = "its data in three chunks, one empty", .chunks = 3},
+      {.what = "a small window that covers the picture", .width = 4, .height = 3, .windowBits = 9},
+      {.what = "a small window the stream reaches past", .width = 200, .height = 8, .windowBits = 9,
+       .repeated = true, .direct = false},
+      {.what = "a text chunk", .beforeData = "tEXt", .direct = false},
+      {.what = "colour without alpha", .colour = 2, .direct = false},
+      {.what = "a filter that does not exist", .filters = {0, 5}, .direct = false},
+      {.what = "bytes after the stream", .trailing = true, .direct = false},
+      {.what = "a stream that stops short", .taller = true, .direct = false},
+      {.what = "a preset dictionary", .dictionary = true, .direct = false},
+  };
+  for (const HandMade& made : cases) {
+    const std::string file = Png(made);
+    Image direct;
+    EXPECT_EQ(DecodeDirectRgba8(file, direct), made.direct) << made.what;
+    const Image expected = ReadBySdlImage(file);
+    const PngReadResult read = DecodePng(file, "made.png");
+    EXPECT_EQ(read.ok, !expected.rgba.empty()) << made.what << ": " << read.error;
+    EXPECT_TRUE(read.image.rgba == expected.rgba) << made.what;
+    if (made.direct) {
+      EXPECT_EQ(direct.width, made.width) << made.what;
+      EXPECT_EQ(direct.height, made.height) << made.what;
+      EXPECT_TRUE(direct.rgba == expected.rgba) << made.what;
+    }
+  }
+  // The zlib checksum is not what refuses a picture whose chunk CRCs are right: it reads as the
+  // same picture with the right one.
+  const std::string wrongAdler = Png({.what = "a wrong zlib checksum", .wrongAdler = true});
+  const Image expected = ReadBySdlImage(Png({.what = "the right one"}));
+  Image unchecked;
+  EXPECT_TRUE(DecodeDirectRgba8(wrongAdler, unchecked));
+  EXPECT_TRUE(unchecked.rgba == expected.rgba);
+  const PngReadResult read = DecodePng(wrongAdler, "made.png");
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_TRUE(read.image.rgba == expected.rgba);
 }
 
 }  // namespace
