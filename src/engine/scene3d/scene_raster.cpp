@@ -222,12 +222,10 @@ template <typename Index>
   if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0) {
     // Power-of-two sides, as the ground's: a texel's place by a shift.
     const int shift = std::countr_zero(static_cast<unsigned>(tw));
-    SplitAtClamp(out, count, fu, fv, fdu, fdv, limitU, limitV, clamped,
-                 [&](uint8_t* run, int n, int64_t u, int64_t v) {
-                   CopyRun(run, n, u, v, fdu, fdv, source, [shift](int64_t tu, int64_t tv) {
-                     return static_cast<size_t>(((tv >> 16) << shift) | (tu >> 16));
-                   });
-                 });
+    SplitAtClamp(out, count, fu, fv, fdu, fdv, limitU, limitV, clamped, [&](uint8_t* run, int n, int64_t u, int64_t v) {
+      CopyRun(run, n, u, v, fdu, fdv, source,
+              [shift](int64_t tu, int64_t tv) { return static_cast<size_t>(((tv >> 16) << shift) | (tu >> 16)); });
+    });
     return;
   }
   SplitAtClamp(out, count, fu, fv, fdu, fdv, limitU, limitV, clamped, [&](uint8_t* run, int n, int64_t u, int64_t v) {

@@ -292,15 +292,15 @@ TEST(SceneRasterTest, ClampedTexelsAndTheRunBetweenThemAreTheTexelsNearestThePix
       const Vertex& a = mesh.vertices[static_cast<size_t>(mesh.indices[t])];
       const Vertex& b = mesh.vertices[static_cast<size_t>(mesh.indices[t + 1])];
       const Vertex& d = mesh.vertices[static_cast<size_t>(mesh.indices[t + 2])];
-      const float area = (b.position.x - a.position.x) * (d.position.y - a.position.y) -
-                         (b.position.y - a.position.y) * (d.position.x - a.position.x);
+      const auto cross = [](Vector2 o, Vector2 p, Vector2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+      };
+      const float area = cross(a.position, b.position, d.position);
       for (int row = 0; row < Size; ++row)
         for (int x = 0; x < Size; ++x) {
-          const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(Size - row) - 0.5f;
-          const float wb = ((px - a.position.x) * (d.position.y - a.position.y) -
-                            (py - a.position.y) * (d.position.x - a.position.x)) / area;
-          const float wd = ((b.position.x - a.position.x) * (py - a.position.y) -
-                            (b.position.y - a.position.y) * (px - a.position.x)) / area;
+          const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(Size - row) - 0.5f};
+          const float wb = cross(a.position, centre, d.position) / area;
+          const float wd = cross(a.position, b.position, centre) / area;
           const float wa = 1 - wb - wd;
           // Inside, away from the edges, where both triangles of a quad agree on whose it is.
           if (wa < 0.02f || wb < 0.02f || wd < 0.02f) continue;
@@ -311,9 +311,9 @@ TEST(SceneRasterTest, ClampedTexelsAndTheRunBetweenThemAreTheTexelsNearestThePix
           if (nearEdge(u) || nearEdge(v)) continue;
           const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, c.width - 1);
           const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, c.height - 1);
-          const Color32 want = c.clearColumn && tx == 2 ? Ground
-                                                        : Color32{static_cast<uint8_t>(tx * 16),
-                                                                  static_cast<uint8_t>(ty * 16), 77, 255};
+          const Color32 want = c.clearColumn && tx == 2
+                                   ? Ground
+                                   : Color32{static_cast<uint8_t>(tx * 16), static_cast<uint8_t>(ty * 16), 77, 255};
           EXPECT_EQ(At(raster, x, row), want) << "pixel " << x << ", " << row << " at uv " << u << ", " << v;
           ++checked;
         }
