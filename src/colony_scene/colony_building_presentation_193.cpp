@@ -2,18 +2,15 @@
 
 #include <cmath>
 
+#include "colony_scene/colony_scene_session.h"
 #include "colony_scene/ground_pilot_building.h"
-#include "core/building_definition.h"
 #include "core/colony_service_site.h"
-#include "economy/buildings/building_instance.h"
-#include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/scene3d/scene_transform.h"
-#include "session/game_session.h"
 
 namespace QuarnHalvane::ColonyScene {
 
@@ -108,12 +105,7 @@ void ColonyBuildingPresentation193::ConfigureMotion(const std::vector<MotionBind
 bool ColonyBuildingPresentation193::TypeIsBuilt() {
   if (!building) return false;
   if (builtQuery) return builtQuery(building->TechnicalId());
-  const auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
-  const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
-  if (!manager) return false;
-  for (const Economy::BuildingInstance* instance : manager->GetAll())
-    if (instance && instance->Definition().id == building->TechnicalId() && instance->IsBuilt()) return true;
-  return false;
+  return SceneSessionHasBuilt(building->TechnicalId());
 }
 
 void ColonyBuildingPresentation193::RefreshState() {

@@ -5,18 +5,15 @@
 #include <limits>
 
 #include "colony_scene/colony_pictures.h"
+#include "colony_scene/colony_scene_session.h"
 #include "colony_scene/ground_pilot_building.h"
-#include "core/building_definition.h"
 #include "core/colony_service_site.h"
-#include "economy/buildings/building_instance.h"
-#include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/scene_renderer.h"
 #include "engine/scene3d/scene_transform.h"
-#include "session/game_session.h"
 
 namespace QuarnHalvane::ColonyScene {
 
@@ -159,12 +156,7 @@ bool ColonyIllustratedBuilding187::TypeIsBuilt() const {
   if (GetComponent<Core::ColonyServiceSite>()) return true;
   if (!building) return false;
   if (builtQuery) return builtQuery(building->TechnicalId());
-  const auto* session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
-  const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
-  if (!manager) return false;
-  for (const Economy::BuildingInstance* instance : manager->GetAll())
-    if (instance && instance->Definition().id == building->TechnicalId() && instance->IsBuilt()) return true;
-  return false;
+  return SceneSessionHasBuilt(building->TechnicalId());
 }
 
 void ColonyIllustratedBuilding187::RestoreReplaced() {

@@ -36,8 +36,14 @@
 
 namespace QuarnHalvane::Session {
 
-GameSession::GameSession() : services(std::make_unique<SessionServices>()) {}
-GameSession::~GameSession() = default;
+namespace {
+int liveSessions = 0;
+}  // namespace
+
+GameSession::GameSession() : services(std::make_unique<SessionServices>()) { ++liveSessions; }
+GameSession::~GameSession() { --liveSessions; }
+
+int GameSession::LiveCount() { return liveSessions; }
 
 Economy::ISpeedupSession& GameSession::Speedups() {
   if (!speedups) {

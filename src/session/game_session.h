@@ -87,6 +87,9 @@ class GameSession final : public Engine::Behaviour {
   // the key are set (a null or empty key keeps "profile"), then activates it so that the
   // creation hook builds with them. Not kept across scene loads.
   static GameSession* Create(std::shared_ptr<const GameDatabase> database, bool useFakeClock, std::string_view saveKey);
+  // How many sessions exist, in any scene and state: one that keeps a session it found knows
+  // no other can come before it in a walk of the scene while this is 1. Main thread only.
+  static int LiveCount();
 
   // Builds the services once: without a database it logs, disables itself and stays not ready.
   void EnsureBuilt();

@@ -101,6 +101,7 @@ struct RowTexels {
   const int* paintedFirst;
   const int* paintedLast;
   bool repeat;
+  bool opaque;  // every texel opaque, as the ground's
 };
 
 // A texel coordinate wrapped into 0 .. size - 1, negative ones included.
@@ -114,6 +115,39 @@ struct RowTexels {
     std::memcpy(out, t, 4);
   else if (t[3] != 0)
     Blend(out, t[0], t[1], t[2], t[3]);
+}
+
+// The pixels [0, count) of a span whose 16.16 texel coordinates step from (fu, fv): those
+// whose texel is clamped go through `clamped`, the run between them, whose coordinates lie in
+// [0, limitU) x [0, limitV) where clamping changes nothing, through `inside`. Each coordinate
+// steps linearly, so the pixels inside form one run, found by peeling the span's ends.
+template <typename Clamped, typename Inside>
+[[gnu::always_inline]] inline void SplitAtClamp(uint8_t* out, int count, int64_t fu, int64_t fv, int64_t fdu,
+                                                int64_t fdv, int64_t limitU, int64_t limitV, Clamped&& clamped,
+                                                Inside&& inside) {
+  const auto within = [&](int k) {
+    const int64_t u = fu + fdu * k, v = fv + fdv * k;
+    return u >= 0 && u < limitU && v >= 0 && v < limitV;
+  };
+  int head = 0;
+  while (head < count && !within(head)) ++head;
+  int tail = count;
+  while (tail > head && !within(tail - 1)) --tail;
+  for (int k = 0; k < head; ++k) clamped(out + static_cast<size_t>(k) * 4, fu + fdu * k, fv + fdv * k);
+  inside(out + static_cast<size_t>(head) * 4, tail - head, fu + fdu * head, fv + fdv * head);
+  for (int k = tail; k < count; ++k) clamped(out + static_cast<size_t>(k) * 4, fu + fdu * k, fv + fdv * k);
+}
+
+// A run of texels with no clamp: an opaque texture's are copied, others go through PutTexel.
+template <typename Index>
+[[gnu::always_inline]] inline void CopyRun(uint8_t* out, int count, int64_t fu, int64_t fv, int64_t fdu, int64_t fdv,
+                                           const RowTexels& source, Index&& index) {
+  const uint8_t* const texels = source.texels;
+  if (source.opaque) {
+    for (int k = 0; k < count; ++k, out += 4, fu += fdu, fv += fdv) std::memcpy(out, texels + index(fu, fv) * 4, 4);
+  } else {
+    for (int k = 0; k < count; ++k, out += 4, fu += fdu, fv += fdv) PutTexel(out, texels + index(fu, fv) * 4);
+  }
 }
 
 // A row of an untinted textured triangle, as pictures and the ground are: texels go straight in
@@ -163,32 +197,41 @@ struct RowTexels {
     out += static_cast<size_t>(begin - first) * 4;
     fu += fdu * (begin - first);
   }
+  const int count = end - begin + 1;
+  const int64_t limitU = static_cast<int64_t>(tw) << 16, limitV = static_cast<int64_t>(th) << 16;
   if (fdv == 0) {
     // One texel row for the whole span.
     const uint8_t* texelRow =
         texels + static_cast<size_t>(std::clamp<int64_t>(fv >> 16, 0, maxV)) * static_cast<size_t>(tw) * 4;
-    for (int x = begin; x <= end; ++x, out += 4, fu += fdu) {
-      PutTexel(out, texelRow + static_cast<size_t>(std::clamp<int64_t>(fu >> 16, 0, maxU)) * 4);
-    }
+    const RowTexels row{texelRow, tw, 1, nullptr, nullptr, false, source.opaque};
+    SplitAtClamp(
+        out, count, fu, 0, fdu, 0, limitU, 1,
+        [&](uint8_t* pixel, int64_t u, int64_t) {
+          PutTexel(pixel, texelRow + static_cast<size_t>(std::clamp<int64_t>(u >> 16, 0, maxU)) * 4);
+        },
+        [&](uint8_t* run, int n, int64_t u, int64_t) {
+          CopyRun(run, n, u, 0, fdu, 0, row, [](int64_t tu, int64_t) { return static_cast<size_t>(tu >> 16); });
+        });
     return;
   }
-  if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0 && fu >= 0 && fv >= 0 && fu + fdu * (end - begin) >= 0 &&
-      fv + fdv * (end - begin) >= 0) {
-    // Power-of-two sides, as the ground's: the coordinates stay in range by masking.
-    const int64_t maskU = tw - 1, maskV = th - 1;
+  const auto clamped = [&](uint8_t* pixel, int64_t u, int64_t v) {
+    const int64_t tx = std::clamp<int64_t>(u >> 16, 0, maxU);
+    const int64_t ty = std::clamp<int64_t>(v >> 16, 0, maxV);
+    PutTexel(pixel, texels + static_cast<size_t>(ty * tw + tx) * 4);
+  };
+  if ((tw & (tw - 1)) == 0 && (th & (th - 1)) == 0) {
+    // Power-of-two sides, as the ground's: a texel's place by a shift.
     const int shift = std::countr_zero(static_cast<unsigned>(tw));
-    for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
-      const int64_t tx = std::min<int64_t>(fu >> 16, maxU) & maskU;
-      const int64_t ty = std::min<int64_t>(fv >> 16, maxV) & maskV;
-      PutTexel(out, texels + static_cast<size_t>((ty << shift) | tx) * 4);
-    }
+    SplitAtClamp(out, count, fu, fv, fdu, fdv, limitU, limitV, clamped, [&](uint8_t* run, int n, int64_t u, int64_t v) {
+      CopyRun(run, n, u, v, fdu, fdv, source,
+              [shift](int64_t tu, int64_t tv) { return static_cast<size_t>(((tv >> 16) << shift) | (tu >> 16)); });
+    });
     return;
   }
-  for (int x = begin; x <= end; ++x, out += 4, fu += fdu, fv += fdv) {
-    const int64_t tx = std::clamp<int64_t>(fu >> 16, 0, maxU);
-    const int64_t ty = std::clamp<int64_t>(fv >> 16, 0, maxV);
-    PutTexel(out, texels + static_cast<size_t>(ty * tw + tx) * 4);
-  }
+  SplitAtClamp(out, count, fu, fv, fdu, fdv, limitU, limitV, clamped, [&](uint8_t* run, int n, int64_t u, int64_t v) {
+    CopyRun(run, n, u, v, fdu, fdv, source,
+            [tw](int64_t tu, int64_t tv) { return static_cast<size_t>((tv >> 16) * tw + (tu >> 16)); });
+  });
 }
 
 // A power-of-two repeating texture under an opaque grey shade, as the ground is drawn.
@@ -354,18 +397,43 @@ void SceneRaster::Measure(Level& level) {
   level.first.assign(static_cast<size_t>(level.height), level.width);
   level.last.assign(static_cast<size_t>(level.height), -1);
   const uint8_t* data = level.Data();
+  const int w = level.width;
+  // Most rows of a standing picture are clear for long stretches: four texels are looked at
+  // at once, through their alpha bytes in two words.
+  constexpr uint64_t AlphaBytes = 0xFF000000FF000000u;
+  const auto painted4 = [](const uint8_t* texel) {
+    uint64_t a, b;
+    std::memcpy(&a, texel, 8);
+    std::memcpy(&b, texel + 8, 8);
+    return ((a | b) & AlphaBytes) != 0;
+  };
+  bool wholeRows = true;
   for (int y = 0; y < level.height; ++y) {
-    const uint8_t* alpha = data + static_cast<size_t>(y) * static_cast<size_t>(level.width) * 4 + 3;
-    const auto clear = [alpha](int x) { return alpha[static_cast<size_t>(x) * 4] == 0; };
+    const uint8_t* row = data + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    const auto clear = [row](int x) { return row[static_cast<size_t>(x) * 4 + 3] == 0; };
     // From either end: the texels between the first and the last cannot change them.
     int first = 0;
-    while (first < level.width && clear(first)) ++first;
-    if (first == level.width) continue;
-    int last = level.width - 1;
+    while (first + 4 <= w && !painted4(row + static_cast<size_t>(first) * 4)) first += 4;
+    while (first < w && clear(first)) ++first;
+    if (first == w) {
+      wholeRows = false;
+      continue;
+    }
+    int last = w - 1;
+    while (last >= 3 && !painted4(row + static_cast<size_t>(last - 3) * 4)) last -= 4;
     while (clear(last)) --last;
     level.first[static_cast<size_t>(y)] = first;
     level.last[static_cast<size_t>(y)] = last;
+    wholeRows = wholeRows && first == 0 && last == w - 1;
   }
+  // Only a texture painted edge to edge on every row can be opaque; a picture with clear
+  // borders is known not to be without reading its middle.
+  level.opaque = wholeRows && [&] {
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(level.height);
+    for (size_t i = 0; i < count; ++i)
+      if (data[i * 4 + 3] != 255) return false;
+    return true;
+  }();
   level.measured = true;
 }
 
@@ -449,11 +517,11 @@ SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, cons
                                            const Vertex& vc, float area) {
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
-    return Texels{{nullptr, 0, 0, nullptr, nullptr, false}};
+    return Texels{{nullptr, 0, 0, nullptr, nullptr, false, false}};
   // Every copy has texels, so a textured source never has null data.
   const Level& level = LevelFor(*texture, va, vb, vc, area);
   return Texels{{level.Data(), level.width, level.height, level.first.data(), level.last.data(),
-                 texture->wrap == UI::TextureWrap::Repeat}};
+                 texture->wrap == UI::TextureWrap::Repeat, level.opaque}};
 }
 
 void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {

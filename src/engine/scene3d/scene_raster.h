@@ -46,6 +46,7 @@ class SceneRaster {
     // Per texel row, the first and last column that is not fully clear (first > last: none);
     // found once the copy is first sampled, as most copies of a picture never are.
     std::vector<int> first, last;
+    bool opaque = false;  // every texel opaque
     bool measured = false;
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };

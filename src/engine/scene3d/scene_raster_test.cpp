@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/io/assets.h"
@@ -233,6 +236,89 @@ TEST(SceneRasterTest, RepeatingTexturesTileBeyondTheUnitSquareAndOthersClamp) {
     EXPECT_EQ(At(raster, 1, 0), c.second);
     EXPECT_EQ(At(raster, 7, 0), c.right);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(At(raster, x, 0), At(raster, x % 2, 0)) << x;
+  }
+}
+
+// A clamped texture's pixel takes the texel nearest its centre's UV, clamped into the picture,
+// whether the texel is found by the clamp or, along the run where no clamp is needed, directly
+// (copied without a look at its alpha when the texture is opaque). Each texel names its own
+// column and row in its colour; UVs run from -0.6 to 1.6, so that most spans start or end
+// clamped; a texel clear in one column leaves the pixel as it was.
+TEST(SceneRasterTest, ClampedTexelsAndTheRunBetweenThemAreTheTexelsNearestThePixels) {
+  constexpr Color32 Ground{9, 9, 9, 255};
+  struct Case {
+    const char* name;
+    int width, height;
+    bool clearColumn;  // column 2 clear, so that the texture is not opaque
+    bool upright;      // a picture's quad, one texel row a pixel row; else a leaning triangle
+  };
+  const Case cases[] = {
+      {"power of two, opaque, leaning", 16, 16, false, false},
+      {"power of two, one clear column, leaning", 16, 16, true, false},
+      {"odd sides, opaque, leaning", 12, 10, false, false},
+      {"odd sides, one clear column, leaning", 12, 10, true, false},
+      {"power of two, opaque, upright", 16, 8, false, true},
+      {"odd sides, one clear column, upright", 12, 10, true, true},
+  };
+  constexpr int Size = 64;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UI::PixelTexture named;
+    named.width = c.width;
+    named.height = c.height;
+    named.wrap = UI::TextureWrap::Clamp;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        named.rgba.insert(named.rgba.end(), {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 77,
+                                             static_cast<uint8_t>(c.clearColumn && x == 2 ? 0 : 255)});
+    // Positions y up, as the raster takes them.
+    Vertex corners[3];
+    Mesh mesh;
+    if (c.upright) {
+      // Across, within the picture, as a sprite's: its rows clamp.
+      mesh.AddQuad({3, 2, 58, 59}, Rect(0, -0.6f, 1, 2.2f), Color::White());
+    } else {
+      corners[0] = {{2.5f, 5.25f}, Color::White(), {-0.6f, 1.6f}};
+      corners[1] = {{61.75f, 12.5f}, Color::White(), {1.6f, 1.3f}};
+      corners[2] = {{20.25f, 62.5f}, Color::White(), {0.2f, -0.6f}};
+      mesh.vertices.assign(std::begin(corners), std::end(corners));
+      mesh.indices = {0, 1, 2};
+    }
+    SceneRaster raster;
+    raster.Begin(Size, Size, Color(Ground.r / 255.0f, Ground.g / 255.0f, Ground.b / 255.0f, 1));
+    raster.DrawTriangles(mesh.vertices, mesh.indices, &named);
+    int checked = 0;
+    for (size_t t = 0; t + 3 <= mesh.indices.size(); t += 3) {
+      const Vertex& a = mesh.vertices[static_cast<size_t>(mesh.indices[t])];
+      const Vertex& b = mesh.vertices[static_cast<size_t>(mesh.indices[t + 1])];
+      const Vertex& d = mesh.vertices[static_cast<size_t>(mesh.indices[t + 2])];
+      const auto cross = [](Vector2 o, Vector2 p, Vector2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+      };
+      const float area = cross(a.position, b.position, d.position);
+      for (int row = 0; row < Size; ++row)
+        for (int x = 0; x < Size; ++x) {
+          const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(Size - row) - 0.5f};
+          const float wb = cross(a.position, centre, d.position) / area;
+          const float wd = cross(a.position, b.position, centre) / area;
+          const float wa = 1 - wb - wd;
+          // Inside, away from the edges, where both triangles of a quad agree on whose it is.
+          if (wa < 0.02f || wb < 0.02f || wd < 0.02f) continue;
+          const float u = (wa * a.uv.x + wb * b.uv.x + wd * d.uv.x) * static_cast<float>(c.width);
+          const float v = (1 - (wa * a.uv.y + wb * b.uv.y + wd * d.uv.y)) * static_cast<float>(c.height);
+          // A centre this near a texel's edge may fall either side of it in fixed point.
+          const auto nearEdge = [](float value) { return std::fabs(value - std::round(value)) < 0.01f; };
+          if (nearEdge(u) || nearEdge(v)) continue;
+          const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, c.width - 1);
+          const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, c.height - 1);
+          const Color32 want = c.clearColumn && tx == 2
+                                   ? Ground
+                                   : Color32{static_cast<uint8_t>(tx * 16), static_cast<uint8_t>(ty * 16), 77, 255};
+          EXPECT_EQ(At(raster, x, row), want) << "pixel " << x << ", " << row << " at uv " << u << ", " << v;
+          ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
   }
 }
 
