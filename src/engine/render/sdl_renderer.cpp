@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include "engine/render/png_reader.h"
+#include "engine/render/soft_fill.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -117,41 +118,6 @@ bool AsAxisQuad(const SDL_Vertex* vertices, const int* corners, AxisQuad& quad) 
   quad.lowerRightUv = at[3]->tex_coord;
   quad.uvAxisAligned = at[0]->tex_coord.x == at[2]->tex_coord.x && at[1]->tex_coord.x == at[3]->tex_coord.x &&
                        at[0]->tex_coord.y == at[1]->tex_coord.y && at[2]->tex_coord.y == at[3]->tex_coord.y;
-  return true;
-}
-
-// SDL's software renderer draws two triangles in a row as one rectangle when they share two
-// corners and its corner test passes, a test that looks at the bounds of the second triangle
-// only: the two middle triangles of a diamond's fan pass it and come out as a block. This is
-// that test, so that such a pair can be sent to SDL apart.
-bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const int* second, bool textured) {
-  int shared = 0;
-  for (int j = 0; j < 3; ++j)
-    if (first[j] == second[0] || first[j] == second[1] || first[j] == second[2]) ++shared;
-  if (shared != 2) return false;
-  const auto at = [vertices](int index) { return vertices[index].position; };
-  const SDL_FPoint p0 = at(second[0]), p1 = at(second[1]), p2 = at(second[2]);
-  int upperLeft = 0, lowerRight = 0;
-  if (p0.x <= p1.x && p0.y <= p1.y)
-    upperLeft = p0.x <= p2.x && p0.y <= p2.y ? second[0] : second[2];
-  else
-    upperLeft = p1.x <= p2.x && p1.y <= p2.y ? second[1] : second[2];
-  if (p0.x >= p1.x && p0.y >= p1.y)
-    lowerRight = p0.x >= p2.x && p0.y >= p2.y ? second[0] : second[2];
-  else
-    lowerRight = p1.x >= p2.x && p1.y >= p2.y ? second[1] : second[2];
-  const auto other = [upperLeft, lowerRight](const int* triangle) {
-    for (int j = 0; j < 3; ++j)
-      if (triangle[j] != upperLeft && triangle[j] != lowerRight) return triangle[j];
-    return triangle[2];
-  };
-  const SDL_FPoint a = at(upperLeft), b = at(lowerRight);
-  const auto rightAngled = [a, b](SDL_FPoint c) { return (a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x); };
-  if (!rightAngled(at(other(second))) || !rightAngled(at(other(first)))) return false;
-  for (int index : {upperLeft, lowerRight, other(second), other(first)})
-    if (!SameColor(vertices[index].color, vertices[upperLeft].color) ||
-        (textured && !(vertices[index].tex_coord.x >= 0 && vertices[index].tex_coord.x <= 1)))
-      return false;
   return true;
 }
 
@@ -517,6 +483,7 @@ bool MayRead(const Frame& frame, const Command& command, const SDL_Rect& changed
 
 struct SdlRenderer::Parts {
   SDL_Renderer* renderer = nullptr;
+  SDL_Surface* screen = nullptr;  // what a software renderer draws on, when known
   std::unordered_map<TextureId, TextureEntry> textures;
   TextureId nextId = 1;
   TextureId target = NoTexture;
@@ -566,6 +533,11 @@ struct SdlRenderer::Parts {
         break;
       case Command::Kind::Geometry:
         if (command.gradient && DrawKeptGradient(from, command)) break;
+        if (!command.texture && FillUntexturedLikeSdl(renderer, screen, from.vertices.data() + command.vertexStart,
+                                                      static_cast<int>(command.vertexCount),
+                                                      from.indices.data() + command.indexStart,
+                                                      static_cast<int>(command.indexCount)))
+          break;
         SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
                            static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
                            static_cast<int>(command.indexCount));
@@ -647,8 +619,10 @@ struct SdlRenderer::Parts {
   }
   void RunGeometry(SDL_Texture* texture, bool opaqueTexture, std::span<const int> indices) {
     if (!recording) {
-      SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
-                         static_cast<int>(indices.size()));
+      if (texture || !FillUntexturedLikeSdl(renderer, screen, scratch.data(), static_cast<int>(scratch.size()),
+                                            indices.data(), static_cast<int>(indices.size())))
+        SDL_RenderGeometry(renderer, texture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
+                           static_cast<int>(indices.size()));
       screenShowsLast = false;
       return;
     }
@@ -1001,8 +975,10 @@ struct SdlRenderer::Parts {
   }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat) : parts(std::make_unique<Parts>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat, SDL_Surface* screen)
+    : parts(std::make_unique<Parts>()) {
   parts->renderer = renderer;
+  parts->screen = screen;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.
   SDL_RendererInfo info{};

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -14,8 +15,9 @@ namespace Engine {
 // headless surface's software renderer. Owns the SDL renderer and every texture made on it.
 class SdlRenderer final : public Renderer {
  public:
-  // A software renderer's surface format, when given, lets it keep gradients as SDL fills them.
-  explicit SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat = 0);
+  // A software renderer's surface format, when given, lets it keep gradients as SDL fills them;
+  // the surface itself lets it fill untextured triangles there as SDL would, only faster.
+  explicit SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat = 0, SDL_Surface* screen = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;

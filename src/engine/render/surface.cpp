@@ -24,7 +24,7 @@ SurfaceCreateResult Surface::Create(int width, int height) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(parts->surface);
   if (!renderer)
     return SurfaceCreateResult{false, std::string("no software renderer (") + SDL_GetError() + ")", nullptr};
-  parts->renderer = std::make_unique<SdlRenderer>(renderer, parts->surface->format->format);
+  parts->renderer = std::make_unique<SdlRenderer>(renderer, parts->surface->format->format, parts->surface);
   return SurfaceCreateResult{true, {}, std::unique_ptr<Surface>(new Surface(std::move(parts)))};
 }
 

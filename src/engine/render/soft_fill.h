@@ -1,0 +1,23 @@
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace Engine {
+
+// SDL's software renderer draws two triangles in a row as one rectangle when they share two
+// corners and its corner test passes, a test that looks at the bounds of the second triangle
+// only: the two middle triangles of a diamond's fan pass it and come out as a block. This is
+// that test, so that such a pair can be sent to SDL apart.
+bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const int* second, bool textured);
+
+// Untextured triangles (indices in threes into vertices) drawn on `screen`, the surface a
+// software renderer draws on, with the pixels SDL 2.26.5 gives them there but without its
+// picture made and blended for each triangle. Pairs SDL takes for a rectangle still go to SDL,
+// in their place. False, having drawn nothing, where those pixels are not assured: a texture
+// as the target, another surface format, scale or library; SDL is to draw them then.
+bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
+
+}  // namespace Engine
