@@ -756,6 +756,24 @@ struct SdlRenderer::Parts {
         return &kept;
     return nullptr;
   }
+  // A kept gradient's picture filled here with the pixels SDL fills on a target texture, which
+  // it does far slower; null when those pixels are not assured.
+  SDL_Texture* FilledGradient(const std::vector<SDL_Vertex>& moved, const int* indices, size_t indexCount,
+                              const SDL_Rect& at) {
+    if (gradientFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(at.w) * static_cast<size_t>(at.h), 0);
+    if (!FillUntexturedPicture(pixels.data(), at.w, at.h, moved.data(), static_cast<int>(moved.size()), indices,
+                               static_cast<int>(indexCount)))
+      return nullptr;
+    SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+    if (!drawn) return nullptr;
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    if (SDL_UpdateTexture(drawn, nullptr, pixels.data(), at.w * 4) != 0) {
+      SDL_DestroyTexture(drawn);
+      return nullptr;
+    }
+    return drawn;
+  }
   // A gradient pair copied from its kept picture, which is made when missing if the clip shows
   // at least half of it (else the triangles are cheaper); false when it is to be drawn as they are.
   bool DrawKeptGradient(const Frame& from, const Command& command) {
@@ -779,16 +797,6 @@ struct SdlRenderer::Parts {
       if (clipped) SDL_RenderGetClipRect(renderer, &clip);
       const SDL_Rect shown = Intersection(at, clip);
       if (Empty(at) || 2 * static_cast<int64_t>(shown.w) * shown.h < static_cast<int64_t>(at.w) * at.h) return false;
-      SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
-      if (!drawn) return false;
-      SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
-      SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-      if (SDL_SetRenderTarget(renderer, drawn) != 0) {
-        SDL_DestroyTexture(drawn);
-        return false;
-      }
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-      SDL_RenderClear(renderer);
       // Moved by whole pixels to the picture's corner: SDL cuts the corners to whole pixels by
       // truncation, which a corner left of or above a positive origin would not keep.
       std::vector<SDL_Vertex> moved(vertices, vertices + command.vertexCount);
@@ -796,13 +804,26 @@ struct SdlRenderer::Parts {
         v.position.x -= static_cast<float>(at.x);
         v.position.y -= static_cast<float>(at.y);
       }
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(renderer, nullptr, moved.data(), static_cast<int>(moved.size()), indices,
-                         static_cast<int>(command.indexCount));
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderTarget(renderer, previous);
-      ApplyArea();
-      SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      SDL_Texture* drawn = FilledGradient(moved, indices, command.indexCount, at);
+      if (!drawn) {
+        drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        if (!drawn) return false;
+        SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, drawn) != 0) {
+          SDL_DestroyTexture(drawn);
+          return false;
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, nullptr, moved.data(), static_cast<int>(moved.size()), indices,
+                           static_cast<int>(command.indexCount));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, previous);
+        ApplyArea();
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      }
       if (gradients.size() == KeptGradients) {
         SDL_DestroyTexture(gradients.back().drawn);
         gradients.pop_back();

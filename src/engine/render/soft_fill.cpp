@@ -41,7 +41,8 @@ struct Corner {
   int64_t x = 0, y = 0;
 };
 
-// What SDL draws a triangle on: the surface's pixels and the part of them it may change.
+// What SDL draws a triangle on: 32-bit pixels with red, green and blue from the top byte down
+// to the lowest, and the part of them it may change.
 struct Screen {
   uint8_t* pixels = nullptr;
   int pitch = 0;
@@ -49,10 +50,16 @@ struct Screen {
   bool anyShown = false;
   SDL_Point origin{};  // the viewport's corner
   bool blend = false;
+  bool alpha = false;  // the top byte holds alpha, else SDL writes it as 0 unblended
 };
 
 int64_t Cross(const Corner& a, const Corner& b, int64_t x, int64_t y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 // The top-left rule: pixel centres on an edge belong to the triangle only on its top or left.
@@ -75,6 +82,28 @@ uint32_t BlendOver(uint32_t source, uint32_t target) {
   return out | ((alpha * 255 >> 8) + ((target >> 24) * rest >> 8)) << 24;
 }
 
+// A channel's value along a row: SDL's weighted sum of the corners' values over the area,
+// rounded down, kept as quotient and remainder and moved on a pixel at a time.
+struct Channel {
+  int64_t quotient = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0, area = 1;
+  Channel(int64_t sum, int64_t step, int64_t area) : area(area) {
+    quotient = FloorDiv(sum, area);
+    remainder = sum - quotient * area;
+    stepQuotient = FloorDiv(step, area);
+    stepRemainder = step - stepQuotient * area;
+  }
+  uint32_t Next() {
+    const auto value = static_cast<uint32_t>(quotient);
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= area) {
+      remainder -= area;
+      ++quotient;
+    }
+    return value;
+  }
+};
+
 void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
   const int64_t signedArea = Cross(d[0], d[1], d[2].x, d[2].y);
   if (signedArea == 0 || !screen.anyShown) return;
@@ -84,10 +113,13 @@ void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
                         static_cast<int>((maxY - minY) / 2)};
   SDL_Rect box;
   if (!Intersect(bounds, screen.shown, box)) return;
+  const bool uniform = SameColor(c[0], c[1]) && SameColor(c[1], c[2]);
+  if (uniform && screen.blend && c[0].a == 0) return;
   const bool clockwise = signedArea > 0;
   const int64_t sign = clockwise ? 1 : -1;
   const int64_t area = signedArea * sign;
-  // Each corner's weight at a pixel: the cross product over the opposite edge.
+  // Each corner's weight at a pixel's centre: the cross product over the opposite edge, which
+  // must not fall below the edge's bias.
   const Corner* edges[3][2] = {{&d[1], &d[2]}, {&d[2], &d[0]}, {&d[0], &d[1]}};
   int64_t row[3], stepX[3], stepY[3], bias[3];
   const int64_t x0 = 2 * static_cast<int64_t>(box.x) + 1, y0 = 2 * static_cast<int64_t>(box.y) + 1;
@@ -99,29 +131,49 @@ void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
     stepY[i] = sign * (b.x - a.x) * 2;
     bias[i] = TopOrLeft(a, b, clockwise) ? 0 : -1;
   }
-  const bool uniform = SameColor(c[0], c[1]) && SameColor(c[1], c[2]);
-  if (uniform && screen.blend && c[0].a == 0) return;
-  const auto pack = [&screen](uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return screen.blend ? a << 24 | r << 16 | g << 8 | b : r << 16 | g << 8 | b;
+  const auto value = [&c](int corner, int channel) {
+    const SDL_Color& of = c[corner];
+    return static_cast<int64_t>(channel == 0 ? of.r : channel == 1 ? of.g : channel == 2 ? of.b : of.a);
   };
-  const uint32_t flat = pack(c[0].r, c[0].g, c[0].b, c[0].a);
+  int64_t stepSum[4];
+  for (int channel = 0; channel < 4; ++channel)
+    stepSum[channel] = stepX[0] * value(0, channel) + stepX[1] * value(1, channel) + stepX[2] * value(2, channel);
+  const bool withAlpha = screen.blend || screen.alpha;
+  const uint32_t alphaMask = withAlpha ? 0xffffffffu : 0x00ffffffu;
+  const uint32_t flat = (static_cast<uint32_t>(c[0].a) << 24 | c[0].r << 16 | c[0].g << 8 | c[0].b) & alphaMask;
   uint8_t* line = screen.pixels + static_cast<ptrdiff_t>(box.y) * screen.pitch + static_cast<ptrdiff_t>(box.x) * 4;
   for (int y = 0; y < box.h; ++y, line += screen.pitch) {
-    int64_t w0 = row[0], w1 = row[1], w2 = row[2];
-    auto* out = reinterpret_cast<uint32_t*>(line);
-    for (int x = 0; x < box.w; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2]) {
-      if (w0 + bias[0] < 0 || w1 + bias[1] < 0 || w2 + bias[2] < 0) continue;
-      uint32_t color = flat;
-      if (!uniform) {
-        const auto mix = [&](int channel) {
-          const auto at = [channel](const SDL_Color& of) {
-            return static_cast<int64_t>(channel == 0 ? of.r : channel == 1 ? of.g : channel == 2 ? of.b : of.a);
-          };
-          return static_cast<uint32_t>((w0 * at(c[0]) + w1 * at(c[1]) + w2 * at(c[2])) / area);
+    // The pixels inside on this row, edge by edge: w + step x + bias >= 0.
+    int64_t from = 0, to = box.w;
+    for (int i = 0; i < 3; ++i) {
+      const int64_t least = row[i] + bias[i];
+      if (stepX[i] > 0)
+        from = std::max(from, -FloorDiv(least, stepX[i]));
+      else if (stepX[i] < 0)
+        to = std::min(to, FloorDiv(least, -stepX[i]) + 1);
+      else if (least < 0)
+        to = 0;
+    }
+    if (from < to) {
+      auto* out = reinterpret_cast<uint32_t*>(line);
+      if (uniform) {
+        if (screen.blend)
+          for (int64_t x = from; x < to; ++x) out[x] = BlendOver(flat, out[x]);
+        else
+          std::fill(out + from, out + to, flat);
+      } else {
+        const auto sumAt = [&](int channel) {
+          int64_t sum = 0;
+          for (int i = 0; i < 3; ++i) sum += (row[i] + from * stepX[i]) * value(i, channel);
+          return sum;
         };
-        color = pack(mix(0), mix(1), mix(2), mix(3));
+        Channel r(sumAt(0), stepSum[0], area), g(sumAt(1), stepSum[1], area), b(sumAt(2), stepSum[2], area),
+            a(sumAt(3), stepSum[3], area);
+        for (int64_t x = from; x < to; ++x) {
+          const uint32_t color = (r.Next() << 16 | g.Next() << 8 | b.Next() | a.Next() << 24) & alphaMask;
+          out[x] = screen.blend ? BlendOver(color, out[x]) : color;
+        }
       }
-      out[x] = screen.blend ? BlendOver(color, out[x]) : color;
     }
     for (int i = 0; i < 3; ++i) row[i] += stepY[i];
   }
@@ -155,7 +207,7 @@ bool ScreenOf(SDL_Renderer* renderer, SDL_Surface* surface, Screen& screen) {
   }
   anyShown = anyShown && Intersect(shown, SDL_Rect{0, 0, surface->w, surface->h}, shown);
   screen = Screen{static_cast<uint8_t*>(surface->pixels), surface->pitch, shown, anyShown,
-                  SDL_Point{viewport.x, viewport.y}, blend == SDL_BLENDMODE_BLEND};
+                  SDL_Point{viewport.x, viewport.y}, blend == SDL_BLENDMODE_BLEND, false};
   return true;
 }
 
@@ -250,6 +302,36 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
     waiting = current;
   }
   if (waiting) fill(waiting);
+  return true;
+}
+
+bool FillUntexturedPicture(uint32_t* pixels, int width, int height, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount) {
+  if (!KnownLibrary() || width <= 0 || height <= 0 || indexCount < 3 || indexCount % 3 != 0) return false;
+  for (int i = 0; i < indexCount; ++i) {
+    if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    const SDL_FPoint p = vertices[indices[i]].position;
+    if (!(std::fabs(p.x) < kCornerLimit && std::fabs(p.y) < kCornerLimit)) return false;
+  }
+  // A pair SDL would take for a rectangle is not filled as triangles.
+  const int* waiting = nullptr;
+  for (int t = 0; t < indexCount; t += 3) {
+    if (waiting && SdlTakesForRectangle(vertices, waiting, indices + t, false)) return false;
+    waiting = indices + t;
+  }
+  const Screen picture{reinterpret_cast<uint8_t*>(pixels), width * 4, SDL_Rect{0, 0, width, height}, true,
+                       SDL_Point{0, 0}, false, true};
+  for (int t = 0; t < indexCount; t += 3) {
+    Corner corners[3];
+    SDL_Color colors[3];
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Vertex& v = vertices[indices[t + i]];
+      corners[i] = Corner{2 * static_cast<int64_t>(static_cast<int>(v.position.x)),
+                          2 * static_cast<int64_t>(static_cast<int>(v.position.y))};
+      colors[i] = v.color;
+    }
+    Fill(picture, corners, colors);
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
@@ -18,6 +20,13 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
 // in their place. False, having drawn nothing, where those pixels are not assured: a texture
 // as the target, another surface format, scale or library; SDL is to draw them then.
 bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
+
+// The same triangles filled unblended into a clear picture of width × height pixels (in the
+// order alpha, red, green, blue from the top byte), as SDL fills them on a target texture of
+// that format with neither viewport nor clip. False, having filled nothing, where SDL's pixels
+// are not assured (a pair SDL would take for a rectangle among them).
+bool FillUntexturedPicture(uint32_t* pixels, int width, int height, const SDL_Vertex* vertices, int vertexCount,
                            const int* indices, int indexCount);
 
 }  // namespace Engine

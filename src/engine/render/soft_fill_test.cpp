@@ -119,6 +119,37 @@ Case Fan(std::string what, std::vector<SDL_Vertex> vertices, bool closed) {
   return c;
 }
 
+// A clear picture filled here, and a clear target texture of that format filled unblended by
+// SDL, read back; whether the fill here took the triangles.
+bool ExpectPictureAsSdl(const Case& c) {
+  Drawn drawn(0);
+  SDL_Texture* target =
+      SDL_CreateTexture(drawn.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  EXPECT_NE(target, nullptr);
+  if (!target) return false;
+  SDL_SetRenderTarget(drawn.renderer, target);
+  SDL_SetRenderDrawColor(drawn.renderer, 0, 0, 0, 0);
+  SDL_RenderClear(drawn.renderer);
+  SDL_SetRenderDrawBlendMode(drawn.renderer, SDL_BLENDMODE_NONE);
+  const int vertexCount = static_cast<int>(c.vertices.size()), indexCount = static_cast<int>(c.indices.size());
+  SDL_RenderGeometry(drawn.renderer, nullptr, c.vertices.data(), vertexCount, c.indices.data(), indexCount);
+  std::vector<uint8_t> sdl(kWidth * kHeight * 4), ours(kWidth * kHeight * 4, 0);
+  SDL_RenderReadPixels(drawn.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl.data(), kWidth * 4);
+  SDL_DestroyTexture(target);
+  if (!FillUntexturedPicture(reinterpret_cast<uint32_t*>(ours.data()), kWidth, kHeight, c.vertices.data(), vertexCount,
+                             c.indices.data(), indexCount))
+    return false;
+  EXPECT_EQ(FirstDifference(ours, sdl, kWidth * 4), "") << c.what << ", in a picture";
+  return true;
+}
+
+// Whether SDL takes two triangles in a row of the case for a rectangle.
+bool HasRectanglePair(const Case& c) {
+  for (size_t t = 3; t + 3 <= c.indices.size(); t += 3)
+    if (SdlTakesForRectangle(c.vertices.data(), c.indices.data() + t - 3, c.indices.data() + t, false)) return true;
+  return false;
+}
+
 TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
   std::vector<Case> cases = {
       Triangle("whole corners, clockwise", {4, 3}, {30, 8}, {10, 28}, kRed, kRed, kRed),
@@ -155,7 +186,7 @@ TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
            {At(1, 1, kRed), At(20, 3, kRed), At(4, 30, kBlue), At(10.5f, 6.5f, kPale), At(40.5f, 6.5f, kPale),
             At(10.5f, 26.5f, kPale), At(40.5f, 26.5f, kPale)},
            {0, 1, 2, 3, 4, 5, 4, 6, 5, 2, 1, 6}),
-      Mesh("a rectangle SDL fills as one, then triangles",
+      Mesh("a rectangle SDL fills as one, then triangles, one far off going to SDL",
            {At(3.5f, 4.5f, kGreen), At(30.5f, 4.5f, kGreen), At(3.5f, 20.5f, kGreen), At(30.5f, 20.5f, kGreen),
             At(40, 30, kRed), At(-20000, 5, kBlue)},
            {0, 1, 2, 1, 3, 2, 1, 4, 3, 0, 5, 2}),
@@ -164,6 +195,8 @@ TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
   };
   std::vector<Case> all;
   for (const Case& c : cases) {
+    const bool pictured = ExpectPictureAsSdl(c);
+    EXPECT_EQ(pictured, !HasRectanglePair(c) && c.what.find("to SDL") == std::string::npos) << c.what;
     all.push_back(c);
     Case unblended = c;
     unblended.what += ", unblended";
@@ -219,6 +252,9 @@ TEST(SoftFillTest, RandomTrianglesFillAsSdlFillsThem) {
     if (whole(0, 2) == 0) c.clip = SDL_Rect{whole(-5, 30), whole(-5, 20), whole(0, 40), whole(0, 30)};
     if (whole(0, 3) == 0) c.viewport = SDL_Rect{whole(-8, 20), whole(-8, 15), whole(1, 50), whole(1, 40)};
     ExpectSameAsSdl(c, static_cast<uint32_t>(n));
+    if (n % 4 == 0 && !ExpectPictureAsSdl(c)) {
+      EXPECT_TRUE(HasRectanglePair(c)) << c.what;
+    }
     if (HasFailure()) break;
   }
 }
