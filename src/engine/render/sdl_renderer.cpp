@@ -761,14 +761,20 @@ struct SdlRenderer::Parts {
   SDL_Texture* FilledGradient(const std::vector<SDL_Vertex>& moved, const int* indices, size_t indexCount,
                               const SDL_Rect& at) {
     if (gradientFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-    std::vector<uint32_t> pixels(static_cast<size_t>(at.w) * static_cast<size_t>(at.h), 0);
-    if (!FillUntexturedPicture(pixels.data(), at.w, at.h, moved.data(), static_cast<int>(moved.size()), indices,
-                               static_cast<int>(indexCount)))
-      return nullptr;
-    SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+    SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
     if (!drawn) return nullptr;
     SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
-    if (SDL_UpdateTexture(drawn, nullptr, pixels.data(), at.w * 4) != 0) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool filled = SDL_LockTexture(drawn, nullptr, &pixels, &pitch) == 0;
+    if (filled) {
+      for (int row = 0; row < at.h; ++row)
+        std::memset(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch, 0, static_cast<size_t>(at.w) * 4);
+      filled = FillUntexturedPicture(pixels, pitch, at.w, at.h, moved.data(), static_cast<int>(moved.size()), indices,
+                                     static_cast<int>(indexCount));
+      SDL_UnlockTexture(drawn);
+    }
+    if (!filled) {
       SDL_DestroyTexture(drawn);
       return nullptr;
     }

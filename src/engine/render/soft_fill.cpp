@@ -138,6 +138,8 @@ void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
   int64_t stepSum[4];
   for (int channel = 0; channel < 4; ++channel)
     stepSum[channel] = stepX[0] * value(0, channel) + stepX[1] * value(1, channel) + stepX[2] * value(2, channel);
+  // A gradient that changes only from row to row keeps one colour along each.
+  const bool rowsAlike = stepSum[0] == 0 && stepSum[1] == 0 && stepSum[2] == 0 && stepSum[3] == 0;
   const bool withAlpha = screen.blend || screen.alpha;
   const uint32_t alphaMask = withAlpha ? 0xffffffffu : 0x00ffffffu;
   const uint32_t flat = (static_cast<uint32_t>(c[0].a) << 24 | c[0].r << 16 | c[0].g << 8 | c[0].b) & alphaMask;
@@ -169,9 +171,14 @@ void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
         };
         Channel r(sumAt(0), stepSum[0], area), g(sumAt(1), stepSum[1], area), b(sumAt(2), stepSum[2], area),
             a(sumAt(3), stepSum[3], area);
-        for (int64_t x = from; x < to; ++x) {
-          const uint32_t color = (r.Next() << 16 | g.Next() << 8 | b.Next() | a.Next() << 24) & alphaMask;
-          out[x] = screen.blend ? BlendOver(color, out[x]) : color;
+        const auto next = [&] { return (r.Next() << 16 | g.Next() << 8 | b.Next() | a.Next() << 24) & alphaMask; };
+        if (rowsAlike && !screen.blend) {
+          std::fill(out + from, out + to, next());
+        } else if (rowsAlike) {
+          const uint32_t color = next();
+          for (int64_t x = from; x < to; ++x) out[x] = BlendOver(color, out[x]);
+        } else {
+          for (int64_t x = from; x < to; ++x) out[x] = screen.blend ? BlendOver(next(), out[x]) : next();
         }
       }
     }
@@ -305,9 +312,10 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
   return true;
 }
 
-bool FillUntexturedPicture(uint32_t* pixels, int width, int height, const SDL_Vertex* vertices, int vertexCount,
-                           const int* indices, int indexCount) {
-  if (!KnownLibrary() || width <= 0 || height <= 0 || indexCount < 3 || indexCount % 3 != 0) return false;
+bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices,
+                           int vertexCount, const int* indices, int indexCount) {
+  if (!KnownLibrary() || width <= 0 || height <= 0 || pitch < width * 4 || indexCount < 3 || indexCount % 3 != 0)
+    return false;
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] < 0 || indices[i] >= vertexCount) return false;
     const SDL_FPoint p = vertices[indices[i]].position;
@@ -319,7 +327,7 @@ bool FillUntexturedPicture(uint32_t* pixels, int width, int height, const SDL_Ve
     if (waiting && SdlTakesForRectangle(vertices, waiting, indices + t, false)) return false;
     waiting = indices + t;
   }
-  const Screen picture{reinterpret_cast<uint8_t*>(pixels), width * 4, SDL_Rect{0, 0, width, height}, true,
+  const Screen picture{static_cast<uint8_t*>(pixels), pitch, SDL_Rect{0, 0, width, height}, true,
                        SDL_Point{0, 0}, false, true};
   for (int t = 0; t < indexCount; t += 3) {
     Corner corners[3];

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
@@ -22,11 +20,11 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
 bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Vertex* vertices, int vertexCount,
                            const int* indices, int indexCount);
 
-// The same triangles filled unblended into a clear picture of width × height pixels (in the
-// order alpha, red, green, blue from the top byte), as SDL fills them on a target texture of
-// that format with neither viewport nor clip. False, having filled nothing, where SDL's pixels
-// are not assured (a pair SDL would take for a rectangle among them).
-bool FillUntexturedPicture(uint32_t* pixels, int width, int height, const SDL_Vertex* vertices, int vertexCount,
-                           const int* indices, int indexCount);
+// The same triangles filled unblended into a clear picture of width × height pixels, rows
+// `pitch` bytes apart (32 bits a pixel: alpha, red, green, blue from the top byte), as SDL fills
+// them on a target texture of that format with neither viewport nor clip. False, having filled
+// nothing, where SDL's pixels are not assured (a pair SDL would take for a rectangle among them).
+bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices,
+                           int vertexCount, const int* indices, int indexCount);
 
 }  // namespace Engine

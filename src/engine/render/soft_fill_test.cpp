@@ -136,7 +136,7 @@ bool ExpectPictureAsSdl(const Case& c) {
   std::vector<uint8_t> sdl(kWidth * kHeight * 4), ours(kWidth * kHeight * 4, 0);
   SDL_RenderReadPixels(drawn.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl.data(), kWidth * 4);
   SDL_DestroyTexture(target);
-  if (!FillUntexturedPicture(reinterpret_cast<uint32_t*>(ours.data()), kWidth, kHeight, c.vertices.data(), vertexCount,
+  if (!FillUntexturedPicture(ours.data(), kWidth * 4, kWidth, kHeight, c.vertices.data(), vertexCount,
                              c.indices.data(), indexCount))
     return false;
   EXPECT_EQ(FirstDifference(ours, sdl, kWidth * 4), "") << c.what << ", in a picture";
@@ -157,6 +157,9 @@ TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
       Triangle("fractional corners", {4.7f, 3.2f}, {30.5f, 8.9f}, {10.1f, 28.6f}, kGreen, kGreen, kGreen),
       Triangle("a gradient", {2, 2}, {40, 5}, {12, 33}, kRed, kGreen, kBlue),
       Triangle("a gradient the other way", {2, 2}, {12, 33}, {40, 5}, kPale, kBlue, kRed),
+      Triangle("a gradient from top to bottom", {2, 2}, {40, 2}, {20.5f, 33}, kRed, kRed, kGreen),
+      Mesh("a rectangle shaded from top to bottom",
+           {At(0, 0, kPale), At(48, 0, kPale), At(0, 36, kBlue), At(48, 36, kBlue)}, {0, 1, 2, 1, 3, 2}),
       Triangle("alpha 0", {2, 2}, {40, 5}, {12, 33}, {90, 90, 90, 0}, {90, 90, 90, 0}, {90, 90, 90, 0}),
       Triangle("alpha 1", {2, 2}, {40, 5}, {12, 33}, kBlue, kBlue, kBlue),
       Triangle("alpha 254", {2, 2}, {40, 5}, {12, 33}, kPale, kPale, kPale),
