@@ -533,10 +533,10 @@ struct SdlRenderer::Parts {
         break;
       case Command::Kind::Geometry:
         if (command.gradient && DrawKeptGradient(from, command)) break;
-        if (!command.texture && FillUntexturedLikeSdl(renderer, screen, from.vertices.data() + command.vertexStart,
-                                                      static_cast<int>(command.vertexCount),
-                                                      from.indices.data() + command.indexStart,
-                                                      static_cast<int>(command.indexCount)))
+        if (!command.texture &&
+            FillUntexturedLikeSdl(renderer, screen, from.vertices.data() + command.vertexStart,
+                                  static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
+                                  static_cast<int>(command.indexCount)))
           break;
         SDL_RenderGeometry(renderer, command.texture, from.vertices.data() + command.vertexStart,
                            static_cast<int>(command.vertexCount), from.indices.data() + command.indexStart,
@@ -769,7 +769,8 @@ struct SdlRenderer::Parts {
     bool filled = SDL_LockTexture(drawn, nullptr, &pixels, &pitch) == 0;
     if (filled) {
       for (int row = 0; row < at.h; ++row)
-        std::memset(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch, 0, static_cast<size_t>(at.w) * 4);
+        std::memset(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch, 0,
+                    static_cast<size_t>(at.w) * 4);
       filled = FillUntexturedPicture(pixels, pitch, at.w, at.h, moved.data(), static_cast<int>(moved.size()), indices,
                                      static_cast<int>(indexCount));
       SDL_UnlockTexture(drawn);

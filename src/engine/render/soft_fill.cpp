@@ -41,8 +41,8 @@ struct Corner {
   int64_t x = 0, y = 0;
 };
 
-// What SDL draws a triangle on: 32-bit pixels with red, green and blue from the top byte down
-// to the lowest, and the part of them it may change.
+// What SDL draws a triangle on: 32-bit pixels holding red, green and blue in their three low
+// bytes, highest first, and the part of them it may change.
 struct Screen {
   uint8_t* pixels = nullptr;
   int pitch = 0;
@@ -197,7 +197,8 @@ bool ScreenOf(SDL_Renderer* renderer, SDL_Surface* surface, Screen& screen) {
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   if (scaleX != 1.0f || scaleY != 1.0f) return false;
   SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-  if (SDL_GetRenderDrawBlendMode(renderer, &blend) != 0 || (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND))
+  if (SDL_GetRenderDrawBlendMode(renderer, &blend) != 0 ||
+      (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND))
     return false;
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer, &viewport);
@@ -213,8 +214,13 @@ bool ScreenOf(SDL_Renderer* renderer, SDL_Surface* surface, Screen& screen) {
     anyShown = Intersect(viewport, clip, shown);
   }
   anyShown = anyShown && Intersect(shown, SDL_Rect{0, 0, surface->w, surface->h}, shown);
-  screen = Screen{static_cast<uint8_t*>(surface->pixels), surface->pitch, shown, anyShown,
-                  SDL_Point{viewport.x, viewport.y}, blend == SDL_BLENDMODE_BLEND, false};
+  screen = Screen{.pixels = static_cast<uint8_t*>(surface->pixels),
+                  .pitch = surface->pitch,
+                  .shown = shown,
+                  .anyShown = anyShown,
+                  .origin = SDL_Point{viewport.x, viewport.y},
+                  .blend = blend == SDL_BLENDMODE_BLEND,
+                  .alpha = false};
   return true;
 }
 
@@ -312,8 +318,8 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
   return true;
 }
 
-bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices,
-                           int vertexCount, const int* indices, int indexCount) {
+bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount) {
   if (!KnownLibrary() || width <= 0 || height <= 0 || pitch < width * 4 || indexCount < 3 || indexCount % 3 != 0)
     return false;
   for (int i = 0; i < indexCount; ++i) {
@@ -327,8 +333,13 @@ bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const
     if (waiting && SdlTakesForRectangle(vertices, waiting, indices + t, false)) return false;
     waiting = indices + t;
   }
-  const Screen picture{static_cast<uint8_t*>(pixels), pitch, SDL_Rect{0, 0, width, height}, true,
-                       SDL_Point{0, 0}, false, true};
+  const Screen picture{.pixels = static_cast<uint8_t*>(pixels),
+                       .pitch = pitch,
+                       .shown = SDL_Rect{0, 0, width, height},
+                       .anyShown = true,
+                       .origin = SDL_Point{0, 0},
+                       .blend = false,
+                       .alpha = true};
   for (int t = 0; t < indexCount; t += 3) {
     Corner corners[3];
     SDL_Color colors[3];

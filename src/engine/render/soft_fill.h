@@ -24,7 +24,7 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, const SD
 // `pitch` bytes apart (32 bits a pixel: alpha, red, green, blue from the top byte), as SDL fills
 // them on a target texture of that format with neither viewport nor clip. False, having filled
 // nothing, where SDL's pixels are not assured (a pair SDL would take for a rectangle among them).
-bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices,
-                           int vertexCount, const int* indices, int indexCount);
+bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
 
 }  // namespace Engine

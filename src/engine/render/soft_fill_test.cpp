@@ -86,8 +86,8 @@ void ExpectSameAsSdl(const Case& c, uint32_t seed) {
   SDL_RenderFillRect(ours.renderer, &early);
   const int vertexCount = static_cast<int>(c.vertices.size()), indexCount = static_cast<int>(c.indices.size());
   SDL_RenderGeometry(sdl.renderer, nullptr, c.vertices.data(), vertexCount, c.indices.data(), indexCount);
-  ASSERT_TRUE(FillUntexturedLikeSdl(ours.renderer, ours.surface, c.vertices.data(), vertexCount, c.indices.data(),
-                                    indexCount))
+  ASSERT_TRUE(
+      FillUntexturedLikeSdl(ours.renderer, ours.surface, c.vertices.data(), vertexCount, c.indices.data(), indexCount))
       << c.what;
   EXPECT_EQ(FirstDifference(ours.Bytes(), sdl.Bytes(), ours.surface->pitch), "") << c.what << " (seed " << seed << ")";
 }
@@ -136,8 +136,8 @@ bool ExpectPictureAsSdl(const Case& c) {
   std::vector<uint8_t> sdl(kWidth * kHeight * 4), ours(kWidth * kHeight * 4, 0);
   SDL_RenderReadPixels(drawn.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl.data(), kWidth * 4);
   SDL_DestroyTexture(target);
-  if (!FillUntexturedPicture(ours.data(), kWidth * 4, kWidth, kHeight, c.vertices.data(), vertexCount,
-                             c.indices.data(), indexCount))
+  if (!FillUntexturedPicture(ours.data(), kWidth * 4, kWidth, kHeight, c.vertices.data(), vertexCount, c.indices.data(),
+                             indexCount))
     return false;
   EXPECT_EQ(FirstDifference(ours, sdl, kWidth * 4), "") << c.what << ", in a picture";
   return true;
@@ -166,8 +166,7 @@ TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
       Triangle("alphas 0 to 255", {2, 2}, {40, 5}, {12, 33}, {9, 8, 7, 0}, {200, 100, 50, 255}, {1, 2, 3, 128}),
       Triangle("partly off the surface", {-20.5f, -7}, {60, 10.5f}, {5, 50}, kRed, kGreen, kBlue),
       Triangle("wholly off the surface", {-20, -7}, {-3, -10}, {-9, -1}, kRed, kRed, kRed),
-      Triangle("negative fractions cut toward zero", {-0.9f, -0.9f}, {20.9f, -0.5f}, {-0.2f, 20.8f}, kRed, kRed,
-               kRed),
+      Triangle("negative fractions cut toward zero", {-0.9f, -0.9f}, {20.9f, -0.5f}, {-0.2f, 20.8f}, kRed, kRed, kRed),
       Triangle("a sliver one pixel wide", {10, 1}, {11, 1}, {10.5f, 34}, kGreen, kGreen, kGreen),
       Triangle("a sliver lying down", {1, 10}, {46, 11}, {1, 10.6f}, kRed, kGreen, kRed),
       Triangle("in a row: nothing", {1, 1}, {10, 10}, {20, 20}, kRed, kRed, kRed),
