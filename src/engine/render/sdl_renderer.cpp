@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include "engine/render/png_reader.h"
+#include "engine/render/soft_fill.h"
 #include "engine/render/soft_triangles.h"
 
 #include <SDL.h>
@@ -498,6 +499,7 @@ bool MayRead(const Frame& frame, const Command& command, const SDL_Rect& changed
 
 struct SdlRenderer::Parts {
   SDL_Renderer* renderer = nullptr;
+  SDL_Surface* screen = nullptr;  // what a software renderer draws on, when known
   std::unordered_map<TextureId, TextureEntry> textures;
   TextureId nextId = 1;
   TextureId target = NoTexture;
@@ -552,15 +554,17 @@ struct SdlRenderer::Parts {
         break;
     }
   }
-  // Textured triangles on a software screen go to our own rasteriser, which gives SDL's pixels
-  // many times faster; it hands SDL what it does not draw itself.
+  // Triangles on a software screen go to our own rasteriser and fill, which give SDL's pixels
+  // many times faster; they hand SDL what they do not draw themselves.
   std::optional<SoftTriangles> softTriangles;
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, size_t vertexCount, const int* indices,
                 size_t indexCount) {
     if (texture && softTriangles &&
-        softTriangles
-            ->Draw(texture, vertices, static_cast<int>(vertexCount), indices, static_cast<int>(indexCount))
+        softTriangles->Draw(texture, vertices, static_cast<int>(vertexCount), indices, static_cast<int>(indexCount))
             .handled)
+      return;
+    if (!texture && FillUntexturedLikeSdl(renderer, screen, vertices, static_cast<int>(vertexCount), indices,
+                                          static_cast<int>(indexCount)))
       return;
     SDL_RenderGeometry(renderer, texture, vertices, static_cast<int>(vertexCount), indices,
                        static_cast<int>(indexCount));
@@ -774,6 +778,31 @@ struct SdlRenderer::Parts {
         return &kept;
     return nullptr;
   }
+  // A kept gradient's picture filled here with the pixels SDL fills on a target texture, which
+  // it does far slower; null when those pixels are not assured.
+  SDL_Texture* FilledGradient(const std::vector<SDL_Vertex>& moved, const int* indices, size_t indexCount,
+                              const SDL_Rect& at) {
+    if (gradientFormat != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+    if (!drawn) return nullptr;
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool filled = SDL_LockTexture(drawn, nullptr, &pixels, &pitch) == 0;
+    if (filled) {
+      for (int row = 0; row < at.h; ++row)
+        std::memset(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch, 0,
+                    static_cast<size_t>(at.w) * 4);
+      filled = FillUntexturedPicture(pixels, pitch, at.w, at.h, moved.data(), static_cast<int>(moved.size()), indices,
+                                     static_cast<int>(indexCount));
+      SDL_UnlockTexture(drawn);
+    }
+    if (!filled) {
+      SDL_DestroyTexture(drawn);
+      return nullptr;
+    }
+    return drawn;
+  }
   // A gradient pair copied from its kept picture, which is made when missing if the clip shows
   // at least half of it (else the triangles are cheaper); false when it is to be drawn as they are.
   bool DrawKeptGradient(const Frame& from, const Command& command) {
@@ -797,16 +826,6 @@ struct SdlRenderer::Parts {
       if (clipped) SDL_RenderGetClipRect(renderer, &clip);
       const SDL_Rect shown = Intersection(at, clip);
       if (Empty(at) || 2 * static_cast<int64_t>(shown.w) * shown.h < static_cast<int64_t>(at.w) * at.h) return false;
-      SDL_Texture* drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
-      if (!drawn) return false;
-      SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
-      SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-      if (SDL_SetRenderTarget(renderer, drawn) != 0) {
-        SDL_DestroyTexture(drawn);
-        return false;
-      }
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-      SDL_RenderClear(renderer);
       // Moved by whole pixels to the picture's corner: SDL cuts the corners to whole pixels by
       // truncation, which a corner left of or above a positive origin would not keep.
       std::vector<SDL_Vertex> moved(vertices, vertices + command.vertexCount);
@@ -814,13 +833,26 @@ struct SdlRenderer::Parts {
         v.position.x -= static_cast<float>(at.x);
         v.position.y -= static_cast<float>(at.y);
       }
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_RenderGeometry(renderer, nullptr, moved.data(), static_cast<int>(moved.size()), indices,
-                         static_cast<int>(command.indexCount));
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderTarget(renderer, previous);
-      ApplyArea();
-      SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      SDL_Texture* drawn = FilledGradient(moved, indices, command.indexCount, at);
+      if (!drawn) {
+        drawn = SDL_CreateTexture(renderer, gradientFormat, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        if (!drawn) return false;
+        SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, drawn) != 0) {
+          SDL_DestroyTexture(drawn);
+          return false;
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, nullptr, moved.data(), static_cast<int>(moved.size()), indices,
+                           static_cast<int>(command.indexCount));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, previous);
+        ApplyArea();
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+      }
       if (gradients.size() == KeptGradients) {
         SDL_DestroyTexture(gradients.back().drawn);
         gradients.pop_back();
@@ -999,6 +1031,7 @@ struct SdlRenderer::Parts {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat, SDL_Surface* screen)
     : parts(std::make_unique<Parts>()) {
   parts->renderer = renderer;
+  parts->screen = screen;
   if (SoftTriangles::Usable(renderer, screen)) parts->softTriangles.emplace(renderer, screen);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.

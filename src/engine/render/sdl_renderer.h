@@ -16,7 +16,8 @@ namespace Engine {
 class SdlRenderer final : public Renderer {
  public:
   // A software renderer's surface format, when given, lets it keep gradients as SDL fills them;
-  // its surface, when given, lets textured triangles be drawn on it directly.
+  // its surface, when given, lets triangles be drawn and filled on it directly, as SDL would,
+  // only faster.
   explicit SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat = 0, SDL_Surface* screen = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
