@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -50,6 +54,36 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
         (textured && !(vertices[index].tex_coord.x >= 0 && vertices[index].tex_coord.x <= 1)))
       return false;
   return true;
+}
+
+void BlendShares(uint32_t* out, const uint32_t* shares, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes. (255 - a) under is at most 255 * 255, where
+  // x / 255 == ((x + 1) * 257) >> 16 holds (the test goes through every such product), and a
+  // pixel's shares add to at most 255, so only the unused byte can saturate, and it is cleared.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), by257 = _mm_set1_epi16(257);
+  const __m128i colorBytes = _mm_set1_epi32(0x00FFFFFF);
+  const auto blendTwo = [&](__m128i under, __m128i share) {
+    const __m128i clear = _mm_shufflehi_epi16(_mm_shufflelo_epi16(share, 0xFF), 0xFF);
+    const __m128i screenShare = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(under, clear), one), by257);
+    return _mm_add_epi16(screenShare, share);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i share = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + i));
+    const __m128i low = blendTwo(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(share, zero));
+    const __m128i high = blendTwo(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(share, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), colorBytes));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t under = out[i], share = shares[i], clear = share >> 24;
+    const uint32_t r = ((share >> 16) & 0xFF) + clear * ((under >> 16) & 0xFF) / 255;
+    const uint32_t g = ((share >> 8) & 0xFF) + clear * ((under >> 8) & 0xFF) / 255;
+    const uint32_t b = (share & 0xFF) + clear * (under & 0xFF) / 255;
+    out[i] = r << 16 | g << 8 | b;
+  }
 }
 
 namespace {
@@ -133,38 +167,61 @@ struct Shade {
   }
 };
 
-// SDL's blend of a texel (tinted by the colour, faded by its alpha) over an RGB888 pixel, in its
-// integer steps; the pixel's unused byte comes out clear, as SDL writes it.
+// SDL's blend of a texel, tinted by the colour and faded by its alpha, over an RGB888 pixel
+// comes out as two shares added: the texel's, c a / 255 per channel, and the screen's,
+// (255 - a) under / 255 (at alpha 0 and 255 one of them is all and SDL's own shortcuts agree).
+// The texel's share depends on the texel and the colour only, so it is worked out once per run
+// of like texels and kept with 255 - a in its top byte for BlendShares.
+template <bool Tint, bool Fade>
+uint32_t TexelShare(const uint8_t* texel, SDL_Color color) {
+  uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
+  if constexpr (Tint) {
+    r = r * color.r / 255;
+    g = g * color.g / 255;
+    b = b * color.b / 255;
+  }
+  if constexpr (Fade) a = a * color.a / 255;
+  return (255 - a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
+uint32_t TexelBytes(const uint8_t* texel) {
+  return static_cast<uint32_t>(texel[0]) | static_cast<uint32_t>(texel[1]) << 8 | static_cast<uint32_t>(texel[2]) << 16 |
+         static_cast<uint32_t>(texel[3]) << 24;
+}
+
+// Enough shares on the stack to keep the screen's row in the cache between the two passes.
+constexpr int kShareChunk = 256;
+
 template <bool Tint, bool Fade, bool Shaded>
 void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, Shade shade, int64_t area,
                SDL_Color color) {
-  for (int i = 0; i < count; ++i) {
-    if constexpr (Shaded)
-      color = SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
-                        static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)};
-    const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
-    uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
-    if constexpr (Tint) {
-      r = r * color.r / 255;
-      g = g * color.g / 255;
-      b = b * color.b / 255;
+  uint32_t shares[kShareChunk];
+  // Stretched textures repeat a texel over many pixels, and panels repeat one texel value over
+  // many texels: one colour's share is worked out again only when the texel's bytes change.
+  uint32_t lastTexel = 0;
+  const uint8_t clearTexel[4] = {0, 0, 0, 0};
+  uint32_t lastShare = TexelShare<Tint, Fade>(clearTexel, color);
+  for (int done = 0; done < count; done += kShareChunk) {
+    const int n = std::min(kShareChunk, count - done);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
+      if constexpr (Shaded) {
+        color = SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
+                          static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)};
+        shares[i] = TexelShare<Tint, Fade>(texel, color);
+        shade.Step(area);
+      } else {
+        const uint32_t bytes = TexelBytes(texel);
+        if (bytes != lastTexel) {
+          lastTexel = bytes;
+          lastShare = TexelShare<Tint, Fade>(texel, color);
+        }
+        shares[i] = lastShare;
+      }
+      u.Step(area);
+      v.Step(area);
     }
-    if constexpr (Fade) a = a * color.a / 255;
-    const uint32_t under = out[i];
-    if (a == 0) {
-      out[i] = under & 0xFFFFFFu;
-    } else if (a == 255) {
-      out[i] = r << 16 | g << 8 | b;
-    } else {
-      const uint32_t clear = 255 - a;
-      r = r * a / 255 + clear * ((under >> 16) & 0xFF) / 255;
-      g = g * a / 255 + clear * ((under >> 8) & 0xFF) / 255;
-      b = b * a / 255 + clear * (under & 0xFF) / 255;
-      out[i] = r << 16 | g << 8 | b;
-    }
-    u.Step(area);
-    v.Step(area);
-    if constexpr (Shaded) shade.Step(area);
+    BlendShares(out + done, shares, n);
   }
 }
 
