@@ -275,7 +275,6 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
   v.stepRemainder = stepV - v.stepQuotient * area;
 
   const bool shaded = !SameColor(colors[0], colors[1]) || !SameColor(colors[1], colors[2]);
-  const SpanBlend blend = shaded ? BlendFor<true>(colors) : BlendFor<false>(colors);
   Shade shade;
   const auto channelStep = [&](Walk& walk, uint8_t SDL_Color::*channel) {
     const int64_t step =
@@ -289,6 +288,13 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
     channelStep(shade.b, &SDL_Color::b);
     channelStep(shade.a, &SDL_Color::a);
   }
+  // A gradient that changes only down the triangle (a bar's shading) gives each row one colour,
+  // which the unshaded blend takes at the row's first pixel.
+  const bool shadedAcross = shaded && (shade.r.stepQuotient != 0 || shade.r.stepRemainder != 0 ||
+                                       shade.g.stepQuotient != 0 || shade.g.stepRemainder != 0 ||
+                                       shade.b.stepQuotient != 0 || shade.b.stepRemainder != 0 ||
+                                       shade.a.stepQuotient != 0 || shade.a.stepRemainder != 0);
+  const SpanBlend blend = shadedAcross ? BlendFor<true>(colors) : BlendFor<false>(colors);
   const int width = box.x1 - box.x0;
   auto* row = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(box.y0) * screen->pitch;
   for (int y = box.y0; y < box.y1; ++y, row += screen->pitch) {
@@ -317,8 +323,13 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
         start(shade.b, &SDL_Color::b);
         start(shade.a, &SDL_Color::a);
       }
+      const SDL_Color rowColor = shaded ? SDL_Color{static_cast<uint8_t>(shade.r.quotient),
+                                                    static_cast<uint8_t>(shade.g.quotient),
+                                                    static_cast<uint8_t>(shade.b.quotient),
+                                                    static_cast<uint8_t>(shade.a.quotient)}
+                                        : colors[0];
       blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, shade,
-            area, colors[0]);
+            area, rowColor);
     }
     for (int e = 0; e < 3; ++e) rowValue[e] += down[e];
   }
