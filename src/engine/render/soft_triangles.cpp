@@ -201,8 +201,32 @@ void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, S
   uint32_t lastTexel = 0;
   const uint8_t clearTexel[4] = {0, 0, 0, 0};
   uint32_t lastShare = TexelShare<Tint, Fade>(clearTexel, color);
+  // A texture stretched along a row that keeps to one row of texels (an upright panel, the
+  // cover): each texel covers a run of pixels, which ends where u's remainder carries.
+  const bool texelRuns = !Shaded && u.stepQuotient == 0 && v.stepQuotient == 0 && v.stepRemainder == 0;
   for (int done = 0; done < count; done += kShareChunk) {
     const int n = std::min(kShareChunk, count - done);
+    if (texelRuns) {
+      const uint8_t* texelRow = texels.pixels + v.quotient * texels.pitch;
+      for (int i = 0; i < n;) {
+        const uint8_t* texel = texelRow + u.quotient * 4;
+        const uint32_t bytes = TexelBytes(texel);
+        if (bytes != lastTexel) {
+          lastTexel = bytes;
+          lastShare = TexelShare<Tint, Fade>(texel, color);
+        }
+        do {
+          shares[i++] = lastShare;
+          u.remainder += u.stepRemainder;
+        } while (i < n && u.remainder < area);
+        if (u.remainder >= area) {
+          u.remainder -= area;
+          ++u.quotient;
+        }
+      }
+      BlendShares(out + done, shares, n);
+      continue;
+    }
     for (int i = 0; i < n; ++i) {
       const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
       if constexpr (Shaded) {

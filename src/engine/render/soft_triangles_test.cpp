@@ -32,7 +32,7 @@ struct Placement {
 class SoftTrianglesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    screen = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(screen, nullptr) << SDL_GetError();
     renderer = SDL_CreateSoftwareRenderer(screen);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
@@ -104,6 +104,7 @@ class SoftTrianglesTest : public ::testing::Test {
   uint32_t random() { return static_cast<uint32_t>(engine()); }
   float Unit() { return static_cast<float>(random() % 100001) / 100000.0f; }
 
+  int screenWidth = kWidth, screenHeight = kHeight;
   std::mt19937 engine{20261228};
   SDL_Surface* screen = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -321,6 +322,41 @@ TEST_F(SoftTrianglesTest, RandomMeshesGiveSdlsBytes) {
   }
   // SDL takes some quads as rectangles for itself; the rest is ours.
   EXPECT_GT(drawnHere, triangles * 3 / 4);
+}
+
+// Rows longer than the blend takes in one go, as on a phone's screen.
+class SoftTrianglesWideTest : public SoftTrianglesTest {
+ protected:
+  SoftTrianglesWideTest() {
+    screenWidth = 1100;
+    screenHeight = 24;
+  }
+};
+
+TEST_F(SoftTrianglesWideTest, LongRowsGiveSdlsBytes) {
+  const SDL_Color faded{255, 255, 255, 238}, tinted{200, 120, 40, 127}, opaque{90, 200, 255, 255};
+  SDL_Texture* panel = MakeTexture(32, 32);
+  SDL_Texture* cover = MakeTexture(360, 640);
+  SDL_Texture* glyphs = MakeTexture(256, 256);
+  struct Case {
+    const char* what;
+    SDL_Texture* texture;
+    Mesh mesh;
+  };
+  const Case cases[] = {
+      {"a panel's middle over the screen, upright", panel,
+       Quad(-3.5f, 1.5f, 1103.25f, 22.5f, 0.25f, 0.25f, 0.75f, 0.75f, faded, false)},
+      {"one texel over the screen, upright", panel, Quad(0, 0, 1100, 24, 0.5f, 0.5f, 0.51f, 0.51f, tinted, false)},
+      {"the cover over the screen, upright", cover, Quad(0, 0, 1100, 24, 0, 0, 1, 1, faded, false)},
+      {"the cover over the screen, opaque", cover, Quad(0.5f, 0, 1099.5f, 24, 0, 0.2f, 1, 0.3f, opaque, false)},
+      {"the cover turned", cover, Turned(Quad(0, 0, 1100, 24, 0, 0, 1, 1, faded, true), 0.01f)},
+      {"glyphs one for one", glyphs, Quad(5, 3, 1000, 20, 0, 0, 1, 0.07f, tinted, false)},
+      {"a gradient across", panel,
+       Mesh{{At(1, 1, 0, 0, {255, 255, 255, 255}), At(1099, 2, 1, 0, {20, 90, 200, 30}),
+             At(3, 23, 0, 1, {255, 255, 255, 255})},
+            {0, 1, 2}}},
+  };
+  for (const Case& c : cases) ExpectSame(c.texture, c.mesh, Placement{}, c.what);
 }
 
 // Every texel alpha against every screen byte, in every place of a row the blend may take
