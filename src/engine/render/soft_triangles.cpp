@@ -113,8 +113,6 @@ int64_t FloorDiv(int64_t value, int64_t by) {  // by > 0
   return quotient - (value % by != 0 && value < 0 ? 1 : 0);
 }
 
-int64_t CeilDiv(int64_t value, int64_t by) { return -FloorDiv(-value, by); }
-
 int64_t Cross(const Corner& a, const Corner& b, int64_t x, int64_t y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
@@ -321,16 +319,27 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
   const SpanBlend blend = shadedAcross ? BlendFor<true>(colors) : BlendFor<false>(colors);
   const int width = box.x1 - box.x0;
   auto* row = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(box.y0) * screen->pitch;
+  // The pixels where every edge value, biased, is at least zero begin at -floor(value / across)
+  // for an edge whose value grows across, and end after floor(value / -across) for one whose
+  // value falls: each floor is walked down the rows, one division per triangle and not per row.
+  Walk edge[3];
+  int64_t edgeDivisor[3] = {1, 1, 1};
+  for (int e = 0; e < 3; ++e) {
+    if (across[e] == 0) continue;
+    edgeDivisor[e] = across[e] > 0 ? across[e] : -across[e];
+    edge[e].quotient = FloorDiv(rowValue[e] + bias[e], edgeDivisor[e]);
+    edge[e].remainder = rowValue[e] + bias[e] - edge[e].quotient * edgeDivisor[e];
+    edge[e].stepQuotient = FloorDiv(down[e], edgeDivisor[e]);
+    edge[e].stepRemainder = down[e] - edge[e].stepQuotient * edgeDivisor[e];
+  }
   for (int y = box.y0; y < box.y1; ++y, row += screen->pitch) {
-    // The pixels where every edge value, biased, is at least zero.
     int64_t first = 0, last = width;
-    for (int e = 0; e < 3 && first < last; ++e) {
-      const int64_t value = rowValue[e] + bias[e];
+    for (int e = 0; e < 3; ++e) {
       if (across[e] > 0)
-        first = std::max(first, CeilDiv(-value, across[e]));
+        first = std::max(first, -edge[e].quotient);
       else if (across[e] < 0)
-        last = std::min(last, FloorDiv(value, -across[e]) + 1);
-      else if (value < 0)
+        last = std::min(last, edge[e].quotient + 1);
+      else if (rowValue[e] + bias[e] < 0)
         last = first;
     }
     if (first < last) {
@@ -355,7 +364,10 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
       blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, shade,
             area, rowColor);
     }
-    for (int e = 0; e < 3; ++e) rowValue[e] += down[e];
+    for (int e = 0; e < 3; ++e) {
+      rowValue[e] += down[e];
+      edge[e].Step(edgeDivisor[e]);
+    }
   }
 }
 
