@@ -191,8 +191,11 @@ uint32_t TexelBytes(const uint8_t* texel) {
 constexpr int kShareChunk = 256;
 
 template <bool Tint, bool Fade, bool Shaded>
-void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, Shade shade, int64_t area,
+void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, const Shade& rowShade, int64_t area,
                SDL_Color color) {
+  // The shade is copied only where it is walked: a row's call is otherwise cheap.
+  Shade shade;
+  if constexpr (Shaded) shade = rowShade;
   uint32_t shares[kShareChunk];
   // Stretched textures repeat a texel over many pixels, and panels repeat one texel value over
   // many texels: one colour's share is worked out again only when the texel's bytes change.
@@ -247,7 +250,7 @@ void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, S
   }
 }
 
-using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, Shade, int64_t, SDL_Color);
+using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, const Shade&, int64_t, SDL_Color);
 
 // SDL tints when any corner's colour is not white, fades when any corner's alpha is not opaque.
 template <bool Shaded>
