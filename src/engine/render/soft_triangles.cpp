@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -52,6 +56,36 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
   return true;
 }
 
+void BlendShares(uint32_t* out, const uint32_t* shares, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes. (255 - a) under is at most 255 * 255, where
+  // x / 255 == ((x + 1) * 257) >> 16 holds (the test goes through every such product), and a
+  // pixel's shares add to at most 255, so only the unused byte can saturate, and it is cleared.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), by257 = _mm_set1_epi16(257);
+  const __m128i colorBytes = _mm_set1_epi32(0x00FFFFFF);
+  const auto blendTwo = [&](__m128i under, __m128i share) {
+    const __m128i clear = _mm_shufflehi_epi16(_mm_shufflelo_epi16(share, 0xFF), 0xFF);
+    const __m128i screenShare = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(under, clear), one), by257);
+    return _mm_add_epi16(screenShare, share);
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i share = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + i));
+    const __m128i low = blendTwo(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(share, zero));
+    const __m128i high = blendTwo(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(share, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(low, high), colorBytes));
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t under = out[i], share = shares[i], clear = share >> 24;
+    const uint32_t r = ((share >> 16) & 0xFF) + clear * ((under >> 16) & 0xFF) / 255;
+    const uint32_t g = ((share >> 8) & 0xFF) + clear * ((under >> 8) & 0xFF) / 255;
+    const uint32_t b = (share & 0xFF) + clear * (under & 0xFF) / 255;
+    out[i] = r << 16 | g << 8 | b;
+  }
+}
+
 namespace {
 
 // Kept small enough that every edge value SDL works out in 32 bits fits there.
@@ -78,8 +112,6 @@ int64_t FloorDiv(int64_t value, int64_t by) {  // by > 0
   const int64_t quotient = value / by;
   return quotient - (value % by != 0 && value < 0 ? 1 : 0);
 }
-
-int64_t CeilDiv(int64_t value, int64_t by) { return -FloorDiv(-value, by); }
 
 int64_t Cross(const Corner& a, const Corner& b, int64_t x, int64_t y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
@@ -133,42 +165,92 @@ struct Shade {
   }
 };
 
-// SDL's blend of a texel (tinted by the colour, faded by its alpha) over an RGB888 pixel, in its
-// integer steps; the pixel's unused byte comes out clear, as SDL writes it.
+// SDL's blend of a texel, tinted by the colour and faded by its alpha, over an RGB888 pixel
+// comes out as two shares added: the texel's, c a / 255 per channel, and the screen's,
+// (255 - a) under / 255 (at alpha 0 and 255 one of them is all and SDL's own shortcuts agree).
+// The texel's share depends on the texel and the colour only, so it is worked out once per run
+// of like texels and kept with 255 - a in its top byte for BlendShares.
+template <bool Tint, bool Fade>
+uint32_t TexelShare(const uint8_t* texel, SDL_Color color) {
+  uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
+  if constexpr (Tint) {
+    r = r * color.r / 255;
+    g = g * color.g / 255;
+    b = b * color.b / 255;
+  }
+  if constexpr (Fade) a = a * color.a / 255;
+  return (255 - a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
+uint32_t TexelBytes(const uint8_t* texel) {
+  return static_cast<uint32_t>(texel[0]) | static_cast<uint32_t>(texel[1]) << 8 | static_cast<uint32_t>(texel[2]) << 16 |
+         static_cast<uint32_t>(texel[3]) << 24;
+}
+
+// Enough shares on the stack to keep the screen's row in the cache between the two passes.
+constexpr int kShareChunk = 256;
+
 template <bool Tint, bool Fade, bool Shaded>
-void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, Shade shade, int64_t area,
+void BlendSpan(uint32_t* out, int count, const Texels& texels, Walk u, Walk v, const Shade& rowShade, int64_t area,
                SDL_Color color) {
-  for (int i = 0; i < count; ++i) {
-    if constexpr (Shaded)
-      color = SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
-                        static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)};
-    const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
-    uint32_t r = texel[0], g = texel[1], b = texel[2], a = texel[3];
-    if constexpr (Tint) {
-      r = r * color.r / 255;
-      g = g * color.g / 255;
-      b = b * color.b / 255;
+  // The shade is copied only where it is walked: a row's call is otherwise cheap.
+  Shade shade;
+  if constexpr (Shaded) shade = rowShade;
+  uint32_t shares[kShareChunk];
+  // Stretched textures repeat a texel over many pixels, and panels repeat one texel value over
+  // many texels: one colour's share is worked out again only when the texel's bytes change.
+  uint32_t lastTexel = 0;
+  const uint8_t clearTexel[4] = {0, 0, 0, 0};
+  uint32_t lastShare = TexelShare<Tint, Fade>(clearTexel, color);
+  // A texture stretched along a row that keeps to one row of texels (an upright panel, the
+  // cover): each texel covers a run of pixels, which ends where u's remainder carries.
+  const bool texelRuns = !Shaded && u.stepQuotient == 0 && v.stepQuotient == 0 && v.stepRemainder == 0;
+  for (int done = 0; done < count; done += kShareChunk) {
+    const int n = std::min(kShareChunk, count - done);
+    if (texelRuns) {
+      const uint8_t* texelRow = texels.pixels + v.quotient * texels.pitch;
+      for (int i = 0; i < n;) {
+        const uint8_t* texel = texelRow + u.quotient * 4;
+        const uint32_t bytes = TexelBytes(texel);
+        if (bytes != lastTexel) {
+          lastTexel = bytes;
+          lastShare = TexelShare<Tint, Fade>(texel, color);
+        }
+        do {
+          shares[i++] = lastShare;
+          u.remainder += u.stepRemainder;
+        } while (i < n && u.remainder < area);
+        if (u.remainder >= area) {
+          u.remainder -= area;
+          ++u.quotient;
+        }
+      }
+      BlendShares(out + done, shares, n);
+      continue;
     }
-    if constexpr (Fade) a = a * color.a / 255;
-    const uint32_t under = out[i];
-    if (a == 0) {
-      out[i] = under & 0xFFFFFFu;
-    } else if (a == 255) {
-      out[i] = r << 16 | g << 8 | b;
-    } else {
-      const uint32_t clear = 255 - a;
-      r = r * a / 255 + clear * ((under >> 16) & 0xFF) / 255;
-      g = g * a / 255 + clear * ((under >> 8) & 0xFF) / 255;
-      b = b * a / 255 + clear * (under & 0xFF) / 255;
-      out[i] = r << 16 | g << 8 | b;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* texel = texels.pixels + v.quotient * texels.pitch + u.quotient * 4;
+      if constexpr (Shaded) {
+        color = SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
+                          static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)};
+        shares[i] = TexelShare<Tint, Fade>(texel, color);
+        shade.Step(area);
+      } else {
+        const uint32_t bytes = TexelBytes(texel);
+        if (bytes != lastTexel) {
+          lastTexel = bytes;
+          lastShare = TexelShare<Tint, Fade>(texel, color);
+        }
+        shares[i] = lastShare;
+      }
+      u.Step(area);
+      v.Step(area);
     }
-    u.Step(area);
-    v.Step(area);
-    if constexpr (Shaded) shade.Step(area);
+    BlendShares(out + done, shares, n);
   }
 }
 
-using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, Shade, int64_t, SDL_Color);
+using SpanBlend = void (*)(uint32_t*, int, const Texels&, Walk, Walk, const Shade&, int64_t, SDL_Color);
 
 // SDL tints when any corner's colour is not white, fades when any corner's alpha is not opaque.
 template <bool Shaded>
@@ -218,7 +300,6 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
   v.stepRemainder = stepV - v.stepQuotient * area;
 
   const bool shaded = !SameColor(colors[0], colors[1]) || !SameColor(colors[1], colors[2]);
-  const SpanBlend blend = shaded ? BlendFor<true>(colors) : BlendFor<false>(colors);
   Shade shade;
   const auto channelStep = [&](Walk& walk, uint8_t SDL_Color::*channel) {
     const int64_t step =
@@ -232,18 +313,36 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
     channelStep(shade.b, &SDL_Color::b);
     channelStep(shade.a, &SDL_Color::a);
   }
+  // A gradient that changes only down the triangle (a bar's shading) gives each row one colour,
+  // which the unshaded blend takes at the row's first pixel.
+  const bool shadedAcross = shaded && (shade.r.stepQuotient != 0 || shade.r.stepRemainder != 0 ||
+                                       shade.g.stepQuotient != 0 || shade.g.stepRemainder != 0 ||
+                                       shade.b.stepQuotient != 0 || shade.b.stepRemainder != 0 ||
+                                       shade.a.stepQuotient != 0 || shade.a.stepRemainder != 0);
+  const SpanBlend blend = shadedAcross ? BlendFor<true>(colors) : BlendFor<false>(colors);
   const int width = box.x1 - box.x0;
   auto* row = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(box.y0) * screen->pitch;
+  // The pixels where every edge value, biased, is at least zero begin at -floor(value / across)
+  // for an edge whose value grows across, and end after floor(value / -across) for one whose
+  // value falls: each floor is walked down the rows, one division per triangle and not per row.
+  Walk edge[3];
+  int64_t edgeDivisor[3] = {1, 1, 1};
+  for (int e = 0; e < 3; ++e) {
+    if (across[e] == 0) continue;
+    edgeDivisor[e] = across[e] > 0 ? across[e] : -across[e];
+    edge[e].quotient = FloorDiv(rowValue[e] + bias[e], edgeDivisor[e]);
+    edge[e].remainder = rowValue[e] + bias[e] - edge[e].quotient * edgeDivisor[e];
+    edge[e].stepQuotient = FloorDiv(down[e], edgeDivisor[e]);
+    edge[e].stepRemainder = down[e] - edge[e].stepQuotient * edgeDivisor[e];
+  }
   for (int y = box.y0; y < box.y1; ++y, row += screen->pitch) {
-    // The pixels where every edge value, biased, is at least zero.
     int64_t first = 0, last = width;
-    for (int e = 0; e < 3 && first < last; ++e) {
-      const int64_t value = rowValue[e] + bias[e];
+    for (int e = 0; e < 3; ++e) {
       if (across[e] > 0)
-        first = std::max(first, CeilDiv(-value, across[e]));
+        first = std::max(first, -edge[e].quotient);
       else if (across[e] < 0)
-        last = std::min(last, FloorDiv(value, -across[e]) + 1);
-      else if (value < 0)
+        last = std::min(last, edge[e].quotient + 1);
+      else if (rowValue[e] + bias[e] < 0)
         last = first;
     }
     if (first < last) {
@@ -260,10 +359,18 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
         start(shade.b, &SDL_Color::b);
         start(shade.a, &SDL_Color::a);
       }
+      const SDL_Color rowColor = shaded ? SDL_Color{static_cast<uint8_t>(shade.r.quotient),
+                                                    static_cast<uint8_t>(shade.g.quotient),
+                                                    static_cast<uint8_t>(shade.b.quotient),
+                                                    static_cast<uint8_t>(shade.a.quotient)}
+                                        : colors[0];
       blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, shade,
-            area, colors[0]);
+            area, rowColor);
     }
-    for (int e = 0; e < 3; ++e) rowValue[e] += down[e];
+    for (int e = 0; e < 3; ++e) {
+      rowValue[e] += down[e];
+      edge[e].Step(edgeDivisor[e]);
+    }
   }
 }
 

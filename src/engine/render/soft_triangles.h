@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct SDL_FPoint;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,6 +19,11 @@ bool SdlTakesForRectangle(const SDL_Vertex* vertices, const int* first, const in
 // Whether some two of the corners share an x and some two a y: true of any three corners of
 // an axis-aligned rectangle, so a triangle without it is half of none.
 bool MayHalveAxisRectangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c);
+
+// The last step of the blend below over `count` pixels of an RGB888 row: each pixel becomes its
+// texel's share (the colour bytes of `shares`) plus 255 - alpha (the top byte) of itself,
+// each channel divided by 255 as SDL divides; the unused byte comes out clear, as SDL writes it.
+void BlendShares(uint32_t* out, const uint32_t* shares, int count);
 
 // Textured triangles drawn straight onto a software renderer's screen with the pixels SDL's own
 // rasteriser gives them, byte for byte. SDL walks each triangle's whole bounding box and blends

@@ -32,7 +32,7 @@ struct Placement {
 class SoftTrianglesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    screen = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(screen, nullptr) << SDL_GetError();
     renderer = SDL_CreateSoftwareRenderer(screen);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
@@ -44,7 +44,8 @@ class SoftTrianglesTest : public ::testing::Test {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (screen) SDL_FreeSurface(screen);
   }
-  SDL_Texture* MakeTexture(int width, int height, int access = SDL_TEXTUREACCESS_STREAMING) {
+  // Texels of random colours and alphas, or all of `alpha`.
+  SDL_Texture* MakeTexture(int width, int height, int access = SDL_TEXTUREACCESS_STREAMING, int alpha = -1) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
     EXPECT_NE(texture, nullptr) << SDL_GetError();
     if (!texture) return nullptr;
@@ -53,6 +54,7 @@ class SoftTrianglesTest : public ::testing::Test {
       for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(random());
       const uint32_t kind = random() % 4;
       rgba[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(random());
+      if (alpha >= 0) rgba[i + 3] = static_cast<uint8_t>(alpha);
     }
     SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -102,6 +104,7 @@ class SoftTrianglesTest : public ::testing::Test {
   uint32_t random() { return static_cast<uint32_t>(engine()); }
   float Unit() { return static_cast<float>(random() % 100001) / 100000.0f; }
 
+  int screenWidth = kWidth, screenHeight = kHeight;
   std::mt19937 engine{20261228};
   SDL_Surface* screen = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -146,6 +149,9 @@ TEST_F(SoftTrianglesTest, ChosenTrianglesAndQuadsGiveSdlsBytes) {
   SDL_Texture* cover = MakeTexture(360, 640);
   SDL_Texture* tiny = MakeTexture(4, 4);
   SDL_Texture* wide = MakeTexture(512, 5);
+  SDL_Texture* uniform = MakeTexture(1, 1);
+  SDL_Texture* opaque = MakeTexture(8, 8, SDL_TEXTUREACCESS_STREAMING, 255);
+  SDL_Texture* clear = MakeTexture(8, 8, SDL_TEXTUREACCESS_STREAMING, 0);
   struct Case {
     const char* what;
     SDL_Texture* texture;
@@ -208,6 +214,34 @@ TEST_F(SoftTrianglesTest, ChosenTrianglesAndQuadsGiveSdlsBytes) {
       {"in a viewport, clipped within it", panel,
        Triangle(At(-5, 3, 0, 0, faded), At(70, 10, 1, 0, faded), At(9, 60, 0, 1, faded)),
        {SDL_Rect{10, 6, 60, 50}, SDL_Rect{-4, 5, 40, 70}}, 1},
+      // Long runs of one texel, begun and ended mid-row, and rows of one to a few pixels.
+      {"one texel stretched over the screen", uniform,
+       Turned(Quad(-4, -4, 100, 76, 0.4f, 0.4f, 0.42f, 0.42f, faded, false), 0.02f), {}, 2},
+      {"a panel's middle stretched, tinted", panel,
+       Turned(Quad(3.5f, 2.5f, 93.5f, 69.5f, 0.25f, 0.25f, 0.75f, 0.75f, tinted, true), 0.05f), {}, 2},
+      {"a texture stretched along one axis only", wide,
+       Triangle(At(1, 1, 0, 0, white), At(95, 2, 0.01f, 0, white), At(3, 71, 0, 1, white)), {}, 1},
+      {"an opaque texture stretched, opaque", opaque,
+       Triangle(At(0, 0, 0, 0, white), At(95, 7, 1, 0.1f, white), At(11, 71, 0.2f, 1, white)), {}, 1},
+      {"an opaque texture at alpha 0", opaque,
+       Triangle(At(0, 0, 0, 0, {255, 255, 255, 0}), At(95, 7, 1, 0.1f, {255, 255, 255, 0}),
+                At(11, 71, 0.2f, 1, {255, 255, 255, 0})),
+       {}, 1},
+      {"a clear texture", clear, Triangle(At(0, 0, 0, 0, tinted), At(95, 7, 1, 0.1f, tinted), At(11, 71, 0.2f, 1, tinted)),
+       {}, 1},
+      {"a narrow column, rows of one to three pixels", cover,
+       Triangle(At(40, 0, 0, 0, faded), At(43, 1, 1, 0, faded), At(41.5f, 72, 0.5f, 1, faded)), {}, 1},
+      {"a gradient down only, one colour a row", panel,
+       Triangle(At(2, 3, 0, 0, {250, 200, 20, 240}), At(93, 3, 1, 0, {250, 200, 20, 240}),
+                At(40, 70, 0.5f, 1, {10, 60, 220, 90})),
+       {}, 1},
+      {"a bar shaded down, stretched", panel,
+       Mesh{{At(1, 4, 0.25f, 0, {255, 255, 255, 255}), At(95, 4, 0.75f, 0, {255, 255, 255, 255}),
+             At(1, 60, 0.25f, 1, {90, 90, 140, 200}), At(95, 60, 0.75f, 1, {90, 90, 140, 200})},
+            {0, 1, 2, 1, 3, 2}},
+       {}, 2},
+      {"odd widths from a point", glyphs,
+       Triangle(At(47.5f, 0.5f, 0, 0, tinted), At(0, 71, 0, 1, tinted), At(95, 71, 1, 1, tinted)), {}, 1},
   };
   for (const Case& c : cases) {
     const int drawnHere = ExpectSame(c.texture, c.mesh, c.placement, c.what);
@@ -288,6 +322,69 @@ TEST_F(SoftTrianglesTest, RandomMeshesGiveSdlsBytes) {
   }
   // SDL takes some quads as rectangles for itself; the rest is ours.
   EXPECT_GT(drawnHere, triangles * 3 / 4);
+}
+
+// Rows longer than the blend takes in one go, as on a phone's screen.
+class SoftTrianglesWideTest : public SoftTrianglesTest {
+ protected:
+  SoftTrianglesWideTest() {
+    screenWidth = 1100;
+    screenHeight = 24;
+  }
+};
+
+TEST_F(SoftTrianglesWideTest, LongRowsGiveSdlsBytes) {
+  const SDL_Color faded{255, 255, 255, 238}, tinted{200, 120, 40, 127}, opaque{90, 200, 255, 255};
+  SDL_Texture* panel = MakeTexture(32, 32);
+  SDL_Texture* cover = MakeTexture(360, 640);
+  SDL_Texture* glyphs = MakeTexture(256, 256);
+  struct Case {
+    const char* what;
+    SDL_Texture* texture;
+    Mesh mesh;
+  };
+  const Case cases[] = {
+      {"a panel's middle over the screen, upright", panel,
+       Quad(-3.5f, 1.5f, 1103.25f, 22.5f, 0.25f, 0.25f, 0.75f, 0.75f, faded, false)},
+      {"one texel over the screen, upright", panel, Quad(0, 0, 1100, 24, 0.5f, 0.5f, 0.51f, 0.51f, tinted, false)},
+      {"the cover over the screen, upright", cover, Quad(0, 0, 1100, 24, 0, 0, 1, 1, faded, false)},
+      {"the cover over the screen, opaque", cover, Quad(0.5f, 0, 1099.5f, 24, 0, 0.2f, 1, 0.3f, opaque, false)},
+      {"the cover turned", cover, Turned(Quad(0, 0, 1100, 24, 0, 0, 1, 1, faded, true), 0.01f)},
+      {"glyphs one for one", glyphs, Quad(5, 3, 1000, 20, 0, 0, 1, 0.07f, tinted, false)},
+      {"a gradient across", panel,
+       Mesh{{At(1, 1, 0, 0, {255, 255, 255, 255}), At(1099, 2, 1, 0, {20, 90, 200, 30}),
+             At(3, 23, 0, 1, {255, 255, 255, 255})},
+            {0, 1, 2}}},
+  };
+  for (const Case& c : cases) ExpectSame(c.texture, c.mesh, Placement{}, c.what);
+}
+
+// Every texel alpha against every screen byte, in every place of a row the blend may take
+// four at a time or one: SDL's integer steps, each division by 255 as written.
+TEST(BlendSharesTest, EveryAlphaOverEveryScreenByteGivesSdlsArithmetic) {
+  constexpr int kCount = 256 * 256;
+  std::vector<uint32_t> under(kCount), shares(kCount), expected(kCount);
+  for (int offset = 0; offset < 4; ++offset) {
+    for (int i = 0; i < kCount; ++i) {
+      const int n = (i + offset) % kCount;
+      const uint32_t a = static_cast<uint32_t>(n >> 8), screen = static_cast<uint32_t>(n & 0xFF);
+      // Each channel goes through every screen byte; the texel's bytes and the unused byte vary.
+      const uint32_t ur = screen, ug = (screen * 37 + 11) & 0xFF, ub = 255 - screen, unused = (screen * 101) & 0xFF;
+      const uint32_t tr = (screen * 53 + a) & 0xFF, tg = (screen ^ a) & 0xFF, tb = 255 - a;
+      under[i] = unused << 24 | ur << 16 | ug << 8 | ub;
+      shares[i] = (255 - a) << 24 | (tr * a / 255) << 16 | (tg * a / 255) << 8 | (tb * a / 255);
+      const uint32_t clear = 255 - a;
+      expected[i] = (tr * a / 255 + clear * ur / 255) << 16 | (tg * a / 255 + clear * ug / 255) << 8 |
+                    (tb * a / 255 + clear * ub / 255);
+    }
+    BlendShares(under.data(), shares.data(), kCount - offset);
+    for (int i = 0; i < kCount - offset; ++i)
+      if (under[i] != expected[i]) {
+        ADD_FAILURE() << "offset " << offset << ", pixel " << i << ": " << std::hex << under[i] << " here, "
+                      << expected[i] << " by SDL's steps";
+        break;
+      }
+  }
 }
 
 // Where the pixels would not be SDL's, or SDL would refuse, nothing is drawn here.
