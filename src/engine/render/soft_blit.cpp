@@ -1,0 +1,146 @@
+#include "engine/render/soft_blit.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+
+constexpr int kLargestScreen = 4000;
+
+bool KnownLibrary() {
+  SDL_version version{};
+  SDL_GetVersion(&version);
+  return version.major == 2 && version.minor == 26 && version.patch == 5;
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// SDL's blend of a texel onto the screen: red and blue moved on together in one word, where the
+// lower one's borrow reaches the upper one, then green alone; the top byte blended as an alpha.
+uint32_t Blend(uint32_t redBlue, uint32_t green, uint32_t a, uint32_t d) {
+  const uint32_t dRedBlue = d & 0xff00ff, dGreen = d & 0xff00;
+  const uint32_t outRedBlue = (dRedBlue + ((redBlue - dRedBlue) * a >> 8)) & 0xff00ff;
+  const uint32_t outGreen = (dGreen + ((green - dGreen) * a >> 8)) & 0xff00;
+  return outRedBlue | outGreen | ((a + ((d >> 24) * (a ^ 0xff) >> 8)) << 24);
+}
+
+// A texel of the screen's own order goes another way in SDL: each byte's two shares cut to
+// whole values apart, the texel's alpha taken as if it came with a share of 255/256 of itself.
+// An opaque texel is copied whole; a clear one leaves the screen as it was, its top byte too.
+void BlendArgbRow(const uint32_t* from, uint32_t* to, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = from[i];
+    const uint32_t a = s >> 24;
+    if (a == 255) {
+      to[i] = s;
+    } else if (a != 0) {
+      const uint32_t d = to[i];
+      const uint32_t rest = 255 - a;
+      const auto share = [&](int shift, uint32_t weight) {
+        return ((((s >> shift) & 0xff) * weight) >> 8) + ((((d >> shift) & 0xff) * rest) >> 8);
+      };
+      to[i] = (share(24, 255) << 24) | (share(16, a) << 16) | (share(8, a) << 8) | share(0, a);
+    }
+  }
+}
+
+void BlendRgbaRow(const uint32_t* from, uint32_t* to, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = from[i];
+    const uint32_t a = s >> 24;
+    const uint32_t redBlue = ((s & 0xff) << 16) | ((s >> 16) & 0xff);
+    if (a == 255)
+      to[i] = 0xff000000u | redBlue | (s & 0xff00);
+    else if (a != 0)
+      to[i] = Blend(redBlue, s & 0xff00, a, to[i]);
+  }
+}
+
+}  // namespace
+
+bool CopyLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, SDL_Texture* texture, const void* pixels, int pitch,
+                 const SDL_Rect* source, const SDL_Rect& destination) {
+  if (!renderer || !screen || !screen->format || !texture || !KnownLibrary()) return false;
+  if (screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen) || screen->w >= kLargestScreen ||
+      screen->h >= kLargestScreen)
+    return false;
+  if (SDL_GetRenderTarget(renderer) != nullptr) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  if (scaleX != 1.0f || scaleY != 1.0f) return false;
+
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0) return false;
+  if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, alpha = 0;
+  if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
+      SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 || SDL_GetTextureAlphaMod(texture, &alpha) != 0 ||
+      (r & g & b & alpha) != 255)
+    return false;
+
+  // SDL cuts the source to the texture, and copies unscaled only when it then matches the
+  // destination in size.
+  SDL_Rect from{0, 0, width, height};
+  if (source) {
+    if (source->w <= 0 || source->h <= 0) return false;
+    from = Intersection(*source, from);
+  }
+  if (from.w <= 0 || from.h <= 0 || from.w != destination.w || from.h != destination.h) return false;
+
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  if (std::abs(viewport.x) >= kLargestScreen || std::abs(viewport.y) >= kLargestScreen ||
+      std::abs(destination.x) >= kLargestScreen || std::abs(destination.y) >= kLargestScreen ||
+      destination.w >= kLargestScreen || destination.h >= kLargestScreen)
+    return false;
+  // SDL's clip on the screen: the clip moved into the viewport and cut to it, or the viewport.
+  SDL_Rect clip = viewport;
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect rect{};
+    SDL_RenderGetClipRect(renderer, &rect);
+    clip = Intersection(viewport, SDL_Rect{viewport.x + rect.x, viewport.y + rect.y, rect.w, rect.h});
+  }
+  clip = Intersection(clip, SDL_Rect{0, 0, screen->w, screen->h});
+
+  if (!pixels) {
+    if (access != SDL_TEXTUREACCESS_STREAMING) return false;
+    // In a software renderer the lock hands out the texture's own pixels, which stay where they are.
+    void* locked = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return false;
+    SDL_UnlockTexture(texture);
+    pixels = locked;
+  }
+
+  const SDL_Rect to{destination.x + viewport.x, destination.y + viewport.y, destination.w, destination.h};
+  const SDL_Rect shown = Intersection(to, clip);
+  if (shown.w <= 0 || shown.h <= 0) return true;
+  // What SDL was given before may still wait in its queue and must land first.
+  SDL_RenderFlush(renderer);
+  const int fromX = from.x + shown.x - to.x, fromY = from.y + shown.y - to.y;
+  const auto* texels = static_cast<const uint8_t*>(pixels);
+  auto* target = static_cast<uint8_t*>(screen->pixels);
+  for (int row = 0; row < shown.h; ++row) {
+    const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(fromY + row) * pitch) + fromX;
+    auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(shown.y + row) * screen->pitch) + shown.x;
+    if (format == SDL_PIXELFORMAT_ARGB8888)
+      BlendArgbRow(in, out, shown.w);
+    else
+      BlendRgbaRow(in, out, shown.w);
+  }
+  return true;
+}
+
+}  // namespace Engine
