@@ -24,8 +24,9 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// SDL's blend of a texel onto the screen: red and blue moved on together in one word, where the
-// lower one's borrow reaches the upper one, then green alone; the top byte blended as an alpha.
+// SDL's blend of a texel whose red and blue lie the other way round from the screen's: the two
+// moved on together in one word, where the lower one's borrow reaches the upper one, then green
+// alone; the top byte blended as an alpha.
 uint32_t Blend(uint32_t redBlue, uint32_t green, uint32_t a, uint32_t d) {
   const uint32_t dRedBlue = d & 0xff00ff, dGreen = d & 0xff00;
   const uint32_t outRedBlue = (dRedBlue + ((redBlue - dRedBlue) * a >> 8)) & 0xff00ff;
@@ -35,34 +36,51 @@ uint32_t Blend(uint32_t redBlue, uint32_t green, uint32_t a, uint32_t d) {
 
 // A texel of the screen's own order goes another way in SDL: each byte's two shares cut to
 // whole values apart, the texel's alpha taken as if it came with a share of 255/256 of itself.
-// An opaque texel is copied whole; a clear one leaves the screen as it was, its top byte too.
-void BlendArgbRow(const uint32_t* from, uint32_t* to, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t s = from[i];
+struct ScreenOrder {
+  static uint32_t Opaque(uint32_t s) { return s; }
+  static uint32_t Over(uint32_t s, uint32_t d) {
     const uint32_t a = s >> 24;
-    if (a == 255) {
-      to[i] = s;
-    } else if (a != 0) {
-      const uint32_t d = to[i];
-      const uint32_t rest = 255 - a;
-      const auto share = [&](int shift, uint32_t weight) {
-        return ((((s >> shift) & 0xff) * weight) >> 8) + ((((d >> shift) & 0xff) * rest) >> 8);
-      };
-      to[i] = (share(24, 255) << 24) | (share(16, a) << 16) | (share(8, a) << 8) | share(0, a);
-    }
+    const uint32_t rest = 255 - a;
+    const auto share = [&](int shift, uint32_t weight) {
+      return ((((s >> shift) & 0xff) * weight) >> 8) + ((((d >> shift) & 0xff) * rest) >> 8);
+    };
+    return (share(24, 255) << 24) | (share(16, a) << 16) | (share(8, a) << 8) | share(0, a);
   }
-}
+};
 
-void BlendRgbaRow(const uint32_t* from, uint32_t* to, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t s = from[i];
+struct SwappedOrder {
+  static uint32_t RedBlue(uint32_t s) { return ((s & 0xff) << 16) | ((s >> 16) & 0xff); }
+  static uint32_t Opaque(uint32_t s) { return 0xff000000u | RedBlue(s) | (s & 0xff00); }
+  static uint32_t Over(uint32_t s, uint32_t d) { return Blend(RedBlue(s), s & 0xff00, s >> 24, d); }
+};
+
+// An opaque texel is copied whole; a clear one leaves the screen as it was, its top byte too.
+// Runs of either, which is most of a picture, are taken a block at a time.
+template <typename Order>
+void BlendRow(const uint32_t* from, uint32_t* to, int count) {
+  const auto one = [](uint32_t s, uint32_t& d) {
     const uint32_t a = s >> 24;
-    const uint32_t redBlue = ((s & 0xff) << 16) | ((s >> 16) & 0xff);
     if (a == 255)
-      to[i] = 0xff000000u | redBlue | (s & 0xff00);
+      d = Order::Opaque(s);
     else if (a != 0)
-      to[i] = Blend(redBlue, s & 0xff00, a, to[i]);
+      d = Order::Over(s, d);
+  };
+  constexpr int kBlock = 8;
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    uint32_t all = ~0u, any = 0;
+    for (int k = 0; k < kBlock; ++k) {
+      all &= from[i + k];
+      any |= from[i + k];
+    }
+    if ((any >> 24) == 0) continue;
+    if ((all >> 24) == 255) {
+      for (int k = 0; k < kBlock; ++k) to[i + k] = Order::Opaque(from[i + k]);
+      continue;
+    }
+    for (int k = 0; k < kBlock; ++k) one(from[i + k], to[i + k]);
   }
+  for (; i < count; ++i) one(from[i], to[i]);
 }
 
 }  // namespace
@@ -136,9 +154,9 @@ bool CopyLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, SDL_Texture* textu
     const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(fromY + row) * pitch) + fromX;
     auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(shown.y + row) * screen->pitch) + shown.x;
     if (format == SDL_PIXELFORMAT_ARGB8888)
-      BlendArgbRow(in, out, shown.w);
+      BlendRow<ScreenOrder>(in, out, shown.w);
     else
-      BlendRgbaRow(in, out, shown.w);
+      BlendRow<SwappedOrder>(in, out, shown.w);
   }
   return true;
 }
