@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -55,32 +60,72 @@ struct SwappedOrder {
 };
 
 // An opaque texel is copied whole; a clear one leaves the screen as it was, its top byte too.
-// Runs of either, which is most of a picture, are taken a block at a time.
+template <typename Order>
+void BlendOne(uint32_t s, uint32_t& d) {
+  const uint32_t a = s >> 24;
+  if (a == 255)
+    d = Order::Opaque(s);
+  else if (a != 0)
+    d = Order::Over(s, d);
+}
+
+#ifdef __SSE2__
+// Four texels at a time, each byte as a 16-bit lane.
+void BlendScreenOrder4(const uint32_t* from, uint32_t* to) {
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i full = _mm_set1_epi16(255);
+  const auto half = [&](__m128i texels, __m128i under) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texels, 0xff), 0xff);
+    const __m128i weight = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLanes);
+    const __m128i rest = _mm_sub_epi16(full, a);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(texels, weight), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
+  };
+  const __m128i blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i alpha = _mm_and_si128(s, alphaMask);
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+  const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+  const __m128i over = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, over)));
+}
+
+// Four texels at a time where all are opaque or all clear, which is most of a picture.
+void BlendSwappedOrder4(const uint32_t* from, uint32_t* to) {
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask));
+  if (opaque == 0xffff) {
+    const __m128i low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00);
+    const __m128i swapped =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, low), 16), _mm_and_si128(_mm_srli_epi32(s, 16), low)),
+                     _mm_or_si128(_mm_and_si128(s, green), alphaMask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), swapped);
+    return;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())) == 0xffff) return;
+  for (int k = 0; k < 4; ++k) BlendOne<SwappedOrder>(from[k], to[k]);
+}
+#endif
+
 template <typename Order>
 void BlendRow(const uint32_t* from, uint32_t* to, int count) {
-  const auto one = [](uint32_t s, uint32_t& d) {
-    const uint32_t a = s >> 24;
-    if (a == 255)
-      d = Order::Opaque(s);
-    else if (a != 0)
-      d = Order::Over(s, d);
-  };
-  constexpr int kBlock = 8;
   int i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
-    uint32_t all = ~0u, any = 0;
-    for (int k = 0; k < kBlock; ++k) {
-      all &= from[i + k];
-      any |= from[i + k];
-    }
-    if ((any >> 24) == 0) continue;
-    if ((all >> 24) == 255) {
-      for (int k = 0; k < kBlock; ++k) to[i + k] = Order::Opaque(from[i + k]);
-      continue;
-    }
-    for (int k = 0; k < kBlock; ++k) one(from[i + k], to[i + k]);
+#ifdef __SSE2__
+  for (; i + 4 <= count; i += 4) {
+    if constexpr (std::is_same_v<Order, ScreenOrder>)
+      BlendScreenOrder4(from + i, to + i);
+    else
+      BlendSwappedOrder4(from + i, to + i);
   }
-  for (; i < count; ++i) one(from[i], to[i]);
+#endif
+  for (; i < count; ++i) BlendOne<Order>(from[i], to[i]);
 }
 
 }  // namespace
