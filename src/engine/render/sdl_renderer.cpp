@@ -541,6 +541,7 @@ struct SdlRenderer::Parts {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
         break;
       case Command::Kind::Copy:
+        // Untinted copies on a software screen go to our own, which gives SDL's bytes many times faster.
         if (softTriangles && command.color.r == 255 && command.color.g == 255 && command.color.b == 255 &&
             command.color.a == 255 &&
             CopyLikeSdl(renderer, screen, command.texture, nullptr, 0, command.source.w > 0 ? &command.source : nullptr,

@@ -40,7 +40,7 @@ uint32_t Blend(uint32_t redBlue, uint32_t green, uint32_t a, uint32_t d) {
 }
 
 // A texel of the screen's own order goes another way in SDL: each byte's two shares cut to
-// whole values apart, the texel's alpha taken as if it came with a share of 255/256 of itself.
+// whole values apart, and in the top byte the texel's own alpha weighed at 255/256 only.
 struct ScreenOrder {
   static uint32_t Opaque(uint32_t s) { return s; }
   static uint32_t Over(uint32_t s, uint32_t d) {
