@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include "engine/render/png_reader.h"
+#include "engine/render/soft_blit.h"
 #include "engine/render/soft_fill.h"
 #include "engine/render/soft_triangles.h"
 
@@ -540,6 +541,12 @@ struct SdlRenderer::Parts {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // as untextured triangles need it
         break;
       case Command::Kind::Copy:
+        // Untinted copies on a software screen go to our own, which gives SDL's bytes many times faster.
+        if (softTriangles && command.color.r == 255 && command.color.g == 255 && command.color.b == 255 &&
+            command.color.a == 255 &&
+            CopyLikeSdl(renderer, screen, command.texture, nullptr, 0, command.source.w > 0 ? &command.source : nullptr,
+                        command.rect))
+          break;
         SDL_SetTextureColorMod(command.texture, command.color.r, command.color.g, command.color.b);
         SDL_SetTextureAlphaMod(command.texture, command.color.a);
         SDL_RenderCopy(renderer, command.texture, command.source.w > 0 ? &command.source : nullptr, &command.rect);
@@ -726,6 +733,11 @@ struct SdlRenderer::Parts {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer, source, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
                        static_cast<int>(indices.size()));
+    if (softTriangles)
+      if (SDL_Texture* streamed = Streamed(width, height)) {
+        SDL_DestroyTexture(drawn);
+        drawn = streamed;
+      }
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(source, blend);
     ApplyArea();
@@ -739,6 +751,26 @@ struct SdlRenderer::Parts {
         stretched.begin(),
         StretchedPicture{source, scratch, std::vector<int>(indices.begin(), indices.end()), width, height, drawn});
     return drawn;
+  }
+  // The picture on the target texture bound, moved to a streaming one, whose pixels our own copy
+  // onto a software screen reads where SDL keeps them; null when it could not be made.
+  SDL_Texture* Streamed(int width, int height) {
+    SDL_Texture* streamed =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!streamed) return nullptr;
+    SDL_SetTextureBlendMode(streamed, SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = SDL_LockTexture(streamed, nullptr, &pixels, &pitch) == 0;
+    if (read) {
+      read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+      SDL_UnlockTexture(streamed);
+    }
+    if (!read) {
+      SDL_DestroyTexture(streamed);
+      return nullptr;
+    }
+    return streamed;
   }
   // A screen's worth of pixels each: one the frame just ended did not draw (a launch picture
   // once the game shows) is not kept for a frame that may never come; nor is a gradient.
@@ -864,7 +896,8 @@ struct SdlRenderer::Parts {
     }
     found->usedThisFrame = true;
     const SDL_Rect source{0, 0, found->at.w, found->at.h};
-    SDL_RenderCopy(renderer, found->drawn, &source, &found->at);
+    if (!softTriangles || !CopyLikeSdl(renderer, screen, found->drawn, nullptr, 0, &source, found->at))
+      SDL_RenderCopy(renderer, found->drawn, &source, &found->at);
     return true;
   }
   // The stretched pictures drawn from a texture, which is about to change or go.
