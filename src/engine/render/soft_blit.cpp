@@ -1,5 +1,7 @@
 #include "engine/render/soft_blit.h"
 
+#include "engine/render/soft_screen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,13 +17,6 @@ namespace Engine {
 
 namespace {
 
-constexpr int kLargestScreen = 4000;
-
-bool KnownLibrary() {
-  SDL_version version{};
-  SDL_GetVersion(&version);
-  return version.major == 2 && version.minor == 26 && version.patch == 5;
-}
 
 SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -132,13 +127,8 @@ void BlendRow(const uint32_t* from, uint32_t* to, int count) {
 
 bool CopyLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, SDL_Texture* texture, const void* pixels, int pitch,
                  const SDL_Rect* source, const SDL_Rect& destination) {
-  if (!renderer || !screen || !screen->format || !texture || !KnownLibrary()) return false;
-  if (screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen) || screen->w >= kLargestScreen ||
-      screen->h >= kLargestScreen)
-    return false;
+  if (!texture || !SoftScreenUsable(renderer, screen)) return false;
   if (SDL_GetRenderTarget(renderer) != nullptr) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
   float scaleX = 0, scaleY = 0;
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   if (scaleX != 1.0f || scaleY != 1.0f) return false;
@@ -165,9 +155,9 @@ bool CopyLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, SDL_Texture* textu
 
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer, &viewport);
-  if (std::abs(viewport.x) >= kLargestScreen || std::abs(viewport.y) >= kLargestScreen ||
-      std::abs(destination.x) >= kLargestScreen || std::abs(destination.y) >= kLargestScreen ||
-      destination.w >= kLargestScreen || destination.h >= kLargestScreen)
+  if (std::abs(viewport.x) >= kLargestSoftScreen || std::abs(viewport.y) >= kLargestSoftScreen ||
+      std::abs(destination.x) >= kLargestSoftScreen || std::abs(destination.y) >= kLargestSoftScreen ||
+      destination.w >= kLargestSoftScreen || destination.h >= kLargestSoftScreen)
     return false;
   // SDL's clip on the screen: the clip moved into the viewport and cut to it, or the viewport.
   SDL_Rect clip = viewport;

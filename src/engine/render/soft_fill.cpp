@@ -1,5 +1,6 @@
 #include "engine/render/soft_fill.h"
 
+#include "engine/render/soft_screen.h"
 #include "engine/render/soft_triangles.h"
 
 #include <SDL.h>
@@ -14,15 +15,6 @@ namespace {
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// The library whose arithmetic the fill below follows; the tests hold it to that one.
-bool KnownLibrary() {
-  static const bool known = [] {
-    SDL_version version{};
-    SDL_GetVersion(&version);
-    return version.major == 2 && version.minor == 26 && version.patch == 5;
-  }();
-  return known;
-}
 
 // SDL's rectangle intersection: empty (false) when either is, or when they do not overlap.
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
@@ -191,10 +183,7 @@ void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
 // The screen as SDL would draw the next untextured triangles on it; false where the fill here
 // does not give SDL's pixels.
 bool ScreenOf(SDL_Renderer* renderer, SDL_Surface* surface, Screen& screen) {
-  if (!renderer || !surface || !KnownLibrary() || SDL_GetRenderTarget(renderer) != nullptr) return false;
-  if (surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+  if (!SoftScreenUsable(renderer, surface) || SDL_GetRenderTarget(renderer) != nullptr) return false;
   float scaleX = 0, scaleY = 0;
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   if (scaleX != 1.0f || scaleY != 1.0f) return false;
@@ -291,7 +280,7 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
 
 bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const SDL_Vertex* vertices, int vertexCount,
                            const int* indices, int indexCount) {
-  if (!KnownLibrary() || width <= 0 || height <= 0 || pitch < width * 4 || indexCount < 3 || indexCount % 3 != 0)
+  if (!SdlArithmeticKnown() || width <= 0 || height <= 0 || pitch < width * 4 || indexCount < 3 || indexCount % 3 != 0)
     return false;
   for (int i = 0; i < indexCount; ++i) {
     if (indices[i] < 0 || indices[i] >= vertexCount) return false;

@@ -1,5 +1,7 @@
 #include "engine/render/soft_triangles.h"
 
+#include "engine/render/soft_screen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -90,7 +92,6 @@ namespace {
 
 // Kept small enough that every edge value SDL works out in 32 bits fits there.
 constexpr float kFarthestPosition = 4000.0f;
-constexpr int kLargestScreen = 4000;
 
 // A corner as SDL's software renderer keeps it: its position in half pixels (SDL puts pixel
 // centres on odd values), the texel it samples there in whole texels.
@@ -376,16 +377,7 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
 
 }  // namespace
 
-bool SoftTriangles::Usable(SDL_Renderer* renderer, SDL_Surface* screen) {
-  if (!renderer || !screen || !screen->format) return false;
-  SDL_version version{};
-  SDL_GetVersion(&version);
-  if (version.major != 2 || version.minor != 26 || version.patch != 5) return false;
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
-  return screen->format->format == SDL_PIXELFORMAT_RGB888 && screen->format->BytesPerPixel == 4 &&
-         !SDL_MUSTLOCK(screen) && screen->w < kLargestScreen && screen->h < kLargestScreen;
-}
+bool SoftTriangles::Usable(SDL_Renderer* renderer, SDL_Surface* screen) { return SoftScreenUsable(renderer, screen); }
 
 SoftTriangles::SoftTriangles(SDL_Renderer* renderer, SDL_Surface* screen) : renderer(renderer), screen(screen) {}
 
@@ -413,7 +405,7 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
     if (indices[i] < 0 || indices[i] >= vertexCount) return result;
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer, &viewport);
-  if (std::abs(viewport.x) >= kLargestScreen || std::abs(viewport.y) >= kLargestScreen) return result;
+  if (std::abs(viewport.x) >= kLargestSoftScreen || std::abs(viewport.y) >= kLargestSoftScreen) return result;
   // In a software renderer the lock hands out the texture's own pixels, which stay where they are.
   void* pixels = nullptr;
   int pitch = 0;
