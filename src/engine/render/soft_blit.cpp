@@ -17,7 +17,6 @@ namespace Engine {
 
 namespace {
 
-
 SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
