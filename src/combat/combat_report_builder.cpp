@@ -12,6 +12,41 @@
 namespace QuarnHalvane::Combat {
 
 namespace {
+// The lines are filled where they are kept rather than built and moved there.
+void FillGroup(CombatReportGroup& line, const GroupState& group, CombatOutcome outcome, double permanentLossReduction) {
+  const GroupLosses losses = LossClassifier::Classify(group, outcome, permanentLossReduction);
+  const ShipGroupSnapshot& snapshot = *group.Snapshot;
+  line.UnitId = snapshot.UnitId;
+  line.ShipClass = snapshot.ShipClass;
+  line.Tier = snapshot.Tier;
+  line.StartCount = snapshot.Count;
+  line.EndCount = losses.Intact + losses.Damaged;
+  line.StartHealth = group.StartHealth;
+  line.EndHealth = group.Health;
+  line.DamageDealt = group.DamageDealt;
+  line.DamageTaken = group.DamageTaken;
+  line.SalvoCount = group.SalvoCount;
+  line.TargetSwitches = group.TargetSwitches;
+  line.Intact = losses.Intact;
+  line.Damaged = losses.Damaged;
+  line.Permanent = losses.Permanent;
+}
+
+void FillSide(CombatReportSide& report, const SideState& side, CombatOutcome outcome, double compositionRps) {
+  report.PlayerId = side.Fleet->OwnerId;
+  report.CaptainIds = side.Fleet->Captains();
+  report.Outcome = outcome;
+  report.CompositionRps = compositionRps;
+  report.FinalMorale = side.Morale();
+  report.MoraleLossSaving = side.Fleet->MoraleLossSaving;
+  report.FormationDamageBonus = side.FormationDamageBonus;
+  report.Groups.reserve(side.Groups.size());
+  for (const auto& group : side.Groups) {
+    FillGroup(report.Groups.emplace_back(), group, outcome, group.Snapshot->PermanentLossReduction);
+  }
+  report.RobotPool = CombatReportBuilder::BuildRobots(side);
+}
+
 // Everything but the event log.
 CombatReport BuildAllButEvents(const CombatState& state) {
   CombatReport report;
@@ -24,9 +59,9 @@ CombatReport BuildAllButEvents(const CombatState& state) {
   report.DurationSeconds = state.Time;
   report.IsRead = false;
   report.Sides.reserve(2);
-  report.Sides.push_back(CombatReportBuilder::BuildSide(state.Attacker(), state.Outcome, state.CompositionRpsFor(0)));
-  report.Sides.push_back(CombatReportBuilder::BuildSide(state.Defender(), LossClassifier::Mirror(state.Outcome),
-                                                        state.CompositionRpsFor(1)));
+  FillSide(report.Sides.emplace_back(), state.Attacker(), state.Outcome, state.CompositionRpsFor(0));
+  FillSide(report.Sides.emplace_back(), state.Defender(), LossClassifier::Mirror(state.Outcome),
+           state.CompositionRpsFor(1));
   report.Reasons = ReasonSelector::Select(state);
   return report;
 }
@@ -46,40 +81,14 @@ CombatReport CombatReportBuilder::Build(CombatState&& state) {
 
 CombatReportSide CombatReportBuilder::BuildSide(const SideState& side, CombatOutcome outcome, double compositionRps) {
   CombatReportSide report;
-  report.PlayerId = side.Fleet->OwnerId;
-  report.CaptainIds = side.Fleet->Captains();
-  report.Outcome = outcome;
-  report.CompositionRps = compositionRps;
-  report.FinalMorale = side.Morale();
-  report.MoraleLossSaving = side.Fleet->MoraleLossSaving;
-  report.FormationDamageBonus = side.FormationDamageBonus;
-  report.Groups.reserve(side.Groups.size());
-  for (const auto& group : side.Groups) {
-    report.Groups.push_back(BuildGroup(group, outcome, group.Snapshot->PermanentLossReduction));
-  }
-  report.RobotPool = BuildRobots(side);
+  FillSide(report, side, outcome, compositionRps);
   return report;
 }
 
 CombatReportGroup CombatReportBuilder::BuildGroup(const GroupState& group, CombatOutcome outcome,
                                                   double permanentLossReduction) {
-  const GroupLosses losses = LossClassifier::Classify(group, outcome, permanentLossReduction);
-  const ShipGroupSnapshot& snapshot = *group.Snapshot;
   CombatReportGroup line;
-  line.UnitId = snapshot.UnitId;
-  line.ShipClass = snapshot.ShipClass;
-  line.Tier = snapshot.Tier;
-  line.StartCount = snapshot.Count;
-  line.EndCount = losses.Intact + losses.Damaged;
-  line.StartHealth = group.StartHealth;
-  line.EndHealth = group.Health;
-  line.DamageDealt = group.DamageDealt;
-  line.DamageTaken = group.DamageTaken;
-  line.SalvoCount = group.SalvoCount;
-  line.TargetSwitches = group.TargetSwitches;
-  line.Intact = losses.Intact;
-  line.Damaged = losses.Damaged;
-  line.Permanent = losses.Permanent;
+  FillGroup(line, group, outcome, permanentLossReduction);
   return line;
 }
 

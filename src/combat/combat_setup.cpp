@@ -18,7 +18,9 @@ void CombatSetup::Validate() const {
   if (Rules) {
     Rules->Validate();
   } else {
-    CombatRules::Default().Validate();
+    // The defaults are the same for every battle: checked once, without a fresh copy each time.
+    static const bool defaultsHold = (CombatRules::Default().Validate(), true);
+    static_cast<void>(defaultsHold);
   }
 }
 

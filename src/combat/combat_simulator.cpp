@@ -56,6 +56,13 @@ struct SingleSalvos {
   bool rpsApplied;
 };
 
+// A robot pool's salvo, taking its bonus and morale as it is prepared like a SingleSalvo; no
+// target when the pool does not fire at the instant.
+struct RobotSalvo {
+  GroupState* Target;
+  double Damage;
+};
+
 // Work lists reused across the instants of one battle, and what the loop keeps track of itself.
 struct Scratch {
   // Per side, the salvos of the instant: the walk's single salvos, which land first, then the
@@ -63,6 +70,8 @@ struct Scratch {
   std::array<std::vector<SingleSalvo>, 2> singles;
   std::array<size_t, 2> singleCount{};
   std::array<PendingSalvos, 2> salvos;
+  // Per side, the robot pool's salvo of the instant, which lands after the others.
+  std::array<RobotSalvo, 2> robots{};
   // The ordinary warships due, for a ruleset that prepares their salvos itself.
   std::vector<GroupState*> warships;
   std::vector<GroupState*> battery;
@@ -93,6 +102,7 @@ struct Scratch {
   void Reset() {
     for (auto& side : salvos) side.Reset();
     singleCount = {};
+    robots = {};
     warships.clear();
     battery.clear();
     dueCount = {};
@@ -292,14 +302,15 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   return true;
 }
 
-bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSalvo& salvo) {
+// The pool's salvo at the instant, with its bonus and morale as TakeBonusesAndMorale would take
+// them for it: a rally's robot bonus for the attacker, then the morale factor.
+RobotSalvo PrepareRobotSalvo(CombatState& state, SideState& side, SideState& enemy, int turn, double morale) {
   RobotPoolState& pool = side.Robots;
-  SideState& enemy = state.Opponent(side.SideIndex);
   const GroupState* anchor = side.LoopRobotAnchor();
   GroupState* target = anchor ? enemy.TargetFor(anchor->Snapshot->ShipClass) : nullptr;
   if (!target) {
     pool.NextSalvoTime = kNever;
-    return false;
+    return {nullptr, 0.0};
   }
   const ShipClass targetClass = target->Snapshot->ShipClass;
   if (pool.TargetClass != targetClass) {
@@ -313,11 +324,9 @@ bool PrepareRobotSalvo(CombatState& state, SideState& side, int turn, PendingSal
   if (attack > 0 && attack + defence > 0) {
     damage = attack * attack / (attack + defence) * std::max(0.0, 1.0 - target->Snapshot->DamageReduction);
   }
-  salvo.RobotShooter = &pool;
-  salvo.Target = target;
-  salvo.Damage = CombatSimulator::Withdrawing(state, side, turn, damage);
-  salvo.RpsMultiplier = 1.0;
-  return true;
+  damage = CombatSimulator::Withdrawing(state, side, turn, damage);
+  if (side.SideIndex == 0 && state.Setup->RallyAttack) damage *= 1.0 + state.Setup->RallyAttack->Robots;
+  return {target, damage * morale};
 }
 
 // The first group to fire in the battle, by side and then group order, as the log names it;
@@ -403,13 +412,16 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   scratch.singleCount[sideIndex] = singleCount;
   if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
   if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
-  if (!scratch.battery.empty()) {
-    PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, nullptr, salvos, nullptr);
+  // Under uniform factors the battery's salvo takes them too, and its reads are counted with the others'.
+  if (!scratch.battery.empty() &&
+      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, uniform, salvos,
+                   nullptr) &&
+      uniform) {
+    ++scratch.uniformSalvos[sideIndex];
   }
-  if (side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive() &&
-      !PrepareRobotSalvo(state, side, turn, salvos.Add())) {
-    salvos.DropLast();
-  }
+  scratch.robots[sideIndex] = side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive()
+                                  ? PrepareRobotSalvo(state, side, enemy, turn, scratch.moraleFactor[sideIndex])
+                                  : RobotSalvo{nullptr, 0.0};
 }
 
 // Bonuses and morale read only what is fixed for the battle or was worked out before the
@@ -451,12 +463,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 
 // The shooters' counts and the time of their next salvo.
 [[gnu::always_inline]] inline void CreditShooters(PendingSalvo& salvo, double dealt) {
-  if (salvo.RobotShooter) {
-    RobotPoolState& pool = *salvo.RobotShooter;
-    ++pool.SalvoCount;
-    pool.DamageDealt += dealt;
-    pool.NextSalvoTime += pool.AttackInterval;
-  } else if (!salvo.Battery.empty()) {
+  if (!salvo.Battery.empty()) {
     for (const BatteryShare& share : salvo.Battery) {
       GroupState& member = *share.Member;
       ++member.SalvoCount;
@@ -487,6 +494,14 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   for (auto& salvo : scratch.salvos[shooterSide]) {
     TakeBonusesAndMorale(state, salvo, bonuses, morale);
     CreditShooters(salvo, Land(struck, salvo, scratch));
+  }
+  const RobotSalvo& robots = scratch.robots[shooterSide];
+  if (robots.Target) {
+    RobotPoolState& pool = shooters.Robots;
+    const double dealt = Strike(struck, *robots.Target, robots.Damage, scratch);
+    ++pool.SalvoCount;
+    pool.DamageDealt += dealt;
+    pool.NextSalvoTime += pool.AttackInterval;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "combat/combat_setup.h"
@@ -59,14 +60,24 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
   StartHealth = fleet.StartHealth() + Robots.StartHealth;
   Windows.reserve(fleet.AllWindows().size());
   for (const auto& window : fleet.AllWindows()) Windows.emplace_back(window);
-  for (auto& window : Windows) {
-    const auto kind = static_cast<size_t>(window.Window().Kind);
-    if (kind < windowsByKind_.size()) windowsByKind_[kind].push_back(&window);
-    if (window.Window().WatchesHealth()) healthWatchingWindows_.push_back(&window);
-    if (window.IsEdgeTriggered()) edgeTriggeredWindows_.push_back(&window);
+  const auto inList = [](const WindowState& window, size_t list) {
+    if (list < kKinds) return static_cast<size_t>(window.Window().Kind) == list;
+    return list == kHealthWatching ? window.Window().WatchesHealth() : window.IsEdgeTriggered();
+  };
+  size_t references = 0;
+  for (size_t list = 0; list < kLists; ++list) {
+    for (const auto& window : Windows) references += inList(window, list) ? 1 : 0;
   }
-  for (size_t kind = 0; kind < windowsByKind_.size(); ++kind) {
-    const auto& windows = windowsByKind_[kind];
+  windowReferences_.reserve(references);
+  for (size_t list = 0; list < kLists; ++list) {
+    referenceStart_[list] = windowReferences_.size();
+    for (auto& window : Windows) {
+      if (inList(window, list)) windowReferences_.push_back(&window);
+    }
+  }
+  referenceStart_[kLists] = windowReferences_.size();
+  for (size_t kind = 0; kind < kKinds; ++kind) {
+    const auto windows = References(kind);
     SteadyKind& steady = steady_[kind];
     steady.Steady = std::all_of(windows.begin(), windows.end(), [](const WindowState* w) { return w->AlwaysOpen(); });
     if (!steady.Steady) continue;
@@ -79,7 +90,7 @@ void SideState::SettleSteadyUses() {
   for (size_t kind = 0; kind < steady_.size(); ++kind) {
     SteadyKind& steady = steady_[kind];
     if (!steady.Steady || steady.Reads == 0) continue;
-    for (WindowState* window : windowsByKind_[kind]) window->Spend(steady.Reads);
+    for (WindowState* window : References(kind)) window->Spend(steady.Reads);
     steady.Reads = 0;
   }
 }
@@ -147,11 +158,6 @@ const GroupState* SideState::RobotAnchorGroup() const {
 
 GroupState* SideState::RobotAnchorGroup() { return const_cast<GroupState*>(std::as_const(*this).RobotAnchorGroup()); }
 
-GroupState* SideState::LoopRobotAnchor() {
-  if (!robotAnchor_ || robotAnchor_->IsDestroyed()) robotAnchor_ = RobotAnchorGroup();
-  return robotAnchor_;
-}
-
 GroupState* SideState::FindTargetFor(ShipClass hunter) {
   GroupState* target = TargetSelector::SelectTarget(hunter, *this);
   const auto index = static_cast<size_t>(hunter);
@@ -163,7 +169,8 @@ CombatState::CombatState(const CombatSetup& setup)
     : Setup(&setup),
       Rules(setup.EffectiveRules()),
       Ruleset(&setup.EffectiveRuleset()),
-      standardRuleset_(dynamic_cast<const StandardCombatRuleset*>(Ruleset) != nullptr) {
+      // The standard ruleset's class is final: its type alone says what a cast would.
+      standardRuleset_(typeid(*Ruleset) == typeid(StandardCombatRuleset)) {
   for (size_t a = 0; a < kClasses; ++a) {
     for (size_t d = 0; d < kClasses; ++d) {
       rpsTable_[a][d] = DamageCalculator::RpsMultiplier(static_cast<ShipClass>(a), static_cast<ShipClass>(d), Rules);

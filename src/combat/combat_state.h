@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -226,9 +227,9 @@ class SideState {
     }
   }
   // The side's windows of one effect, in window order: each salvo asks for several effects.
-  const std::vector<WindowState*>& WindowsOf(WindowEffect kind) const {
+  std::span<WindowState* const> WindowsOf(WindowEffect kind) const {
     const auto index = static_cast<size_t>(kind);
-    return index < windowsByKind_.size() ? windowsByKind_[index] : noWindows_;
+    return index < kKinds ? References(index) : std::span<WindowState* const>{};
   }
 
   // Kinds whose windows, if any, are all open for every group all battle long: their product is
@@ -267,13 +268,16 @@ class SideState {
   }
 
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
-  const std::vector<WindowState*>& HealthWatchingWindows() const { return healthWatchingWindows_; }
+  std::span<WindowState* const> HealthWatchingWindows() const { return References(kHealthWatching); }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
   // instant; fixed at set-up.
-  const std::vector<WindowState*>& EdgeTriggeredWindows() const { return edgeTriggeredWindows_; }
+  std::span<WindowState* const> EdgeTriggeredWindows() const { return References(kEdgeTriggered); }
 
   // RobotAnchorGroup kept for the battle loop, right as long as the group lives (see TargetFor).
-  GroupState* LoopRobotAnchor();
+  GroupState* LoopRobotAnchor() {
+    if (!robotAnchor_ || robotAnchor_->IsDestroyed()) robotAnchor_ = RobotAnchorGroup();
+    return robotAnchor_;
+  }
   // Totals() for the battle loop, which reads them after every instant. The running totals up
   // to each group are kept, and TakeDamage marks the first term it changed, so that only the
   // terms from there on are added up again, in the same order. The same walk works out again
@@ -297,10 +301,22 @@ class SideState {
   GroupState* FindTargetFor(ShipClass hunter);
   void MarkChanged(size_t term) { firstChangedTerm_ = std::min(firstChangedTerm_, term); }
 
+  // The lists of windows in windowReferences_: one per effect, then those that watch health, then
+  // the edge-triggered ones.
+  static constexpr size_t kKinds = 5;
+  static constexpr size_t kHealthWatching = kKinds;
+  static constexpr size_t kEdgeTriggered = kKinds + 1;
+  static constexpr size_t kLists = kKinds + 2;
+  std::span<WindowState* const> References(size_t list) const {
+    return {windowReferences_.data() + referenceStart_[list], windowReferences_.data() + referenceStart_[list + 1]};
+  }
+
   std::array<GroupState*, 6> targets_{};
   GroupState* robotAnchor_ = nullptr;
-  std::array<std::vector<WindowState*>, 5> windowsByKind_;
-  std::vector<WindowState*> noWindows_;
+  // Every list of windows the side keeps, each in window order, one after the other in a single
+  // allocation: list i is [referenceStart_[i], referenceStart_[i + 1]).
+  std::vector<WindowState*> windowReferences_;
+  std::array<size_t, kLists + 1> referenceStart_{};
   struct SteadyKind {
     bool Steady = false;
     double Product = 1.0;
@@ -310,8 +326,6 @@ class SideState {
   std::array<bool, 5> mayBeArmed_{};
   // MoraleRules::KeptShare of the fleet's loss saving, fixed for the battle.
   double moraleKept_;
-  std::vector<WindowState*> healthWatchingWindows_;
-  std::vector<WindowState*> edgeTriggeredWindows_;
   // Entry 0 holds the robots alone, entry i + 1 the totals up to and with group i.
   std::vector<HealthTotals> runningTotals_;
   double loopRobotDefense_ = 0.0;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "combat/combat_simulator.h"
 #include "combat/combat_test_support.h"
 
@@ -189,6 +193,39 @@ TEST(CombatWindowsTest, EvaluateFiresOnlyOnARise) {
   EXPECT_EQ(state.Uses(), 2);
   // Armed but exhausted: a factor window is closed.
   EXPECT_FALSE(state.IsOpen(0, 0, 2, 1, 0));
+}
+
+// The lists the loop asks a side for (by effect, watching health, edge-triggered), each in
+// window order, share one allocation; they must stay right after the side is moved.
+TEST(CombatWindowsTest, SideListsEachWindowWhereTheLoopAsks) {
+  FleetSnapshot fleet = Fleet("a", {Group("gun", ShipClass::Civilian, 1, 1000, 100)});
+  fleet.Windows = {MakeWindow(WindowTrigger::BattleStart, WindowEffect::AttackFactor, 1.1),
+                   MakeWindow(WindowTrigger::OwnHealthBelow, WindowEffect::DamageTakenFactor, 0.9),
+                   MakeWindow(WindowTrigger::OwnHealthAtLeast, WindowEffect::AttackFactor, 1.2),
+                   MakeWindow(WindowTrigger::HealthLostSinceTrigger, WindowEffect::NegateNextSalvoDamage, 0.5),
+                   MakeWindow(WindowTrigger::PowerRatioAtLeast, WindowEffect::RpsFactor, 1.3)};
+  SideState built(fleet, 0);
+  const SideState side(std::move(built));
+  const auto indices = [&](std::span<WindowState* const> list) {
+    std::vector<size_t> found;
+    for (const WindowState* window : list) found.push_back(static_cast<size_t>(window - side.Windows.data()));
+    return found;
+  };
+  const struct {
+    const char* list;
+    std::span<WindowState* const> windows;
+    std::vector<size_t> expected;
+  } cases[] = {
+      {"damage taken", side.WindowsOf(WindowEffect::DamageTakenFactor), {1}},
+      {"rps", side.WindowsOf(WindowEffect::RpsFactor), {4}},
+      {"attack", side.WindowsOf(WindowEffect::AttackFactor), {0, 2}},
+      {"amplify", side.WindowsOf(WindowEffect::AmplifyNextSalvoDamage), {}},
+      {"negate", side.WindowsOf(WindowEffect::NegateNextSalvoDamage), {3}},
+      {"outside the effects", side.WindowsOf(static_cast<WindowEffect>(5)), {}},
+      {"watching health", side.HealthWatchingWindows(), {1, 2}},
+      {"edge-triggered", side.EdgeTriggeredWindows(), {3, 4}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(indices(c.windows), c.expected) << c.list;
 }
 
 }  // namespace
