@@ -1,6 +1,7 @@
 #include "engine/io/assets.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,46 @@ Resolution ResolveInside(const std::filesystem::path& canonicalFolder, const std
   resolved = std::filesystem::weakly_canonical(candidate, error);
   if (error) return Resolution::Unresolvable;
   return IsInside(resolved, canonicalFolder) ? Resolution::Inside : Resolution::Outside;
+}
+
+// The folder's real path; as weakly_canonical gives it, without its look at each name first
+// when the folder exists.
+std::filesystem::path CanonicalFolder(const std::filesystem::path& folder, std::error_code& error) {
+  std::filesystem::path canonical = std::filesystem::canonical(folder, error);
+  if (!error) return canonical;
+  error.clear();
+  return std::filesystem::weakly_canonical(folder, error);
+}
+
+// ResolveInside for `relativePath` (one CheckPath passed) under a folder whose real path is
+// known. Unless one of its own names is a link, it leads to that real path joined with it,
+// existing or not, which looking at those names alone shows; only a link, or a name that cannot
+// be looked at, has the whole path resolved again, each name of the folder's included.
+Resolution ResolveBelow(const std::filesystem::path& canonicalFolder, const std::filesystem::path& folder,
+                        std::string_view relativePath, std::filesystem::path& resolved, std::error_code& error) {
+  std::string walked = canonicalFolder.native();
+  bool plain = canonicalFolder.is_absolute();
+  for (size_t start = 0; plain;) {
+    const size_t slash = relativePath.find('/', start);
+    if (!walked.empty() && walked.back() != '/') walked += '/';
+    walked.append(relativePath.substr(start, slash == std::string_view::npos ? slash : slash - start));
+    struct stat info {};
+    if (::lstat(walked.c_str(), &info) != 0) {
+      // Nothing below exists then, and weakly_canonical keeps the rest as it is written.
+      plain = errno == ENOENT || errno == ENOTDIR;
+      break;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      plain = false;
+      break;
+    }
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (!plain) return ResolveInside(canonicalFolder, folder / std::string(relativePath), resolved, error);
+  error.clear();
+  resolved = canonicalFolder / std::string(relativePath);
+  return Resolution::Inside;
 }
 
 }  // namespace
@@ -116,12 +157,12 @@ FileReadResult Assets::ReadInside(const std::filesystem::path& folder, std::stri
   };
   if (std::string problem = CheckPath(relativePath); !problem.empty()) return refuse(std::move(problem));
   std::error_code error;
-  const std::filesystem::path canonicalFolder = std::filesystem::weakly_canonical(folder, error);
+  const std::filesystem::path canonicalFolder = CanonicalFolder(folder, error);
   if (error)
     return refuse(fmt::format("the data folder '{}' cannot be resolved: {}", folder.native(), error.message()));
   const std::filesystem::path candidate = folder / std::string(relativePath);
   std::filesystem::path resolved;
-  switch (ResolveInside(canonicalFolder, candidate, resolved, error)) {
+  switch (ResolveBelow(canonicalFolder, folder, relativePath, resolved, error)) {
     case Resolution::Unresolvable:
       return refuse(fmt::format("'{}' cannot be resolved: {}", candidate.native(), error.message()));
     case Resolution::Outside:
@@ -145,17 +186,17 @@ AssetResult Assets::LoadText(std::string_view relativePath) {
     return result;
   }
   std::error_code error;
-  std::filesystem::path canonicalRoot = std::filesystem::weakly_canonical(root, error);
+  std::filesystem::path canonicalRoot = CanonicalFolder(root, error);
   if (error) {
     result.error = fmt::format("asset '{}' cannot be loaded: the assets folder '{}' cannot be resolved: {}",
                                relativePath, root.native(), error.message());
     return result;
   }
   for (const char* extension : Extensions) {
-    std::filesystem::path candidate = root / std::string(relativePath);
-    candidate += extension;
+    const std::string named = std::string(relativePath) + extension;
+    const std::filesystem::path candidate = root / named;
     std::filesystem::path resolved;
-    switch (ResolveInside(canonicalRoot, candidate, resolved, error)) {
+    switch (ResolveBelow(canonicalRoot, root, named, resolved, error)) {
       case Resolution::Unresolvable:
         result.error = fmt::format("asset '{}' cannot be loaded: '{}' cannot be resolved: {}", relativePath,
                                    candidate.native(), error.message());

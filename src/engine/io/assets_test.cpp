@@ -164,6 +164,8 @@ TEST_F(AssetsTest, ReadInsideRefusesWhatLeadsOutOrIsNoPlainFile) {
   fs::create_symlink("/dev/zero", Root() / "zero.json");
   ASSERT_EQ(::mkfifo((Root() / "fifo.json").c_str(), 0644), 0);
   fs::create_symlink(Root() / "World" / "AtlasR06.json", Root() / "alias.json");
+  // A link deeper down, past names that are no links, leads out as well as one at the top.
+  fs::create_directory_symlink(temp.Path(), Root() / "World" / "up");
   struct Case {
     const char* path;
     int osError;  // 0: read
@@ -177,7 +179,10 @@ TEST_F(AssetsTest, ReadInsideRefusesWhatLeadsOutOrIsNoPlainFile) {
       {"../secret.json", EACCES, "'..' segment"},
       {"zero.json", EACCES, "leads outside the data folder"},
       {"fifo.json", EINVAL, "it is a FIFO, not a regular file"},
+      {"World/up/secret.json", EACCES, "leads outside the data folder"},
+      {"World/up/missing.json", EACCES, "leads outside the data folder"},
       {"World/Missing.json", ENOENT, "No such file"},
+      {"World/Missing/AtlasR06.json", ENOENT, "No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -192,6 +197,13 @@ TEST_F(AssetsTest, ReadInsideRefusesWhatLeadsOutOrIsNoPlainFile) {
     EXPECT_NE(read.error.find(c.text), std::string::npos) << read.error;
   }
   EXPECT_TRUE(Assets::ReadInside(Root(), "World/Missing.json").NotFound());
+
+  // Through a linked folder, the files inside it read and the links out of it are still refused.
+  fs::create_directory_symlink(Root(), temp.Path() / "data-link");
+  const FileReadResult linked = Assets::ReadInside(temp.Path() / "data-link", "World/AtlasR06.json");
+  ASSERT_TRUE(linked.ok) << linked.error;
+  EXPECT_EQ(linked.bytes, "atlas");
+  EXPECT_EQ(Assets::ReadInside(temp.Path() / "data-link", "World/up/secret.json").osError, EACCES);
 }
 
 }  // namespace

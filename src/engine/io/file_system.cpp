@@ -11,6 +11,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/core/fresh_pages.h"
+
 namespace Engine {
 namespace {
 
@@ -242,8 +244,10 @@ FileReadResult FileSystem::ReadFile(const std::filesystem::path& path, const Rea
   struct stat info;
   const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-      static_cast<uint64_t>(info.st_size) <= limit)
+      static_cast<uint64_t>(info.st_size) <= limit) {
     result.bytes.reserve(static_cast<size_t>(info.st_size));
+    PrefaultForWriting(result.bytes.data(), static_cast<size_t>(info.st_size));
+  }
   IoResult read = ReadEach(path, options, [&](std::string_view piece) { result.bytes.append(piece); });
   if (!read.ok) {
     FileReadResult failed;

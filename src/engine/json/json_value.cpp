@@ -9,6 +9,7 @@
 #include <functional>
 #include <new>
 
+#include "engine/core/fresh_pages.h"
 #include "engine/json/json_internal.h"
 
 namespace Engine::Json {
@@ -751,7 +752,10 @@ KeptSlabMemory::~KeptSlabMemory() {
 
 void* TakeSlabMemory(std::size_t size) {
   if (size == LargestSlab && !keptSlabsClosed && keptSlabs.count > 0) return keptSlabs.slabs[--keptSlabs.count];
-  return ::operator new(size);
+  // Carved whole before the next is taken, but for a parse's last.
+  void* memory = ::operator new(size);
+  PrefaultForWriting(memory, size);
+  return memory;
 }
 
 void FreeSlab(Slab* slab) noexcept {

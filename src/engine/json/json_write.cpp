@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/core/fresh_pages.h"
 #include "engine/json/json_internal.h"
 
 namespace Engine::Json {
@@ -54,6 +55,19 @@ struct Writer {
   void PutDigits(const Value& value) { at += ValueAccess::CopyDigits(value, at); }
 };
 
+// Makes `text` `size` long (no shorter than it is) for the writers to fill, the pages of a
+// larger buffer made present at once rather than a fault each as the text reaches them.
+void Lengthen(std::string& text, std::size_t size) {
+  if (size > text.capacity()) {
+    std::string grown;
+    grown.reserve(size);
+    PrefaultForWriting(grown.data(), size);
+    grown.append(text);
+    text.swap(grown);
+  }
+  text.resize(size);
+}
+
 // Writes into a string grown as it goes: each piece first makes room for itself and Slack
 // bytes more, so a buffer kept at a document's size is filled in one pass without counting.
 struct GrowingWriter : Writer {
@@ -73,7 +87,7 @@ struct GrowingWriter : Writer {
   }
   [[gnu::noinline]] void Grow(std::size_t bytes) {
     const std::size_t used = static_cast<std::size_t>(at - text->data());
-    text->resize(std::max(text->size() * 2, used + bytes + Slack));
+    Lengthen(*text, std::max(text->size() * 2, used + bytes + Slack));
     at = text->data() + used;
     limit = text->data() + text->size();
   }
@@ -384,7 +398,7 @@ void WriteReserved(std::string& out, Put put) {
   Counter counter;
   put(counter);
   const std::size_t start = out.size();
-  out.resize(start + counter.size + Slack);
+  Lengthen(out, start + counter.size + Slack);
   Writer writer{out.data() + start};
   put(writer);
   out.resize(start + counter.size);

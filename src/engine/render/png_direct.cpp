@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/fresh_pages.h"
+
 namespace Engine {
 namespace {
 
@@ -137,7 +139,10 @@ bool DecodeDirectRgba8(std::string_view bytes, Image& image) {
   thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
       libdeflate_alloc_decompressor());
   if (!inflater) return false;
-  std::vector<uint8_t> pixels(filteredSize);
+  std::vector<uint8_t> pixels;
+  pixels.reserve(filteredSize);
+  PrefaultForWriting(pixels.data(), filteredSize);
+  pixels.resize(filteredSize);
   size_t consumed = 0;
   if (libdeflate_deflate_decompress_ex(inflater.get(), stream + 2, streamSize - 6, pixels.data(), filteredSize,
                                        &consumed, nullptr) != LIBDEFLATE_SUCCESS ||

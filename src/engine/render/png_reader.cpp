@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fresh_pages.h"
 #include "engine/io/file_system.h"
 #include "engine/render/png_direct.h"
 
@@ -77,7 +78,10 @@ bool DecodeRgba8(std::string_view bytes, Image& image) {
   }
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
-  image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  const size_t size = static_cast<size_t>(width) * height * 4;
+  image.rgba.reserve(size);
+  PrefaultForWriting(image.rgba.data(), size);
+  image.rgba.resize(size);
   for (png_uint_32 row = 0; row < height; ++row)
     png_read_row(png, image.rgba.data() + static_cast<size_t>(row) * width * 4, nullptr);
   png_read_end(png, nullptr);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/sdl_memory.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace Engine {
@@ -17,6 +18,7 @@ struct Surface::Parts {
 
 SurfaceCreateResult Surface::Create(int width, int height) {
   if (width <= 0 || height <= 0) return SurfaceCreateResult{false, "a surface needs a positive size", nullptr};
+  PrefaultSdlAllocations();
   auto parts = std::make_unique<Parts>();
   // Opaque like a window's screen, so that both back ends give the same pixels.
   parts->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/sdl_input.h"
+#include "engine/render/sdl_memory.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace Engine {
@@ -51,6 +52,7 @@ Rect Window::PictureArea(int aspectWidth, int aspectHeight, int outputWidth, int
 WindowOpenResult Window::Open(const std::string& title, int width, int height) {
   // The app handles SIGINT and SIGTERM itself so that it can save before leaving.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  PrefaultSdlAllocations();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string error = SDL_GetError();
     return WindowOpenResult{false, "the video system did not start (" + error + ")", nullptr};
