@@ -184,14 +184,17 @@ bool CopyLikeSdl(SDL_Renderer* renderer, SDL_Surface* screen, SDL_Texture* textu
   const int fromX = from.x + shown.x - to.x, fromY = from.y + shown.y - to.y;
   const auto* texels = static_cast<const uint8_t*>(pixels);
   auto* target = static_cast<uint8_t*>(screen->pixels);
-  for (int row = 0; row < shown.h; ++row) {
-    const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(fromY + row) * pitch) + fromX;
-    auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(shown.y + row) * screen->pitch) + shown.x;
-    if (format == SDL_PIXELFORMAT_ARGB8888)
-      BlendRow<ScreenOrder>(in, out, shown.w);
-    else
-      BlendRow<SwappedOrder>(in, out, shown.w);
-  }
+  const int screenPitch = screen->pitch;
+  DrawByBands(0, shown.h, static_cast<int64_t>(shown.w) * shown.h, [&](int top, int bottom) {
+    for (int row = top; row < bottom; ++row) {
+      const auto* in = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(fromY + row) * pitch) + fromX;
+      auto* out = reinterpret_cast<uint32_t*>(target + static_cast<ptrdiff_t>(shown.y + row) * screenPitch) + shown.x;
+      if (format == SDL_PIXELFORMAT_ARGB8888)
+        BlendRow<ScreenOrder>(in, out, shown.w);
+      else
+        BlendRow<SwappedOrder>(in, out, shown.w);
+    }
+  });
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/all_drawing_by_bands.h"
+
 namespace Engine {
 namespace {
 
@@ -168,11 +170,13 @@ std::vector<Case> Cases() {
 }
 
 TEST(SoftBlitTest, CopiesGiveSdlsBytes) {
+  const QuarnHalvane::Testing::AllDrawingByBands bands;
   for (const Case& c : Cases())
     for (uint32_t seed : {1u, 2u}) ExpectSdlBytes(c, seed);
 }
 
 TEST(SoftBlitTest, SeededRandomCopiesGiveSdlsBytes) {
+  const QuarnHalvane::Testing::AllDrawingByBands bands;
   std::mt19937 random(44);
   const auto between = [&](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
   for (int i = 0; i < 60; ++i) {

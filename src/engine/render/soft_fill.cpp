@@ -98,15 +98,27 @@ struct Channel {
   }
 };
 
-void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3]) {
-  const int64_t signedArea = Cross(d[0], d[1], d[2].x, d[2].y);
-  if (signedArea == 0 || !screen.anyShown) return;
+// The pixels SDL visits of a triangle on the screen: its bounds cut to what shows; false when
+// none are visited.
+bool FillBox(const Screen& screen, const Corner (&d)[3], SDL_Rect& box) {
+  if (Cross(d[0], d[1], d[2].x, d[2].y) == 0 || !screen.anyShown) return false;
   const auto [minX, maxX] = std::minmax({d[0].x, d[1].x, d[2].x});
   const auto [minY, maxY] = std::minmax({d[0].y, d[1].y, d[2].y});
   const SDL_Rect bounds{static_cast<int>(minX / 2), static_cast<int>(minY / 2), static_cast<int>((maxX - minX) / 2),
                         static_cast<int>((maxY - minY) / 2)};
+  return Intersect(bounds, screen.shown, box);
+}
+
+// Rows [top, bottom) of a triangle. Each row's values follow exactly from its place, so a band
+// of rows comes out as the whole triangle's walk gives them.
+void Fill(const Screen& screen, const Corner (&d)[3], const SDL_Color (&c)[3], int top, int bottom) {
   SDL_Rect box;
-  if (!Intersect(bounds, screen.shown, box)) return;
+  if (!FillBox(screen, d, box)) return;
+  const int boxTop = std::max(box.y, top), boxBottom = std::min(box.y + box.h, bottom);
+  if (boxTop >= boxBottom) return;
+  box.y = boxTop;
+  box.h = boxBottom - boxTop;
+  const int64_t signedArea = Cross(d[0], d[1], d[2].x, d[2].y);
   const bool uniform = SameColor(c[0], c[1]) && SameColor(c[1], c[2]);
   if (uniform && screen.blend && c[0].a == 0) return;
   const bool clockwise = signedArea > 0;
@@ -224,12 +236,46 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
     if (indices[i] < 0 || indices[i] >= vertexCount) return false;
   Screen screen;
   if (!ScreenOf(renderer, screenSurface, screen)) return false;
+  // A triangle's corners as SDL keeps them, or false where SDL is to fill it.
+  const auto cornersOf = [&](const int* triangle, Corner (&corners)[3], SDL_Color (&colors)[3]) {
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Vertex& v = vertices[triangle[i]];
+      if (!(std::fabs(v.position.x) < kCornerLimit && std::fabs(v.position.y) < kCornerLimit)) return false;
+      const int64_t x = static_cast<int64_t>(static_cast<int>(v.position.x)) + screen.origin.x;
+      const int64_t y = static_cast<int64_t>(static_cast<int>(v.position.y)) + screen.origin.y;
+      if (std::abs(x) > kCornerLimit || std::abs(y) > kCornerLimit) return false;
+      corners[i] = Corner{2 * x, 2 * y};
+      colors[i] = v.color;
+    }
+    return true;
+  };
+  // Our triangles wait in a run, the indices [runBegin, runEnd), until SDL is to draw something
+  // or the call ends; a large run is then filled by bands of rows, each band all of the run's
+  // triangles in order, so every pixel gets the writes it would get one triangle at a time.
+  const int* runBegin = nullptr;
+  const int* runEnd = nullptr;
+  int64_t runPixels = 0;
+  int runTop = 0, runBottom = 0;
+  const auto fillRun = [&] {
+    if (runBegin == runEnd) return;
+    DrawByBands(runTop, runBottom, runPixels, [&](int top, int bottom) {
+      for (const int* triangle = runBegin; triangle != runEnd; triangle += 3) {
+        Corner corners[3];
+        SDL_Color colors[3];
+        cornersOf(triangle, corners, colors);
+        Fill(screen, corners, colors, top, bottom);
+      }
+    });
+    runBegin = runEnd = nullptr;
+    runPixels = 0;
+  };
   // SDL may hold drawing not yet on the surface, which must land first.
   bool sdlHolds = true;
   // SDL blends the rectangles it makes of triangle pairs, and leaves blending on for the rest
   // of the call, putting the caller's blend back only at its end.
   const bool unblended = !screen.blend;
   const auto toSdl = [&](const int* first, int count) {
+    fillRun();
     const bool blendAsSdlWould = unblended && screen.blend && count == 3;
     if (blendAsSdlWould) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, vertices, vertexCount, first, count);
@@ -239,26 +285,23 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
   const auto fill = [&](const int* triangle) {
     Corner corners[3];
     SDL_Color colors[3];
-    for (int i = 0; i < 3; ++i) {
-      const SDL_Vertex& v = vertices[triangle[i]];
-      if (!(std::fabs(v.position.x) < kCornerLimit && std::fabs(v.position.y) < kCornerLimit)) {
-        toSdl(triangle, 3);
-        return;
-      }
-      const int64_t x = static_cast<int64_t>(static_cast<int>(v.position.x)) + screen.origin.x;
-      const int64_t y = static_cast<int64_t>(static_cast<int>(v.position.y)) + screen.origin.y;
-      if (std::abs(x) > kCornerLimit || std::abs(y) > kCornerLimit) {
-        toSdl(triangle, 3);
-        return;
-      }
-      corners[i] = Corner{2 * x, 2 * y};
-      colors[i] = v.color;
-    }
+    if (!cornersOf(triangle, corners, colors)) return toSdl(triangle, 3);
     if (sdlHolds) {
       SDL_RenderFlush(renderer);
       sdlHolds = false;
     }
-    Fill(screen, corners, colors);
+    if (runEnd != triangle) fillRun();
+    if (runBegin == runEnd) {
+      runBegin = triangle;
+      runTop = screen.shown.y + screen.shown.h;
+      runBottom = screen.shown.y;
+    }
+    runEnd = triangle + 3;
+    SDL_Rect box;
+    if (!FillBox(screen, corners, box)) return;
+    runPixels += static_cast<int64_t>(box.w) * box.h;
+    runTop = std::min(runTop, box.y);
+    runBottom = std::max(runBottom, box.y + box.h);
   };
   // SDL's walk: each triangle waits for the next, and the two go as a rectangle when SDL takes
   // them for one, else the waiting one as a triangle.
@@ -275,6 +318,7 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
     waiting = current;
   }
   if (waiting) fill(waiting);
+  fillRun();
   return true;
 }
 
@@ -300,17 +344,30 @@ bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const
                        .origin = SDL_Point{0, 0},
                        .blend = false,
                        .alpha = true};
-  for (int t = 0; t < indexCount; t += 3) {
-    Corner corners[3];
-    SDL_Color colors[3];
+  const auto cornersOf = [&](int t, Corner (&corners)[3], SDL_Color (&colors)[3]) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Vertex& v = vertices[indices[t + i]];
       corners[i] = Corner{2 * static_cast<int64_t>(static_cast<int>(v.position.x)),
                           2 * static_cast<int64_t>(static_cast<int>(v.position.y))};
       colors[i] = v.color;
     }
-    Fill(picture, corners, colors);
+  };
+  int64_t pixelsCovered = 0;
+  for (int t = 0; t < indexCount; t += 3) {
+    Corner corners[3];
+    SDL_Color colors[3];
+    cornersOf(t, corners, colors);
+    SDL_Rect box;
+    if (FillBox(picture, corners, box)) pixelsCovered += static_cast<int64_t>(box.w) * box.h;
   }
+  DrawByBands(0, height, pixelsCovered, [&](int top, int bottom) {
+    for (int t = 0; t < indexCount; t += 3) {
+      Corner corners[3];
+      SDL_Color colors[3];
+      cornersOf(t, corners, colors);
+      Fill(picture, corners, colors, top, bottom);
+    }
+  });
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/all_drawing_by_bands.h"
+
 namespace Engine {
 namespace {
 
@@ -153,6 +155,7 @@ bool HasRectanglePair(const Case& c) {
 }
 
 TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
+  const QuarnHalvane::Testing::AllDrawingByBands bands;
   std::vector<Case> cases = {
       Triangle("whole corners, clockwise", {4, 3}, {30, 8}, {10, 28}, kRed, kRed, kRed),
       Triangle("whole corners, the other way", {4, 3}, {10, 28}, {30, 8}, kRed, kRed, kRed),
@@ -224,6 +227,7 @@ TEST(SoftFillTest, ChosenTrianglesFillAsSdlFillsThem) {
 }
 
 TEST(SoftFillTest, RandomTrianglesFillAsSdlFillsThem) {
+  const QuarnHalvane::Testing::AllDrawingByBands bands;
   std::mt19937 random(44);
   const auto number = [&random](float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);

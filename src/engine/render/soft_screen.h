@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/core/parallel_for.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -16,5 +20,33 @@ bool SoftScreenUsable(SDL_Renderer* renderer, SDL_Surface* screen);
 
 // The largest screen side (and offset) our own drawing takes.
 inline constexpr int kLargestSoftScreen = 4000;
+
+// Drawing that covers at least this many pixels (of its triangles' bounds) is shared out among
+// several threads by bands of rows. Handing a call to the helpers and back costs some 5-15 us,
+// the time a thread takes over about ten thousand pixels, so below this it gains little or loses.
+inline constexpr int64_t kSoftBandsFromPixels = 32768;
+int64_t SoftBandsFromPixels();
+// Tests lower it to split small drawing too.
+void SetSoftBandsFromPixels(int64_t pixels);
+
+// How many bands rows [top, bottom) are cut into for drawing that covers `pixels`: 1 to draw
+// them on the calling thread.
+int SoftBandCount(int top, int bottom, int64_t pixels);
+
+// Calls draw(bandTop, bandBottom) for bands that together cover rows [top, bottom) once, on
+// several threads when the drawing is large enough. Each band must write only to its own rows,
+// and read nothing another band writes.
+template <class Draw>
+void DrawByBands(int top, int bottom, int64_t pixels, const Draw& draw) {
+  const int bands = SoftBandCount(top, bottom, pixels);
+  if (bands <= 1) {
+    if (top < bottom) draw(top, bottom);
+    return;
+  }
+  const int64_t rows = bottom - top;
+  ParallelFor(bands, [&](int band) {
+    draw(top + static_cast<int>(rows * band / bands), top + static_cast<int>(rows * (band + 1) / bands));
+  });
+}
 
 }  // namespace Engine

@@ -265,17 +265,24 @@ SpanBlend BlendFor(const SDL_Color (&colors)[3]) {
   return fade ? BlendSpan<false, true, Shaded> : BlendSpan<false, false, Shaded>;
 }
 
-// One triangle on the screen within `clip`, its corners in SDL's terms, with SDL's bounds,
-// edge values and texel arithmetic; only the pixels inside are visited.
-void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, const Corner (&c)[3], int64_t signedArea,
-                   const SDL_Color (&colors)[3]) {
+// The pixels SDL visits of a triangle within `clip`: its bounds, from the least corner's pixel
+// as wide as the corners lie apart, cut to the clip.
+Box ShownBox(const Corner (&c)[3], const Box& clip) {
   const int64_t minX = std::min({c[0].x, c[1].x, c[2].x}), maxX = std::max({c[0].x, c[1].x, c[2].x});
   const int64_t minY = std::min({c[0].y, c[1].y, c[2].y}), maxY = std::max({c[0].y, c[1].y, c[2].y});
-  // SDL's bounds: from the least corner's pixel, as wide as the corners lie apart.
   const int boundX = static_cast<int>(minX >> 1), boundY = static_cast<int>(minY >> 1);
   const Box bounds{boundX, boundY, boundX + static_cast<int>((maxX - minX) >> 1),
                    boundY + static_cast<int>((maxY - minY) >> 1)};
-  const Box box = Intersection(bounds, clip);
+  return Intersection(bounds, clip);
+}
+
+// One triangle on the screen within `clip`, its corners in SDL's terms, with SDL's bounds,
+// edge values and texel arithmetic; only the pixels inside are visited. The walk down the rows
+// is exact integer arithmetic, so a band of rows cut out by `clip` starts from the values the
+// whole triangle's walk reaches there and comes out the same.
+void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, const Corner (&c)[3], int64_t signedArea,
+                   const SDL_Color (&colors)[3]) {
+  const Box box = ShownBox(c, clip);
   if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
 
   const bool clockwise = signedArea > 0;
@@ -424,21 +431,16 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
   }
   clip = Intersection(clip, Box{0, 0, screen->w, screen->h});
 
-  bool sdlQueued = true;  // what was given to SDL before may still wait in its queue
-  const auto toSdl = [&](const int* first, int count) {
-    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, first, count);
-    sdlQueued = true;
-  };
-  const auto triangle = [&](const int* corners) {
-    const SDL_Vertex* at[3] = {vertices + corners[0], vertices + corners[1], vertices + corners[2]};
-    Corner c[3];
+  // A triangle's corners in SDL's terms, or false where SDL is to draw it.
+  const auto cornersOf = [&](const int* corners, Corner (&c)[3], int64_t& signedArea) {
     for (int i = 0; i < 3; ++i) {
-      const SDL_FPoint p = at[i]->position;
-      if (!(std::fabs(p.x) < kFarthestPosition && std::fabs(p.y) < kFarthestPosition)) return toSdl(corners, 3);
+      const SDL_Vertex& at = vertices[corners[i]];
+      const SDL_FPoint p = at.position;
+      if (!(std::fabs(p.x) < kFarthestPosition && std::fabs(p.y) < kFarthestPosition)) return false;
       c[i].x = 2 * (static_cast<int64_t>(static_cast<int>(p.x)) + viewport.x);
       c[i].y = 2 * (static_cast<int64_t>(static_cast<int>(p.y)) + viewport.y);
-      c[i].u = static_cast<int>(at[i]->tex_coord.x * static_cast<float>(width));
-      c[i].v = static_cast<int>(at[i]->tex_coord.y * static_cast<float>(height));
+      c[i].u = static_cast<int>(at.tex_coord.x * static_cast<float>(width));
+      c[i].v = static_cast<int>(at.tex_coord.y * static_cast<float>(height));
     }
     // SDL steps the texels up to the greatest included, so a corner on it samples the one before.
     const int64_t maxU = std::max({c[0].u, c[1].u, c[2].u}), minU = std::min({c[0].u, c[1].u, c[2].u});
@@ -447,18 +449,65 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
       if (maxU > minU && corner.u == maxU) --corner.u;
       if (maxV > minV && corner.v == maxV) --corner.v;
       // One past the last texel SDL would read from beyond the texture.
-      if (corner.u >= width || corner.v >= height) return toSdl(corners, 3);
+      if (corner.u >= width || corner.v >= height) return false;
     }
-    const int64_t signedArea = Cross(c[0], c[1], c[2].x, c[2].y);
+    signedArea = Cross(c[0], c[1], c[2].x, c[2].y);
     const int64_t area = signedArea < 0 ? -signedArea : signedArea;
-    if (!Fits32(c[2].u * area) || !Fits32(c[2].v * area)) return toSdl(corners, 3);
+    return Fits32(c[2].u * area) && Fits32(c[2].v * area);
+  };
+
+  // Our triangles wait in a run, the indices [runBegin, runEnd), until SDL is to draw something
+  // or the call ends; a large run is then drawn by bands of rows, each band all of the run's
+  // triangles in order, so every pixel gets the writes it would get one triangle at a time.
+  const int* runBegin = nullptr;
+  const int* runEnd = nullptr;
+  int64_t runPixels = 0;
+  int runTop = 0, runBottom = 0;
+  const auto drawRun = [&] {
+    if (runBegin == runEnd) return;
+    DrawByBands(runTop, runBottom, runPixels, [&](int top, int bottom) {
+      const Box band = Intersection(clip, Box{clip.x0, top, clip.x1, bottom});
+      for (const int* corners = runBegin; corners != runEnd; corners += 3) {
+        Corner c[3];
+        int64_t signedArea = 0;
+        cornersOf(corners, c, signedArea);
+        if (signedArea == 0) continue;
+        const SDL_Color colors[3] = {vertices[corners[0]].color, vertices[corners[1]].color,
+                                     vertices[corners[2]].color};
+        BlendTriangle(screen, band, texels, c, signedArea, colors);
+      }
+    });
+    runBegin = runEnd = nullptr;
+    runPixels = 0;
+  };
+
+  bool sdlQueued = true;  // what was given to SDL before may still wait in its queue
+  const auto toSdl = [&](const int* first, int count) {
+    drawRun();
+    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, first, count);
+    sdlQueued = true;
+  };
+  const auto triangle = [&](const int* corners) {
+    Corner c[3];
+    int64_t signedArea = 0;
+    if (!cornersOf(corners, c, signedArea)) return toSdl(corners, 3);
     if (sdlQueued) {
       SDL_RenderFlush(renderer);
       sdlQueued = false;
     }
-    const SDL_Color colors[3] = {at[0]->color, at[1]->color, at[2]->color};
-    if (signedArea != 0) BlendTriangle(screen, clip, texels, c, signedArea, colors);
     ++result.drawnHere;
+    if (runEnd != corners) drawRun();
+    if (runBegin == runEnd) {
+      runBegin = corners;
+      runTop = clip.y1;
+      runBottom = clip.y0;
+    }
+    runEnd = corners + 3;
+    const Box box = ShownBox(c, clip);
+    if (signedArea == 0 || box.x0 >= box.x1 || box.y0 >= box.y1) return;
+    runPixels += static_cast<int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    runTop = std::min(runTop, box.y0);
+    runBottom = std::max(runBottom, box.y1);
   };
 
   // SDL's walk: each triangle waits for the next, which may make a rectangle with it.
@@ -479,6 +528,7 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
     previous = current;
   }
   if (previous) triangle(previous);
+  drawRun();
   result.handled = true;
   return result;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/all_drawing_by_bands.h"
+
 namespace Engine {
 namespace {
 
@@ -28,7 +30,8 @@ struct Placement {
 };
 
 // A software renderer on an RGB888 surface, with textures of chosen sizes filled with texels
-// whose alpha varies (clear, opaque and in between) and whose colours are random.
+// whose alpha varies (clear, opaque and in between) and whose colours are random; every call
+// drawn by bands on several threads.
 class SoftTrianglesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,6 +107,7 @@ class SoftTrianglesTest : public ::testing::Test {
   uint32_t random() { return static_cast<uint32_t>(engine()); }
   float Unit() { return static_cast<float>(random() % 100001) / 100000.0f; }
 
+  QuarnHalvane::Testing::AllDrawingByBands bands;
   int screenWidth = kWidth, screenHeight = kHeight;
   std::mt19937 engine{20261228};
   SDL_Surface* screen = nullptr;
