@@ -509,6 +509,7 @@ struct SdlRenderer::Parts {
   // A renderer whose screen keeps its picture between frames records each frame's drawing on
   // the screen and sends it to SDL at its end only when it differs from the last frame's.
   bool keepsPicture = false;
+  bool softwareTextures = false;  // SDL's software renderer, whose textures start as zero bytes
   // The screen's part of the output (SDL's viewport, from the top), when it does not fill it.
   std::optional<SDL_Rect> area;
   void ApplyArea() {
@@ -1069,8 +1070,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat, SDL_Surf
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.
   SDL_RendererInfo info{};
-  parts->keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                        SDL_RenderGetWindow(renderer) == nullptr;
+  parts->softwareTextures = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  parts->keepsPicture = parts->softwareTextures && SDL_RenderGetWindow(renderer) == nullptr;
   if (parts->keepsPicture && screenFormat != SDL_PIXELFORMAT_UNKNOWN)
     parts->gradientFormat =
         SDL_ISPIXELFORMAT_ALPHA(screenFormat) ? screenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
@@ -1171,6 +1172,25 @@ TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const 
   TextureResult result = parts->Register(texture, width, height, filter);
   parts->textures[result.texture].replication = factor;
   UpdateTexture(result.texture, 0, 0, width, height, rgba);
+  return result;
+}
+
+TextureResult SdlRenderer::CreateClearTexture(int width, int height, TextureFilter filter) {
+  if (!parts->softwareTextures)
+    return CreateTexture(width, height,
+                         std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)) *
+                                              static_cast<size_t>(std::max(height, 0)) * 4),
+                         filter);
+  // The software renderer's textures start as zero bytes: nothing to upload, and no fresh
+  // pages of our own to fill with zeros first.
+  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
+  const int factor = ReplicationFor(width, height);
+  const int access = parts->softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture =
+      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
+  if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
+  TextureResult result = parts->Register(texture, width, height, filter);
+  parts->textures[result.texture].replication = factor;
   return result;
 }
 
