@@ -78,8 +78,8 @@ TEST_F(FontTest, AGlyphMeasuredBeforeItIsDrawnDrawsAsOneDrawnStraightAway) {
     FontStyle style;
   };
   const Case cases[] = {
-      {U'A', 14, FontStyle::Normal},        {U'A', 15, FontStyle::Normal},  {U'A', 14, FontStyle::Bold},
-      {U'A', 14, FontStyle::BoldAndItalic}, {U'ş', 20, FontStyle::Italic},  {U'\U0001D5A0', 20, FontStyle::Bold},
+      {U'A', 14, FontStyle::Normal},        {U'A', 15, FontStyle::Normal},      {U'A', 14, FontStyle::Bold},
+      {U'A', 14, FontStyle::BoldAndItalic}, {U'ş', 20, FontStyle::Italic},      {U'\U0001D5A0', 20, FontStyle::Bold},
       {U' ', 14, FontStyle::Normal},        {U'\u4E00', 16, FontStyle::Normal}, {U'g', 0, FontStyle::Normal},
   };
   std::vector<GlyphMetrics> measured;

@@ -155,11 +155,14 @@ TEST(ClearTextureTest, DrawsAsATextureMadeOfZerosGivenTheSameParts) {
       ASSERT_TRUE(created.ok) << created.error;
       Renderer& renderer = created.surface->GetRenderer();
       const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4;
-      renderer.DestroyTexture(renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes, 255), c.filter).texture);
-      const TextureResult texture = made == 0 ? renderer.CreateClearTexture(c.width, c.height, c.filter)
-                                              : renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes), c.filter);
+      renderer.DestroyTexture(
+          renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes, 255), c.filter).texture);
+      const TextureResult texture =
+          made == 0 ? renderer.CreateClearTexture(c.width, c.height, c.filter)
+                    : renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes), c.filter);
       ASSERT_TRUE(texture.ok) << texture.error;
-      EXPECT_EQ(renderer.TextureSize(texture.texture), Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
+      EXPECT_EQ(renderer.TextureSize(texture.texture),
+                Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
       const std::vector<uint8_t> red{255, 0, 0, 255, 255, 0, 0, 128};
       ASSERT_TRUE(renderer.UpdateTexture(texture.texture, 0, 0, 2, 1, red));
       renderer.BeginFrame(kBackground);
@@ -171,7 +174,8 @@ TEST(ClearTextureTest, DrawsAsATextureMadeOfZerosGivenTheSameParts) {
       pictures[made] = renderer.ReadPixels();
     }
     EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << c.width << " x " << c.height;
-    EXPECT_EQ(pictures[0].At(15, 15), kBackground) << "untouched texels are transparent, " << c.width << " x " << c.height;
+    EXPECT_EQ(pictures[0].At(15, 15), kBackground)
+        << "untouched texels are transparent, " << c.width << " x " << c.height;
   }
   SurfaceCreateResult created = Surface::Create(4, 4);
   ASSERT_TRUE(created.ok);

@@ -1053,6 +1053,17 @@ struct SdlRenderer::Parts {
     Run(command);
   }
 
+  // A texture of the given size as SDL makes it, before any pixels are stored.
+  TextureResult Make(int width, int height, TextureFilter filter) {
+    const int factor = ReplicationFor(width, height);
+    // Streaming, so that our own triangles can read the texels where the software renderer keeps them.
+    const int access = softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
+    if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
+    TextureResult result = Register(texture, width, height, filter);
+    textures[result.texture].replication = factor;
+    return result;
+  }
   TextureResult Register(SDL_Texture* texture, int width, int height, TextureFilter filter) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -1163,35 +1174,18 @@ TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const 
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
-  const int factor = ReplicationFor(width, height);
-  // Streaming, so that our own triangles can read the texels where the software renderer keeps them.
-  const int access = parts->softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-  SDL_Texture* texture =
-      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
-  if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
-  TextureResult result = parts->Register(texture, width, height, filter);
-  parts->textures[result.texture].replication = factor;
-  UpdateTexture(result.texture, 0, 0, width, height, rgba);
+  TextureResult result = parts->Make(width, height, filter);
+  if (result.ok) UpdateTexture(result.texture, 0, 0, width, height, rgba);
   return result;
 }
 
 TextureResult SdlRenderer::CreateClearTexture(int width, int height, TextureFilter filter) {
-  if (!parts->softwareTextures)
-    return CreateTexture(width, height,
-                         std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)) *
-                                              static_cast<size_t>(std::max(height, 0)) * 4),
-                         filter);
+  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   // The software renderer's textures start as zero bytes: nothing to upload, and no fresh
   // pages of our own to fill with zeros first.
-  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
-  const int factor = ReplicationFor(width, height);
-  const int access = parts->softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-  SDL_Texture* texture =
-      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
-  if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
-  TextureResult result = parts->Register(texture, width, height, filter);
-  parts->textures[result.texture].replication = factor;
-  return result;
+  if (parts->softwareTextures) return parts->Make(width, height, filter);
+  return CreateTexture(width, height,
+                       std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4), filter);
 }
 
 TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter filter) {
