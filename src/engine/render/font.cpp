@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -65,13 +70,33 @@ struct Font::Parts {
   FontFaces faces;
   std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open;  // by file, pixel size and style
 
-  // Font files read whole, by path: FreeType reads a face through many small seeks and reads,
-  // which on a file are system calls each. Null for a file that could not be read.
-  struct FileBytes {
-    std::unique_ptr<void, decltype(&SDL_free)> data{nullptr, &SDL_free};
+  // Font files mapped whole, by path: FreeType reads a face through many small seeks and reads,
+  // which on a file opened by name are system calls each. Null for a file that could not be
+  // mapped.
+  struct MappedFile {
+    void* data = nullptr;
     size_t size = 0;
+    explicit MappedFile(const std::string& path) {
+      const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (descriptor < 0) return;
+      struct stat status {};
+      if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+          static_cast<uint64_t>(status.st_size) <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (mapped != MAP_FAILED) {
+          data = mapped;
+          size = static_cast<size_t>(status.st_size);
+        }
+      }
+      ::close(descriptor);
+    }
+    ~MappedFile() {
+      if (data) munmap(data, size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
   };
-  std::map<std::string, FileBytes, std::less<>> files;
+  std::map<std::string, MappedFile, std::less<>> files;
 
   // What a glyph's measures are, by code point, pixel size and style: layout asks for each
   // character of every text it sets.
@@ -106,15 +131,12 @@ struct Font::Parts {
   }
 
   TTF_Font* OpenFromMemory(const std::string& file, int pixelSize) {
-    auto found = files.find(file);
-    if (found == files.end()) {
-      FileBytes read;
-      read.data.reset(SDL_LoadFile(file.c_str(), &read.size));
-      found = files.emplace(file, std::move(read)).first;
+    const MappedFile& bytes = files.try_emplace(file, file).first->second;
+    if (!bytes.data) {
+      SDL_SetError("Couldn't open %s", file.c_str());
+      return nullptr;
     }
-    const FileBytes& bytes = found->second;
-    if (!bytes.data) return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data.get(), static_cast<int>(bytes.size));
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
   }
 
