@@ -2,12 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace Engine {
@@ -24,11 +31,80 @@ struct StyleFaces {
   int syntheticStyle = TTF_STYLE_NORMAL;  // applied when the family has no file for the style
 };
 
+uint64_t GlyphKey(char32_t codePoint, int pixelSize, FontStyle style) {
+  return (static_cast<uint64_t>(codePoint) << 32) | (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 2) |
+         static_cast<uint64_t>(style);
+}
+
+GlyphBitmap Draw(TTF_Font* font, char32_t codePoint) {
+  GlyphBitmap bitmap;
+  if (!font) return bitmap;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance);
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+  if (!rendered) return bitmap;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!converted) return bitmap;
+  bitmap.width = converted->w;
+  bitmap.height = converted->h;
+  // SDL_ttf draws a glyph as a one-letter line: the line's top at the ascent, or at the glyph's
+  // top where it reaches higher (an accented capital at some sizes), the pen at the left edge
+  // unless the glyph reaches left of it.
+  bitmap.left = static_cast<float>(std::min(0, minX));
+  bitmap.top = static_cast<float>(std::max(TTF_FontAscent(font), maxY));
+  bitmap.rgba.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * 4);
+  SDL_LockSurface(converted);
+  for (int row = 0; row < bitmap.height; ++row) {
+    const auto* source = static_cast<const uint8_t*>(converted->pixels) + row * converted->pitch;
+    std::copy_n(source, bitmap.width * 4, bitmap.rgba.begin() + static_cast<ptrdiff_t>(row) * bitmap.width * 4);
+  }
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return bitmap;
+}
+
 }  // namespace
 
 struct Font::Parts {
   FontFaces faces;
   std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open;  // by file, pixel size and style
+
+  // Font files mapped whole, by path: FreeType reads a face through many small seeks and reads,
+  // which on a file opened by name are system calls each. Null for a file that could not be
+  // mapped.
+  struct MappedFile {
+    void* data = nullptr;
+    size_t size = 0;
+    explicit MappedFile(const std::string& path) {
+      const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (descriptor < 0) return;
+      struct stat status {};
+      if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+          static_cast<uint64_t>(status.st_size) <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (mapped != MAP_FAILED) {
+          data = mapped;
+          size = static_cast<size_t>(status.st_size);
+        }
+      }
+      ::close(descriptor);
+    }
+    ~MappedFile() {
+      if (data) munmap(data, size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+  };
+  std::map<std::string, MappedFile, std::less<>> files;
+
+  // What a glyph's measures are, by code point, pixel size and style: layout asks for each
+  // character of every text it sets.
+  struct Known {
+    GlyphMetrics metrics;
+    TTF_Font* font = nullptr;  // the face that draws it
+  };
+  std::unordered_map<uint64_t, Known> known;
 
   ~Parts() {
     for (auto& [key, font] : open) TTF_CloseFont(font);
@@ -54,13 +130,23 @@ struct Font::Parts {
     return result;
   }
 
+  TTF_Font* OpenFromMemory(const std::string& file, int pixelSize) {
+    const MappedFile& bytes = files.try_emplace(file, file).first->second;
+    if (!bytes.data) {
+      SDL_SetError("Couldn't open %s", file.c_str());
+      return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+    return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+  }
+
   TTF_Font* Open(const std::string& file, int pixelSize, int style) {
     auto found = open.find(std::tie(file, pixelSize, style));
     TTF_Font* font = nullptr;
     if (found != open.end()) {
       font = found->second;
     } else {
-      font = TTF_OpenFont(file.c_str(), pixelSize);
+      font = OpenFromMemory(file, pixelSize);
       open[std::make_tuple(file, pixelSize, style)] = font;  // a file that does not open is remembered as missing
       if (font) TTF_SetFontStyle(font, style);
     }
@@ -79,6 +165,20 @@ struct Font::Parts {
     }
     if (provided) *provided = false;
     return {0, Open(styleFaces.File(0), pixelSize, styleFaces.syntheticStyle)};
+  }
+
+  // pixelSize at least 1.
+  Known& Learn(char32_t codePoint, int pixelSize, FontStyle style) {
+    auto [found, added] = known.try_emplace(GlyphKey(codePoint, pixelSize, style));
+    Known& glyph = found->second;
+    if (!added) return glyph;
+    auto [face, font] = FaceFor(codePoint, pixelSize, style, &glyph.metrics.provided);
+    glyph.metrics.face = face;
+    glyph.font = font;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (font && TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
+      glyph.metrics.advance = static_cast<float>(advance);
+    return glyph;
   }
 };
 
@@ -119,20 +219,13 @@ LineMetrics Font::Line(int pixelSize, FontStyle style) {
 }
 
 GlyphMetrics Font::Glyph(char32_t codePoint, int pixelSize, FontStyle style) {
-  bool provided = false;
-  auto [face, font] = parts->FaceFor(codePoint, std::max(1, pixelSize), style, &provided);
-  GlyphMetrics metrics;
-  metrics.provided = provided;
-  metrics.face = face;
-  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (font && TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
-    metrics.advance = static_cast<float>(advance);
-  return metrics;
+  return parts->Learn(codePoint, std::max(1, pixelSize), style).metrics;
 }
 
 float Font::Kerning(char32_t previous, char32_t current, int pixelSize, FontStyle style) {
-  auto [previousFace, previousFont] = parts->FaceFor(previous, std::max(1, pixelSize), style, nullptr);
-  auto [currentFace, currentFont] = parts->FaceFor(current, std::max(1, pixelSize), style, nullptr);
+  const int size = std::max(1, pixelSize);
+  TTF_Font* previousFont = parts->Learn(previous, size, style).font;
+  TTF_Font* currentFont = parts->Learn(current, size, style).font;
   if (!currentFont || previousFont != currentFont) return 0;
   return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(currentFont, previous, current));
 }
@@ -144,32 +237,7 @@ bool Font::HasGlyph(char32_t codePoint, FontStyle style) {
 }
 
 GlyphBitmap Font::RenderGlyph(char32_t codePoint, int pixelSize, FontStyle style) {
-  GlyphBitmap bitmap;
-  auto [face, font] = parts->FaceFor(codePoint, std::max(1, pixelSize), style, nullptr);
-  if (!font) return bitmap;
-  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance);
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
-  if (!rendered) return bitmap;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (!converted) return bitmap;
-  bitmap.width = converted->w;
-  bitmap.height = converted->h;
-  // SDL_ttf draws a glyph as a one-letter line: the line's top at the ascent, or at the glyph's
-  // top where it reaches higher (an accented capital at some sizes), the pen at the left edge
-  // unless the glyph reaches left of it.
-  bitmap.left = static_cast<float>(std::min(0, minX));
-  bitmap.top = static_cast<float>(std::max(TTF_FontAscent(font), maxY));
-  bitmap.rgba.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height) * 4);
-  SDL_LockSurface(converted);
-  for (int row = 0; row < bitmap.height; ++row) {
-    const auto* source = static_cast<const uint8_t*>(converted->pixels) + row * converted->pitch;
-    std::copy_n(source, bitmap.width * 4, bitmap.rgba.begin() + static_cast<ptrdiff_t>(row) * bitmap.width * 4);
-  }
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
-  return bitmap;
+  return Draw(parts->Learn(codePoint, std::max(1, pixelSize), style).font, codePoint);
 }
 
 }  // namespace Engine

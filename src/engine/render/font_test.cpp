@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/surface.h"
@@ -62,6 +63,46 @@ TEST_F(FontTest, FallsBackPerGlyphToAFaceThatHasIt) {
 TEST_F(FontTest, KernsPairsOfTheSameFace) {
   EXPECT_LT(font->Kerning(U'A', U'V', 40, FontStyle::Normal), 0) << "DejaVu kerns A and V";
   EXPECT_EQ(font->Kerning(U'A', U'\U0001D5A0', 40, FontStyle::Bold), 0) << "across faces";
+}
+
+// A glyph's measures and face are kept from its first measuring: what is drawn, the first time
+// and after, and what is measured, are what a font that only ever drew the glyph gives, for
+// neighbouring sizes and styles of one letter alike.
+TEST_F(FontTest, AGlyphMeasuredBeforeItIsDrawnDrawsAsOneDrawnStraightAway) {
+  FontLoadResult other = Font::Load(FontFaces::DejaVuSans());
+  ASSERT_TRUE(other.ok) << other.error;
+  Font& drawnOnly = *other.font;
+  struct Case {
+    char32_t codePoint;
+    int pixelSize;
+    FontStyle style;
+  };
+  const Case cases[] = {
+      {U'A', 14, FontStyle::Normal},        {U'A', 15, FontStyle::Normal},      {U'A', 14, FontStyle::Bold},
+      {U'A', 14, FontStyle::BoldAndItalic}, {U'ş', 20, FontStyle::Italic},      {U'\U0001D5A0', 20, FontStyle::Bold},
+      {U' ', 14, FontStyle::Normal},        {U'\u4E00', 16, FontStyle::Normal}, {U'g', 0, FontStyle::Normal},
+  };
+  std::vector<GlyphMetrics> measured;
+  for (const Case& c : cases) measured.push_back(font->Glyph(c.codePoint, c.pixelSize, c.style));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::ostringstream named;
+    named << "U+" << std::hex << static_cast<uint32_t>(c.codePoint) << std::dec << " at " << c.pixelSize
+          << " px, style " << static_cast<int>(c.style);
+    const GlyphBitmap expected = drawnOnly.RenderGlyph(c.codePoint, c.pixelSize, c.style);
+    for (int time = 0; time < 2; ++time) {
+      const GlyphBitmap bitmap = font->RenderGlyph(c.codePoint, c.pixelSize, c.style);
+      EXPECT_EQ(bitmap.width, expected.width) << named.str() << ", drawn " << time + 1 << " times";
+      EXPECT_EQ(bitmap.height, expected.height) << named.str();
+      EXPECT_EQ(bitmap.left, expected.left) << named.str();
+      EXPECT_EQ(bitmap.top, expected.top) << named.str();
+      EXPECT_TRUE(bitmap.rgba == expected.rgba) << named.str() << ", drawn " << time + 1 << " times";
+    }
+    const GlyphMetrics after = drawnOnly.Glyph(c.codePoint, c.pixelSize, c.style);
+    EXPECT_EQ(measured[i].advance, after.advance) << named.str();
+    EXPECT_EQ(measured[i].provided, after.provided) << named.str();
+    EXPECT_EQ(measured[i].face, after.face) << named.str();
+  }
 }
 
 TEST_F(FontTest, LineMetricsGrowWithTheSize) {

@@ -75,8 +75,7 @@ const AtlasGlyph* GlyphAtlas::Find(char32_t codePoint, int pixelSize, FontStyle 
   if (!page || page->shelfY + cellHeight > page->side || cellWidth > page->side) {
     int side = 256;
     while (side < std::max(cellWidth, cellHeight) * 4 && side < 4096) side *= 2;
-    std::vector<uint8_t> clear(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, 0);
-    TextureResult texture = renderer.CreateTexture(side, side, clear, TextureFilter::Linear);
+    TextureResult texture = renderer.CreateClearTexture(side, side, TextureFilter::Linear);
     if (!texture.ok || cellWidth > side || cellHeight > side) {
       if (texture.ok) renderer.DestroyTexture(texture.texture);
       set.glyphs[codePoint] = std::nullopt;

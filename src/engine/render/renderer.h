@@ -86,6 +86,8 @@ class Renderer {
   // Textures. Pixels are RGBA8, rows from the top down, width × height × 4 bytes.
   virtual TextureResult CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) = 0;
   virtual TextureResult LoadTexture(const std::string& pngPath, TextureFilter filter) = 0;
+  // A texture of transparent black texels, to be filled part by part with UpdateTexture.
+  virtual TextureResult CreateClearTexture(int width, int height, TextureFilter filter) = 0;
   // Replaces a part of a texture: x and `row` from the top-left, rows from the top down.
   virtual bool UpdateTexture(TextureId texture, int x, int row, int width, int height,
                              std::span<const uint8_t> rgba) = 0;

@@ -140,6 +140,48 @@ TEST_F(RendererTest, UpdatedTexturePartsShowAndBadUploadsAreRefused) {
   EXPECT_EQ(image.At(2, 1), (Color32{0, 0, 0, 255}));
 }
 
+// A clear texture filled part by part draws as one made from zeros and given the same parts,
+// even where a texture of opaque texels just gave its memory back.
+TEST(ClearTextureTest, DrawsAsATextureMadeOfZerosGivenTheSameParts) {
+  struct Case {
+    int width, height;
+    TextureFilter filter;
+  };
+  for (const Case c : {Case{16, 16, TextureFilter::Linear}, Case{256, 256, TextureFilter::Linear},
+                       Case{2, 3, TextureFilter::Nearest}}) {
+    Image pictures[2];
+    for (int made = 0; made < 2; ++made) {
+      SurfaceCreateResult created = Surface::Create(16, 16);
+      ASSERT_TRUE(created.ok) << created.error;
+      Renderer& renderer = created.surface->GetRenderer();
+      const size_t bytes = static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4;
+      renderer.DestroyTexture(
+          renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes, 255), c.filter).texture);
+      const TextureResult texture =
+          made == 0 ? renderer.CreateClearTexture(c.width, c.height, c.filter)
+                    : renderer.CreateTexture(c.width, c.height, std::vector<uint8_t>(bytes), c.filter);
+      ASSERT_TRUE(texture.ok) << texture.error;
+      EXPECT_EQ(renderer.TextureSize(texture.texture),
+                Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
+      const std::vector<uint8_t> red{255, 0, 0, 255, 255, 0, 0, 128};
+      ASSERT_TRUE(renderer.UpdateTexture(texture.texture, 0, 0, 2, 1, red));
+      renderer.BeginFrame(kBackground);
+      Mesh mesh;
+      mesh.texture = texture.texture;
+      mesh.AddQuad(Rect(0, 0, 16, 16), Rect(0, 0, 1, 1), Color::White());
+      renderer.DrawMesh(mesh);
+      renderer.EndFrame();
+      pictures[made] = renderer.ReadPixels();
+    }
+    EXPECT_EQ(DifferingBytes(pictures[0], pictures[1]), 0) << c.width << " x " << c.height;
+    EXPECT_EQ(pictures[0].At(15, 15), kBackground)
+        << "untouched texels are transparent, " << c.width << " x " << c.height;
+  }
+  SurfaceCreateResult created = Surface::Create(4, 4);
+  ASSERT_TRUE(created.ok);
+  EXPECT_FALSE(created.surface->GetRenderer().CreateClearTexture(0, 4, TextureFilter::Linear).ok);
+}
+
 TEST_F(RendererTest, ClipsNestByIntersectionAndPopBack) {
   renderer().PushClip(Rect(0, 0, 8, 8));    // lower-left quadrant
   renderer().PushClip(Rect(4, 4, 12, 12));  // narrows to x 4..8, y 4..8

@@ -509,6 +509,7 @@ struct SdlRenderer::Parts {
   // A renderer whose screen keeps its picture between frames records each frame's drawing on
   // the screen and sends it to SDL at its end only when it differs from the last frame's.
   bool keepsPicture = false;
+  bool softwareTextures = false;  // SDL's software renderer, whose textures start as zero bytes
   // The screen's part of the output (SDL's viewport, from the top), when it does not fill it.
   std::optional<SDL_Rect> area;
   void ApplyArea() {
@@ -1052,6 +1053,17 @@ struct SdlRenderer::Parts {
     Run(command);
   }
 
+  // A texture of the given size as SDL makes it, before any pixels are stored.
+  TextureResult Make(int width, int height, TextureFilter filter) {
+    const int factor = ReplicationFor(width, height);
+    // Streaming, so that our own triangles can read the texels where the software renderer keeps them.
+    const int access = softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
+    if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
+    TextureResult result = Register(texture, width, height, filter);
+    textures[result.texture].replication = factor;
+    return result;
+  }
   TextureResult Register(SDL_Texture* texture, int width, int height, TextureFilter filter) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -1069,8 +1081,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t screenFormat, SDL_Surf
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   // A software renderer on a surface of its own keeps what it drew; a window's may not.
   SDL_RendererInfo info{};
-  parts->keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                        SDL_RenderGetWindow(renderer) == nullptr;
+  parts->softwareTextures = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  parts->keepsPicture = parts->softwareTextures && SDL_RenderGetWindow(renderer) == nullptr;
   if (parts->keepsPicture && screenFormat != SDL_PIXELFORMAT_UNKNOWN)
     parts->gradientFormat =
         SDL_ISPIXELFORMAT_ALPHA(screenFormat) ? screenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
@@ -1162,16 +1174,18 @@ TextureResult SdlRenderer::CreateTexture(int width, int height, std::span<const 
   if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return TextureResult{false, "the pixels do not match the texture's size", NoTexture};
-  const int factor = ReplicationFor(width, height);
-  // Streaming, so that our own triangles can read the texels where the software renderer keeps them.
-  const int access = parts->softTriangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-  SDL_Texture* texture =
-      SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_RGBA32, access, width * factor, height * factor);
-  if (!texture) return TextureResult{false, std::string("no texture (") + SDL_GetError() + ")", NoTexture};
-  TextureResult result = parts->Register(texture, width, height, filter);
-  parts->textures[result.texture].replication = factor;
-  UpdateTexture(result.texture, 0, 0, width, height, rgba);
+  TextureResult result = parts->Make(width, height, filter);
+  if (result.ok) UpdateTexture(result.texture, 0, 0, width, height, rgba);
   return result;
+}
+
+TextureResult SdlRenderer::CreateClearTexture(int width, int height, TextureFilter filter) {
+  if (width <= 0 || height <= 0) return TextureResult{false, "a texture needs a positive size", NoTexture};
+  // The software renderer's textures start as zero bytes: nothing to upload, and no fresh
+  // pages of our own to fill with zeros first.
+  if (parts->softwareTextures) return parts->Make(width, height, filter);
+  return CreateTexture(width, height,
+                       std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4), filter);
 }
 
 TextureResult SdlRenderer::LoadTexture(const std::string& pngPath, TextureFilter filter) {

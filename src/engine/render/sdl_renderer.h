@@ -30,6 +30,7 @@ class SdlRenderer final : public Renderer {
 
   TextureResult CreateTexture(int width, int height, std::span<const uint8_t> rgba, TextureFilter filter) override;
   TextureResult LoadTexture(const std::string& pngPath, TextureFilter filter) override;
+  TextureResult CreateClearTexture(int width, int height, TextureFilter filter) override;
   bool UpdateTexture(TextureId texture, int x, int row, int width, int height, std::span<const uint8_t> rgba) override;
   TextureResult CreateRenderTexture(int width, int height, TextureFilter filter) override;
   void DestroyTexture(TextureId texture) override;
