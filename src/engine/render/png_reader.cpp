@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/io/file_system.h"
 #include "engine/render/png_direct.h"
@@ -112,6 +113,9 @@ PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
     return result;
   }
   result.image = Image{};
+  // SDL_image sets up its loaders on first use, unguarded: one file at a time goes through it.
+  static std::mutex general;
+  const std::lock_guard one(general);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {

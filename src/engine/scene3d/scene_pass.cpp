@@ -48,7 +48,11 @@ bool WhollyOutside(const std::vector<Vertex>& vertices, float width, float heigh
 
 void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
   const Rect rect = camera.PixelRect();
+  drawn.clear();
+  textures.clear();
   for (const Entry& entry : order) {
+    if (batches.size() <= drawn.size()) batches.emplace_back();
+    Mesh& batch = batches[drawn.size()];
     batch.Clear();
     entry.renderer->AppendTriangles(camera, batch);
     if (batch.indices.empty()) continue;
@@ -56,12 +60,16 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
     // Nothing of it is drawn: a picture off the screen is not decoded for it.
     if (WhollyOutside(batch.vertices, rect.width, rect.height)) continue;
-    const UI::PixelTexture* texture = UI::PixelTextures::Find(entry.renderer->Texture());
-    if (entry.renderer->TilesSurface())
-      raster.DrawSurface(batch.vertices, batch.indices, texture);
-    else
-      raster.DrawTriangles(batch.vertices, batch.indices, texture);
+    drawn.push_back(entry.renderer);
+    textures.push_back(entry.renderer->Texture());
   }
+  // The first frame of a scene meets most of its pictures at once.
+  UI::PixelTextures::Decode(textures);
+  shown.clear();
+  for (size_t i = 0; i < drawn.size(); ++i)
+    shown.push_back(
+        {batches[i].vertices, batches[i].indices, UI::PixelTextures::Find(textures[i]), drawn[i]->TilesSurface()});
+  raster.Draw(shown);
 }
 
 void ScenePass::Draw(const Camera& camera) {

@@ -28,7 +28,12 @@ class SceneComposition {
     float depth;
   };
   std::vector<Entry> order;
-  Mesh batch;
+  // The triangles of each renderer that shows, in order, gathered before any is drawn so that
+  // their pictures are decoded together; kept, as the lists above are.
+  std::vector<Mesh> batches;
+  std::vector<const SceneRenderer*> drawn;
+  std::vector<TextureId> textures;
+  std::vector<SceneRaster::Batch> shown;
 };
 
 // Draws the scene's visible renderers through the main camera (Camera::Main), back to front

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/parallel_for.h"
 #include "engine/ui/pixel_texture.h"
 
 namespace Engine {
@@ -381,18 +382,6 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
   for (size_t offset = row; offset < rgba.size(); offset += row) std::memcpy(rgba.data() + offset, rgba.data(), row);
 }
 
-void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
-                                const UI::PixelTexture* texture) {
-  EachTriangle(vertices, indices,
-               [&](const Vertex& a, const Vertex& b, const Vertex& c) { Triangle(a, b, c, texture); });
-}
-
-void SceneRaster::DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices,
-                              const UI::PixelTexture* texture) {
-  EachTriangle(vertices, indices,
-               [&](const Vertex& a, const Vertex& b, const Vertex& c) { SurfaceTriangle(a, b, c, texture); });
-}
-
 void SceneRaster::Measure(Level& level) {
   level.first.assign(static_cast<size_t>(level.height), level.width);
   level.last.assign(static_cast<size_t>(level.height), -1);
@@ -513,6 +502,17 @@ const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture,
 // A triangle's row source; plain (no texels) without a texture of whole pixels.
 struct SceneRaster::Texels : RowTexels {};
 
+struct SceneRaster::Shape {
+  const Vertex* a;
+  const Vertex* b;
+  const Vertex* c;
+  Texels source;
+  bool surface;
+};
+
+SceneRaster::SceneRaster() = default;
+SceneRaster::~SceneRaster() = default;
+
 SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, const Vertex& va, const Vertex& vb,
                                            const Vertex& vc, float area) {
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
@@ -524,7 +524,9 @@ SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, cons
                  texture->wrap == UI::TextureWrap::Repeat, level.opaque}};
 }
 
-void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {
+template <typename Source>
+void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, Source&& source, int fromRow,
+                           int toRow) {
   if (width == 0 || height == 0) return;
   // Picture rows run from the top: y' = height - y.
   const float h = static_cast<float>(height);
@@ -541,12 +543,14 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const float left = std::max(0.0f, std::min({ax, bx, cx}));
   const float right = std::min(static_cast<float>(width), std::max({ax, bx, cx}));
   if (top > bottom || !(left < right)) return;
+  const Texels* const texels = source(area);
+  if (!texels) return;
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const Texels source = SourceFor(texture, va, vb, vc, area);
-  const bool textured = source.texels != nullptr;
-  const int tw = source.tw, th = source.th;
+  const Texels& texelSource = *texels;
+  const bool textured = texelSource.texels != nullptr;
+  const int tw = texelSource.tw, th = texelSource.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
   const float ua = va.uv.x * static_cast<float>(tw), ub = vb.uv.x * static_cast<float>(tw),
               uc = vc.uv.x * static_cast<float>(tw);
@@ -558,7 +562,7 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
 
   const float edges[3][4] = {{ax, ay, bx, by}, {bx, by, cx, cy}, {cx, cy, ax, ay}};
   const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
-  for (int row = top; row <= bottom; ++row) {
+  for (int row = std::max(top, fromRow), end = std::min(bottom, toRow); row <= end; ++row) {
     const float y = static_cast<float>(row) + 0.5f;
     float spanLeft = left, spanRight = right;
     if (!RowSpan(edges, area, y, spanLeft, spanRight)) continue;
@@ -580,15 +584,16 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
     const float du = (ub - ua) * (b1 - b0) + (uc - ua) * (c1 - c0);
     const float dv = (wb - wa) * (b1 - b0) + (wc - wa) * (c1 - c0);
     if (untinted) {
-      FillUntintedRow(out, first, last, u, v, du, dv, source);
+      FillUntintedRow(out, first, last, u, v, du, dv, texelSource);
     } else {
-      FillTintedRow(out, first, last, u, v, du, dv, source, tr, tg, tb, ta);
+      FillTintedRow(out, first, last, u, v, du, dv, texelSource, tr, tg, tb, ta);
     }
   }
 }
 
-void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                  const UI::PixelTexture* texture) {
+template <typename Source>
+void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc, Source&& source, int fromRow,
+                                  int toRow) {
   if (width == 0 || height == 0) return;
   const float h = static_cast<float>(height);
   const float ax = va.position.x, ay = h - va.position.y;
@@ -600,12 +605,14 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
   if (std::max({ax, bx, cx}) <= 0 || std::min({ax, bx, cx}) >= w || std::max({ay, by, cy}) <= 0 ||
       std::min({ay, by, cy}) >= h)
     return;
+  const Texels* const texels = source(area);
+  if (!texels) return;
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const Texels source = SourceFor(texture, va, vb, vc, area);
-  const bool textured = source.texels != nullptr;
-  const float tw = static_cast<float>(source.tw), th = static_cast<float>(source.th);
+  const Texels& texelSource = *texels;
+  const bool textured = texelSource.texels != nullptr;
+  const float tw = static_cast<float>(texelSource.tw), th = static_cast<float>(texelSource.th);
   // The texel coordinates are one plane over the triangle: their steps along a row and down a
   // column, from the barycentric weights' own steps.
   const float inverse = 1.0f / area;
@@ -626,17 +633,17 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
   // Rows whose centre lies in [top, bottom); kept just outside the picture for safe conversion.
   const float limit = std::max(w, h) + 2;
   const auto row = [limit](float y) { return CeilToInt(std::clamp(y, -limit, limit) - 0.5f); };
-  const int top = std::max(0, row(y0));
+  const int top = std::max({0, row(y0), fromRow});
   const int middle = row(y1);
-  const int bottom = std::min(height - 1, row(y2) - 1);
+  const int bottom = std::min({height - 1, row(y2) - 1, toRow});
   const float edge = w + 2;
   const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
-  if (textured && source.repeat && !untinted && ta == 255 && tr == tg && tg == tb &&
-      (source.tw & (source.tw - 1)) == 0 && (source.th & (source.th - 1)) == 0 && source.tw <= 65536 &&
-      source.th <= 65536) {
+  if (textured && texelSource.repeat && !untinted && ta == 255 && tr == tg && tg == tb &&
+      (texelSource.tw & (texelSource.tw - 1)) == 0 && (texelSource.th & (texelSource.th - 1)) == 0 &&
+      texelSource.tw <= 65536 && texelSource.th <= 65536) {
     // The ground's case, with the row's set-up brought down to its edges and first texel: the
     // steps are those FillTintedRow takes.
-    const GreyTexels grey(source, tr);
+    const GreyTexels grey(texelSource, tr);
     const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
     const auto fdu = static_cast<uint32_t>(fixed(std::clamp(duX, -32767.0f, 32767.0f)));
     const auto fdv = static_cast<uint32_t>(fixed(std::clamp(dvX, -32767.0f, 32767.0f)));
@@ -667,11 +674,61 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
     const float px = static_cast<float>(first) + 0.5f - ax, py = y - ay;
     const float u = ua + duX * px + duY * py, v = wa + dvX * px + dvY * py;
     if (untinted) {
-      FillUntintedRow(out, first, last, u, v, duX, dvX, source);
+      FillUntintedRow(out, first, last, u, v, duX, dvX, texelSource);
     } else {
-      FillTintedRow(out, first, last, u, v, duX, dvX, source, tr, tg, tb, ta);
+      FillTintedRow(out, first, last, u, v, duX, dvX, texelSource, tr, tg, tb, ta);
     }
   }
+}
+
+void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                const UI::PixelTexture* texture) {
+  const Batch batch{vertices, indices, texture, false};
+  Draw({&batch, 1});
+}
+
+void SceneRaster::DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices,
+                              const UI::PixelTexture* texture) {
+  const Batch batch{vertices, indices, texture, true};
+  Draw({&batch, 1});
+}
+
+void SceneRaster::Draw(std::span<const Batch> batches) {
+  if (width == 0 || height == 0) return;
+  // The texels of every triangle that shows are chosen first, on this thread, as choosing may
+  // make a halved copy; the bands then only read them.
+  shapes.clear();
+  for (const Batch& batch : batches)
+    EachTriangle(batch.vertices, batch.indices, [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+      const auto chosen = [&](float area) -> const Texels* {
+        shapes.push_back({&a, &b, &c, SourceFor(batch.texture, a, b, c, area), batch.surface});
+        return nullptr;
+      };
+      if (batch.surface)
+        SurfaceTriangle(a, b, c, chosen, 0, height - 1);
+      else
+        Triangle(a, b, c, chosen, 0, height - 1);
+    });
+  if (shapes.empty()) return;
+  // Bands of a few dozen rows or more, two a thread, so that one band slower than the others
+  // (the pictures standing in it) keeps no thread long waiting.
+  constexpr int BandRows = 32;
+  const int bands = std::clamp(height / BandRows, 1, 2 * ParallelWidth());
+  const auto band = [&](int index) {
+    const int fromRow = static_cast<int>(static_cast<int64_t>(height) * index / bands);
+    const int toRow = static_cast<int>(static_cast<int64_t>(height) * (index + 1) / bands) - 1;
+    for (const Shape& shape : shapes) {
+      const auto given = [&shape](float) { return &shape.source; };
+      if (shape.surface)
+        SurfaceTriangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+      else
+        Triangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+    }
+  };
+  if (bands == 1)
+    band(0);
+  else
+    ParallelFor(bands, band);
 }
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #include "engine/ui/pixel_texture.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/parallel_for.h"
 #include "engine/log/log.h"
 #include "engine/render/png_reader.h"
 
@@ -26,18 +28,20 @@ Registry& TheRegistry() {
   return registry;
 }
 
+bool Undecoded(const PixelTexture& texture) { return texture.rgba.empty() && !texture.png.empty(); }
+
 // The pixels of a texture kept as its file. A file that does not decode, or not to its header's
-// size, leaves them empty and is let go, so that it is not tried again every frame.
-void Decode(PixelTexture& texture) {
+// size, leaves them empty and is let go, so that it is not tried again every frame; what to say
+// of it then, else empty. Touches only the texture, so that several decode at once.
+std::string DecodeFile(PixelTexture& texture) {
   PngReadResult read = DecodePng(texture.png, texture.name + ".png");
   if (!read.ok || read.image.width != texture.width || read.image.height != texture.height) {
-    Log::Warning("[PixelTextures] " +
-                 (read.ok ? "the size of " + texture.name + ".png is not its header's" : read.error));
     texture.png.clear();
     texture.png.shrink_to_fit();
-    return;
+    return "[PixelTextures] " + (read.ok ? "the size of " + texture.name + ".png is not its header's" : read.error);
   }
   texture.rgba = std::move(read.image.rgba);
+  return {};
 }
 
 }  // namespace
@@ -75,8 +79,30 @@ const PixelTexture* PixelTextures::Find(TextureId texture) {
   auto found = registry.textures.find(texture);
   if (found == registry.textures.end()) return nullptr;
   PixelTexture& pixels = *found->second;
-  if (pixels.rgba.empty() && !pixels.png.empty()) Decode(pixels);
+  if (Undecoded(pixels))
+    if (const std::string fault = DecodeFile(pixels); !fault.empty()) Log::Warning(fault);
   return &pixels;
+}
+
+void PixelTextures::Decode(std::span<const TextureId> textures) {
+  Registry& registry = TheRegistry();
+  // Held throughout, as Find holds it while it decodes; the helpers never take it.
+  std::lock_guard lock(registry.mutex);
+  std::vector<PixelTexture*> waiting;
+  for (const TextureId id : textures) {
+    const auto found = registry.textures.find(id);
+    // A texture named twice is decoded once, by one thread.
+    if (found != registry.textures.end() && Undecoded(*found->second) &&
+        std::find(waiting.begin(), waiting.end(), found->second.get()) == waiting.end())
+      waiting.push_back(found->second.get());
+  }
+  std::vector<std::string> faults(waiting.size());
+  ParallelFor(static_cast<int>(waiting.size()), [&](int index) {
+    faults[static_cast<size_t>(index)] = DecodeFile(*waiting[static_cast<size_t>(index)]);
+  });
+  // Said here, in the order asked for, as the helpers finish in any order.
+  for (const std::string& fault : faults)
+    if (!fault.empty()) Log::Warning(fault);
 }
 
 bool PixelTextures::Contains(TextureId texture) {
