@@ -46,7 +46,7 @@ bool WhollyOutside(const std::vector<Vertex>& vertices, float width, float heigh
 
 }  // namespace
 
-void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
+void SceneComposition::Gather(const Camera& camera) {
   const Rect rect = camera.PixelRect();
   drawn.clear();
   textures.clear();
@@ -63,6 +63,18 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
     drawn.push_back(entry.renderer);
     textures.push_back(entry.renderer->Texture());
   }
+}
+
+void SceneComposition::DecodeAhead(const Camera& camera) {
+  if (std::none_of(order.begin(), order.end(),
+                   [](const Entry& entry) { return UI::PixelTextures::Waiting(entry.renderer->Texture()); }))
+    return;
+  Gather(camera);
+  UI::PixelTextures::DecodeAhead(textures);
+}
+
+void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
+  Gather(camera);
   // The first frame of a scene meets most of its pictures at once.
   UI::PixelTextures::Decode(textures);
   shown.clear();
@@ -92,6 +104,7 @@ void ScenePass::Draw(const Camera& camera) {
     pictureHeight = height;
   }
   if (picture == NoTexture) return;
+  composition.DecodeAhead(camera);
   composing = &camera;
   renderer.DrawTexture(picture, {std::round(rect.x), std::round(rect.y)}, *this);
   stats.drawCalls = 1;

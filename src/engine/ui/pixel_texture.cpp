@@ -1,7 +1,9 @@
 #include "engine/ui/pixel_texture.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/parallel_for.h"
@@ -16,12 +18,72 @@ namespace {
 // from 1.
 constexpr TextureId FirstPixelTextureId = 0xC0000000u;
 
+// Decodes the pictures asked for ahead on threads of their own. A decoder reads only a texture's
+// file, name and size, which nothing changes while it is queued or being decoded, and leaves the
+// pixels aside: only the callers of Find and Decode give a texture its pixels, as before.
 struct Registry {
   std::mutex mutex;
   TextureId next = FirstPixelTextureId;
   uint64_t removals = 0;
   std::unordered_map<TextureId, std::unique_ptr<PixelTexture>> textures;
+
+  std::vector<PixelTexture*> ahead;     // queued, first first
+  std::vector<PixelTexture*> decoding;  // on a decoder now
+  std::unordered_map<PixelTexture*, std::vector<uint8_t>> ready;
+  std::condition_variable queued;  // or stopping
+  std::condition_variable done;    // one a decoder had is settled
+  std::vector<std::thread> decoders;
+  bool stopping = false;
+
+  ~Registry() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    queued.notify_all();
+    for (std::thread& decoder : decoders) decoder.join();
+  }
+
+  // Under the lock: the texture is taken out of the queue and waited for while a decoder has
+  // it, then given the pixels decoded ahead, so that the caller may decode, change or remove it.
+  void Settle(std::unique_lock<std::mutex>& lock, PixelTexture* texture) {
+    std::erase(ahead, texture);
+    done.wait(lock, [&] { return std::find(decoding.begin(), decoding.end(), texture) == decoding.end(); });
+    Adopt(texture);
+  }
+  void Adopt(PixelTexture* texture) {
+    const auto found = ready.find(texture);
+    if (found == ready.end()) return;
+    if (texture->rgba.empty()) texture->rgba = std::move(found->second);
+    ready.erase(found);
+  }
+  bool Busy(PixelTexture* texture) const {
+    return std::find(ahead.begin(), ahead.end(), texture) != ahead.end() ||
+           std::find(decoding.begin(), decoding.end(), texture) != decoding.end() || ready.contains(texture);
+  }
+
+  void Decoder() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      queued.wait(lock, [this] { return stopping || !ahead.empty(); });
+      if (stopping) return;
+      PixelTexture* const texture = ahead.front();
+      ahead.erase(ahead.begin());
+      decoding.push_back(texture);
+      lock.unlock();
+      PngReadResult read = DecodePng(texture->png, texture->name + ".png");
+      lock.lock();
+      // A file that does not decode is left to Find, which says so.
+      if (read.ok && read.image.width == texture->width && read.image.height == texture->height)
+        ready[texture] = std::move(read.image.rgba);
+      std::erase(decoding, texture);
+      done.notify_all();
+    }
+  }
 };
+
+// Two decoders take most of a scene's first pictures off the frames before it is composed.
+constexpr int Decoders = 2;
 
 Registry& TheRegistry() {
   static Registry registry;
@@ -75,10 +137,11 @@ TextureId PixelTextures::Add(PixelTexture texture) {
 
 const PixelTexture* PixelTextures::Find(TextureId texture) {
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
+  std::unique_lock lock(registry.mutex);
   auto found = registry.textures.find(texture);
   if (found == registry.textures.end()) return nullptr;
   PixelTexture& pixels = *found->second;
+  registry.Settle(lock, &pixels);
   if (Undecoded(pixels))
     if (const std::string fault = DecodeFile(pixels); !fault.empty()) Log::Warning(fault);
   return &pixels;
@@ -87,22 +150,54 @@ const PixelTexture* PixelTextures::Find(TextureId texture) {
 void PixelTextures::Decode(std::span<const TextureId> textures) {
   Registry& registry = TheRegistry();
   // Held throughout, as Find holds it while it decodes; the helpers never take it.
-  std::lock_guard lock(registry.mutex);
+  std::unique_lock lock(registry.mutex);
   std::vector<PixelTexture*> waiting;
   for (const TextureId id : textures) {
     const auto found = registry.textures.find(id);
-    // A texture named twice is decoded once, by one thread.
-    if (found != registry.textures.end() && Undecoded(*found->second) &&
-        std::find(waiting.begin(), waiting.end(), found->second.get()) == waiting.end())
-      waiting.push_back(found->second.get());
+    if (found == registry.textures.end()) continue;
+    PixelTexture* const texture = found->second.get();
+    std::erase(registry.ahead, texture);
+    registry.Adopt(texture);
+    // A texture named twice is decoded once, by one thread; one a decoder has is waited for.
+    if (Undecoded(*texture) && std::find(waiting.begin(), waiting.end(), texture) == waiting.end())
+      waiting.push_back(texture);
   }
+  const auto mine = std::partition(waiting.begin(), waiting.end(), [&](PixelTexture* texture) {
+    return std::find(registry.decoding.begin(), registry.decoding.end(), texture) == registry.decoding.end();
+  });
   std::vector<std::string> faults(waiting.size());
-  ParallelFor(static_cast<int>(waiting.size()), [&](int index) {
+  ParallelFor(static_cast<int>(mine - waiting.begin()), [&](int index) {
     faults[static_cast<size_t>(index)] = DecodeFile(*waiting[static_cast<size_t>(index)]);
   });
-  // Said here, in the order asked for, as the helpers finish in any order.
+  for (auto left = mine; left != waiting.end(); ++left) {
+    registry.Settle(lock, *left);
+    if (Undecoded(**left)) faults[static_cast<size_t>(left - waiting.begin())] = DecodeFile(**left);
+  }
+  // Said here, as the helpers finish in any order.
   for (const std::string& fault : faults)
     if (!fault.empty()) Log::Warning(fault);
+}
+
+void PixelTextures::DecodeAhead(std::span<const TextureId> textures) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const size_t before = registry.ahead.size();
+  for (const TextureId id : textures) {
+    const auto found = registry.textures.find(id);
+    if (found != registry.textures.end() && Undecoded(*found->second) && !registry.Busy(found->second.get()))
+      registry.ahead.push_back(found->second.get());
+  }
+  if (registry.ahead.size() == before) return;
+  if (registry.decoders.empty())
+    for (int i = 0; i < Decoders; ++i) registry.decoders.emplace_back([&registry] { registry.Decoder(); });
+  registry.queued.notify_all();
+}
+
+bool PixelTextures::Waiting(TextureId texture) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const auto found = registry.textures.find(texture);
+  return found != registry.textures.end() && Undecoded(*found->second) && !registry.Busy(found->second.get());
 }
 
 bool PixelTextures::Contains(TextureId texture) {
@@ -113,17 +208,23 @@ bool PixelTextures::Contains(TextureId texture) {
 
 bool PixelTextures::ReleasePixels(TextureId texture) {
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
+  std::unique_lock lock(registry.mutex);
   auto found = registry.textures.find(texture);
   if (found == registry.textures.end() || found->second->png.empty()) return false;
-  std::vector<uint8_t>().swap(found->second->rgba);
+  PixelTexture* const pixels = found->second.get();
+  registry.Settle(lock, pixels);
+  std::vector<uint8_t>().swap(pixels->rgba);
   return true;
 }
 
 bool PixelTextures::Remove(TextureId texture) {
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
-  if (registry.textures.erase(texture) == 0) return false;
+  std::unique_lock lock(registry.mutex);
+  const auto found = registry.textures.find(texture);
+  if (found == registry.textures.end()) return false;
+  registry.Settle(lock, found->second.get());
+  // Found again, as the map may have changed while waiting.
+  registry.textures.erase(texture);
   ++registry.removals;
   return true;
 }

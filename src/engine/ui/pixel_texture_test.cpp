@@ -98,9 +98,10 @@ TEST(PixelTexturesTest, AFileThatDoesNotDecodeToItsHeadersSizeLeavesNoPixelsAndI
   }
 }
 
-// Pictures decoded together on several threads each get the bytes their file decodes to alone:
-// the shipped kind, one of another kind (read through the general decoder), one named twice,
-// and a damaged one, which is said once and left without pixels as Find leaves it.
+// Pictures decoded together on several threads, or ahead on threads of their own, each get the
+// bytes their file decodes to alone: the shipped kind, one of another kind (read through the
+// general decoder), one named twice, and a damaged one, which is said once and left without
+// pixels as Find leaves it.
 TEST(PixelTexturesTest, PicturesDecodedTogetherGetTheBytesEachDecodesToAlone) {
   Log::SetEchoToStderr(false);
   std::vector<std::string> files;
@@ -121,28 +122,48 @@ TEST(PixelTexturesTest, PicturesDecodedTogetherGetTheBytesEachDecodesToAlone) {
     files.push_back(FileSystem::ReadFile(path).bytes);
   }
   const std::string damaged = files.front().substr(0, files.front().find("IDAT") + 10);
-  for (const int threads : {1, 4}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    SetParallelWidth(threads);
+  struct Way {
+    const char* what;
+    int threads;
+    bool ahead;     // first handed to the decoders of their own
+    bool together;  // then decoded together (else each found)
+  };
+  const Way ways[] = {
+      {"together on one thread", 1, false, true},
+      {"together on four threads", 4, false, true},
+      {"ahead, then each found", 4, true, false},
+      {"ahead, then together", 4, true, true},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    SetParallelWidth(way.threads);
     std::vector<TextureId> ids;
     for (const std::string& file : files) ids.push_back(PixelTextures::Add(KeptAsFile(file)));
     const TextureId broken = PixelTextures::Add(KeptAsFile(damaged));
+    // One more, let go while the decoders may have it.
+    const TextureId dropped = PixelTextures::Add(KeptAsFile(files.back()));
     std::vector<TextureId> asked = ids;
-    asked.insert(asked.begin() + 2, {broken, ids[1], NoTexture});
+    asked.insert(asked.begin() + 2, {broken, ids[1], NoTexture, dropped});
     LogCapture log;
-    PixelTextures::Decode(asked);
+    if (way.ahead) {
+      PixelTextures::DecodeAhead(asked);
+      EXPECT_FALSE(PixelTextures::Waiting(ids[0]));
+      EXPECT_TRUE(PixelTextures::Remove(dropped));
+    }
+    if (way.together) PixelTextures::Decode(asked);
     SetParallelWidth(0);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "[PixelTextures]"), 1);
     for (size_t i = 0; i < files.size(); ++i) {
       const PngReadResult alone = DecodePng(files[i], "picture.png");
       ASSERT_TRUE(alone.ok) << alone.error;
       const PixelTexture* found = PixelTextures::Find(ids[i]);
       EXPECT_TRUE(found->rgba == alone.image.rgba) << "picture " << i;
+      EXPECT_FALSE(PixelTextures::Waiting(ids[i]));
       PixelTextures::Remove(ids[i]);
     }
     EXPECT_TRUE(PixelTextures::Find(broken)->rgba.empty());
     EXPECT_EQ(log.Count(LogLevel::Warning, "[PixelTextures]"), 1);
     PixelTextures::Remove(broken);
+    PixelTextures::Remove(dropped);
   }
 }
 
