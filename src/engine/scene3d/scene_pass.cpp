@@ -66,11 +66,17 @@ void SceneComposition::Gather(const Camera& camera) {
 }
 
 void SceneComposition::DecodeAhead(const Camera& camera) {
-  if (std::none_of(order.begin(), order.end(),
-                   [](const Entry& entry) { return UI::PixelTextures::Waiting(entry.renderer->Texture()); }))
-    return;
+  // Gathering is the price of a frame's composition: it is paid again only when a renderer with
+  // a picture waiting joins, as a picture off the screen waits until it shows.
+  const auto unasked = [this](const Entry& entry) {
+    const TextureId texture = entry.renderer->Texture();
+    return UI::PixelTextures::Waiting(texture) && std::find(asked.begin(), asked.end(), texture) == asked.end();
+  };
+  if (std::none_of(order.begin(), order.end(), unasked)) return;
   Gather(camera);
   UI::PixelTextures::DecodeAhead(textures);
+  asked.clear();
+  for (const Entry& entry : order) asked.push_back(entry.renderer->Texture());
 }
 
 void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {

@@ -41,6 +41,7 @@ class SceneComposition {
   std::vector<const SceneRenderer*> drawn;
   std::vector<TextureId> textures;
   std::vector<SceneRaster::Batch> shown;
+  std::vector<TextureId> asked;  // the textures of what Collect gathered when DecodeAhead last gathered
 };
 
 // Draws the scene's visible renderers through the main camera (Camera::Main), back to front
