@@ -478,25 +478,21 @@ SceneRaster::Level SceneRaster::Halved(const Level& from) {
   return next;
 }
 
-const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb,
-                                                const Vertex& vc, float area) {
+size_t SceneRaster::LevelIndex(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb, const Vertex& vc,
+                               float area) {
   // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
   // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
   const float uvArea =
       std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
       static_cast<float>(texture.width) * static_cast<float>(texture.height);
   const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
-  std::vector<Level>& chain = LevelsOf(texture);
   // Copies are halved while both sides stay at least 8 texels; each is made once first asked
   // for, as a picture shown at one size needs only the copies down to it.
   size_t index = 0;
   for (float reach = texelsPerPixel, w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
        reach >= 1.4f && w >= 8 && h >= 8; reach /= 2, w = std::floor(w / 2), h = std::floor(h / 2))
     ++index;
-  while (chain.size() <= index) chain.push_back(Halved(chain.back()));
-  Level& level = chain[index];
-  if (!level.measured) Measure(level);
-  return level;
+  return index;
 }
 
 // A triangle's row source; plain (no texels) without a texture of whole pixels.
@@ -506,23 +502,15 @@ struct SceneRaster::Shape {
   const Vertex* a;
   const Vertex* b;
   const Vertex* c;
-  Texels source;
   bool surface;
+  std::vector<Level>* chain;  // of its texture; null when plain
+  size_t level;               // the copy it samples
+  bool repeat;
+  Texels source;
 };
 
 SceneRaster::SceneRaster() = default;
 SceneRaster::~SceneRaster() = default;
-
-SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, const Vertex& va, const Vertex& vb,
-                                           const Vertex& vc, float area) {
-  if (!texture || texture->width <= 0 || texture->height <= 0 ||
-      texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
-    return Texels{{nullptr, 0, 0, nullptr, nullptr, false, false}};
-  // Every copy has texels, so a textured source never has null data.
-  const Level& level = LevelFor(*texture, va, vb, vc, area);
-  return Texels{{level.Data(), level.width, level.height, level.first.data(), level.last.data(),
-                 texture->wrap == UI::TextureWrap::Repeat, level.opaque}};
-}
 
 template <typename Source>
 void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, Source&& source, int fromRow,
@@ -698,10 +686,19 @@ void SceneRaster::Draw(std::span<const Batch> batches) {
   // The texels of every triangle that shows are chosen first, on this thread, as choosing may
   // make a halved copy; the bands then only read them.
   shapes.clear();
-  for (const Batch& batch : batches)
+  for (const Batch& batch : batches) {
+    const UI::PixelTexture* const texture = batch.texture;
+    // Sampled only with whole pixels.
+    const bool sampled = texture && texture->width > 0 && texture->height > 0 &&
+                         texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
     EachTriangle(batch.vertices, batch.indices, [&](const Vertex& a, const Vertex& b, const Vertex& c) {
       const auto chosen = [&](float area) -> const Texels* {
-        shapes.push_back({&a, &b, &c, SourceFor(batch.texture, a, b, c, area), batch.surface});
+        Shape& shape = shapes.emplace_back(Shape{&a, &b, &c, batch.surface, nullptr, 0, false, {}});
+        if (sampled) {
+          shape.chain = &LevelsOf(*texture);
+          shape.level = LevelIndex(*texture, a, b, c, area);
+          shape.repeat = texture->wrap == UI::TextureWrap::Repeat;
+        }
         return nullptr;
       };
       if (batch.surface)
@@ -709,7 +706,33 @@ void SceneRaster::Draw(std::span<const Batch> batches) {
       else
         Triangle(a, b, c, chosen, 0, height - 1);
     });
+  }
   if (shapes.empty()) return;
+  // The copies still to make or measure, a texture's on one thread, several textures at once.
+  missing.clear();
+  for (const Shape& shape : shapes) {
+    if (!shape.chain || (shape.level < shape.chain->size() && (*shape.chain)[shape.level].measured)) continue;
+    auto entry =
+        !missing.empty() && missing.back().first == shape.chain
+            ? missing.end() - 1
+            : std::find_if(missing.begin(), missing.end(), [&](const auto& m) { return m.first == shape.chain; });
+    if (entry == missing.end()) entry = missing.emplace(missing.end(), shape.chain, 0);
+    entry->second |= uint64_t{1} << shape.level;
+  }
+  ParallelFor(static_cast<int>(missing.size()), [this](int index) {
+    const auto [chain, wanted] = missing[static_cast<size_t>(index)];
+    const size_t deepest = static_cast<size_t>(63 - std::countl_zero(wanted));
+    while (chain->size() <= deepest) chain->push_back(Halved(chain->back()));
+    for (size_t level = 0; level <= deepest; ++level)
+      if ((wanted >> level & 1) && !(*chain)[level].measured) Measure((*chain)[level]);
+  });
+  // Every copy has texels, so a textured source never has null data.
+  for (Shape& shape : shapes) {
+    if (!shape.chain) continue;
+    const Level& level = (*shape.chain)[shape.level];
+    shape.source = Texels{
+        {level.Data(), level.width, level.height, level.first.data(), level.last.data(), shape.repeat, level.opaque}};
+  }
   // Bands of a few dozen rows or more, two a thread, so that one band slower than the others
   // (the pictures standing in it) keeps no thread long waiting.
   constexpr int BandRows = 32;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -67,8 +68,6 @@ class SceneRaster {
   struct Texels;
   // A triangle that shows, with the texels it samples.
   struct Shape;
-  // The texels a triangle samples: the copy of its texture LevelFor picks, or none when plain.
-  Texels SourceFor(const UI::PixelTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
   // The triangle's rows from `fromRow` to `toRow`, once a triangle that shows hands its area to
   // `source`, which gives the texels to sample (or null to stop there).
   template <typename Source>
@@ -76,7 +75,8 @@ class SceneRaster {
   template <typename Source>
   void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Source&& source, int fromRow, int toRow);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
-  const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
+  static size_t LevelIndex(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                           float area);
   // The texture itself, then those of its halved copies made so far.
   std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
   static Level Halved(const Level& from);
@@ -91,6 +91,8 @@ class SceneRaster {
   int height = 0;
   std::vector<uint8_t> rgba;
   std::vector<Shape> shapes;  // of the batches being drawn
+  // Of the textures they sample: the copies to make or measure, one bit each.
+  std::vector<std::pair<std::vector<Level>*, uint64_t>> missing;
 };
 
 }  // namespace Engine
