@@ -5,7 +5,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/io/file_system.h"
 #include "engine/render/png_direct.h"
@@ -106,16 +105,17 @@ bool PngSize(std::string_view bytes, int& width, int& height) {
   return true;
 }
 
+bool DecodePngWithoutSdl(std::string_view bytes, Image& image) {
+  return DecodeDirectRgba8(bytes, image) || DecodeRgba8(bytes, image);
+}
+
 PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;
-  if (DecodeDirectRgba8(bytes, result.image) || DecodeRgba8(bytes, result.image)) {
+  if (DecodePngWithoutSdl(bytes, result.image)) {
     result.ok = true;
     return result;
   }
   result.image = Image{};
-  // SDL_image sets up its loaders on first use, unguarded: one file at a time goes through it.
-  static std::mutex general;
-  const std::lock_guard one(general);
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {

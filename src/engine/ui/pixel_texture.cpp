@@ -19,7 +19,7 @@ namespace {
 constexpr TextureId FirstPixelTextureId = 0xC0000000u;
 
 // Decodes the pictures asked for ahead on threads of their own. A decoder reads only a texture's
-// file, name and size, which nothing changes while it is queued or being decoded, and leaves the
+// file and size, which nothing changes while it is queued or being decoded, and leaves the
 // pixels aside: only the callers of Find and Decode give a texture its pixels, as before.
 struct Registry {
   std::mutex mutex;
@@ -71,11 +71,12 @@ struct Registry {
       ahead.erase(ahead.begin());
       decoding.push_back(texture);
       lock.unlock();
-      PngReadResult read = DecodePng(texture->png, texture->name + ".png");
+      Image image;
+      const bool read = DecodePngWithoutSdl(texture->png, image);
       lock.lock();
-      // A file that does not decode is left to Find, which says so.
-      if (read.ok && read.image.width == texture->width && read.image.height == texture->height)
-        ready[texture] = std::move(read.image.rgba);
+      // Any other file is left to Find, which reads it or says why not.
+      if (read && image.width == texture->width && image.height == texture->height)
+        ready[texture] = std::move(image.rgba);
       std::erase(decoding, texture);
       done.notify_all();
     }
@@ -94,7 +95,7 @@ bool Undecoded(const PixelTexture& texture) { return texture.rgba.empty() && !te
 
 // The pixels of a texture kept as its file. A file that does not decode, or not to its header's
 // size, leaves them empty and is let go, so that it is not tried again every frame; what to say
-// of it then, else empty. Touches only the texture, so that several decode at once.
+// of it then, else empty.
 std::string DecodeFile(PixelTexture& texture) {
   PngReadResult read = DecodePng(texture.png, texture.name + ".png");
   if (!read.ok || read.image.width != texture.width || read.image.height != texture.height) {
@@ -104,6 +105,16 @@ std::string DecodeFile(PixelTexture& texture) {
   }
   texture.rgba = std::move(read.image.rgba);
   return {};
+}
+
+// The same for a file of the kinds the game ships, on any thread, touching only the texture;
+// false, the texture left as it was, for any other file, which DecodeFile then reads or refuses.
+bool DecodeShippedKind(PixelTexture& texture) {
+  Image image;
+  if (!DecodePngWithoutSdl(texture.png, image) || image.width != texture.width || image.height != texture.height)
+    return false;
+  texture.rgba = std::move(image.rgba);
+  return true;
 }
 
 }  // namespace
@@ -165,17 +176,13 @@ void PixelTextures::Decode(std::span<const TextureId> textures) {
   const auto mine = std::partition(waiting.begin(), waiting.end(), [&](PixelTexture* texture) {
     return std::find(registry.decoding.begin(), registry.decoding.end(), texture) == registry.decoding.end();
   });
-  std::vector<std::string> faults(waiting.size());
-  ParallelFor(static_cast<int>(mine - waiting.begin()), [&](int index) {
-    faults[static_cast<size_t>(index)] = DecodeFile(*waiting[static_cast<size_t>(index)]);
-  });
-  for (auto left = mine; left != waiting.end(); ++left) {
-    registry.Settle(lock, *left);
-    if (Undecoded(**left)) faults[static_cast<size_t>(left - waiting.begin())] = DecodeFile(**left);
-  }
-  // Said here, as the helpers finish in any order.
-  for (const std::string& fault : faults)
-    if (!fault.empty()) Log::Warning(fault);
+  ParallelFor(static_cast<int>(mine - waiting.begin()),
+              [&](int index) { DecodeShippedKind(*waiting[static_cast<size_t>(index)]); });
+  for (auto left = mine; left != waiting.end(); ++left) registry.Settle(lock, *left);
+  // Those of other kinds, or that did not decode, as Find would.
+  for (PixelTexture* const texture : waiting)
+    if (Undecoded(*texture))
+      if (const std::string fault = DecodeFile(*texture); !fault.empty()) Log::Warning(fault);
 }
 
 void PixelTextures::DecodeAhead(std::span<const TextureId> textures) {

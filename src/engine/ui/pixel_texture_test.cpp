@@ -99,9 +99,9 @@ TEST(PixelTexturesTest, AFileThatDoesNotDecodeToItsHeadersSizeLeavesNoPixelsAndI
 }
 
 // Pictures decoded together on several threads, or ahead on threads of their own, each get the
-// bytes their file decodes to alone: the shipped kind, one of another kind (read through the
-// general decoder), one named twice, and a damaged one, which is said once and left without
-// pixels as Find leaves it.
+// bytes their file decodes to alone: the shipped kind, one of another kind (left to the general
+// decoder on the calling thread), one named twice, and a damaged one, which is said once and
+// left without pixels as Find leaves it.
 TEST(PixelTexturesTest, PicturesDecodedTogetherGetTheBytesEachDecodesToAlone) {
   Log::SetEchoToStderr(false);
   std::vector<std::string> files;
