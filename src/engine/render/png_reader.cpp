@@ -109,9 +109,13 @@ bool PngSize(std::string_view bytes, int& width, int& height) {
   return true;
 }
 
+bool DecodePngWithoutSdl(std::string_view bytes, Image& image) {
+  return DecodeDirectRgba8(bytes, image) || DecodeRgba8(bytes, image);
+}
+
 PngReadResult DecodePng(std::string_view bytes, const std::string& name) {
   PngReadResult result;
-  if (DecodeDirectRgba8(bytes, result.image) || DecodeRgba8(bytes, result.image)) {
+  if (DecodePngWithoutSdl(bytes, result.image)) {
     result.ok = true;
     return result;
   }

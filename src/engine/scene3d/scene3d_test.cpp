@@ -313,6 +313,46 @@ TEST_F(SceneTest, APictureWhollyOffTheScreenIsNotDecodedUntilItComesIntoView) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "beyond.png"), 1);
 }
 
+// The pictures of what shows are handed to the decoders ahead when the pass draws, before the
+// picture is composed; one wholly beyond an edge is left waiting, frame after frame.
+TEST_F(SceneTest, ThePicturesThatShowAreDecodedAheadAndOneOffTheScreenWaits) {
+  MakeCamera();  // x -10 .. 10
+  const FileReadResult file =
+      FileSystem::ReadFile((Assets::BuildRoot() / "QuarnNavigationIcons" / "back.png").string());
+  ASSERT_TRUE(file.ok) << file.error;
+  auto picture = [&](const char* name, Vector3 at) {
+    UI::PixelTexture kept;
+    kept.name = name;
+    EXPECT_TRUE(PngSize(file.bytes, kept.width, kept.height));
+    kept.png = file.bytes;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->textureSize = {static_cast<float>(kept.width), static_cast<float>(kept.height)};
+    sprite->rect = {0, 0, sprite->textureSize.x, sprite->textureSize.y};
+    sprite->pixelsPerUnit = sprite->textureSize.x / 4;  // 4 units wide
+    sprite->texture = UI::PixelTextures::Add(std::move(kept));
+    Object(name, at)->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    return sprite->texture;
+  };
+  const TextureId shown = picture("shown", {-2, 0, 0});
+  const TextureId beyond = picture("beyond", {12.5f, 0, 0});  // a few pixels past the edge
+
+  SurfaceCreateResult surface = Surface::Create(200, 100);
+  ASSERT_TRUE(surface.ok);
+  ScenePass pass(surface.surface->GetRenderer());
+  ASSERT_TRUE(UI::PixelTextures::Waiting(shown));
+  pass.Draw();
+  EXPECT_FALSE(UI::PixelTextures::Waiting(shown));
+  EXPECT_TRUE(UI::PixelTextures::Waiting(beyond));
+  // Found, its pixels are those its file decodes to.
+  const PngReadResult decoded = DecodePng(file.bytes, "back.png");
+  ASSERT_TRUE(decoded.ok);
+  EXPECT_TRUE(UI::PixelTextures::Find(shown)->rgba == decoded.image.rgba);
+  pass.Draw();
+  EXPECT_TRUE(UI::PixelTextures::Waiting(beyond));
+  UI::PixelTextures::Remove(shown);
+  UI::PixelTextures::Remove(beyond);
+}
+
 // A stage camera with a picture of its own: it draws only its layers, over its background, in
 // painter's order, while the screen's pass keeps to the main camera and leaves that layer out.
 TEST_F(SceneTest, ATargetCameraDrawsItsLayersIntoItsPictureAndIsNeverTheMain) {

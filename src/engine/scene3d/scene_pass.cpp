@@ -46,9 +46,13 @@ bool WhollyOutside(const std::vector<Vertex>& vertices, float width, float heigh
 
 }  // namespace
 
-void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
+void SceneComposition::Gather(const Camera& camera) {
   const Rect rect = camera.PixelRect();
+  drawn.clear();
+  textures.clear();
   for (const Entry& entry : order) {
+    if (batches.size() <= drawn.size()) batches.emplace_back();
+    Mesh& batch = batches[drawn.size()];
     batch.Clear();
     entry.renderer->AppendTriangles(camera, batch);
     if (batch.indices.empty()) continue;
@@ -56,12 +60,34 @@ void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
     for (Vertex& vertex : batch.vertices) vertex.position -= rect.Position();
     // Nothing of it is drawn: a picture off the screen is not decoded for it.
     if (WhollyOutside(batch.vertices, rect.width, rect.height)) continue;
-    const UI::PixelTexture* texture = UI::PixelTextures::Find(entry.renderer->Texture());
-    if (entry.renderer->TilesSurface())
-      raster.DrawSurface(batch.vertices, batch.indices, texture);
-    else
-      raster.DrawTriangles(batch.vertices, batch.indices, texture);
+    drawn.push_back(entry.renderer);
+    textures.push_back(entry.renderer->Texture());
   }
+}
+
+void SceneComposition::DecodeAhead(const Camera& camera) {
+  // Gathering is the price of a frame's composition: it is paid again only when a renderer with
+  // a picture waiting joins, as a picture off the screen waits until it shows.
+  const auto unasked = [this](const Entry& entry) {
+    const TextureId texture = entry.renderer->Texture();
+    return UI::PixelTextures::Waiting(texture) && std::find(asked.begin(), asked.end(), texture) == asked.end();
+  };
+  if (std::none_of(order.begin(), order.end(), unasked)) return;
+  Gather(camera);
+  UI::PixelTextures::DecodeAhead(textures);
+  asked.clear();
+  for (const Entry& entry : order) asked.push_back(entry.renderer->Texture());
+}
+
+void SceneComposition::Draw(const Camera& camera, SceneRaster& raster) {
+  Gather(camera);
+  // The first frame of a scene meets most of its pictures at once.
+  UI::PixelTextures::Decode(textures);
+  shown.clear();
+  for (size_t i = 0; i < drawn.size(); ++i)
+    shown.push_back(
+        {batches[i].vertices, batches[i].indices, UI::PixelTextures::Find(textures[i]), drawn[i]->TilesSurface()});
+  raster.Draw(shown);
 }
 
 void ScenePass::Draw(const Camera& camera) {
@@ -84,6 +110,7 @@ void ScenePass::Draw(const Camera& camera) {
     pictureHeight = height;
   }
   if (picture == NoTexture) return;
+  composition.DecodeAhead(camera);
   composing = &camera;
   renderer.DrawTexture(picture, {std::round(rect.x), std::round(rect.y)}, *this);
   stats.drawCalls = 1;

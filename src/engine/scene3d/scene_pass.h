@@ -21,14 +21,27 @@ class SceneComposition {
   int Collect(const Camera& camera);
   // Draws what Collect gathered over what the raster holds.
   void Draw(const Camera& camera, SceneRaster& raster);
+  // Starts decoding the pictures of what Collect gathered that shows, on threads of their own
+  // (UI::PixelTextures::DecodeAhead): a scene first drawn under a cover, as the launch screen's,
+  // has them ready when it is first composed.
+  void DecodeAhead(const Camera& camera);
 
  private:
   struct Entry {
     const SceneRenderer* renderer;
     float depth;
   };
+  // The triangles of what Collect gathered that show, with their textures.
+  void Gather(const Camera& camera);
+
   std::vector<Entry> order;
-  Mesh batch;
+  // The triangles of each renderer that shows, in order, gathered before any is drawn so that
+  // their pictures are decoded together; kept, as the lists above are.
+  std::vector<Mesh> batches;
+  std::vector<const SceneRenderer*> drawn;
+  std::vector<TextureId> textures;
+  std::vector<SceneRaster::Batch> shown;
+  std::vector<TextureId> asked;  // the textures of what Collect gathered when DecodeAhead last gathered
 };
 
 // Draws the scene's visible renderers through the main camera (Camera::Main), back to front

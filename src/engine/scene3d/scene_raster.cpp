@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/parallel_for.h"
 #include "engine/ui/pixel_texture.h"
 
 namespace Engine {
@@ -381,18 +382,6 @@ void SceneRaster::Begin(int pictureWidth, int pictureHeight, Color clear) {
   for (size_t offset = row; offset < rgba.size(); offset += row) std::memcpy(rgba.data() + offset, rgba.data(), row);
 }
 
-void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
-                                const UI::PixelTexture* texture) {
-  EachTriangle(vertices, indices,
-               [&](const Vertex& a, const Vertex& b, const Vertex& c) { Triangle(a, b, c, texture); });
-}
-
-void SceneRaster::DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices,
-                              const UI::PixelTexture* texture) {
-  EachTriangle(vertices, indices,
-               [&](const Vertex& a, const Vertex& b, const Vertex& c) { SurfaceTriangle(a, b, c, texture); });
-}
-
 void SceneRaster::Measure(Level& level) {
   level.first.assign(static_cast<size_t>(level.height), level.width);
   level.last.assign(static_cast<size_t>(level.height), -1);
@@ -489,42 +478,43 @@ SceneRaster::Level SceneRaster::Halved(const Level& from) {
   return next;
 }
 
-const SceneRaster::Level& SceneRaster::LevelFor(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb,
-                                                const Vertex& vc, float area) {
+size_t SceneRaster::LevelIndex(const UI::PixelTexture& texture, const Vertex& va, const Vertex& vb, const Vertex& vc,
+                               float area) {
   // Texels per pixel: a copy is halved while more than 1.4 texels fall on a pixel, so that a
   // shrunk picture reads few texels, nearly one a pixel, and stays smooth.
   const float uvArea =
       std::fabs((vb.uv.x - va.uv.x) * (vc.uv.y - va.uv.y) - (vb.uv.y - va.uv.y) * (vc.uv.x - va.uv.x)) *
       static_cast<float>(texture.width) * static_cast<float>(texture.height);
   const float texelsPerPixel = std::sqrt(uvArea / std::fabs(area));
-  std::vector<Level>& chain = LevelsOf(texture);
   // Copies are halved while both sides stay at least 8 texels; each is made once first asked
   // for, as a picture shown at one size needs only the copies down to it.
   size_t index = 0;
   for (float reach = texelsPerPixel, w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
        reach >= 1.4f && w >= 8 && h >= 8; reach /= 2, w = std::floor(w / 2), h = std::floor(h / 2))
     ++index;
-  while (chain.size() <= index) chain.push_back(Halved(chain.back()));
-  Level& level = chain[index];
-  if (!level.measured) Measure(level);
-  return level;
+  return index;
 }
 
 // A triangle's row source; plain (no texels) without a texture of whole pixels.
 struct SceneRaster::Texels : RowTexels {};
 
-SceneRaster::Texels SceneRaster::SourceFor(const UI::PixelTexture* texture, const Vertex& va, const Vertex& vb,
-                                           const Vertex& vc, float area) {
-  if (!texture || texture->width <= 0 || texture->height <= 0 ||
-      texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
-    return Texels{{nullptr, 0, 0, nullptr, nullptr, false, false}};
-  // Every copy has texels, so a textured source never has null data.
-  const Level& level = LevelFor(*texture, va, vb, vc, area);
-  return Texels{{level.Data(), level.width, level.height, level.first.data(), level.last.data(),
-                 texture->wrap == UI::TextureWrap::Repeat, level.opaque}};
-}
+struct SceneRaster::Shape {
+  const Vertex* a;
+  const Vertex* b;
+  const Vertex* c;
+  bool surface;
+  std::vector<Level>* chain;  // of its texture; null when plain
+  size_t level;               // the copy it samples
+  bool repeat;
+  Texels source;
+};
 
-void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const UI::PixelTexture* texture) {
+SceneRaster::SceneRaster() = default;
+SceneRaster::~SceneRaster() = default;
+
+template <typename Source>
+void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, Source&& source, int fromRow,
+                           int toRow) {
   if (width == 0 || height == 0) return;
   // Picture rows run from the top: y' = height - y.
   const float h = static_cast<float>(height);
@@ -541,12 +531,14 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
   const float left = std::max(0.0f, std::min({ax, bx, cx}));
   const float right = std::min(static_cast<float>(width), std::max({ax, bx, cx}));
   if (top > bottom || !(left < right)) return;
+  const Texels* const texels = source(area);
+  if (!texels) return;
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const Texels source = SourceFor(texture, va, vb, vc, area);
-  const bool textured = source.texels != nullptr;
-  const int tw = source.tw, th = source.th;
+  const Texels& texelSource = *texels;
+  const bool textured = texelSource.texels != nullptr;
+  const int tw = texelSource.tw, th = texelSource.th;
   // UV in texels (rows from the top) as a linear function of the pixel: u = u0 + dux x + duy y.
   const float ua = va.uv.x * static_cast<float>(tw), ub = vb.uv.x * static_cast<float>(tw),
               uc = vc.uv.x * static_cast<float>(tw);
@@ -558,7 +550,7 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
 
   const float edges[3][4] = {{ax, ay, bx, by}, {bx, by, cx, cy}, {cx, cy, ax, ay}};
   const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
-  for (int row = top; row <= bottom; ++row) {
+  for (int row = std::max(top, fromRow), end = std::min(bottom, toRow); row <= end; ++row) {
     const float y = static_cast<float>(row) + 0.5f;
     float spanLeft = left, spanRight = right;
     if (!RowSpan(edges, area, y, spanLeft, spanRight)) continue;
@@ -580,15 +572,16 @@ void SceneRaster::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
     const float du = (ub - ua) * (b1 - b0) + (uc - ua) * (c1 - c0);
     const float dv = (wb - wa) * (b1 - b0) + (wc - wa) * (c1 - c0);
     if (untinted) {
-      FillUntintedRow(out, first, last, u, v, du, dv, source);
+      FillUntintedRow(out, first, last, u, v, du, dv, texelSource);
     } else {
-      FillTintedRow(out, first, last, u, v, du, dv, source, tr, tg, tb, ta);
+      FillTintedRow(out, first, last, u, v, du, dv, texelSource, tr, tg, tb, ta);
     }
   }
 }
 
-void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                  const UI::PixelTexture* texture) {
+template <typename Source>
+void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vertex& vc, Source&& source, int fromRow,
+                                  int toRow) {
   if (width == 0 || height == 0) return;
   const float h = static_cast<float>(height);
   const float ax = va.position.x, ay = h - va.position.y;
@@ -600,12 +593,14 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
   if (std::max({ax, bx, cx}) <= 0 || std::min({ax, bx, cx}) >= w || std::max({ay, by, cy}) <= 0 ||
       std::min({ay, by, cy}) >= h)
     return;
+  const Texels* const texels = source(area);
+  if (!texels) return;
 
   const Color tint = va.color;
   const uint32_t tr = ToByte(tint.r), tg = ToByte(tint.g), tb = ToByte(tint.b), ta = ToByte(tint.a);
-  const Texels source = SourceFor(texture, va, vb, vc, area);
-  const bool textured = source.texels != nullptr;
-  const float tw = static_cast<float>(source.tw), th = static_cast<float>(source.th);
+  const Texels& texelSource = *texels;
+  const bool textured = texelSource.texels != nullptr;
+  const float tw = static_cast<float>(texelSource.tw), th = static_cast<float>(texelSource.th);
   // The texel coordinates are one plane over the triangle: their steps along a row and down a
   // column, from the barycentric weights' own steps.
   const float inverse = 1.0f / area;
@@ -626,17 +621,17 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
   // Rows whose centre lies in [top, bottom); kept just outside the picture for safe conversion.
   const float limit = std::max(w, h) + 2;
   const auto row = [limit](float y) { return CeilToInt(std::clamp(y, -limit, limit) - 0.5f); };
-  const int top = std::max(0, row(y0));
+  const int top = std::max({0, row(y0), fromRow});
   const int middle = row(y1);
-  const int bottom = std::min(height - 1, row(y2) - 1);
+  const int bottom = std::min({height - 1, row(y2) - 1, toRow});
   const float edge = w + 2;
   const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
-  if (textured && source.repeat && !untinted && ta == 255 && tr == tg && tg == tb &&
-      (source.tw & (source.tw - 1)) == 0 && (source.th & (source.th - 1)) == 0 && source.tw <= 65536 &&
-      source.th <= 65536) {
+  if (textured && texelSource.repeat && !untinted && ta == 255 && tr == tg && tg == tb &&
+      (texelSource.tw & (texelSource.tw - 1)) == 0 && (texelSource.th & (texelSource.th - 1)) == 0 &&
+      texelSource.tw <= 65536 && texelSource.th <= 65536) {
     // The ground's case, with the row's set-up brought down to its edges and first texel: the
     // steps are those FillTintedRow takes.
-    const GreyTexels grey(source, tr);
+    const GreyTexels grey(texelSource, tr);
     const auto fixed = [](float value) { return static_cast<int64_t>(std::clamp(value, -1.0e7f, 1.0e7f) * 65536.0f); };
     const auto fdu = static_cast<uint32_t>(fixed(std::clamp(duX, -32767.0f, 32767.0f)));
     const auto fdv = static_cast<uint32_t>(fixed(std::clamp(dvX, -32767.0f, 32767.0f)));
@@ -667,11 +662,96 @@ void SceneRaster::SurfaceTriangle(const Vertex& va, const Vertex& vb, const Vert
     const float px = static_cast<float>(first) + 0.5f - ax, py = y - ay;
     const float u = ua + duX * px + duY * py, v = wa + dvX * px + dvY * py;
     if (untinted) {
-      FillUntintedRow(out, first, last, u, v, duX, dvX, source);
+      FillUntintedRow(out, first, last, u, v, duX, dvX, texelSource);
     } else {
-      FillTintedRow(out, first, last, u, v, duX, dvX, source, tr, tg, tb, ta);
+      FillTintedRow(out, first, last, u, v, duX, dvX, texelSource, tr, tg, tb, ta);
     }
   }
+}
+
+void SceneRaster::DrawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
+                                const UI::PixelTexture* texture) {
+  const Batch batch{vertices, indices, texture, false};
+  Draw({&batch, 1});
+}
+
+void SceneRaster::DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices,
+                              const UI::PixelTexture* texture) {
+  const Batch batch{vertices, indices, texture, true};
+  Draw({&batch, 1});
+}
+
+void SceneRaster::Draw(std::span<const Batch> batches) {
+  if (width == 0 || height == 0) return;
+  // The texels of every triangle that shows are chosen first, on this thread, as choosing may
+  // make a halved copy; the bands then only read them.
+  shapes.clear();
+  for (const Batch& batch : batches) {
+    const UI::PixelTexture* const texture = batch.texture;
+    // Sampled only with whole pixels.
+    const bool sampled = texture && texture->width > 0 && texture->height > 0 &&
+                         texture->rgba.size() >= static_cast<size_t>(texture->width) * texture->height * 4;
+    EachTriangle(batch.vertices, batch.indices, [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+      const auto chosen = [&](float area) -> const Texels* {
+        Shape& shape = shapes.emplace_back(Shape{&a, &b, &c, batch.surface, nullptr, 0, false, {}});
+        if (sampled) {
+          shape.chain = &LevelsOf(*texture);
+          shape.level = LevelIndex(*texture, a, b, c, area);
+          shape.repeat = texture->wrap == UI::TextureWrap::Repeat;
+        }
+        return nullptr;
+      };
+      if (batch.surface)
+        SurfaceTriangle(a, b, c, chosen, 0, height - 1);
+      else
+        Triangle(a, b, c, chosen, 0, height - 1);
+    });
+  }
+  if (shapes.empty()) return;
+  // The copies still to make or measure, a texture's on one thread, several textures at once.
+  missing.clear();
+  for (const Shape& shape : shapes) {
+    if (!shape.chain || (shape.level < shape.chain->size() && (*shape.chain)[shape.level].measured)) continue;
+    auto entry =
+        !missing.empty() && missing.back().first == shape.chain
+            ? missing.end() - 1
+            : std::find_if(missing.begin(), missing.end(), [&](const auto& m) { return m.first == shape.chain; });
+    if (entry == missing.end()) entry = missing.emplace(missing.end(), shape.chain, 0);
+    entry->second |= uint64_t{1} << shape.level;
+  }
+  ParallelFor(static_cast<int>(missing.size()), [this](int index) {
+    const auto [chain, wanted] = missing[static_cast<size_t>(index)];
+    const size_t deepest = static_cast<size_t>(63 - std::countl_zero(wanted));
+    while (chain->size() <= deepest) chain->push_back(Halved(chain->back()));
+    for (size_t level = 0; level <= deepest; ++level)
+      if ((wanted >> level & 1) && !(*chain)[level].measured) Measure((*chain)[level]);
+  });
+  // Every copy has texels, so a textured source never has null data.
+  for (Shape& shape : shapes) {
+    if (!shape.chain) continue;
+    const Level& level = (*shape.chain)[shape.level];
+    shape.source = Texels{
+        {level.Data(), level.width, level.height, level.first.data(), level.last.data(), shape.repeat, level.opaque}};
+  }
+  // Bands of a few dozen rows or more, two a thread, so that one band slower than the others
+  // (the pictures standing in it) keeps no thread long waiting.
+  constexpr int BandRows = 32;
+  const int bands = std::clamp(height / BandRows, 1, 2 * ParallelWidth());
+  const auto band = [&](int index) {
+    const int fromRow = static_cast<int>(static_cast<int64_t>(height) * index / bands);
+    const int toRow = static_cast<int>(static_cast<int64_t>(height) * (index + 1) / bands) - 1;
+    for (const Shape& shape : shapes) {
+      const auto given = [&shape](float) { return &shape.source; };
+      if (shape.surface)
+        SurfaceTriangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+      else
+        Triangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+    }
+  };
+  if (bands == 1)
+    band(0);
+  else
+    ParallelFor(bands, band);
 }
 
 }  // namespace Engine

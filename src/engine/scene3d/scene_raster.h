@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -22,6 +23,9 @@ namespace Engine {
 // A texture that repeats (UI::TextureWrap::Repeat) tiles its UVs beyond 0 .. 1; others clamp.
 class SceneRaster {
  public:
+  SceneRaster();
+  ~SceneRaster();
+
   // Starts a transparent picture of that size.
   void Begin(int width, int height);
   // Starts a picture of that size filled with one colour.
@@ -32,6 +36,17 @@ class SceneRaster {
   // a surface of many small triangles needs to stay fast. An edge may give a pixel DrawTriangles
   // would not; neighbours sharing an edge still meet without a gap or an overlap.
   void DrawSurface(std::span<const Vertex> vertices, std::span<const int> indices, const UI::PixelTexture* texture);
+
+  struct Batch {
+    std::span<const Vertex> vertices;
+    std::span<const int> indices;
+    const UI::PixelTexture* texture = nullptr;
+    bool surface = false;  // drawn as DrawSurface draws, else as DrawTriangles
+  };
+  // The batches one after another, as DrawTriangles and DrawSurface draw them, in bands of rows
+  // on the frame's helper threads (Engine::ParallelFor): a row is one thread's, triangle after
+  // triangle, so the picture is the same on any number of threads.
+  void Draw(std::span<const Batch> batches);
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -51,12 +66,17 @@ class SceneRaster {
     const uint8_t* Data() const { return external ? external : rgba.data(); }
   };
   struct Texels;
-  // The texels a triangle samples: the copy of its texture LevelFor picks, or none when plain.
-  Texels SourceFor(const UI::PixelTexture* texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
-  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
-  void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const UI::PixelTexture* texture);
+  // A triangle that shows, with the texels it samples.
+  struct Shape;
+  // The triangle's rows from `fromRow` to `toRow`, once a triangle that shows hands its area to
+  // `source`, which gives the texels to sample (or null to stop there).
+  template <typename Source>
+  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Source&& source, int fromRow, int toRow);
+  template <typename Source>
+  void SurfaceTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Source&& source, int fromRow, int toRow);
   // The copy of the texture whose texels are nearest to the triangle's pixels in size.
-  const Level& LevelFor(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c, float area);
+  static size_t LevelIndex(const UI::PixelTexture& texture, const Vertex& a, const Vertex& b, const Vertex& c,
+                           float area);
   // The texture itself, then those of its halved copies made so far.
   std::vector<Level>& LevelsOf(const UI::PixelTexture& texture);
   static Level Halved(const Level& from);
@@ -70,6 +90,9 @@ class SceneRaster {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  std::vector<Shape> shapes;  // of the batches being drawn
+  // Of the textures they sample: the copies to make or measure, one bit each.
+  std::vector<std::pair<std::vector<Level>*, uint64_t>> missing;
 };
 
 }  // namespace Engine

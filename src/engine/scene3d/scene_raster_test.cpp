@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/parallel_for.h"
 #include "engine/io/assets.h"
 #include "engine/io/file_system.h"
 #include "engine/render/png_reader.h"
@@ -397,5 +398,54 @@ TEST(SceneRasterTest, ASurfaceCoversEachPixelOnceAndSamplesAsTheExactRule) {
   }
 }
 
+// Drawn in bands of rows on several threads, a scene gives the bytes one thread gives: bands
+// begin and end inside triangles of every kind, translucent ones over others included, whose
+// rows drawn twice or missed would show.
+TEST(SceneRasterTest, BandsOnSeveralThreadsComposeTheBytesOfOneThread) {
+  UI::PixelTexture ground = Checker(16, {200, 90, 30, 255}, {40, 160, 220, 255});
+  for (size_t i = 0; i < ground.rgba.size(); i += 4) ground.rgba[i + 1] = static_cast<uint8_t>(i % 251);
+  ground.wrap = UI::TextureWrap::Repeat;
+  UI::PixelTexture odd = Checker(3, {250, 250, 0, 255}, {0, 120, 250, 255});
+  odd.wrap = UI::TextureWrap::Repeat;
+  // A picture with clear texels around and inside it, shown shrunk (a halved copy) and as it is.
+  UI::PixelTexture standing = Checker(64, {250, 20, 20, 255}, {20, 250, 20, 200});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (x < 9 || x > 50 || (y + x) % 11 == 0) standing.rgba[static_cast<size_t>(y * 64 + x) * 4 + 3] = 0;
+  // The grid stretched down over the whole picture.
+  const auto tall = [](Mesh mesh) {
+    for (Vertex& vertex : mesh.vertices) vertex.position.y *= 8.5f;
+    return mesh;
+  };
+  const Mesh shaded = tall(JitteredGrid(Color::White(), true));
+  const Mesh tinted = tall(JitteredGrid({1, 0.8f, 0.6f, 0.7f}, false));
+  Mesh slanted;  // a translucent tinted picture turned, over the height of the picture
+  slanted.vertices = {{{-8, 30}, {0.9f, 1, 0.5f, 0.6f}, {0, 0}},
+                      {{50, -6}, {0.9f, 1, 0.5f, 0.6f}, {1, 0}},
+                      {{66, 420}, {0.9f, 1, 0.5f, 0.6f}, {1, 1}},
+                      {{5, 470}, {0.9f, 1, 0.5f, 0.6f}, {0, 1}}};
+  slanted.indices = {0, 1, 2, 0, 2, 3};
+  const Mesh veil = Quad({3, 17, 50, 440}, {0.1f, 0.3f, 0.9f, 0.45f});
+  const Mesh shrunk = Quad({7, 101, 22, 22});
+  const Mesh whole = Quad({-20, 190, 64, 64});
+  const SceneRaster::Batch scene[] = {
+      {shaded.vertices, shaded.indices, &ground, true},      {tinted.vertices, tinted.indices, &odd, true},
+      {slanted.vertices, slanted.indices, &standing, false}, {veil.vertices, veil.indices, nullptr, false},
+      {shrunk.vertices, shrunk.indices, &standing, false},   {whole.vertices, whole.indices, &standing, false},
+      {veil.vertices, veil.indices, &ground, false},
+  };
+  const auto compose = [&](int threads) {
+    SetParallelWidth(threads);
+    SceneRaster raster;
+    raster.Begin(60, 457);
+    raster.Draw(scene);
+    SetParallelWidth(0);
+    return raster.Pixels();
+  };
+  const std::vector<uint8_t> alone = compose(1);
+  // Every pixel is painted, so that a band left out shows.
+  for (size_t i = 3; i < alone.size(); i += 4) ASSERT_NE(alone[i], 0) << "pixel " << i / 4;
+  for (const int threads : {2, 3, 4, 7}) EXPECT_TRUE(compose(threads) == alone) << threads << " threads";
+}
 }  // namespace
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,17 @@ class PixelTextures {
   // The texture behind an id, its pixels decoded if they were not (left empty when its file
   // does not decode, said once); null when it was not made from pixels (or was removed).
   static const PixelTexture* Find(TextureId texture);
+  // Decodes the pixels of those textures still kept as their files, several at once on the
+  // frame's helper threads (Engine::ParallelFor), as Find would one by one: a frame about to
+  // draw many new pictures asks for them all first.
+  static void Decode(std::span<const TextureId> textures);
+  // Starts decoding those textures on threads of their own and returns: a picture that will be
+  // drawn soon is then often ready when first found. Find, Decode and the others wait for one
+  // being decoded, and take one not yet begun back.
+  static void DecodeAhead(std::span<const TextureId> textures);
+  // Whether DecodeAhead would begin on the texture: it is kept as its file, without its pixels,
+  // and not yet asked for.
+  static bool Waiting(TextureId texture);
   // Whether the id names a pixel texture, decoding nothing.
   static bool Contains(TextureId texture);
   // Lets the pixels of a texture kept as its file go, once the renderer holds them; the next

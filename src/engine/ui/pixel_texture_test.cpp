@@ -1,13 +1,19 @@
 #include "engine/ui/pixel_texture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/core/parallel_for.h"
 #include "engine/io/assets.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "engine/render/png_reader.h"
+#include "testing/temp_dir.h"
 
 namespace Engine::UI {
 namespace {
@@ -89,6 +95,75 @@ TEST(PixelTexturesTest, AFileThatDoesNotDecodeToItsHeadersSizeLeavesNoPixelsAndI
     EXPECT_EQ(log.Count(LogLevel::Warning, "[PixelTextures]"), 1) << c.what;
     EXPECT_FALSE(PixelTextures::ReleasePixels(id)) << c.what;
     PixelTextures::Remove(id);
+  }
+}
+
+// Pictures decoded together on several threads, or ahead on threads of their own, each get the
+// bytes their file decodes to alone: the shipped kind, one of another kind (left to the general
+// decoder on the calling thread), one named twice, and a damaged one, which is said once and
+// left without pixels as Find leaves it.
+TEST(PixelTexturesTest, PicturesDecodedTogetherGetTheBytesEachDecodesToAlone) {
+  Log::SetEchoToStderr(false);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Assets::BuildRoot() / "ColonyIllustrations187")) {
+    const FileReadResult file = FileSystem::ReadFile(entry.path().string());
+    ASSERT_TRUE(file.ok) << file.error;
+    files.push_back(file.bytes);
+  }
+  {
+    QuarnHalvane::Testing::TempDir folder;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(surface, nullptr);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    for (int i = 0; i < surface->pitch * surface->h; ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::string path = (folder.Path() / "rgb.png").string();
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    files.push_back(FileSystem::ReadFile(path).bytes);
+  }
+  const std::string damaged = files.front().substr(0, files.front().find("IDAT") + 10);
+  struct Way {
+    const char* what;
+    int threads;
+    bool ahead;     // first handed to the decoders of their own
+    bool together;  // then decoded together (else each found)
+  };
+  const Way ways[] = {
+      {"together on one thread", 1, false, true},
+      {"together on four threads", 4, false, true},
+      {"ahead, then each found", 4, true, false},
+      {"ahead, then together", 4, true, true},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    SetParallelWidth(way.threads);
+    std::vector<TextureId> ids;
+    for (const std::string& file : files) ids.push_back(PixelTextures::Add(KeptAsFile(file)));
+    const TextureId broken = PixelTextures::Add(KeptAsFile(damaged));
+    // One more, let go while the decoders may have it.
+    const TextureId dropped = PixelTextures::Add(KeptAsFile(files.back()));
+    std::vector<TextureId> asked = ids;
+    asked.insert(asked.begin() + 2, {broken, ids[1], NoTexture, dropped});
+    LogCapture log;
+    if (way.ahead) {
+      PixelTextures::DecodeAhead(asked);
+      EXPECT_FALSE(PixelTextures::Waiting(ids[0]));
+      EXPECT_TRUE(PixelTextures::Remove(dropped));
+    }
+    if (way.together) PixelTextures::Decode(asked);
+    SetParallelWidth(0);
+    for (size_t i = 0; i < files.size(); ++i) {
+      const PngReadResult alone = DecodePng(files[i], "picture.png");
+      ASSERT_TRUE(alone.ok) << alone.error;
+      const PixelTexture* found = PixelTextures::Find(ids[i]);
+      EXPECT_TRUE(found->rgba == alone.image.rgba) << "picture " << i;
+      EXPECT_FALSE(PixelTextures::Waiting(ids[i]));
+      PixelTextures::Remove(ids[i]);
+    }
+    EXPECT_TRUE(PixelTextures::Find(broken)->rgba.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "[PixelTextures]"), 1);
+    PixelTextures::Remove(broken);
+    PixelTextures::Remove(dropped);
   }
 }
 
