@@ -67,6 +67,12 @@ ColonyScene::ColonyPresentationBridge& StandGroundView() {
   return *bridge;
 }
 
+// The game data is read while the launch screen draws its first frames.
+void BuildLaunchScene(Engine::Scene& scene) {
+  QuarnHalvane::Session::GameScenes::LoadInBackground();
+  UI::LaunchLoadingScreen::BuildScene(scene);
+}
+
 }  // namespace
 
 void BuildGroundView(Engine::Scene&) { StandGroundView(); }
@@ -90,7 +96,7 @@ void RegisterScenesWithColony(Engine::SceneManager& scenes, std::function<void(E
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  QuarnHalvane::Session::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, std::move(colony));
+  QuarnHalvane::Session::GameScenes::Register(scenes, &BuildLaunchScene, std::move(colony));
 }
 
 }  // namespace QuarnHalvane::App
