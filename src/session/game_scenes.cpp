@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,11 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 void GameScenes::LoadInBackground() {
   LoadedData& data = Data();
   if (data.attempted || data.background.valid()) return;
-  data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
+  try {
+    data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
+  } catch (const std::system_error&) {
+    // No thread to spare: Database() reads the data itself.
+  }
 }
 
 void GameScenes::AwaitBackgroundLoad() {
