@@ -10,8 +10,10 @@
 #include "colony_scene/colony_presentation_bridge.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/scene.h"
 #include "engine/math/math_types.h"
 #include "session/game_scenes.h"
 #include "ui/colony_hud_composition.h"
@@ -67,10 +69,19 @@ ColonyScene::ColonyPresentationBridge& StandGroundView() {
   return *bridge;
 }
 
+// Waits, as the launch screen goes, for a load of the game data that is still running: its thread
+// reads the process's statics, which must not go before it ends.
+class BackgroundLoadWait final : public Engine::Component {
+ public:
+  ~BackgroundLoadWait() override { QuarnHalvane::Session::GameScenes::AwaitBackgroundLoad(); }
+};
+
 // The game data is read while the launch screen draws its first frames.
 void BuildLaunchScene(Engine::Scene& scene) {
-  QuarnHalvane::Session::GameScenes::LoadInBackground();
   UI::LaunchLoadingScreen::BuildScene(scene);
+  if (scene.RootCount() == 0) return;
+  scene.Root(scene.RootCount() - 1)->AddComponent<BackgroundLoadWait>();
+  QuarnHalvane::Session::GameScenes::LoadInBackground();
 }
 
 }  // namespace
