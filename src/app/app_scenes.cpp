@@ -10,8 +10,10 @@
 #include "colony_scene/colony_presentation_bridge.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/data_pictures.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/scene.h"
 #include "engine/math/math_types.h"
 #include "session/game_scenes.h"
 #include "ui/colony_hud_composition.h"
@@ -67,6 +69,21 @@ ColonyScene::ColonyPresentationBridge& StandGroundView() {
   return *bridge;
 }
 
+// Waits, as the launch screen goes, for a load of the game data that is still running: its thread
+// reads the process's statics, which must not go before it ends.
+class BackgroundLoadWait final : public Engine::Component {
+ public:
+  ~BackgroundLoadWait() override { QuarnHalvane::Session::GameScenes::AwaitBackgroundLoad(); }
+};
+
+// The game data is read while the launch screen draws its first frames.
+void BuildLaunchScene(Engine::Scene& scene) {
+  UI::LaunchLoadingScreen::BuildScene(scene);
+  if (scene.RootCount() == 0) return;
+  scene.Root(scene.RootCount() - 1)->AddComponent<BackgroundLoadWait>();
+  QuarnHalvane::Session::GameScenes::LoadInBackground();
+}
+
 }  // namespace
 
 void BuildGroundView(Engine::Scene&) { StandGroundView(); }
@@ -90,7 +107,7 @@ void RegisterScenesWithColony(Engine::SceneManager& scenes, std::function<void(E
   UI::AssetPictures::Install();
   // The game data's pictures (portraits, equipment, theme icons) come from the same folder.
   Core::DataPictures::SetLoader(&UI::AssetPictures::Load);
-  QuarnHalvane::Session::GameScenes::Register(scenes, &UI::LaunchLoadingScreen::BuildScene, std::move(colony));
+  QuarnHalvane::Session::GameScenes::Register(scenes, &BuildLaunchScene, std::move(colony));
 }
 
 }  // namespace QuarnHalvane::App

@@ -26,6 +26,7 @@
 #include "engine/ui/canvas_render_pass.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_events.h"
+#include "session/game_scenes.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {
@@ -246,6 +247,8 @@ int DesktopApp::Run() {
   const bool started = ColonyStarted();
   int exitCode = Quit(runtime) && started ? 0 : 1;
   if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, target, scene, pass)) exitCode = 1;
+  // Its thread reads what the process's statics hold, which go once Run returns.
+  Session::GameScenes::AwaitBackgroundLoad();
   Engine::Log::Info(fmt::format("[DesktopApp] Stopped after {} frames.", frames));
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);

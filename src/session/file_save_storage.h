@@ -22,7 +22,10 @@ namespace QuarnHalvane::Session {
 // written by a writer that has not seen its files: a gate per file in this process, an exclusive lock file between
 // processes, and fingerprints of the files as this instance last saw or wrote them. An
 // interrupted deletion leaves a marker that blocks loading and saving until it is finished.
-class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
+class FileSaveStorage final : public ISaveStorage,
+                              public ISaveDeletionState,
+                              public ISaveRecoveryStorage,
+                              public ISaveReadAhead {
  public:
   static constexpr std::string_view MainExtension = ".json";
   static constexpr std::string_view BackupExtension = ".json.bak";
@@ -51,6 +54,9 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   bool Exists(std::string_view key) const override;
   std::optional<std::string> Read(std::string_view key) override;
   std::optional<std::string> ReadBackup(std::string_view key) override;
+  std::optional<SaveTextAhead> ReadAhead(std::string_view key) const override;
+  std::optional<std::string> ReadTakingAhead(std::string_view key,
+                                             const std::function<SaveTextAhead*()>& ahead) override;
 
   // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
   // for a failure of the files (also when another process holds the lock file, or the save

@@ -1,5 +1,13 @@
 #include "session/game_scenes.h"
 
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
 #include "engine/core/runtime.h"
@@ -11,14 +19,47 @@
 namespace QuarnHalvane::Session {
 namespace {
 
+// A load on a thread of its own, with the lines it logged held for the main thread.
+struct BackgroundLoad {
+  std::filesystem::path root;
+  GameDatabaseLoadResult result;
+  std::vector<Engine::LogEntry> lines;
+  std::exception_ptr error;
+};
+
 struct LoadedData {
   bool attempted = false;
   std::shared_ptr<const GameDatabase> database;
+  std::future<BackgroundLoad> background;
 };
 
 LoadedData& Data() {
   static LoadedData data;
   return data;
+}
+
+BackgroundLoad LoadFrom(std::filesystem::path root) {
+  BackgroundLoad load;
+  load.root = std::move(root);
+  Engine::LogHold hold;
+  try {
+    load.result = GameDatabaseLoader::Load(load.root);
+  } catch (...) {
+    load.error = std::current_exception();
+  }
+  load.lines = hold.Take();
+  return load;
+}
+
+// The background load's outcome as if the load had run here, now; none when there was no
+// load, or it read another folder than `root`.
+std::optional<GameDatabaseLoadResult> TakeBackgroundLoad(LoadedData& data, const std::filesystem::path& root) {
+  if (!data.background.valid()) return std::nullopt;
+  BackgroundLoad load = data.background.get();
+  if (load.root != root) return std::nullopt;
+  Engine::Log::WriteAll(load.lines);
+  if (load.error) std::rethrow_exception(load.error);
+  return std::move(load.result);
 }
 
 }  // namespace
@@ -28,7 +69,8 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
   if (!data.attempted) {
     data.attempted = true;
     const auto root = Engine::Assets::Root();
-    auto result = GameDatabaseLoader::Load(root.string());
+    std::optional<GameDatabaseLoadResult> taken = TakeBackgroundLoad(data, root);
+    GameDatabaseLoadResult result = taken ? std::move(*taken) : GameDatabaseLoader::Load(root.string());
     if (result.ok) {
       data.database = std::move(result.Database);
     } else {
@@ -39,10 +81,25 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
   return data.database;
 }
 
+void GameScenes::LoadInBackground() {
+  LoadedData& data = Data();
+  if (data.attempted || data.background.valid()) return;
+  try {
+    data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
+  } catch (const std::system_error&) {
+    // No thread to spare: Database() reads the data itself.
+  }
+}
+
+void GameScenes::AwaitBackgroundLoad() {
+  LoadedData& data = Data();
+  if (data.background.valid()) data.background.wait();
+}
+
 void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
 
 void GameScenes::ForgetFailedLoad() {
-  if (!Data().database) Data() = LoadedData{};
+  if (Data().attempted && !Data().database) Data() = LoadedData{};
 }
 
 void GameScenes::BuildColony(Engine::Scene&) {

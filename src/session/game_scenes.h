@@ -30,10 +30,18 @@ class GameScenes {
   // The game data of the process, loaded from the assets folder on first use and kept across
   // scene reloads; null (logged once) when the data cannot be loaded.
   static std::shared_ptr<const GameDatabase> Database();
-  // Forgets the loaded data so that the next scene load reads the assets again (tests).
+  // Starts reading the game data on a thread of its own, so that it is read while the launch
+  // screen shows; Database() takes it over (waiting when it has not finished), and writes what it
+  // logged then. A load whose assets folder is no longer the current one is dropped and read again.
+  // Does nothing when the data was loaded or is being loaded.
+  static void LoadInBackground();
+  // Waits for a load LoadInBackground started, for a process that stops before it used the data.
+  static void AwaitBackgroundLoad();
+  // Forgets the loaded data so that the next scene load reads the assets again (tests); a
+  // background load is waited for and dropped.
   static void ForgetDatabase();
   // Forgets a load that failed, so that the next scene load tries the assets again; keeps data
-  // that loaded.
+  // that loaded, or is still loading.
   static void ForgetFailedLoad();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -13,6 +14,9 @@ struct Registry {
   int nextId = 1;
   bool echo = true;
 };
+
+// The lines of the innermost LogHold of this thread.
+thread_local std::vector<LogEntry>* heldLines = nullptr;
 
 Registry& GetRegistry() {
   static Registry registry;
@@ -39,6 +43,10 @@ void Log::Error(std::string_view message, std::string_view context) { Write(LogL
 
 void Log::Write(LogLevel level, std::string_view message, std::string_view context) {
   LogEntry entry{level, std::string(message), std::string(context)};
+  if (heldLines) {
+    heldLines->push_back(std::move(entry));
+    return;
+  }
   std::vector<std::shared_ptr<Sink>> sinks;
   bool echo;
   {
@@ -53,6 +61,10 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view conte
   if (echo) {
     std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
   }
+}
+
+void Log::WriteAll(const std::vector<LogEntry>& entries) {
+  for (const LogEntry& entry : entries) Write(entry.level, entry.message, entry.context);
 }
 
 int Log::AddSink(Sink sink) {
@@ -74,6 +86,12 @@ void Log::SetEchoToStderr(bool echo) {
   std::lock_guard lock(registry.mutex);
   registry.echo = echo;
 }
+
+LogHold::LogHold() : outer(heldLines) { heldLines = &lines; }
+
+LogHold::~LogHold() { heldLines = outer; }
+
+std::vector<LogEntry> LogHold::Take() { return std::exchange(lines, {}); }
 
 struct LogCapture::State {
   mutable std::mutex mutex;

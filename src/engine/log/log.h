@@ -26,6 +26,7 @@ class Log {
   static void Warning(std::string_view message, std::string_view context = {});
   static void Error(std::string_view message, std::string_view context = {});
   static void Write(LogLevel level, std::string_view message, std::string_view context = {});
+  static void WriteAll(const std::vector<LogEntry>& entries);
 
   using Sink = std::function<void(const LogEntry&)>;
   // Returns an id for RemoveSink. A sink must not log from inside itself.
@@ -54,6 +55,23 @@ class LogCapture {
   struct State;
   State* state;
   int sinkId;
+};
+
+// Keeps the lines its own thread writes while it lives from the sinks and stderr: work moved off
+// the main thread hands them over (Take) to be written there (Log::WriteAll), in order, as if
+// they had been written there.
+class LogHold {
+ public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+
+  std::vector<LogEntry> Take();
+
+ private:
+  std::vector<LogEntry> lines;
+  std::vector<LogEntry>* outer;
 };
 
 }  // namespace Engine
