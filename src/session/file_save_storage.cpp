@@ -401,49 +401,14 @@ std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem
   return std::nullopt;
 }
 
-std::optional<std::string> FileSaveStorage::Read(std::string_view key) { return ReadTakingAhead(key, {}); }
-
-std::optional<std::string> FileSaveStorage::ReadTakingAhead(std::string_view key,
-                                                            const std::function<SaveTextAhead*()>& ahead) {
+std::optional<std::string> FileSaveStorage::Read(std::string_view key) {
   Scope scope = EnterGate(key);
   ThrowIfDeletionPending(key);
   Observe(key, scope, false);
-  const std::filesystem::path current = PathFor(key, MainExtension);
-  std::optional<std::string> text;
-  // Bytes read before the files were observed are what Read would read now only while the file
-  // keeps the stamp it had, and had long enough for the stamp to tell.
-  if (SaveTextAhead* read = ahead ? ahead() : nullptr; read && read->settled && !FolderProblem()) {
-    const Engine::StatusResult status = Engine::FileSystem::Status(current);
-    if (status.ok && status.kind == Engine::FileKind::File && status.stamp == read->stamp) {
-      read->handedOver = true;
-      text = std::move(read->bytes);
-    }
-  }
-  if (!text) text = ReadFileLogged(current);
+  std::optional<std::string> text = ReadFileLogged(PathFor(key, MainExtension));
   if (!text && !FolderProblem()) text = RecoverLoneTemporary(key, scope);
   ThrowIfDeletionPending(key);
   return text;
-}
-
-std::optional<SaveTextAhead> FileSaveStorage::ReadAhead(std::string_view key) const {
-  try {
-    if (FolderProblem()) return std::nullopt;
-    const std::filesystem::path path = PathFor(key, MainExtension);
-    const int64_t takenAtNs = NowNs();
-    const Engine::StatusResult before = Engine::FileSystem::Status(path);
-    if (!before.ok || before.kind != Engine::FileKind::File) return std::nullopt;
-    Engine::FileReadResult read = Engine::FileSystem::ReadFile(path, SaveFileRead);
-    if (!read.ok) return std::nullopt;
-    const Engine::StatusResult after = Engine::FileSystem::Status(path);
-    SaveTextAhead text;
-    text.bytes = std::move(read.bytes);
-    text.stamp = before.stamp;
-    text.settled = after.ok && after.stamp == before.stamp && text.bytes.size() == before.stamp.size &&
-                   Settled(before.stamp, takenAtNs);
-    return text;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 std::optional<std::string> FileSaveStorage::ReadBackup(std::string_view key) {

@@ -22,10 +22,7 @@ namespace QuarnHalvane::Session {
 // written by a writer that has not seen its files: a gate per file in this process, an exclusive lock file between
 // processes, and fingerprints of the files as this instance last saw or wrote them. An
 // interrupted deletion leaves a marker that blocks loading and saving until it is finished.
-class FileSaveStorage final : public ISaveStorage,
-                              public ISaveDeletionState,
-                              public ISaveRecoveryStorage,
-                              public ISaveReadAhead {
+class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
  public:
   static constexpr std::string_view MainExtension = ".json";
   static constexpr std::string_view BackupExtension = ".json.bak";
@@ -54,9 +51,6 @@ class FileSaveStorage final : public ISaveStorage,
   bool Exists(std::string_view key) const override;
   std::optional<std::string> Read(std::string_view key) override;
   std::optional<std::string> ReadBackup(std::string_view key) override;
-  std::optional<SaveTextAhead> ReadAhead(std::string_view key) const override;
-  std::optional<std::string> ReadTakingAhead(std::string_view key,
-                                             const std::function<SaveTextAhead*()>& ahead) override;
 
   // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
   // for a failure of the files (also when another process holds the lock file, or the save

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <exception>
-#include <future>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -44,51 +41,6 @@ using Engine::Json::Value;
 
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-// The current text and its parse, made on a thread of their own while the storage checks the
-// files, which for a large save takes about as long as the parse.
-struct TextParsedAhead {
-  std::optional<SaveTextAhead> text;
-  std::optional<Engine::Json::ParseResult> parsed;
-};
-
-std::future<TextParsedAhead> ParseAhead(const ISaveReadAhead& storage, const std::string& key) {
-  return std::async(std::launch::async, [&storage, key] {
-    TextParsedAhead made;
-    try {
-      made.text = storage.ReadAhead(key);
-      if (made.text && !IsBlank(made.text->bytes))
-        made.parsed = Engine::Json::Parse(made.text->bytes, GameSaveData::ParseOptions());
-    } catch (...) {
-      // Whatever failed here fails again, and is told, when the text is parsed after Read.
-      made.parsed.reset();
-    }
-    return made;
-  });
-}
-
-// The current text, and its parse made ahead when that was made of these very bytes.
-std::optional<std::string> ReadParsingAhead(ISaveStorage& storage, const std::string& key,
-                                            std::optional<Engine::Json::ParseResult>& parsed) {
-  auto* reader = dynamic_cast<ISaveReadAhead*>(&storage);
-  if (!reader) return storage.Read(key);
-  std::future<TextParsedAhead> ahead;
-  try {
-    ahead = ParseAhead(*reader, key);
-  } catch (const std::system_error&) {
-    // No thread to spare: the text is parsed after Read, as it is without a reader ahead.
-    return storage.Read(key);
-  }
-  TextParsedAhead made;
-  std::optional<std::string> text = reader->ReadTakingAhead(key, [&]() -> SaveTextAhead* {
-    made = ahead.get();
-    return made.text ? &*made.text : nullptr;
-  });
-  // Read before it looked for the text ahead, or instead of using it.
-  if (ahead.valid()) made = ahead.get();
-  if (text && made.text && (made.text->handedOver || made.text->bytes == *text)) parsed = std::move(made.parsed);
-  return text;
 }
 
 bool IsEmptyId(const std::optional<std::string>& id) { return !id || id->empty(); }
@@ -358,13 +310,12 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 
   GameSaveData record;
   // Handed on, not copied: a save may be tens of megabytes.
-  std::optional<Engine::Json::ParseResult> parsedAhead;
-  std::optional<std::string> current = ReadParsingAhead(*storage, saveKey, parsedAhead);
+  std::optional<std::string> current = storage->Read(saveKey);
   // Attempt lets the text go, and the current file's text with it before the backup is read:
   // both may be near the read limit.
   const bool hadCurrent = current.has_value();
   keepBackup = false;
-  switch (Attempt(current, record, parsedAhead ? &*parsedAhead : nullptr)) {
+  switch (Attempt(current, record)) {
     case Outcome::Loaded:
       loaded = true;
       data = std::move(record);
@@ -418,12 +369,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   return false;
 }
 
-SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, GameSaveData& data,
-                                          Engine::Json::ParseResult* parsedAhead) {
+SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, GameSaveData& data) {
   repairs = 0;
   if (!text || IsBlank(*text)) return Outcome::Unreadable;
   const Engine::Json::ParseOptions options = GameSaveData::ParseOptions();
-  Engine::Json::ParseResult parsed = parsedAhead ? std::move(*parsedAhead) : Engine::Json::Parse(*text, options);
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, options);
   // The document holds all it needs: the text goes before the records are read beside it.
   text.reset();
   if (!parsed.ok && parsed.error.TooLarge) {

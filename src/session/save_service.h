@@ -9,10 +9,6 @@
 #include "core/save/game_save_data.h"
 #include "session/session_vocabulary.h"
 
-namespace Engine::Json {
-struct ParseResult;
-}  // namespace Engine::Json
-
 namespace QuarnHalvane::Core {
 class GameClock;
 class GameDatabase;
@@ -93,9 +89,7 @@ class SaveService {
 
   // Parses, checks, migrates and prepares one text, which it lets go once parsed; a shipment
   // refusal sets loadBlockedReason.
-  // A parse of the same text made beforehand, when given, is taken over instead of parsing again.
-  Outcome Attempt(std::optional<std::string>& text, GameSaveData& data,
-                  Engine::Json::ParseResult* parsedAhead = nullptr);
+  Outcome Attempt(std::optional<std::string>& text, GameSaveData& data);
   void FillMissingSections(GameSaveData& data) const;
   void SanitiseFleet(FleetSaveData& fleet) const;
   bool IsUnknownUnit(const std::optional<std::string>& unitId) const;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/game_database.h"
@@ -1175,192 +1173,6 @@ TEST_F(SaveServiceFileTest, DeleteRemovesEveryFileAndANewColonyStartsAfterwards)
   EXPECT_FALSE(service.TryLoad(loaded));
   EXPECT_FALSE(service.LoadBlockedReason().has_value());
   EXPECT_TRUE(log.Contains("[SaveService] No save under 'profile'. Starting a new colony."));
-}
-
-enum class Reading { InTurn, Ahead, ChangedAfterReadingAhead };
-
-// The files of a FileSaveStorage, read in turn: the service cannot have them read ahead.
-class FilesInTurn : public ISaveStorage, public ISaveDeletionState, public ISaveRecoveryStorage {
- public:
-  explicit FilesInTurn(FileSaveStorage& files) : files(files) {}
-  bool Exists(std::string_view key) const override { return files.Exists(key); }
-  std::optional<std::string> Read(std::string_view key) override { return files.Read(key); }
-  std::optional<std::string> ReadBackup(std::string_view key) override { return files.ReadBackup(key); }
-  void Write(std::string_view key, std::string_view json) override { files.Write(key, json); }
-  void Delete(std::string_view key) override { files.Delete(key); }
-  std::string Describe(std::string_view key, bool backup) const override { return files.Describe(key, backup); }
-  std::optional<std::string> DeletionBlockReason(std::string_view key) const override {
-    return files.DeletionBlockReason(key);
-  }
-  bool HasRecoveryFiles(std::string_view key) const override { return files.HasRecoveryFiles(key); }
-  void PreserveBackupOnNextWrite(std::string_view key) override { files.PreserveBackupOnNextWrite(key); }
-
- protected:
-  FileSaveStorage& files;
-};
-
-// The same files read ahead, and with `changed` given, changed to it once they were read ahead
-// and checked, just before Read takes the text.
-class FilesReadAhead final : public FilesInTurn, public ISaveReadAhead {
- public:
-  FilesReadAhead(FileSaveStorage& files, std::string changed) : FilesInTurn(files), changed(std::move(changed)) {}
-  std::optional<SaveTextAhead> ReadAhead(std::string_view key) const override { return files.ReadAhead(key); }
-  std::optional<std::string> ReadTakingAhead(std::string_view key,
-                                             const std::function<SaveTextAhead*()>& ahead) override {
-    SaveTextAhead* taken = nullptr;
-    std::optional<std::string> text = files.ReadTakingAhead(key, [&] {
-      taken = ahead();
-      if (!changed.empty())
-        std::ofstream(files.PathFor(key, FileSaveStorage::MainExtension), std::ios::trunc) << changed;
-      return taken;
-    });
-    handedOver = taken && taken->handedOver;
-    return text;
-  }
-  bool HandedOver() const { return handedOver; }
-
- private:
-  std::string changed;
-  bool handedOver = false;
-};
-
-// All a load shows: what it gave, what it logged, and what the next save leaves in the files.
-struct LoadSeen {
-  bool loaded = false;
-  std::string data;
-  std::optional<std::string> json;
-  bool fromBackup = false;
-  bool keepsBackup = false;
-  std::optional<std::string> blocked;
-  std::vector<std::string> lines;
-  std::string saved;
-  std::optional<std::string> current;
-  std::optional<std::string> backup;
-
-  bool operator==(const LoadSeen&) const = default;
-};
-
-std::optional<std::string> FileText(const std::filesystem::path& path) {
-  if (!std::filesystem::exists(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct ProbeCase {
-  const char* Name;
-  std::optional<std::string> Current;
-  std::optional<std::string> Backup;
-};
-
-// A save parsed while the storage checks the files loads as it loads parsed after them, in every
-// outcome; a parse of bytes that the file no longer holds when Read comes is not used.
-TEST_F(SaveServiceFileTest, AParseMadeWhileTheFilesAreCheckedLoadsAsOneMadeAfterThem) {
-  const std::string good = Colony(7).ToJsonText(Engine::Json::Profile::Save);
-  const std::string changed = SaveOf(26, R"(, "LastSeenTimestamp": 43)");
-  const std::string older = R"({"SchemaVersion": 26, "ResourceModelVersion": 78)" + std::string(ColonyMembers) + "}";
-  const std::vector<ProbeCase> cases = {
-      {"good save", good, std::nullopt},
-      {"torn save, good backup", good.substr(0, 50), SaveOf(26, R"(, "LastSeenTimestamp": 42)")},
-      {"torn save, no backup", good.substr(0, 50), std::nullopt},
-      {"no files", std::nullopt, std::nullopt},
-      {"blank save", std::string(" \n "), std::nullopt},
-      {"older resource model", older, std::nullopt},
-      {"newer resource model",
-       std::string(R"({"SchemaVersion": 26, "ResourceModelVersion": 80, "Buildings": [{"DefinitionId": "C"}]})"), good},
-      {"newer schema", SaveOf(27), good},
-  };
-  struct Run {
-    const ProbeCase* row;
-    Reading reading;
-    std::unique_ptr<FileSaveStorage> files;
-    std::filesystem::path root;
-  };
-  std::vector<Run> runs;
-  for (const ProbeCase& row : cases) {
-    for (const Reading reading : {Reading::InTurn, Reading::Ahead, Reading::ChangedAfterReadingAhead}) {
-      Run run{&row, reading, std::make_unique<FileSaveStorage>("saves-" + std::to_string(runs.size())), {}};
-      run.root = run.files->PathFor("profile", "").parent_path();
-      std::filesystem::create_directories(run.root);
-      if (row.Current) Spit(run.files->PathFor("profile", FileSaveStorage::MainExtension), *row.Current);
-      if (row.Backup) Spit(run.files->PathFor("profile", FileSaveStorage::BackupExtension), *row.Backup);
-      runs.push_back(std::move(run));
-    }
-  }
-  // Old enough for an unchanged stamp to tell that the bytes are unchanged.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-
-  const auto load = [&](Run& run, bool& handedOver) {
-    FilesInTurn inTurn(*run.files);
-    FilesReadAhead ahead(*run.files, run.reading == Reading::ChangedAfterReadingAhead ? changed : "");
-    ISaveStorage* storage = run.reading == Reading::InTurn ? static_cast<ISaveStorage*>(&inTurn) : &ahead;
-    LogCapture lines;
-    LoadSeen seen;
-    SaveService service(storage, &database, &clock.Clock());
-    std::optional<GameSaveData> data;
-    seen.loaded = service.TryLoad(data);
-    handedOver = ahead.HandedOver();
-    if (data) seen.data = data->ToJsonText(Engine::Json::Profile::Save);
-    // Changed after the storage saw it, the file is another writer's: this session saves no more.
-    if (run.reading == Reading::ChangedAfterReadingAhead) return seen;
-    seen.json = service.LoadedJson();
-    seen.fromBackup = service.LoadedFromBackup();
-    seen.keepsBackup = service.KeepsBackup();
-    seen.blocked = service.LoadBlockedReason();
-    GameSaveData next = data ? *data : GameSaveData();
-    try {
-      service.Save(next);
-      seen.saved = "saved";
-    } catch (const std::exception& refused) {
-      seen.saved = refused.what();
-    }
-    for (const Engine::LogEntry& entry : lines.Entries()) {
-      std::string line = entry.message;
-      const std::string root = run.root.string();
-      for (std::size_t at = line.find(root); at != std::string::npos; at = line.find(root))
-        line.replace(at, root.size(), "<saves>");
-      seen.lines.push_back(line);
-    }
-    seen.current = FileText(run.files->PathFor("profile", FileSaveStorage::MainExtension));
-    seen.backup = FileText(run.files->PathFor("profile", FileSaveStorage::BackupExtension));
-    return seen;
-  };
-
-  std::map<const ProbeCase*, LoadSeen> inTurn;
-  for (Run& run : runs) {
-    if (run.reading != Reading::InTurn) continue;
-    bool handedOver = false;
-    inTurn[run.row] = load(run, handedOver);
-  }
-  for (Run& run : runs) {
-    if (run.reading != Reading::Ahead) continue;
-    SCOPED_TRACE(run.row->Name);
-    bool handedOver = false;
-    EXPECT_EQ(load(run, handedOver), inTurn[run.row]);
-    // A file read ahead is not read again.
-    EXPECT_EQ(handedOver, run.row->Current.has_value());
-  }
-  // Changed after it was read ahead, the file loads as the changed file loads in turn.
-  const ProbeCase changedCase{"changed", changed, std::nullopt};
-  Run changedInTurn{&changedCase, Reading::InTurn, std::make_unique<FileSaveStorage>("saves-changed"), {}};
-  changedInTurn.root = changedInTurn.files->PathFor("profile", "").parent_path();
-  std::filesystem::create_directories(changedInTurn.root);
-  Spit(changedInTurn.files->PathFor("profile", FileSaveStorage::MainExtension), changed);
-  bool handedOver = false;
-  const LoadSeen expectedChanged = load(changedInTurn, handedOver);
-  EXPECT_TRUE(expectedChanged.loaded);
-  for (Run& run : runs) {
-    if (run.reading != Reading::ChangedAfterReadingAhead || !run.row->Current) continue;
-    SCOPED_TRACE(run.row->Name);
-    LoadSeen seen = load(run, handedOver);
-    EXPECT_FALSE(handedOver);
-    EXPECT_EQ(seen.data, expectedChanged.data);
-  }
-
-  // The table reaches each way a load ends.
-  EXPECT_EQ(inTurn[&cases[0]].json, good);
-  EXPECT_TRUE(inTurn[&cases[1]].fromBackup);
-  EXPECT_EQ(inTurn[&cases[2]].blocked, std::string(SaveService::UnusableBlockedReason));
-  EXPECT_EQ(inTurn[&cases[6]].blocked, std::string(SaveService::VersionBlockedReason));
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/core/argument_error.h"
-#include "engine/io/file_system.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -79,31 +77,6 @@ class ISaveDeletionState {
   virtual ~ISaveDeletionState() = default;
   // The player-facing reason why an unfinished deletion blocks the key, or none.
   virtual std::optional<std::string> DeletionBlockReason(std::string_view key) const = 0;
-};
-
-// The current text of a key read before Read, with the stamp of the file it was read from.
-struct SaveTextAhead {
-  std::string bytes;
-  Engine::FileStamp stamp;
-  // Whether the file was old enough when read that an unchanged stamp means unchanged bytes.
-  bool settled = false;
-  // Set by the Read that took the bytes instead of reading the file again.
-  bool handedOver = false;
-};
-
-// A storage that can read the current text ahead of Read, so that work on it (the parse) may run
-// while Read checks the files.
-class ISaveReadAhead {
- public:
-  virtual ~ISaveReadAhead() = default;
-  // The current text as it is now, read quietly (nothing logged, observed or recovered), from any
-  // thread; none when it cannot be read so.
-  virtual std::optional<SaveTextAhead> ReadAhead(std::string_view key) const = 0;
-  // Read, which once it has checked the files asks `ahead` for the text read ahead (waiting for
-  // it as need be) and takes its bytes instead of reading the file again when the file still is
-  // what they were read from.
-  virtual std::optional<std::string> ReadTakingAhead(std::string_view key,
-                                                     const std::function<SaveTextAhead*()>& ahead) = 0;
 };
 
 class ISaveRecoveryStorage {
