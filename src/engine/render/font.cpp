@@ -2,15 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -70,34 +65,6 @@ struct Font::Parts {
   FontFaces faces;
   std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> open;  // by file, pixel size and style
 
-  // Font files mapped whole, by path: FreeType reads a face through many small seeks and reads,
-  // which on a file opened by name are system calls each. Null for a file that could not be
-  // mapped.
-  struct MappedFile {
-    void* data = nullptr;
-    size_t size = 0;
-    explicit MappedFile(const std::string& path) {
-      const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (descriptor < 0) return;
-      struct stat status {};
-      if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-          static_cast<uint64_t>(status.st_size) <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-        void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
-        if (mapped != MAP_FAILED) {
-          data = mapped;
-          size = static_cast<size_t>(status.st_size);
-        }
-      }
-      ::close(descriptor);
-    }
-    ~MappedFile() {
-      if (data) munmap(data, size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-  };
-  std::map<std::string, MappedFile, std::less<>> files;
-
   // What a glyph's measures are, by code point, pixel size and style: layout asks for each
   // character of every text it sets.
   struct Known {
@@ -130,23 +97,13 @@ struct Font::Parts {
     return result;
   }
 
-  TTF_Font* OpenFromMemory(const std::string& file, int pixelSize) {
-    const MappedFile& bytes = files.try_emplace(file, file).first->second;
-    if (!bytes.data) {
-      SDL_SetError("Couldn't open %s", file.c_str());
-      return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-    return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
-  }
-
   TTF_Font* Open(const std::string& file, int pixelSize, int style) {
     auto found = open.find(std::tie(file, pixelSize, style));
     TTF_Font* font = nullptr;
     if (found != open.end()) {
       font = found->second;
     } else {
-      font = OpenFromMemory(file, pixelSize);
+      font = TTF_OpenFont(file.c_str(), pixelSize);
       open[std::make_tuple(file, pixelSize, style)] = font;  // a file that does not open is remembered as missing
       if (font) TTF_SetFontStyle(font, style);
     }
