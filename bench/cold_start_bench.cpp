@@ -5,6 +5,7 @@
 // the frame loop's pacing, so the figure is the work alone. The frame loop's clock moves on by
 // a frame at 60 Hz each frame, so that a slow run (under a profiler, say) draws the same frames:
 // on the machine's clock the launch screen's fade would end early and leave the cover out.
+// Its threads share one heap, as the program's do.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -115,6 +116,7 @@ void KeepDataFolder(const std::filesystem::path& folder) {
 }
 
 void BM_ColdStartToFirstColonyFrame(benchmark::State& state) {
+  App::DesktopApp::ShareOneHeap();
   QuarnHalvane::Bench::BenchDataFolder folder("cold-start");
   WriteLateGameSave();
   KeepDataFolder(folder.path);

@@ -228,13 +228,14 @@ bool WriteScreenshot(const std::string& path, const DrawTarget& target, Engine::
 
 }  // namespace
 
-int DesktopApp::Run() {
+void DesktopApp::ShareOneHeap() {
 #if defined(__GLIBC__)
-  // The start's helper threads (the game data, pictures decoded ahead, drawing by bands) would
-  // each get a heap of their own, and what they free would stay there unused by the main
-  // thread: one shared heap keeps memory in play within its goal. They allocate little at once.
   mallopt(M_ARENA_MAX, 1);
 #endif
+}
+
+int DesktopApp::Run() {
+  ShareOneHeap();
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -35,6 +35,11 @@ class DesktopApp {
   // screenshot was not written, or quitting failed (the last save among it).
   int Run();
 
+  // The process's threads allocate from one shared heap (Run does this first). The start's
+  // helper threads would each get a heap of their own, and what they free would stay there,
+  // unused by the main thread: one heap keeps memory in play within its goal.
+  static void ShareOneHeap();
+
  private:
   AppOptions options;
   SceneRegistration registerScenes;
