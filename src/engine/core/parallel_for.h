@@ -22,6 +22,23 @@ void ParallelFor(int count, F&& work) {
       const_cast<void*>(static_cast<const void*>(&work)));
 }
 
+// Cuts rows [top, bottom) into `bands` bands of near-equal height and calls
+// draw(bandTop, bandBottom) once for each, through ParallelFor; one band (or fewer) runs on the
+// calling thread without a hand-off. A band's bounds depend only on its index, so every thread
+// count cuts the rows alike. Each band must write only to its own rows.
+template <class Draw>
+void ParallelForRows(int top, int bottom, int bands, const Draw& draw) {
+  if (top >= bottom) return;
+  if (bands <= 1) {
+    draw(top, bottom);
+    return;
+  }
+  const long long rows = bottom - top;
+  ParallelFor(bands, [&](int band) {
+    draw(top + static_cast<int>(rows * band / bands), top + static_cast<int>(rows * (band + 1) / bands));
+  });
+}
+
 // How many threads a call may use, the caller's included (1: every call runs on the caller).
 int ParallelWidth();
 // Sets that number (clamped to 1…16; 0 picks it from the machine's cores). Tests use it to

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/parallel_for.h"
@@ -31,6 +34,33 @@ TEST_P(ParallelForTest, WorkDoneOnHelpersIsSeenByTheCaller) {
     std::vector<int> squares(257, -1);
     ParallelFor(257, [&](int index) { squares[static_cast<size_t>(index)] = index * index + round; });
     for (int i = 0; i < 257; ++i) ASSERT_EQ(squares[static_cast<size_t>(i)], i * i + round);
+  }
+}
+
+TEST_P(ParallelForTest, RowsAreCutIntoTheSameBandsAtEveryWidth) {
+  struct Case {
+    int top, bottom, bands;
+    std::vector<std::pair<int, int>> expected;
+  };
+  // Uneven cuts, an offset start, more bands than rows (empty bands), one band, empty ranges.
+  const std::vector<Case> cases = {
+      {0, 10, 3, {{0, 3}, {3, 6}, {6, 10}}},
+      {-5, 2, 2, {{-5, -2}, {-2, 2}}},
+      {4, 6, 4, {{4, 4}, {4, 5}, {5, 5}, {5, 6}}},
+      {3, 9, 1, {{3, 9}}},
+      {3, 9, 0, {{3, 9}}},
+      {7, 7, 4, {}},
+      {9, 4, 2, {}},
+  };
+  for (const Case& c : cases) {
+    std::mutex lock;
+    std::vector<std::pair<int, int>> bands;
+    ParallelForRows(c.top, c.bottom, c.bands, [&](int from, int to) {
+      const std::lock_guard<std::mutex> hold(lock);
+      bands.emplace_back(from, to);
+    });
+    std::sort(bands.begin(), bands.end());
+    EXPECT_EQ(bands, c.expected) << "rows " << c.top << ".." << c.bottom << " in " << c.bands;
   }
 }
 

@@ -38,15 +38,7 @@ int SoftBandCount(int top, int bottom, int64_t pixels);
 // and read nothing another band writes.
 template <class Draw>
 void DrawByBands(int top, int bottom, int64_t pixels, const Draw& draw) {
-  const int bands = SoftBandCount(top, bottom, pixels);
-  if (bands <= 1) {
-    if (top < bottom) draw(top, bottom);
-    return;
-  }
-  const int64_t rows = bottom - top;
-  ParallelFor(bands, [&](int band) {
-    draw(top + static_cast<int>(rows * band / bands), top + static_cast<int>(rows * (band + 1) / bands));
-  });
+  ParallelForRows(top, bottom, SoftBandCount(top, bottom, pixels), draw);
 }
 
 }  // namespace Engine

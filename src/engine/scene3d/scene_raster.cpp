@@ -737,21 +737,15 @@ void SceneRaster::Draw(std::span<const Batch> batches) {
   // (the pictures standing in it) keeps no thread long waiting.
   constexpr int BandRows = 32;
   const int bands = std::clamp(height / BandRows, 1, 2 * ParallelWidth());
-  const auto band = [&](int index) {
-    const int fromRow = static_cast<int>(static_cast<int64_t>(height) * index / bands);
-    const int toRow = static_cast<int>(static_cast<int64_t>(height) * (index + 1) / bands) - 1;
+  ParallelForRows(0, height, bands, [&](int fromRow, int endRow) {
     for (const Shape& shape : shapes) {
       const auto given = [&shape](float) { return &shape.source; };
       if (shape.surface)
-        SurfaceTriangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+        SurfaceTriangle(*shape.a, *shape.b, *shape.c, given, fromRow, endRow - 1);
       else
-        Triangle(*shape.a, *shape.b, *shape.c, given, fromRow, toRow);
+        Triangle(*shape.a, *shape.b, *shape.c, given, fromRow, endRow - 1);
     }
-  };
-  if (bands == 1)
-    band(0);
-  else
-    ParallelFor(bands, band);
+  });
 }
 
 }  // namespace Engine
