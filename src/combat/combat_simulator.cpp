@@ -135,14 +135,21 @@ int FireRank(const GroupState& group) {
 // Nothing but landing salvos changes health, so the loop works out what depends on it once after,
 // and only for a side whose health changed: the same health gives the same values.
 // Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
+// The health the side's windows watch, after its health changed. A call of its own, made only
+// for a side that has such windows: the refresh below then calls nothing and keeps its values in
+// registers it need not save.
+[[gnu::noinline]] void RefreshWatchedHealth(SideState& side) {
+  for (WindowState* window : side.HealthWatchingWindows()) {
+    window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
+  }
+}
+
 [[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
   if (!side.LoopHealthChanged()) return;
   const SideState::HealthTotals totals = side.LoopTotals();
   side.LoopHealthRatio = side.HealthRatio(totals);
   moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
-  for (WindowState* window : side.HealthWatchingWindows()) {
-    window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
-  }
+  if (!side.HealthWatchingWindows().empty()) RefreshWatchedHealth(side);
 }
 
 [[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
