@@ -50,7 +50,6 @@ struct SingleSalvo {
 struct SingleSalvos {
   SingleSalvo* next;
   double morale;
-  bool bonuses;
   // Some salvo had the class advantage: the side's RpsAdvantageApplied, noted once after the walk
   // rather than stored by every salvo.
   bool rpsApplied;
@@ -79,6 +78,8 @@ struct Scratch {
   // the instant: the first dueCount entries of a list sized for the side once.
   std::array<std::vector<GroupState*>, 2> due;
   std::array<size_t, 2> dueCount{};
+  // Per side, how many of the due groups come before the battery's members, which fire last.
+  std::array<size_t, 2> dueBeforeBattery{};
   bool firstSalvoSeen = false;
   // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
@@ -87,6 +88,8 @@ struct Scratch {
   // time goes over both at once.
   std::vector<GroupState*> standing;
   std::array<size_t, 2> standingCount{};
+  // Per side, how many of its standing groups are the battery's members, at the end of its part.
+  std::array<size_t, 2> standingBattery{};
   // Some group may have fallen since the last record; true for the first instant, which records
   // the empty groups.
   bool fallen = true;
@@ -106,9 +109,11 @@ struct Scratch {
     warships.clear();
     battery.clear();
     dueCount = {};
+    dueBeforeBattery = {};
     firstSalvoSeen = false;
     standing.clear();
     standingCount = {};
+    standingBattery = {};
     fallen = true;
     moraleFactor = {};
     uniform = {};
@@ -179,9 +184,17 @@ int FireRank(const GroupState& group) {
   GroupState* const* group = scratch.standing.data();
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     GroupState** due = scratch.due[sideIndex].data();
+    // The battery's members apart, so that the walk knows where they begin without asking.
+    GroupState* const* const batteryBegins =
+        group + (scratch.standingCount[sideIndex] - scratch.standingBattery[sideIndex]);
     GroupState* const* const end = group + scratch.standingCount[sideIndex];
     size_t count = 0;
 #pragma GCC unroll 4
+    for (; group != batteryBegins; ++group) {
+      due[count] = *group;
+      count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
+    }
+    scratch.dueBeforeBattery[sideIndex] = count;
     for (; group != end; ++group) {
       due[count] = *group;
       count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
@@ -289,7 +302,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     singles->rpsApplied |= rps > 1;
     // As TakeBonusesAndMorale takes them for a single group's salvo.
     double landing = withdrawn;
-    if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
+    landing *= lead.DamageScale;
     if (lead.Class != ShipClass::Structure) landing *= singles->morale;
     *singles->next++ = SingleSalvo{&lead, target, landing};
     ++lead.SalvoCount;
@@ -383,13 +396,12 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
                          !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage);
   const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
-  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], false};
   // The battery's members come last in fire order. Under the standard rules its salvo follows
   // the walk's right away, and most often only one of its members is due: the walk then prepares
   // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
   // them and the members fire together.
-  size_t walked = dueCount;
-  while (walked > 0 && due[walked - 1]->IsBatteryContributor) --walked;
+  size_t walked = scratch.dueBeforeBattery[sideIndex];
   if (!standard || dueCount - walked != 1 || !FiresAsSingle(side, *due[walked])) {
     for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
   } else {
@@ -547,11 +559,15 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     const size_t end = next + scratch.standingCount[sideIndex];
     const size_t first = kept;
+    size_t battery = 0;
     for (; next < end; ++next) {
       GroupState* group = scratch.standing[next];
-      if (!(group->Health <= 0)) scratch.standing[kept++] = group;
+      if (group->Health <= 0) continue;
+      scratch.standing[kept++] = group;
+      if (group->IsBatteryContributor) ++battery;
     }
     scratch.standingCount[sideIndex] = kept - first;
+    scratch.standingBattery[sideIndex] = battery;
   }
   scratch.standing.resize(kept);
 }
@@ -718,8 +734,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       for (auto& group : side.Groups) {
         if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing.push_back(&group);
       }
+      if (rank == 1) scratch.standingBattery[sideIndex] = scratch.standing.size();
     }
     scratch.standingCount[sideIndex] = scratch.standing.size() - first;
+    scratch.standingBattery[sideIndex] = scratch.standing.size() - scratch.standingBattery[sideIndex];
     scratch.due[sideIndex].resize(side.Groups.size());
     scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));

@@ -186,6 +186,7 @@ CombatState::CombatState(const CombatSetup& setup)
     for (auto& group : side.Groups) {
       group.DamageBonus =
           FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
+      group.DamageScale = 1.0 + group.DamageBonus;
     }
   }
 }

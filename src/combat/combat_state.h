@@ -68,6 +68,9 @@ struct GroupState {
   // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
   // when the battle is set up.
   double DamageBonus = 0.0;
+  // What a single salvo of the group is multiplied by for its bonus: 1 + DamageBonus, which is
+  // exactly 1 on a side without bonuses, so that the salvo multiplies without asking.
+  double DamageScale = 1.0;
   // The class multiplier of the group's salvos at RpsTarget, the target it last aimed at, for
   // the battle loop: a target's class never changes, so it is looked up again only for another.
   const GroupState* RpsTarget = nullptr;
