@@ -137,18 +137,17 @@ int FireRank(const GroupState& group) {
   return CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass) ? 1 : 0;
 }
 
-// Nothing but landing salvos changes health, so the loop works out what depends on it once after,
-// and only for a side whose health changed: the same health gives the same values.
-// Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
 // The health the side's windows watch, after its health changed. A call of its own, made only
-// for a side that has such windows: the refresh below then calls nothing and keeps its values in
-// registers it need not save.
+// for a side that has such windows: the refresh below then calls nothing, and is written into
+// the end of FireSalvosAt, where the salvos' values no longer need the registers.
 [[gnu::noinline]] void RefreshWatchedHealth(SideState& side) {
   for (WindowState* window : side.HealthWatchingWindows()) {
     window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
   }
 }
 
+// Nothing but landing salvos changes health, so the loop works out what depends on it once after,
+// and only for a side whose health changed: the same health gives the same values.
 [[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
   if (!side.LoopHealthChanged()) return;
   const SideState::HealthTotals totals = side.LoopTotals();
@@ -157,7 +156,7 @@ int FireRank(const GroupState& group) {
   if (!side.HealthWatchingWindows().empty()) RefreshWatchedHealth(side);
 }
 
-[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
+[[gnu::always_inline]] inline void RefreshHealth(CombatState& state, Scratch& scratch) {
   RefreshSideHealth(state.Attacker(), scratch.moraleFactor[0]);
   RefreshSideHealth(state.Defender(), scratch.moraleFactor[1]);
 }
