@@ -50,9 +50,10 @@ struct SingleSalvo {
 struct SingleSalvos {
   SingleSalvo* next;
   double morale;
-  // Some salvo had the class advantage: the side's RpsAdvantageApplied, noted once after the walk
-  // rather than stored by every salvo.
-  bool rpsApplied;
+  // The largest class multiplier of the walk's salvos, NaN left out as `rps > 1` leaves it out:
+  // above 1, some salvo had the class advantage, the side's RpsAdvantageApplied, noted once after
+  // the walk rather than asked by every salvo. One maximum a salvo is a single instruction.
+  double largestRps;
 };
 
 // A robot pool's salvo, taking its bonus and morale as it is prepared like a SingleSalvo; no
@@ -298,7 +299,7 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   const double damage = amplify * base * taken * negate;
   const double withdrawn = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
   if (singles && !battery) {
-    singles->rpsApplied |= rps > 1;
+    singles->largestRps = singles->largestRps < rps ? rps : singles->largestRps;
     // As TakeBonusesAndMorale takes them for a single group's salvo.
     double landing = withdrawn;
     landing *= lead.DamageScale;
@@ -395,7 +396,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
                          !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage);
   const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
-  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], false};
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], 1.0};
   // The battery's members come last in fire order. Under the standard rules its salvo follows
   // the walk's right away, and most often only one of its members is due: the walk then prepares
   // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
@@ -425,7 +426,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
       }
     }
   }
-  side.RpsAdvantageApplied |= singles.rpsApplied;
+  side.RpsAdvantageApplied |= singles.largestRps > 1;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
   if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
