@@ -380,8 +380,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 [[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, SideState& enemy,
                                                      size_t sideIndex, bool standard, double time, int turn,
                                                      Scratch& scratch) {
-  scratch.warships.clear();
-  scratch.battery.clear();
+  // The warships' and the battery's lists come empty: each is emptied where it is used.
   PendingSalvos& salvos = scratch.salvos[sideIndex];
   salvos.Clear();
   // Held apart: the salvos write flags that, to the compiler, might be the list itself.
@@ -430,13 +429,18 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
   if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
-  if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
+  if (!scratch.warships.empty()) {
+    state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
+    scratch.warships.clear();
+  }
   // Under uniform factors the battery's salvo takes them too, and its reads are counted with the others'.
-  if (!scratch.battery.empty() &&
-      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, uniform, salvos,
-                   nullptr) &&
-      uniform) {
-    ++scratch.uniformSalvos[sideIndex];
+  if (!scratch.battery.empty()) {
+    if (PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, uniform, salvos,
+                     nullptr) &&
+        uniform) {
+      ++scratch.uniformSalvos[sideIndex];
+    }
+    scratch.battery.clear();
   }
   scratch.robots[sideIndex] = side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive()
                                   ? PrepareRobotSalvo(state, side, enemy, turn, scratch.moraleFactor[sideIndex])
