@@ -30,6 +30,8 @@ GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int gro
       AttackInterval(CombatSimulator::ClampInterval(snapshot.AttackIntervalSeconds)),
       DamagePassing(DamageCalculator::Passing(snapshot.DamageReduction)) {
   NextSalvoTime = AttackInterval;
+  LoopFullAttack = snapshot.Attack * snapshot.Count;
+  LoopFullDefense = snapshot.Defense * snapshot.Count;
 }
 
 int GroupState::CurrentCount() const {

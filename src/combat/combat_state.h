@@ -81,6 +81,10 @@ struct GroupState {
   // the health they were worked out at; held in the group, which the salvo reads already.
   double LoopShipAttack = 0.0;
   double LoopDefense = 0.0;
+  // The snapshot's attack and defence times its count, the first product of CurrentShipAttack
+  // and CurrentDefense, which the loop works out again whenever the group's health changed.
+  double LoopFullAttack = 0.0;
+  double LoopFullDefense = 0.0;
   double LoopValuesHealth = std::numeric_limits<double>::quiet_NaN();
 
   bool IsDestroyed() const { return Health <= 0; }
@@ -353,8 +357,10 @@ inline SideState::HealthTotals SideState::LoopTotals() {
     runningTotals_[term] = totals;
     // The robots' absorbing marks every group after them, though most kept their health.
     if (group.LoopValuesHealth != group.Health) {
-      group.LoopShipAttack = group.CurrentShipAttack();
-      group.LoopDefense = group.CurrentDefense();
+      // CurrentShipAttack and CurrentDefense, their first product taken as kept.
+      const double ratio = group.HealthRatio();
+      group.LoopShipAttack = group.StartHealth <= 0 ? 0.0 : group.LoopFullAttack * ratio;
+      group.LoopDefense = group.StartHealth <= 0 ? 0.0 : group.LoopFullDefense * ratio;
       group.LoopValuesHealth = group.Health;
     }
   }
