@@ -154,7 +154,7 @@ int FireRank(const GroupState& group) {
   const SideState::HealthTotals totals = side.LoopTotals();
   side.LoopHealthRatio = side.HealthRatio(totals);
   moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
-  if (!side.HealthWatchingWindows().empty()) RefreshWatchedHealth(side);
+  if (side.WatchesHealth()) RefreshWatchedHealth(side);
 }
 
 [[gnu::always_inline]] inline void RefreshHealth(CombatState& state, Scratch& scratch) {

@@ -78,6 +78,7 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
     }
   }
   referenceStart_[kLists] = windowReferences_.size();
+  watchesHealth_ = !HealthWatchingWindows().empty();
   for (size_t kind = 0; kind < kKinds; ++kind) {
     const auto windows = References(kind);
     SteadyKind& steady = steady_[kind];

@@ -276,6 +276,8 @@ class SideState {
 
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   std::span<WindowState* const> HealthWatchingWindows() const { return References(kHealthWatching); }
+  // Whether that list has any window, asked by the loop after every instant.
+  bool WatchesHealth() const { return watchesHealth_; }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
   // instant; fixed at set-up.
   std::span<WindowState* const> EdgeTriggeredWindows() const { return References(kEdgeTriggered); }
@@ -324,6 +326,7 @@ class SideState {
   // allocation: list i is [referenceStart_[i], referenceStart_[i + 1]).
   std::vector<WindowState*> windowReferences_;
   std::array<size_t, kLists + 1> referenceStart_{};
+  bool watchesHealth_ = false;
   struct SteadyKind {
     bool Steady = false;
     double Product = 1.0;
