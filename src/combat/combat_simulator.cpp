@@ -172,8 +172,11 @@ int FireRank(const GroupState& group) {
   double earliest = kNever;
 #pragma GCC unroll 4
   for (const GroupState* group : scratch.standing) {
+    // The running minimum asked first: the processor's minimum then takes the group's time from
+    // memory into it, with no copy between registers. The times are positive and never NaN, so
+    // the order of the question changes no result.
     const double next = group->NextSalvoTime;
-    earliest = next < earliest ? next : earliest;
+    earliest = earliest < next ? earliest : next;
   }
   // After the groups: a pool later than they are leaves the earliest time as it is wherever it is
   // asked. The time first: the pool is seldom due, and the time is the cheaper question.
