@@ -282,7 +282,9 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
   }
-  if (lead.RpsTarget != target) {
+  // A group keeps its target for many salvos: marked so that the kept multiplier is read in line
+  // rather than behind a jump and a jump back.
+  if (lead.RpsTarget != target) [[unlikely]] {
     lead.RpsTarget = target;
     lead.RpsAtTarget = state.RpsMultiplier(lead.Class, targetClass);
   }
