@@ -377,7 +377,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
 // and its share of what it deals multiplies by one.
 bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const double attack = side.LoopAttack(member);
-  return (attack <= 0 || std::isfinite(attack)) && 1.0 + member.DamageBonus > 0;
+  return (attack <= 0 || std::isfinite(attack)) && member.DamageScale > 0;
 }
 
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
@@ -459,7 +459,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   if (bonuses) {
     // A single group's salvo, the common one, is Apply's last case.
     if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
-      salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+      salvo.Damage *= salvo.Shooter->DamageScale;
     } else {
       FleetDamageBonuses::Apply(state, salvo);
     }
