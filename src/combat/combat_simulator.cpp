@@ -50,10 +50,10 @@ struct SingleSalvo {
 struct SingleSalvos {
   SingleSalvo* next;
   double morale;
-  bool bonuses;
-  // Some salvo had the class advantage: the side's RpsAdvantageApplied, noted once after the walk
-  // rather than stored by every salvo.
-  bool rpsApplied;
+  // The largest class multiplier of the walk's salvos, NaN left out as `rps > 1` leaves it out:
+  // above 1, some salvo had the class advantage, the side's RpsAdvantageApplied, noted once after
+  // the walk rather than asked by every salvo. One maximum a salvo is a single instruction.
+  double largestRps;
 };
 
 // A robot pool's salvo, taking its bonus and morale as it is prepared like a SingleSalvo; no
@@ -79,6 +79,8 @@ struct Scratch {
   // the instant: the first dueCount entries of a list sized for the side once.
   std::array<std::vector<GroupState*>, 2> due;
   std::array<size_t, 2> dueCount{};
+  // Per side, how many of the due groups come before the battery's members, which fire last.
+  std::array<size_t, 2> dueBeforeBattery{};
   bool firstSalvoSeen = false;
   // Per side, in fire order, the groups whose destruction is not recorded yet. A group falls
   // only when a salvo lands, and its fall is recorded right after, so at every walk these are
@@ -87,6 +89,8 @@ struct Scratch {
   // time goes over both at once.
   std::vector<GroupState*> standing;
   std::array<size_t, 2> standingCount{};
+  // Per side, how many of its standing groups are the battery's members, at the end of its part.
+  std::array<size_t, 2> standingBattery{};
   // Some group may have fallen since the last record; true for the first instant, which records
   // the empty groups.
   bool fallen = true;
@@ -106,9 +110,11 @@ struct Scratch {
     warships.clear();
     battery.clear();
     dueCount = {};
+    dueBeforeBattery = {};
     firstSalvoSeen = false;
     standing.clear();
     standingCount = {};
+    standingBattery = {};
     fallen = true;
     moraleFactor = {};
     uniform = {};
@@ -132,20 +138,26 @@ int FireRank(const GroupState& group) {
   return CompositionRps::IsOrdinaryWarship(group.Snapshot->ShipClass) ? 1 : 0;
 }
 
-// Nothing but landing salvos changes health, so the loop works out what depends on it once after,
-// and only for a side whose health changed: the same health gives the same values.
-// Not inlined, like FireSalvosAt: its values then no longer compete for the salvos' registers.
-[[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
-  if (!side.LoopHealthChanged()) return;
-  const SideState::HealthTotals totals = side.LoopTotals();
-  side.LoopHealthRatio = side.HealthRatio(totals);
-  moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
+// The health the side's windows watch, after its health changed. A call of its own, made only
+// for a side that has such windows: the refresh below then calls nothing, and is written into
+// the end of FireSalvosAt, where the salvos' values no longer need the registers.
+[[gnu::noinline]] void RefreshWatchedHealth(SideState& side) {
   for (WindowState* window : side.HealthWatchingWindows()) {
     window->SetLoopWatchedHealth(CombatWindows::WatchedHealth(side, window->Window().ConditionGroup));
   }
 }
 
-[[gnu::noinline]] void RefreshHealth(CombatState& state, Scratch& scratch) {
+// Nothing but landing salvos changes health, so the loop works out what depends on it once after,
+// and only for a side whose health changed: the same health gives the same values.
+[[gnu::always_inline]] inline void RefreshSideHealth(SideState& side, double& moraleFactor) {
+  if (!side.LoopHealthChanged()) return;
+  const SideState::HealthTotals totals = side.LoopTotals();
+  side.LoopHealthRatio = side.HealthRatio(totals);
+  moraleFactor = MoraleRules::DamageFactor(side.Morale(totals));
+  if (side.WatchesHealth()) RefreshWatchedHealth(side);
+}
+
+[[gnu::always_inline]] inline void RefreshHealth(CombatState& state, Scratch& scratch) {
   RefreshSideHealth(state.Attacker(), scratch.moraleFactor[0]);
   RefreshSideHealth(state.Defender(), scratch.moraleFactor[1]);
 }
@@ -160,8 +172,11 @@ int FireRank(const GroupState& group) {
   double earliest = kNever;
 #pragma GCC unroll 4
   for (const GroupState* group : scratch.standing) {
+    // The running minimum asked first: the processor's minimum then takes the group's time from
+    // memory into it, with no copy between registers. The times are positive and never NaN, so
+    // the order of the question changes no result.
     const double next = group->NextSalvoTime;
-    earliest = next < earliest ? next : earliest;
+    earliest = earliest < next ? earliest : next;
   }
   // After the groups: a pool later than they are leaves the earliest time as it is wherever it is
   // asked. The time first: the pool is seldom due, and the time is the cheaper question.
@@ -172,9 +187,17 @@ int FireRank(const GroupState& group) {
   GroupState* const* group = scratch.standing.data();
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     GroupState** due = scratch.due[sideIndex].data();
+    // The battery's members apart, so that the walk knows where they begin without asking.
+    GroupState* const* const batteryBegins =
+        group + (scratch.standingCount[sideIndex] - scratch.standingBattery[sideIndex]);
     GroupState* const* const end = group + scratch.standingCount[sideIndex];
     size_t count = 0;
 #pragma GCC unroll 4
+    for (; group != batteryBegins; ++group) {
+      due[count] = *group;
+      count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
+    }
+    scratch.dueBeforeBattery[sideIndex] = count;
     for (; group != end; ++group) {
       due[count] = *group;
       count += (*group)->NextSalvoTime <= dueBy ? 1 : 0;
@@ -259,7 +282,9 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
     attack = 0.0;
     for (GroupState* member : *battery) attack += side.LoopAttack(*member);
   }
-  if (lead.RpsTarget != target) {
+  // A group keeps its target for many salvos: marked so that the kept multiplier is read in line
+  // rather than behind a jump and a jump back.
+  if (lead.RpsTarget != target) [[unlikely]] {
     lead.RpsTarget = target;
     lead.RpsAtTarget = state.RpsMultiplier(lead.Class, targetClass);
   }
@@ -279,10 +304,10 @@ void CountUniformReads(SideState& side, SideState& enemy, size_t salvos) {
   const double damage = amplify * base * taken * negate;
   const double withdrawn = uniform ? damage : CombatSimulator::Withdrawing(state, side, turn, damage);
   if (singles && !battery) {
-    singles->rpsApplied |= rps > 1;
+    singles->largestRps = singles->largestRps < rps ? rps : singles->largestRps;
     // As TakeBonusesAndMorale takes them for a single group's salvo.
     double landing = withdrawn;
-    if (singles->bonuses) landing *= 1.0 + lead.DamageBonus;
+    landing *= lead.DamageScale;
     if (lead.Class != ShipClass::Structure) landing *= singles->morale;
     *singles->next++ = SingleSalvo{&lead, target, landing};
     ++lead.SalvoCount;
@@ -352,7 +377,7 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
 // and its share of what it deals multiplies by one.
 bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const double attack = side.LoopAttack(member);
-  return (attack <= 0 || std::isfinite(attack)) && 1.0 + member.DamageBonus > 0;
+  return (attack <= 0 || std::isfinite(attack)) && member.DamageScale > 0;
 }
 
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
@@ -360,8 +385,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
 [[gnu::always_inline]] inline void PrepareSideSalvos(CombatState& state, SideState& side, SideState& enemy,
                                                      size_t sideIndex, bool standard, double time, int turn,
                                                      Scratch& scratch) {
-  scratch.warships.clear();
-  scratch.battery.clear();
+  // The warships' and the battery's lists come empty: each is emptied where it is used.
   PendingSalvos& salvos = scratch.salvos[sideIndex];
   salvos.Clear();
   // Held apart: the salvos write flags that, to the compiler, might be the list itself.
@@ -376,13 +400,12 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
                          !enemy.MayBeArmed(WindowEffect::NegateNextSalvoDamage);
   const UniformFactors* const uniform = isUniform ? &uniformFactors : nullptr;
   SingleSalvo* const firstSingle = scratch.singles[sideIndex].data();
-  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], side.HasDamageBonuses, false};
+  SingleSalvos singles{firstSingle, scratch.moraleFactor[sideIndex], 1.0};
   // The battery's members come last in fire order. Under the standard rules its salvo follows
   // the walk's right away, and most often only one of its members is due: the walk then prepares
   // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
   // them and the members fire together.
-  size_t walked = dueCount;
-  while (walked > 0 && due[walked - 1]->IsBatteryContributor) --walked;
+  size_t walked = scratch.dueBeforeBattery[sideIndex];
   if (!standard || dueCount - walked != 1 || !FiresAsSingle(side, *due[walked])) {
     for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
   } else {
@@ -407,17 +430,22 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
       }
     }
   }
-  side.RpsAdvantageApplied |= singles.rpsApplied;
+  side.RpsAdvantageApplied |= singles.largestRps > 1;
   const auto singleCount = static_cast<size_t>(singles.next - firstSingle);
   scratch.singleCount[sideIndex] = singleCount;
   if (uniform) scratch.uniformSalvos[sideIndex] += singleCount;
-  if (!scratch.warships.empty()) state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
+  if (!scratch.warships.empty()) {
+    state.Ruleset->PrepareShipSalvos(state, side, scratch.warships, turn, time, salvos);
+    scratch.warships.clear();
+  }
   // Under uniform factors the battery's salvo takes them too, and its reads are counted with the others'.
-  if (!scratch.battery.empty() &&
-      PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, uniform, salvos,
-                   nullptr) &&
-      uniform) {
-    ++scratch.uniformSalvos[sideIndex];
+  if (!scratch.battery.empty()) {
+    if (PrepareSalvo(state, side, enemy, *scratch.battery.front(), turn, time, &scratch.battery, uniform, salvos,
+                     nullptr) &&
+        uniform) {
+      ++scratch.uniformSalvos[sideIndex];
+    }
+    scratch.battery.clear();
   }
   scratch.robots[sideIndex] = side.Robots.NextSalvoTime <= time + CombatSimulator::TimeEpsilon && side.Robots.IsActive()
                                   ? PrepareRobotSalvo(state, side, enemy, turn, scratch.moraleFactor[sideIndex])
@@ -431,7 +459,7 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   if (bonuses) {
     // A single group's salvo, the common one, is Apply's last case.
     if (salvo.Shooter && !salvo.RobotShooter && salvo.Battery.empty()) {
-      salvo.Damage *= 1.0 + salvo.Shooter->DamageBonus;
+      salvo.Damage *= salvo.Shooter->DamageScale;
     } else {
       FleetDamageBonuses::Apply(state, salvo);
     }
@@ -540,11 +568,15 @@ void RecordDestroyedGroups(CombatState& state, int turn, Scratch& scratch) {
   for (size_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
     const size_t end = next + scratch.standingCount[sideIndex];
     const size_t first = kept;
+    size_t battery = 0;
     for (; next < end; ++next) {
       GroupState* group = scratch.standing[next];
-      if (!(group->Health <= 0)) scratch.standing[kept++] = group;
+      if (group->Health <= 0) continue;
+      scratch.standing[kept++] = group;
+      if (group->IsBatteryContributor) ++battery;
     }
     scratch.standingCount[sideIndex] = kept - first;
+    scratch.standingBattery[sideIndex] = battery;
   }
   scratch.standing.resize(kept);
 }
@@ -711,8 +743,10 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
       for (auto& group : side.Groups) {
         if (!group.IsDestroyed() && FireRank(group) == rank) scratch.standing.push_back(&group);
       }
+      if (rank == 1) scratch.standingBattery[sideIndex] = scratch.standing.size();
     }
     scratch.standingCount[sideIndex] = scratch.standing.size() - first;
+    scratch.standingBattery[sideIndex] = scratch.standing.size() - scratch.standingBattery[sideIndex];
     scratch.due[sideIndex].resize(side.Groups.size());
     scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));

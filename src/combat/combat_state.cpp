@@ -30,6 +30,8 @@ GroupState::GroupState(const ShipGroupSnapshot& snapshot, int sideIndex, int gro
       AttackInterval(CombatSimulator::ClampInterval(snapshot.AttackIntervalSeconds)),
       DamagePassing(DamageCalculator::Passing(snapshot.DamageReduction)) {
   NextSalvoTime = AttackInterval;
+  LoopFullAttack = snapshot.Attack * snapshot.Count;
+  LoopFullDefense = snapshot.Defense * snapshot.Count;
 }
 
 int GroupState::CurrentCount() const {
@@ -76,6 +78,7 @@ SideState::SideState(const FleetSnapshot& fleet, int sideIndex)
     }
   }
   referenceStart_[kLists] = windowReferences_.size();
+  watchesHealth_ = !HealthWatchingWindows().empty();
   for (size_t kind = 0; kind < kKinds; ++kind) {
     const auto windows = References(kind);
     SteadyKind& steady = steady_[kind];
@@ -186,6 +189,7 @@ CombatState::CombatState(const CombatSetup& setup)
     for (auto& group : side.Groups) {
       group.DamageBonus =
           FleetDamageBonuses::GroupBonus(group, side.SideIndex == 0 ? rally : nullptr, side.FormationDamageBonus);
+      group.DamageScale = 1.0 + group.DamageBonus;
     }
   }
 }

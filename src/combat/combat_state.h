@@ -68,6 +68,9 @@ struct GroupState {
   // Rally and formation bonus of the group's salvos (FleetDamageBonuses::GroupBonus), fixed
   // when the battle is set up.
   double DamageBonus = 0.0;
+  // What a single salvo of the group is multiplied by for its bonus: 1 + DamageBonus, which is
+  // exactly 1 on a side without bonuses, so that the salvo multiplies without asking.
+  double DamageScale = 1.0;
   // The class multiplier of the group's salvos at RpsTarget, the target it last aimed at, for
   // the battle loop: a target's class never changes, so it is looked up again only for another.
   const GroupState* RpsTarget = nullptr;
@@ -78,6 +81,10 @@ struct GroupState {
   // the health they were worked out at; held in the group, which the salvo reads already.
   double LoopShipAttack = 0.0;
   double LoopDefense = 0.0;
+  // The snapshot's attack and defence times its count, the first product of CurrentShipAttack
+  // and CurrentDefense, which the loop works out again whenever the group's health changed.
+  double LoopFullAttack = 0.0;
+  double LoopFullDefense = 0.0;
   double LoopValuesHealth = std::numeric_limits<double>::quiet_NaN();
 
   bool IsDestroyed() const { return Health <= 0; }
@@ -269,6 +276,8 @@ class SideState {
 
   // The side's windows whose trigger reads the watched health, in window order; fixed at set-up.
   std::span<WindowState* const> HealthWatchingWindows() const { return References(kHealthWatching); }
+  // Whether that list has any window, asked by the loop after every instant.
+  bool WatchesHealth() const { return watchesHealth_; }
   // The side's edge-triggered windows, in window order, which the loop evaluates after every
   // instant; fixed at set-up.
   std::span<WindowState* const> EdgeTriggeredWindows() const { return References(kEdgeTriggered); }
@@ -317,6 +326,7 @@ class SideState {
   // allocation: list i is [referenceStart_[i], referenceStart_[i + 1]).
   std::vector<WindowState*> windowReferences_;
   std::array<size_t, kLists + 1> referenceStart_{};
+  bool watchesHealth_ = false;
   struct SteadyKind {
     bool Steady = false;
     double Product = 1.0;
@@ -350,8 +360,10 @@ inline SideState::HealthTotals SideState::LoopTotals() {
     runningTotals_[term] = totals;
     // The robots' absorbing marks every group after them, though most kept their health.
     if (group.LoopValuesHealth != group.Health) {
-      group.LoopShipAttack = group.CurrentShipAttack();
-      group.LoopDefense = group.CurrentDefense();
+      // CurrentShipAttack and CurrentDefense, their first product taken as kept.
+      const double ratio = group.HealthRatio();
+      group.LoopShipAttack = group.StartHealth <= 0 ? 0.0 : group.LoopFullAttack * ratio;
+      group.LoopDefense = group.StartHealth <= 0 ? 0.0 : group.LoopFullDefense * ratio;
       group.LoopValuesHealth = group.Health;
     }
   }
