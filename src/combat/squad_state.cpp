@@ -13,6 +13,7 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Health(Snapshot->Health),
       NextAttackTime(Snapshot->AttackIntervalSeconds),
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
+      unitHealth(Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits),
       livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {
   SetLivingUnits(livingUnits);
   WorkOutEffectValues();
@@ -49,10 +50,9 @@ double SquadState::TakeDamage(double amount) {
   const double taken = Takeable(amount);
   if (taken == 0) return 0;
   Health -= taken;
-  const int units = Snapshot->SimulationUnits;
-  if (units > 0) {
+  if (Snapshot->SimulationUnits > 0) {
     // Units fall as health crosses each unit's share and never come back.
-    const double standing = std::ceil(Health / (StartHealth / units));
+    const double standing = std::ceil(Health / unitHealth);
     if (standing < livingUnits) SetLivingUnits(static_cast<int>(standing));
   }
   DamageTaken += taken;
@@ -63,8 +63,7 @@ double SquadState::TakeDamage(double amount) {
 double SquadState::Restorable(double amount) const {
   if (!(amount > 0) || !IsAlive()) return 0;
   // Lost units are not restored.
-  const double ceiling =
-      Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits * livingUnits;
+  const double ceiling = Snapshot->SimulationUnits < 1 ? StartHealth : unitHealth * livingUnits;
   if (Health >= ceiling) return 0;
   return std::min(ceiling - Health, amount);
 }

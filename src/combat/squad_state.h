@@ -54,10 +54,7 @@ class SquadState {
     if (Snapshot->SimulationUnits < 1) return 1;
     return livingUnits;
   }
-  double UnitHealth() const {
-    if (Snapshot->SimulationUnits < 1) return StartHealth;
-    return StartHealth / Snapshot->SimulationUnits;
-  }
+  double UnitHealth() const { return unitHealth; }
   double UnitShare() const {
     if (Snapshot->SimulationUnits < 1) return 1;
     return IsAlive() ? livingShare : 0.0;
@@ -133,6 +130,8 @@ class SquadState {
   }
   void WorkOutLivingAttack() { livingAttack = boostedAttack * (Snapshot->SimulationUnits < 1 ? 1.0 : livingShare); }
 
+  // Every hit divides by it to see whether a unit fell.
+  const double unitHealth;
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
   double livingShare = 0;
