@@ -83,7 +83,11 @@ void SquadState::Apply(SquadEffectPtr effect) {
       break;
     }
   }
-  if (!replaced) effects.push_back(std::move(effect));
+  if (!replaced) {
+    // A squad in an arena battle holds a few effects at once: room for them is made in one go.
+    if (effects.capacity() == 0) effects.reserve(4);
+    effects.push_back(std::move(effect));
+  }
   Retally();
 }
 

@@ -25,10 +25,12 @@ std::string SlotText(SquadSlot slot) {
   return IsKnownSlot(slot) ? std::string(SquadSlotName(slot)) : std::to_string(static_cast<int>(slot));
 }
 
+// The copies share one block: a team is built for every battle.
 std::vector<std::shared_ptr<const SquadSnapshot>> Share(const std::vector<SquadSnapshot>& squads) {
+  const auto copies = std::make_shared<const std::vector<SquadSnapshot>>(squads);
   std::vector<std::shared_ptr<const SquadSnapshot>> shared;
-  shared.reserve(squads.size());
-  for (const SquadSnapshot& snapshot : squads) shared.push_back(std::make_shared<const SquadSnapshot>(snapshot));
+  shared.reserve(copies->size());
+  for (const SquadSnapshot& snapshot : *copies) shared.emplace_back(copies, &snapshot);
   return shared;
 }
 
