@@ -99,7 +99,7 @@ void SquadBattle::ResolveInstant(double at) {
   player->ExpireEffects(at);
   enemy->ExpireEffects(at);
   AnyCastPhase(at);
-  Reschedule(at);
+  // The attack phase reschedules each squad before asking whether it shoots.
   AttackPhase(at);
   AnyCastPhase(at);
   Reschedule(at);
@@ -130,7 +130,10 @@ void SquadBattle::AttackPhase(double at) {
     SquadList reachable;
     bool reachableFound = false;
     for (const auto& squad : shooters.Squads()) {
-      if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
+      if (!squad->IsAlive()) continue;
+      // As Reschedule does: the casts before may have changed the interval.
+      squad->RescheduleAttack(at);
+      if (at + TimeEpsilon < squad->NextAttackTime) continue;
       squad->LastAttackTime = at;
       squad->NextAttackTime = at + squad->EffectiveInterval();
       SquadState* target = nullptr;
