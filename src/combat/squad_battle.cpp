@@ -197,8 +197,7 @@ void SquadBattle::CastArenaPhase(double at) {
   auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
     // The living squads in slot order, asked in place: nothing here changes the battle teams, and
     // the readiness, which most squads lack, is the first question.
-    for (SquadSlot slot : SquadTeam::AllSlots) {
-      SquadState* squad = allies.At(slot);
+    for (SquadState* squad : allies.BySlot()) {
       if (!squad || squad->SkillReadyTime > at || !squad->Skill || !squad->IsAlive()) continue;
       SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
       if (!target) continue;
