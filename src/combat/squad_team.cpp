@@ -122,17 +122,9 @@ SquadState* SquadTeam::SelectTarget() const {
 }
 
 int SquadTeam::Horizontal(SquadSlot slot) {
-  switch (slot) {
-    case SquadSlot::FrontLeft:
-    case SquadSlot::BackLeft:
-      return -1;
-    case SquadSlot::FrontRight:
-    case SquadSlot::BackRight:
-      return 1;
-    case SquadSlot::BackCenter:
-      return 0;
-  }
-  return 0;
+  // Looked up rather than switched on: every arena shot asks it for each squad within reach.
+  static constexpr std::array<int, SquadSlotCount> lanes{-1, 1, -1, 0, 1};
+  return IsKnownSlot(slot) ? lanes[Index(slot)] : 0;
 }
 
 SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder, const SquadList& reachable) {
