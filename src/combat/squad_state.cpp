@@ -2,10 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "combat/squad_skill.h"
 
 namespace QuarnHalvane::Combat::Squads {
+
+namespace {
+
+// Above this health no unit more falls. Health / unitHealth rounds up to fewer than the living
+// units only at a quotient of units - 1 or less, so only around (units - 1) * unitHealth. Each
+// rounding here errs by at most 2^-53 of its value, so the bound lies above that product times
+// 1 + 2^-52, and past it the quotient rounds above units - 1. The last unit, and products too
+// small to round that closely, are always asked in full.
+double UnitFallBound(int units, double unitHealth) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  const double edge = (units - 1) * unitHealth;
+  if (units < 2 || !(edge >= std::numeric_limits<double>::min())) return Infinity;
+  return edge * (1 + 0x1p-50);
+}
+
+}  // namespace
 
 SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
     : Snapshot(std::move(snapshot)),
@@ -46,12 +63,19 @@ double SquadState::WorkOutWindowFactor() const {
   return factor;
 }
 
+void SquadState::SetLivingUnits(int units) {
+  livingUnits = units;
+  livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
+  unitFallBound = UnitFallBound(units, unitHealth);
+  WorkOutLivingAttack();
+}
+
 double SquadState::TakeDamage(double amount) {
   const double taken = Takeable(amount);
   if (taken == 0) return 0;
   Health -= taken;
-  if (Snapshot->SimulationUnits > 0) {
-    // Units fall as health crosses each unit's share and never come back.
+  // Units fall as health crosses each unit's share and never come back.
+  if (Snapshot->SimulationUnits > 0 && Health <= unitFallBound) {
     const double standing = std::ceil(Health / unitHealth);
     if (standing < livingUnits) SetLivingUnits(static_cast<int>(standing));
   }
@@ -162,6 +186,7 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   SkillReadyTime = source.SkillReadyTime;
   livingUnits = source.livingUnits;
   livingShare = source.livingShare;
+  unitFallBound = UnitFallBound(livingUnits, unitHealth);
   AttackCount = source.AttackCount;
   SkillCastCount = source.SkillCastCount;
   DamageDealt = source.DamageDealt;

@@ -123,17 +123,15 @@ class SquadState {
   double SumOfUntallied(SquadEffectKind kind) const;
 
   // The count and its share of all units; every attack and defence value reads the share.
-  void SetLivingUnits(int units) {
-    livingUnits = units;
-    livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
-    WorkOutLivingAttack();
-  }
+  void SetLivingUnits(int units);
   void WorkOutLivingAttack() { livingAttack = boostedAttack * (Snapshot->SimulationUnits < 1 ? 1.0 : livingShare); }
 
-  // Every hit divides by it to see whether a unit fell.
   const double unitHealth;
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
+  // Above this health no unit more has fallen: every hit asks, and the comparison answers most
+  // of them without the division.
+  double unitFallBound = 0;
   double livingShare = 0;
   // What the effect list adds up to, read for every shot and every cast: per kind the sum of
   // the values in list order and the number of effects, and the earliest end.
