@@ -128,9 +128,9 @@ void SquadBattle::AttackPhase(double at) {
   std::vector<Shot>& shots = scratch.shots;
   shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
-    // Nothing lands while the shots are aimed, so the row within reach is found once.
-    SquadList reachable;
-    bool reachableFound = false;
+    // Nothing lands while the shots are aimed, so the row within reach is found once, and built
+    // in place: a copy read the list back before its parts were stored, and stalled every volley.
+    const SquadList reachable = rules.Arena ? targets.Reachable() : SquadList();
     for (const auto& squad : shooters.Squads()) {
       if (!squad->IsAlive()) continue;
       // As Reschedule does: the casts before may have changed the interval.
@@ -140,10 +140,6 @@ void SquadBattle::AttackPhase(double at) {
       squad->NextAttackTime = at + squad->EffectiveInterval();
       SquadState* target = nullptr;
       if (rules.Arena) {
-        if (!reachableFound) {
-          reachable = targets.Reachable();
-          reachableFound = true;
-        }
         target = SquadTeam::SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder, reachable);
       } else {
         target = targets.SelectTarget();
