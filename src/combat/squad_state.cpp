@@ -8,22 +8,6 @@
 
 namespace QuarnHalvane::Combat::Squads {
 
-namespace {
-
-// Above this health no unit more falls. Health / unitHealth rounds up to fewer than the living
-// units only at a quotient of units - 1 or less, so only around (units - 1) * unitHealth. Each
-// rounding here errs by at most 2^-53 of its value, so the bound lies above that product times
-// 1 + 2^-52, and past it the quotient rounds above units - 1. The last unit, and products too
-// small to round that closely, are always asked in full.
-double UnitFallBound(int units, double unitHealth) {
-  constexpr double Infinity = std::numeric_limits<double>::infinity();
-  const double edge = (units - 1) * unitHealth;
-  if (units < 2 || !(edge >= std::numeric_limits<double>::min())) return Infinity;
-  return edge * (1 + 0x1p-50);
-}
-
-}  // namespace
-
 SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
     : Snapshot(std::move(snapshot)),
       StartHealth(Snapshot->Health),
@@ -61,13 +45,6 @@ double SquadState::WorkOutWindowFactor() const {
     if (below ? ratio < edge : ratio >= edge) factor *= window.Value;
   }
   return factor;
-}
-
-void SquadState::SetLivingUnits(int units) {
-  livingUnits = units;
-  livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
-  unitFallBound = UnitFallBound(units, unitHealth);
-  WorkOutLivingAttack();
 }
 
 double SquadState::TakeDamage(double amount) {

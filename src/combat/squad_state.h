@@ -123,7 +123,22 @@ class SquadState {
   double SumOfUntallied(SquadEffectKind kind) const;
 
   // The count and its share of all units; every attack and defence value reads the share.
-  void SetLivingUnits(int units);
+  void SetLivingUnits(int units) {
+    livingUnits = units;
+    livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
+    unitFallBound = UnitFallBound(units, unitHealth);
+    WorkOutLivingAttack();
+  }
+  // Above this health no unit more falls. Health / unitHealth rounds up to fewer than the living
+  // units only at a quotient of units - 1 or less, so only around (units - 1) * unitHealth. Each
+  // rounding here errs by at most 2^-53 of its value, so the bound lies above that product times
+  // 1 + 2^-52, and past it the quotient rounds above units - 1. The last unit, and products too
+  // small to round that closely, are always asked in full.
+  static double UnitFallBound(int units, double unitHealth) {
+    const double edge = (units - 1) * unitHealth;
+    if (units < 2 || !(edge >= std::numeric_limits<double>::min())) return std::numeric_limits<double>::infinity();
+    return edge * (1 + 0x1p-50);
+  }
   void WorkOutLivingAttack() { livingAttack = boostedAttack * (Snapshot->SimulationUnits < 1 ? 1.0 : livingShare); }
 
   const double unitHealth;
