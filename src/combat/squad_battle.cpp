@@ -44,8 +44,8 @@ SquadBattle::SquadBattle(std::shared_ptr<SquadTeam> player, std::shared_ptr<Squa
         SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds",
         "A squad battle's time limit cannot be NaN or positive infinity: it would never be reached.");
   }
-  // The work lists sized once, for what stepping needs: a shot a squad an instant, and a cooldown
-  // and a health change a caster a phase.
+  // The work lists sized once for what stepping mostly needs: a shot a squad an instant, and a
+  // cooldown, a health change and a couple of effects a caster a phase.
   const std::size_t squads = this->player->Squads().size() + this->enemy->Squads().size();
   scratch.shots.reserve(squads);
   recordedAttacks.reserve(squads);
