@@ -129,7 +129,8 @@ void SquadBattle::AttackPhase(double at) {
   shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
     // Nothing lands while the shots are aimed, so the row within reach is found once, and built
-    // in place: a copy read the list back before its parts were stored, and stalled every volley.
+    // in place: copying it in read in wide pieces what had just been stored in narrow ones, and
+    // such a load waits for the stores to finish.
     const SquadList reachable = rules.Arena ? targets.Reachable() : SquadList();
     for (const auto& squad : shooters.Squads()) {
       if (!squad->IsAlive()) continue;

@@ -67,7 +67,7 @@ SquadList SquadSkillResolver::Targets(const SquadSkill* skill, SquadState* caste
     return targets;
   }
   // Every way out returns this one list, so that it is built where the caller keeps it: a copy
-  // read it back before its parts were stored.
+  // would read in wide pieces what was just stored in narrow ones, and wait for the stores.
   switch (skill->Target()) {
     case SquadSkillTarget::AllAllies:
     case SquadSkillTarget::Ally:

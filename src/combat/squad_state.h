@@ -144,8 +144,7 @@ class SquadState {
   const double unitHealth;
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
-  // Above this health no unit more has fallen: every hit asks, and the comparison answers most
-  // of them without the division.
+  // UnitFallBound of the living units: a hit divides only at or below it.
   double unitFallBound = 0;
   double livingShare = 0;
   // What the effect list adds up to, read for every shot and every cast: per kind the sum of
