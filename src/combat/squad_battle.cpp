@@ -82,10 +82,8 @@ const SquadBattleResult& SquadBattle::Run() {
 double SquadBattle::NextEventTime() const {
   double next = Infinity;
   const double after = time + TimeEpsilon;
-  // Kept free of branches: which squad comes next changes from instant to instant.
   auto consider = [&](double value) {
-    const double candidate = value > after ? value : Infinity;
-    next = candidate < next ? candidate : next;
+    if (value > after && value < next) next = value;
   };
   for (const SquadTeam* team : {player.get(), enemy.get()}) {
     for (const auto& squad : team->Squads()) {
