@@ -44,6 +44,14 @@ SquadBattle::SquadBattle(std::shared_ptr<SquadTeam> player, std::shared_ptr<Squa
         SquadArgumentErrorKind::OutOfRange, "MaxDurationSeconds",
         "A squad battle's time limit cannot be NaN or positive infinity: it would never be reached.");
   }
+  // The work lists sized once for what stepping mostly needs: a shot a squad an instant, and a
+  // cooldown, a health change and a couple of effects a caster a phase.
+  const std::size_t squads = this->player->Squads().size() + this->enemy->Squads().size();
+  scratch.shots.reserve(squads);
+  recordedAttacks.reserve(squads);
+  scratch.changes.reserve(2 * squads);
+  scratch.newEffects.reserve(2 * squads);
+  scratch.pending.reserve(squads);
 }
 
 bool SquadBattle::Step() {
@@ -91,7 +99,7 @@ void SquadBattle::ResolveInstant(double at) {
   player->ExpireEffects(at);
   enemy->ExpireEffects(at);
   AnyCastPhase(at);
-  Reschedule(at);
+  // The attack phase reschedules each squad before asking whether it shoots.
   AttackPhase(at);
   AnyCastPhase(at);
   Reschedule(at);
@@ -118,19 +126,19 @@ void SquadBattle::AttackPhase(double at) {
   std::vector<Shot>& shots = scratch.shots;
   shots.clear();
   auto gather = [&](SquadTeam& shooters, const SquadTeam& targets) {
-    // Nothing lands while the shots are aimed, so the row within reach is found once.
-    SquadList reachable;
-    bool reachableFound = false;
+    // Nothing lands while the shots are aimed, so the row within reach is found once, and built
+    // in place: copying it in read in wide pieces what had just been stored in narrow ones, and
+    // such a load waits for the stores to finish.
+    const SquadList reachable = rules.Arena ? targets.Reachable() : SquadList();
     for (const auto& squad : shooters.Squads()) {
-      if (!squad->IsAlive() || at + TimeEpsilon < squad->NextAttackTime) continue;
+      if (!squad->IsAlive()) continue;
+      // As Reschedule does: the casts before may have changed the interval.
+      squad->RescheduleAttack(at);
+      if (at + TimeEpsilon < squad->NextAttackTime) continue;
       squad->LastAttackTime = at;
       squad->NextAttackTime = at + squad->EffectiveInterval();
       SquadState* target = nullptr;
       if (rules.Arena) {
-        if (!reachableFound) {
-          reachable = targets.Reachable();
-          reachableFound = true;
-        }
         target = SquadTeam::SelectArenaTarget(squad->Slot(), rules.MirrorArenaTieOrder, reachable);
       } else {
         target = targets.SelectTarget();
@@ -186,8 +194,7 @@ void SquadBattle::CastArenaPhase(double at) {
   auto castSide = [&](SquadTeam& allies, SquadTeam& enemies) {
     // The living squads in slot order, asked in place: nothing here changes the battle teams, and
     // the readiness, which most squads lack, is the first question.
-    for (SquadSlot slot : SquadTeam::AllSlots) {
-      SquadState* squad = allies.At(slot);
+    for (SquadState* squad : allies.BySlot()) {
       if (!squad || squad->SkillReadyTime > at || !squad->Skill || !squad->IsAlive()) continue;
       SquadState* target = SquadSkillResolver::AutoTarget(squad->Skill, squad, allies, enemies);
       if (!target) continue;

@@ -66,10 +66,15 @@ SquadList SquadSkillResolver::Targets(const SquadSkill* skill, SquadState* caste
       SquadPower::PowerRatio(allies, enemies) < SquadSkill::KesinDarbePowerRatio) {
     return targets;
   }
+  // Every way out returns this one list, so that it is built where the caller keeps it: a copy
+  // would read in wide pieces what was just stored in narrow ones, and wait for the stores.
   switch (skill->Target()) {
     case SquadSkillTarget::AllAllies:
     case SquadSkillTarget::Ally:
-      return allies.LivingSquads();
+      for (SquadState* ally : allies.BySlot()) {
+        if (ally && ally->IsAlive()) targets.push_back(ally);
+      }
+      break;
     case SquadSkillTarget::Self:
       targets.push_back(caster);
       break;

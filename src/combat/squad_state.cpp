@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "combat/squad_skill.h"
 
@@ -13,6 +14,7 @@ SquadState::SquadState(std::shared_ptr<const SquadSnapshot> snapshot)
       Health(Snapshot->Health),
       NextAttackTime(Snapshot->AttackIntervalSeconds),
       Skill(Snapshot->SkillsEnabled ? SquadSkill::ForCaptain(Snapshot->CaptainId) : nullptr),
+      unitHealth(Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits),
       livingUnits(Snapshot->Health > 0 ? Snapshot->SimulationUnits : 0) {
   SetLivingUnits(livingUnits);
   WorkOutEffectValues();
@@ -49,10 +51,9 @@ double SquadState::TakeDamage(double amount) {
   const double taken = Takeable(amount);
   if (taken == 0) return 0;
   Health -= taken;
-  const int units = Snapshot->SimulationUnits;
-  if (units > 0) {
-    // Units fall as health crosses each unit's share and never come back.
-    const double standing = std::ceil(Health / (StartHealth / units));
+  // Units fall as health crosses each unit's share and never come back.
+  if (Snapshot->SimulationUnits > 0 && Health <= unitFallBound) {
+    const double standing = std::ceil(Health / unitHealth);
     if (standing < livingUnits) SetLivingUnits(static_cast<int>(standing));
   }
   DamageTaken += taken;
@@ -63,8 +64,7 @@ double SquadState::TakeDamage(double amount) {
 double SquadState::Restorable(double amount) const {
   if (!(amount > 0) || !IsAlive()) return 0;
   // Lost units are not restored.
-  const double ceiling =
-      Snapshot->SimulationUnits < 1 ? StartHealth : StartHealth / Snapshot->SimulationUnits * livingUnits;
+  const double ceiling = Snapshot->SimulationUnits < 1 ? StartHealth : unitHealth * livingUnits;
   if (Health >= ceiling) return 0;
   return std::min(ceiling - Health, amount);
 }
@@ -84,7 +84,11 @@ void SquadState::Apply(SquadEffectPtr effect) {
       break;
     }
   }
-  if (!replaced) effects.push_back(std::move(effect));
+  if (!replaced) {
+    // A squad in an arena battle holds a few effects at once: room for them is made in one go.
+    if (effects.capacity() == 0) effects.reserve(4);
+    effects.push_back(std::move(effect));
+  }
   Retally();
 }
 
@@ -159,6 +163,7 @@ void SquadState::CopyRuntimeFrom(const SquadState& source) {
   SkillReadyTime = source.SkillReadyTime;
   livingUnits = source.livingUnits;
   livingShare = source.livingShare;
+  unitFallBound = UnitFallBound(livingUnits, unitHealth);
   AttackCount = source.AttackCount;
   SkillCastCount = source.SkillCastCount;
   DamageDealt = source.DamageDealt;

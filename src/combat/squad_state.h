@@ -54,10 +54,7 @@ class SquadState {
     if (Snapshot->SimulationUnits < 1) return 1;
     return livingUnits;
   }
-  double UnitHealth() const {
-    if (Snapshot->SimulationUnits < 1) return StartHealth;
-    return StartHealth / Snapshot->SimulationUnits;
-  }
+  double UnitHealth() const { return unitHealth; }
   double UnitShare() const {
     if (Snapshot->SimulationUnits < 1) return 1;
     return IsAlive() ? livingShare : 0.0;
@@ -129,12 +126,26 @@ class SquadState {
   void SetLivingUnits(int units) {
     livingUnits = units;
     livingShare = Snapshot->SimulationUnits < 1 ? 1.0 : static_cast<double>(units) / Snapshot->SimulationUnits;
+    unitFallBound = UnitFallBound(units, unitHealth);
     WorkOutLivingAttack();
+  }
+  // Above this health no unit more falls. Health / unitHealth rounds up to fewer than the living
+  // units only at a quotient of units - 1 or less, so only around (units - 1) * unitHealth. Each
+  // rounding here errs by at most 2^-53 of its value, so the bound lies above that product times
+  // 1 + 2^-52, and past it the quotient rounds above units - 1. The last unit, and products too
+  // small to round that closely, are always asked in full.
+  static double UnitFallBound(int units, double unitHealth) {
+    const double edge = (units - 1) * unitHealth;
+    if (units < 2 || !(edge >= std::numeric_limits<double>::min())) return std::numeric_limits<double>::infinity();
+    return edge * (1 + 0x1p-50);
   }
   void WorkOutLivingAttack() { livingAttack = boostedAttack * (Snapshot->SimulationUnits < 1 ? 1.0 : livingShare); }
 
+  const double unitHealth;
   std::vector<SquadEffectPtr> effects;
   int livingUnits = 0;
+  // UnitFallBound of the living units: a hit divides only at or below it.
+  double unitFallBound = 0;
   double livingShare = 0;
   // What the effect list adds up to, read for every shot and every cast: per kind the sum of
   // the values in list order and the number of effects, and the earliest end.

@@ -144,6 +144,29 @@ TEST(SquadStateTest, UnitsFallAsHealthCrossesEachShare) {
   EXPECT_DOUBLE_EQ(state.UnitHealth(), 100);
 }
 
+TEST(SquadStateTest, UnitsFallExactlyAtEachShareEdge) {
+  // Shares that do not divide the health evenly, and hits that leave it a few doubles either side
+  // of the next share's edge: the units standing are always the health's shares rounded up.
+  for (const int units : {3, 7, 12, 30}) {
+    SquadSnapshot snapshot = Plain();
+    snapshot.Health = 1000;
+    snapshot.SimulationUnits = units;
+    const double share = Make(snapshot).UnitHealth();
+    for (int standing = 2; standing <= units; ++standing) {
+      double health = (standing - 1) * share;
+      for (int i = 0; i < 3; ++i) health = std::nextafter(health, 0.0);
+      for (int step = 0; step < 7; ++step, health = std::nextafter(health, snapshot.Health)) {
+        SCOPED_TRACE(testing::Message() << units << " units, " << standing << " standing, health " << health);
+        SquadState state = Make(snapshot);
+        state.TakeDamage(snapshot.Health - (standing - 0.5) * share);
+        ASSERT_EQ(state.LivingUnits(), standing);
+        state.TakeDamage(state.Health - health);
+        EXPECT_EQ(state.LivingUnits(), static_cast<int>(std::ceil(state.Health / share)));
+      }
+    }
+  }
+}
+
 TEST(SquadStateTest, HealingNeverRestoresLostUnits) {
   SquadSnapshot snapshot = Plain();
   snapshot.SimulationUnits = 12;

@@ -25,10 +25,12 @@ std::string SlotText(SquadSlot slot) {
   return IsKnownSlot(slot) ? std::string(SquadSlotName(slot)) : std::to_string(static_cast<int>(slot));
 }
 
+// The copies share one block: a team is built for every battle.
 std::vector<std::shared_ptr<const SquadSnapshot>> Share(const std::vector<SquadSnapshot>& squads) {
+  const auto copies = std::make_shared<const std::vector<SquadSnapshot>>(squads);
   std::vector<std::shared_ptr<const SquadSnapshot>> shared;
-  shared.reserve(squads.size());
-  for (const SquadSnapshot& snapshot : squads) shared.push_back(std::make_shared<const SquadSnapshot>(snapshot));
+  shared.reserve(copies->size());
+  for (const SquadSnapshot& snapshot : *copies) shared.emplace_back(copies, &snapshot);
   return shared;
 }
 
@@ -120,17 +122,9 @@ SquadState* SquadTeam::SelectTarget() const {
 }
 
 int SquadTeam::Horizontal(SquadSlot slot) {
-  switch (slot) {
-    case SquadSlot::FrontLeft:
-    case SquadSlot::BackLeft:
-      return -1;
-    case SquadSlot::FrontRight:
-    case SquadSlot::BackRight:
-      return 1;
-    case SquadSlot::BackCenter:
-      return 0;
-  }
-  return 0;
+  // Looked up rather than switched on: every arena shot asks it for each squad within reach.
+  static constexpr std::array<int, SquadSlotCount> lanes{-1, 1, -1, 0, 1};
+  return IsKnownSlot(slot) ? lanes[Index(slot)] : 0;
 }
 
 SquadState* SquadTeam::SelectArenaTarget(SquadSlot attacker, bool mirrorTieOrder, const SquadList& reachable) {

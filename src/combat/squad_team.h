@@ -67,6 +67,8 @@ class SquadTeam {
     const auto index = static_cast<std::size_t>(slot);
     return index < bySlot.size() ? bySlot[index] : AtOtherSlot(slot);
   }
+  // The squads of the five slots in slot order, null where none stands.
+  const std::array<SquadState*, SquadSlotCount>& BySlot() const { return bySlot; }
   SquadState* ByCaptain(const std::string& captainId) const;
   // Living squads in slot order.
   std::vector<SquadState*> Living() const { return LivingSquads().ToVector(); }
