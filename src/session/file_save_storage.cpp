@@ -642,6 +642,10 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
       ThrowIo(backupMade);
     }
   }
+  // Renamed over, the replaced backup loses its last name, and freeing it takes this disk a
+  // while (its blocks are discarded). Held across the renames, it is freed beside the save once
+  // the folder is flushed, instead of within the rename.
+  Engine::HeldFile replacedBackup = replaceBackup ? Engine::FileSystem::HoldFile(backup) : Engine::HeldFile();
   try {
     if (replaceBackup) {
       const Engine::IoResult renamed = Engine::FileSystem::RenameFile(backupTemp, backup);
@@ -656,6 +660,7 @@ std::string FileSaveStorage::WriteFiles(std::string_view key, std::string_view j
     throw;
   }
   Check(Engine::FileSystem::SyncFolder(root));
+  replacedBackup.LetGoElsewhere();
   {
     std::lock_guard<std::mutex> hold(recoveredKeysLock);
     recoveredKeys.erase(current.string());

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/fresh_pages.h"
 
@@ -72,6 +74,8 @@ class Descriptor {
 
   int Get() const { return fd; }
   bool Valid() const { return fd >= 0; }
+  // Hands the descriptor on, unclosed.
+  void Release() { fd = -1; }
   // Returns errno of a failed close, 0 when it closed cleanly.
   int Close() {
     int result = ::close(fd);
@@ -335,6 +339,33 @@ void FileSystem::DropCachedContents(const std::filesystem::path& path) {
   if (!fd.Valid()) return;
   struct stat info;
   if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode)) ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+HeldFile::~HeldFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+void HeldFile::LetGoElsewhere() {
+  if (fd < 0) return;
+  // The close frees the file if its name is gone; nothing waits for it.
+  std::thread([held = std::exchange(fd, -1)] { ::close(held); }).detach();
+}
+
+HeldFile FileSystem::HoldFile(const std::filesystem::path& path) {
+  Descriptor fd(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+  struct stat info;
+  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return HeldFile();
+  HeldFile held(fd.Get());
+  fd.Release();
+  return held;
 }
 
 IoResult FileSystem::DeleteFile(const std::filesystem::path& path) {

@@ -32,6 +32,27 @@ struct FileMapResult : IoResult {
   MappedFile file;
 };
 
+// A plain file held open, so that replacing or removing its name does not free it yet: its
+// blocks are freed once the holder lets go. Freeing a large file takes the file system a
+// while (discarding its blocks, on some disks); LetGoElsewhere spends that on a thread of its
+// own.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  explicit HeldFile(int fd) : fd(fd) {}
+  HeldFile(HeldFile&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile();
+
+  bool Held() const { return fd >= 0; }
+  void LetGoElsewhere();
+
+ private:
+  int fd = -1;
+};
+
 struct LengthResult : IoResult {
   uint64_t length = 0;
 };
@@ -134,6 +155,8 @@ class FileSystem {
   // is about to be replaced, so that replacing it frees little; best effort, nothing changes
   // on disk.
   static void DropCachedContents(const std::filesystem::path& path);
+  // The plain file at the path held (never through a link); nothing held when there is none.
+  static HeldFile HoldFile(const std::filesystem::path& path);
   // Removes a file; a path that is already gone counts as done. Folders are refused.
   static IoResult DeleteFile(const std::filesystem::path& path);
   // Moves `from` to `to`, atomically replacing a file already at `to`.

@@ -281,6 +281,35 @@ TEST_F(FileSystemTest, AMappedFileReadsAsReadFileAndLetsReadPagesGo) {
   EXPECT_TRUE(FileSystem::MapFile(File("missing")).NotFound());
 }
 
+// How many of the process's open files are `path` with its name gone.
+int OpenWithoutName(const fs::path& path) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (fs::read_symlink(entry.path(), ignored).native() == path.native() + " (deleted)") ++count;
+  }
+  return count;
+}
+
+TEST_F(FileSystemTest, AHeldFileOutlivesItsNameUntilItIsLetGo) {
+  ASSERT_TRUE(FileSystem::WriteFile(File("old"), "old").ok);
+  ASSERT_TRUE(FileSystem::WriteFile(File("new"), "new").ok);
+  fs::create_symlink(File("new"), File("link"));
+  EXPECT_FALSE(FileSystem::HoldFile(File("missing")).Held());
+  EXPECT_FALSE(FileSystem::HoldFile(File("link")).Held());
+  EXPECT_FALSE(FileSystem::HoldFile(temp.Path()).Held());
+
+  HeldFile held = FileSystem::HoldFile(File("old"));
+  ASSERT_TRUE(held.Held());
+  ASSERT_TRUE(FileSystem::RenameFile(File("new"), File("old")).ok);
+  EXPECT_EQ(Contents(File("old")), "new");
+  EXPECT_EQ(OpenWithoutName(File("old")), 1);
+  held.LetGoElsewhere();
+  EXPECT_FALSE(held.Held());
+  for (int i = 0; i < 500 && OpenWithoutName(File("old")) > 0; ++i) ::usleep(2000);
+  EXPECT_EQ(OpenWithoutName(File("old")), 0);
+}
+
 TEST_F(FileSystemTest, TheSizeLimitIsASettingAndAReadMayAskForLess) {
   ASSERT_TRUE(FileSystem::WriteFile(File("ten"), "0123456789").ok);
   FileSystem::SetMaxReadBytes(10);
