@@ -162,6 +162,14 @@ void GameSession::BuildServices() {
     }
   };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
+  // The save's text, its parsed document and the records read from it (copied into the
+  // services) are gone now, leaving holes between the services' memory: their pages go back to
+  // the system instead of staying with the process as free heap until it quits. Not earlier, so
+  // that the services are built in the document's pages rather than in fresh ones.
+  restored.reset();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 std::optional<GameSaveData> GameSession::ProbeSave() {
@@ -169,11 +177,6 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
   SaveService probe(storage.get(), database.get(), probeClock.get(), saveKey);
   std::optional<GameSaveData> loaded;
   probe.TryLoad(loaded);
-#if defined(__GLIBC__)
-  // The save's text and parsed document are gone: their pages go back to the system instead of
-  // staying with the process as free heap until it quits.
-  malloc_trim(0);
-#endif
   probeKeptBackup = probe.KeepsBackup();
   saveBlockedReason = probe.LoadBlockedReason();
   if (saveBlockedReason && saveBlockedReason->empty()) saveBlockedReason.reset();

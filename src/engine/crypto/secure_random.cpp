@@ -6,11 +6,13 @@
 #include <climits>
 #include <string>
 
+#include "engine/crypto/openssl_start.h"
 #include "engine/log/log.h"
 
 namespace Engine {
 
 bool SecureRandomBytes(std::span<uint8_t> out) {
+  StartOpenSsl();
   size_t done = 0;
   while (done < out.size()) {
     size_t chunk = out.size() - done;

@@ -6,13 +6,17 @@
 
 #include "engine/crypto/base64.h"
 #include "engine/crypto/hex.h"
+#include "engine/crypto/openssl_start.h"
 
 namespace Engine {
 namespace {
 
 // Fetched once; the implementation is immutable and shared by every hash.
 const EVP_MD* Sha256Algorithm() {
-  static const EVP_MD* algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  static const EVP_MD* algorithm = [] {
+    StartOpenSsl();
+    return EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  }();
   if (algorithm == nullptr) throw std::runtime_error("[Sha256] SHA-256 is not available from OpenSSL");
   return algorithm;
 }

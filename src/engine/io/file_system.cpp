@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/fresh_pages.h"
 
@@ -71,6 +74,8 @@ class Descriptor {
 
   int Get() const { return fd; }
   bool Valid() const { return fd >= 0; }
+  // Hands the descriptor on, unclosed.
+  void Release() { fd = -1; }
   // Returns errno of a failed close, 0 when it closed cleanly.
   int Close() {
     int result = ::close(fd);
@@ -257,6 +262,29 @@ FileReadResult FileSystem::ReadFile(const std::filesystem::path& path, const Rea
   return result;
 }
 
+FileMapResult FileSystem::MapFile(const std::filesystem::path& path, const ReadOptions& options) {
+  const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
+  const int flags = O_RDONLY | O_NONBLOCK | (options.links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
+  Descriptor fd(OpenRetrying(path, flags));
+  IoResult checked = fd.Valid() ? CheckReadable(fd.Get(), path, limit) : OpenFailure(errno, path, options.links);
+  struct stat info;
+  if (checked.ok && ::fstat(fd.Get(), &info) != 0) checked = Failure(errno, "inspect", path);
+  if (!checked.ok) {
+    FileMapResult failed;
+    static_cast<IoResult&>(failed) = std::move(checked);
+    return failed;
+  }
+  auto result = Success<FileMapResult>();
+  // Nothing to map: the text is empty.
+  if (info.st_size == 0) return result;
+  const auto size = static_cast<size_t>(info.st_size);
+  void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+  if (base == MAP_FAILED) return Failure<FileMapResult>(errno, "map", path);
+  result.file.base = base;
+  result.file.size = size;
+  return result;
+}
+
 IoResult FileSystem::WriteFile(const std::filesystem::path& path, std::string_view bytes, CreateMode mode) {
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == CreateMode::CreateNew ? O_EXCL : O_TRUNC);
   Descriptor fd(OpenRetrying(path, flags, 0644));
@@ -311,6 +339,33 @@ void FileSystem::DropCachedContents(const std::filesystem::path& path) {
   if (!fd.Valid()) return;
   struct stat info;
   if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode)) ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+HeldFile::~HeldFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+void HeldFile::LetGoElsewhere() {
+  if (fd < 0) return;
+  // The close frees the file if its name is gone; nothing waits for it.
+  std::thread([held = std::exchange(fd, -1)] { ::close(held); }).detach();
+}
+
+HeldFile FileSystem::HoldFile(const std::filesystem::path& path) {
+  Descriptor fd(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW));
+  struct stat info;
+  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return HeldFile();
+  HeldFile held(fd.Get());
+  fd.Release();
+  return held;
 }
 
 IoResult FileSystem::DeleteFile(const std::filesystem::path& path) {

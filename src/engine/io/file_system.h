@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/mapped_file.h"
+
 namespace Engine {
 
 // Outcome of a file operation. Expected failures (missing file, no permission, full disk) come
@@ -24,6 +26,31 @@ struct IoResult {
 
 struct FileReadResult : IoResult {
   std::string bytes;
+};
+
+struct FileMapResult : IoResult {
+  MappedFile file;
+};
+
+// A plain file held open, so that replacing or removing its name does not free it yet: its
+// blocks are freed once the holder lets go. Freeing a large file takes the file system a
+// while (discarding its blocks, on some disks); LetGoElsewhere spends that on a thread of its
+// own.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  explicit HeldFile(int fd) : fd(fd) {}
+  HeldFile(HeldFile&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile();
+
+  bool Held() const { return fd >= 0; }
+  void LetGoElsewhere();
+
+ private:
+  int fd = -1;
 };
 
 struct LengthResult : IoResult {
@@ -100,6 +127,8 @@ class FileSystem {
 
   // The whole file, byte for byte.
   static FileReadResult ReadFile(const std::filesystem::path& path, const ReadOptions& options = {});
+  // The whole file mapped instead of read (see MappedFile), refused as ReadFile refuses it.
+  static FileMapResult MapFile(const std::filesystem::path& path, const ReadOptions& options = {});
   // The file in pieces, in order, as ReadFile reads it; nothing is kept in memory, so the size
   // limit applies only when `options` sets one.
   static IoResult ReadEach(const std::filesystem::path& path, const ReadOptions& options,
@@ -126,6 +155,8 @@ class FileSystem {
   // is about to be replaced, so that replacing it frees little; best effort, nothing changes
   // on disk.
   static void DropCachedContents(const std::filesystem::path& path);
+  // The plain file at the path held (never through a link); nothing held when there is none.
+  static HeldFile HoldFile(const std::filesystem::path& path);
   // Removes a file; a path that is already gone counts as done. Folders are refused.
   static IoResult DeleteFile(const std::filesystem::path& path);
   // Moves `from` to `to`, atomically replacing a file already at `to`.
