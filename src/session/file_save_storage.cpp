@@ -401,35 +401,12 @@ std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem
   return std::nullopt;
 }
 
-std::optional<SaveText> FileSaveStorage::MapFileLogged(const std::filesystem::path& path) const {
-  if (std::optional<std::string> problem = FolderProblem()) {
-    Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), *problem), LogContext);
-    return std::nullopt;
-  }
-  Engine::FileMapResult mapped = Engine::FileSystem::MapFile(path, SaveFileRead);
-  if (mapped.ok) return SaveText(std::move(mapped.file));
-  if (mapped.NotFound()) return std::nullopt;
-  Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), mapped.error), LogContext);
-  return std::nullopt;
-}
-
 std::optional<std::string> FileSaveStorage::Read(std::string_view key) {
   Scope scope = EnterGate(key);
   ThrowIfDeletionPending(key);
   Observe(key, scope, false);
   std::optional<std::string> text = ReadFileLogged(PathFor(key, MainExtension));
   if (!text && !FolderProblem()) text = RecoverLoneTemporary(key, scope);
-  ThrowIfDeletionPending(key);
-  return text;
-}
-
-std::optional<SaveText> FileSaveStorage::ReadOnce(std::string_view key) {
-  Scope scope = EnterGate(key);
-  ThrowIfDeletionPending(key);
-  Observe(key, scope, false);
-  std::optional<SaveText> text = MapFileLogged(PathFor(key, MainExtension));
-  if (!text && !FolderProblem())
-    if (std::optional<std::string> lone = RecoverLoneTemporary(key, scope)) text.emplace(std::move(*lone));
   ThrowIfDeletionPending(key);
   return text;
 }

@@ -50,8 +50,6 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // as nothing (while Exists and HasRecoveryFiles still count it).
   bool Exists(std::string_view key) const override;
   std::optional<std::string> Read(std::string_view key) override;
-  // As Read, the current file mapped rather than read (a lone temporary file is still read).
-  std::optional<SaveText> ReadOnce(std::string_view key) override;
   std::optional<std::string> ReadBackup(std::string_view key) override;
 
   // Writing. Throw SaveConflictException, SaveDeletionPendingException, or SaveIoException
@@ -131,7 +129,6 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
                                                      std::string& part) const;
   void ThrowIfDeletionPending(std::string_view key) const;
   std::optional<std::string> ReadFileLogged(const std::filesystem::path& path) const;
-  std::optional<SaveText> MapFileLogged(const std::filesystem::path& path) const;
   std::optional<std::string> RecoverLoneTemporary(std::string_view key, const Scope& scope);
   // Returns the fingerprint the write left.
   // `observedAtNs`: when (steady clock) the Observe before it began.

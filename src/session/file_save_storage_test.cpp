@@ -130,9 +130,6 @@ TEST_F(FileSaveStorageTest, TextsAreKeptByteForByte) {
   storage.Write(Key, text);
   EXPECT_EQ(FileSystem::ReadFile(File(".json")).bytes, text);  // UTF-8, no byte-order mark
   EXPECT_EQ(storage.Read(Key), text);
-  const std::optional<SaveText> once = storage.ReadOnce(Key);
-  ASSERT_TRUE(once.has_value());
-  EXPECT_EQ(once->View(), text);
 }
 
 TEST_F(FileSaveStorageTest, EmptyKeyHasNoFilesAndReadsAsNothing) {
@@ -630,19 +627,13 @@ TEST_F(FileSaveStorageTest, ALoneTemporaryFileIsRecoveredWhenItIsAJsonObjectAndS
       {"[1,2]", false},
       {"null", false},
   };
-  for (const bool once : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + (once ? ", read once" : ""));
+    SCOPED_TRACE(c.text);
     fs::remove_all(Folder());
     Put(".json.tmp", c.text);
     Engine::LogCapture log;
     FileSaveStorage storage("saves");
-    std::optional<std::string> read;
-    if (!once) {
-      read = storage.Read(Key);
-    } else if (std::optional<SaveText> text = storage.ReadOnce(Key)) {
-      read.emplace(text->View());
-    }
+    const std::optional<std::string> read = storage.Read(Key);
     auto files = Files();
     files.erase(LockName);
     if (c.recovered) {
@@ -717,19 +708,14 @@ TEST_F(FileSaveStorageTest, OnlyPlainSaveFilesWithinTheLimitAreRead) {
   // A FIFO held the open for ever: a hang ends the test binary instead of stalling the run.
   ::alarm(120);
   for (const Case& c : cases) {
-    for (const char* extension : {".json", ".json once", ".json.bak"}) {
+    for (const char* extension : {".json", ".json.bak"}) {
       SCOPED_TRACE(std::string(c.name) + " as " + extension);
-      const std::string_view reader(extension);
-      extension = reader == ".json once" ? ".json" : extension;
       fs::remove_all(Folder());
       fs::create_directories(Folder());
       c.make(File(extension));
       Engine::LogCapture log;
       FileSaveStorage storage("saves");
-      if (reader == ".json once")
-        EXPECT_FALSE(storage.ReadOnce(Key).has_value());
-      else
-        EXPECT_EQ(reader == ".json" ? storage.Read(Key) : storage.ReadBackup(Key), std::nullopt);
+      EXPECT_EQ(extension == std::string(".json") ? storage.Read(Key) : storage.ReadBackup(Key), std::nullopt);
       EXPECT_EQ(
           log.Count(Engine::LogLevel::Error, "[FileSaveStorage] Failed to read '" + File(extension).string() + "': "),
           1);

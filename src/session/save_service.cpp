@@ -310,7 +310,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 
   GameSaveData record;
   // Handed on, not copied: a save may be tens of megabytes.
-  std::optional<SaveText> current = storage->ReadOnce(saveKey);
+  std::optional<std::string> current = storage->Read(saveKey);
   // Attempt lets the text go, and the current file's text with it before the backup is read:
   // both may be near the read limit.
   const bool hadCurrent = current.has_value();
@@ -339,8 +339,7 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
 
   record = GameSaveData();
   current.reset();
-  std::optional<SaveText> backup;
-  if (std::optional<std::string> text = storage->ReadBackup(saveKey)) backup.emplace(std::move(*text));
+  std::optional<std::string> backup = storage->ReadBackup(saveKey);
   const bool hadBackup = backup.has_value();
   switch (Attempt(backup, record)) {
     case Outcome::Loaded:
@@ -370,14 +369,11 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   return false;
 }
 
-SaveService::Outcome SaveService::Attempt(std::optional<SaveText>& text, GameSaveData& data) {
+SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, GameSaveData& data) {
   repairs = 0;
-  if (!text || IsBlank(text->View())) return Outcome::Unreadable;
-  Engine::Json::ParseOptions options = GameSaveData::ParseOptions();
-  // A mapped file's pages go as the parse moves on, so the text is not resident whole beside
-  // the document it becomes, which takes more than twice its size.
-  options.ReadPast = [&text](std::size_t offset) { text->Release(offset); };
-  Engine::Json::ParseResult parsed = Engine::Json::Parse(text->View(), options);
+  if (!text || IsBlank(*text)) return Outcome::Unreadable;
+  const Engine::Json::ParseOptions options = GameSaveData::ParseOptions();
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(*text, options);
   // The document holds all it needs: the text goes before the records are read beside it.
   text.reset();
   if (!parsed.ok && parsed.error.TooLarge) {

@@ -17,7 +17,6 @@ class GameDatabase;
 namespace QuarnHalvane::Session {
 
 class ISaveStorage;
-class SaveText;
 
 // A save refused before anything was written (saving is blocked, or the record cannot be
 // written by this build). The message is the player-facing reason.
@@ -90,7 +89,7 @@ class SaveService {
 
   // Parses, checks, migrates and prepares one text, which it lets go once parsed; a shipment
   // refusal sets loadBlockedReason.
-  Outcome Attempt(std::optional<SaveText>& text, GameSaveData& data);
+  Outcome Attempt(std::optional<std::string>& text, GameSaveData& data);
   void FillMissingSections(GameSaveData& data) const;
   void SanitiseFleet(FleetSaveData& fleet) const;
   bool IsUnknownUnit(const std::optional<std::string>& unitId) const;

@@ -4,10 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/argument_error.h"
-#include "engine/io/mapped_file.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -53,22 +51,6 @@ class SaveKeyArgumentError : public Engine::ArgumentError {
       : Engine::ArgumentError("key", message, Engine::ParamNameNote::None) {}
 };
 
-// A save's text for one reading pass: a file's mapped bytes, or a string. The reader lets go of
-// what it has read (Release), which a mapping gives back to the system as it goes.
-class SaveText {
- public:
-  explicit SaveText(std::string text) : owned(std::move(text)) {}
-  explicit SaveText(Engine::MappedFile file) : mapped(std::move(file)), isMapped(true) {}
-
-  std::string_view View() const { return isMapped ? mapped.Text() : std::string_view(owned); }
-  void Release(std::size_t offset) { mapped.Release(offset); }
-
- private:
-  std::string owned;
-  Engine::MappedFile mapped;
-  bool isMapped = false;
-};
-
 // One JSON text per save key. Implementations move whole texts and know nothing of their
 // content.
 class ISaveStorage {
@@ -78,13 +60,6 @@ class ISaveStorage {
   virtual bool Exists(std::string_view key) const = 0;
   // The current text; none when there is none or it cannot be read.
   virtual std::optional<std::string> Read(std::string_view key) = 0;
-  // The current text as Read gives it, for one reading pass; a storage that can map the file
-  // lends its pages instead of a copy of the text.
-  virtual std::optional<SaveText> ReadOnce(std::string_view key) {
-    std::optional<std::string> text = Read(key);
-    if (!text) return std::nullopt;
-    return SaveText(std::move(*text));
-  }
   // The backup text; none when there is none or it cannot be read.
   virtual std::optional<std::string> ReadBackup(std::string_view key) = 0;
   // Replaces the current text, keeping the previous one as the backup.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -259,29 +258,6 @@ FileReadResult FileSystem::ReadFile(const std::filesystem::path& path, const Rea
     static_cast<IoResult&>(failed) = std::move(read);
     return failed;
   }
-  return result;
-}
-
-FileMapResult FileSystem::MapFile(const std::filesystem::path& path, const ReadOptions& options) {
-  const uint64_t limit = options.maxBytes == 0 ? MaxReadBytes() : options.maxBytes;
-  const int flags = O_RDONLY | O_NONBLOCK | (options.links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
-  Descriptor fd(OpenRetrying(path, flags));
-  IoResult checked = fd.Valid() ? CheckReadable(fd.Get(), path, limit) : OpenFailure(errno, path, options.links);
-  struct stat info;
-  if (checked.ok && ::fstat(fd.Get(), &info) != 0) checked = Failure(errno, "inspect", path);
-  if (!checked.ok) {
-    FileMapResult failed;
-    static_cast<IoResult&>(failed) = std::move(checked);
-    return failed;
-  }
-  auto result = Success<FileMapResult>();
-  // Nothing to map: the text is empty.
-  if (info.st_size == 0) return result;
-  const auto size = static_cast<size_t>(info.st_size);
-  void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
-  if (base == MAP_FAILED) return Failure<FileMapResult>(errno, "map", path);
-  result.file.base = base;
-  result.file.size = size;
   return result;
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/mapped_file.h"
-
 namespace Engine {
 
 // Outcome of a file operation. Expected failures (missing file, no permission, full disk) come
@@ -26,10 +24,6 @@ struct IoResult {
 
 struct FileReadResult : IoResult {
   std::string bytes;
-};
-
-struct FileMapResult : IoResult {
-  MappedFile file;
 };
 
 // A plain file held open, so that replacing or removing its name does not free it yet: its
@@ -127,8 +121,6 @@ class FileSystem {
 
   // The whole file, byte for byte.
   static FileReadResult ReadFile(const std::filesystem::path& path, const ReadOptions& options = {});
-  // The whole file mapped instead of read (see MappedFile), refused as ReadFile refuses it.
-  static FileMapResult MapFile(const std::filesystem::path& path, const ReadOptions& options = {});
   // The file in pieces, in order, as ReadFile reads it; nothing is kept in memory, so the size
   // limit applies only when `options` sets one.
   static IoResult ReadEach(const std::filesystem::path& path, const ReadOptions& options,

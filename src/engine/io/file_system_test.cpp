@@ -6,8 +6,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -219,66 +217,7 @@ TEST_F(FileSystemTest, ReadsTakeOnlyRegularFilesWithinTheLimitAndNeverWait) {
       return read.error.find(c.text) == std::string::npos ? 4 : 0;
     });
     EXPECT_EQ(exit, 0) << "1: not read, 2: wrong errno or bytes, 3: no path, 4: wrong text, 142: it hung";
-    // A mapping takes and refuses the same files, for the same reasons.
-    const int mapExit = ExitOfGuardedChild([&] {
-      const FileMapResult mapped = FileSystem::MapFile(File(c.name), {c.links, 0});
-      if (c.osError == 0) return mapped.ok && mapped.file.Text() == "plain" ? 0 : 1;
-      if (mapped.ok || mapped.osError != c.osError || !mapped.file.Text().empty()) return 2;
-      if (mapped.error.find(File(c.name).native()) == std::string::npos) return 3;
-      return mapped.error.find(c.text) == std::string::npos ? 4 : 0;
-    });
-    EXPECT_EQ(mapExit, 0) << "mapped; 1: not mapped, 2: wrong errno or bytes, 3: no path, 4: wrong text, 142: it hung";
   }
-}
-
-// The resident kilobytes of the mapping that holds `address`, from the process's own map.
-long ResidentKilobytesAt(const void* address) {
-  std::ifstream maps("/proc/self/smaps");
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  bool inside = false;
-  for (std::string line; std::getline(maps, line);) {
-    uintptr_t from = 0;
-    uintptr_t to = 0;
-    // A mapping's first line is its address range; the lines after it are "Name: value".
-    if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2) {
-      inside = from <= at && at < to;
-    } else if (inside && line.rfind("Rss:", 0) == 0) {
-      return std::atol(line.c_str() + 4);
-    }
-  }
-  return -1;
-}
-
-TEST_F(FileSystemTest, AMappedFileReadsAsReadFileAndLetsReadPagesGo) {
-  std::string large(3 * 1024 * 1024 + 123, '\0');
-  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 + i / 4096);
-  ASSERT_TRUE(FileSystem::WriteFile(File("large"), large).ok);
-  FileMapResult mapped = FileSystem::MapFile(File("large"));
-  ASSERT_TRUE(mapped.ok) << mapped.error;
-  const std::string_view text = mapped.file.Text();
-  ASSERT_EQ(text, large);
-  const long whole = ResidentKilobytesAt(text.data());
-  EXPECT_GE(whole, 3 * 1024);
-
-  // Only whole pages before the offset go, and read again they are the file's bytes.
-  mapped.file.Release(2 * 1024 * 1024 + 100);
-  const long rest = ResidentKilobytesAt(text.data());
-  EXPECT_LE(rest, whole - 2 * 1024);
-  EXPECT_GE(rest, 1024);
-  mapped.file.Release(1024);  // behind what went already: nothing
-  EXPECT_EQ(ResidentKilobytesAt(text.data()), rest);
-  EXPECT_EQ(text, large);
-
-  // Moved, the mapping stays one; an empty file maps to an empty text.
-  MappedFile moved = std::move(mapped.file);
-  EXPECT_TRUE(mapped.file.Text().empty());
-  EXPECT_EQ(moved.Text(), large);
-  ASSERT_TRUE(FileSystem::WriteFile(File("empty"), "").ok);
-  FileMapResult empty = FileSystem::MapFile(File("empty"));
-  ASSERT_TRUE(empty.ok) << empty.error;
-  EXPECT_TRUE(empty.file.Text().empty());
-  empty.file.Release(100);
-  EXPECT_TRUE(FileSystem::MapFile(File("missing")).NotFound());
 }
 
 // How many of the process's open files are `path` with its name gone.
@@ -319,7 +258,6 @@ TEST_F(FileSystemTest, TheSizeLimitIsASettingAndAReadMayAskForLess) {
   FileSystem::SetMaxReadBytes(0);
   EXPECT_EQ(FileSystem::MaxReadBytes(), FileSystem::DefaultMaxReadBytes);
   EXPECT_EQ(FileSystem::ReadFile(File("ten"), {LinkPolicy::Follow, 9}).osError, EFBIG);
-  EXPECT_EQ(FileSystem::MapFile(File("ten"), {LinkPolicy::Follow, 9}).osError, EFBIG);
   // Reading in pieces keeps nothing, so it may take any size it is allowed.
   std::string pieces;
   ASSERT_TRUE(FileSystem::ReadEach(File("ten"), {LinkPolicy::Refuse, UINT64_MAX}, [&](std::string_view piece) {

@@ -124,8 +124,6 @@ constexpr std::size_t MinObjectCost = 256;
 // document of long strings takes more, for its bound, than one of records.
 constexpr std::size_t StringCost = 48;
 constexpr std::size_t TextWeight = 2;
-// How much text ParseOptions::ReadPast is told of at a time.
-constexpr std::size_t ReadPastStep = std::size_t{1} << 20;
 
 class Parser {
  public:
@@ -137,9 +135,7 @@ class Parser {
         carver(text.size()),
         mayDrop(options.MayDrop ? &options.MayDrop : nullptr),
         keptMembersBytes(options.KeptMembersBytes),
-        maxBuiltBytes(options.MaxBuiltBytes),
-        readPast(options.ReadPast ? &options.ReadPast : nullptr),
-        readPastAt(NextReadPast(begin)) {}
+        maxBuiltBytes(options.MaxBuiltBytes) {}
 
   bool ParseDocument(Value& out) {
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
@@ -201,16 +197,6 @@ class Parser {
   [[gnu::noinline]] bool FailTooLarge() {
     tooLarge = true;
     return Fail(p, fmt::format("The document would take more than {} bytes of memory", maxBuiltBytes));
-  }
-
-  // The place past which ReadPast is told next: `end`, never passed, when nobody is told.
-  const char* NextReadPast(const char* from) const {
-    return readPast != nullptr && static_cast<std::size_t>(end - from) > ReadPastStep ? from + ReadPastStep : end;
-  }
-
-  [[gnu::noinline]] void TellReadPast() {
-    (*readPast)(static_cast<std::size_t>(p - begin));
-    readPastAt = NextReadPast(p);
   }
 
   std::string Describe(const char* at) const {
@@ -596,8 +582,6 @@ class Parser {
         ValueAccess::FinishParsedObject(members, mayRepeat, repeated, ParseResult::MaxRepeatedNames);
         predicted = static_cast<std::uint32_t>(std::min<std::size_t>(members.Size(), LargeContainer));
         built = maxBuiltBytes - left;
-        if (p > readPastAt) [[unlikely]]
-          TellReadPast();
         return true;
       }
       return Fail(p, "Expected ',' or '}' after an object member, found " + Describe(p));
@@ -907,8 +891,6 @@ class Parser {
   std::size_t keptMembersBytes;
   std::size_t keptBytes = 0;  // measure of the droppable members kept so far
   std::size_t maxBuiltBytes;
-  const std::function<void(std::size_t)>* readPast;
-  const char* readPastAt;
   std::size_t built = 0;       // what the document is reckoned to take so far
   std::size_t numberCost = 0;  // set by ParseAnyNumber
   bool tooLarge = false;

@@ -41,12 +41,6 @@ struct ParseOptions {
   static constexpr std::size_t BuiltBytesFor(std::uint64_t readLimit) {
     return static_cast<std::size_t>(readLimit / 8 * 5);
   }
-  // Told now and then, as objects end about every megabyte of text, an offset the parse has
-  // read past, so that a caller holding a large text in pages that come back when read again
-  // (a mapped file, Engine::MappedFile) may let those before it go while the document grows.
-  // The parse seldom reads before that offset again (a top-level member it measured before
-  // parsing it, the place of a fault), so nothing else may be let go. Unset: nobody is told.
-  std::function<void(std::size_t offset)> ReadPast;
 };
 
 // A top-level member left out under ParseOptions::MayDrop.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -527,57 +526,6 @@ TEST(JsonParseTest, ADocumentOfRecordsFitsTheBoundItsTextSizeGives) {
   const ParseResult result = Parse(text, options);
   ASSERT_TRUE(result.ok) << result.error.Message << " (" << text.size() << " bytes of text)";
   EXPECT_EQ(result.Value.Find("Cells")->AsArray().size(), 400u);
-}
-
-// A caller letting go of the text the parse has read past, as a mapped file's pages go: here the
-// bytes before each offset it is told are overwritten, so a parse that read them again would
-// build another document or fail.
-TEST(JsonParseTest, TheTextReadPastIsNotReadAgain) {
-  std::string text = "{\n  \"Known\": [";
-  for (int i = 0; i < 30000; ++i) {
-    text += std::string(i > 0 ? "," : "") + "\n    {\"Id\": " + std::to_string(i) +
-            ", \"Title\": \"Savaş raporu: Kuzey sektörü\", \"Cargo\": {\"Metal\": 1250.5}, \"Tags\": [1, 2]}";
-  }
-  text += "\n  ],\n  \"Extra\": {\"Deep\": [true, null]}\n}";
-  ASSERT_GT(text.size(), std::size_t{3} << 20);
-  const ParseResult expected = Parse(text);
-  ASSERT_TRUE(expected.ok) << expected.error.Message;
-
-  struct Case {
-    const char* name;
-    bool dropping;  // the top-level object read under MayDrop, its own loop
-  };
-  for (const Case c : {Case{"every member kept", false}, Case{"members may be dropped", true}}) {
-    SCOPED_TRACE(c.name);
-    std::string clobbered = text;
-    std::vector<std::size_t> told;
-    ParseOptions options;
-    if (c.dropping) {
-      options.MayDrop = [](std::string_view name) { return name == "Extra"; };
-      options.KeptMembersBytes = 1024;
-    }
-    options.ReadPast = [&](std::size_t offset) {
-      told.push_back(offset);
-      std::fill(clobbered.begin(), clobbered.begin() + static_cast<std::ptrdiff_t>(offset), 'x');
-    };
-    const ParseResult result = Parse(clobbered, options);
-    ASSERT_TRUE(result.ok) << result.error.Message;
-    EXPECT_TRUE(result.Value == expected.Value);
-    // About every megabyte, each time just past an object's end.
-    ASSERT_GE(told.size(), 2u);
-    for (std::size_t i = 0; i < told.size(); ++i) {
-      EXPECT_EQ(text[told[i] - 1], '}') << "offset " << told[i];
-      if (i > 0) EXPECT_GT(told[i] - told[i - 1], std::size_t{1} << 20);
-    }
-    EXPECT_LT(told.back(), text.size());
-  }
-
-  // A text of a megabyte or less is never told of.
-  std::vector<std::size_t> told;
-  ParseOptions small;
-  small.ReadPast = [&](std::size_t offset) { told.push_back(offset); };
-  ASSERT_TRUE(Parse(text.substr(0, text.find("},", 900000) + 1) + "]}", small).ok);
-  EXPECT_TRUE(told.empty());
 }
 
 TEST(JsonParseTest, AcceptsEveryValueKindWithWhitespaceAndABom) {
