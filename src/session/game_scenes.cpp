@@ -13,8 +13,11 @@
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
+#include "session/file_save_storage.h"
 #include "session/game_bootstrap.h"
+#include "session/game_session.h"
 #include "session/session_vocabulary.h"
+#include "session/world_loading.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -31,6 +34,8 @@ struct LoadedData {
   bool attempted = false;
   std::shared_ptr<const GameDatabase> database;
   std::future<BackgroundLoad> background;
+  // The loading thread, which reads the world atlas after the data.
+  std::future<void> loading;
 };
 
 LoadedData& Data() {
@@ -49,6 +54,35 @@ BackgroundLoad LoadFrom(std::filesystem::path root) {
   }
   load.lines = hold.Take();
   return load;
+}
+
+// The save's files hashed, as the session's first read of the save hashes them; none when they
+// could not be.
+std::unique_ptr<FileSaveStorage> HashedAhead(std::unique_ptr<FileSaveStorage> storage, const std::string& saveKey) {
+  try {
+    storage->Fingerprint(saveKey);
+    return storage;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// The save's hashes, taken while the launch screen draws and the data loads.
+std::unique_ptr<FileSaveStorage> HashAhead(std::unique_ptr<FileSaveStorage> storage, std::string saveKey) {
+  return HashedAhead(std::move(storage), saveKey);
+}
+
+// The game data, then the world atlas, which the session reads after it.
+void LoadThenReadAtlas(std::filesystem::path root, std::promise<BackgroundLoad> loaded,
+                       std::promise<std::shared_ptr<WorldLoading::AtlasAhead>> atlas) {
+  loaded.set_value(LoadFrom(root));
+  std::shared_ptr<WorldLoading::AtlasAhead> read;
+  try {
+    read = WorldLoading::ReadAtlasAhead(std::move(root));
+  } catch (...) {
+    // The session reads the atlas itself.
+  }
+  atlas.set_value(std::move(read));
 }
 
 // The background load's outcome as if the load had run here, now; none when there was no
@@ -84,19 +118,47 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 void GameScenes::LoadInBackground() {
   LoadedData& data = Data();
   if (data.attempted || data.background.valid()) return;
+  // The save's key and folder are read here, on the main thread, as the session reads them.
+  std::optional<std::string> saveKey = GameBootstrap::SaveKeyAhead();
+  std::unique_ptr<FileSaveStorage> storage;
+  if (saveKey) {
+    try {
+      storage = std::make_unique<FileSaveStorage>(GameSession::SavesFolder);
+    } catch (const SaveIoException&) {
+      // No data folder: the session says so itself.
+    }
+  }
+  std::promise<BackgroundLoad> loaded;
+  std::future<BackgroundLoad> background = loaded.get_future();
+  std::promise<std::shared_ptr<WorldLoading::AtlasAhead>> atlas;
+  std::future<std::shared_ptr<WorldLoading::AtlasAhead>> atlasAhead = atlas.get_future();
   try {
-    data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
+    data.loading = std::async(std::launch::async, &LoadThenReadAtlas, Engine::Assets::Root(), std::move(loaded),
+                              std::move(atlas));
   } catch (const std::system_error&) {
-    // No thread to spare: Database() reads the data itself.
+    // No thread to spare: Database() reads the data itself, and the session the rest.
+    return;
+  }
+  data.background = std::move(background);
+  WorldLoading::OfferAtlas(std::move(atlasAhead));
+  if (!storage) return;
+  try {
+    GameSession::OfferSaveStorage(std::async(std::launch::async, &HashAhead, std::move(storage), std::move(*saveKey)));
+  } catch (const std::system_error&) {
+    // The session hashes the files itself.
   }
 }
 
 void GameScenes::AwaitBackgroundLoad() {
   LoadedData& data = Data();
-  if (data.background.valid()) data.background.wait();
+  if (data.loading.valid()) data.loading.wait();
 }
 
-void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
+void GameScenes::ForgetDatabase() {
+  Data() = LoadedData{};
+  GameSession::ForgetOfferedSaveStorage();
+  WorldLoading::ForgetOfferedAtlas();
+}
 
 void GameScenes::ForgetFailedLoad() {
   if (Data().attempted && !Data().database) Data() = LoadedData{};
