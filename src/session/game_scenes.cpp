@@ -17,7 +17,6 @@
 #include "session/game_bootstrap.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
-#include "session/world_loading.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -34,8 +33,8 @@ struct LoadedData {
   bool attempted = false;
   std::shared_ptr<const GameDatabase> database;
   std::future<BackgroundLoad> background;
-  // The loading thread, which reads the world atlas after the data.
-  std::future<void> loading;
+  // The thread hashing the save's files beside the load.
+  std::future<void> hashing;
 };
 
 LoadedData& Data() {
@@ -56,33 +55,16 @@ BackgroundLoad LoadFrom(std::filesystem::path root) {
   return load;
 }
 
-// The save's files hashed, as the session's first read of the save hashes them; none when they
-// could not be.
-std::unique_ptr<FileSaveStorage> HashedAhead(std::unique_ptr<FileSaveStorage> storage, const std::string& saveKey) {
+// The save's files hashed, as the session's first read of the save hashes them, while the launch
+// screen draws and the data loads; none when they could not be.
+void HashAhead(std::unique_ptr<FileSaveStorage> storage, std::string saveKey,
+               std::promise<std::unique_ptr<FileSaveStorage>> hashed) {
   try {
     storage->Fingerprint(saveKey);
-    return storage;
   } catch (...) {
-    return nullptr;
+    storage.reset();
   }
-}
-
-// The save's hashes, taken while the launch screen draws and the data loads.
-std::unique_ptr<FileSaveStorage> HashAhead(std::unique_ptr<FileSaveStorage> storage, std::string saveKey) {
-  return HashedAhead(std::move(storage), saveKey);
-}
-
-// The game data, then the world atlas, which the session reads after it.
-void LoadThenReadAtlas(std::filesystem::path root, std::promise<BackgroundLoad> loaded,
-                       std::promise<std::shared_ptr<WorldLoading::AtlasAhead>> atlas) {
-  loaded.set_value(LoadFrom(root));
-  std::shared_ptr<WorldLoading::AtlasAhead> read;
-  try {
-    read = WorldLoading::ReadAtlasAhead(std::move(root));
-  } catch (...) {
-    // The session reads the atlas itself.
-  }
-  atlas.set_value(std::move(read));
+  hashed.set_value(std::move(storage));
 }
 
 // The background load's outcome as if the load had run here, now; none when there was no
@@ -128,36 +110,34 @@ void GameScenes::LoadInBackground() {
       // No data folder: the session says so itself.
     }
   }
-  std::promise<BackgroundLoad> loaded;
-  std::future<BackgroundLoad> background = loaded.get_future();
-  std::promise<std::shared_ptr<WorldLoading::AtlasAhead>> atlas;
-  std::future<std::shared_ptr<WorldLoading::AtlasAhead>> atlasAhead = atlas.get_future();
   try {
-    data.loading = std::async(std::launch::async, &LoadThenReadAtlas, Engine::Assets::Root(), std::move(loaded),
-                              std::move(atlas));
+    data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
   } catch (const std::system_error&) {
-    // No thread to spare: Database() reads the data itself, and the session the rest.
+    // No thread to spare: Database() reads the data itself, and the session hashes the files.
     return;
   }
-  data.background = std::move(background);
-  WorldLoading::OfferAtlas(std::move(atlasAhead));
   if (!storage) return;
+  std::promise<std::unique_ptr<FileSaveStorage>> hashed;
+  std::future<std::unique_ptr<FileSaveStorage>> hashedStorage = hashed.get_future();
   try {
-    GameSession::OfferSaveStorage(std::async(std::launch::async, &HashAhead, std::move(storage), std::move(*saveKey)));
+    data.hashing =
+        std::async(std::launch::async, &HashAhead, std::move(storage), std::move(*saveKey), std::move(hashed));
   } catch (const std::system_error&) {
     // The session hashes the files itself.
+    return;
   }
+  GameSession::OfferSaveStorage(std::move(hashedStorage));
 }
 
 void GameScenes::AwaitBackgroundLoad() {
   LoadedData& data = Data();
-  if (data.loading.valid()) data.loading.wait();
+  if (data.background.valid()) data.background.wait();
+  if (data.hashing.valid()) data.hashing.wait();
 }
 
 void GameScenes::ForgetDatabase() {
   Data() = LoadedData{};
   GameSession::ForgetOfferedSaveStorage();
-  WorldLoading::ForgetOfferedAtlas();
 }
 
 void GameScenes::ForgetFailedLoad() {

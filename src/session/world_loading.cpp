@@ -1,15 +1,12 @@
 #include "session/world_loading.h"
 
 #include <exception>
-#include <optional>
-#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
 #include "engine/core/argument_error.h"
-#include "engine/io/assets.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "session/session_vocabulary.h"
@@ -20,35 +17,15 @@
 
 namespace QuarnHalvane::Session {
 
-struct WorldLoading::AtlasAhead {
-  std::filesystem::path root;
-  std::optional<World::WorldAtlas> atlas;
-  std::exception_ptr error;
-};
-
 namespace {
 
 using World::WorldMap;
 using World::WorldMapRestoreOutcome;
 using World::WorldMapRestoreResult;
 
-std::future<std::shared_ptr<WorldLoading::AtlasAhead>>& OfferedAtlas() {
-  static std::future<std::shared_ptr<WorldLoading::AtlasAhead>> offered;
-  return offered;
-}
-
-// The atlas read ahead, when it was read from the assets folder that is current now.
-std::shared_ptr<WorldLoading::AtlasAhead> TakeOfferedAtlas() {
-  std::future<std::shared_ptr<WorldLoading::AtlasAhead>> offered = std::exchange(OfferedAtlas(), {});
-  if (!offered.valid()) return nullptr;
-  std::shared_ptr<WorldLoading::AtlasAhead> ahead = offered.get();
-  return ahead && ahead->root == Engine::Assets::Root() ? ahead : nullptr;
-}
-
-std::unique_ptr<WorldMap> AtlasWorld(int32_t seed, std::shared_ptr<WorldLoading::AtlasAhead> ahead) {
+std::unique_ptr<WorldMap> AtlasWorld(int32_t seed) {
   try {
-    if (ahead && ahead->error) std::rethrow_exception(ahead->error);
-    std::optional<World::WorldAtlas> atlas = ahead ? std::move(ahead->atlas) : World::WorldAtlas::Load();
+    std::optional<World::WorldAtlas> atlas = World::WorldAtlas::Load();
     if (!atlas) return nullptr;
     return std::make_unique<WorldMap>(atlas->Build(seed));
   } catch (const std::exception& error) {
@@ -87,22 +64,6 @@ bool DefinitionBuilds(const Core::GameDatabase* database) {
 
 int32_t WorldLoading::BuildWorldVersion() { return World::WorldAtlas::Version; }
 
-std::shared_ptr<WorldLoading::AtlasAhead> WorldLoading::ReadAtlasAhead(std::filesystem::path root) {
-  if (Engine::Assets::Root() != root) return nullptr;
-  auto ahead = std::make_shared<AtlasAhead>();
-  ahead->root = std::move(root);
-  try {
-    ahead->atlas = World::WorldAtlas::Load();
-  } catch (...) {
-    ahead->error = std::current_exception();
-  }
-  return Engine::Assets::Root() == ahead->root ? ahead : nullptr;
-}
-
-void WorldLoading::OfferAtlas(std::future<std::shared_ptr<AtlasAhead>> atlas) { OfferedAtlas() = std::move(atlas); }
-
-void WorldLoading::ForgetOfferedAtlas() { OfferedAtlas() = {}; }
-
 Core::WorldMapSaveData WorldLoading::ReadSection(const Core::GameSaveData& data) {
   Core::WorldMapSaveData section;
   if (data.WorldMap.IsNull()) return section;
@@ -116,13 +77,11 @@ Core::WorldMapSaveData WorldLoading::ReadSection(const Core::GameSaveData& data)
 
 LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Core::GameSaveData* data, int64_t now,
                                     bool useAtlasForNewWorld) {
-  // Taken whether this world is built from it or not: it is not kept for another.
-  std::shared_ptr<AtlasAhead> ahead = TakeOfferedAtlas();
   LoadedWorld loaded;
   if (data == nullptr) {
     loaded.world = DefinitionWorld(database);
     if (loaded.world == nullptr || !useAtlasForNewWorld) return loaded;
-    if (auto atlas = AtlasWorld(loaded.world->Seed(), std::move(ahead))) loaded.world = std::move(atlas);
+    if (auto atlas = AtlasWorld(loaded.world->Seed())) loaded.world = std::move(atlas);
     return loaded;
   }
 
@@ -131,7 +90,7 @@ LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Co
   if (!DefinitionBuilds(database)) return loaded;
   loaded.section = ReadSection(*data);
   const Core::WorldMapSaveData& section = loaded.section;
-  if (section.AlgorithmVersion == World::WorldAtlas::Version) loaded.world = AtlasWorld(section.Seed, std::move(ahead));
+  if (section.AlgorithmVersion == World::WorldAtlas::Version) loaded.world = AtlasWorld(section.Seed);
   if (loaded.world == nullptr) loaded.world = DefinitionWorld(database);
   if (loaded.world == nullptr) return loaded;
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -46,18 +44,6 @@ struct WorldLoading {
   // The save's world section; defaults (which restore as NoData) for an absent or unreadable
   // one.
   static WorldMapSaveData ReadSection(const GameSaveData& data);
-
-  // The atlas read ahead of the session on another thread, so that a start reads it while the
-  // launch screen draws; read from the assets folder `root`, which must be the current one
-  // throughout, else the read is not used. Any thread.
-  struct AtlasAhead;
-  static std::shared_ptr<AtlasAhead> ReadAtlasAhead(std::filesystem::path root);
-  // The next LoadWorld takes the offered atlas (waiting for it), and builds an atlas world from
-  // it in place of reading the atlas again when the assets folder is still the one it was read
-  // from; what the read met (a malformed atlas) is reported then, as a read there would. Main
-  // thread only.
-  static void OfferAtlas(std::future<std::shared_ptr<AtlasAhead>> atlas);
-  static void ForgetOfferedAtlas();
 
   // Logs the loaded world once.
   static void ReportWorld(const World::WorldMap* world, const World::WorldMapRestoreResult& restore);

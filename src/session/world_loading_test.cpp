@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -94,49 +93,6 @@ TEST_F(WorldLoadingTest, ABrokenAtlasIsLoggedAndTheDefinitionServes) {
   ASSERT_NE(loaded.world, nullptr);
   EXPECT_EQ(loaded.world->AlgorithmVersion(), 2);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] The world atlas could not be built"), 1);
-}
-
-// An atlas read ahead on another thread stands for the atlas file as it was read, error and
-// all, for the next world loading only, and only while its assets folder is the current one.
-TEST_F(WorldLoadingTest, AnAtlasReadAheadIsTheFileAsItWasReadForTheNextWorldOfItsFolder) {
-  // Offered once read, so that what the test then does to the file comes after the read.
-  const auto offerAhead = [](const std::filesystem::path& root) {
-    std::future<std::shared_ptr<WorldLoading::AtlasAhead>> read =
-        std::async(std::launch::async, &WorldLoading::ReadAtlasAhead, root);
-    read.wait();
-    WorldLoading::OfferAtlas(std::move(read));
-  };
-  const std::filesystem::path atlasFile = assets.Path() / "World" / "AtlasR06.json";
-  QuarnHalvane::Testing::TempDir other;
-
-  // Read while the file stood: the world is built from it after the file is gone, once.
-  WriteAtlas();
-  offerAhead(assets.Path());
-  std::filesystem::remove(atlasFile);
-  EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, true).world->AlgorithmVersion(), 3);
-  EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, true).world->AlgorithmVersion(), 2);
-
-  // A malformed atlas read ahead is reported when the world is loaded, as a read there would.
-  WriteAtlas("{ not json");
-  offerAhead(assets.Path());
-  WriteAtlas();
-  {
-    Engine::LogCapture log;
-    EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, true).world->AlgorithmVersion(), 2);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession] The world atlas could not be built"), 1);
-  }
-
-  // Read from a folder that is no longer the current one: the current folder's atlas counts.
-  offerAhead(assets.Path());
-  Engine::Assets::SetRoot(other.Path());
-  EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, true).world->AlgorithmVersion(), 2);
-  Engine::Assets::SetRoot(assets.Path());
-
-  // A world that is not built from the atlas takes it all the same: the next one reads again.
-  offerAhead(assets.Path());
-  EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, false).world->AlgorithmVersion(), 2);
-  std::filesystem::remove(atlasFile);
-  EXPECT_EQ(WorldLoading::LoadWorld(&database, nullptr, Now, true).world->AlgorithmVersion(), 2);
 }
 
 TEST_F(WorldLoadingTest, SavesPlayOnTheWorldOfTheirRules) {
