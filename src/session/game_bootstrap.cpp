@@ -44,6 +44,11 @@ std::string GameBootstrap::ProductionSaveKey() {
   return AccountProfileSlots::Selected(root);
 }
 
+std::optional<std::string> GameBootstrap::SaveKeyAhead() {
+  if (ExtraReader() || GameSession::PendingCloudProfile()) return std::nullopt;
+  return ProductionSaveKey();
+}
+
 bool GameBootstrap::IsProductionCompatible(const GameSession* session) {
   return session && !session->UsesFakeClock() && session->SaveProfileKey() == ProductionSaveKey();
 }

@@ -32,6 +32,9 @@ class GameBootstrap final : public Engine::Behaviour {
   // The save key of a production run: the acceptance profile chosen at launch (remembered in
   // the stored settings), else "profile", then the account last selected under that root.
   static std::string ProductionSaveKey();
+  // What ProductionSaveKey will give the session, read ahead of it; none when reading it would
+  // store or log something (a launch extra to take), or a cloud profile will replace it.
+  static std::optional<std::string> SaveKeyAhead();
   // "acceptance_" + lower-case letters, digits and "_", 12 to 64 characters in all.
   static bool IsAcceptanceProfile(std::string_view name);
   // The scene's session, or a new production session; nothing without a database.

@@ -13,7 +13,9 @@
 #include "engine/core/runtime.h"
 #include "engine/io/assets.h"
 #include "engine/log/log.h"
+#include "session/file_save_storage.h"
 #include "session/game_bootstrap.h"
+#include "session/game_session.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -31,6 +33,8 @@ struct LoadedData {
   bool attempted = false;
   std::shared_ptr<const GameDatabase> database;
   std::future<BackgroundLoad> background;
+  // The thread hashing the save's files beside the load.
+  std::future<void> hashing;
 };
 
 LoadedData& Data() {
@@ -49,6 +53,18 @@ BackgroundLoad LoadFrom(std::filesystem::path root) {
   }
   load.lines = hold.Take();
   return load;
+}
+
+// The save's files hashed, as the session's first read of the save hashes them, while the launch
+// screen draws and the data loads; none when they could not be.
+void HashAhead(std::unique_ptr<FileSaveStorage> storage, std::string saveKey,
+               std::promise<std::unique_ptr<FileSaveStorage>> hashed) {
+  try {
+    storage->Fingerprint(saveKey);
+  } catch (...) {
+    storage.reset();
+  }
+  hashed.set_value(std::move(storage));
 }
 
 // The background load's outcome as if the load had run here, now; none when there was no
@@ -84,19 +100,45 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
 void GameScenes::LoadInBackground() {
   LoadedData& data = Data();
   if (data.attempted || data.background.valid()) return;
+  // The save's key and folder are read here, on the main thread, as the session reads them.
+  std::optional<std::string> saveKey = GameBootstrap::SaveKeyAhead();
+  std::unique_ptr<FileSaveStorage> storage;
+  if (saveKey) {
+    try {
+      storage = std::make_unique<FileSaveStorage>(GameSession::SavesFolder);
+    } catch (const SaveIoException&) {
+      // No data folder: the session says so itself.
+    }
+  }
   try {
     data.background = std::async(std::launch::async, &LoadFrom, Engine::Assets::Root());
   } catch (const std::system_error&) {
-    // No thread to spare: Database() reads the data itself.
+    // No thread to spare: Database() reads the data itself, and the session hashes the files.
+    return;
   }
+  if (!storage) return;
+  std::promise<std::unique_ptr<FileSaveStorage>> hashed;
+  std::future<std::unique_ptr<FileSaveStorage>> hashedStorage = hashed.get_future();
+  try {
+    data.hashing =
+        std::async(std::launch::async, &HashAhead, std::move(storage), std::move(*saveKey), std::move(hashed));
+  } catch (const std::system_error&) {
+    // The session hashes the files itself.
+    return;
+  }
+  GameSession::OfferSaveStorage(std::move(hashedStorage));
 }
 
 void GameScenes::AwaitBackgroundLoad() {
   LoadedData& data = Data();
   if (data.background.valid()) data.background.wait();
+  if (data.hashing.valid()) data.hashing.wait();
 }
 
-void GameScenes::ForgetDatabase() { Data() = LoadedData{}; }
+void GameScenes::ForgetDatabase() {
+  Data() = LoadedData{};
+  GameSession::ForgetOfferedSaveStorage();
+}
 
 void GameScenes::ForgetFailedLoad() {
   if (Data().attempted && !Data().database) Data() = LoadedData{};

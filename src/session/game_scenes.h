@@ -33,9 +33,11 @@ class GameScenes {
   // Starts reading the game data on a thread of its own, so that it is read while the launch
   // screen shows; Database() takes it over (waiting when it has not finished), and writes what it
   // logged then. A load whose assets folder is no longer the current one is dropped and read again.
-  // Does nothing when the data was loaded or is being loaded.
+  // Beside it a thread hashes the save's files, which the session's storage then knows
+  // (GameSession::OfferSaveStorage). Does nothing when the data was loaded or is being loaded.
   static void LoadInBackground();
-  // Waits for a load LoadInBackground started, for a process that stops before it used the data.
+  // Waits for the threads LoadInBackground started, for a process that stops before it used what
+  // they read.
   static void AwaitBackgroundLoad();
   // Forgets the loaded data so that the next scene load reads the assets again (tests); a
   // background load is waited for and dropped.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -38,7 +39,18 @@ namespace QuarnHalvane::Session {
 
 namespace {
 int liveSessions = 0;
+
+std::future<std::unique_ptr<FileSaveStorage>>& OfferedStorage() {
+  static std::future<std::unique_ptr<FileSaveStorage>> offered;
+  return offered;
+}
 }  // namespace
+
+void GameSession::OfferSaveStorage(std::future<std::unique_ptr<FileSaveStorage>> storage) {
+  OfferedStorage() = std::move(storage);
+}
+
+void GameSession::ForgetOfferedSaveStorage() { OfferedStorage() = {}; }
 
 GameSession::GameSession() : services(std::make_unique<SessionServices>()) { ++liveSessions; }
 GameSession::~GameSession() { --liveSessions; }
@@ -141,6 +153,9 @@ void GameSession::BuildServices() {
   }
 
   storage = std::make_unique<FileSaveStorage>(SavesFolder);
+  if (std::future<std::unique_ptr<FileSaveStorage>> offered = std::exchange(OfferedStorage(), {}); offered.valid())
+    if (std::unique_ptr<FileSaveStorage> ahead = offered.get(); ahead && ahead->RootPath() == storage->RootPath())
+      storage = std::move(ahead);
   std::optional<GameSaveData> restored = ProbeSave();
   ChooseClock(restored ? &*restored : nullptr);
   saveService = std::make_unique<SaveService>(storage.get(), database.get(), clock.get(), saveKey);

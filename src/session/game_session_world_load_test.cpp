@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "session/file_save_storage.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
@@ -88,6 +90,41 @@ TEST_F(SessionWorldLoadTest, ANewColonyClaimsAnAtlasSiteAndTheReloadPutsItBackOn
   EXPECT_EQ(again->World()->OwnedBy("player:local")[0]->ObjectId(), site->ObjectId());
   EXPECT_FALSE(again->IsSaveBlocked());
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "[GameSession]"), 0);
+}
+
+// A storage made ahead, its files hashed on another thread, serves the next session as one of
+// its own would, the save having changed since; one of another save folder is not used.
+TEST_F(SessionWorldLoadTest, AStorageHashedAheadServesTheNextSessionOfItsSaveFolderOnly) {
+  // Offered once hashed, so that what the test then does to the files comes after the hashing.
+  const auto offerHashed = [](std::unique_ptr<FileSaveStorage> storage) {
+    std::future<std::unique_ptr<FileSaveStorage>> hashed =
+        std::async(std::launch::async, [storage = std::move(storage)]() mutable {
+          storage->Fingerprint("debug");
+          return std::move(storage);
+        });
+    hashed.wait();
+    GameSession::OfferSaveStorage(std::move(hashed));
+  };
+  NewSession()->SaveNow();
+  offerHashed(std::make_unique<FileSaveStorage>(GameSession::SavesFolder));
+  EditSavedWorld([](WorldMapSaveData& section) {
+    section.Seed += 1;
+    section.AlgorithmVersion = 2;
+  });
+  auto* changed = NewSession();
+  EXPECT_EQ(changed->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::SeedMismatch);
+  changed->SaveNow();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "changed"), 0);
+
+  std::unique_ptr<FileSaveStorage> elsewhere;
+  {
+    Testing::ScopedDataFolder other;
+    elsewhere = std::make_unique<FileSaveStorage>(GameSession::SavesFolder);
+  }
+  offerHashed(std::move(elsewhere));
+  auto* again = NewSession();
+  EXPECT_EQ(again->WorldRestore()->Outcome, World::WorldMapRestoreOutcome::Applied);
+  EXPECT_EQ(again->PlayerColony(), changed->PlayerColony());
 }
 
 TEST_F(SessionWorldLoadTest, ASaveFromRulesThisBuildCannotRebuildIsCarriedAcrossAndNeverOverwritten) {
