@@ -16,6 +16,7 @@
 #include "session/file_save_storage.h"
 #include "session/game_bootstrap.h"
 #include "session/game_session.h"
+#include "session/save_storage_offer.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {
@@ -126,7 +127,7 @@ void GameScenes::LoadInBackground() {
     // The session hashes the files itself.
     return;
   }
-  GameSession::OfferSaveStorage(std::move(hashedStorage));
+  SaveStorageOffer::Offer(std::move(hashedStorage));
 }
 
 void GameScenes::AwaitBackgroundLoad() {
@@ -137,7 +138,7 @@ void GameScenes::AwaitBackgroundLoad() {
 
 void GameScenes::ForgetDatabase() {
   Data() = LoadedData{};
-  GameSession::ForgetOfferedSaveStorage();
+  SaveStorageOffer::Forget();
 }
 
 void GameScenes::ForgetFailedLoad() {

@@ -34,7 +34,7 @@ class GameScenes {
   // screen shows; Database() takes it over (waiting when it has not finished), and writes what it
   // logged then. A load whose assets folder is no longer the current one is dropped and read again.
   // Beside it a thread hashes the save's files, which the session's storage then knows
-  // (GameSession::OfferSaveStorage). Does nothing when the data was loaded or is being loaded.
+  // (SaveStorageOffer). Does nothing when the data was loaded or is being loaded.
   static void LoadInBackground();
   // Waits for the threads LoadInBackground started, for a process that stops before it used what
   // they read.

@@ -27,6 +27,7 @@
 #include "session/local_colony_combat_source.h"
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
+#include "session/save_storage_offer.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
@@ -39,18 +40,7 @@ namespace QuarnHalvane::Session {
 
 namespace {
 int liveSessions = 0;
-
-std::future<std::unique_ptr<FileSaveStorage>>& OfferedStorage() {
-  static std::future<std::unique_ptr<FileSaveStorage>> offered;
-  return offered;
-}
 }  // namespace
-
-void GameSession::OfferSaveStorage(std::future<std::unique_ptr<FileSaveStorage>> storage) {
-  OfferedStorage() = std::move(storage);
-}
-
-void GameSession::ForgetOfferedSaveStorage() { OfferedStorage() = {}; }
 
 GameSession::GameSession() : services(std::make_unique<SessionServices>()) { ++liveSessions; }
 GameSession::~GameSession() { --liveSessions; }
@@ -153,9 +143,8 @@ void GameSession::BuildServices() {
   }
 
   storage = std::make_unique<FileSaveStorage>(SavesFolder);
-  if (std::future<std::unique_ptr<FileSaveStorage>> offered = std::exchange(OfferedStorage(), {}); offered.valid())
-    if (std::unique_ptr<FileSaveStorage> ahead = offered.get(); ahead && ahead->RootPath() == storage->RootPath())
-      storage = std::move(ahead);
+  if (std::unique_ptr<FileSaveStorage> ahead = SaveStorageOffer::Take(); ahead && ahead->RootPath() == storage->RootPath())
+    storage = std::move(ahead);
   std::optional<GameSaveData> restored = ProbeSave();
   ChooseClock(restored ? &*restored : nullptr);
   saveService = std::make_unique<SaveService>(storage.get(), database.get(), clock.get(), saveKey);

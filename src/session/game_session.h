@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,14 +90,6 @@ class GameSession final : public Engine::Behaviour {
   // How many sessions exist, in any scene and state: one that keeps a session it found knows
   // no other can come before it in a walk of the scene while this is 1. Main thread only.
   static int LiveCount();
-
-  // A save storage made ahead of the session, whose files were hashed on another thread while
-  // the launch screen drew: the next session to build takes it (waiting for it) in place of
-  // making its own when it is of the same save folder, and finds the hashes known. Main thread
-  // only.
-  static void OfferSaveStorage(std::future<std::unique_ptr<FileSaveStorage>> storage);
-  // Drops a storage no session took.
-  static void ForgetOfferedSaveStorage();
 
   // Builds the services once: without a database it logs, disables itself and stays not ready.
   void EnsureBuilt();

@@ -19,6 +19,7 @@
 #include "engine/log/log.h"
 #include "session/file_save_storage.h"
 #include "session/game_session.h"
+#include "session/save_storage_offer.h"
 #include "session/session_vocabulary.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
@@ -103,7 +104,7 @@ TEST_F(SessionWorldLoadTest, AStorageHashedAheadServesTheNextSessionOfItsSaveFol
           return std::move(storage);
         });
     hashed.wait();
-    GameSession::OfferSaveStorage(std::move(hashed));
+    SaveStorageOffer::Offer(std::move(hashed));
   };
   NewSession()->SaveNow();
   offerHashed(std::make_unique<FileSaveStorage>(GameSession::SavesFolder));
