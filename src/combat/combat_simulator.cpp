@@ -412,8 +412,10 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   // slot, stands in for the member when none is due; the select then ignores what it says.
   size_t walked = scratch.dueBeforeBattery[sideIndex];
   const GroupState& lastDue = *due[dueCount - (dueCount != 0)];
-  const bool single = standard & (dueCount - walked == 1) & FiresAsSingle(side, lastDue);
-  walked = single ? dueCount : walked;
+  const size_t batteryDue = dueCount - walked;
+  const auto single = static_cast<size_t>(standard) & static_cast<size_t>(batteryDue == 1) &
+                      static_cast<size_t>(FiresAsSingle(side, lastDue));
+  walked += batteryDue & (0 - single);
   for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
   // Nothing has fallen since the walk that listed them among the living, and a salvo prepared
   // before moves no other group's time. The common walk, every salvo uniform under the standard
