@@ -375,9 +375,10 @@ void RecordFirstSalvo(CombatState& state, int turn, Scratch& scratch) {
 // Whether the battery's salvo of this member alone comes out as the member's single salvo, to the
 // bit: its share of the attack is exactly the whole, its bonus weight over their sum exactly one,
 // and its share of what it deals multiplies by one.
+// Asked of every instant, without branches: whether the member is due follows no pattern.
 bool FiresAsSingle(const SideState& side, const GroupState& member) {
   const double attack = side.LoopAttack(member);
-  return (attack <= 0 || std::isfinite(attack)) && member.DamageScale > 0;
+  return ((attack <= 0) | std::isfinite(attack)) & (member.DamageScale > 0);
 }
 
 // One side's salvos of the instant, in fire order, into its slot of scratch.salvos. Written into
@@ -405,12 +406,17 @@ bool FiresAsSingle(const SideState& side, const GroupState& member) {
   // the walk's right away, and most often only one of its members is due: the walk then prepares
   // it as that member's single salvo, in its place at the end. Otherwise the walk stops before
   // them and the members fire together.
+  // Whether a member is due changes from instant to instant with no pattern a predictor could
+  // learn, so the single member's case is a select: the loop that lists the members together then
+  // runs only for their rare combined salvo. The last due group, or with none due the list's first
+  // slot, stands in for the member when none is due; the select then ignores what it says.
   size_t walked = scratch.dueBeforeBattery[sideIndex];
-  if (!standard || dueCount - walked != 1 || !FiresAsSingle(side, *due[walked])) {
-    for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
-  } else {
-    walked = dueCount;
-  }
+  const GroupState& lastDue = *due[dueCount - (dueCount != 0)];
+  const size_t batteryDue = dueCount - walked;
+  const auto single = static_cast<size_t>(standard) & static_cast<size_t>(batteryDue == 1) &
+                      static_cast<size_t>(FiresAsSingle(side, lastDue));
+  walked += batteryDue & (0 - single);
+  for (size_t i = walked; i < dueCount; ++i) scratch.battery.push_back(due[i]);
   // Nothing has fallen since the walk that listed them among the living, and a salvo prepared
   // before moves no other group's time. The common walk, every salvo uniform under the standard
   // rules, asks neither question of each group.
@@ -747,7 +753,9 @@ CombatState CombatSimulator::Simulate(const CombatSetup& setup) {
     }
     scratch.standingCount[sideIndex] = scratch.standing.size() - first;
     scratch.standingBattery[sideIndex] = scratch.standing.size() - scratch.standingBattery[sideIndex];
-    scratch.due[sideIndex].resize(side.Groups.size());
+    // Every slot names a group of this battle, the side's first (a fleet has one) until the walk
+    // lists another there: the battery's question reads its first slot even with none due.
+    scratch.due[sideIndex].assign(side.Groups.size(), &side.Groups.front());
     scratch.singles[sideIndex].resize(side.Groups.size());
     scratch.uniform[sideIndex] = UniformFactorsOf(state, side, state.Opponent(side.SideIndex));
   }
