@@ -71,9 +71,7 @@ SquadList SquadSkillResolver::Targets(const SquadSkill* skill, SquadState* caste
   switch (skill->Target()) {
     case SquadSkillTarget::AllAllies:
     case SquadSkillTarget::Ally:
-      for (SquadState* ally : allies.BySlot()) {
-        if (ally && ally->IsAlive()) targets.push_back(ally);
-      }
+      allies.AddLivingSquads(targets);
       break;
     case SquadSkillTarget::Self:
       targets.push_back(caster);

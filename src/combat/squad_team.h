@@ -74,11 +74,14 @@ class SquadTeam {
   std::vector<SquadState*> Living() const { return LivingSquads().ToVector(); }
   SquadList LivingSquads() const {
     SquadList living;
-    for (SquadSlot slot : AllSlots) {
-      SquadState* squad = At(slot);
-      if (squad && squad->IsAlive()) living.push_back(squad);
-    }
+    AddLivingSquads(living);
     return living;
+  }
+  // Adds them to a list the caller keeps, which then needs no copy.
+  void AddLivingSquads(SquadList& into) const {
+    for (SquadState* squad : bySlot) {
+      if (squad && squad->IsAlive()) into.push_back(squad);
+    }
   }
   // The living squad with the lowest absolute health among the slots; earlier slot on ties.
   SquadState* LivingIn(std::span<const SquadSlot> order) const;
