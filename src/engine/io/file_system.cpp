@@ -331,8 +331,14 @@ HeldFile::~HeldFile() {
 
 void HeldFile::LetGoElsewhere() {
   if (fd < 0) return;
-  // The close frees the file if its name is gone; nothing waits for it.
-  std::thread([held = std::exchange(fd, -1)] { ::close(held); }).detach();
+  // The close frees the file if its name is gone; nothing waits for it. Without a thread to
+  // spare it is closed here: the save it follows has succeeded either way.
+  const int held = std::exchange(fd, -1);
+  try {
+    std::thread([held] { ::close(held); }).detach();
+  } catch (const std::system_error&) {
+    ::close(held);
+  }
 }
 
 HeldFile FileSystem::HoldFile(const std::filesystem::path& path) {
