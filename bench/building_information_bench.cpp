@@ -20,7 +20,7 @@
 #include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/building/building_information.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/colony/defense_screen.h"
 #include "ui/screens/colony/service_sites.h"
 

@@ -16,9 +16,9 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "ui/colony_hud_composition.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_process_state.h"
+#include "ui/hud/host/hud_process_state.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "testing/crate_owners_seam.h"
 #include "testing/fake_crate_owner.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/crate_approval.h"
+#include "ui/hud/roads/crate_approval.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/building/building_routing.h"
 #include "ui/screens/building/construction_screen.h"
 

@@ -8,7 +8,7 @@
 #include "testing/shipped_game_data.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_process_state.h"
+#include "ui/hud/host/hud_process_state.h"
 
 namespace QuarnHalvane::Bench {
 

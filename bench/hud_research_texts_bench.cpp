@@ -12,10 +12,10 @@
 #include "engine/log/log.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_process_state.h"
-#include "ui/hud/hud_research_texts.h"
-#include "ui/hud/research_english_tables.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/texts/hud_research_texts.h"
+#include "ui/hud/texts/research_english_tables.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "testing/shipped_game_data.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_process_state.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/hud_widgets.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/widgets/hud_widgets.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "testing/frame_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_process_state.h"
+#include "ui/hud/host/hud_process_state.h"
 #include "ui/screens/menus/navigation_drawer.h"
 
 namespace {

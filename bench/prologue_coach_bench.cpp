@@ -5,7 +5,7 @@
 #include "colony_scene/colony_ground_view.h"
 #include "hud_over_session.h"
 #include "session/game_session.h"
-#include "ui/hud/prologue_coach.h"
+#include "ui/hud/chrome/prologue_coach.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "testing/crate_owners_seam.h"
 #include "testing/fake_crate_owner.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/crate_approval.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/roads/crate_approval.h"
 #include "ui/screens/research/research_screens.h"
 
 namespace {

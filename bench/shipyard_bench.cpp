@@ -27,9 +27,9 @@
 #include "hud_over_session.h"
 #include "testing/crate_owners_seam.h"
 #include "testing/fake_crate_owner.h"
-#include "ui/hud/crate_approval.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/unit_texts.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/roads/crate_approval.h"
+#include "ui/hud/texts/unit_texts.h"
 #include "ui/screens/shipyard/shipyard_screens.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "session/game_session.h"
 #include "testing/fake_arena_remote_client.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/colony_speedup_road.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/roads/colony_speedup_road.h"
 
 namespace {
 

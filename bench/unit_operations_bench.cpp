@@ -15,7 +15,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
 #include "hud_over_session.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/units/unit_operations.h"
 
 namespace {

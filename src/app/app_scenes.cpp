@@ -18,10 +18,10 @@
 #include "session/game_scenes.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/colony_plates/colony_building_levels.h"
+#include "ui/hud/chrome/command_chrome.h"
+#include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_process_state.h"
-#include "ui/hud/prologue_coach.h"
+#include "ui/hud/host/hud_process_state.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 

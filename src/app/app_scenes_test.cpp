@@ -18,7 +18,7 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_process_state.h"
+#include "ui/hud/host/hud_process_state.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 
 namespace QuarnHalvane::App {

@@ -28,9 +28,9 @@
 #include "testing/sheet_page.h"
 #include "testing/temp_dir.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 
 namespace QuarnHalvane::App {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/colony_hud_overlay.h"
 
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
 
 namespace QuarnHalvane::App {
 

@@ -40,10 +40,10 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/colony_plates/colony_building_levels.h"
+#include "ui/hud/chrome/command_chrome.h"
+#include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/prologue_coach.h"
+#include "ui/hud/host/hud_sheet_host.h"
 
 namespace QuarnHalvane::App {
 namespace {

@@ -41,10 +41,10 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/sheet_page.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/prologue_coach.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/tutorial_target_graphic.h"
 #include "ui/screens/launch/launch_loading_screen.h"
 

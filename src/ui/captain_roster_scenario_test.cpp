@@ -16,9 +16,9 @@
 #include "testing/pictured_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/captain_shard_glass.h"
 
 namespace QuarnHalvane::UI {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "ui/hud/chrome/prologue_coach.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/prologue_coach.h"
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/captains/captain_screens.h"
 #include "ui/screens/colony/colony_screens.h"

@@ -25,10 +25,10 @@
 #include "testing/ui_driver.h"
 #include "ui/colony_hud_composition.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/unit_texts.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/texts/unit_texts.h"
 #include "ui/screens/shipyard/shipyard_screens.h"
 
 namespace QuarnHalvane::UI {

@@ -8,7 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine::UI {
 class RectTransform;

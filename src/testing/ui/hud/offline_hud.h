@@ -16,9 +16,9 @@
 #include "testing/sheet_page.h"
 #include "testing/shipped_game_data.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_feature.h"
-#include "ui/hud/hud_process_state.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_feature.h"
+#include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/host/hud_sheet_host.h"
 
 namespace QuarnHalvane::Testing {
 

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 
 namespace QuarnHalvane::Testing {
 

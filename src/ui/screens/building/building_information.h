@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/resource_amount.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 #include "ui/kit/ui_format.h"
 
 namespace QuarnHalvane::Core {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine {
 class GameObject;

@@ -1,5 +1,5 @@
 #include "ui/screens/building/building_routing.h"
-#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hooks/hud_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@
 #include "testing/shipped_game_data.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_process_state.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/screens/building/building_screens.h"
 

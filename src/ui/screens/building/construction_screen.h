@@ -8,7 +8,7 @@
 
 #include "economy/buildings/building_action_result.h"
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace QuarnHalvane::Core {
 struct BuildingDefinition;

@@ -2,9 +2,9 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/captain_portrait_style.h"
 #include "ui/kit/captain_selection_cards_207.h"
 #include "ui/kit/captain_shard_glass.h"

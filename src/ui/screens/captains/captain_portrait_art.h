@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine::UI {
 class Image;

@@ -12,10 +12,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/sheet_widgets.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/ui_format.h"
 
 namespace QuarnHalvane::UI {

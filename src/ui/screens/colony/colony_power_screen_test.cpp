@@ -11,8 +11,8 @@
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
 #include "ui/screens/colony/colony_test_support.h"
 
 namespace QuarnHalvane::UI {

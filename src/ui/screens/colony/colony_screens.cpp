@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
 #include "ui/screens/colony/colony_power_screen.h"
 #include "ui/screens/colony/defense_screen.h"
 #include "ui/screens/colony/population_screen.h"

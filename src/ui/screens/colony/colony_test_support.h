@@ -31,7 +31,7 @@
 #include "testing/offline_hud.h"
 #include "testing/sheet_page.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/colony/colony_screens.h"
 
 namespace QuarnHalvane::UI {

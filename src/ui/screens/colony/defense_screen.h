@@ -6,7 +6,7 @@
 
 #include "core/save/defense_repair_save_data.h"
 #include "defence/defense_repair_service.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace QuarnHalvane::Economy {
 class BuildingInstance;

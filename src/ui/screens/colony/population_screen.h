@@ -7,7 +7,7 @@
 
 #include "economy/population/population_allocation.h"
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace QuarnHalvane::UI {
 

@@ -20,7 +20,7 @@
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/command_chrome.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/kit/ui_format.h"
 #include "ui/screens/colony/colony_test_support.h"
 

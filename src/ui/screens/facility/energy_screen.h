@@ -11,7 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/json/json_value.h"
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine {
 class GameObject;

@@ -31,8 +31,8 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/facility/facility_screens.h"
 
 namespace QuarnHalvane::UI {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
 #include "ui/screens/facility/energy_screen.h"
 #include "ui/screens/facility/resource_facility_screen.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine::UI {
 class Image;

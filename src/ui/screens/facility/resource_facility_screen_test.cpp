@@ -33,11 +33,11 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/colony_hud_tables.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/sheet_widgets.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/colony_hud_tables.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/screens/facility/facility_screens.h"
 
 namespace QuarnHalvane::UI {

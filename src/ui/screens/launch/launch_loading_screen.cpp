@@ -21,7 +21,7 @@
 #include "engine/ui/text.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
-#include "ui/hud/network_hourglass.h"
+#include "ui/hud/widgets/network_hourglass.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_safe_area.h"
 #include "ui/screens/launch/launch_presentation_195.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace QuarnHalvane::Core {
 struct CaptainRosterSaveData;

@@ -19,12 +19,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/colony_hud_tables.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/sheet_widgets.h"
+#include "ui/hud/chrome/command_chrome.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/colony_hud_tables.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/widgets/sheet_widgets.h"
 
 namespace QuarnHalvane::UI {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine {
 class GameObject;

@@ -26,11 +26,11 @@
 #include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/command_chrome.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/menus/menu_screens.h"
 
 namespace QuarnHalvane::UI {

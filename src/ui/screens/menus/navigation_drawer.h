@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine {
 class GameObject;

@@ -8,8 +8,8 @@
 
 #include "core/research_definition.h"
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
-#include "ui/hud/hud_research_texts.h"
+#include "ui/hud/host/hud_feature.h"
+#include "ui/hud/texts/hud_research_texts.h"
 
 namespace Engine::UI {
 class RectTransform;

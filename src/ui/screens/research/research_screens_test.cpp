@@ -40,9 +40,9 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/research_graphics.h"
 #include "ui/kit/ui_format.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace Engine {
 class GameObject;

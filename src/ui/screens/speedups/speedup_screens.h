@@ -12,8 +12,8 @@
 #include "economy/items/speedup_planner.h"
 #include "engine/core/routine.h"
 #include "engine/math/math_types.h"
-#include "ui/hud/hud_feature.h"
-#include "ui/hud/inventory_widgets.h"
+#include "ui/hud/host/hud_feature.h"
+#include "ui/hud/widgets/inventory_widgets.h"
 
 namespace Engine::UI {
 class Button;

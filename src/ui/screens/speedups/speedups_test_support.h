@@ -24,9 +24,9 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/colony_speedup_road.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/roads/colony_speedup_road.h"
 #include "ui/screens/speedups/speedup_screens.h"
 
 namespace QuarnHalvane::Testing {

@@ -11,7 +11,7 @@
 #include "engine/ui/slider.h"
 #include "testing/artifacts.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/colony_hud_tables.h"
+#include "ui/hud/host/colony_hud_tables.h"
 #include "ui/kit/robot_production_art.h"
 #include "ui/screens/units/units_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 #include "ui/screens/units/robot_production.h"
 
 namespace Engine::UI {

@@ -24,9 +24,9 @@
 #include "testing/offline_hud.h"
 #include "testing/scoped_data_folder.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_sheet_host.h"
-#include "ui/hud/unit_texts.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/texts/unit_texts.h"
 #include "ui/kit/ui_widget_parts.h"
 #include "ui/screens/units/unit_operations.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 #include "ui/screens/world/world_atlas_graphic.h"
 
 namespace Engine {

@@ -16,9 +16,9 @@
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hud_context.h"
-#include "ui/hud/hud_hooks.h"
-#include "ui/hud/hud_sheet_host.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/world/world_screens.h"
 #include "world_map/world_map.h"
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "ui/hud/hud_feature.h"
+#include "ui/hud/host/hud_feature.h"
 
 namespace QuarnHalvane::UI {
 

@@ -1,0 +1,149 @@
+#include "ui/hud/host/hud_sheet_host.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/host/colony_hud_tables.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/kit/lumora_skin.h"
+#include "ui/kit/ui_builder.h"
+
+namespace QuarnHalvane::UI {
+
+using Engine::UI::RectTransform;
+
+namespace {
+constexpr int SheetSortingOrder = 135;
+constexpr Engine::Color HeaderRuleColor{0.22f, 0.39f, 0.47f, 1};
+}  // namespace
+
+void HudSheetHost::OpenSheet(const std::string& title, std::function<void()> back) {
+  PrepareSheet(title, std::move(back));
+  if (Engine::GameObject* drawer = context.Drawer()) drawer->SetActive(false);
+  RectTransform* safe = context.Safe();
+  if (!safe) return;
+
+  Engine::UI::Image& sheet = UiBuilder::Panel("ColonySheet", *safe, ColonyHudTables::Surface);
+  RectTransform& sheetRect = *sheet.GetRectTransform();
+  UiBuilder::Stretch(sheetRect, 4);
+  LumoraSkin::Frame(sheetRect);
+  Engine::GameObject& sheetObject = sheet.GetGameObject();
+  auto* canvas = sheetObject.AddComponent<Engine::UI::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(SheetSortingOrder);
+  UiBuilder::VerticalGroup(sheetObject, 10, {16, 16, 14, 16});
+
+  UiBuilder::WindowHeader(
+      sheetRect, title, [this] { BackSheet(); }, [this] { CloseSheet(); }, "Close");
+  UiBuilder::Divider("HeaderRule", sheetRect, HeaderRuleColor, 1);
+
+  Engine::UI::Image& viewport = UiBuilder::Panel("Viewport", sheetRect, {0, 0, 0, 0});
+  Engine::GameObject& viewportObject = viewport.GetGameObject();
+  viewportObject.AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
+  viewportObject.AddComponent<Engine::UI::RectMask2D>();
+  auto* scroll = viewportObject.AddComponent<Engine::UI::ScrollRect>();
+  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
+
+  RectTransform& rows = UiBuilder::Create("Content", *viewport.GetRectTransform());
+  rows.SetAnchorMin({0, 1});
+  rows.SetAnchorMax({1, 1});
+  rows.SetPivot({0.5f, 1});
+  rows.SetSizeDelta({0, 0});
+  rows.SetAnchoredPosition({0, 0});
+  UiBuilder::VerticalGroup(rows.GetGameObject(), 12, {2, 2, 0, 16});
+  rows.GetGameObject().AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
+      Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
+  scroll->SetContent(&rows);
+  scroll->SetViewport(viewport.GetRectTransform());
+
+  modal = &sheetObject;
+  content = &rows;
+}
+
+void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> back) {
+  if (pendingSheetBack) callerReturns[title] = pendingSheetBack;
+  if (auto caller = callerReturns.find(title); caller != callerReturns.end()) {
+    back = caller->second;
+  } else if (!back) {
+    if (auto remembered = sheetReturns.find(title); remembered != sheetReturns.end()) back = remembered->second;
+  }
+  pendingSheetBack = nullptr;
+  DestroySheet();
+  sheetBack = back;
+  if (sheetBack) sheetReturns[title] = sheetBack;
+}
+
+void HudSheetHost::DestroySheet() {
+  context.Call("ClearTutorialAction", context.Hooks().ClearTutorialAction);
+  refreshDetails = nullptr;
+  if (Engine::GameObject* open = modal.Get()) {
+    open->SetActive(false);
+    Engine::Object::Destroy(open);
+  }
+  modal = nullptr;
+  content = nullptr;
+}
+
+void HudSheetHost::BackSheet() {
+  if (!sheetBack) {
+    CloseSheet();
+    return;
+  }
+  // The action usually opens the sheet before, which replaces this one and with it sheetBack.
+  const std::function<void()> back = sheetBack;
+  back();
+}
+
+void HudSheetHost::CloseSheet() {
+  sheetReturns.clear();
+  callerReturns.clear();
+  sheetBack = nullptr;
+  DestroySheet();
+}
+
+void HudSheetHost::Navigate(const std::function<void()>& open, std::function<void()> back) {
+  pendingSheetBack = std::move(back);
+  struct ClearPending {
+    std::function<void()>& pending;
+    ~ClearPending() { pending = nullptr; }
+  } clear{pendingSheetBack};
+  if (open) open();
+}
+
+void HudSheetHost::FromMenu(const std::function<void()>& open) {
+  HudContext* shared = &context;
+  Navigate(open, [shared] { shared->Call("OpenMenu", shared->Hooks().OpenMenu); });
+}
+
+void HudSheetHost::FromWorld(const std::function<void()>& open) {
+  HudContext* shared = &context;
+  const std::optional<WorldMapFocus> focus = context.Call("AtlasView", context.Hooks().AtlasView);
+  Navigate(open, [shared, focus] {
+    shared->Call("OpenWorld", shared->Hooks().OpenWorld);
+    if (focus) shared->Call("FocusWorldMap", shared->Hooks().FocusWorldMap, *focus);
+  });
+}
+
+void HudSheetHost::AddRefreshDetails(std::function<void()> value) {
+  if (!value) return;
+  if (!refreshDetails) {
+    refreshDetails = std::move(value);
+    return;
+  }
+  refreshDetails = [before = std::move(refreshDetails), after = std::move(value)] {
+    before();
+    after();
+  };
+}
+
+}  // namespace QuarnHalvane::UI
