@@ -255,9 +255,9 @@ TEST(CombatSimulatorTest, ABatteryMemberDueAloneFiresAsTheGroupWouldOnItsOwn) {
     return out;
   };
   for (const Case& c : cases) {
-    FleetSnapshot attacker = Fleet("a", {Group("r", ShipClass::Raider, 40, 100, 30, 5, 1.5),
-                                         Group("w", ShipClass::Warship, 30, 120, 25, 5, 2.0),
-                                         Group("b", ShipClass::Guardian, 50, 90, 20, 5, 1.75)});
+    FleetSnapshot attacker = Fleet(
+        "a", {Group("r", ShipClass::Raider, 40, 100, 30, 5, 1.5), Group("w", ShipClass::Warship, 30, 120, 25, 5, 2.0),
+              Group("b", ShipClass::Guardian, 50, 90, 20, 5, 1.75)});
     attacker.FormationEfficiency = c.formation ? 0.08 : 0.0;
     RobotPoolSnapshot robots;
     robots.Count = 30;

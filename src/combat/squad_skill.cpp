@@ -232,8 +232,8 @@ void SquadSkillResolver::Apply(const SquadSkill& skill, SquadState& caster, int 
   if (plan.strikes) Strike(caster, target, plan.strike);
 }
 
-SquadCastTrial SquadSkillResolver::Trial(const SquadSkill& skill, SquadState& caster, int rank,
-                                         const SquadTeam& allies, SquadState& target, double time) {
+SquadCastTrial SquadSkillResolver::Trial(const SquadSkill& skill, SquadState& caster, int rank, const SquadTeam& allies,
+                                         SquadState& target, double time) {
   CastPlan plan = Plan(skill, caster, rank, target, time);
   SquadCastTrial trial;
   trial.ReadyTime = time + skill.CooldownSeconds();

@@ -311,7 +311,6 @@ TEST(SquadCastPhaseTest, ArenaEffectsAndHealsLandOnTheBattleTeams) {
   EXPECT_DOUBLE_EQ(enemies->At(S::FrontLeft)->SkillReadyTime, 28);
 }
 
-
 // How arena casts were tried before the in-place trial, kept as its measure: cast on copies of
 // the teams, then compare each copy with its battle squad.
 struct CopiedTrial {
@@ -330,8 +329,7 @@ CopiedTrial TryOnCopies(const SquadState& caster, const SquadTeam& allies, const
                            *(onEnemy ? copiedEnemies : copiedAllies).At(target.Slot()), time);
   CopiedTrial copied;
   copied.readyTime = copy.SkillReadyTime;
-  const std::pair<const SquadTeam*, const SquadTeam*> teams[] = {{&allies, &copiedAllies},
-                                                                  {&enemies, &copiedEnemies}};
+  const std::pair<const SquadTeam*, const SquadTeam*> teams[] = {{&allies, &copiedAllies}, {&enemies, &copiedEnemies}};
   for (const auto& [battleTeam, copiedTeam] : teams) {
     for (const auto& battleSquad : battleTeam->Squads()) {
       const SquadState* copiedSquad = copiedTeam->At(battleSquad->Slot());
@@ -371,33 +369,49 @@ TEST(SquadCastTrialTest, InPlaceTrialFindsWhatACastOnCopiesFinds) {
   SquadSnapshot units = Plain();
   units.SimulationUnits = 4;
   const Case cases[] = {
-      {"strike through a shield", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+      {"strike through a shield",
+       {WithCaptain(S::FrontLeft, "CAP_P04")},
+       {Plain()},
        [](SquadTeam&, SquadTeam& e) {
          e.At(S::FrontLeft)->TakeDamage(900);
          e.At(S::FrontLeft)->Apply(Shield(0.5, "X"));
        },
        S::FrontLeft},
-      {"strike that destroys a squad holding two shields", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+      {"strike that destroys a squad holding two shields",
+       {WithCaptain(S::FrontLeft, "CAP_P04")},
+       {Plain()},
        [](SquadTeam&, SquadTeam& e) {
          e.At(S::FrontLeft)->TakeDamage(1190);
          e.At(S::FrontLeft)->Apply(Shield(0.5, "X"));
          e.At(S::FrontLeft)->Apply(Shield(0.25, "Y"));
        },
        S::FrontLeft},
-      {"strike into a whole shield", {WithCaptain(S::FrontLeft, "CAP_P04")}, {Plain()},
+      {"strike into a whole shield",
+       {WithCaptain(S::FrontLeft, "CAP_P04")},
+       {Plain()},
        [](SquadTeam&, SquadTeam& e) {
          e.At(S::FrontLeft)->TakeDamage(900);
          e.At(S::FrontLeft)->Apply(Shield(1, "X"));
        },
        S::FrontLeft},
-      {"decisive strike that destroys", {WithCaptain(S::FrontLeft, "CAP_O02"), Plain(S::FrontRight)}, {harmless},
-       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontLeft)->TakeDamage(1160); }, S::FrontLeft},
-      {"repair held down by lost units", {units, WithCaptain(S::BackCenter, "CAP_B03")}, {Plain()},
-       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(350); }, S::BackCenter},
-      {"repair of a squad at its units' ceiling", {units, WithCaptain(S::BackCenter, "CAP_B03")}, {Plain()},
-       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(300); }, S::BackCenter},
+      {"decisive strike that destroys",
+       {WithCaptain(S::FrontLeft, "CAP_O02"), Plain(S::FrontRight)},
+       {harmless},
+       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontLeft)->TakeDamage(1160); },
+       S::FrontLeft},
+      {"repair held down by lost units",
+       {units, WithCaptain(S::BackCenter, "CAP_B03")},
+       {Plain()},
+       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(350); },
+       S::BackCenter},
+      {"repair of a squad at its units' ceiling",
+       {units, WithCaptain(S::BackCenter, "CAP_B03")},
+       {Plain()},
+       [](SquadTeam& a, SquadTeam&) { a.At(S::FrontLeft)->TakeDamage(300); },
+       S::BackCenter},
       {"shield on the first of two tied allies",
-       {Plain(S::FrontLeft), Plain(S::FrontRight), WithCaptain(S::BackCenter, "CAP_B02")}, {Plain()},
+       {Plain(S::FrontLeft), Plain(S::FrontRight), WithCaptain(S::BackCenter, "CAP_B02")},
+       {Plain()},
        [](SquadTeam& a, SquadTeam&) {
          a.At(S::FrontLeft)->TakeDamage(600);
          a.At(S::FrontRight)->TakeDamage(600);
@@ -408,13 +422,20 @@ TEST(SquadCastTrialTest, InPlaceTrialFindsWhatACastOnCopiesFinds) {
        {Plain()},
        [](SquadTeam& a, SquadTeam&) {
          a.At(S::BackLeft)->TakeDamage(5000);
-         a.At(S::FrontRight)->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, "CAP_B01", 0.3,
-                                                                        SquadEffect::NoEnd, false));
+         a.At(S::FrontRight)
+             ->Apply(std::make_shared<const SquadEffect>(SquadEffectKind::AttackBonus, "CAP_B01", 0.3,
+                                                         SquadEffect::NoEnd, false));
        },
        S::BackCenter},
-      {"mark on the weaker enemy", {WithCaptain(S::FrontLeft, "CAP_P01")}, {Plain(), Plain(S::FrontRight)},
-       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontRight)->TakeDamage(10); }, S::FrontLeft},
-      {"speed on the caster", {WithCaptain(S::FrontLeft, "CAP_P02")}, {Plain()}, [](SquadTeam&, SquadTeam&) {},
+      {"mark on the weaker enemy",
+       {WithCaptain(S::FrontLeft, "CAP_P01")},
+       {Plain(), Plain(S::FrontRight)},
+       [](SquadTeam&, SquadTeam& e) { e.At(S::FrontRight)->TakeDamage(10); },
+       S::FrontLeft},
+      {"speed on the caster",
+       {WithCaptain(S::FrontLeft, "CAP_P02")},
+       {Plain()},
+       [](SquadTeam&, SquadTeam&) {},
        S::FrontLeft},
   };
   for (const Case& c : cases) {

@@ -291,16 +291,16 @@ void Loading::ResolveReferences(LoadedBuilding& loaded) const {
   // Both records were read from the same arrays, so their elements pair up one to one.
   for (size_t level = 0; level < definition.levels.size() && level < references.levels.size(); ++level) {
     for (const LevelAmountList& list : LevelAmountLists) {
-      definition.levels[level].*list.resolved =
-          ResolveAmounts(loaded.file, [&] { return fmt::format("levels[{}].{}", level, list.name); },
-                         references.levels[level].*list.authored);
+      definition.levels[level].*list.resolved = ResolveAmounts(
+          loaded.file, [&] { return fmt::format("levels[{}].{}", level, list.name); },
+          references.levels[level].*list.authored);
     }
   }
   for (size_t level = 0; level < definition.subUnitLevels.size() && level < references.subUnitLevels.size(); ++level) {
     for (const SubUnitAmountList& list : SubUnitAmountLists) {
-      definition.subUnitLevels[level].*list.resolved =
-          ResolveAmounts(loaded.file, [&] { return fmt::format("subUnitLevels[{}].{}", level, list.name); },
-                         references.subUnitLevels[level].*list.authored);
+      definition.subUnitLevels[level].*list.resolved = ResolveAmounts(
+          loaded.file, [&] { return fmt::format("subUnitLevels[{}].{}", level, list.name); },
+          references.subUnitLevels[level].*list.authored);
     }
   }
 }
@@ -308,9 +308,8 @@ void Loading::ResolveReferences(LoadedBuilding& loaded) const {
 void Loading::ResolveReferences(LoadedUnit& loaded) const {
   UnitDefinition& definition = *loaded.definition;
   for (size_t tier = 0; tier < definition.tiers.size() && tier < loaded.references.tiers.size(); ++tier) {
-    definition.tiers[tier].cost =
-        ResolveAmounts(loaded.file, [tier] { return fmt::format("tiers[{}].cost", tier); },
-                       loaded.references.tiers[tier].cost);
+    definition.tiers[tier].cost = ResolveAmounts(
+        loaded.file, [tier] { return fmt::format("tiers[{}].cost", tier); }, loaded.references.tiers[tier].cost);
   }
 }
 
@@ -402,9 +401,9 @@ std::vector<ResearchPrerequisite> Loading::ResolveResearch(const std::string& fi
   resolved.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
     const std::string& id = authored[i].research;
-    const ResearchDefinition* research =
-        ReportUnknown(id.empty() ? nullptr : database->GetResearch(id), "research", file,
-                      [&] { return fmt::format("{}[{}]", Spell(where), i); }, id);
+    const ResearchDefinition* research = ReportUnknown(
+        id.empty() ? nullptr : database->GetResearch(id), "research", file,
+        [&] { return fmt::format("{}[{}]", Spell(where), i); }, id);
     resolved.push_back({research, authored[i].requiredLevel});
   }
   return resolved;
@@ -416,10 +415,9 @@ std::vector<ResearchGateGroup> Loading::ResolveGates(const std::string& file, co
   std::vector<ResearchGateGroup> resolved;
   resolved.reserve(authored.size());
   for (size_t i = 0; i < authored.size(); ++i) {
-    resolved.push_back(
-        {authored[i].minimum,
-         ResolveResearch(
-             file, [&] { return fmt::format("{}[{}].options", Spell(where), i); }, authored[i].options)});
+    resolved.push_back({authored[i].minimum, ResolveResearch(
+                                                 file, [&] { return fmt::format("{}[{}].options", Spell(where), i); },
+                                                 authored[i].options)});
   }
   return resolved;
 }
@@ -461,7 +459,8 @@ void Loading::LoadResearchCatalogue(const std::string& id) {
       ResearchLevelData level;
       level.value = authored.value;
       level.EffectName = authored.effectName.empty() ? ModifierTargetName(authored.target) : authored.effectName;
-      level.cost = ResolveAmounts(file, [&] { return place() + ".cost"; }, authored.cost);
+      level.cost = ResolveAmounts(
+          file, [&] { return place() + ".cost"; }, authored.cost);
       level.durationSeconds = authored.durationSeconds;
       level.target = authored.target;
       level.isMultiplicative = authored.isMultiplicative;
@@ -482,9 +481,10 @@ void Loading::LoadResearchCatalogue(const std::string& id) {
   // Every research exists now, so the references between them can be resolved.
   for (auto& [research, record] : loaded) {
     const auto where = [&record = record] { return "research '" + record.id + "'"; };
-    research->prerequisites =
-        ResolveResearch(file, [&] { return where() + ".prerequisites"; }, record.prerequisites);
-    research->gateGroups = ResolveGates(file, [&] { return where() + ".gateGroups"; }, record.gateGroups);
+    research->prerequisites = ResolveResearch(
+        file, [&] { return where() + ".prerequisites"; }, record.prerequisites);
+    research->gateGroups = ResolveGates(
+        file, [&] { return where() + ".gateGroups"; }, record.gateGroups);
     for (size_t n = 0; n < research->levels.size(); ++n) {
       research->levels[n].gateGroups = ResolveGates(
           file, [&] { return fmt::format("{}.levels[{}].gateGroups", where(), n); }, record.levels[n].gateGroups);
@@ -493,9 +493,8 @@ void Loading::LoadResearchCatalogue(const std::string& id) {
       const ResearchDefinition* previous = database->GetResearch(record.previousDefinition);
       // A definition replacing itself would count its own levels twice.
       if (previous == research) previous = nullptr;
-      research->previousDefinition =
-          ReportUnknown(previous, "research", file, [&] { return where() + ".previousDefinition"; },
-                        record.previousDefinition);
+      research->previousDefinition = ReportUnknown(
+          previous, "research", file, [&] { return where() + ".previousDefinition"; }, record.previousDefinition);
     }
   }
 }
@@ -557,7 +556,9 @@ void Loading::LoadCaptainPresentation(const std::string& id) {
   for (size_t i = 0; i < content.entries.size(); ++i) {
     CaptainPresentationCatalog::Entry entry;
     PortraitPath picture;
-    if (!ReadEntry(file, [i] { return fmt::format("entries[{}]", i); }, content.entries[i], entry, picture)) continue;
+    if (!ReadEntry(
+            file, [i] { return fmt::format("entries[{}]", i); }, content.entries[i], entry, picture))
+      continue;
     entry.portrait = DataPictures::Load(picture.portrait);
     catalog->entries.push_back(std::move(entry));
   }
@@ -573,7 +574,9 @@ void Loading::LoadEquipmentVisuals(const std::string& id) {
   for (size_t i = 0; i < content.sets.size(); ++i) {
     SetVisuals set;
     SetPicturePaths pictures;
-    if (!ReadEntry(file, [i] { return fmt::format("sets[{}]", i); }, content.sets[i], set, pictures)) continue;
+    if (!ReadEntry(
+            file, [i] { return fmt::format("sets[{}]", i); }, content.sets[i], set, pictures))
+      continue;
     set.helmet = DataPictures::Load(pictures.helmet);
     set.chest = DataPictures::Load(pictures.chest);
     set.gloves = DataPictures::Load(pictures.gloves);
@@ -586,7 +589,8 @@ void Loading::LoadEquipmentVisuals(const std::string& id) {
     for (size_t i = 0; i < hud.sprites.size(); ++i) {
       ArsenalHudTheme::NamedSprite named;
       SpritePath picture;
-      if (!ReadEntry(file, [i] { return fmt::format("hud.sprites[{}]", i); }, hud.sprites[i], named, picture))
+      if (!ReadEntry(
+              file, [i] { return fmt::format("hud.sprites[{}]", i); }, hud.sprites[i], named, picture))
         continue;
       named.sprite = DataPictures::Load(picture.sprite);
       catalog->hud.sprites.push_back(std::move(named));
@@ -605,13 +609,16 @@ void Loading::LoadColonyHudTheme(const std::string& id) {
   for (size_t i = 0; i < content.icons.size(); ++i) {
     ColonyHudTheme::Icon icon;
     SpritePath picture;
-    if (!ReadEntry(file, [i] { return fmt::format("icons[{}]", i); }, content.icons[i], icon, picture)) continue;
+    if (!ReadEntry(
+            file, [i] { return fmt::format("icons[{}]", i); }, content.icons[i], icon, picture))
+      continue;
     icon.sprite = DataPictures::Load(picture.sprite);
     theme->icons.push_back(std::move(icon));
   }
   for (size_t i = 0; i < content.buildingTitles.size(); ++i) {
     ColonyHudTheme::BuildingTitle title;
-    if (ReadEntry(file, [i] { return fmt::format("buildingTitles[{}]", i); }, content.buildingTitles[i], title))
+    if (ReadEntry(
+            file, [i] { return fmt::format("buildingTitles[{}]", i); }, content.buildingTitles[i], title))
       theme->buildingTitles.push_back(std::move(title));
   }
   database->SetColonyHudTheme(std::move(theme));

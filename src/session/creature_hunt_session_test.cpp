@@ -14,8 +14,8 @@
 
 #include "core/game_database.h"
 #include "core/save/fleet_save_data.h"
-#include "core/unit_definition.h"
 #include "core/save/game_save_data.h"
+#include "core/unit_definition.h"
 #include "core/world_distance.h"
 #include "economy/production/resource_inventory.h"
 #include "economy/units/unit_production_service.h"

@@ -143,7 +143,8 @@ void GameSession::BuildServices() {
   }
 
   storage = std::make_unique<FileSaveStorage>(SavesFolder);
-  if (std::unique_ptr<FileSaveStorage> ahead = SaveStorageOffer::Take(); ahead && ahead->RootPath() == storage->RootPath())
+  if (std::unique_ptr<FileSaveStorage> ahead = SaveStorageOffer::Take();
+      ahead && ahead->RootPath() == storage->RootPath())
     storage = std::move(ahead);
   std::optional<GameSaveData> restored = ProbeSave();
   ChooseClock(restored ? &*restored : nullptr);

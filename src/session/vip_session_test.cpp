@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/beta_recruitment_rules.h"
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
 #include "core/save/game_save_data.h"
@@ -15,7 +16,6 @@
 #include "economy/store/velix_store.h"
 #include "economy/store/velix_store_local.h"
 #include "economy/store/vip_rewards.h"
-#include "core/beta_recruitment_rules.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/vip_progression.h"
 #include "engine/json/json_parse.h"

@@ -31,8 +31,9 @@ WorldMap ToWorldMap(const Core::WorldMapDefinition& definition) {
   slots.reserve(definition.creatureSlots.size());
   for (const Core::CreatureSlotRecord& record : definition.creatureSlots) {
     if (!Holds(record)) continue;
-    slots.emplace_back(record.ObjectId, WorldCoordinate::FromPacked(record.PackedCoordinate), record.Level,
-                       record.Variant)
+    slots
+        .emplace_back(record.ObjectId, WorldCoordinate::FromPacked(record.PackedCoordinate), record.Level,
+                      record.Variant)
         .RestoreReadyAt(record.ReadyAtTimestamp);
   }
   return WorldMap(definition.seed, definition.algorithmVersion, std::move(objects), std::move(slots));

@@ -47,8 +47,7 @@ bool Unfilter(int filter, const uint8_t* in, uint8_t* out, const uint8_t* up, si
       std::copy(in, in + size, out);
       return true;
     case 1:
-      for (size_t i = 0; i < size; ++i)
-        out[i] = static_cast<uint8_t>(in[i] + (i < Channels ? 0 : out[i - Channels]));
+      for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(in[i] + (i < Channels ? 0 : out[i - Channels]));
       return true;
     case 2:
       if (!up) {

@@ -141,16 +141,16 @@ struct HandMade {
   int width = 5;
   int height = 4;
   std::vector<int> filters = {0, 1, 2, 3, 4};
-  int colour = 6;                   // the header's colour type, 8 bits a channel
-  int chunks = 1;                   // IDAT chunks the stream is cut into, an empty one first when 3
-  int windowBits = 15;              // what the zlib header says, the stream being the same
-  bool repeated = false;            // rows copied from far back, so that the stream reaches back
-  const char* beforeData = nullptr; // an ancillary chunk between the header and the data
-  bool dictionary = false;          // the zlib header asks for a preset dictionary
+  int colour = 6;                    // the header's colour type, 8 bits a channel
+  int chunks = 1;                    // IDAT chunks the stream is cut into, an empty one first when 3
+  int windowBits = 15;               // what the zlib header says, the stream being the same
+  bool repeated = false;             // rows copied from far back, so that the stream reaches back
+  const char* beforeData = nullptr;  // an ancillary chunk between the header and the data
+  bool dictionary = false;           // the zlib header asks for a preset dictionary
   bool wrongAdler = false;
-  bool taller = false;              // the header says one row more than the data holds
-  bool trailing = false;            // bytes after the zlib stream in the last IDAT
-  bool direct = true;               // what the direct decoder should make of it
+  bool taller = false;    // the header says one row more than the data holds
+  bool trailing = false;  // bytes after the zlib stream in the last IDAT
+  bool direct = true;     // what the direct decoder should make of it
 };
 
 std::string BigEndian(uint32_t value) {
@@ -200,8 +200,10 @@ std::string Png(const HandMade& made) {
   if (made.beforeData) file += Chunk(made.beforeData, "Comment\0a note");
   if (made.chunks == 3) file += Chunk("IDAT", "");
   const size_t cut = stream.size() / 3;
-  if (made.chunks == 1) file += Chunk("IDAT", stream);
-  else file += Chunk("IDAT", stream.substr(0, cut)) + Chunk("IDAT", stream.substr(cut));
+  if (made.chunks == 1)
+    file += Chunk("IDAT", stream);
+  else
+    file += Chunk("IDAT", stream.substr(0, cut)) + Chunk("IDAT", stream.substr(cut));
   return file + Chunk("IEND", "");
 }
 
@@ -220,8 +222,12 @@ TEST(PngReaderTest, HandMadePicturesDecodeAsSdlImageReadsThem) {
       {.what = "its data in two chunks", .chunks = 2},
       {.what = "its data in three chunks, one empty", .chunks = 3},
       {.what = "a small window that covers the picture", .width = 4, .height = 3, .windowBits = 9},
-      {.what = "a small window the stream reaches past", .width = 200, .height = 8, .windowBits = 9,
-       .repeated = true, .direct = false},
+      {.what = "a small window the stream reaches past",
+       .width = 200,
+       .height = 8,
+       .windowBits = 9,
+       .repeated = true,
+       .direct = false},
       {.what = "a text chunk", .beforeData = "tEXt", .direct = false},
       {.what = "colour without alpha", .colour = 2, .direct = false},
       {.what = "a filter that does not exist", .filters = {0, 5}, .direct = false},

@@ -37,14 +37,16 @@ struct Mesh {
     const int first = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), {At(x0, y0, u0, v0, color), At(x1, y0, u1, v0, color), At(x0, y1, u0, v1, bottom),
                                      At(x1, y1, u1, v1, bottom)});
-    const std::vector<int> corners = otherDiagonal ? std::vector<int>{0, 1, 2, 1, 3, 2} : std::vector<int>{0, 1, 3, 0, 3, 2};
+    const std::vector<int> corners =
+        otherDiagonal ? std::vector<int>{0, 1, 2, 1, 3, 2} : std::vector<int>{0, 1, 3, 0, 3, 2};
     for (int corner : corners) indices.push_back(first + corner);
   }
   // The quads turned by `turn` about (cx, cy), which SDL never takes for rectangles.
   void Turn(float cx, float cy, float turn) {
     for (SDL_Vertex& v : vertices) {
       const float dx = v.position.x - cx, dy = v.position.y - cy;
-      v.position = SDL_FPoint{cx + dx * std::cos(turn) - dy * std::sin(turn), cy + dx * std::sin(turn) + dy * std::cos(turn)};
+      v.position =
+          SDL_FPoint{cx + dx * std::cos(turn) - dy * std::sin(turn), cy + dx * std::sin(turn) + dy * std::cos(turn)};
     }
   }
 };
@@ -81,8 +83,9 @@ class SoftBandsTest : public ::testing::Test {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     ASSERT_TRUE(SoftTriangles::Usable(renderer, screen)) << "the library here is not the one these were proven on";
     soft.emplace(renderer, screen);
-    for (const Texture& t : {Texture{32, 32, SDL_PIXELFORMAT_RGBA32}, Texture{256, 256, SDL_PIXELFORMAT_RGBA32},
-                             Texture{360, 640, SDL_PIXELFORMAT_RGBA32}, Texture{kWidth, kHeight, SDL_PIXELFORMAT_ARGB8888}})
+    for (const Texture& t :
+         {Texture{32, 32, SDL_PIXELFORMAT_RGBA32}, Texture{256, 256, SDL_PIXELFORMAT_RGBA32},
+          Texture{360, 640, SDL_PIXELFORMAT_RGBA32}, Texture{kWidth, kHeight, SDL_PIXELFORMAT_ARGB8888}})
       textures.push_back(MakeTexture(t));
   }
   void TearDown() override {
@@ -132,8 +135,9 @@ class SoftBandsTest : public ::testing::Test {
             SDL_RenderGeometry(renderer, texture, step.mesh.vertices.data(), vertexCount, step.mesh.indices.data(),
                                indexCount);
           else
-            EXPECT_TRUE(soft->Draw(texture, step.mesh.vertices.data(), vertexCount, step.mesh.indices.data(), indexCount)
-                            .handled)
+            EXPECT_TRUE(
+                soft->Draw(texture, step.mesh.vertices.data(), vertexCount, step.mesh.indices.data(), indexCount)
+                    .handled)
                 << c.what;
           break;
         case Step::Kind::Fill:
@@ -237,9 +241,13 @@ TEST_F(SoftBandsTest, LargeDrawingGivesSdlsBytesOnAnyNumberOfThreads) {
   {
     // Copies: a screen-sized picture of the screen's order, the cover of the other order over it.
     Step picture{.kind = Step::Kind::Copy, .texture = kPicture, .destination = {0, 0, kWidth, kHeight}};
-    Step cover{.kind = Step::Kind::Copy, .texture = kCover, .source = SDL_Rect{0, 0, 360, 640},
+    Step cover{.kind = Step::Kind::Copy,
+               .texture = kCover,
+               .source = SDL_Rect{0, 0, 360, 640},
                .destination = {0, 40, 360, 640}};
-    Step part{.kind = Step::Kind::Copy, .texture = kPicture, .source = SDL_Rect{30, 50, 300, 600},
+    Step part{.kind = Step::Kind::Copy,
+              .texture = kPicture,
+              .source = SDL_Rect{30, 50, 300, 600},
               .destination = {-20, 70, 300, 600}};
     cases.push_back({"screen-wide copies", {picture, cover, part}});
   }

@@ -15,7 +15,6 @@ namespace {
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-
 // SDL's rectangle intersection: empty (false) when either is, or when they do not overlap.
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return false;
@@ -237,7 +236,7 @@ bool FillUntexturedLikeSdl(SDL_Renderer* renderer, SDL_Surface* screenSurface, c
   Screen screen;
   if (!ScreenOf(renderer, screenSurface, screen)) return false;
   // A triangle's corners as SDL keeps them, or false where SDL is to fill it.
-  const auto cornersOf = [&](const int* triangle, Corner (&corners)[3], SDL_Color (&colors)[3]) {
+  const auto cornersOf = [&](const int* triangle, Corner(&corners)[3], SDL_Color(&colors)[3]) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Vertex& v = vertices[triangle[i]];
       if (!(std::fabs(v.position.x) < kCornerLimit && std::fabs(v.position.y) < kCornerLimit)) return false;
@@ -344,7 +343,7 @@ bool FillUntexturedPicture(void* pixels, int pitch, int width, int height, const
                        .origin = SDL_Point{0, 0},
                        .blend = false,
                        .alpha = true};
-  const auto cornersOf = [&](int t, Corner (&corners)[3], SDL_Color (&colors)[3]) {
+  const auto cornersOf = [&](int t, Corner(&corners)[3], SDL_Color(&colors)[3]) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Vertex& v = vertices[indices[t + i]];
       corners[i] = Corner{2 * static_cast<int64_t>(static_cast<int>(v.position.x)),

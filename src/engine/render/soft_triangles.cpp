@@ -184,8 +184,8 @@ uint32_t TexelShare(const uint8_t* texel, SDL_Color color) {
 }
 
 uint32_t TexelBytes(const uint8_t* texel) {
-  return static_cast<uint32_t>(texel[0]) | static_cast<uint32_t>(texel[1]) << 8 | static_cast<uint32_t>(texel[2]) << 16 |
-         static_cast<uint32_t>(texel[3]) << 24;
+  return static_cast<uint32_t>(texel[0]) | static_cast<uint32_t>(texel[1]) << 8 |
+         static_cast<uint32_t>(texel[2]) << 16 | static_cast<uint32_t>(texel[3]) << 24;
 }
 
 // Enough shares on the stack to keep the screen's row in the cache between the two passes.
@@ -323,10 +323,10 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
   }
   // A gradient that changes only down the triangle (a bar's shading) gives each row one colour,
   // which the unshaded blend takes at the row's first pixel.
-  const bool shadedAcross = shaded && (shade.r.stepQuotient != 0 || shade.r.stepRemainder != 0 ||
-                                       shade.g.stepQuotient != 0 || shade.g.stepRemainder != 0 ||
-                                       shade.b.stepQuotient != 0 || shade.b.stepRemainder != 0 ||
-                                       shade.a.stepQuotient != 0 || shade.a.stepRemainder != 0);
+  const bool shadedAcross =
+      shaded && (shade.r.stepQuotient != 0 || shade.r.stepRemainder != 0 || shade.g.stepQuotient != 0 ||
+                 shade.g.stepRemainder != 0 || shade.b.stepQuotient != 0 || shade.b.stepRemainder != 0 ||
+                 shade.a.stepQuotient != 0 || shade.a.stepRemainder != 0);
   const SpanBlend blend = shadedAcross ? BlendFor<true>(colors) : BlendFor<false>(colors);
   const int width = box.x1 - box.x0;
   auto* row = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(box.y0) * screen->pitch;
@@ -367,11 +367,10 @@ void BlendTriangle(SDL_Surface* screen, const Box& clip, const Texels& texels, c
         start(shade.b, &SDL_Color::b);
         start(shade.a, &SDL_Color::a);
       }
-      const SDL_Color rowColor = shaded ? SDL_Color{static_cast<uint8_t>(shade.r.quotient),
-                                                    static_cast<uint8_t>(shade.g.quotient),
-                                                    static_cast<uint8_t>(shade.b.quotient),
-                                                    static_cast<uint8_t>(shade.a.quotient)}
-                                        : colors[0];
+      const SDL_Color rowColor =
+          shaded ? SDL_Color{static_cast<uint8_t>(shade.r.quotient), static_cast<uint8_t>(shade.g.quotient),
+                             static_cast<uint8_t>(shade.b.quotient), static_cast<uint8_t>(shade.a.quotient)}
+                 : colors[0];
       blend(reinterpret_cast<uint32_t*>(row) + box.x0 + first, static_cast<int>(last - first), texels, u, v, shade,
             area, rowColor);
     }
@@ -432,7 +431,7 @@ SoftTriangles::Result SoftTriangles::Draw(SDL_Texture* texture, const SDL_Vertex
   clip = Intersection(clip, Box{0, 0, screen->w, screen->h});
 
   // A triangle's corners in SDL's terms, or false where SDL is to draw it.
-  const auto cornersOf = [&](const int* corners, Corner (&c)[3], int64_t& signedArea) {
+  const auto cornersOf = [&](const int* corners, Corner(&c)[3], int64_t& signedArea) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Vertex& at = vertices[corners[i]];
       const SDL_FPoint p = at.position;
