@@ -15,6 +15,7 @@
 #include "ui/hud/hooks/hud_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 
@@ -27,11 +28,15 @@ constexpr int SheetSortingOrder = 135;
 constexpr Engine::Color HeaderRuleColor{0.22f, 0.39f, 0.47f, 1};
 }  // namespace
 
-void HudSheetHost::OpenSheet(const std::string& title, std::function<void()> back) {
+HudSheetHost::HudSheetHost(HudContext& context) : context(context) {}
+
+HudSheetHost::~HudSheetHost() = default;
+
+SheetScope* HudSheetHost::OpenSheet(const std::string& title, std::function<void()> back) {
   PrepareSheet(title, std::move(back));
   if (Engine::GameObject* drawer = context.Drawer()) drawer->SetActive(false);
   RectTransform* safe = context.Safe();
-  if (!safe) return;
+  if (!safe) return nullptr;
 
   Engine::UI::Image& sheet = UiBuilder::Panel("ColonySheet", *safe, ColonyHudTables::Surface);
   RectTransform& sheetRect = *sheet.GetRectTransform();
@@ -68,6 +73,8 @@ void HudSheetHost::OpenSheet(const std::string& title, std::function<void()> bac
 
   modal = &sheetObject;
   content = &rows;
+  scope = std::make_unique<SheetScope>(sheetObject, rows);
+  return scope.get();
 }
 
 void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> back) {
@@ -85,6 +92,8 @@ void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> 
 
 void HudSheetHost::DestroySheet() {
   context.Call("ClearTutorialAction", context.Hooks().ClearTutorialAction);
+  // The scope first: what the sheet's callbacks hold goes dark before its widgets go.
+  scope.reset();
   refreshDetails = nullptr;
   if (Engine::GameObject* open = modal.Get()) {
     open->SetActive(false);
@@ -134,7 +143,20 @@ void HudSheetHost::FromWorld(const std::function<void()>& open) {
   });
 }
 
+void HudSheetHost::SetRefreshDetails(std::function<void()> value) {
+  if (scope)
+    scope->SetRefresh(std::move(value));
+  else
+    refreshDetails = std::move(value);
+}
+
+const std::function<void()>& HudSheetHost::RefreshDetails() const { return scope ? scope->Refresh() : refreshDetails; }
+
 void HudSheetHost::AddRefreshDetails(std::function<void()> value) {
+  if (scope) {
+    scope->AddRefresh(std::move(value));
+    return;
+  }
   if (!value) return;
   if (!refreshDetails) {
     refreshDetails = std::move(value);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/handle.h"
@@ -16,16 +17,19 @@ class RectTransform;
 namespace QuarnHalvane::UI {
 
 class HudContext;
+class SheetScope;
 
 // The HUD's one modal sheet at a time: opening a sheet destroys the one before and builds the
 // new one from scratch; what its back button does is remembered by the sheet's title, not on a
-// stack. Screens open a sheet with their title and then add their rows to Content.
+// stack. Screens open a sheet with their title and then add their parts to its scope's rows.
 class HudSheetHost {
  public:
-  explicit HudSheetHost(HudContext& context) : context(context) {}
+  explicit HudSheetHost(HudContext& context);
+  ~HudSheetHost();
 
-  // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column.
-  void OpenSheet(const std::string& title, std::function<void()> back = {});
+  // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column. Returns
+  // its scope; null when the HUD has no safe area to draw it in.
+  SheetScope* OpenSheet(const std::string& title, std::function<void()> back = {});
   // Resolves the back action of the title and destroys the open sheet.
   void PrepareSheet(const std::string& title, std::function<void()> back);
   // Destroys the open sheet and its live callbacks; the remembered back actions stay.
@@ -42,18 +46,20 @@ class HudSheetHost {
   // Navigate back to the world map, at the centre and zoom it shows now.
   void FromWorld(const std::function<void()>& open);
 
-  // The open sheet, its rows' column and its back action; null or empty without a sheet.
+  // The open sheet, its scope, its rows' column and its back action; null or empty without a sheet.
   Engine::GameObject* Modal() const { return modal.Get(); }
+  SheetScope* Scope() const { return scope.get(); }
   Engine::UI::RectTransform* Content() const { return content.Get(); }
   const std::function<void()>& SheetBack() const { return sheetBack; }
   bool HasSheetReturn(const std::string& title) const { return sheetReturns.count(title) > 0; }
   bool HasCallerReturn(const std::string& title) const { return callerReturns.count(title) > 0; }
 
-  // The open sheet's live update, run at the end of every redraw: Set replaces it, Add runs the
-  // new function after those already there. Destroying the sheet drops them.
-  void SetRefreshDetails(std::function<void()> value) { refreshDetails = std::move(value); }
+  // The open sheet's live update, run at the end of every redraw: its scope's refresh (Set
+  // replaces it, Add runs the new function after those already there). Destroying the sheet
+  // drops them.
+  void SetRefreshDetails(std::function<void()> value);
   void AddRefreshDetails(std::function<void()> value);
-  const std::function<void()>& RefreshDetails() const { return refreshDetails; }
+  const std::function<void()>& RefreshDetails() const;
 
  private:
   HudContext& context;
@@ -63,6 +69,8 @@ class HudSheetHost {
   std::function<void()> pendingSheetBack;
   std::map<std::string, std::function<void()>> sheetReturns;
   std::map<std::string, std::function<void()>> callerReturns;
+  std::unique_ptr<SheetScope> scope;
+  // The live update set while no sheet could be drawn (no safe area); dropped with the sheet.
   std::function<void()> refreshDetails;
 };
 

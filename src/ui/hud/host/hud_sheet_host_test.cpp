@@ -9,14 +9,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "testing/frame_driver.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/host/sheet_scope.h"
+#include "ui/kit/ui_builder.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -169,6 +173,84 @@ TEST_F(HudSheetHostTest, LiveUpdatesRunInTheOrderAddedAndNeverAfterTheSheetIsGon
   EXPECT_EQ(cleared, before + 1);
   EXPECT_FALSE(Sheets().RefreshDetails());
   EXPECT_EQ(Sheets().Modal(), nullptr);
+}
+
+// What a sheet's callbacks hold is let go the moment the sheet is replaced or closed, whichever
+// way it goes, while the engine frees the widgets only at the end of the frame.
+TEST_F(HudSheetHostTest, AScopesGuardsTicketsAndKeptStateGoDarkWithItsSheet) {
+  const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+      {"replaced", [this] { Screen("B")(); }},
+      {"closed", [this] { Sheets().CloseSheet(); }},
+      {"destroyed", [this] { Sheets().DestroySheet(); }},
+  };
+  for (const auto& [ending, end] : endings) {
+    SheetScope* scope = Sheets().OpenSheet("A");
+    ASSERT_NE(scope, nullptr);
+    ASSERT_EQ(Sheets().Scope(), scope);
+    EXPECT_EQ(scope->Sheet(), Sheets().Modal());
+    EXPECT_EQ(scope->Rows(), Sheets().Content());
+    EXPECT_EQ(scope->Panel(), Sheets().Modal()->GetComponent<Engine::UI::RectTransform>());
+    int taps = 0;
+    float last = 0;
+    const std::function<void()> tap = scope->Guard([&] { ++taps; });
+    const std::function<void(float)> slide = scope->Guard<float>([&](float value) { last = value; });
+    const SheetTicket ticket = scope->Ticket();
+    const std::weak_ptr<std::string> kept = scope->Keep<std::string>("drawing");
+    tap();
+    slide(2.5f);
+    EXPECT_EQ(taps, 1) << ending;
+    EXPECT_EQ(last, 2.5f) << ending;
+    EXPECT_TRUE(ticket.Open()) << ending;
+    ASSERT_FALSE(kept.expired()) << ending;
+    EXPECT_EQ(*kept.lock(), "drawing");
+
+    end();
+    tap();
+    slide(7);
+    EXPECT_EQ(taps, 1) << ending;
+    EXPECT_EQ(last, 2.5f) << ending;
+    EXPECT_FALSE(ticket.Open()) << ending;
+    EXPECT_TRUE(kept.expired()) << ending;
+    // A replacement has a scope of its own; the allocator may give it the old one's address.
+    EXPECT_EQ(Sheets().Scope() != nullptr, std::string(ending) == "replaced") << ending;
+  }
+  EXPECT_FALSE(SheetTicket().Open());
+}
+
+TEST_F(HudSheetHostTest, APartsBoundValueIsSetAtOnceAndAtEveryRefreshUntilItsWidgetIsGone) {
+  SheetScope* scope = Sheets().OpenSheet("A");
+  ASSERT_NE(scope, nullptr);
+  Engine::UI::RectTransform& rows = *scope->Rows();
+  const auto text = [&rows](const char* name) -> Engine::UI::Text& {
+    return UiBuilder::Label(name, rows, 12, {1, 1, 1, 1}, Engine::FontStyle::Normal,
+                            Engine::UI::TextAnchor::MiddleLeft);
+  };
+  Engine::UI::Text& count = text("Count");
+  Engine::UI::Text& gone = text("Gone");
+  Engine::UI::Button& start = UiBuilder::TextButton("Start", rows, {0, 0, 0, 1}, {1, 1, 1, 1}, 12);
+  int stock = 3;
+  std::vector<std::string> order;
+  scope->BindText(count, [&] {
+    order.push_back("count");
+    return std::to_string(stock);
+  });
+  scope->BindText(gone, [&] {
+    order.push_back("gone");
+    return std::string("x");
+  });
+  scope->BindInteractable(start, [&] { return stock > 0; });
+  EXPECT_EQ(count.GetText(), "3");
+  EXPECT_TRUE(start.Interactable());
+
+  stock = 0;
+  Engine::Object::Destroy(&gone.GetGameObject());
+  frames.Step(0.05);
+  order.clear();
+  Sheets().RefreshDetails()();
+  EXPECT_EQ(count.GetText(), "0");
+  EXPECT_FALSE(start.Interactable());
+  // A freed widget's getter is not asked.
+  EXPECT_EQ(order, (std::vector<std::string>{"count"}));
 }
 
 TEST_F(HudSheetHostTest, OpeningASheetHidesTheDrawerAndKeepsIt) {

@@ -65,7 +65,7 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
   return fill;
 }
 
-Engine::UI::Image& HudWidgets::EnergyCard(std::string name, RectTransform& parent, float height) {
+Engine::UI::Image& HudWidgets::SheetCard(std::string name, RectTransform& parent, float height) {
   Engine::UI::Image& card = UiBuilder::Panel(std::move(name), parent, ColonyHudTables::Raised);
   UiBuilder::FixedHeight(card.GetGameObject(), height);
   LumoraSkin::Frame(*card.GetRectTransform());

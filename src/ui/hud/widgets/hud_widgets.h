@@ -34,7 +34,7 @@ class HudWidgets {
   // fill's parent) and size the fill by its right anchor.
   static Engine::UI::Image& ProgressTrack(Engine::UI::RectTransform& parent, std::string id, Engine::Color colour);
   // The raised, framed card of the colony screens, `height` high.
-  static Engine::UI::Image& EnergyCard(std::string name, Engine::UI::RectTransform& parent, float height);
+  static Engine::UI::Image& SheetCard(std::string name, Engine::UI::RectTransform& parent, float height);
   // Anchors (x0, y0)-(x1, y1) and offsets (l, b)-(r, t).
   static void Anchor(Engine::UI::RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
                      float t);

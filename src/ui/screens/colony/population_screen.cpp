@@ -126,7 +126,7 @@ void PopulationScreen::OpenPopulation() {
   drawing->sheet = modal;
   sheet.HeaderInfo([this] { OpenPopulationInfo(); });
 
-  Engine::UI::Image& overviewCard = HudWidgets::EnergyCard("PopulationOverview", *rows, 100);
+  Engine::UI::Image& overviewCard = HudWidgets::SheetCard("PopulationOverview", *rows, 100);
   RectTransform& overview = *overviewCard.GetRectTransform();
   if (std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Population()) {
     RectTransform& art = UiBuilder::Create("PopulationArt", overview);
@@ -157,7 +157,7 @@ void PopulationScreen::OpenPopulation() {
       };
     };
     for (int32_t role : ShownRoles) {
-      Engine::UI::Image& card = HudWidgets::EnergyCard("PopulationRole_" + std::to_string(role), *rows, 98);
+      Engine::UI::Image& card = HudWidgets::SheetCard("PopulationRole_" + std::to_string(role), *rows, 98);
       RectTransform& rect = *card.GetRectTransform();
       Drawing::Role shown;
       shown.role = role;

@@ -106,7 +106,7 @@ void ServiceSites::OpenStores(bool shelter) {
   for (std::string_view id : Resources) {
     const Core::ResourceDefinition* resource = database->GetResource(id);
     if (!resource) continue;
-    Engine::UI::Image& card = HudWidgets::EnergyCard("ServiceResource:" + std::string(id), *rows, ResourceCardHeight);
+    Engine::UI::Image& card = HudWidgets::SheetCard("ServiceResource:" + std::string(id), *rows, ResourceCardHeight);
     RectTransform& rect = *card.GetRectTransform();
     RectTransform& iconRect = UiBuilder::Create("ResourceIcon", rect);
     HudWidgets::Anchor(iconRect, 0, 0, 0, 1, 12, 12, 54, -12);

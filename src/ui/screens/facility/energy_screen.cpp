@@ -221,7 +221,7 @@ void EnergyScreen::RenderEnergy(bool commitments) {
   QuarnHalvane::Session::GameSession* session = context.Session();
 
   // The balance: the usage ring with its figure, the status line and what it asks of the player.
-  Engine::UI::Image& overview = HudWidgets::EnergyCard("EnergyOverview", *rows, 112);
+  Engine::UI::Image& overview = HudWidgets::SheetCard("EnergyOverview", *rows, 112);
   RectTransform& over = *overview.GetRectTransform();
   RectTransform& ringRect = UiBuilder::Create("EnergyUsageRing", over);
   HudWidgets::Anchor(ringRect, 0, 0.5f, 0, 0.5f, 14, -40, 94, 40);
@@ -243,7 +243,7 @@ void EnergyScreen::RenderEnergy(bool commitments) {
   const std::pair<std::string, std::string> titles[] = {
       {"Toplam arz", "Supply"}, {"Tahsis edilen", "Allocated"}, {"Serbest", "Free"}};
   for (const auto& [tr, en] : titles) {
-    Engine::UI::Image& card = HudWidgets::EnergyCard("EnergyMetric:" + en, metricsRow, 64);
+    Engine::UI::Image& card = HudWidgets::SheetCard("EnergyMetric:" + en, metricsRow, 64);
     if (auto* element = card.GetGameObject().GetComponent<Engine::UI::LayoutElement>()) {
       element->SetFlexibleWidth(1);
       element->SetMinWidth(0);
@@ -391,7 +391,7 @@ void EnergyScreen::DrawEnergySlider(const Economy::ResourceEnergyAllocationState
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
 
-  Engine::UI::Image& card = HudWidgets::EnergyCard("EnergyBuilding:" + id, *rows, 162);
+  Engine::UI::Image& card = HudWidgets::SheetCard("EnergyBuilding:" + id, *rows, 162);
   RectTransform& rect = *card.GetRectTransform();
 
   // The picture: the building's art, the theme's resource icon, else a drawn resource glyph.
@@ -529,7 +529,7 @@ void EnergyScreen::DrawEnergyCommitments(Drawing& drawing) {
     *jobs = grid ? grid->ActiveJobs() : std::vector<Economy::EnergyConsumer>();
   });
   for (EnergyCutOrder kind : JobKinds) {
-    Engine::UI::Image& card = HudWidgets::EnergyCard(CommitmentName(kind), *rows, 90);
+    Engine::UI::Image& card = HudWidgets::SheetCard(CommitmentName(kind), *rows, 90);
     Engine::UI::Text& text = HudWidgets::Label(*card.GetRectTransform(), "Text", "", 14);
     HudWidgets::Anchor(*text.GetRectTransform(), 0, 0, 1, 1, 12, 10, -12, -10);
     drawing.updates.push_back(

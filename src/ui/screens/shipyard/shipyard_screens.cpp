@@ -301,7 +301,7 @@ void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
   yard->identity = Snapshot();
   yard->uniqueId = uniqueId;
 
-  Engine::UI::Image& header = HudWidgets::EnergyCard("ShipyardHeader", *rows, 90);
+  Engine::UI::Image& header = HudWidgets::SheetCard("ShipyardHeader", *rows, 90);
   RectTransform& headerRect = *header.GetRectTransform();
   Engine::UI::Image& picture = UiBuilder::Panel("ShipyardArt", headerRect, {1, 1, 1, 1});
   UiPlacement::Span({0, 0}, {1.0f / 3, 1}, {6, 6, 6, 6}).ApplyTo(*picture.GetRectTransform());
@@ -852,7 +852,7 @@ void ShipyardScreens::DrawShipJob(const Economy::BuildingInstance* building, con
     };
   };
 
-  Engine::UI::Image& card = HudWidgets::EnergyCard("ShipProductionStatus", *rows, 116);
+  Engine::UI::Image& card = HudWidgets::SheetCard("ShipProductionStatus", *rows, 116);
   RectTransform& cardRect = *card.GetRectTransform();
   Engine::UI::Text& batch = HudWidgets::Label(
       cardRect, "ShipBatch", units.UnitLabel(id, job->tier) + " ×" + Engine::FormatNumber(lane.Quantity(), "N0"), 20,

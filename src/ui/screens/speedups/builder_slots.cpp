@@ -95,7 +95,7 @@ void BuilderSlots::DrawBuilderSlots(Engine::GameObject* content, std::vector<std
     auto slot = std::make_shared<Slot>();
     slot->index = index;
     const std::string suffix = std::to_string(index);
-    Engine::UI::Image& card = HudWidgets::EnergyCard("BuilderSlot:" + suffix, row, SlotHeight);
+    Engine::UI::Image& card = HudWidgets::SheetCard("BuilderSlot:" + suffix, row, SlotHeight);
     auto* element = card.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
     if (!element) element = card.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
     element->SetFlexibleWidth(1);

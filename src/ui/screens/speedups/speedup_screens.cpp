@@ -317,7 +317,7 @@ void SpeedupScreens::DrawItemSection(JobSheet& state, SpeedupKind kind, RectTran
   std::function<void()> after = state.after;
   for (int32_t minutes : durations) {
     const std::string suffix = name + ":" + std::to_string(minutes);
-    Engine::UI::Image& card = HudWidgets::EnergyCard("SpeedupItem:" + suffix, rows, 82);
+    Engine::UI::Image& card = HudWidgets::SheetCard("SpeedupItem:" + suffix, rows, 82);
     RectTransform& cardRect = *card.GetRectTransform();
     RectTransform& art = QuarnSpeedupArt::Create(cardRect, "SpeedupIcon", kind, minutes, 60, context.English());
     UiPlacement::Box({0, 0.5f}, {12, -30}, {60, 60}).ApplyTo(art);

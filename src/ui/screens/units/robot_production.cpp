@@ -197,7 +197,7 @@ void RobotProduction::OpenRobotProduction(const Economy::BuildingInstance* build
   const RectTransform* safe = context.Safe();
   const Engine::Rect screen = safe ? safe->Rect() : Engine::Rect{};
   const bool tall = screen.width > 0 && screen.height / screen.width > 2.1f;
-  Engine::UI::Image& hero = HudWidgets::EnergyCard("RobotHero", *rows, tall ? 230 : 165);
+  Engine::UI::Image& hero = HudWidgets::SheetCard("RobotHero", *rows, tall ? 230 : 165);
   RectTransform& heroRect = *hero.GetRectTransform();
   RectTransform& artHolder = UiBuilder::Create("RobotArtHolder", heroRect);
   UiPlacement::Fill({44, 4, 44, 36}).ApplyTo(artHolder);
@@ -225,7 +225,7 @@ void RobotProduction::OpenRobotProduction(const Economy::BuildingInstance* build
   page->next = &next;
 
   // The tier slider with one mark per tier under it, each under the handle's place for its tier.
-  Engine::UI::Image& tierCard = HudWidgets::EnergyCard("RobotTierControl", *rows, 78);
+  Engine::UI::Image& tierCard = HudWidgets::SheetCard("RobotTierControl", *rows, 78);
   RectTransform& tierRect = *tierCard.GetRectTransform();
   Engine::UI::Slider& tierSlider = RobotSlider(tierRect, "RobotTierSlider", 1, page->tierCount, ColonyHudTables::Gold);
   UiPlacement::Fill({8, 27, 8, 6}).ApplyTo(*tierSlider.GetRectTransform());
@@ -253,7 +253,7 @@ void RobotProduction::OpenRobotProduction(const Economy::BuildingInstance* build
   }
 
   // The amount: the steppers repeat while held.
-  Engine::UI::Image& amountCard = HudWidgets::EnergyCard("RobotAmount", *rows, 112);
+  Engine::UI::Image& amountCard = HudWidgets::SheetCard("RobotAmount", *rows, 112);
   RectTransform& amountRect = *amountCard.GetRectTransform();
   Engine::UI::Text& heading = HudWidgets::Label(
       amountRect, "RobotAmountHeading", context.L("ÜRETİM MİKTARI", "PRODUCTION QUANTITY"), 11, ColonyHudTables::Cyan);
