@@ -86,6 +86,17 @@ double Settlement::StoredAt(const std::string& resourceId) const {
 
 void Settlement::RestoreStored(const std::string& resourceId, double amount) {
   if (resourceId.empty()) return;
+  SetStored(resourceId, amount);
+}
+
+bool Settlement::SpendFromStore(const std::string& resourceId, double amount) {
+  // Written so that an amount that is not a number is refused too.
+  if (resourceId.empty() || !(amount >= 0) || amount > StoredAt(resourceId)) return false;
+  if (amount > 0) SetStored(resourceId, StoredAt(resourceId) - amount);
+  return true;
+}
+
+void Settlement::SetStored(const std::string& resourceId, double amount) {
   ++revision;
   ++storeLayout;
   if (amount > 0) {
@@ -296,6 +307,12 @@ bool Settlement::TrySpeedUp(const std::string& jobId, int64_t now, int64_t secon
   if (IsPacked() || !queuedKind || queueJobId != jobId || seconds < 1 || now >= queueCompletesAt) return false;
   queueCompletesAt = std::max(now, Engine::SaturatingSub(queueCompletesAt, seconds));
   SettleQueueUpTo(now);
+  return true;
+}
+
+bool Settlement::AskForHelp(const std::string& jobId) {
+  if (!queuedKind || queueJobId != jobId) return false;
+  pendingHelpJobId = jobId;
   return true;
 }
 

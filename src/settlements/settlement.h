@@ -61,8 +61,11 @@ class Settlement {
   // The store: only positive amounts are present.
   const std::map<std::string, double>& Stored() const { return stored; }
   double StoredOf(const std::optional<std::string>& resourceId) const;
-  // An empty id is ignored; an amount of 0 or less removes the entry.
+  // Loading: an empty id is ignored; an amount of 0 or less removes the entry.
   void RestoreStored(const std::string& resourceId, double amount);
+  // Takes `amount` out of the store, removing the entry once it is empty. False, and nothing is
+  // taken, for an empty id, an amount that is negative or not a number, or more than is stored.
+  bool SpendFromStore(const std::string& resourceId, double amount);
 
   int64_t ProducedUpTo() const { return producedUpTo; }
   void RestoreProducedUpTo(int64_t time) { producedUpTo = time; }
@@ -118,12 +121,16 @@ class Settlement {
   // True when the raise completed.
   bool SettleQueueUpTo(int64_t timestamp);
   bool TrySpeedUp(const std::string& jobId, int64_t now, int64_t seconds);
+  // Records that the alliance's help was asked with the running raise. False, and nothing
+  // changes, unless `jobId` is that raise's.
+  bool AskForHelp(const std::string& jobId);
 
   // The site.
   void RebindSite(int32_t objectId) { siteObjectId = objectId; }
   // Production must already be settled to the timestamp.
   void Pack(std::optional<int64_t> timestamp = std::nullopt);
   void Deploy(int32_t objectId, WorldCoordinate square, std::optional<int64_t> timestamp = std::nullopt);
+  // Loading: the job state as saved, kept only where a raise is queued.
   void RestoreJobState(const std::optional<std::string>& jobId, const std::optional<std::string>& pendingHelpJobId,
                        std::optional<int64_t> pausedSeconds);
 
@@ -180,6 +187,8 @@ class Settlement {
   void ClearQueue();
   // Keeps the levels and their copy by kind together.
   void SetLevel(ColonyBuildingKind kind, int32_t level);
+  // An amount of 0 or less removes the entry.
+  void SetStored(const std::string& resourceId, double amount);
 
   std::string settlementId;
   int32_t siteObjectId = -1;

@@ -80,9 +80,8 @@ SettlementBuildResult SettlementConstruction::TryRaiseAt(const Settlement* settl
   const std::optional<Step> quote = Quote(held, kind);
   std::map<std::string, double> totals;
   Totals(&*quote, totals);
-  for (const auto& [resourceId, total] : totals) {
-    if (total > 0) held->RestoreStored(resourceId, held->StoredOf(resourceId) - total);
-  }
+  // CanRaiseAt found every total in the store.
+  for (const auto& [resourceId, total] : totals) held->SpendFromStore(resourceId, total);
   held->BeginRaise(kind, timestamp + quote->Seconds());
   return SettlementBuildResult::Success;
 }
@@ -106,7 +105,7 @@ void SettlementConstruction::SettleAutomaticAt(int64_t timestamp) {
     if (AutomationFor(settlement.get()) != AutomationState::NoEligibleStep) continue;
     const std::optional<Core::ColonyBuildingKind> kind = ApprovedPriority(*settlement);
     if (!kind || TryRaiseAt(settlement.get(), *kind, timestamp) != SettlementBuildResult::Success) continue;
-    settlement->RestoreJobState(settlement->QueueJobId(), settlement->QueueJobId(), std::nullopt);
+    settlement->AskForHelp(*settlement->QueueJobId());
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "engine/core/argument_error.h"
 #include "settlements/settlement_production.h"
@@ -192,6 +194,67 @@ TEST(SettlementTest, SpeedUpShortensOnlyTheRunningRaise) {
   EXPECT_FALSE(Founded().TrySpeedUp("", Start, 100));
 }
 
+// A spend is all of the amount or nothing: the store never goes below empty.
+TEST(SettlementTest, SpendingTakesOnlyWhatIsStored) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    const char* resourceId;
+    double amount;
+    bool spent;
+    std::map<std::string, double> left;
+  };
+  const Case cases[] = {
+      {"part of the store", "Metal", 4, true, {{"Metal", 6}, {"Water", 2}}},
+      {"all of it removes the entry", "Metal", 10, true, {{"Water", 2}}},
+      {"nothing changes nothing", "Metal", 0, true, {{"Metal", 10}, {"Water", 2}}},
+      {"more than is stored", "Metal", 10.5, false, {{"Metal", 10}, {"Water", 2}}},
+      {"a resource not stored", "Ionex", 1, false, {{"Metal", 10}, {"Water", 2}}},
+      {"nothing of a resource not stored", "Ionex", 0, true, {{"Metal", 10}, {"Water", 2}}},
+      {"a negative amount", "Metal", -1, false, {{"Metal", 10}, {"Water", 2}}},
+      {"an amount that is not a number", "Metal", NaN, false, {{"Metal", 10}, {"Water", 2}}},
+      {"an infinite amount", "Metal", Infinity, false, {{"Metal", 10}, {"Water", 2}}},
+      {"no resource", "", 0, false, {{"Metal", 10}, {"Water", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settlement settlement = Founded();
+    settlement.RestoreStored("Metal", 10);
+    settlement.RestoreStored("Water", 2);
+    EXPECT_EQ(settlement.SpendFromStore(c.resourceId, c.amount), c.spent);
+    EXPECT_EQ(settlement.Stored(), c.left);
+  }
+}
+
+// Help is asked with the running raise only, and goes with it.
+TEST(SettlementTest, HelpIsAskedOnlyWithTheRunningRaise) {
+  Settlement idle = Founded();
+  EXPECT_FALSE(idle.AskForHelp(std::string(32, '0')));
+  EXPECT_FALSE(idle.AskForHelp(""));
+  EXPECT_FALSE(idle.PendingHelpJobId().has_value());
+
+  Settlement settlement = Founded();
+  settlement.BeginRaise(Kind::MetalMine, Start + 600);
+  const std::string jobId = *settlement.QueueJobId();
+  for (const std::string& other : {std::string(32, '0'), std::string()}) {
+    EXPECT_FALSE(settlement.AskForHelp(other)) << other;
+    EXPECT_FALSE(settlement.PendingHelpJobId().has_value()) << other;
+  }
+  EXPECT_TRUE(settlement.AskForHelp(jobId));
+  EXPECT_EQ(settlement.PendingHelpJobId(), jobId);
+  EXPECT_EQ(settlement.QueueJobId(), jobId);
+  EXPECT_EQ(settlement.QueueCompletesAt(), Start + 600);
+
+  // The completed raise takes its help along; its id no longer asks for any.
+  ASSERT_TRUE(settlement.SettleQueueUpTo(Start + 600));
+  EXPECT_FALSE(settlement.PendingHelpJobId().has_value());
+  EXPECT_FALSE(settlement.AskForHelp(jobId));
+  settlement.BeginRaise(Kind::MetalMine, Start + 1200);
+  EXPECT_FALSE(settlement.AskForHelp(jobId));
+  EXPECT_FALSE(settlement.PendingHelpJobId().has_value());
+}
+
 TEST(SettlementTest, TimeArithmeticSaturatesAtTheEndsOfTime) {
   Settlement settlement = Founded();
   settlement.BeginRaise(Kind::MetalMine, EndOfTime);
@@ -375,6 +438,8 @@ TEST(SettlementTest, ARepeatedBoundaryQuestionSeesEveryChangeBetween) {
   const Case cases[] = {
       {"store restored", [](Settlement& s) { s.RestoreStored("Metal", 600); }},
       {"store emptied", [](Settlement& s) { s.RestoreStored("Metal", 0); }},
+      {"store spent", [](Settlement& s) { s.SpendFromStore("Metal", 0.25); }},
+      {"store spent to nothing", [](Settlement& s) { s.SpendFromStore("Metal", 0.5); }},
       {"an hour produced",
        [&references](Settlement& s) {
          s.SettleProductionUpTo(references, Start);

@@ -110,6 +110,13 @@ bool BuildingInstance::TryCompleteConstruction(const Core::GameClock& clock) {
   return true;
 }
 
+bool BuildingInstance::RescheduleJob(int64_t endTimestamp) {
+  if (!IsBusy()) return false;
+  constructionCountdown = Core::Countdown(constructionCountdown.StartTimestamp(), endTimestamp);
+  MarkDirty();
+  return true;
+}
+
 void BuildingInstance::RestoreState(ConstructionState newState, const Core::Countdown& countdown) {
   state = newState;
   constructionCountdown = countdown;

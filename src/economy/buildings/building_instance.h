@@ -77,6 +77,10 @@ class BuildingInstance final : public IProductionSource, public IProductionBuffe
   void StartUpgrade(const Core::Countdown& countdown);
   // When the job is complete: level + 1, Idle, countdown (0, 0), and true; otherwise false.
   bool TryCompleteConstruction(const Core::GameClock& clock);
+  // A speed-up or a change of build speed: the running job ends at `endTimestamp` (never before
+  // its start), keeping its start and its state. False, and nothing changes, without a running job.
+  bool RescheduleJob(int64_t endTimestamp);
+  // Loading: the state and countdown as saved.
   void RestoreState(Core::ConstructionState newState, const Core::Countdown& countdown);
   // Level, footprint origin, state and countdown from the server's row; every sub-unit is
   // removed (the manager restores them from the row).

@@ -161,6 +161,44 @@ TEST_F(BuildingInstanceTest, SubUnitJobsCompleteOneLevelAtATime) {
   EXPECT_EQ(area.Level(), 0);
 }
 
+// A speed-up or a new build speed moves only a running job's end, for a building and a sub-unit
+// alike: the start and the state stay, and an idle one has nothing to move.
+TEST_F(BuildingInstanceTest, ReschedulingMovesOnlyARunningJobsEnd) {
+  struct Case {
+    const char* name;
+    ConstructionState running;
+    int64_t end;
+    bool moved;
+    Countdown expected;
+  };
+  const Case cases[] = {
+      {"an upgrade ends sooner", ConstructionState::Upgrading, Now + 40, true, Countdown(Now, Now + 40)},
+      {"a construction ends later", ConstructionState::UnderConstruction, Now + 500, true, Countdown(Now, Now + 500)},
+      {"an end before the start is the start", ConstructionState::Upgrading, Now - 10, true, Countdown(Now, Now)},
+      {"idle", ConstructionState::Idle, Now + 40, false, Countdown()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildingInstance building("b1", mine, {1, 1}, 1, ConstructionState::Idle);
+    SubUnitInstance& area = building.AddSubUnit();
+    if (c.running == ConstructionState::Upgrading) {
+      building.StartUpgrade(Countdown(Now, Now + 100));
+      area.StartUpgrade(Countdown(Now, Now + 100));
+    } else if (c.running == ConstructionState::UnderConstruction) {
+      building.StartConstruction(Countdown(Now, Now + 100));
+      area.StartConstruction(Countdown(Now, Now + 100));
+    }
+    EXPECT_EQ(building.RescheduleJob(c.end), c.moved);
+    EXPECT_EQ(building.State(), c.running);
+    EXPECT_EQ(building.ConstructionCountdown(), c.expected);
+    EXPECT_EQ(area.RescheduleJob(c.end), c.moved);
+    EXPECT_EQ(area.State(), c.running);
+    EXPECT_EQ(area.Countdown(), c.expected);
+    EXPECT_EQ(building.Level(), 1);
+    EXPECT_EQ(area.Level(), 0);
+  }
+}
+
 TEST_F(BuildingInstanceTest, SubUnitOutputIsMergedAndScaledByTheBuildingsEfficiency) {
   struct Case {
     float efficiencyBonus;

@@ -556,27 +556,27 @@ void BuildingManager::RescaleRemainingConstruction(int64_t timestamp, double pre
   if (previous == next || !(previous > 0) || !(next > 0)) return;
   // The end of the remaining time at the new speed, or nothing when the job ends by then. The
   // product comes first: dividing the speeds first rounds differently.
-  auto rescaled = [timestamp, previous, next](const Countdown& countdown) -> std::optional<Countdown> {
+  auto rescaled = [timestamp, previous, next](const Countdown& countdown) -> std::optional<int64_t> {
     if (timestamp >= countdown.EndTimestamp()) return std::nullopt;
     const double remaining = std::ceil(static_cast<double>(countdown.EndTimestamp() - timestamp) * previous / next);
     const double end = static_cast<double>(timestamp) + remaining;
     const int64_t newEnd = end >= static_cast<double>(std::numeric_limits<int64_t>::max())
                                ? std::numeric_limits<int64_t>::max()
                                : static_cast<int64_t>(end);
-    return Countdown(countdown.StartTimestamp(), JobEndWithinLimit(countdown.StartTimestamp(), newEnd));
+    return JobEndWithinLimit(countdown.StartTimestamp(), newEnd);
   };
   bool any = false;
   for (BuildingInstance* building : buildings) {
     if (building->IsBusy()) {
-      if (const std::optional<Countdown> countdown = rescaled(building->ConstructionCountdown())) {
-        building->RestoreState(building->State(), *countdown);
+      if (const std::optional<int64_t> end = rescaled(building->ConstructionCountdown())) {
+        building->RescheduleJob(*end);
         any = true;
       }
     }
     for (int32_t index = 0; SubUnitInstance* subUnit = building->GetSubUnit(index); ++index) {
       if (!subUnit->IsBusy()) continue;
-      if (const std::optional<Countdown> countdown = rescaled(subUnit->Countdown())) {
-        subUnit->RestoreState(subUnit->State(), *countdown);
+      if (const std::optional<int64_t> end = rescaled(subUnit->Countdown())) {
+        subUnit->RescheduleJob(*end);
         any = true;
       }
     }

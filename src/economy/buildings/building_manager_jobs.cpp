@@ -208,7 +208,7 @@ bool BuildingManager::TrySpeedUp(std::string_view instanceId, int32_t targetLeve
       countdown.StartTimestamp() != startedAt)
     return false;
   const int64_t now = clock->Now();
-  building.RestoreState(building.State(), Countdown(startedAt, EarlierEnd(countdown.EndTimestamp(), now, seconds)));
+  building.RescheduleJob(EarlierEnd(countdown.EndTimestamp(), now, seconds));
   ++buildingChanges;
   CompleteFinishedConstructions();
   buildingChanged.Raise(building);
@@ -226,7 +226,7 @@ bool BuildingManager::TrySpeedUpSubUnit(std::string_view instanceId, int32_t ind
       countdown.StartTimestamp() != startedAt)
     return false;
   const int64_t now = clock->Now();
-  subUnit->RestoreState(subUnit->State(), Countdown(startedAt, EarlierEnd(countdown.EndTimestamp(), now, seconds)));
+  subUnit->RescheduleJob(EarlierEnd(countdown.EndTimestamp(), now, seconds));
   building->MarkDirty();
   ++buildingChanges;
   CompleteFinishedConstructions();

@@ -31,6 +31,12 @@ bool SubUnitInstance::TryCompleteConstruction(const Core::GameClock& clock) {
   return true;
 }
 
+bool SubUnitInstance::RescheduleJob(int64_t endTimestamp) {
+  if (!IsBusy()) return false;
+  countdown = Core::Countdown(countdown.StartTimestamp(), endTimestamp);
+  return true;
+}
+
 void SubUnitInstance::RestoreLevel(int32_t newLevel) { level = std::max(0, newLevel); }
 
 void SubUnitInstance::RestoreState(Core::ConstructionState newState, const Core::Countdown& newCountdown) {

@@ -32,6 +32,9 @@ class SubUnitInstance {
   bool IsConstructionComplete(const Core::GameClock& clock) const;
   // When the job is complete: level + 1, Idle, countdown (0, 0), and true; otherwise false.
   bool TryCompleteConstruction(const Core::GameClock& clock);
+  // A speed-up or a change of build speed: the running job ends at `endTimestamp` (never before
+  // its start), keeping its start and its state. False, and nothing changes, without a running job.
+  bool RescheduleJob(int64_t endTimestamp);
 
   // Loading and the server's copy replace these directly; a level below 0 becomes 0.
   void RestoreLevel(int32_t newLevel);
