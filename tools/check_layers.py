@@ -9,9 +9,14 @@ include root there.
 
 A row may name a sub-folder of another row's folder (ui/kit beside ui), or of a folder without
 a row (ui/screens/building). A file belongs to the deepest row whose folder holds it.
+
+The screens are held to their sheets as well: outside test code, a placement written with
+numbers or a use of Modal() under ui/screens/ is reported by file and line, unless the file is
+still on tools/sheet_habits_pending.txt (--pending), the list of screens not yet moved.
 """
 
 import argparse
+import bisect
 import functools
 import os
 import re
@@ -614,6 +619,213 @@ def check_namespaces(table, src):
     return errors
 
 
+# Sheet habits. The screens of ui/screens/ are built as sheets of named parts under the
+# SheetScope the HUD host owns, so two habits of the older screens may not return: a placement
+# written out in numbers (the numbers belong in a named placement constant at namespace or
+# class scope) and a hand comparison with the open sheet (Modal()), which the scope's guarded
+# callbacks do instead. Files not yet moved are listed in tools/sheet_habits_pending.txt; the
+# list only shrinks.
+
+SCREENS = "ui/screens/"
+# A call that says where a rect sits. The first argument of Anchor and Placed is what is placed
+# (a rect, or a label with its font size), not where, so only the rest is read.
+PLACEMENT = re.compile(
+    r"(?<![\w.>])((?:\w+\s*::\s*)*(?:Anchor|Placed))\s*\("
+    r"|\b(UiPlacement\s*::\s*(?:Span|Fill|Top|Bottom|Middle|Box|Centred|Hanging))\s*\("
+    r"|\b(UiPlacement)\s*[({]"
+    r"|(?:\.|->)\s*(Anchor|Placed|Moved)\s*\("
+    r"|\b(SetAnchorMin|SetAnchorMax|SetOffsetMin|SetOffsetMax|SetAnchoredPosition|SetSizeDelta|SetPivot)\s*\(")
+PLACED_THING_FIRST = ("Anchor", "Placed")
+NUMBER = re.compile(r"(?<![\w.])\.?\d[\w'.]*")
+MODAL = re.compile(r"\bModal\s*\(")
+CONSTANT_WORDS = ("const", "constexpr", "constinit")
+
+
+def closing(text, start):
+    """The offset of the bracket that closes the one at `start` (or len(text))."""
+    depth = 0
+    for i in range(start, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                return i
+    return len(text)
+
+
+def top_arguments(text):
+    """The arguments of a call's argument text, split at the commas outside brackets."""
+    parts, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    parts.append(text[start:])
+    return parts
+
+
+def constant_declaration(statement):
+    """Whether the tokens of a statement so far declare a named constant and have reached its
+    initialiser: `constexpr UiPlacement Band = ...`, `static const UiPlacement Rows[] {...`."""
+    for end, token in enumerate(statement):
+        if token in ("=", "{", "("):
+            head = statement[:end]
+            named = head[-1] == "]" or (re.fullmatch(r"[A-Za-z_]\w*", head[-1]) is not None
+                                        and head[-1] not in CONSTANT_WORDS + ("operator",))
+            return named and any(w in head for w in CONSTANT_WORDS)
+    return False
+
+
+def named_constant_calls(text, opens):
+    """The offsets in `opens` (a call's opening bracket) that lie in the initialiser of a named
+    constant at namespace or class scope, rather than in a function body or another statement."""
+    found = set()
+    # ["scope", its statement's tokens, their bracket depth, whether an "=" stands outside brackets],
+    # ["init"] (braces of an initialiser) or ["body"]; a body holds only bodies.
+    frames = [["scope", [], 0, False]]
+    last = max(opens)
+    for match in TOKEN.finditer(text):
+        token, at = match.group(0), match.start()
+        if at > last:
+            break
+        top = frames[-1]
+        if at in opens and top[0] != "body":
+            owner = next(f for f in reversed(frames) if f[0] == "scope")
+            if constant_declaration(owner[1]):
+                found.add(at)
+        if top[0] == "body":
+            if token == "{":
+                frames.append(["body"])
+            elif token == "}":
+                frames.pop()
+                if frames[-1][0] == "scope":
+                    frames[-1][1:] = [[], 0, False]
+            continue
+        owner = next(f for f in reversed(frames) if f[0] == "scope")
+        statement = owner[1]
+        if token == "{":
+            if top[0] == "init" or owner[2] > 0 or owner[3]:
+                frames.append(["init"])
+            elif statement[:1] == ["namespace"] or statement == ["extern"]:
+                frames.append(["scope", [], 0, False])
+            elif "(" not in statement and any(k in statement for k in CLASS_KEYS):
+                frames.append(["scope", [], 0, False])
+            elif statement and "(" not in statement and (statement[-1] == "]" or re.fullmatch(r"[A-Za-z_]\w*",
+                                                                                               statement[-1])):
+                frames.append(["init"])
+            else:
+                frames.append(["body"])
+            if frames[-1][0] == "init":
+                statement.append(token)
+        elif token == "}":
+            popped = frames.pop() if len(frames) > 1 else ["scope"]
+            if popped[0] == "init":
+                statement.append(token)
+            else:
+                owner = next(f for f in reversed(frames) if f[0] == "scope")
+                owner[1:] = [[], 0, False]
+        elif token == ";" and top[0] == "scope":
+            owner[1:] = [[], 0, False]
+        else:
+            statement.append(token)
+            if token in "([":
+                owner[2] += 1
+            elif token in ")]" and owner[2] > 0:
+                owner[2] -= 1
+            elif token == "=" and owner[2] == 0:
+                owner[3] = True
+    return found
+
+
+def sheet_habits(path):
+    """(line, message) of each placement written with numbers and each use of Modal() in a file."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = CODE.sub(blank, f.read())
+    starts = [0] + [m.end() for m in re.finditer(r"\n", text)]
+
+    def line_of(offset):
+        return bisect.bisect_right(starts, offset)
+
+    calls = []  # (name start, name, opening bracket, closing bracket)
+    for match in PLACEMENT.finditer(text):
+        group = next(g for g in range(1, 6) if match.group(g))
+        name = re.sub(r"\s+", "", match.group(group))
+        opening = match.end() - 1
+        calls.append((match.start(group), name, opening, closing(text, opening)))
+    found = []
+    numbered = []
+    for start, name, opening, close in calls:
+        inner = list(text[opening + 1:close])
+        for other, _, _, other_close in calls:
+            if opening < other < close:  # a placement inside is judged on its own
+                inner[other - opening - 1:other_close - opening] = " " * (other_close - other + 1)
+        arguments = "".join(inner)
+        if name.split("::")[-1] in PLACED_THING_FIRST:
+            arguments = ",".join(top_arguments(arguments)[1:])
+        number = NUMBER.search(arguments)
+        if number:
+            numbered.append((start, name, opening, number.group(0)))
+    if numbered:
+        constants = named_constant_calls(text, {opening for _, _, opening, _ in numbered})
+        for start, name, opening, number in numbered:
+            if opening not in constants:
+                found.append((line_of(start), f"{name} is written with the number {number}: name the placement "
+                                              f"as a constant at namespace or class scope"))
+    for match in MODAL.finditer(text):
+        found.append((line_of(match.start()), "Modal() compares with the open sheet by hand: take the sheet's "
+                                              "root and guarded callbacks from its SheetScope"))
+    return sorted(set(found))
+
+
+def read_pending(path):
+    """(line, entry) of each file on the list of screens not yet moved; none without the list."""
+    if not os.path.isfile(path):
+        return []
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for number, text in enumerate(f, 1):
+            entry = text.split("#", 1)[0].strip()
+            if entry:
+                entries.append((number, entry))
+    return entries
+
+
+def check_sheet_habits(src, pending_path):
+    """The placements written with numbers and the uses of Modal() in the screens, outside test
+    code and the files still on the pending list; and the list's files that have neither."""
+    errors = []
+    base = os.path.dirname(os.path.abspath(src))
+    listed = {}
+    shown = display(pending_path)
+    for number, entry in read_pending(pending_path):
+        if entry in listed:
+            errors.append(f"{shown}:{number}: {entry} is listed twice")
+        elif not os.path.isfile(os.path.join(base, entry)):
+            errors.append(f"{shown}:{number}: {entry} does not exist")
+        listed.setdefault(entry, number)
+    clean = {entry for entry in listed if os.path.isfile(os.path.join(base, entry))}
+    for path, relative in source_files(src):
+        if not relative.startswith(SCREENS) or TEST_FILE.search(relative):
+            continue
+        entry = os.path.relpath(os.path.abspath(path), base).replace(os.sep, "/")
+        habits = sheet_habits(path)
+        if entry in listed:
+            if habits:
+                clean.discard(entry)
+            continue
+        for line, message in habits:
+            errors.append(f"{display(path)}:{line}: {message}")
+    for entry in sorted(clean, key=listed.get):
+        errors.append(f"{shown}:{listed[entry]}: {entry} no longer has the old sheet habits: take it off {shown}")
+    return errors
+
+
 def write_cmake(table, src, out):
     lines = [f"# Written by tools/check_layers.py from {table.path}; edit the table, not this."]
     lines.append("set(QUARN_LAYER_TARGETS " + " ".join(r.target for r in table.rows) + ")")
@@ -670,6 +882,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--table", default=os.path.join(root, "cmake", "layers.txt"))
     parser.add_argument("--src", default=os.path.join(root, "src"))
+    parser.add_argument("--pending", help="the screens not yet built as sheets, which keep the old habits "
+                                          "(default: tools/sheet_habits_pending.txt beside the src folder)")
     parser.add_argument("--cmake", metavar="FILE", help="write the table for CMake instead of checking includes")
     parser.add_argument("--include-roots", metavar="DIR", help="with --cmake: lay out each library's include root")
     args = parser.parse_args(argv)
@@ -686,6 +900,8 @@ def main(argv):
         errors += found
         errors += check_file_names(args.src)
         errors += check_namespaces(table, args.src)
+        pending = args.pending or os.path.join(BASE, "tools", "sheet_habits_pending.txt")
+        errors += check_sheet_habits(args.src, os.path.abspath(pending))
     for error in errors:
         print(error, file=sys.stderr)
     if errors:

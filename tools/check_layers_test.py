@@ -18,6 +18,9 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(TOOLS, "check_layers.py")
 FIXTURE = os.path.join(TOOLS, "layer_fixture")
 REPO = os.path.dirname(TOOLS)
+PENDING = "sheet_habits_pending.txt"
+NUMBERED = ": name the placement as a constant at namespace or class scope"
+MODAL = "Modal() compares with the open sheet by hand: take the sheet's root and guarded callbacks from its SheetScope"
 
 
 class FixtureCopy:
@@ -60,9 +63,22 @@ class FixtureCopy:
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines))
 
+    def line_of(self, relative, text):
+        """The number of the file's first line holding `text`."""
+        with open(self.path(relative), encoding="utf-8") as f:
+            return next(n for n, line in enumerate(f, 1) if text in line)
+
+    def list_pending(self, entries):
+        """Writes the list of screens not yet moved: the entries from its line 2 on, or no list."""
+        if entries is None:
+            os.remove(self.path(PENDING))
+        else:
+            self.write(PENDING, "# Not yet sheets.\n" + "".join(entry + "\n" for entry in entries))
+
     def check(self):
         result = subprocess.run(
-            [sys.executable, CHECKER, "--table", self.path("layers.txt"), "--src", self.path("src")],
+            [sys.executable, CHECKER, "--table", self.path("layers.txt"), "--src", self.path("src"),
+             "--pending", self.path(PENDING)],
             capture_output=True, text=True, cwd=tempfile.gettempdir())
         return result.returncode, result.stderr
 
@@ -119,7 +135,7 @@ class CheckTest(unittest.TestCase):
 
     def test_a_sub_folder_row_sees_its_layers_and_edges_but_no_sibling_family(self):
         # The fixture's screen families include the HUD host and the kit, and the ui row above
-        # them includes both families: it passes as it stands. Each case crosses a line.
+        # them includes every family: it passes as it stands. Each case crosses a line.
         cases = [
             ("src/ui/screens/building/plot.cpp", "ui/screens/launch/splash.h",
              "ui/screens/building may not include ui/screens/launch"),
@@ -259,6 +275,100 @@ class CheckTest(unittest.TestCase):
                 else:
                     self.assertEqual(code, 1, errors)
                     self.assertIn(f"{relative}:{message}", errors)
+
+    def test_a_screen_placed_by_numbers_or_comparing_with_the_open_sheet_is_named_by_file_and_line(self):
+        head = '#include "ui/kit/ui_placement.h"\n\nnamespace QuarnHalvane::UI {\n'
+        berth = "src/ui/screens/hangar/berth.cpp"
+        constants = ("namespace {\n"
+                     "constexpr UiPlacement TitleBand = UiPlacement::Top(12, 28).Moved(-4);\n"
+                     "const UiPlacement Rows[] = {UiPlacement::Top(40, 24), UiPlacement::Top(64, 24)};\n"
+                     "struct Berth {\n"
+                     "  static constexpr UiPlacement Band{UiPlacement::Top(8, 20)};\n"
+                     "};\n"
+                     "}  // namespace\n")
+        literal = "int Row(int id) { return Placed(id, UiPlacement::Top(12, 28)) + Sheets().Modal(); }\n"
+        top = "UiPlacement::Top is written with the number "
+        cases = [
+            # (file, its text from line 4 on, the messages after "file:"; none where the file passes)
+            (berth, literal, ["4: " + top + "12" + NUMBERED, "4: " + MODAL]),
+            (berth, "void Row(Rect& rect, float x) {\n"
+                    "  HudWidgets::Anchor(rect, x, x,\n"
+                    "                     x, -x + 1);\n"
+                    "  widgets.Anchor(Label(rect, 14), x, x, x, x);\n"
+                    "}\n",
+             ["5: HudWidgets::Anchor is written with the number 1" + NUMBERED]),
+            (berth, "void Row(RectTransform* rect, float share) {\n"
+                    "  rect->SetAnchorMax({share, rect->AnchorMax().y});\n"
+                    "  rect->SetSizeDelta({.5f, share});\n"
+                    "  UiPlacement{{0, 0}, {share, 1}}.ApplyTo(*rect);\n"
+                    "}\n",
+             ["6: SetSizeDelta is written with the number .5f" + NUMBERED,
+              "7: UiPlacement is written with the number 0" + NUMBERED]),
+            ("src/ui/screens/hangar/berth.h", "inline bool Open(int sheet) {\n  return sheet ==\n"
+                                              "         Sheets().Modal();\n}\n", ["6: " + MODAL]),
+            # Named constants at namespace and class scope are read by name; the numbers of strings,
+            # comments and a label's font size are no placement.
+            (berth, constants + "// Placed(id, UiPlacement::Top(12, 28)) was the old way.\n"
+                                "int Row(int id, float shift) {\n"
+                                '  return Placed(Label(id, "Tab:1", 14), TitleBand.Moved(shift)) +\n'
+                                "         Placed(id, Rows[id].Moved(-shift)) + Placed(id, Berth::Band) +\n"
+                                '         Placed(id, Named("Bay 12"));\n'
+                                "}\n", []),
+            # The same numbers in a function, a variable, a default argument or a member function.
+            (berth, "constexpr UiPlacement Band(float y = 0) { return UiPlacement::Top(12, y); }\n"
+                    "int Row(int id) {\n"
+                    "  constexpr UiPlacement Local = UiPlacement::Top(8, 20);\n"
+                    "  return Placed(id, Local);\n"
+                    "}\n",
+             ["4: " + top + "12" + NUMBERED, "6: " + top + "8" + NUMBERED]),
+            (berth, "UiPlacement band = UiPlacement::Top(12, 28);\n"
+                    "int Row(int id, const UiPlacement& placement = UiPlacement::Top(8, 20));\n",
+             ["4: " + top + "12" + NUMBERED, "5: " + top + "8" + NUMBERED]),
+            (berth, "struct Berth {\n"
+                    "  static constexpr UiPlacement Band = UiPlacement::Top(8, 20);\n"
+                    "  int Row(int id) const { return Placed(id, Band.Moved(2)); }\n"
+                    "};\n",
+             ["6: Moved is written with the number 2" + NUMBERED]),
+            # Tests and the code outside the screens keep their numbers.
+            ("src/ui/screens/hangar/berth_test.cpp", literal, []),
+            ("src/ui/hud/berth.cpp", literal, []),
+        ]
+        for relative, text, messages in cases:
+            with self.subTest(file=relative, messages=messages):
+                fixture = FixtureCopy(self)
+                fixture.write(relative, head + text + "}  // namespace QuarnHalvane::UI\n")
+                code, errors = fixture.check()
+                self.assertEqual(code, 1 if messages else 0, errors)
+                for message in messages:
+                    self.assertIn(f"{relative}:{message}", errors)
+                # One report a habit: a placement inside another is not the outer one's too.
+                reported = [e for e in errors.splitlines() if e.startswith(relative + ":")]
+                self.assertEqual(len(reported), len(messages), errors)
+
+    def test_the_list_of_screens_not_yet_moved_only_shrinks(self):
+        # The fixture lists dock_list.cpp, which has both habits; bay_sheet.cpp has neither.
+        dock = "src/ui/screens/hangar/dock_list.cpp"
+        bay = "src/ui/screens/hangar/bay_sheet.cpp"
+        missing = "src/ui/screens/hangar/berth.cpp"
+        fixture = FixtureCopy(self)
+        habits = [f"{dock}:{fixture.line_of(dock, 'Modal()')}: {MODAL}",
+                  f"{dock}:{fixture.line_of(dock, 'UiPlacement::Top(')}: UiPlacement::Top is written with the "
+                  f"number 4" + NUMBERED]
+        cases = [
+            # (the list's entries, or None for no list; the messages)
+            ([], habits),
+            (None, habits),
+            ([dock, bay], [f"{PENDING}:3: {bay} no longer has the old sheet habits: take it off {PENDING}"]),
+            ([dock, missing], [f"{PENDING}:3: {missing} does not exist"]),
+            ([dock, dock], [f"{PENDING}:3: {dock} is listed twice"]),
+        ]
+        for entries, messages in cases:
+            with self.subTest(entries=entries):
+                fixture = FixtureCopy(self)
+                fixture.list_pending(entries)
+                code, errors = fixture.check()
+                self.assertEqual(code, 1, errors)
+                self.assertEqual(sorted(errors.splitlines()[:-1]), sorted(messages))
 
 
 class BuildTest(unittest.TestCase):

@@ -4,4 +4,5 @@
 
 namespace QuarnHalvane::UI {
 int Frame() { return Width(); }
+int Modal() { return Frame(); }
 }  // namespace QuarnHalvane::UI

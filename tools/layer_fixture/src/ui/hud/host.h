@@ -2,4 +2,6 @@
 
 namespace QuarnHalvane::UI {
 int Frame();
-}
+// The open sheet.
+int Modal();
+}  // namespace QuarnHalvane::UI

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace QuarnHalvane::UI {
+int BaySheet(float shift);
+}
