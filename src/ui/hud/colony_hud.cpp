@@ -47,6 +47,7 @@
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/screen_request_lifetime_207.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_safe_area.h"
 
 namespace QuarnHalvane::UI {
@@ -284,7 +285,7 @@ void ColonyHud::TickNetworkActivity() {
     top = 72;
   }
   if (RectTransform* rect = sign->GetRectTransform())
-    HudWidgets::Anchor(*rect, 0, 1, 0, 1, 10, -top - SignSize, 10 + SignSize, -top);
+    UiPlacement::Span({0, 1}, {0, 1}, {10, -top - SignSize, -(10 + SignSize), top}).ApplyTo(*rect);
   const bool blocking = Account::AccountEntryGate::Blocking();
   sign->Tick((immediate || background) && !blocking, immediate,
              Engine::Runtime::Current().Time().RealtimeSinceStartup());

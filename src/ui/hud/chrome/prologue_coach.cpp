@@ -35,6 +35,7 @@
 #include "ui/kit/tutorial_target_graphic.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
@@ -57,7 +58,8 @@ constexpr Engine::Color TrackColour{0.015f, 0.045f, 0.08f, 1};
 Engine::UI::Text& PlacedLabel(RectTransform& parent, std::string name, const std::string& value, int size,
                               Engine::Color colour, TextAnchor alignment, float x0, float y0, float x1, float y1,
                               float l, float b, float r, float t) {
-  return Placed(HudWidgets::Label(parent, std::move(name), value, size, colour), alignment, x0, y0, x1, y1, l, b, r, t);
+  return Placed(HudWidgets::Label(parent, std::move(name), value, size, colour), alignment,
+                UiPlacement::Span({x0, y0}, {x1, y1}, {l, b, -r, -t}));
 }
 
 void SetCaption(Engine::UI::Button* button, const std::string& value) {
@@ -160,7 +162,7 @@ void PrologueCoach::BuildTutorialCard() {
   Engine::UI::Button& card = hud.Widgets().MakeButton(*safe, "TutorialGuide", "", [this] { OpenTutorial(); });
   if (Engine::UI::Text* caption = CaptionOf(&card)) caption->SetFontSize(12);
   // Clear above the ground's hint line (126 to 150 over the bottom), which it would half cover.
-  HudWidgets::Anchor(*card.GetRectTransform(), 0, 0, 1, 0, 58, 154, -72, 204);
+  UiPlacement::Bottom({58, 154, 72, 0}, 50).ApplyTo(*card.GetRectTransform());
   card.GetGameObject().SetActive(false);
   tutorialCard = &card;
 
@@ -214,12 +216,12 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
   if (inlineCard) {
     UiBuilder::FixedHeight(panel.GetGameObject(), InlineHeight);
   } else {
-    HudWidgets::Anchor(root, 0, 0, 1, 0, 8, 128, -8, 284);
+    UiPlacement::Bottom({8, 128, 8, 0}, 156).ApplyTo(root);
   }
   coach.Root = &root;
 
   RectTransform& frame = UiBuilder::Create("SelvinPortraitFrame", root);
-  HudWidgets::Anchor(frame, 0, 1, 0, 1, 8, -91, 76, -7);
+  UiPlacement::Box({0, 1}, {8, -91}, {68, 84}).ApplyTo(frame);
   CreateSelvinNarrator(frame, "SelvinPortrait");
   PlacedLabel(root, "SelvinName", "SELVIN", 10, ColonyHudTables::Gold, TextAnchor::MiddleCenter, 0, 1, 0, 1, 8, -110,
               76, -92);
@@ -232,7 +234,7 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
   coach.Title = &heading;
 
   Engine::UI::Button& info = hud.Widgets().MakeButton(root, "TutorialInfo", "i", [this] { OpenTutorialInfo(); });
-  HudWidgets::Anchor(*info.GetRectTransform(), 1, 1, 1, 1, -63, -33, -37, -7);
+  UiPlacement::Box({1, 1}, {-63, -33}, {26, 26}).ApplyTo(*info.GetRectTransform());
   Engine::UI::Button& later = hud.Widgets().MakeButton(root, "TutorialLater", context.L("Sonra", "Later"), [this] {
     tutorialPaused = true;
     RefreshTutorialCard();
@@ -243,7 +245,7 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
     caption->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     UiBuilder::Stretch(*caption->GetRectTransform(), 0);
   }
-  HudWidgets::Anchor(*later.GetRectTransform(), 1, 1, 1, 1, -34, -33, -4, -7);
+  UiPlacement::Box({1, 1}, {-34, -33}, {30, 26}).ApplyTo(*later.GetRectTransform());
 
   Engine::UI::Text& message = PlacedLabel(root, "TutorialMessage", "", 13, ColonyHudTables::Ink, TextAnchor::UpperLeft,
                                           0, 0, 1, 1, 86, 43, -10, -34);
@@ -254,17 +256,17 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
 
   Engine::UI::Button& locate = hud.Widgets().MakeButton(root, "TutorialLocate", "", [this] { FocusTutorialTarget(); });
   if (Engine::UI::Text* caption = CaptionOf(&locate)) caption->SetFontSize(11);
-  HudWidgets::Anchor(*locate.GetRectTransform(), 1, 0, 1, 0, -129, 10, -9, 40);
+  UiPlacement::Box({1, 0}, {-129, 10}, {120, 30}).ApplyTo(*locate.GetRectTransform());
   coach.Locate = &locate;
 
   // Plain images: the skin's gradient and outline would swallow a bar three units high.
   RectTransform& track = UiBuilder::Create("TutorialProgress", root);
-  HudWidgets::Anchor(track, 0, 0, 1, 0, 10, 4, -10, 7);
+  UiPlacement::Bottom({10, 4, 10, 0}, 3).ApplyTo(track);
   auto* trackImage = track.GetGameObject().AddComponent<Engine::UI::Image>();
   trackImage->SetColor(TrackColour);
   trackImage->SetRaycastTarget(false);
   RectTransform& fill = UiBuilder::Create("Fill", track);
-  HudWidgets::Anchor(fill, 0, 0, 0, 1, 0, 0, 0, 0);
+  UiPlacement::Span({0, 0}, {0, 1}, {}).ApplyTo(fill);
   auto* fillImage = fill.GetGameObject().AddComponent<Engine::UI::Image>();
   fillImage->SetColor(ColonyHudTables::Gold);
   fillImage->SetRaycastTarget(false);
@@ -572,7 +574,7 @@ void PrologueCoach::RegisterTutorialAction(const std::string& buildingId, Engine
   tutorialButtonMarker = nullptr;
   if (button) {
     RectTransform& frame = UiBuilder::Create("TutorialActionTarget", *button->GetRectTransform());
-    HudWidgets::Anchor(frame, 0, 0, 1, 1, -4, -4, 4, 4);
+    UiPlacement::Fill({-4, -4, -4, -4}).ApplyTo(frame);
     frame.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetIgnoreLayout(true);
     auto* graphic = frame.GetGameObject().AddComponent<TutorialTargetGraphic>();
     graphic->SetArrow(false);

@@ -20,6 +20,7 @@
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 
 namespace QuarnHalvane::UI {
 
@@ -34,7 +35,7 @@ Engine::UI::Image& CostWidgets::ResourceCard(std::string name, RectTransform& pa
 
 void CostWidgets::ResourceIcon(RectTransform& parent, std::string_view id, float x, float y, float size) const {
   RectTransform& rect = UiBuilder::Create("Icon:" + std::string(id), parent);
-  HudWidgets::Anchor(rect, 0, 0, 0, 0, x, y, x + size, y + size);
+  UiPlacement::Box({0, 0}, {x, y}, {size, size}).ApplyTo(rect);
   auto* image = rect.GetGameObject().AddComponent<Engine::UI::Image>();
   image->SetPreserveAspect(true);
   image->SetRaycastTarget(false);
@@ -59,7 +60,7 @@ Engine::UI::Text& CostWidgets::ResourceText(RectTransform& parent, std::string n
                                             float b, float r, float t) {
   Engine::UI::Text& label = HudWidgets::Label(parent, std::move(name), text, size, colour);
   label.SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
-  HudWidgets::Anchor(*label.GetRectTransform(), x0, y0, x1, y1, l, b, r, t);
+  UiPlacement::Span({x0, y0}, {x1, y1}, {l, b, -r, -t}).ApplyTo(*label.GetRectTransform());
   return label;
 }
 
@@ -75,10 +76,11 @@ RectTransform* CostWidgets::BuildCostRow(RectTransform& parent, const std::vecto
     const std::string id = shown[i].resource->id;
     const double amount = shown[i].amount;
     RectTransform& cell = UiBuilder::Create("Cost:" + id, row);
-    HudWidgets::Anchor(cell, static_cast<float>(i) / count, 0, static_cast<float>(i + 1) / count, 1, 2, 0, -2, 0);
+    UiPlacement::Span({static_cast<float>(i) / count, 0}, {static_cast<float>(i + 1) / count, 1}, {2, 0, 2, 0})
+        .ApplyTo(cell);
     ResourceIcon(cell, id, 0, 0, 32);
     if (Engine::GameObject* icon = cell.GetGameObject().FindChild("Icon:" + id))
-      HudWidgets::Anchor(RectTransform::Require(*icon), 0.5f, 1, 0.5f, 1, -16, -34, 16, -2);
+      UiPlacement::Box({0.5f, 1}, {-16, -34}, {32, 32}).ApplyTo(RectTransform::Require(*icon));
     Engine::UI::Text& amountText = ResourceText(cell, "CostAmount", funded ? "0" : HudContext::Compact(amount), 16,
                                                 ColonyHudTables::Ink, 0, 1, 1, 1, 0, -61, 0, -33);
     amountText.SetAlignment(TextAnchor::MiddleCenter);

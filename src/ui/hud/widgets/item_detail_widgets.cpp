@@ -19,6 +19,7 @@
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 
 namespace QuarnHalvane::UI {
 
@@ -95,7 +96,7 @@ void ItemDetailWidgets::ResourceTile(RectTransform& row, const std::string& id, 
   RectTransform& rect = *tile.GetRectTransform();
 
   RectTransform& iconRect = UiBuilder::Create("ResourceIcon", rect);
-  HudWidgets::Anchor(iconRect, 0.5f, 1, 0.5f, 1, -17, -39, 17, -5);
+  UiPlacement::Box({0.5f, 1}, {-17, -39}, {34, 34}).ApplyTo(iconRect);
   auto* icon = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
   icon->SetPreserveAspect(true);
   icon->SetRaycastTarget(false);
@@ -117,11 +118,11 @@ void ItemDetailWidgets::ResourceTile(RectTransform& row, const std::string& id, 
   Engine::UI::Text& name =
       HudWidgets::Label(rect, "ResourceName", context.ResourceTitle(id), 11, ColonyHudTables::Muted);
   name.SetAlignment(TextAnchor::MiddleCenter);
-  HudWidgets::Anchor(*name.GetRectTransform(), 0, 0, 1, 0, 2, 24, -2, 43);
+  UiPlacement::Bottom({2, 24, 2, 0}, 19).ApplyTo(*name.GetRectTransform());
   Engine::UI::Text& value =
       HudWidgets::Label(rect, "ResourceValue", Engine::FormatNumber(amount, "N0"), 16, ColonyHudTables::Gold);
   value.SetAlignment(TextAnchor::MiddleCenter);
-  HudWidgets::Anchor(*value.GetRectTransform(), 0, 0, 1, 0, 2, 2, -2, 25);
+  UiPlacement::Bottom({2, 2, 2, 0}, 23).ApplyTo(*value.GetRectTransform());
 }
 
 }  // namespace QuarnHalvane::UI

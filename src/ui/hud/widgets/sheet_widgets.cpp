@@ -30,6 +30,7 @@
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
@@ -56,7 +57,7 @@ Engine::UI::LayoutElement& Flexible(GameObject& object) {
 
 void SymbolIcon(RectTransform& parent, const std::string& symbol, float l, float b, float r, float t) {
   RectTransform& rect = UiBuilder::Create("Icon", parent);
-  HudWidgets::Anchor(rect, 0, 0.5f, 0, 0.5f, l, b, r, t);
+  UiPlacement::Span({0, 0.5f}, {0, 0.5f}, {l, b, -r, -t}).ApplyTo(rect);
   auto* icon = rect.GetGameObject().AddComponent<HudSymbol>();
   icon->SetSymbol(symbol);
   icon->SetColor(ColonyHudTables::Cyan);
@@ -121,9 +122,9 @@ void SheetWidgets::Section(RectTransform* parent, const std::string& title) cons
   UiBuilder::FixedHeight(row.GetGameObject(), 27);
   Engine::UI::Image& accent = UiBuilder::Panel("Accent", row, ColonyHudTables::Gold);
   accent.SetRaycastTarget(false);
-  HudWidgets::Anchor(*accent.GetRectTransform(), 0, 0.5f, 0, 0.5f, 0, -6, 3, 6);
+  UiPlacement::Box({0, 0.5f}, {0, -6}, {3, 12}).ApplyTo(*accent.GetRectTransform());
   Engine::UI::Text& heading = HudWidgets::Label(row, "Heading", title, 12, ColonyHudTables::Gold);
-  Placed(heading, TextAnchor::MiddleLeft, 0, 0, 1, 1, 11, 0, 0, 0);
+  Placed(heading, TextAnchor::MiddleLeft, UiPlacement::Fill({11, 0, 0, 0}));
   row.GetGameObject().AddComponent<HudTitleFit>()->ConfigureSection(&heading);
 }
 
@@ -167,16 +168,17 @@ void SheetWidgets::HeroCard(std::string id, const std::string& title, const std:
   RectTransform& rect = *card->GetRectTransform();
   if (texture != Engine::NoTexture) {
     RectTransform& art = UiBuilder::Create("Artwork", rect);
-    HudWidgets::Anchor(art, 0, 0.5f, 0, 0.5f, 8, -38, 84, 38);
+    UiPlacement::Box({0, 0.5f}, {8, -38}, {76, 76}).ApplyTo(art);
     auto* image = art.GetGameObject().AddComponent<Engine::UI::RawImage>();
     image->SetTexture(texture, {76, 76});
     image->SetRaycastTarget(false);
   } else {
     SymbolIcon(rect, symbol.empty() ? "fleet" : symbol, 22, -23, 68, 23);
   }
-  Placed(HudWidgets::Label(rect, "Heading", title, 18), TextAnchor::MiddleLeft, 0, 0.5f, 1, 1, 96, 0, -12, -10);
-  Placed(HudWidgets::Label(rect, "Detail", subtitle, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1, 0.5f,
-         96, 10, -12, 0);
+  Placed(HudWidgets::Label(rect, "Heading", title, 18), TextAnchor::MiddleLeft,
+         UiPlacement::Span({0, 0.5f}, {1, 1}, {96, 0, 12, 10}));
+  Placed(HudWidgets::Label(rect, "Detail", subtitle, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft,
+         UiPlacement::Span({0, 0}, {1, 0.5f}, {96, 10, 12, 0}));
 }
 
 Engine::UI::Button* SheetWidgets::RouteCard(std::string id, const std::string& title, const std::string& detail,
@@ -189,7 +191,7 @@ Engine::UI::Button* SheetWidgets::RouteCard(std::string id, const std::string& t
   RectTransform& rect = *button.GetRectTransform();
   if (sprite) {
     RectTransform& art = UiBuilder::Create("Artwork", rect);
-    HudWidgets::Anchor(art, 0, 0.5f, 0, 0.5f, 8, -32, 72, 32);
+    UiPlacement::Box({0, 0.5f}, {8, -32}, {64, 64}).ApplyTo(art);
     auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
     image->SetSprite(std::move(sprite));
     image->SetPreserveAspect(true);
@@ -197,11 +199,12 @@ Engine::UI::Button* SheetWidgets::RouteCard(std::string id, const std::string& t
   } else {
     SymbolIcon(rect, symbol, 22, -18, 58, 18);
   }
-  Placed(HudWidgets::Label(rect, "Heading", title, 16), TextAnchor::MiddleLeft, 0, 0.5f, 1, 1, 82, 0, -28, -9);
-  Placed(HudWidgets::Label(rect, "Detail", detail, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0, 0, 1, 0.5f,
-         82, 9, -28, 0);
-  Placed(HudWidgets::Label(rect, "Chevron", "\u203a", 24, ColonyHudTables::Cyan), TextAnchor::MiddleCenter, 1, 0, 1, 1,
-         -24, 0, -6, 0);
+  Placed(HudWidgets::Label(rect, "Heading", title, 16), TextAnchor::MiddleLeft,
+         UiPlacement::Span({0, 0.5f}, {1, 1}, {82, 0, 28, 9}));
+  Placed(HudWidgets::Label(rect, "Detail", detail, 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft,
+         UiPlacement::Span({0, 0}, {1, 0.5f}, {82, 9, 28, 0}));
+  Placed(HudWidgets::Label(rect, "Chevron", "\u203a", 24, ColonyHudTables::Cyan), TextAnchor::MiddleCenter,
+         UiPlacement::Span({1, 0}, {1, 1}, {-24, 0, 6, 0}));
   return &button;
 }
 
@@ -221,10 +224,10 @@ std::vector<Engine::UI::Text*> SheetWidgets::StatCards(std::string id, const std
     Engine::UI::Image& card = UiBuilder::Panel("Stat_" + std::to_string(i), row, StatColour);
     Flexible(card.GetGameObject());
     RectTransform& rect = *card.GetRectTransform();
-    Placed(HudWidgets::Label(rect, "Label", labels[i], 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter, 0, 1, 1,
-           1, 8, -25, -8, -6);
-    texts.push_back(
-        &Placed(HudWidgets::Label(rect, "Value", values[i], 17), TextAnchor::MiddleCenter, 0, 0, 1, 1, 8, 5, -8, -25));
+    Placed(HudWidgets::Label(rect, "Label", labels[i], 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter,
+           UiPlacement::Top({8, 0, 8, 6}, 19));
+    texts.push_back(&Placed(HudWidgets::Label(rect, "Value", values[i], 17), TextAnchor::MiddleCenter,
+                            UiPlacement::Fill({8, 5, 8, 25})));
   }
   return texts;
 }
@@ -237,7 +240,7 @@ void SheetWidgets::Meter(RectTransform& parent, std::string name, double value, 
   fill.SetRaycastTarget(false);
   // std::clamp lets a NaN through, which would stretch the fill's anchor to nowhere.
   const float share = std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0)) : 0;
-  HudWidgets::Anchor(*fill.GetRectTransform(), 0, 0, share, 1, 0, 0, 0, 0);
+  UiPlacement::Span({0, 0}, {share, 1}, {}).ApplyTo(*fill.GetRectTransform());
 }
 
 RectTransform* SheetWidgets::SheetTabs(std::string name, const std::vector<std::string>& ids,
@@ -270,7 +273,7 @@ void SheetWidgets::DrawTabs(RectTransform& parent, const std::vector<std::string
       SetCaption(tab, ColonyHudTables::Ink);
       Engine::UI::Image& underline = UiBuilder::Panel("Selected", *tab.GetRectTransform(), ColonyHudTables::Gold);
       underline.SetRaycastTarget(false);
-      HudWidgets::Anchor(*underline.GetRectTransform(), 0, 0, 1, 0, 0, 0, 0, 3);
+      UiPlacement::Bottom({0, 0, 0, 0}, 3).ApplyTo(*underline.GetRectTransform());
     } else {
       SetBackground(tab, ColonyHudTables::Surface);
       SetCaption(tab, ColonyHudTables::Muted);
@@ -298,7 +301,7 @@ Engine::UI::Button* SheetWidgets::CardFooter(std::string id, const std::string& 
   ClearCardFooter();
   RectTransform& cardRect = RectTransform::Require(*card);
   RectTransform& pinned = UiBuilder::Create("PinnedActions", cardRect);
-  HudWidgets::Anchor(pinned, 0, 0, 1, 0, 12, 10, -12, 62);
+  UiPlacement::Bottom({12, 10, 12, 0}, 52).ApplyTo(pinned);
   if (GameObject* viewport = card->FindChild("Viewport")) RectTransform::Require(*viewport).SetOffsetMin({12, 72});
   Engine::UI::Button& button = MapOrPlainButton(pinned, std::move(id), title, std::move(action), true);
   UiBuilder::Stretch(*button.GetRectTransform(), 0);
