@@ -56,10 +56,8 @@ constexpr Engine::Color PanelHigh{0.16f, 0.14f, 0.115f, 1};
 constexpr Engine::Color TrackColour{0.015f, 0.045f, 0.08f, 1};
 
 Engine::UI::Text& PlacedLabel(RectTransform& parent, std::string name, const std::string& value, int size,
-                              Engine::Color colour, TextAnchor alignment, float x0, float y0, float x1, float y1,
-                              float l, float b, float r, float t) {
-  return Placed(HudWidgets::Label(parent, std::move(name), value, size, colour), alignment,
-                UiPlacement::Span({x0, y0}, {x1, y1}, {l, b, -r, -t}));
+                              Engine::Color colour, TextAnchor alignment, const UiPlacement& placement) {
+  return Placed(HudWidgets::Label(parent, std::move(name), value, size, colour), alignment, placement);
 }
 
 void SetCaption(Engine::UI::Button* button, const std::string& value) {
@@ -223,11 +221,11 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
   RectTransform& frame = UiBuilder::Create("SelvinPortraitFrame", root);
   UiPlacement::Box({0, 1}, {8, -91}, {68, 84}).ApplyTo(frame);
   CreateSelvinNarrator(frame, "SelvinPortrait");
-  PlacedLabel(root, "SelvinName", "SELVIN", 10, ColonyHudTables::Gold, TextAnchor::MiddleCenter, 0, 1, 0, 1, 8, -110,
-              76, -92);
+  PlacedLabel(root, "SelvinName", "SELVIN", 10, ColonyHudTables::Gold, TextAnchor::MiddleCenter,
+              UiPlacement::Box({0, 1}, {8, -110}, {68, 18}));
 
   Engine::UI::Text& heading = PlacedLabel(root, "TutorialHeading", "", 12, ColonyHudTables::Gold,
-                                          TextAnchor::MiddleLeft, 0, 1, 1, 1, 86, -30, -67, -9);
+                                          TextAnchor::MiddleLeft, UiPlacement::Top({86, 0, 67, 9}, 21));
   heading.SetResizeTextForBestFit(true);
   heading.SetResizeTextMinSize(9);
   heading.SetResizeTextMaxSize(12);
@@ -248,11 +246,11 @@ PrologueCoach::TutorialCoach PrologueCoach::CreateTutorialCoach(RectTransform& p
   UiPlacement::Box({1, 1}, {-34, -33}, {30, 26}).ApplyTo(*later.GetRectTransform());
 
   Engine::UI::Text& message = PlacedLabel(root, "TutorialMessage", "", 13, ColonyHudTables::Ink, TextAnchor::UpperLeft,
-                                          0, 0, 1, 1, 86, 43, -10, -34);
+                                          UiPlacement::Fill({86, 43, 10, 34}));
   message.SetVerticalOverflow(Engine::VerticalWrapMode::Truncate);
   coach.Message = &message;
-  coach.Status = &PlacedLabel(root, "TutorialStatus", "", 10, ColonyHudTables::Muted, TextAnchor::MiddleLeft, 0, 0, 1,
-                              0, 10, 12, -133, 40);
+  coach.Status = &PlacedLabel(root, "TutorialStatus", "", 10, ColonyHudTables::Muted, TextAnchor::MiddleLeft,
+                              UiPlacement::Bottom({10, 12, 133, 0}, 28));
 
   Engine::UI::Button& locate = hud.Widgets().MakeButton(root, "TutorialLocate", "", [this] { FocusTutorialTarget(); });
   if (Engine::UI::Text* caption = CaptionOf(&locate)) caption->SetFontSize(11);
