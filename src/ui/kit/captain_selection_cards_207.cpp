@@ -109,6 +109,95 @@ Text& CaptainSelectionCards207::Copy(RectTransform& parent, std::string name, fl
 
 // --- Formation
 
+namespace {
+
+// One position of a formation: its face and what its refresh fills in.
+struct FormationPosition {
+  Handle<Button> button;
+  Handle<Engine::UI::RawImage> art;
+  Handle<Engine::UI::AspectRatioFitter> fitter;
+  Handle<Engine::UI::Image> portrait;
+  Handle<Text> label;
+  int slot = 0;
+};
+
+// The face of the position in `column`: the front row stands higher in a combat formation.
+FormationPosition FormationFace(RectTransform& host, const std::string& key, int column, int count, bool combat,
+                                float scale, const std::function<void(int)>& select) {
+  const int slot = Captains::CaptainFormation207::SlotAtColumn(column, count, combat);
+  Button& button = FaceButton(host, key + ":" + std::to_string(slot), scale);
+  RectTransform& rect = *button.GetRectTransform();
+  const float x0 = static_cast<float>(column) / static_cast<float>(count);
+  const float x1 = static_cast<float>(column + 1) / static_cast<float>(count);
+  float bottom = 0, top = 0;
+  if (combat) {
+    if (Captains::CaptainFormation207::IsFront(slot, count, combat))
+      top = -28 * scale;
+    else
+      bottom = 28 * scale;
+  }
+  Self::Place(rect, x0, 0, x1, 1, 2 * scale, bottom, -2 * scale, top);
+  RectTransform& area = UiBuilder::Create("ArtArea", rect);
+  Self::Place(area, 0, 0, 1, 1, 1 * scale, 46 * scale, -1 * scale, -3 * scale);
+  RectTransform& full = UiBuilder::Create("FullBody", area);
+  auto* art = full.GetGameObject().AddComponent<Engine::UI::RawImage>();
+  art->SetRaycastTarget(false);
+  auto* fitter = full.GetGameObject().AddComponent<Engine::UI::AspectRatioFitter>();
+  fitter->SetAspectMode(Engine::UI::AspectRatioFitter::Mode::FitInParent);
+  RectTransform& fallback = UiBuilder::Create("PortraitFallback", rect);
+  Self::Place(fallback, 0, 0, 1, 1, 1 * scale, 46 * scale, -1 * scale, -3 * scale);
+  auto* portrait = fallback.GetGameObject().AddComponent<Engine::UI::Image>();
+  portrait->SetPreserveAspect(true);
+  portrait->SetRaycastTarget(false);
+  Text& label = Self::Copy(rect, "Position", 11, scale);
+  Self::Place(*label.GetRectTransform(), 0, 0, 1, 0, 2 * scale, 1 * scale, -2 * scale, 44 * scale);
+  Handle<Button> handle{&button};
+  button.AddListener([handle, slot, select] {
+    Button* pressed = handle.Get();
+    if (select && pressed && Acts(*pressed)) select(slot);
+  });
+  return {&button, art, fitter, portrait, &label, slot};
+}
+
+// The captain's full-body art where the stage has it, else the portrait; nothing without a card.
+void ShowFormationCaptain(const FormationPosition& position, const std::optional<CaptainCard207>& card) {
+  std::shared_ptr<const Engine::Sprite> atlas;
+  Engine::Rect uv;
+  const bool hasArt = card && ArenaCaptainStageArt::TryGet(card->Id, atlas, uv);
+  if (Engine::UI::RawImage* art = position.art.Get()) {
+    art->GetGameObject().SetActive(hasArt);
+    if (hasArt) {
+      art->SetTexture(atlas->texture, atlas->textureSize);
+      art->SetUvRect(uv);
+      const float high = uv.height * atlas->textureSize.y;
+      if (Engine::UI::AspectRatioFitter* fitter = position.fitter.Get(); fitter && high > 0)
+        fitter->SetAspectRatio(uv.width * atlas->textureSize.x / high);
+    }
+  }
+  if (Engine::UI::Image* portrait = position.portrait.Get()) {
+    const bool show = card && !hasArt && card->Portrait;
+    portrait->SetSprite(show ? card->Portrait : nullptr);
+    portrait->GetGameObject().SetActive(show);
+  }
+}
+
+// "FRONT 1" / "BACK 1" in a combat formation, else the position's number; then the captain's name.
+std::string FormationCaption(int slot, int count, bool combat, bool english,
+                             const std::optional<CaptainCard207>& card) {
+  std::string caption;
+  if (combat) {
+    caption = Captains::CaptainFormation207::IsFront(slot, count, combat)
+                  ? Self::L(english, "ÖN ", "FRONT ") + std::to_string(slot + 1)
+                  : Self::L(english, "ARKA ", "BACK ") + std::to_string(slot - 1);
+  } else {
+    caption = std::to_string(slot + 1);
+  }
+  const bool named = card && card->Name && !card->Name->empty();
+  return caption + "\n" + (named ? *card->Name : Self::L(english, "Boş", "Empty"));
+}
+
+}  // namespace
+
 CaptainSelectionCards207::FormationRefresh CaptainSelectionCards207::Formation(
     RectTransform& parent, const std::string& key, int count, Resolve resolve, std::function<void(int)> select,
     bool english, bool combat, float scale, std::function<void(Button&, int, const std::string&)> decorate,
@@ -116,51 +205,10 @@ CaptainSelectionCards207::FormationRefresh CaptainSelectionCards207::Formation(
   HideBrand(&parent);
   RectTransform& host = UiBuilder::Create(key, parent);
   UiBuilder::FixedHeight(host.GetGameObject(), FormationHeight * scale);
-  struct Position {
-    Handle<Button> button;
-    Handle<Engine::UI::RawImage> art;
-    Handle<Engine::UI::AspectRatioFitter> fitter;
-    Handle<Engine::UI::Image> portrait;
-    Handle<Text> label;
-    int slot = 0;
-  };
-  auto positions = std::make_shared<std::vector<Position>>();
+  auto positions = std::make_shared<std::vector<FormationPosition>>();
   count = std::max(0, count);
-  for (int column = 0; column < count; ++column) {
-    const int slot = Captains::CaptainFormation207::SlotAtColumn(column, count, combat);
-    Button& button = FaceButton(host, key + ":" + std::to_string(slot), scale);
-    RectTransform& rect = *button.GetRectTransform();
-    const float x0 = static_cast<float>(column) / static_cast<float>(count);
-    const float x1 = static_cast<float>(column + 1) / static_cast<float>(count);
-    float bottom = 0, top = 0;
-    if (combat) {
-      if (Captains::CaptainFormation207::IsFront(slot, count, combat))
-        top = -28 * scale;
-      else
-        bottom = 28 * scale;
-    }
-    Place(rect, x0, 0, x1, 1, 2 * scale, bottom, -2 * scale, top);
-    RectTransform& area = UiBuilder::Create("ArtArea", rect);
-    Place(area, 0, 0, 1, 1, 1 * scale, 46 * scale, -1 * scale, -3 * scale);
-    RectTransform& full = UiBuilder::Create("FullBody", area);
-    auto* art = full.GetGameObject().AddComponent<Engine::UI::RawImage>();
-    art->SetRaycastTarget(false);
-    auto* fitter = full.GetGameObject().AddComponent<Engine::UI::AspectRatioFitter>();
-    fitter->SetAspectMode(Engine::UI::AspectRatioFitter::Mode::FitInParent);
-    RectTransform& fallback = UiBuilder::Create("PortraitFallback", rect);
-    Place(fallback, 0, 0, 1, 1, 1 * scale, 46 * scale, -1 * scale, -3 * scale);
-    auto* portrait = fallback.GetGameObject().AddComponent<Engine::UI::Image>();
-    portrait->SetPreserveAspect(true);
-    portrait->SetRaycastTarget(false);
-    Text& label = Copy(rect, "Position", 11, scale);
-    Place(*label.GetRectTransform(), 0, 0, 1, 0, 2 * scale, 1 * scale, -2 * scale, 44 * scale);
-    Handle<Button> handle{&button};
-    button.AddListener([handle, slot, select] {
-      Button* pressed = handle.Get();
-      if (select && pressed && Acts(*pressed)) select(slot);
-    });
-    positions->push_back({&button, art, fitter, portrait, &label, slot});
-  }
+  for (int column = 0; column < count; ++column)
+    positions->push_back(FormationFace(host, key, column, count, combat, scale, select));
   Handle<GameObject> hostHandle{&host.GetGameObject()};
   FormationRefresh refresh = [hostHandle, positions, resolve = std::move(resolve), select, english, combat, count,
                               scale, decorate = std::move(decorate),
@@ -169,41 +217,14 @@ CaptainSelectionCards207::FormationRefresh CaptainSelectionCards207::Formation(
     const bool empty = ids.empty() || ids.front().empty();
     const float height = compactEmpty && count == 1 && empty ? CompactHeight : FormationHeight;
     UiBuilder::FixedHeight(*hostHandle.Get(), height * scale);
-    for (const Position& position : *positions) {
+    for (const FormationPosition& position : *positions) {
       Button* button = position.button.Get();
       if (!button) continue;
       const int slot = position.slot;
       const std::string id = slot < static_cast<int>(ids.size()) ? ids[slot] : std::string();
       const std::optional<CaptainCard207> card = resolve && !id.empty() ? resolve(id) : std::nullopt;
-      std::shared_ptr<const Engine::Sprite> atlas;
-      Engine::Rect uv;
-      const bool hasArt = card && ArenaCaptainStageArt::TryGet(card->Id, atlas, uv);
-      if (Engine::UI::RawImage* art = position.art.Get()) {
-        art->GetGameObject().SetActive(hasArt);
-        if (hasArt) {
-          art->SetTexture(atlas->texture, atlas->textureSize);
-          art->SetUvRect(uv);
-          const float high = uv.height * atlas->textureSize.y;
-          if (Engine::UI::AspectRatioFitter* fitter = position.fitter.Get(); fitter && high > 0)
-            fitter->SetAspectRatio(uv.width * atlas->textureSize.x / high);
-        }
-      }
-      if (Engine::UI::Image* portrait = position.portrait.Get()) {
-        const bool show = card && !hasArt && card->Portrait;
-        portrait->SetSprite(show ? card->Portrait : nullptr);
-        portrait->GetGameObject().SetActive(show);
-      }
-      std::string caption;
-      if (combat) {
-        caption = Captains::CaptainFormation207::IsFront(slot, count, combat)
-                      ? L(english, "ÖN ", "FRONT ") + std::to_string(slot + 1)
-                      : L(english, "ARKA ", "BACK ") + std::to_string(slot - 1);
-      } else {
-        caption = std::to_string(slot + 1);
-      }
-      const bool named = card && card->Name && !card->Name->empty();
-      caption += "\n" + (named ? *card->Name : L(english, "Boş", "Empty"));
-      if (Text* label = position.label.Get()) label->SetText(caption);
+      ShowFormationCaptain(position, card);
+      if (Text* label = position.label.Get()) label->SetText(FormationCaption(slot, count, combat, english, card));
       SetBackground(*button, slot == selected ? SelectedFace : Surface);
       button->SetInteractable(static_cast<bool>(select));
       if (decorate) decorate(*button, slot, id);
@@ -330,46 +351,37 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Roster(
 
 // --- Picker
 
-CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform& parent, Picker picker) {
-  const float scale = picker.scale;
-  const bool english = picker.english;
-  RectTransform& host = UiBuilder::Create(picker.key, parent);
-  UiBuilder::VerticalGroup(host.GetGameObject(), 6 * scale, {});
-  struct State {
-    Picker picker;
-    Handle<GameObject> host;
-    std::optional<std::string> working;
-    bool closed = false;
-    FormationRefresh preview;
-    Handle<Text> message;
-    Handle<Button> confirm;
-    Handle<Button> cancel;
-    Handle<Button> none;
-    Refresh grid;
-    std::function<void()> refresh;
+namespace {
 
-    // While a refresh runs, the preview and the grid read the options it asked for once.
-    const Options* asked = nullptr;
-    const std::vector<CaptainCard207>* distinct = nullptr;
+// What one picker keeps: its choice in progress and its parts.
+struct PickerState {
+  Self::Picker picker;
+  Handle<GameObject> host;
+  std::optional<std::string> working;
+  bool closed = false;
+  Self::FormationRefresh preview;
+  Handle<Text> message;
+  Handle<Button> confirm;
+  Handle<Button> cancel;
+  Handle<Button> none;
+  Self::Refresh grid;
+  std::function<void()> refresh;
 
-    Options Ask() const { return asked ? *asked : picker.options ? picker.options() : Options{}; }
-    bool Current() const { return Live(host) && !closed && (!picker.current || picker.current()); }
-  };
-  auto state = std::make_shared<State>();
-  state->picker = std::move(picker);
-  state->host = &host.GetGameObject();
-  state->working = state->picker.initial;
-  const Picker& p = state->picker;
-  std::weak_ptr<State> weak = state;
+  // While a refresh runs, the preview and the grid read the options it asked for once.
+  const Self::Options* asked = nullptr;
+  const std::vector<CaptainCard207>* distinct = nullptr;
 
-  Text& title = Copy(host, "Title", 14, scale);
-  title.SetText(p.title);
-  UiBuilder::FixedHeight(title.GetGameObject(), 30 * scale);
+  Self::Options Ask() const { return asked ? *asked : picker.options ? picker.options() : Self::Options{}; }
+  bool Current() const { return Live(host) && !closed && (!picker.current || picker.current()); }
+};
 
-  state->preview = Formation(
+// The formation the choice would make, read from the options the running refresh asked for.
+Self::FormationRefresh PickerPreview(RectTransform& host, const std::weak_ptr<PickerState>& weak) {
+  const Self::Picker& p = weak.lock()->picker;
+  return Self::Formation(
       host, p.key + "Selected", p.formationSlots,
       [weak](const std::string& id) -> std::optional<CaptainCard207> {
-        const std::shared_ptr<State> live = weak.lock();
+        const std::shared_ptr<PickerState> live = weak.lock();
         if (!live) return std::nullopt;
         if (live->distinct) {
           const CaptainCard207* record = FirstWith(*live->distinct, id);
@@ -379,28 +391,31 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
         const CaptainCard207* record = FirstWith(now, id);
         return record ? std::optional<CaptainCard207>(*record) : std::nullopt;
       },
-      nullptr, english, false, scale, nullptr, true);
+      nullptr, p.english, false, p.scale, nullptr, true);
+}
 
-  Text& message = Copy(host, "Message", 12, scale);
-  UiBuilder::FixedHeight(message.GetGameObject(), 34 * scale);
-  state->message = &message;
-
+// Cancel and confirm, side by side. The buttons own the state, so the picker works even when the
+// caller drops its refresh.
+void PickerActions(RectTransform& host, const std::shared_ptr<PickerState>& state) {
+  const float scale = state->picker.scale;
+  const bool english = state->picker.english;
   RectTransform& actions = UiBuilder::Create("Actions", host);
   UiBuilder::FixedHeight(actions.GetGameObject(), 46 * scale);
   UiBuilder::HorizontalGroup(actions.GetGameObject(), 6 * scale, {});
   const auto actionButton = [&](const std::string& name, const std::string& caption) -> Button& {
     Text* text = nullptr;
-    Button& button = UiBuilder::TextButton(name, actions, Surface, Ink, static_cast<int>(13 * scale), &text);
+    Button& button =
+        UiBuilder::TextButton(name, actions, Self::Surface, Self::Ink, static_cast<int>(13 * scale), &text);
     if (text) text->SetText(caption);
     Flexible(button.GetGameObject());
     return button;
   };
-  Button& cancel = actionButton("Cancel", L(english, "Vazgeç", "Cancel"));
-  Button& confirm = actionButton("Confirm", L(english, "Seçimi kullan", "Use selection"));
+  Button& cancel = actionButton("Cancel", Self::L(english, "Vazgeç", "Cancel"));
+  Button& confirm = actionButton("Confirm", Self::L(english, "Seçimi kullan", "Use selection"));
   state->cancel = &cancel;
   state->confirm = &confirm;
   cancel.AddListener([state] {
-    State* live = state.get();
+    PickerState* live = state.get();
     Button* button = live ? live->cancel.Get() : nullptr;
     if (!button || !Acts(*button) || live->closed) return;
     if (live->picker.cancel) {
@@ -413,7 +428,7 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
     live->refresh();
   });
   confirm.AddListener([state] {
-    State* live = state.get();
+    PickerState* live = state.get();
     Button* button = live ? live->confirm.Get() : nullptr;
     if (!button || !Acts(*button) || live->closed) return;
     if (!live->Current()) return live->refresh();
@@ -428,94 +443,132 @@ CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform
     live->refresh();
     if (live->picker.apply) live->picker.apply(live->working);
   });
-  if (p.allowNone) {
-    Text* text = nullptr;
-    Button& none = UiBuilder::TextButton("None", host, Surface, Ink, static_cast<int>(13 * scale), &text);
-    if (text) text->SetText(L(english, "Kaptansız", "Without captain"));
-    UiBuilder::FixedHeight(none.GetGameObject(), 40 * scale);
-    state->none = &none;
-    none.AddListener([state] {
-      State* live = state.get();
-      Button* button = live ? live->none.Get() : nullptr;
-      if (!button || !Acts(*button) || !live->Current()) return;
-      live->working.reset();
-      live->refresh();
-    });
-  }
+}
 
-  state->grid = Roster(
+// "Without captain", for pickers that allow none.
+void PickerNone(RectTransform& host, const std::shared_ptr<PickerState>& state) {
+  const float scale = state->picker.scale;
+  Text* text = nullptr;
+  Button& none = UiBuilder::TextButton("None", host, Self::Surface, Self::Ink, static_cast<int>(13 * scale), &text);
+  if (text) text->SetText(Self::L(state->picker.english, "Kaptansız", "Without captain"));
+  UiBuilder::FixedHeight(none.GetGameObject(), 40 * scale);
+  state->none = &none;
+  none.AddListener([state] {
+    PickerState* live = state.get();
+    Button* button = live ? live->none.Get() : nullptr;
+    if (!button || !Acts(*button) || !live->Current()) return;
+    live->working.reset();
+    live->refresh();
+  });
+}
+
+// The roster to choose from, marking the choice in progress.
+Self::Refresh PickerGrid(RectTransform& host, const std::weak_ptr<PickerState>& weak) {
+  const Self::Picker& p = weak.lock()->picker;
+  return Self::Roster(
       host, p.key + "Roster",
-      [weak]() -> Options {
-        const std::shared_ptr<State> live = weak.lock();
+      [weak]() -> Self::Options {
+        const std::shared_ptr<PickerState> live = weak.lock();
         if (!live) return {};
-        Options copies = live->Ask();
+        Self::Options copies = live->Ask();
         for (std::optional<CaptainCard207>& copy : copies)
           if (copy) copy->Selected = live->working && copy->Id == *live->working;
         return copies;
       },
       [weak] {
-        const std::shared_ptr<State> live = weak.lock();
+        const std::shared_ptr<PickerState> live = weak.lock();
         return live && live->Current();
       },
       [weak](const std::string& id) {
-        const std::shared_ptr<State> live = weak.lock();
+        const std::shared_ptr<PickerState> live = weak.lock();
         if (!live) return;
         live->working = id;
         live->refresh();
       },
-      english, scale, nullptr);
+      p.english, p.scale, nullptr);
+}
+
+// The confirm button's caption for the choice in progress.
+std::string PickerConfirmCaption(const PickerState& state) {
+  const Self::Picker& picker = state.picker;
+  const bool english = picker.english;
+  if (state.working) {
+    std::optional<std::string> custom;
+    if (picker.actionTitle) custom = picker.actionTitle(*state.working);
+    return custom ? *custom : Self::L(english, "Seçimi kullan", "Use selection");
+  }
+  return picker.allowNone ? Self::L(english, "Kaptansız kullan", "Use without captain")
+                          : Self::L(english, "Kaptan seç", "Select captain");
+}
+
+void RefreshPicker(PickerState& live) {
+  if (!Live(live.host)) return;
+  const Self::Picker& picker = live.picker;
+  const bool english = picker.english;
+  const bool current = live.Current();
+  const Self::Options asked = live.Ask();
+  const std::vector<CaptainCard207> now = Distinct(asked);
+  live.asked = &asked;
+  live.distinct = &now;
+  // Cleared however the refresh ends, so that no later call reads a list gone with it.
+  struct Forget {
+    PickerState& state;
+    ~Forget() {
+      state.asked = nullptr;
+      state.distinct = nullptr;
+    }
+  } forget{live};
+  const CaptainCard207* chosen = live.working ? FirstWith(now, *live.working) : nullptr;
+  const bool chosenOk = chosen && chosen->Available;
+  if (Button* confirm = live.confirm.Get())
+    confirm->SetInteractable(current && (chosenOk || (!live.working && picker.allowNone)));
+  if (Button* cancel = live.cancel.Get()) cancel->SetInteractable(!live.closed);
+  if (Button* none = live.none.Get()) none->SetInteractable(current);
+  std::vector<std::string> preview;
+  if (live.working) {
+    std::optional<std::vector<std::string>> formation;
+    if (picker.previewFormation) formation = picker.previewFormation(*live.working);
+    preview = formation ? *formation : std::vector<std::string>{*live.working};
+  }
+  if (live.preview) live.preview(preview, -1);
+  if (Text* message = live.message.Get()) {
+    if (!current)
+      message->SetText(Self::L(english, "Güncel kaydı veya bağlantıyı bekle.", "Wait for current data or connection."));
+    else if (!live.working || chosenOk)
+      message->SetText(Self::L(english, "Seçimini onayla veya vazgeç.", "Confirm or cancel your selection."));
+    else
+      message->SetText(Self::L(english, "Seçim değişti; tekrar kontrol et.", "Selection changed; check again."));
+  }
+  if (Button* confirm = live.confirm.Get())
+    if (Text* text = CaptionOf(*confirm)) text->SetText(PickerConfirmCaption(live));
+  if (live.grid) live.grid();
+}
+
+}  // namespace
+
+CaptainSelectionCards207::Refresh CaptainSelectionCards207::Choose(RectTransform& parent, Picker picker) {
+  const float scale = picker.scale;
+  RectTransform& host = UiBuilder::Create(picker.key, parent);
+  UiBuilder::VerticalGroup(host.GetGameObject(), 6 * scale, {});
+  auto state = std::make_shared<PickerState>();
+  state->picker = std::move(picker);
+  state->host = &host.GetGameObject();
+  state->working = state->picker.initial;
+  std::weak_ptr<PickerState> weak = state;
+
+  Text& title = Copy(host, "Title", 14, scale);
+  title.SetText(state->picker.title);
+  UiBuilder::FixedHeight(title.GetGameObject(), 30 * scale);
+  state->preview = PickerPreview(host, weak);
+  Text& message = Copy(host, "Message", 12, scale);
+  UiBuilder::FixedHeight(message.GetGameObject(), 34 * scale);
+  state->message = &message;
+  PickerActions(host, state);
+  if (state->picker.allowNone) PickerNone(host, state);
+  state->grid = PickerGrid(host, weak);
 
   state->refresh = [weak] {
-    const std::shared_ptr<State> live = weak.lock();
-    if (!live || !Live(live->host)) return;
-    const Picker& picker = live->picker;
-    const bool english = picker.english;
-    const bool current = live->Current();
-    const Options asked = live->Ask();
-    const std::vector<CaptainCard207> now = Distinct(asked);
-    live->asked = &asked;
-    live->distinct = &now;
-    // Cleared however the refresh ends, so that no later call reads a list gone with it.
-    struct Forget {
-      State& state;
-      ~Forget() {
-        state.asked = nullptr;
-        state.distinct = nullptr;
-      }
-    } forget{*live};
-    const CaptainCard207* chosen = live->working ? FirstWith(now, *live->working) : nullptr;
-    const bool chosenOk = chosen && chosen->Available;
-    if (Button* confirm = live->confirm.Get())
-      confirm->SetInteractable(current && (chosenOk || (!live->working && picker.allowNone)));
-    if (Button* cancel = live->cancel.Get()) cancel->SetInteractable(!live->closed);
-    if (Button* none = live->none.Get()) none->SetInteractable(current);
-    std::vector<std::string> preview;
-    if (live->working) {
-      std::optional<std::vector<std::string>> formation;
-      if (picker.previewFormation) formation = picker.previewFormation(*live->working);
-      preview = formation ? *formation : std::vector<std::string>{*live->working};
-    }
-    if (live->preview) live->preview(preview, -1);
-    if (Text* message = live->message.Get()) {
-      if (!current)
-        message->SetText(L(english, "Güncel kaydı veya bağlantıyı bekle.", "Wait for current data or connection."));
-      else if (!live->working || chosenOk)
-        message->SetText(L(english, "Seçimini onayla veya vazgeç.", "Confirm or cancel your selection."));
-      else
-        message->SetText(L(english, "Seçim değişti; tekrar kontrol et.", "Selection changed; check again."));
-    }
-    std::string caption;
-    if (live->working) {
-      std::optional<std::string> custom;
-      if (picker.actionTitle) custom = picker.actionTitle(*live->working);
-      caption = custom ? *custom : L(english, "Seçimi kullan", "Use selection");
-    } else {
-      caption = picker.allowNone ? L(english, "Kaptansız kullan", "Use without captain")
-                                 : L(english, "Kaptan seç", "Select captain");
-    }
-    if (Button* confirm = live->confirm.Get())
-      if (Text* text = CaptionOf(*confirm)) text->SetText(caption);
-    if (live->grid) live->grid();
+    if (const std::shared_ptr<PickerState> live = weak.lock()) RefreshPicker(*live);
   };
   state->refresh();
   // The picker's buttons own its state (it must work even when the caller drops the refresh); what
