@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -251,6 +253,22 @@ TEST_F(HudSheetHostTest, APartsBoundValueIsSetAtOnceAndAtEveryRefreshUntilItsWid
   EXPECT_FALSE(start.Interactable());
   // A freed widget's getter is not asked.
   EXPECT_EQ(order, (std::vector<std::string>{"count"}));
+}
+
+TEST_F(HudSheetHostTest, ABoundFillFollowsItsFractionWithinTheBar) {
+  SheetScope* scope = Sheets().OpenSheet("A");
+  ASSERT_NE(scope, nullptr);
+  Engine::UI::Image& fill = UiBuilder::Panel("Fill", *scope->Rows(), {1, 1, 1, 1});
+  double fraction = 0.25;
+  scope->BindFill(fill, [&] { return fraction; });
+  EXPECT_FLOAT_EQ(fill.GetRectTransform()->AnchorMax().x, 0.25f);
+  EXPECT_FLOAT_EQ(fill.GetRectTransform()->AnchorMax().y, 1);
+  const std::pair<double, float> cases[] = {{-0.5, 0.0f}, {0.6, 0.6f}, {2.0, 1.0f}};
+  for (const auto& [given, shown] : cases) {
+    fraction = given;
+    Sheets().RefreshDetails()();
+    EXPECT_FLOAT_EQ(fill.GetRectTransform()->AnchorMax().x, shown) << given;
+  }
 }
 
 TEST_F(HudSheetHostTest, OpeningASheetHidesTheDrawerAndKeepsIt) {

@@ -1,7 +1,10 @@
 #include "ui/hud/host/sheet_scope.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -46,6 +49,17 @@ void SheetScope::BindInteractable(Engine::UI::Button& button, std::function<bool
   button.SetInteractable(available());
   AddRefresh([handle = Engine::Handle<Engine::UI::Button>(&button), available = std::move(available)] {
     if (Engine::UI::Button* live = handle.Get()) live->SetInteractable(available());
+  });
+}
+
+void SheetScope::BindFill(Engine::UI::Image& fill, std::function<double()> fraction) {
+  if (!fraction) return;
+  const auto set = [](Engine::UI::Image& image, double value) {
+    image.GetRectTransform()->SetAnchorMax({static_cast<float>(std::clamp(value, 0.0, 1.0)), 1});
+  };
+  set(fill, fraction());
+  AddRefresh([handle = Engine::Handle<Engine::UI::Image>(&fill), fraction = std::move(fraction), set] {
+    if (Engine::UI::Image* live = handle.Get()) set(*live, fraction());
   });
 }
 

@@ -14,6 +14,7 @@ class GameObject;
 }  // namespace Engine
 namespace Engine::UI {
 class Button;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace Engine::UI
@@ -78,6 +79,8 @@ class SheetScope {
   // through a handle, so a part the sheet has let go is skipped.
   void BindText(Engine::UI::Text& text, std::function<std::string()> value);
   void BindInteractable(Engine::UI::Button& button, std::function<bool()> available);
+  // A bar's fill (a ProgressTrack's): its right anchor at the fraction, clamped to 0..1.
+  void BindFill(Engine::UI::Image& fill, std::function<double()> fraction);
 
  private:
   Engine::Handle<Engine::GameObject> sheet;

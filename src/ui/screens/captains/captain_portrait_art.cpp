@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/captain_portrait_style.h"
@@ -12,7 +12,7 @@
 namespace QuarnHalvane::UI {
 
 CaptainPortraitArt::CaptainPortraitArt(HudContext& context) : context(context) {
-  HudHooks& hooks = context.Hooks();
+  HubHooks& hooks = context.HooksOf<HubHooks>();
   hooks.ApplyPortraitStyle = [](Engine::UI::Image& portrait, bool owned) { ApplyPortraitStyle(portrait, owned); };
   hooks.AddShardGlass = [](Engine::UI::RectTransform& area) { AddShardGlass(area); };
   hooks.HideBrand = [this] { HideBrand(); };

@@ -12,7 +12,7 @@
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/captain_shard_glass.h"
@@ -34,7 +34,7 @@ Engine::GameObject* BrandOf(Engine::GameObject& root) {
 class CaptainPortraitArtTest : public ::testing::Test, public Testing::OfflineHud {
  public:
   CaptainPortraitArtTest() : OfflineHud(CaptainScreens::Rows()) {}
-  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  HubHooks& Hooks() { return hud->Context().HooksOf<HubHooks>(); }
 
   // A portrait area as a captain list draws it, in the open sheet.
   Engine::UI::Image& Area(const char* name) {

@@ -7,6 +7,7 @@
 namespace QuarnHalvane::UI {
 
 class HudContext;
+class SheetScope;
 class SheetWidgets;
 
 // The colony's Might and where it comes from, live, with the ways to raise it: the buildings
@@ -20,6 +21,10 @@ class ColonyPowerScreen final : public HudFeature {
   void OpenColonyPower207(std::function<void()> back);
 
  private:
+  void Totals(SheetScope& scope);
+  void Explanation();
+  void WaysToRaise(SheetScope& scope, const std::function<void()>& back);
+
   HudContext& context;
   SheetWidgets& sheet;
 };

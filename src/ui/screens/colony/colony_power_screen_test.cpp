@@ -11,7 +11,8 @@
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/colony/colony_test_support.h"
 
@@ -51,18 +52,17 @@ TEST_F(ColonyPowerTest, TheValuesFollowTheColonyLive) {
 TEST_F(ColonyPowerTest, ItsButtonsLeadOnWithAWayBackAndDoNothingOnceAnotherSheetReplacedIt) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  HudHooks& hooks = hud->Context().Hooks();
   // Neither screen has joined: both buttons are off.
   Screen().OpenColonyPower207({});
   EXPECT_FALSE(ButtonAt(Rows("PowerBuildings207"))->IsInteractable());
   EXPECT_FALSE(ButtonAt(Rows("PowerResearch207"))->IsInteractable());
 
   std::vector<std::string> opened;
-  hooks.OpenBuildings = [this, &opened] {
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildings = [this, &opened] {
     opened.push_back("buildings");
     hud->Sheets().OpenSheet("Buildings");
   };
-  hooks.OpenResearch = [this, &opened] {
+  hud->Context().HooksOf<BuildingRouteHooks>().OpenResearch = [this, &opened] {
     opened.push_back("research");
     hud->Sheets().OpenSheet("Research");
   };

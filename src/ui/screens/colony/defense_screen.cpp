@@ -1,7 +1,7 @@
 #include "ui/screens/colony/defense_screen.h"
 
-#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,11 +22,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/crate_approval.h"
 #include "ui/hud/texts/building_reasons.h"
@@ -40,7 +43,6 @@ namespace QuarnHalvane::UI {
 
 using Core::DefenseRepairTarget;
 using Defence::DefenseRepairResult;
-using Engine::GameObject;
 using Engine::UI::RectTransform;
 
 namespace {
@@ -59,22 +61,14 @@ const char* TargetName(DefenseRepairTarget target) {
   return "None";
 }
 
-void SetText(const Engine::Handle<Engine::UI::Text>& handle, const std::string& value) {
-  if (Engine::UI::Text* text = handle.Get()) text->SetText(value);
-}
-
 }  // namespace
 
 // One structure card and what its refresh reads.
 struct DefenseScreen::Structure {
   DefenseRepairTarget target = DefenseRepairTarget::None;
   int32_t index = 0;
-  std::function<double()> current;
-  std::function<double()> maximum;
   DefenseRepairResult drawnQuote = DefenseRepairResult::InvalidTarget;
   Engine::Handle<Engine::UI::Image> card;
-  Engine::Handle<Engine::UI::Text> health;
-  Engine::Handle<Engine::UI::Image> fill;
   Engine::Handle<Engine::UI::Text> note;
   Engine::Handle<Engine::UI::Button> button;
 };
@@ -82,25 +76,21 @@ struct DefenseScreen::Structure {
 // One drawing of the defence sheet.
 struct DefenseScreen::Sheet {
   bool repairingWhenDrawn = false;
-  Engine::Handle<GameObject> sheet;
   Engine::Handle<Engine::UI::Text> status;
-  std::vector<Structure> structures;
 };
 
 // The overdrive section of one reactor sheet, chained after the refresh installed before it.
 struct DefenseScreen::Overdrive {
   std::string uniqueId;
   std::vector<Core::ResourceAmount> cost;
-  Engine::Handle<GameObject> sheet;
   Engine::Handle<Engine::UI::Text> note;
   Engine::Handle<Engine::UI::Button> button;
-  std::function<void()> before;
 };
 
 DefenseScreen::DefenseScreen(HudContext& context, SheetWidgets& sheet, CostWidgets& costs, const HudEditGates& gates,
                              ColonyActionRoad& road, CrateApproval& crates)
     : context(context), sheet(sheet), costs(costs), gates(gates), road(road), crates(crates) {
-  HudHooks& hooks = context.Hooks();
+  BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
   hooks.OpenDefense = [this] { OpenDefense(); };
   hooks.DrawFusionOverdrive = [this](const Economy::BuildingInstance* building) { DrawFusionOverdrive(building); };
 }
@@ -133,106 +123,110 @@ void DefenseScreen::OpenDefense() {
   QuarnHalvane::Session::GameSession* session = context.Session();
   Defence::ColonyDefenseService* defense = session ? session->Defense() : nullptr;
   Defence::DefenseRepairService* repair = session ? session->DefenseRepair() : nullptr;
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Koloni savunması", "Colony defense"));
-  if (!sheets.Content() || !defense || !repair) return;
-  auto drawing = std::make_shared<Sheet>();
-  drawing->sheet = sheets.Modal();
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("Koloni savunması", "Colony defense"));
+  if (!scope || !defense || !repair) return;
+  const std::shared_ptr<Sheet> drawing = scope->Keep<Sheet>();
   drawing->repairingWhenDrawn = repair->IsRepairing();
-  const std::weak_ptr<Sheet> weak = drawing;
-  const auto onThisSheet = [this, weak](std::function<void()> action) {
-    return [this, weak, action = std::move(action)] {
-      const std::shared_ptr<Sheet> live = weak.lock();
-      if (live && live->sheet.Get() && live->sheet.Get() == context.Sheets().Modal()) action();
-    };
-  };
+  Actions(*scope, repair->HasDefenseControl());
+  if (drawing->repairingWhenDrawn) RepairStatus(*drawing);
+  // The sheet's own step runs before the cards': a repair begun or ended redraws the sheet whole,
+  // and the old cards' guarded steps then do nothing.
+  scope->AddRefresh(scope->Guard([this, weak = std::weak_ptr<Sheet>(drawing)] {
+    if (const std::shared_ptr<Sheet> live = weak.lock()) RefreshSheet(*live);
+  }));
 
-  HudContext* shared = &context;
-  Engine::UI::Button* garrison =
-      sheet.ActionButton("Garrison", context.L("Garnizonu düzenle", "Manage garrison"), onThisSheet([shared] {
-                           shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, int32_t{0}, true,
-                                        std::string(), std::function<void()>());
-                         }));
-  if (garrison && !context.Hooks().OpenFleetEditor) garrison->SetInteractable(false);
-  if (!repair->HasDefenseControl()) {
-    Engine::UI::Button* build = sheet.ActionButton(
-        "BuildDefenseControl", context.L("Savunma Kontrol Merkezi kur", "Build Defense Control"), onThisSheet([shared] {
-          shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType,
-                       std::string(Defence::DefenseRepairService::DefenseControlBuildingId));
-        }));
-    if (build && !context.Hooks().OpenBuildingType) build->SetInteractable(false);
-  }
-  if (drawing->repairingWhenDrawn) {
-    drawing->status = sheet.Paragraph("");
-    sheet.Paragraph(context.L("Savunma yapısı onarımı hızlandırma veya Velix kullanmaz.",
-                              "Structure repairs do not use speedups or Velix."));
-  }
-
-  DrawStructure(drawing, DefenseRepairTarget::CommandCentre, 0, context.L("Komuta Merkezi", "Command Center"));
+  DrawStructure(*scope, DefenseRepairTarget::CommandCentre, 0, context.L("Komuta Merkezi", "Command Center"));
   if (defense->BarrierIsBuilt())
-    DrawStructure(drawing, DefenseRepairTarget::Barrier, 0, context.L("Void Barikatı", "Void Barrier"));
+    DrawStructure(*scope, DefenseRepairTarget::Barrier, 0, context.L("Void Barikatı", "Void Barrier"));
   for (int32_t tower = 0; tower < Defence::ColonyDefenseService::TowerCount; ++tower)
     if (defense->TowerIsBuilt(tower))
-      DrawStructure(drawing, DefenseRepairTarget::Tower, tower,
+      DrawStructure(*scope, DefenseRepairTarget::Tower, tower,
                     context.L("Savunma Kulesi ", "Defense Tower ") + std::to_string(tower + 1));
 
-  sheets.SetRefreshDetails([this, drawing] { RefreshSheet(*drawing); });
-  RefreshSheet(*drawing);
+  // A copy: the refresh may redraw the sheet and replace itself.
+  const std::function<void()> refresh = scope->Refresh();
+  refresh();
 }
 
-void DefenseScreen::DrawStructure(const std::shared_ptr<Sheet>& drawing, DefenseRepairTarget target, int32_t index,
-                                  std::string title) {
+void DefenseScreen::Actions(SheetScope& scope, bool hasDefenseControl) {
+  HudContext* shared = &context;
+  Engine::UI::Button* garrison =
+      sheet.ActionButton("Garrison", context.L("Garnizonu düzenle", "Manage garrison"), scope.Guard([shared] {
+        shared->Call("OpenFleetEditor", shared->HooksOf<HubHooks>().OpenFleetEditor, int32_t{0}, true, std::string(),
+                     std::function<void()>());
+      }));
+  if (garrison && !context.HooksOf<HubHooks>().OpenFleetEditor) garrison->SetInteractable(false);
+  if (hasDefenseControl) return;
+  Engine::UI::Button* build = sheet.ActionButton(
+      "BuildDefenseControl", context.L("Savunma Kontrol Merkezi kur", "Build Defense Control"), scope.Guard([shared] {
+        shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType,
+                     std::string(Defence::DefenseRepairService::DefenseControlBuildingId));
+      }));
+  if (build && !context.HooksOf<BuildingHooks>().OpenBuildingType) build->SetInteractable(false);
+}
+
+void DefenseScreen::RepairStatus(Sheet& drawing) {
+  drawing.status = sheet.Paragraph("");
+  sheet.Paragraph(context.L("Savunma yapısı onarımı hızlandırma veya Velix kullanmaz.",
+                            "Structure repairs do not use speedups or Velix."));
+}
+
+void DefenseScreen::DrawStructure(SheetScope& scope, DefenseRepairTarget target, int32_t index, std::string title) {
   QuarnHalvane::Session::GameSession* session = context.Session();
   Defence::ColonyDefenseService* defense = session->Defense();
-  Structure structure;
-  structure.target = target;
-  structure.index = index;
+  std::function<double()> current;
+  std::function<double()> maximum;
   switch (target) {
     case DefenseRepairTarget::CommandCentre:
-      structure.current = [defense] { return defense->CommandCentreCurrentHealth(); };
-      structure.maximum = [defense] { return defense->CommandCentreMaxHealth(); };
+      current = [defense] { return defense->CommandCentreCurrentHealth(); };
+      maximum = [defense] { return defense->CommandCentreMaxHealth(); };
       break;
     case DefenseRepairTarget::Barrier:
-      structure.current = [defense] { return defense->BarrierCurrentHealth(); };
-      structure.maximum = [defense] { return defense->BarrierMaxHealth(); };
+      current = [defense] { return defense->BarrierCurrentHealth(); };
+      maximum = [defense] { return defense->BarrierMaxHealth(); };
       break;
     default:
-      structure.current = [defense, index] { return defense->TowerCurrentHealth(index); };
-      structure.maximum = [defense, index] { return defense->TowerMaxHealth(index); };
+      current = [defense, index] { return defense->TowerCurrentHealth(index); };
+      maximum = [defense, index] { return defense->TowerMaxHealth(index); };
       break;
   }
-  if (!(structure.maximum() > 0)) return;
+  if (!(maximum() > 0)) return;
 
   Engine::UI::Image* card = sheet.InfoCard(StructureName(target, index), CardHeight);
   if (!card) return;
   RectTransform& rect = *card->GetRectTransform();
   UiBuilder::VerticalGroup(card->GetGameObject(), 6, {12, 12, 10, 10});
   HudWidgets::Label(rect, "StructureName", title, 16);
-  structure.health = &HudWidgets::Label(rect, "Health", "", 13, ColonyHudTables::Muted);
+  Engine::UI::Text& health = HudWidgets::Label(rect, "Health", "", 13, ColonyHudTables::Muted);
   Engine::UI::Image& fill = HudWidgets::ProgressTrack(rect, "DefenseHealth", ColonyHudTables::Cyan);
   UiBuilder::FixedHeight(*fill.GetGameObject().Parent(), 7);
-  structure.fill = &fill;
 
+  const std::shared_ptr<Structure> structure = scope.Keep<Structure>();
+  structure->target = target;
+  structure->index = index;
+  structure->card = card;
   std::vector<Core::ResourceAmount> cost;
   int64_t seconds = 0;
   double amount = 0;
-  structure.drawnQuote = session->DefenseRepair()->Quote(target, index, cost, seconds, amount);
-  if (structure.drawnQuote == DefenseRepairResult::Success) costs.CostGrid(rect, cost, false);
-  structure.note = sheet.Paragraph("", &rect);
-  const std::weak_ptr<Sheet> weak = drawing;
-  structure.button = sheet.ActionButton(
-      RepairButtonName(target, index), context.L("Onar", "Repair"),
-      [this, weak, target, index] {
-        const std::shared_ptr<Sheet> live = weak.lock();
-        if (live && live->sheet.Get() && live->sheet.Get() == context.Sheets().Modal()) Repair(target, index);
-      },
-      &rect);
-  structure.card = card;
-  drawing->structures.push_back(std::move(structure));
+  structure->drawnQuote = session->DefenseRepair()->Quote(target, index, cost, seconds, amount);
+  if (structure->drawnQuote == DefenseRepairResult::Success) costs.CostGrid(rect, cost, false);
+  structure->note = sheet.Paragraph("", &rect);
+  structure->button = sheet.ActionButton(RepairButtonName(target, index), context.L("Onar", "Repair"),
+                                         scope.Guard([this, target, index] { Repair(target, index); }), &rect);
+
+  scope.BindText(health, [current, maximum] {
+    return "HP " + Engine::FormatNumber(current(), "N0") + " / " + Engine::FormatNumber(maximum(), "N0");
+  });
+  scope.BindFill(fill, [current, maximum] {
+    const double most = maximum();
+    return most > 0 ? current() / most : 0.0;
+  });
+  scope.AddRefresh(scope.Guard([this, weak = std::weak_ptr<Structure>(structure)] {
+    if (const std::shared_ptr<Structure> live = weak.lock()) RefreshStructure(*live);
+  }));
 }
 
 void DefenseScreen::RefreshSheet(Sheet& drawing) {
-  if (!drawing.sheet.Get() || drawing.sheet.Get() != context.Sheets().Modal()) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   Defence::DefenseRepairService* repair = session ? session->DefenseRepair() : nullptr;
   if (!repair) return;
@@ -240,24 +234,15 @@ void DefenseScreen::RefreshSheet(Sheet& drawing) {
     OpenDefense();
     return;
   }
-  if (drawing.repairingWhenDrawn) {
-    const int64_t now = session->Clock() ? session->Clock()->Now() : 0;
-    SetText(drawing.status,
-            repair->EnergyStalled()
-                ? context.L("Onarım enerji bekliyor", "Repair is waiting for energy")
-                : context.L("Onarım: ", "Repair: ") + UiFormat::Duration(repair->RemainingSeconds(now)));
-  }
-  for (Structure& structure : drawing.structures) RefreshStructure(structure);
+  if (!drawing.repairingWhenDrawn) return;
+  const int64_t now = session->Clock() ? session->Clock()->Now() : 0;
+  if (Engine::UI::Text* status = drawing.status.Get())
+    status->SetText(repair->EnergyStalled()
+                        ? context.L("Onarım enerji bekliyor", "Repair is waiting for energy")
+                        : context.L("Onarım: ", "Repair: ") + UiFormat::Duration(repair->RemainingSeconds(now)));
 }
 
 void DefenseScreen::RefreshStructure(Structure& structure) const {
-  const double current = structure.current();
-  const double maximum = structure.maximum();
-  SetText(structure.health, "HP " + Engine::FormatNumber(current, "N0") + " / " + Engine::FormatNumber(maximum, "N0"));
-  if (Engine::UI::Image* fill = structure.fill.Get()) {
-    const double fraction = maximum > 0 ? std::clamp(current / maximum, 0.0, 1.0) : 0.0;
-    fill->GetRectTransform()->SetAnchorMax({static_cast<float>(fraction), 1});
-  }
   std::vector<Core::ResourceAmount> cost;
   int64_t seconds = 0;
   double amount = 0;
@@ -277,7 +262,7 @@ void DefenseScreen::RefreshStructure(Structure& structure) const {
       element->SetMinHeight(height);
     }
   }
-  SetText(structure.note, RepairNote(result, canPay, seconds));
+  if (Engine::UI::Text* note = structure.note.Get()) note->SetText(RepairNote(result, canPay, seconds));
 }
 
 void DefenseScreen::Repair(DefenseRepairTarget target, int32_t index) {
@@ -298,38 +283,31 @@ void DefenseScreen::Repair(DefenseRepairTarget target, int32_t index) {
 void DefenseScreen::DrawFusionOverdrive(const Economy::BuildingInstance* building) {
   const Core::BuildingLevelData* level = building ? building->CurrentLevelData() : nullptr;
   if (!level || !level->HasOverdrive()) return;
-  HudSheetHost& sheets = context.Sheets();
-  if (!sheets.Content()) return;
-  auto section = std::make_shared<Overdrive>();
+  SheetScope* scope = context.Sheets().Scope();
+  if (!scope || !scope->Rows()) return;
+  const std::shared_ptr<Overdrive> section = scope->Keep<Overdrive>();
   section->uniqueId = building->UniqueId();
   section->cost = level->overdriveActivationCost;
-  section->sheet = sheets.Modal();
-  section->before = sheets.RefreshDetails();
 
   sheet.Section(nullptr, context.L("Aşırı yükleme", "Overdrive"));
   sheet.Paragraph(context.L("Koloni üretimi ×", "Colony production ×") +
                   Engine::FormatNumber(static_cast<double>(level->overdriveMultiplier), "0.##") + " · " +
                   UiFormat::Duration(level->overdriveDurationSeconds));
-  costs.BuildCostRow(*sheets.Content(), section->cost, false, nullptr);
+  costs.BuildCostRow(*scope->Rows(), section->cost, false, nullptr);
   section->note = sheet.Paragraph("");
-  const std::weak_ptr<Overdrive> weak = section;
   section->button =
-      sheet.ActionButton("FusionOverdrive", context.L("Aşırı yüklemeyi başlat", "Start overdrive"), [this, weak] {
-        const std::shared_ptr<Overdrive> live = weak.lock();
-        if (live && live->sheet.Get() && live->sheet.Get() == context.Sheets().Modal()) StartOverdrive(live->uniqueId);
-      });
-  const std::function<void()> chained = [this, section] {
+      sheet.ActionButton("FusionOverdrive", context.L("Aşırı yüklemeyi başlat", "Start overdrive"),
+                         scope->Guard([this, uniqueId = section->uniqueId] { StartOverdrive(uniqueId); }));
+  const std::function<void()> chained = [this, before = scope->Refresh(), weak = std::weak_ptr<Overdrive>(section)] {
+    if (before) context.Call("refreshDetails", before);
     // The earlier refresh may redraw the sheet and drop this one with it.
-    const std::shared_ptr<Overdrive> kept = section;
-    if (kept->before) context.Call("refreshDetails", kept->before);
-    RefreshOverdrive(*kept);
+    if (const std::shared_ptr<Overdrive> live = weak.lock()) RefreshOverdrive(*live);
   };
-  sheets.SetRefreshDetails(chained);
+  scope->SetRefresh(chained);
   chained();
 }
 
 void DefenseScreen::RefreshOverdrive(Overdrive& section) {
-  if (!section.sheet.Get() || section.sheet.Get() != context.Sheets().Modal()) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
   const Economy::BuildingInstance* building = manager ? manager->Find(section.uniqueId) : nullptr;
@@ -350,7 +328,7 @@ void DefenseScreen::RefreshOverdrive(Overdrive& section) {
   } else {
     note = BuildingReasons::BuildReason(context, result);
   }
-  SetText(section.note, note);
+  if (Engine::UI::Text* text = section.note.Get()) text->SetText(note);
 }
 
 void DefenseScreen::Reshow(const std::string& uniqueId) {
@@ -361,7 +339,7 @@ void DefenseScreen::Reshow(const std::string& uniqueId) {
     context.Sheets().CloseSheet();
     return;
   }
-  context.Call("ShowBuilding", context.Hooks().ShowBuilding, building);
+  context.Call("ShowBuilding", context.HooksOf<BuildingHooks>().ShowBuilding, building);
 }
 
 void DefenseScreen::StartOverdrive(const std::string& uniqueId) {

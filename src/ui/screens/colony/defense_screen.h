@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/save/defense_repair_save_data.h"
@@ -19,6 +18,7 @@ class CostWidgets;
 class CrateApproval;
 class HudContext;
 class HudEditGates;
+class SheetScope;
 class SheetWidgets;
 
 // The colony's structures with their health and the repair of one of them, and the fusion
@@ -54,8 +54,11 @@ class DefenseScreen final : public HudFeature {
   struct Sheet;
   struct Structure;
   struct Overdrive;
-  void DrawStructure(const std::shared_ptr<Sheet>& drawing, Core::DefenseRepairTarget target, int32_t index,
-                     std::string title);
+  // The sheet's parts, top to bottom: the garrison's and Defense Control's buttons, the running
+  // repair's status and a card per structure with health.
+  void Actions(SheetScope& scope, bool hasDefenseControl);
+  void RepairStatus(Sheet& drawing);
+  void DrawStructure(SheetScope& scope, Core::DefenseRepairTarget target, int32_t index, std::string title);
   void RefreshStructure(Structure& structure) const;
   void RefreshSheet(Sheet& drawing);
   void Repair(Core::DefenseRepairTarget target, int32_t index);

@@ -20,7 +20,8 @@
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/roads/crate_approval.h"
 #include "ui/hud/texts/building_reasons.h"
@@ -96,13 +97,12 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
   EXPECT_FALSE(ButtonAt(Rows("BuildDefenseControl"))->IsInteractable());
   // Once they join: the garrison's editor on its own slot, and the building's construction.
   std::vector<std::string> opened;
-  HudHooks& hooks = hud->Context().Hooks();
-  hooks.OpenFleetEditor = [&opened](int32_t slot, bool garrison, const std::string& message,
-                                    std::function<void()> back) {
-    opened.push_back("editor " + std::to_string(slot) + (garrison ? " garrison" : "") + message +
-                     (back ? " back" : ""));
-  };
-  hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+  hud->Context().HooksOf<HubHooks>().OpenFleetEditor =
+      [&opened](int32_t slot, bool garrison, const std::string& message, std::function<void()> back) {
+        opened.push_back("editor " + std::to_string(slot) + (garrison ? " garrison" : "") + message +
+                         (back ? " back" : ""));
+      };
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
   Screen().OpenDefense();
   ASSERT_TRUE(ButtonAt(Rows("Garrison"))->Press());
   ASSERT_TRUE(ButtonAt(Rows("BuildDefenseControl"))->Press());
@@ -274,11 +274,11 @@ TEST_F(DefenseScreenTest, TheButtonsOfASheetNoLongerOpenDoNothing) {
     Place("SentinelTower", 2);
     Defense().SetTowerHealth(0, Defense().TowerMaxHealth(0) / 2);
     std::vector<std::string> opened;
-    HudHooks& hooks = hud->Context().Hooks();
-    hooks.OpenFleetEditor = [&opened](int32_t, bool, const std::string&, std::function<void()>) {
-      opened.push_back("editor");
+    hud->Context().HooksOf<HubHooks>().OpenFleetEditor =
+        [&opened](int32_t, bool, const std::string&, std::function<void()>) { opened.push_back("editor"); };
+    hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&opened](const std::string& id) {
+      opened.push_back(id);
     };
-    hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
     Screen().OpenDefense();
     // Without Defense Control the repair waits for it: the stale press is the only way a
     // repair could start here, and it must not.
@@ -370,7 +370,7 @@ class FusionOverdriveTest : public DefenseScreenTest {
   void Arrange(Testing::FrameDriver& runtime, bool english = true, bool configured = false) {
     Start(runtime, english, configured);
     reactorId = Place("FusionReactor", 3).UniqueId();
-    hud->Context().Hooks().ShowBuilding = [this](const Economy::BuildingInstance* building) {
+    hud->Context().HooksOf<BuildingHooks>().ShowBuilding = [this](const Economy::BuildingInstance* building) {
       if (building) ShowReactor(building->UniqueId());
     };
   }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "core/game_clock.h"
 #include "core/save/population_save_data.h"
 #include "economy/population/population_service.h"
 #include "engine/core/game_object.h"
-#include "engine/core/handle.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
 #include "engine/text/number_format.h"
@@ -24,53 +23,40 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
 using Economy::PopulationApplyResult;
-using Engine::GameObject;
 using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
 
-void SetText(const Engine::Handle<Engine::UI::Text>& handle, const std::string& value) {
-  if (Engine::UI::Text* text = handle.Get()) text->SetText(value);
-}
-
-void SetFill(const Engine::Handle<Engine::UI::Image>& handle, double fraction) {
-  if (Engine::UI::Image* fill = handle.Get())
-    fill->GetRectTransform()->SetAnchorMax({static_cast<float>(std::clamp(fraction, 0.0, 1.0)), 1});
-}
-
-void SetInteractable(const Engine::Handle<Engine::UI::Button>& handle, bool value) {
-  if (Engine::UI::Button* button = handle.Get()) button->SetInteractable(value);
-}
+// The overview: the population's picture at the upper left, its count and growth beside it and
+// the capacity's bar along the bottom.
+constexpr UiPlacement PopulationArt = UiPlacement::Box({0, 1}, {8, -64}, {56, 56});
+constexpr UiPlacement PopulationCount = UiPlacement::Top({73, 0, 45, 8}, 30);
+constexpr UiPlacement PopulationGrowth = UiPlacement::Top({73, 0, 5, 39}, 25);
+constexpr UiPlacement CapacityBar = UiPlacement::Bottom({10, 12, 10, 0}, 11);
+// A role's card: its name and bonus on the top line, the shares below, the share's bar between
+// the minus and plus buttons along the bottom.
+constexpr UiPlacement RoleTitle = UiPlacement::Top({10, 0, 0, 5}, 23, 0, 0.65f);
+constexpr UiPlacement RoleBonus = UiPlacement::Top({0, 0, 9, 6}, 23, 0.5f);
+constexpr UiPlacement RoleShares = UiPlacement::Top({10, 0, 8, 29}, 21);
+constexpr UiPlacement MinusButton = UiPlacement::Box({0, 0}, {7, 3}, {40, 41});
+constexpr UiPlacement PlusButton = UiPlacement::Box({1, 0}, {-47, 3}, {40, 41});
+constexpr UiPlacement ShareBar = UiPlacement::Bottom({54, 20, 54, 0}, 10);
 
 }  // namespace
-
-// One drawing of the sheet and the live parts its refresh writes.
-struct PopulationScreen::Drawing {
-  struct Role {
-    int32_t role = 0;
-    Engine::Handle<Engine::UI::Text> shares, bonus;
-    Engine::Handle<Engine::UI::Image> bar;
-    Engine::Handle<Engine::UI::Button> minus, plus;
-  };
-  Engine::Handle<GameObject> sheet;
-  Engine::Handle<Engine::UI::Text> count, growth, sum;
-  Engine::Handle<Engine::UI::Image> capacity;
-  bool unlocked = false;
-  std::vector<Role> roles;
-  Engine::Handle<Engine::UI::Button> revert, confirm;
-};
 
 PopulationScreen::PopulationScreen(HudContext& context, SheetWidgets& sheet, HudWidgets& widgets,
                                    const HudEditGates& gates, ColonyActionRoad& road)
@@ -116,140 +102,143 @@ std::string PopulationScreen::ApplyCaption(PopulationApplyResult result, int64_t
 }
 
 void PopulationScreen::OpenPopulation() {
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Nüfus", "Population"));
-  RectTransform* rows = sheets.Content();
-  GameObject* modal = sheets.Modal();
-  const QuarnHalvane::Session::GameSession* session = context.Session();
-  if (!rows || !modal || !session || !session->PopulationService() || !session->PopulationAllocation()) return;
-  auto drawing = std::make_shared<Drawing>();
-  drawing->sheet = modal;
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("Nüfus", "Population"));
+  if (!scope || !scope->Rows() || !scope->Sheet() || !Population() || !Allocation()) return;
   sheet.HeaderInfo([this] { OpenPopulationInfo(); });
+  Overview(*scope);
+  if (!Allocation()->IsUnlocked()) {
+    sheet.Paragraph(context.L("Dağılım Komuta Merkezi 10'da açılır.", "Allocation unlocks at Command Centre 10."));
+    return;
+  }
+  for (int32_t role : ShownRoles) RoleCard(*scope, role);
+  AllocationSum(*scope);
+  Actions(*scope);
+}
 
-  Engine::UI::Image& overviewCard = HudWidgets::SheetCard("PopulationOverview", *rows, 100);
+const Economy::PopulationService* PopulationScreen::Population() const {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  return session ? session->PopulationService() : nullptr;
+}
+
+const Economy::PopulationAllocation* PopulationScreen::Allocation() const {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  return session ? session->PopulationAllocation() : nullptr;
+}
+
+void PopulationScreen::Overview(SheetScope& scope) {
+  Engine::UI::Image& overviewCard = HudWidgets::SheetCard("PopulationOverview", *scope.Rows(), 100);
   RectTransform& overview = *overviewCard.GetRectTransform();
   if (std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Population()) {
     RectTransform& art = UiBuilder::Create("PopulationArt", overview);
-    HudWidgets::Anchor(art, 0, 1, 0, 1, 8, -64, 64, -8);
+    PopulationArt.ApplyTo(art);
     auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
     image->SetSprite(std::move(picture));
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
   }
-  drawing->count =
-      &Placed(HudWidgets::Label(overview, "Count", "", 21), TextAnchor::MiddleLeft, 0, 1, 1, 1, 73, -38, -45, -8);
-  drawing->growth = &Placed(HudWidgets::Label(overview, "Growth", "", 11, ColonyHudTables::Muted),
-                            TextAnchor::MiddleLeft, 0, 1, 1, 1, 73, -64, -5, -39);
-  Engine::UI::Image& capacityFill = HudWidgets::ProgressTrack(overview, "PopulationCapacity", CapacityColour);
-  HudWidgets::Anchor(*capacityFill.GetGameObject().Parent()->GetComponent<RectTransform>(), 0, 0, 1, 0, 10, 12, -10,
-                     23);
-  drawing->capacity = &capacityFill;
+  Engine::UI::Text& count =
+      Placed(HudWidgets::Label(overview, "Count", "", 21), TextAnchor::MiddleLeft, PopulationCount);
+  Engine::UI::Text& growth = Placed(HudWidgets::Label(overview, "Growth", "", 11, ColonyHudTables::Muted),
+                                    TextAnchor::MiddleLeft, PopulationGrowth);
+  Engine::UI::Image& capacity = HudWidgets::ProgressTrack(overview, "PopulationCapacity", CapacityColour);
+  CapacityBar.ApplyTo(*capacity.GetGameObject().Parent()->GetComponent<RectTransform>());
 
-  drawing->unlocked = session->PopulationAllocation()->IsUnlocked();
-  if (!drawing->unlocked) {
-    sheet.Paragraph(context.L("Dağılım Komuta Merkezi 10'da açılır.", "Allocation unlocks at Command Centre 10."));
-  } else {
-    const std::weak_ptr<Drawing> weak = drawing;
-    const auto onThisSheet = [this, weak](std::function<void()> action) {
-      return [this, weak, action = std::move(action)] {
-        const std::shared_ptr<Drawing> live = weak.lock();
-        if (live && live->sheet.Get() && live->sheet.Get() == context.Sheets().Modal()) action();
-      };
-    };
-    for (int32_t role : ShownRoles) {
-      Engine::UI::Image& card = HudWidgets::SheetCard("PopulationRole_" + std::to_string(role), *rows, 98);
-      RectTransform& rect = *card.GetRectTransform();
-      Drawing::Role shown;
-      shown.role = role;
-      Placed(HudWidgets::Label(rect, "Role", RoleName(role), 16), TextAnchor::MiddleLeft, 0, 1, 0.65f, 1, 10, -28, 0,
-             -5);
-      shown.bonus = &Placed(HudWidgets::Label(rect, "Bonus", "", 11, ColonyHudTables::Cyan), TextAnchor::MiddleRight,
-                            0.5f, 1, 1, 1, 0, -29, -9, -6);
-      shown.shares = &Placed(HudWidgets::Label(rect, "Shares", "", 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft,
-                             0, 1, 1, 1, 10, -50, -8, -29);
-      Engine::UI::Button& minus =
-          widgets.MakeButton(rect, "Minus", "−", onThisSheet([this, role] { ChangePopulation(role, -Step); }));
-      HudWidgets::Anchor(*minus.GetRectTransform(), 0, 0, 0, 0, 7, 3, 47, 44);
-      Engine::UI::Button& plus =
-          widgets.MakeButton(rect, "Plus", "+", onThisSheet([this, role] { ChangePopulation(role, Step); }));
-      HudWidgets::Anchor(*plus.GetRectTransform(), 1, 0, 1, 0, -47, 3, -7, 44);
-      Engine::UI::Image& bar = HudWidgets::ProgressTrack(rect, "ShareBar", ColonyHudTables::Cyan);
-      HudWidgets::Anchor(*bar.GetGameObject().Parent()->GetComponent<RectTransform>(), 0, 0, 1, 0, 54, 20, -54, 30);
-      shown.bar = &bar;
-      shown.minus = &minus;
-      shown.plus = &plus;
-      drawing->roles.push_back(std::move(shown));
-    }
-    Engine::UI::Text* sum = sheet.Paragraph("");
-    if (sum) sum->SetFontSize(12);
-    drawing->sum = sum;
-
-    Engine::UI::Image& footer =
-        UiBuilder::Panel("PopulationActions", RectTransform::Require(*modal), ColonyHudTables::Raised);
-    UiBuilder::FixedHeight(footer.GetGameObject(), 66);
-    UiBuilder::HorizontalGroup(footer.GetGameObject(), 6, {7, 7, 7, 7});
-    const auto footerButton = [&](const char* name, const std::string& caption, std::function<void()> action) {
-      Engine::UI::Button& button = widgets.MakeButton(*footer.GetRectTransform(), name, caption, std::move(action));
-      auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
-      if (!element) element = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
-      element->SetFlexibleWidth(1);
-      element->SetMinWidth(0);
-      return &button;
-    };
-    drawing->revert =
-        footerButton("PopulationRevert", context.L("Geri al", "Revert"), onThisSheet([this] { Revert(); }));
-    drawing->confirm = footerButton("PopulationConfirm", "", onThisSheet([this] { Apply(); }));
-  }
-
-  sheets.SetRefreshDetails([this, drawing] { Refresh(*drawing); });
-  Refresh(*drawing);
+  scope.BindText(count, [this] {
+    const Economy::PopulationService* population = Population();
+    if (!population) return std::string();
+    return Engine::FormatNumber(population->CurrentPopulation(), "N0") + " / " +
+           Engine::FormatNumber(population->Capacity(), "N0");
+  });
+  scope.BindText(growth, [this] {
+    const Economy::PopulationService* population = Population();
+    if (!population) return std::string();
+    if (population->IsWaterStarved()) return context.L("Su bekliyor", "Waiting for water");
+    if (population->IsAtCapacity()) return context.L("Kapasite dolu", "At capacity");
+    return "+" + Engine::FormatNumber(population->GrowthPerHour(), "N1") + context.L(" / saat", " / hour");
+  });
+  scope.BindFill(capacity, [this] {
+    const Economy::PopulationService* population = Population();
+    const int32_t most = population ? population->Capacity() : 0;
+    return most < 1 ? 0.0 : population->CurrentPopulation() / most;
+  });
 }
 
-void PopulationScreen::Refresh(Drawing& drawing) const {
-  if (!drawing.sheet.Get() || drawing.sheet.Get() != context.Sheets().Modal()) return;
-  const QuarnHalvane::Session::GameSession* session = context.Session();
-  const Economy::PopulationService* population = session ? session->PopulationService() : nullptr;
-  const Economy::PopulationAllocation* allocation = session ? session->PopulationAllocation() : nullptr;
-  if (!population || !allocation) return;
+void PopulationScreen::RoleCard(SheetScope& scope, int32_t role) {
+  Engine::UI::Image& card = HudWidgets::SheetCard("PopulationRole_" + std::to_string(role), *scope.Rows(), 98);
+  RectTransform& rect = *card.GetRectTransform();
+  Placed(HudWidgets::Label(rect, "Role", RoleName(role), 16), TextAnchor::MiddleLeft, RoleTitle);
+  Engine::UI::Text& bonus =
+      Placed(HudWidgets::Label(rect, "Bonus", "", 11, ColonyHudTables::Cyan), TextAnchor::MiddleRight, RoleBonus);
+  Engine::UI::Text& shares =
+      Placed(HudWidgets::Label(rect, "Shares", "", 12, ColonyHudTables::Muted), TextAnchor::MiddleLeft, RoleShares);
+  Engine::UI::Button& minus =
+      widgets.MakeButton(rect, "Minus", "−", scope.Guard([this, role] { ChangePopulation(role, -Step); }));
+  MinusButton.ApplyTo(*minus.GetRectTransform());
+  Engine::UI::Button& plus =
+      widgets.MakeButton(rect, "Plus", "+", scope.Guard([this, role] { ChangePopulation(role, Step); }));
+  PlusButton.ApplyTo(*plus.GetRectTransform());
+  Engine::UI::Image& bar = HudWidgets::ProgressTrack(rect, "ShareBar", ColonyHudTables::Cyan);
+  ShareBar.ApplyTo(*bar.GetGameObject().Parent()->GetComponent<RectTransform>());
 
-  const double current = population->CurrentPopulation();
-  const int32_t capacity = population->Capacity();
-  SetText(drawing.count, Engine::FormatNumber(current, "N0") + " / " + Engine::FormatNumber(capacity, "N0"));
-  std::string growth;
-  if (population->IsWaterStarved()) {
-    growth = context.L("Su bekliyor", "Waiting for water");
-  } else if (population->IsAtCapacity()) {
-    growth = context.L("Kapasite dolu", "At capacity");
-  } else {
-    growth = "+" + Engine::FormatNumber(population->GrowthPerHour(), "N1") + context.L(" / saat", " / hour");
-  }
-  SetText(drawing.growth, growth);
-  SetFill(drawing.capacity, capacity < 1 ? 0.0 : current / capacity);
-  if (!drawing.unlocked) return;
+  const auto draft = [this, role] {
+    const Economy::PopulationAllocation* allocation = Allocation();
+    return allocation ? allocation->Draft().Get(role) : 0;
+  };
+  const auto active = [this, role] {
+    const Economy::PopulationAllocation* allocation = Allocation();
+    return allocation ? allocation->Active().Get(role) : 0;
+  };
+  scope.BindText(shares, [this, draft, active] {
+    return context.L("Aktif ", "Active ") + std::to_string(active()) + "% → " + std::to_string(draft()) + "%";
+  });
+  scope.BindText(bonus, [this, role, active] {
+    const Economy::PopulationAllocation* allocation = Allocation();
+    const double pool = allocation && allocation->Confirmed() ? allocation->Pool() : 0.0;
+    return BonusLabel(role) + " +" + Engine::FormatNumber(pool * active(), "0.##") + "%";
+  });
+  scope.BindFill(bar, [draft] { return draft() / 100.0; });
+  scope.BindInteractable(minus, [this, draft] { return gates.CanEdit() && draft() > 0; });
+  scope.BindInteractable(plus, [this, draft] { return gates.CanEdit() && draft() < 100; });
+}
 
-  const bool editable = gates.CanEdit();
-  const Core::PopulationShares active = allocation->Active();
-  const Core::PopulationShares draft = allocation->Draft();
-  const double pool = allocation->Confirmed() ? allocation->Pool() : 0.0;
-  for (const Drawing::Role& role : drawing.roles) {
-    const int32_t share = draft.Get(role.role);
-    SetText(role.shares, context.L("Aktif ", "Active ") + std::to_string(active.Get(role.role)) + "% → " +
-                             std::to_string(share) + "%");
-    SetText(role.bonus,
-            BonusLabel(role.role) + " +" + Engine::FormatNumber(pool * active.Get(role.role), "0.##") + "%");
-    SetFill(role.bar, share / 100.0);
-    SetInteractable(role.minus, editable && share > 0);
-    SetInteractable(role.plus, editable && share < 100);
-  }
-  SetText(drawing.sum,
-          context.L("Dağılım ", "Allocation ") + std::to_string(draft.Total()) + " / 100%" +
-              (allocation->Confirmed() ? std::string() : context.L(" · Henüz uygulanmadı", " · Not applied")));
-  const PopulationApplyResult result = allocation->CanConfirm();
-  SetInteractable(drawing.confirm, result == PopulationApplyResult::Success && editable);
-  if (Engine::UI::Text* caption = CaptionOf(drawing.confirm.Get())) {
-    const int64_t now = session->Clock() ? session->Clock()->Now() : 0;
-    caption->SetText(ApplyCaption(result, allocation->ReadyAt(), now));
-  }
+void PopulationScreen::AllocationSum(SheetScope& scope) {
+  Engine::UI::Text* sum = sheet.Paragraph("");
+  if (!sum) return;
+  sum->SetFontSize(12);
+  scope.BindText(*sum, [this] {
+    const Economy::PopulationAllocation* allocation = Allocation();
+    if (!allocation) return std::string();
+    return context.L("Dağılım ", "Allocation ") + std::to_string(allocation->Draft().Total()) + " / 100%" +
+           (allocation->Confirmed() ? std::string() : context.L(" · Henüz uygulanmadı", " · Not applied"));
+  });
+}
+
+void PopulationScreen::Actions(SheetScope& scope) {
+  Engine::UI::Image& footer = UiBuilder::Panel("PopulationActions", *scope.Panel(), ColonyHudTables::Raised);
+  UiBuilder::FixedHeight(footer.GetGameObject(), 66);
+  UiBuilder::HorizontalGroup(footer.GetGameObject(), 6, {7, 7, 7, 7});
+  const auto footerButton = [&](const char* name, const std::string& caption, std::function<void()> action) {
+    Engine::UI::Button& button = widgets.MakeButton(*footer.GetRectTransform(), name, caption, std::move(action));
+    auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
+    if (!element) element = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+    element->SetFlexibleWidth(1);
+    element->SetMinWidth(0);
+    return &button;
+  };
+  footerButton("PopulationRevert", context.L("Geri al", "Revert"), scope.Guard([this] { Revert(); }));
+  Engine::UI::Button& confirm = *footerButton("PopulationConfirm", "", scope.Guard([this] { Apply(); }));
+  scope.BindInteractable(confirm, [this] {
+    const Economy::PopulationAllocation* allocation = Allocation();
+    return allocation && allocation->CanConfirm() == PopulationApplyResult::Success && gates.CanEdit();
+  });
+  if (Engine::UI::Text* caption = CaptionOf(confirm))
+    scope.BindText(*caption, [this] {
+      const Economy::PopulationAllocation* allocation = Allocation();
+      if (!allocation) return std::string();
+      const QuarnHalvane::Session::GameSession* session = context.Session();
+      const int64_t now = session->Clock() ? session->Clock()->Now() : 0;
+      return ApplyCaption(allocation->CanConfirm(), allocation->ReadyAt(), now);
+    });
 }
 
 void PopulationScreen::RunRefresh() const {

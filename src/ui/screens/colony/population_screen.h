@@ -9,12 +9,17 @@
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
 
+namespace QuarnHalvane::Economy {
+class PopulationService;
+}  // namespace QuarnHalvane::Economy
+
 namespace QuarnHalvane::UI {
 
 class ColonyActionRoad;
 class HudContext;
 class HudEditGates;
 class HudWidgets;
+class SheetScope;
 class SheetWidgets;
 
 // The population against its capacity and its growth, and the split of the population's bonus
@@ -44,8 +49,13 @@ class PopulationScreen final : public HudFeature {
   std::string BonusLabel(int32_t role) const;
 
  private:
-  struct Drawing;
-  void Refresh(Drawing& drawing) const;
+  // The sheet's parts, top to bottom; each binds its live values to the scope.
+  void Overview(SheetScope& scope);
+  void RoleCard(SheetScope& scope, int32_t role);
+  void AllocationSum(SheetScope& scope);
+  void Actions(SheetScope& scope);
+  const Economy::PopulationService* Population() const;
+  const Economy::PopulationAllocation* Allocation() const;
   void Revert();
   void Apply();
   void RunRefresh() const;

@@ -1,6 +1,7 @@
 #include "ui/screens/colony/service_sites.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,34 +20,46 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 
 namespace QuarnHalvane::UI {
 
-using Engine::GameObject;
 using Engine::UI::RectTransform;
 
-// One drawing of the shelter or the warehouse: its sheet and each resource's value label.
+namespace {
+
+// A resource card: its picture in a band 42 wide at the left, its value lines beside it.
+constexpr UiPlacement ResourceIcon{{0, 0}, {0, 1}, {12, 12}, {54, -12}};
+constexpr UiPlacement ResourceSymbolBand = UiPlacement::Middle({}, 42);
+constexpr UiPlacement ResourceValue = UiPlacement::Fill({64, 6, 8, 6});
+
+}  // namespace
+
+// One drawing of the shelter or the warehouse: each resource's value label.
 struct ServiceSites::Drawing {
   bool shelter = false;
-  Engine::Handle<GameObject> sheet;
   std::vector<std::pair<std::string, Engine::Handle<Engine::UI::Text>>> values;
 };
 
 ServiceSites::ServiceSites(HudContext& context, SheetWidgets& sheet) : context(context), sheet(sheet) {
-  context.Hooks().OpenServiceSite = [this](const std::string& id) { return OpenServiceSite(id); };
+  context.HooksOf<BuildingRouteHooks>().OpenServiceSite = [this](const std::string& id) { return OpenServiceSite(id); };
 }
 
 bool ServiceSites::OpenServiceSite(const std::string& id) {
   if (!Core::ColonyServiceSite::Contains(id)) return false;
-  HudHooks& hooks = context.Hooks();
+  MenuHooks& hooks = context.HooksOf<MenuHooks>();
   if (id == "CaptainHall") {
     context.Call("OpenCaptainHall", hooks.OpenCaptainHall);
   } else if (id == "Arena") {
@@ -65,72 +78,44 @@ bool ServiceSites::OpenServiceSite(const std::string& id) {
 }
 
 void ServiceSites::OpenLogistics() {
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(std::string(Core::ColonyServiceSite::Title("LogisticsCenter", context.English())));
-  if (!sheets.Content()) return;
+  SheetScope* scope =
+      context.Sheets().OpenSheet(std::string(Core::ColonyServiceSite::Title("LogisticsCenter", context.English())));
+  if (!scope) return;
   sheet.Paragraph(context.L("Sevkiyat ve sivil filo", "Transport and civilian fleet"));
   HudContext* shared = &context;
-  const Engine::Handle<GameObject> drawnOn = sheets.Modal();
   const auto add = [&](const char* name, const std::string& title, bool joined, std::function<void()> action) {
-    Engine::UI::Button* button = sheet.ActionButton(name, title, [shared, drawnOn, action = std::move(action)] {
-      if (drawnOn.Get() && drawnOn.Get() == shared->Sheets().Modal()) action();
-    });
+    Engine::UI::Button* button = sheet.ActionButton(name, title, scope->Guard(std::move(action)));
     if (button && !joined) button->SetInteractable(false);
   };
-  const HudHooks& hooks = context.Hooks();
-  add("LogisticsFleets", context.L("Filolar ve görevler", "Fleets and missions"), static_cast<bool>(hooks.OpenFleets),
-      [shared] { shared->Call("OpenFleets", shared->Hooks().OpenFleets); });
+  const BuildingRouteHooks& routes = context.HooksOf<BuildingRouteHooks>();
+  const BuildingHooks& buildings = context.HooksOf<BuildingHooks>();
+  const SheetHostHooks& host = context.HooksOf<SheetHostHooks>();
+  add("LogisticsFleets", context.L("Filolar ve görevler", "Fleets and missions"), static_cast<bool>(routes.OpenFleets),
+      [shared] { shared->Call("OpenFleets", shared->HooksOf<BuildingRouteHooks>().OpenFleets); });
   add("LogisticsShipyard", context.L("Sivil Tersane · Hauler üretimi", "Civilian Shipyard · Hauler production"),
-      static_cast<bool>(hooks.OpenBuildingType), [shared] {
-        shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, std::string("CivilianShipyard"));
+      static_cast<bool>(buildings.OpenBuildingType), [shared] {
+        shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType,
+                     std::string("CivilianShipyard"));
       });
-  add("LogisticsWorld", context.L("Dünya haritası", "World map"), static_cast<bool>(hooks.OpenWorld),
-      [shared] { shared->Call("OpenWorld", shared->Hooks().OpenWorld); });
+  add("LogisticsWorld", context.L("Dünya haritası", "World map"), static_cast<bool>(host.OpenWorld),
+      [shared] { shared->Call("OpenWorld", shared->HooksOf<SheetHostHooks>().OpenWorld); });
   sheet.Paragraph(context.L("Lojistik Merkezi'nin ayrı seviye bonusları henüz etkin değil.",
                             "Separate Logistics Center level bonuses are not active yet."));
 }
 
 void ServiceSites::OpenStores(bool shelter) {
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(std::string(Core::ColonyServiceSite::Title(shelter ? "Shelter" : "Warehouse", context.English())));
-  RectTransform* rows = sheets.Content();
+  SheetScope* scope = context.Sheets().OpenSheet(
+      std::string(Core::ColonyServiceSite::Title(shelter ? "Shelter" : "Warehouse", context.English())));
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
-  if (!rows || !database) return;
-  auto drawing = std::make_shared<Drawing>();
+  if (!scope || !scope->Rows() || !database) return;
+  const std::shared_ptr<Drawing> drawing = scope->Keep<Drawing>();
   drawing->shelter = shelter;
-  drawing->sheet = sheets.Modal();
   sheet.Paragraph(shelter ? context.L("Mevcut korunan kaynaklar", "Currently protected resources")
                           : context.L("Koloni stokları", "Colony stockpiles"));
-  const Core::ColonyHudTheme* theme = database->ColonyHudTheme();
-  for (std::string_view id : Resources) {
-    const Core::ResourceDefinition* resource = database->GetResource(id);
-    if (!resource) continue;
-    Engine::UI::Image& card = HudWidgets::SheetCard("ServiceResource:" + std::string(id), *rows, ResourceCardHeight);
-    RectTransform& rect = *card.GetRectTransform();
-    RectTransform& iconRect = UiBuilder::Create("ResourceIcon", rect);
-    HudWidgets::Anchor(iconRect, 0, 0, 0, 1, 12, 12, 54, -12);
-    std::shared_ptr<const Engine::Sprite> picture = theme ? theme->Get(id) : nullptr;
-    if (!picture && !resource->icon.empty()) picture = AssetPictures::Load(resource->icon);
-    if (picture) {
-      auto* image = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
-      image->SetSprite(std::move(picture));
-      image->SetPreserveAspect(true);
-      image->SetRaycastTarget(false);
-    } else {
-      // The drawn symbol keeps its own square shape in the middle of the picture's place.
-      RectTransform& drawn = UiBuilder::Create("ResourceSymbol", iconRect);
-      HudWidgets::Anchor(drawn, 0, 0.5f, 1, 0.5f, 0, -21, 0, 21);
-      auto* symbol = drawn.GetGameObject().AddComponent<ResourceSymbol>();
-      symbol->SetWater(id == "Water");
-      symbol->SetColor(SymbolColour);
-      symbol->SetRaycastTarget(false);
-    }
-    Engine::UI::Text& value = HudWidgets::Label(rect, "ResourceValue", "", 15, {1, 1, 1, 1});
-    value.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
-    HudWidgets::Anchor(*value.GetRectTransform(), 0, 0, 1, 1, 64, 6, -8, -6);
-    drawing->values.emplace_back(std::string(id), &value);
-  }
+  for (std::string_view id : Resources)
+    if (const Core::ResourceDefinition* resource = database->GetResource(id))
+      drawing->values.emplace_back(std::string(id), &ResourceCard(*scope->Rows(), id, *resource));
   sheet.Paragraph(
       shelter ? context.L("Kaynak Koruma araştırması mevcut koruma tabanını en çok %20 artırır. Depo ve tampon "
                           "birlikte, yalnız bir kez korunur. Sığınağın ayrı seviye bonusları henüz etkin değil.",
@@ -141,8 +126,40 @@ void ServiceSites::OpenStores(bool shelter) {
                           "Production waits in the buffer when the warehouse is full and transfers automatically as "
                           "space opens. Both full: production waits. Buffer stock can be raided. Separate warehouse "
                           "level bonuses are not active yet."));
-  sheets.SetRefreshDetails([this, drawing] { Refresh(*drawing); });
-  Refresh(*drawing);
+  const std::function<void()> refresh = scope->Guard([this, weak = std::weak_ptr<const Drawing>(drawing)] {
+    if (const std::shared_ptr<const Drawing> live = weak.lock()) Refresh(*live);
+  });
+  scope->SetRefresh(refresh);
+  refresh();
+}
+
+Engine::UI::Text& ServiceSites::ResourceCard(RectTransform& rows, std::string_view id,
+                                             const Core::ResourceDefinition& resource) const {
+  Engine::UI::Image& card = HudWidgets::SheetCard("ServiceResource:" + std::string(id), rows, ResourceCardHeight);
+  RectTransform& rect = *card.GetRectTransform();
+  RectTransform& iconRect = UiBuilder::Create("ResourceIcon", rect);
+  ResourceIcon.ApplyTo(iconRect);
+  const Core::ColonyHudTheme* theme = context.Session()->Database()->ColonyHudTheme();
+  std::shared_ptr<const Engine::Sprite> picture = theme ? theme->Get(id) : nullptr;
+  if (!picture && !resource.icon.empty()) picture = AssetPictures::Load(resource.icon);
+  if (picture) {
+    auto* image = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
+    image->SetSprite(std::move(picture));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+  } else {
+    // The drawn symbol keeps its own square shape in the middle of the picture's place.
+    RectTransform& drawn = UiBuilder::Create("ResourceSymbol", iconRect);
+    ResourceSymbolBand.ApplyTo(drawn);
+    auto* symbol = drawn.GetGameObject().AddComponent<ResourceSymbol>();
+    symbol->SetWater(id == "Water");
+    symbol->SetColor(SymbolColour);
+    symbol->SetRaycastTarget(false);
+  }
+  Engine::UI::Text& value = HudWidgets::Label(rect, "ResourceValue", "", 15, {1, 1, 1, 1});
+  value.SetAlignment(Engine::UI::TextAnchor::MiddleLeft);
+  ResourceValue.ApplyTo(*value.GetRectTransform());
+  return value;
 }
 
 std::string ServiceSites::WarehouseLine(std::string_view resourceId) const {
@@ -161,7 +178,6 @@ std::string ServiceSites::WarehouseLine(std::string_view resourceId) const {
 }
 
 void ServiceSites::Refresh(const Drawing& drawing) const {
-  if (!drawing.sheet.Get() || drawing.sheet.Get() != context.Sheets().Modal()) return;
   const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session) return;
   if (drawing.shelter) {

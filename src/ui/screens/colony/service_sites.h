@@ -8,6 +8,14 @@
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
 
+namespace Engine::UI {
+class RectTransform;
+class Text;
+}  // namespace Engine::UI
+namespace QuarnHalvane::Core {
+struct ResourceDefinition;
+}  // namespace QuarnHalvane::Core
+
 namespace QuarnHalvane::UI {
 
 class HudContext;
@@ -40,6 +48,9 @@ class ServiceSites final : public HudFeature {
   struct Drawing;
   void OpenLogistics();
   void OpenStores(bool shelter);
+  // One resource's card under the rows; returns its value text.
+  Engine::UI::Text& ResourceCard(Engine::UI::RectTransform& rows, std::string_view id,
+                                 const Core::ResourceDefinition& resource) const;
   void Refresh(const Drawing& drawing) const;
 
   HudContext& context;

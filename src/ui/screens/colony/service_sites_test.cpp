@@ -14,7 +14,10 @@
 #include "testing/artifacts.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/colony/colony_test_support.h"
 
@@ -46,7 +49,8 @@ TEST_F(ServiceSitesTest, AnIdThatIsNoSiteAnswersFalseAndLeavesTheSheet) {
     EXPECT_FALSE(Sites().OpenServiceSite(id));
     EXPECT_EQ(hud->Sheets().Modal(), held);
   }
-  EXPECT_TRUE(hud->Context().Call("OpenServiceSite", hud->Context().Hooks().OpenServiceSite, std::string("Shelter")));
+  EXPECT_TRUE(hud->Context().Call("OpenServiceSite", hud->Context().HooksOf<BuildingRouteHooks>().OpenServiceSite,
+                                  std::string("Shelter")));
   EXPECT_NE(hud->Sheets().Modal(), held);
   End(runtime);
 }
@@ -54,7 +58,7 @@ TEST_F(ServiceSitesTest, AnIdThatIsNoSiteAnswersFalseAndLeavesTheSheet) {
 TEST_F(ServiceSitesTest, TheHallAndTheArenaOpenTheirScreensOrNothingUntilTheyJoin) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  HudHooks& hooks = hud->Context().Hooks();
+  MenuHooks& hooks = hud->Context().HooksOf<MenuHooks>();
   // Neither has joined: the site is a site, and the player stays where they are.
   hud->Sheets().OpenSheet("Held");
   Engine::GameObject* held = hud->Sheets().Modal();
@@ -161,10 +165,9 @@ TEST_F(ServiceSitesTest, TheLogisticsCentreLeadsOnlyWhereAScreenHasJoined) {
   for (const char* button : {"LogisticsFleets", "LogisticsShipyard", "LogisticsWorld"})
     EXPECT_FALSE(ButtonAt(Rows(button))->IsInteractable()) << button;
   std::vector<std::string> opened;
-  HudHooks& hooks = hud->Context().Hooks();
-  hooks.OpenFleets = [&opened] { opened.push_back("fleets"); };
-  hooks.OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
-  hooks.OpenWorld = [&opened] { opened.push_back("world"); };
+  hud->Context().HooksOf<BuildingRouteHooks>().OpenFleets = [&opened] { opened.push_back("fleets"); };
+  hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+  hud->Context().HooksOf<SheetHostHooks>().OpenWorld = [&opened] { opened.push_back("world"); };
   ASSERT_TRUE(Sites().OpenServiceSite("LogisticsCenter"));
   EXPECT_EQ(Title(), "Logistics Center");
   for (const char* button : {"LogisticsFleets", "LogisticsShipyard", "LogisticsWorld"})

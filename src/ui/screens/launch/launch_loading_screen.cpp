@@ -37,13 +37,13 @@ namespace {
 constexpr int SortingOrder = 30000;
 constexpr Engine::Color BackgroundColor{0.012f, 0.025f, 0.045f, 1};
 
-void PlaceCorner(RectTransform& rect, Engine::Vector2 corner, Engine::Vector2 offset, Engine::Vector2 size) {
-  rect.SetAnchorMin(corner);
-  rect.SetAnchorMax(corner);
-  rect.SetPivot(corner);
-  rect.SetAnchoredPosition(offset);
-  rect.SetSizeDelta(size);
-}
+// The network hourglass and the skip button are pinned by their own corners to the safe area's
+// upper corners; the status line runs across the lower screen, its foot 58 above the bottom.
+constexpr Engine::Vector2 TopLeft{0, 1};
+constexpr Engine::Vector2 TopRight{1, 1};
+constexpr LaunchPresentation195::Pin HourglassPin{TopLeft, TopLeft, TopLeft, {18, -18}, {25, 34}};
+constexpr LaunchPresentation195::Pin SkipPin{TopRight, TopRight, TopRight, {-16, -14}, {118, 44}};
+constexpr LaunchPresentation195::Pin StatusLine{{0.08f, 0}, {0.92f, 0}, {0.5f, 0}, {0, 58}, {0, 50}};
 
 }  // namespace
 
@@ -106,12 +106,12 @@ void LaunchLoadingScreen::BuildSurface() {
   LaunchPresentation195::Brand(safe, emblem);
 
   RectTransform& hourglassRect = UiBuilder::Create("LoadingHourglass", safe);
-  PlaceCorner(hourglassRect, {0, 1}, {18, -18}, {25, 34});
+  LaunchPresentation195::Place(hourglassRect, HourglassPin);
   hourglass = hourglassRect.GetGameObject().AddComponent<NetworkHourglass>();
 
   skip = &UiBuilder::TextButton("SkipFilm", safe, {0.035f, 0.065f, 0.1f, 0.85f}, {0.88f, 0.82f, 0.69f, 1}, 13,
                                 &skipCaption);
-  PlaceCorner(RectTransform::Require(skip->GetGameObject()), {1, 1}, {-16, -14}, {118, 44});
+  LaunchPresentation195::Place(RectTransform::Require(skip->GetGameObject()), SkipPin);
   skipCaption->SetText(W("Videoyu geç", "Skip video"));
   Engine::Handle<LaunchLoadingScreen> self(this);
   skip->AddListener([self] {
@@ -122,12 +122,7 @@ void LaunchLoadingScreen::BuildSurface() {
 
   status = &UiBuilder::Label("Loading", safe, 16, {0.88f, 0.90f, 0.92f, 1}, Engine::FontStyle::Normal,
                              Engine::UI::TextAnchor::MiddleCenter);
-  RectTransform& statusRect = *status->GetRectTransform();
-  statusRect.SetAnchorMin({0.08f, 0});
-  statusRect.SetAnchorMax({0.92f, 0});
-  statusRect.SetPivot({0.5f, 0});
-  statusRect.SetAnchoredPosition({0, 58});
-  statusRect.SetSizeDelta({0, 50});
+  LaunchPresentation195::Place(*status->GetRectTransform(), StatusLine);
   ShowStatus195(W("Yükleniyor…", "Loading…"));
 }
 

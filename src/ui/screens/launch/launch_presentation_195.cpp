@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/screens/launch/launch_scrim_195.h"
 
 namespace QuarnHalvane::UI {
@@ -20,6 +21,23 @@ namespace {
 
 constexpr float DefaultAspect = 0.5625f;
 constexpr Engine::Color ScrimColor{0.012f, 0.028f, 0.048f, 1};
+// The reading scrims: the lower from the bottom to this height, the upper from this to the top.
+constexpr float Bottom = 0;
+constexpr float LowerScrimTop = 0.43f;
+constexpr float UpperScrimBottom = 0.73f;
+constexpr float Top = 1;
+// A scrim spans the parent's width between its bottom and top fractions.
+constexpr UiPlacement ScrimBand = UiPlacement::Fill();
+
+// The brand block, 174 high, hangs 22 below the top of the safe area across its width; its lines
+// are centred on its top edge, one below the other.
+constexpr Engine::Vector2 TopCentre{0.5f, 1};
+constexpr Engine::Vector2 Middle{0.5f, 0.5f};
+constexpr LaunchPresentation195::Pin BrandBlock{{0, 1}, {1, 1}, TopCentre, {0, -22}, {0, 174}};
+constexpr LaunchPresentation195::Pin EmblemPin{TopCentre, TopCentre, Middle, {0, -26}, {52, 52}};
+constexpr LaunchPresentation195::Pin QuarnLine{TopCentre, TopCentre, Middle, {0, -72}, {240, 26}};
+constexpr LaunchPresentation195::Pin TitleLine{{0.06f, 1}, {0.94f, 1}, Middle, {0, -104}, {0, 44}};
+constexpr LaunchPresentation195::Pin RulePin{TopCentre, TopCentre, Middle, {0, -136}, {92, 1}};
 
 Engine::Color WithAlpha(Engine::Color color, float alpha) {
   color.a = alpha;
@@ -56,17 +74,17 @@ Engine::UI::RawImage& LaunchPresentation195::Artwork(RectTransform& parent, std:
 }
 
 void LaunchPresentation195::Contrast(RectTransform& parent) {
-  Fade(parent, "LowerReadingScrim", 0, 0.43f, WithAlpha(ScrimColor, 0.98f), WithAlpha(ScrimColor, 0));
-  Fade(parent, "UpperReadingScrim", 0.73f, 1, WithAlpha(ScrimColor, 0), WithAlpha(ScrimColor, 0.42f));
+  Fade(parent, "LowerReadingScrim", Bottom, LowerScrimTop, WithAlpha(ScrimColor, 0.98f), WithAlpha(ScrimColor, 0));
+  Fade(parent, "UpperReadingScrim", UpperScrimBottom, Top, WithAlpha(ScrimColor, 0), WithAlpha(ScrimColor, 0.42f));
 }
 
 LaunchScrim195& LaunchPresentation195::Fade(RectTransform& parent, std::string name, float bottom, float top,
                                             Engine::Color low, Engine::Color high) {
   RectTransform& rect = UiBuilder::Create(std::move(name), parent);
-  rect.SetAnchorMin({0, bottom});
-  rect.SetAnchorMax({1, top});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
+  UiPlacement band = ScrimBand;
+  band.anchorMin.y = bottom;
+  band.anchorMax.y = top;
+  band.ApplyTo(rect);
   auto* scrim = rect.GetGameObject().AddComponent<LaunchScrim195>();
   scrim->SetRaycastTarget(false);
   scrim->SetLow(low);
@@ -77,15 +95,10 @@ LaunchScrim195& LaunchPresentation195::Fade(RectTransform& parent, std::string n
 RectTransform& LaunchPresentation195::Brand(RectTransform& safe,
                                             const std::shared_ptr<const Engine::Sprite>& fallback) {
   RectTransform& brand = UiBuilder::Create("QuarnBrand195", safe);
-  brand.SetAnchorMin({0, 1});
-  brand.SetAnchorMax({1, 1});
-  brand.SetPivot({0.5f, 1});
-  brand.SetAnchoredPosition({0, -22});
-  brand.SetSizeDelta({0, 174});
+  Place(brand, BrandBlock);
 
-  const Engine::Vector2 topCentre{0.5f, 1};
   RectTransform& emblemRect = UiBuilder::Create("QuarnEmblem", brand);
-  Place(emblemRect, topCentre, {52, 52}, {0, -26});
+  Place(emblemRect, EmblemPin);
   auto* emblem = emblemRect.GetGameObject().AddComponent<Engine::UI::RawImage>();
   emblem->SetRaycastTarget(false);
   std::shared_ptr<const Engine::Sprite> picture = Emblem();
@@ -94,24 +107,19 @@ RectTransform& LaunchPresentation195::Brand(RectTransform& safe,
 
   Engine::UI::Text& quarn =
       UiBuilder::Label("Quarn", brand, 19, Gold, Engine::FontStyle::Bold, Engine::UI::TextAnchor::MiddleCenter);
-  Place(*quarn.GetRectTransform(), topCentre, {240, 26}, {0, -72});
+  Place(*quarn.GetRectTransform(), QuarnLine);
   quarn.SetText("Q U A R N");
 
   Engine::UI::Text& title =
       UiBuilder::Label("Title", brand, 34, Ink, Engine::FontStyle::Bold, Engine::UI::TextAnchor::MiddleCenter);
-  RectTransform& titleRect = *title.GetRectTransform();
-  titleRect.SetAnchorMin({0.06f, 1});
-  titleRect.SetAnchorMax({0.94f, 1});
-  titleRect.SetPivot({0.5f, 0.5f});
-  titleRect.SetAnchoredPosition({0, -104});
-  titleRect.SetSizeDelta({0, 44});
+  Place(*title.GetRectTransform(), TitleLine);
   title.SetResizeTextForBestFit(true);
   title.SetResizeTextMinSize(28);
   title.SetResizeTextMaxSize(34);
   title.SetText("HALVANE");
 
   RectTransform& ruleRect = UiBuilder::Create("BrandRule", brand);
-  Place(ruleRect, topCentre, {92, 1}, {0, -136});
+  Place(ruleRect, RulePin);
   auto* rule = ruleRect.GetGameObject().AddComponent<Engine::UI::Image>();
   rule->SetRaycastTarget(false);
   rule->SetColor(WithAlpha(Gold, 0.55f));
@@ -124,13 +132,12 @@ void LaunchPresentation195::Show(Engine::UI::RawImage& image, const std::shared_
   image.SetEnabled(sprite != nullptr);
 }
 
-void LaunchPresentation195::Place(RectTransform& rect, Engine::Vector2 anchor, Engine::Vector2 size,
-                                  Engine::Vector2 offset) {
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition(offset);
-  rect.SetSizeDelta(size);
+void LaunchPresentation195::Place(RectTransform& rect, const Pin& pin) {
+  rect.SetAnchorMin(pin.anchorMin);
+  rect.SetAnchorMax(pin.anchorMax);
+  rect.SetPivot(pin.pivot);
+  rect.SetAnchoredPosition(pin.position);
+  rect.SetSizeDelta(pin.size);
 }
 
 }  // namespace QuarnHalvane::UI

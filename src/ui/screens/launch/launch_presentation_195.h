@@ -27,6 +27,16 @@ class LaunchPresentation195 {
   static constexpr Engine::Color Ink{0.91f, 0.94f, 0.96f, 1};
   static constexpr Engine::Color Gold{0.91f, 0.78f, 0.53f, 1};
 
+  // Where a rectangle of the launch art sits, as the rect transform keeps it: its anchor box, the
+  // point of the rectangle pinned there (its pivot), that point's place and the size beyond the box.
+  struct Pin {
+    Engine::Vector2 anchorMin;
+    Engine::Vector2 anchorMax;
+    Engine::Vector2 pivot;
+    Engine::Vector2 position;
+    Engine::Vector2 size;
+  };
+
   // The shipped pictures; null when the resource is missing.
   static std::shared_ptr<const Engine::Sprite> Poster();
   static std::shared_ptr<const Engine::Sprite> Emblem();
@@ -45,8 +55,7 @@ class LaunchPresentation195 {
                                           const std::shared_ptr<const Engine::Sprite>& fallback);
   // The sprite's whole texture on the image; the image is turned off when there is none.
   static void Show(Engine::UI::RawImage& image, const std::shared_ptr<const Engine::Sprite>& sprite);
-  static void Place(Engine::UI::RectTransform& rect, Engine::Vector2 anchor, Engine::Vector2 size,
-                    Engine::Vector2 offset);
+  static void Place(Engine::UI::RectTransform& rect, const Pin& pin);
 };
 
 }  // namespace QuarnHalvane::UI
