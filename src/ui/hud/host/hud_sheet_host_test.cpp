@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -263,7 +264,8 @@ TEST_F(HudSheetHostTest, ABoundFillFollowsItsFractionWithinTheBar) {
   scope->BindFill(fill, [&] { return fraction; });
   EXPECT_FLOAT_EQ(fill.GetRectTransform()->AnchorMax().x, 0.25f);
   EXPECT_FLOAT_EQ(fill.GetRectTransform()->AnchorMax().y, 1);
-  const std::pair<double, float> cases[] = {{-0.5, 0.0f}, {0.6, 0.6f}, {2.0, 1.0f}};
+  const std::pair<double, float> cases[] = {
+      {-0.5, 0.0f}, {0.6, 0.6f}, {2.0, 1.0f}, {std::numeric_limits<double>::quiet_NaN(), 0.0f}};
   for (const auto& [given, shown] : cases) {
     fraction = given;
     Sheets().RefreshDetails()();
