@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +51,8 @@ struct DrawerHooks {
   std::function<void()> ShowFrontierFleet;
   std::function<void()> ShowFrontierSearch;
   std::function<std::string()> HomeMission;
-  // What the drawer's rows say of services other features own: the arsenal crafts, the highest
-  // DSSA stage cleared (0 before the first), and the alliance the player is a member of with its
-  // local display name (empty when it has none; none outside an alliance).
+  // What the drawer's arsenal row says of the service another feature owns: the arsenal crafts.
   std::function<bool()> ArsenalCrafting;
-  std::function<int32_t()> DssaHighestClearedStage;
-  std::function<std::optional<std::string>()> AllianceMembership;
 };
 
 }  // namespace QuarnHalvane::UI

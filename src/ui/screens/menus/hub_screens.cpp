@@ -43,10 +43,15 @@
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/chrome/command_chrome.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/rules/hud_rules.h"
 #include "ui/hud/texts/hud_research_texts.h"
 #include "ui/hud/widgets/hud_widgets.h"
@@ -54,6 +59,7 @@
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_placement.h"
 
 namespace QuarnHalvane::UI {
 
@@ -72,6 +78,12 @@ Engine::UI::Text* DetailOf(Engine::UI::Button* card) {
   return detail ? detail->GetComponent<Engine::UI::Text>() : nullptr;
 }
 
+// The action, run only while `drawnOn` is the open sheet; nothing without a sheet.
+std::function<void()> OnSheet(const SheetScope* drawnOn, std::function<void()> action) {
+  if (!drawnOn) return [] {};
+  return drawnOn->Guard(std::move(action));
+}
+
 }  // namespace
 
 HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet, CommandChrome& chrome,
@@ -82,20 +94,10 @@ HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& s
       chrome(chrome),
       research(research),
       connectionStatus(std::move(connectionStatus)) {
-  HudHooks& hooks = context.Hooks();
-  hooks.OpenJobs = [this] { OpenJobs(); };
-  hooks.OpenFleets = [this] { OpenFleets(); };
+  context.HooksOf<BuildingHooks>().OpenJobs = [this] { OpenJobs(); };
+  context.HooksOf<BuildingRouteHooks>().OpenFleets = [this] { OpenFleets(); };
   chrome.GetActions().OpenProfile = [this] { OpenProfile(); };
   chrome.GetActions().OpenCaptains = [this] { OpenCaptains(); };
-}
-
-std::function<void()> HubScreens::OnThisSheet(std::function<void()> action) const {
-  Engine::Handle<Engine::GameObject> drawnOn = context.Sheets().Modal();
-  const HudSheetHost* sheets = &context.Sheets();
-  return [sheets, drawnOn, action = std::move(action)] {
-    Engine::GameObject* open = drawnOn.Get();
-    if (open && open == sheets->Modal()) action();
-  };
 }
 
 // --- Captain roster
@@ -128,6 +130,28 @@ Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
 
 namespace {
 
+constexpr int PortraitsPerRow = 5;
+// A portrait's cell in its row, its column's anchors set from its place; the portrait's area above
+// the caption, the portrait across it, and the caption at the cell's foot.
+constexpr UiPlacement PortraitCell{{0, 0}, {0, 1}, {3, 0}, {-3, 0}};
+constexpr UiPlacement PortraitArea{{0, 0}, {1, 1}, {4, 28}, {-4, -4}};
+constexpr UiPlacement PortraitImage{{0, 0}, {1, 1}, {0, 0}, {0, 0}};
+constexpr UiPlacement PortraitCaption{{0, 0}, {1, 0}, {4, 3}, {-4, 25}};
+
+// Best fit alone sets neighbours a size apart where one cell is a pixel wider than the next;
+// a row reads at the size its tightest caption fits.
+void EvenCaptionSizes(Engine::UI::RectTransform& content, const std::vector<std::vector<Engine::UI::Text*>>& captions) {
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  for (const std::vector<Engine::UI::Text*>& row : captions) {
+    int size = 12;
+    for (const Engine::UI::Text* text : row) {
+      const int fitted = text->LayoutGlyphs().fontSize;
+      if (fitted > 0) size = std::min(size, fitted);
+    }
+    for (Engine::UI::Text* text : row) text->SetResizeTextMaxSize(size);
+  }
+}
+
 // Height over width of the portrait's region; 1.5 without one.
 float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
   const Engine::Sprite* sprite = entry.portrait.get();
@@ -138,14 +162,13 @@ float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
 
 void HubScreens::OpenCaptains() {
   HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
+  const SheetScope* captains = sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
   HudContext* shared = &context;
-  const HudHooks& hooks = context.Hooks();
-  context.Call("HideBrand", hooks.HideBrand);
-  Engine::UI::Button* hall =
-      sheet.ActionButton("CaptainHall", context.L("Kaptan Salonu", "Captain Hall"),
-                         OnThisSheet([shared] { shared->Call("OpenCaptainHall", shared->Hooks().OpenCaptainHall); }));
-  if (hall && !hooks.OpenCaptainHall) hall->SetInteractable(false);
+  context.Call("HideBrand", context.HooksOf<HubHooks>().HideBrand);
+  Engine::UI::Button* hall = sheet.ActionButton(
+      "CaptainHall", context.L("Kaptan Salonu", "Captain Hall"),
+      OnSheet(captains, [shared] { shared->Call("OpenCaptainHall", shared->HooksOf<MenuHooks>().OpenCaptainHall); }));
+  if (hall && !context.HooksOf<MenuHooks>().OpenCaptainHall) hall->SetInteractable(false);
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::CaptainPresentationCatalog* catalogue =
       session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
@@ -178,15 +201,15 @@ void HubScreens::OpenCaptains() {
   Engine::UI::RectTransform* content = sheets.Content();
   if (!content) return;
   // The rows' width comes from the sheet's own layout, so the whole sheet is laid out first.
-  if (Engine::GameObject* modal = sheets.Modal())
-    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(Engine::UI::RectTransform::Require(*modal));
+  if (Engine::UI::RectTransform* panel = captains ? captains->Panel() : nullptr)
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*panel);
   Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
   const float width = content->Rect().width;
-  const float cell = std::max(1.0f, width / 5 - 14);
+  const float cell = std::max(1.0f, width / PortraitsPerRow - 14);
   std::vector<std::vector<Engine::UI::Text*>> captions;
-  for (size_t first = 0; first < shown.size(); first += 5) {
+  for (size_t first = 0; first < shown.size(); first += PortraitsPerRow) {
     captions.emplace_back();
-    const size_t end = std::min(shown.size(), first + 5);
+    const size_t end = std::min(shown.size(), first + PortraitsPerRow);
     float aspect = 0;
     for (size_t i = first; i < end; ++i) aspect = std::max(aspect, AspectOf(*shown[i].entry));
     Engine::UI::RectTransform& row = UiBuilder::Create("PortraitRow" + std::to_string(first), *content);
@@ -194,25 +217,31 @@ void HubScreens::OpenCaptains() {
     for (size_t i = first; i < end; ++i) {
       const Shown& captain = shown[i];
       const float k = static_cast<float>(i - first);
-      Engine::UI::Button& button = widgets.MakeButton(row, "Captain_" + captain.entry->id, "",
-                                                      OnThisSheet([this, id = captain.entry->id] { OpenCaptain(id); }));
-      HudWidgets::Anchor(*button.GetRectTransform(), k / 5, 0, (k + 1) / 5, 1, 3, 0, -3, 0);
+      Engine::UI::Button& button =
+          widgets.MakeButton(row, "Captain_" + captain.entry->id, "",
+                             OnSheet(captains, [this, id = captain.entry->id] { OpenCaptain(id); }));
+      UiPlacement place = PortraitCell;
+      place.anchorMin.x = k / PortraitsPerRow;
+      place.anchorMax.x = (k + 1) / PortraitsPerRow;
+      place.ApplyTo(*button.GetRectTransform());
       Engine::UI::RectTransform& area = UiBuilder::Create("PortraitArea", *button.GetRectTransform());
-      HudWidgets::Anchor(area, 0, 0, 1, 1, 4, 28, -4, -4);
+      PortraitArea.ApplyTo(area);
       Engine::UI::RectTransform& portraitRect = UiBuilder::Create("Portrait", area);
-      HudWidgets::Anchor(portraitRect, 0, 0, 1, 1, 0, 0, 0, 0);
+      PortraitImage.ApplyTo(portraitRect);
       auto* portrait = portraitRect.GetGameObject().AddComponent<Engine::UI::Image>();
       portrait->SetSprite(captain.entry->portrait);
       portrait->SetPreserveAspect(true);
       portrait->SetRaycastTarget(false);
       if (!captain.entry->portrait) portrait->SetColor({0, 0, 0, 0});
-      context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, captain.owned != nullptr);
-      if (captain.entry->portrait && !captain.owned) context.Call("AddShardGlass", hooks.AddShardGlass, area);
+      context.Call("ApplyPortraitStyle", context.HooksOf<HubHooks>().ApplyPortraitStyle, *portrait,
+                   captain.owned != nullptr);
+      if (captain.entry->portrait && !captain.owned)
+        context.Call("AddShardGlass", context.HooksOf<HubHooks>().AddShardGlass, area);
       const std::string caption = captain.owned ? context.L("Seviye ", "Level ") + std::to_string(captain.owned->Level)
                                                 : "Shard ×" + Engine::FormatNumber(captain.shards, "N0");
       Engine::UI::Text& text = HudWidgets::Label(*button.GetRectTransform(), "CaptainCaption", caption, 12,
                                                  captain.owned ? ColonyHudTables::Gold : ColonyHudTables::Ink);
-      HudWidgets::Anchor(*text.GetRectTransform(), 0, 0, 1, 0, 4, 3, -4, 25);
+      PortraitCaption.ApplyTo(*text.GetRectTransform());
       text.SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
       text.SetResizeTextForBestFit(true);
       text.SetResizeTextMinSize(9);
@@ -220,17 +249,7 @@ void HubScreens::OpenCaptains() {
       captions.back().push_back(&text);
     }
   }
-  // Best fit alone sets neighbours a size apart where one cell is a pixel wider than the next;
-  // a row reads at the size its tightest caption fits.
-  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
-  for (const std::vector<Engine::UI::Text*>& row : captions) {
-    int size = 12;
-    for (const Engine::UI::Text* text : row) {
-      const int fitted = text->LayoutGlyphs().fontSize;
-      if (fitted > 0) size = std::min(size, fitted);
-    }
-    for (Engine::UI::Text* text : row) text->SetResizeTextMaxSize(size);
-  }
+  EvenCaptionSizes(*content, captions);
 }
 
 void HubScreens::OpenCaptain(const std::string& id) {
@@ -244,13 +263,12 @@ void HubScreens::OpenCaptain(const std::string& id) {
                                   [&](const Core::CaptainSaveData& c) { return c.CaptainId == id; });
   const bool isOwned = owned != roster.Owned.end();
   HudContext* shared = &context;
-  const HudHooks& hooks = context.Hooks();
-  if (isOwned && Captains::CaptainGrowth::IsKnown(id) && hooks.OpenCaptainDevelopment) {
-    context.Call("OpenCaptainDevelopment", hooks.OpenCaptainDevelopment, id, int32_t{0});
+  if (isOwned && Captains::CaptainGrowth::IsKnown(id) && context.HooksOf<HubHooks>().OpenCaptainDevelopment) {
+    context.Call("OpenCaptainDevelopment", context.HooksOf<HubHooks>().OpenCaptainDevelopment, id, int32_t{0});
     return;
   }
   HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(entry->displayName, [this] { OpenCaptains(); });
+  const SheetScope* captain = sheets.OpenSheet(entry->displayName, [this] { OpenCaptains(); });
   if (Engine::UI::RectTransform* content = sheets.Content()) {
     Engine::UI::RectTransform& full = UiBuilder::Create("FullPortrait", *content);
     const Engine::Vector2 screen = Engine::UI::Screen::Size();
@@ -260,7 +278,7 @@ void HubScreens::OpenCaptain(const std::string& id) {
     portrait->SetPreserveAspect(true);
     portrait->SetRaycastTarget(false);
     if (!entry->portrait) portrait->SetColor({0, 0, 0, 0});
-    context.Call("ApplyPortraitStyle", hooks.ApplyPortraitStyle, *portrait, isOwned);
+    context.Call("ApplyPortraitStyle", context.HooksOf<HubHooks>().ApplyPortraitStyle, *portrait, isOwned);
   }
   const bool english = context.English();
   sheet.Paragraph(entry->Title(english));
@@ -277,164 +295,210 @@ void HubScreens::OpenCaptain(const std::string& id) {
                     HudRules::RankName(owned->Rank));
     HudSheetHost* host = &sheets;
     Engine::UI::Button* develop = sheet.ActionButton(
-        "Develop", context.L("Gelişim ve ekipman", "Development & equipment"), OnThisSheet([shared, host, id] {
+        "Develop", context.L("Gelişim ve ekipman", "Development & equipment"), OnSheet(captain, [shared, host, id] {
           host->CloseSheet();
-          shared->Call("OpenArenaCaptain", shared->Hooks().OpenArenaCaptain, id, std::function<void()>());
+          shared->Call("OpenArenaCaptain", shared->HooksOf<HubHooks>().OpenArenaCaptain, id, std::function<void()>());
         }));
-    if (develop && !hooks.OpenArenaCaptain) develop->SetInteractable(false);
+    if (develop && !context.HooksOf<HubHooks>().OpenArenaCaptain) develop->SetInteractable(false);
   } else {
     sheet.Paragraph(story);
   }
   sheet.ActionButton("BackToCaptains", context.L("Kaptanlara dön", "Back to captains"),
-                     OnThisSheet([this] { OpenCaptains(); }));
+                     OnSheet(captain, [this] { OpenCaptains(); }));
 }
 
 // --- Jobs
 
-void HubScreens::OpenJobs() {
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("İşler", "Jobs"));
-  QuarnHalvane::Session::GameSession* session = context.Session();
-  Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
-  const Core::GameClock* clock = session ? session->Clock() : nullptr;
-  sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
-                  {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0"),
-                   Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0")});
-  // Each row's state, written into its card's detail at drawing and on every refresh.
+namespace {
+
+// The job rows of one drawing: each row's state, written into its card's detail at drawing and
+// on every refresh. The rows keep ids, never pointers, so that a building or lane that went away
+// shows nothing stale.
+class JobCards {
+ public:
+  JobCards(HudContext& context, SheetWidgets& sheet, const SheetScope* jobs)
+      : context(context), sheet(sheet), jobs(jobs) {}
+
+  void Add(std::string id, const std::string& title, std::function<std::string()> state,
+           std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
+    std::string detail = context.Call("job state", state);
+    Engine::UI::Button* card =
+        sheet.RouteCard(std::move(id), title, detail, OnSheet(jobs, std::move(tap)), std::move(art), "fleet");
+    rows.push_back({DetailOf(card), std::move(state)});
+  }
+  bool Empty() const { return rows.empty(); }
+  // The sheet's one refresh: every row's state again.
+  std::function<void()> Refresh() const {
+    return [shared = &context, rows = rows] {
+      for (const Row& row : rows)
+        if (Engine::UI::Text* text = row.detail.Get()) text->SetText(shared->Call("job state", row.state));
+    };
+  }
+
+ private:
   struct Row {
     Engine::Handle<Engine::UI::Text> detail;
     std::function<std::string()> state;
   };
-  auto rows = std::make_shared<std::vector<Row>>();
-  const auto add = [&](std::string id, const std::string& title, std::function<std::string()> state,
-                       std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
-    std::string detail = context.Call("job state", state);
-    Engine::UI::Button* card =
-        sheet.RouteCard(std::move(id), title, detail, OnThisSheet(std::move(tap)), std::move(art), "fleet");
-    rows->push_back({DetailOf(card), std::move(state)});
+  HudContext& context;
+  SheetWidgets& sheet;
+  const SheetScope* jobs;
+  std::vector<Row> rows;
+};
+
+std::function<void()> ShowBuilding(HudContext* shared, std::string uniqueId) {
+  return [shared, uniqueId = std::move(uniqueId)] {
+    const QuarnHalvane::Session::GameSession* live = shared->Session();
+    const Economy::BuildingManager* buildings = live ? live->Buildings() : nullptr;
+    if (const BuildingInstance* found = buildings ? buildings->Find(uniqueId) : nullptr)
+      shared->Call("ShowBuilding", shared->HooksOf<BuildingHooks>().ShowBuilding, found);
   };
+}
+
+// An upgrade under way and each busy sub-unit of every building.
+void BuildingJobs(HudContext& context, JobCards& cards) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+  if (!manager || !session->Clock()) return;
   HudContext* shared = &context;
-  const auto showBuilding = [shared](std::string uniqueId) {
-    return [shared, uniqueId = std::move(uniqueId)] {
-      const QuarnHalvane::Session::GameSession* live = shared->Session();
-      const Economy::BuildingManager* buildings = live ? live->Buildings() : nullptr;
-      if (const BuildingInstance* found = buildings ? buildings->Find(uniqueId) : nullptr)
-        shared->Call("ShowBuilding", shared->Hooks().ShowBuilding, found);
-    };
-  };
-  // The rows keep ids, never pointers, so that a building or lane that went away shows nothing
-  // stale.
-  if (manager && clock) {
-    for (const BuildingInstance* building : manager->GetAll()) {
-      if (!building) continue;
-      const std::string& type = building->Definition().id;
-      const std::string name = context.BuildingName(type);
-      const std::string uniqueId = building->UniqueId();
-      if (building->IsBusy())
-        add(
-            "BuildJob_" + uniqueId,
-            name + " · " + std::to_string(building->Level()) + " → " + std::to_string(building->Level() + 1),
-            [shared, uniqueId] {
-              const QuarnHalvane::Session::GameSession* live = shared->Session();
-              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
-              return found ? UiFormat::Duration(found->ConstructionCountdown().RemainingSeconds(*live->Clock())) : "";
-            },
-            HudReferenceArt::Building(type), showBuilding(uniqueId));
-      for (const Economy::SubUnitInstance& sub : building->SubUnits()) {
-        if (!sub.IsBusy()) continue;
-        const int32_t index = sub.Index();
-        add(
-            "AreaJob_" + uniqueId + std::to_string(index), name + " / " + std::to_string(index + 1),
-            [shared, uniqueId, index] {
-              const QuarnHalvane::Session::GameSession* live = shared->Session();
-              const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
-              const Economy::SubUnitInstance* unit = found ? found->GetSubUnit(index) : nullptr;
-              return unit ? UiFormat::Duration(unit->Countdown().RemainingSeconds(*live->Clock())) : "";
-            },
-            HudReferenceArt::Building(type), showBuilding(uniqueId));
-      }
-    }
-  }
-  if (const Economy::ResearchManager* manager2 = session ? session->Research() : nullptr) {
-    for (const Economy::ResearchJob& job : manager2->Jobs()) {
-      if (!job.Active()) continue;
-      const int32_t slot = job.Slot;
-      const std::string key = job.Id();
-      add(
-          "ResearchJob" + std::to_string(slot), research.ResearchName208(*job.Research),
-          [shared, slot, key] {
+  for (const BuildingInstance* building : manager->GetAll()) {
+    if (!building) continue;
+    const std::string& type = building->Definition().id;
+    const std::string name = context.BuildingName(type);
+    const std::string uniqueId = building->UniqueId();
+    if (building->IsBusy())
+      cards.Add(
+          "BuildJob_" + uniqueId,
+          name + " · " + std::to_string(building->Level()) + " → " + std::to_string(building->Level() + 1),
+          [shared, uniqueId] {
             const QuarnHalvane::Session::GameSession* live = shared->Session();
-            const Economy::ResearchManager* now = live ? live->Research() : nullptr;
-            if (now)
-              for (const Economy::ResearchJob& current : now->Jobs())
-                if (current.Slot == slot && current.Active() && current.Id() == key)
-                  return UiFormat::Duration(current.Countdown.RemainingSeconds(*live->Clock()));
-            return shared->L("Tamamlandı", "Complete");
+            const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+            return found ? UiFormat::Duration(found->ConstructionCountdown().RemainingSeconds(*live->Clock())) : "";
           },
-          HudReferenceArt::Building("ResearchCenter"),
-          [shared] { shared->Call("OpenResearch", shared->Hooks().OpenResearch); });
-    }
-  }
-  if (const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr) {
-    for (const Economy::ProductionLane& lane : production->Lanes()) {
-      if (lane.IsEmpty()) continue;
-      const std::string laneId = lane.LaneId();
-      const std::string type = lane.BuildingId();
-      add(
-          "Lane_" + laneId, context.BuildingName(type),
-          [shared, laneId] {
+          HudReferenceArt::Building(type), ShowBuilding(shared, uniqueId));
+    for (const Economy::SubUnitInstance& sub : building->SubUnits()) {
+      if (!sub.IsBusy()) continue;
+      const int32_t index = sub.Index();
+      cards.Add(
+          "AreaJob_" + uniqueId + std::to_string(index), name + " / " + std::to_string(index + 1),
+          [shared, uniqueId, index] {
             const QuarnHalvane::Session::GameSession* live = shared->Session();
-            const Economy::UnitProductionService* now = live ? live->UnitProduction() : nullptr;
-            if (!now) return std::string();
-            for (const Economy::ProductionLane& current : now->Lanes()) {
-              if (current.LaneId() != laneId) continue;
-              if (current.AwaitsCollection()) return shared->L("Teslim hazır", "Ready to collect");
-              if (current.EnergyStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
-              return UiFormat::Duration(current.RemainingSeconds(live->Clock()->Now()));
-            }
-            return std::string();
+            const BuildingInstance* found = live && live->Buildings() ? live->Buildings()->Find(uniqueId) : nullptr;
+            const Economy::SubUnitInstance* unit = found ? found->GetSubUnit(index) : nullptr;
+            return unit ? UiFormat::Duration(unit->Countdown().RemainingSeconds(*live->Clock())) : "";
           },
-          HudReferenceArt::Building(type),
-          [shared, type] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, type); });
+          HudReferenceArt::Building(type), ShowBuilding(shared, uniqueId));
     }
   }
-  if (const Arsenal::ArsenalService* arsenal = session ? session->Arsenal() : nullptr;
-      arsenal && arsenal->IsCrafting()) {
-    HudSheetHost* host = &sheets;
-    add(
-        "ArsenalJob", "Arsenal",
-        [shared] {
+}
+
+void ResearchJobs(HudContext& context, const HudResearchTexts& research, JobCards& cards) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::ResearchManager* manager = session ? session->Research() : nullptr;
+  if (!manager) return;
+  HudContext* shared = &context;
+  for (const Economy::ResearchJob& job : manager->Jobs()) {
+    if (!job.Active()) continue;
+    const int32_t slot = job.Slot;
+    const std::string key = job.Id();
+    cards.Add(
+        "ResearchJob" + std::to_string(slot), research.ResearchName208(*job.Research),
+        [shared, slot, key] {
           const QuarnHalvane::Session::GameSession* live = shared->Session();
-          const Arsenal::ArsenalService* now = live ? live->Arsenal() : nullptr;
-          if (!now || !now->IsCrafting()) return shared->L("Tamamlandı", "Complete");
-          if (now->CraftStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
-          return UiFormat::Duration(std::max<int64_t>(0, now->CraftJob()->CompletesAt - live->Clock()->Now()));
+          const Economy::ResearchManager* now = live ? live->Research() : nullptr;
+          if (now)
+            for (const Economy::ResearchJob& current : now->Jobs())
+              if (current.Slot == slot && current.Active() && current.Id() == key)
+                return UiFormat::Duration(current.Countdown.RemainingSeconds(*live->Clock()));
+          return shared->L("Tamamlandı", "Complete");
         },
-        nullptr,
-        [shared, host] {
-          host->CloseSheet();
-          shared->Call("ShowArsenal", shared->Hooks().ShowArsenal, std::function<void()>{});
-        });
+        HudReferenceArt::Building("ResearchCenter"),
+        [shared] { shared->Call("OpenResearch", shared->HooksOf<BuildingRouteHooks>().OpenResearch); });
   }
-  if (rows->empty())
+}
+
+void LaneJobs(HudContext& context, JobCards& cards) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::UnitProductionService* production = session ? session->UnitProduction() : nullptr;
+  if (!production) return;
+  HudContext* shared = &context;
+  for (const Economy::ProductionLane& lane : production->Lanes()) {
+    if (lane.IsEmpty()) continue;
+    const std::string laneId = lane.LaneId();
+    const std::string type = lane.BuildingId();
+    cards.Add(
+        "Lane_" + laneId, context.BuildingName(type),
+        [shared, laneId] {
+          const QuarnHalvane::Session::GameSession* live = shared->Session();
+          const Economy::UnitProductionService* now = live ? live->UnitProduction() : nullptr;
+          if (!now) return std::string();
+          for (const Economy::ProductionLane& current : now->Lanes()) {
+            if (current.LaneId() != laneId) continue;
+            if (current.AwaitsCollection()) return shared->L("Teslim hazır", "Ready to collect");
+            if (current.EnergyStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
+            return UiFormat::Duration(current.RemainingSeconds(live->Clock()->Now()));
+          }
+          return std::string();
+        },
+        HudReferenceArt::Building(type),
+        [shared, type] { shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType, type); });
+  }
+}
+
+void ArsenalJob(HudContext& context, JobCards& cards) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  const Arsenal::ArsenalService* arsenal = session ? session->Arsenal() : nullptr;
+  if (!arsenal || !arsenal->IsCrafting()) return;
+  HudContext* shared = &context;
+  HudSheetHost* host = &context.Sheets();
+  cards.Add(
+      "ArsenalJob", "Arsenal",
+      [shared] {
+        const QuarnHalvane::Session::GameSession* live = shared->Session();
+        const Arsenal::ArsenalService* now = live ? live->Arsenal() : nullptr;
+        if (!now || !now->IsCrafting()) return shared->L("Tamamlandı", "Complete");
+        if (now->CraftStalled()) return shared->L("Enerji bekliyor", "Waiting for energy");
+        return UiFormat::Duration(std::max<int64_t>(0, now->CraftJob()->CompletesAt - live->Clock()->Now()));
+      },
+      nullptr,
+      [shared, host] {
+        host->CloseSheet();
+        shared->Call("ShowArsenal", shared->HooksOf<BuildingRouteHooks>().ShowArsenal, std::function<void()>{});
+      });
+}
+
+}  // namespace
+
+void HubScreens::OpenJobs() {
+  HudSheetHost& sheets = context.Sheets();
+  const SheetScope* jobs = sheets.OpenSheet(context.L("İşler", "Jobs"));
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+  sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
+                  {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0"),
+                   Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0")});
+  JobCards cards(context, sheet, jobs);
+  BuildingJobs(context, cards);
+  ResearchJobs(context, research, cards);
+  LaneJobs(context, cards);
+  ArsenalJob(context, cards);
+  if (cards.Empty())
     sheet.HeroCard("NoJobs", context.L("Kuyruklar boş", "Queues are empty"),
                    context.L("Yeni bir yükseltme veya üretim başlat.", "Start an upgrade or production job."),
                    Engine::NoTexture, "home", 98);
-  sheets.SetRefreshDetails([shared, rows] {
-    for (const Row& row : *rows)
-      if (Engine::UI::Text* text = row.detail.Get()) text->SetText(shared->Call("job state", row.state));
-  });
-  Engine::UI::Button* footer =
-      sheet.SheetFooter("Buildings", context.L("BİNALARI GÖR", "VIEW BUILDINGS"),
-                        OnThisSheet([shared] { shared->Call("OpenBuildings", shared->Hooks().OpenBuildings); }));
-  if (footer && !context.Hooks().OpenBuildings) footer->SetInteractable(false);
+  sheets.SetRefreshDetails(cards.Refresh());
+  HudContext* shared = &context;
+  Engine::UI::Button* footer = sheet.SheetFooter(
+      "Buildings", context.L("BİNALARI GÖR", "VIEW BUILDINGS"),
+      OnSheet(jobs, [shared] { shared->Call("OpenBuildings", shared->HooksOf<BuildingHooks>().OpenBuildings); }));
+  if (footer && !context.HooksOf<BuildingHooks>().OpenBuildings) footer->SetInteractable(false);
 }
 
 // --- Fleets
 
 void HubScreens::OpenFleets() {
   HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Filolar", "Fleets"));
+  const SheetScope* fleetSheet = sheets.OpenSheet(context.L("Filolar", "Fleets"));
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr;
   const std::span<const Core::FleetSlotSaveData> slots =
@@ -456,22 +520,21 @@ void HubScreens::OpenFleets() {
                   {Engine::FormatNumber(static_cast<int64_t>(slots.size()), "N0"), Engine::FormatNumber(assigned, "N0"),
                    Engine::FormatNumber(units, "N0")});
   HudContext* shared = &context;
-  const HudHooks& hooks = context.Hooks();
   const std::function<void()> back = [this] { OpenFleets(); };
   Engine::UI::Button* roster = sheet.ActionButton(
-      "DutyRoster", context.L("Aktif kaptan kadrosu", "Active captain roster"), OnThisSheet([shared, back] {
-        shared->Call("OpenDutyRoster", shared->Hooks().OpenDutyRoster, back, std::string());
+      "DutyRoster", context.L("Aktif kaptan kadrosu", "Active captain roster"), OnSheet(fleetSheet, [shared, back] {
+        shared->Call("OpenDutyRoster", shared->HooksOf<HubHooks>().OpenDutyRoster, back, std::string());
       }));
-  if (roster && !hooks.OpenDutyRoster) roster->SetInteractable(false);
+  if (roster && !context.HooksOf<HubHooks>().OpenDutyRoster) roster->SetInteractable(false);
   const Server::ArenaRemoteClient* remote = context.Remote();
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
   if (view && view->ColonyPvpProtocol == 1) {
-    Engine::UI::Button* attacks =
-        sheet.ActionButton("PvpFleetJourneys", context.L("Koloni seferleri", "Colony attacks"), OnThisSheet([shared] {
-                             shared->Call("ShowWorldMap", shared->Hooks().ShowWorldMap);
-                             shared->Call("ShowPvpMissions", shared->Hooks().ShowPvpMissions);
-                           }));
-    if (attacks && !hooks.ShowPvpMissions) attacks->SetInteractable(false);
+    Engine::UI::Button* attacks = sheet.ActionButton(
+        "PvpFleetJourneys", context.L("Koloni seferleri", "Colony attacks"), OnSheet(fleetSheet, [shared] {
+          shared->Call("ShowWorldMap", shared->HooksOf<ReopenHooks>().ShowWorldMap);
+          shared->Call("ShowPvpMissions", shared->HooksOf<HubHooks>().ShowPvpMissions);
+        }));
+    if (attacks && !context.HooksOf<HubHooks>().ShowPvpMissions) attacks->SetInteractable(false);
   }
   const Core::CaptainPresentationCatalog* catalogue =
       session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
@@ -484,27 +547,27 @@ void HubScreens::OpenFleets() {
             ? Captains::CaptainNames::Full(*slot.AssignedCaptainId, captain ? captain->displayName : "")
             : context.L("Kaptan atanmadı", "No captain assigned");
     detail += " · " + Engine::FormatNumber(unitsOf(slot), "N0") + context.L(" birim", " units");
-    Engine::UI::Button* card =
-        sheet.RouteCard("ManageFleet:" + std::to_string(index),
-                        context.L("Filo ", "Fleet ") + std::to_string(index + 1), detail, OnThisSheet([shared, index] {
-                          shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, index, false, std::string(),
-                                       std::function<void()>());
-                        }),
-                        captain ? captain->portrait : nullptr, "fleet");
+    Engine::UI::Button* card = sheet.RouteCard(
+        "ManageFleet:" + std::to_string(index), context.L("Filo ", "Fleet ") + std::to_string(index + 1), detail,
+        OnSheet(fleetSheet,
+                [shared, index] {
+                  shared->Call("OpenFleetEditor", shared->HooksOf<HubHooks>().OpenFleetEditor, index, false,
+                               std::string(), std::function<void()>());
+                }),
+        captain ? captain->portrait : nullptr, "fleet");
     if (card) {
       Plain(card->GetGameObject());
-      if (!hooks.OpenFleetEditor) card->SetInteractable(false);
+      if (!context.HooksOf<HubHooks>().OpenFleetEditor) card->SetInteractable(false);
     }
   }
-  FleetRoutes();
+  FleetRoutes(fleetSheet);
 }
 
-void HubScreens::FleetRoutes() {
-  Engine::GameObject* modal = context.Sheets().Modal();
+void HubScreens::FleetRoutes(const SheetScope* fleetSheet) {
+  Engine::GameObject* modal = fleetSheet ? fleetSheet->Sheet() : nullptr;
   if (!modal) return;
   HudContext* shared = &context;
   HudSheetHost* sheets = &context.Sheets();
-  const HudHooks& hooks = context.Hooks();
   Engine::UI::RectTransform* market = sheet.MarketRow("FleetRoutes", 54);
   if (!market) return;
   // Pinned below the scrolling rows, as the sheet footer is.
@@ -517,21 +580,27 @@ void HubScreens::FleetRoutes() {
     std::function<void()> action;
   };
   const Route routes[] = {
-      {"Exploration", context.L("Keşif", "Explore"), static_cast<bool>(hooks.OpenExploration),
+      {"Exploration", context.L("Keşif", "Explore"),
+       static_cast<bool>(context.HooksOf<BuildingRouteHooks>().OpenExploration),
        [shared, sheets] {
          sheets->CloseSheet();
-         shared->Call("OpenExploration", shared->Hooks().OpenExploration, std::function<void()>());
+         shared->Call("OpenExploration", shared->HooksOf<BuildingRouteHooks>().OpenExploration,
+                      std::function<void()>());
        }},
-      {"FleetCommand", context.L("Tersane", "Shipyard"), static_cast<bool>(hooks.OpenBuildingType),
-       [shared] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, std::string("SpaceShipyard")); }},
-      {"Garrison", context.L("Garnizon", "Garrison"), static_cast<bool>(hooks.OpenFleetEditor),
+      {"FleetCommand", context.L("Tersane", "Shipyard"),
+       static_cast<bool>(context.HooksOf<BuildingHooks>().OpenBuildingType),
        [shared] {
-         shared->Call("OpenFleetEditor", shared->Hooks().OpenFleetEditor, int32_t{0}, true, std::string(),
+         shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType,
+                      std::string("SpaceShipyard"));
+       }},
+      {"Garrison", context.L("Garnizon", "Garrison"), static_cast<bool>(context.HooksOf<HubHooks>().OpenFleetEditor),
+       [shared] {
+         shared->Call("OpenFleetEditor", shared->HooksOf<HubHooks>().OpenFleetEditor, int32_t{0}, true, std::string(),
                       std::function<void()>());
        }},
   };
   for (const Route& route : routes) {
-    Engine::UI::Button& button = widgets.MakeButton(row, route.id, route.title, OnThisSheet(route.action));
+    Engine::UI::Button& button = widgets.MakeButton(row, route.id, route.title, OnSheet(fleetSheet, route.action));
     auto* layout = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
     if (!layout) layout = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
     layout->SetFlexibleWidth(1);
@@ -545,13 +614,13 @@ void HubScreens::FleetRoutes() {
 void HubScreens::OpenProfile() {
   const Server::ArenaRemoteClient* remote = context.Remote();
   HudContext* shared = &context;
-  const HudHooks& hooks = context.Hooks();
   if (remote && remote->Configured() && !remote->Connection().PlayerId.empty()) {
-    context.Call("OpenPlayerProfile", hooks.OpenPlayerProfile, remote->Connection().PlayerId, std::function<void()>());
+    context.Call("OpenPlayerProfile", context.HooksOf<HubHooks>().OpenPlayerProfile, remote->Connection().PlayerId,
+                 std::function<void()>());
     return;
   }
   HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
+  const SheetScope* profile = sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
   const std::string name = view && view->Profile && !view->Profile->DisplayName.empty()
                                ? view->Profile->DisplayName
@@ -574,18 +643,19 @@ void HubScreens::OpenProfile() {
   HudSheetHost* host = &sheets;
   CommandChrome::Actions* actions = &chrome.GetActions();
   const auto add = [&](const char* id, const std::string& title, bool joined, std::function<void()> action) {
-    Engine::UI::Button* button = sheet.ActionButton(id, title, OnThisSheet(std::move(action)));
+    Engine::UI::Button* button = sheet.ActionButton(id, title, OnSheet(profile, std::move(action)));
     if (button && !joined) button->SetInteractable(false);
   };
-  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"), static_cast<bool>(hooks.OpenColonyPower207),
-      [shared, back] { shared->Call("OpenColonyPower207", shared->Hooks().OpenColonyPower207, back); });
+  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"),
+      static_cast<bool>(context.HooksOf<HubHooks>().OpenColonyPower207),
+      [shared, back] { shared->Call("OpenColonyPower207", shared->HooksOf<HubHooks>().OpenColonyPower207, back); });
   add("Vip", "VIP", static_cast<bool>(actions->OpenVip), [shared, host, actions, back] {
     host->Navigate([shared, actions] { shared->Call("OpenVip", actions->OpenVip); }, back);
   });
-  add("Account", context.L("Hesap ve bağlantı", "Account & connection"), static_cast<bool>(hooks.OpenAccount),
-      [shared, host, back] {
+  add("Account", context.L("Hesap ve bağlantı", "Account & connection"),
+      static_cast<bool>(context.HooksOf<MenuHooks>().OpenAccount), [shared, host, back] {
         host->CloseSheet();
-        shared->Call("OpenAccount", shared->Hooks().OpenAccount, back);
+        shared->Call("OpenAccount", shared->HooksOf<MenuHooks>().OpenAccount, back);
       });
 }
 

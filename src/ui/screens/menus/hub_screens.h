@@ -17,6 +17,7 @@ class CommandChrome;
 class HudContext;
 class HudResearchTexts;
 class HudWidgets;
+class SheetScope;
 class SheetWidgets;
 
 // The sheets of what runs in the colony and who leads it: the jobs with their live countdowns,
@@ -45,9 +46,8 @@ class HubScreens final : public HudFeature {
   Core::CaptainRosterSaveData CaptainRoster() const;
 
  private:
-  // Runs the action only while the sheet it was drawn on is still the open one.
-  std::function<void()> OnThisSheet(std::function<void()> action) const;
-  void FleetRoutes();
+  // The routes pinned below the fleet sheet's rows.
+  void FleetRoutes(const SheetScope* fleetSheet);
 
   HudContext& context;
   HudWidgets& widgets;

@@ -49,7 +49,9 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
@@ -71,7 +73,10 @@ class HubScreensTest : public ::testing::Test, public Testing::OfflineHud {
     runtime.Step(0.02);
   }
   HubScreens& Hubs() { return hud->Feature<HubScreens>(); }
-  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  template <class Group>
+  Group& HooksOf() {
+    return hud->Context().HooksOf<Group>();
+  }
   int64_t Now() { return session->Clock()->Now(); }
   void Advance(int64_t seconds) { dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()).Advance(seconds); }
 
@@ -174,7 +179,7 @@ TEST_F(HubScreensTest, TheJobsSheetListsConstructionAreasResearchAndLanesInOrder
   const std::string mine = UpgradingMine();
   Research(true);
   const std::vector<std::string> lanes = Lanes();
-  Hooks().OpenJobs();
+  HooksOf<BuildingHooks>().OpenJobs();
   EXPECT_EQ(Title(), "Jobs");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "BuildJob_" + mine, "AreaJob_" + mine + "0",
                                               "AreaJob_" + mine + "2", "ResearchJob0", "Lane_" + lanes[0],
@@ -194,7 +199,7 @@ TEST_F(HubScreensTest, AJobThatEndsWhileTheSheetIsOpenChangesItsTextOnly) {
   Testing::FrameDriver runtime;
   Start(runtime, false);
   Research(true);
-  Hooks().OpenJobs();
+  HooksOf<BuildingHooks>().OpenJobs();
   EXPECT_EQ(Text("ResearchJob0", "Detail"), "2h 00m");
   Advance(60);
   runtime.StepFrames(2, 0.3);
@@ -212,8 +217,8 @@ TEST_F(HubScreensTest, AnIdleColonyShowsTheEmptyCardAndStillTheFooter) {
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     Start(runtime);
-    if (joined) Hooks().OpenBuildings = [this] { calls.push_back("OpenBuildings"); };
-    Hooks().OpenJobs();
+    if (joined) HooksOf<BuildingHooks>().OpenBuildings = [this] { calls.push_back("OpenBuildings"); };
+    HooksOf<BuildingHooks>().OpenJobs();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "NoJobs"}));
     EXPECT_EQ(Text("NoJobs", "Heading"), "Queues are empty");
     EXPECT_EQ(Values("BuilderCapacity"), (std::vector<std::string>{"0", "1"}));
@@ -228,15 +233,17 @@ TEST_F(HubScreensTest, AnIdleColonyShowsTheEmptyCardAndStillTheFooter) {
 TEST_F(HubScreensTest, AJobRowLeadsToItsScreenAndAVanishedBuildingToNothing) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Hooks().ShowBuilding = [this](const Economy::BuildingInstance* building) {
+  HooksOf<BuildingHooks>().ShowBuilding = [this](const Economy::BuildingInstance* building) {
     calls.push_back("ShowBuilding " + building->UniqueId());
   };
-  Hooks().OpenBuildingType = [this](const std::string& id) { calls.push_back("OpenBuildingType " + id); };
-  Hooks().OpenResearch = [this] { calls.push_back("OpenResearch"); };
+  HooksOf<BuildingHooks>().OpenBuildingType = [this](const std::string& id) {
+    calls.push_back("OpenBuildingType " + id);
+  };
+  HooksOf<BuildingRouteHooks>().OpenResearch = [this] { calls.push_back("OpenResearch"); };
   const std::string mine = UpgradingMine();
   Research(true);
   const std::vector<std::string> lanes = Lanes();
-  Hooks().OpenJobs();
+  HooksOf<BuildingHooks>().OpenJobs();
   ASSERT_TRUE(Button("BuildJob_" + mine)->Press());
   ASSERT_TRUE(Button("ResearchJob0")->Press());
   ASSERT_TRUE(Button("Lane_" + lanes[0])->Press());
@@ -255,7 +262,7 @@ TEST_F(HubScreensTest, AJobRowLeadsToItsScreenAndAVanishedBuildingToNothing) {
 TEST_F(HubScreensTest, TheArsenalRowReadsTheCraftAndOpensThePanelWithoutABackAction) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Hooks().ShowArsenal = [this](std::function<void()> back) {
+  HooksOf<BuildingRouteHooks>().ShowArsenal = [this](std::function<void()> back) {
     calls.push_back(back ? "ShowArsenal with a back action" : "ShowArsenal");
   };
   Arsenal::ArsenalService& arsenal = *session->Arsenal();
@@ -269,7 +276,7 @@ TEST_F(HubScreensTest, TheArsenalRowReadsTheCraftAndOpensThePanelWithoutABackAct
     SCOPED_TRACE(stalled ? "stalled" : "running");
     record.Craft->EnergyStalled = stalled;
     arsenal.LoadFrom(&record);
-    Hooks().OpenJobs();
+    HooksOf<BuildingHooks>().OpenJobs();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "ArsenalJob"}));
     EXPECT_EQ(Text("ArsenalJob", "Heading"), "Arsenal");
     EXPECT_EQ(Text("ArsenalJob", "Detail"), stalled ? "Waiting for energy" : "1h 00m");
@@ -301,7 +308,7 @@ TEST_F(HubScreensTest, TheFleetsSheetCountsTheMarchSlotsAndOffersColonyAttacksAt
       client.view.emplace();
       client.view->ColonyPvpProtocol = *c.protocol;
     }
-    Hooks().OpenFleets();
+    HooksOf<BuildingRouteHooks>().OpenFleets();
     EXPECT_EQ(Title(), "Fleets");
     const std::vector<std::string> rows = Rows();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "PvpFleetJourneys"), c.attacks ? 1 : 0);
@@ -320,12 +327,12 @@ TEST_F(HubScreensTest, EachMarchSlotShowsItsCaptainAndUnitsAndOpensItsEditor) {
   raiders.DamagedCount = 34;
   slots[1].Entries.push_back(raiders);
   slots[1].AssignedCaptainId = "<b>nobody</b>";
-  Hooks().OpenFleetEditor = [this](int32_t index, bool garrison, const std::string& message,
-                                   std::function<void()> back) {
+  HooksOf<HubHooks>().OpenFleetEditor = [this](int32_t index, bool garrison, const std::string& message,
+                                               std::function<void()> back) {
     calls.push_back("OpenFleetEditor " + std::to_string(index) + (garrison ? " garrison" : "") + message +
                     (back ? " back" : ""));
   };
-  Hooks().OpenFleets();
+  HooksOf<BuildingRouteHooks>().OpenFleets();
   EXPECT_EQ(Values("FleetOverview"), (std::vector<std::string>{"5", "1", "1,234"}));
   EXPECT_EQ(Text("ManageFleet:0", "Detail"), "No captain assigned · 0 units");
   EXPECT_EQ(Text("ManageFleet:1", "Heading"), "Fleet 2");
@@ -382,7 +389,7 @@ TEST_F(HubScreensTest, TheProfileIsThePublicOneWithAServerPlayerElseTheLocalComm
       if (c.serverName) client.view->Profile = Server::ArenaRemoteProfile{*c.serverName};
       if (c.serverVip) client.view->Progress = Server::ArenaRemoteProgress{*c.serverVip};
     }
-    Hooks().OpenPlayerProfile = [this](const std::string& id, std::function<void()> back) {
+    HooksOf<HubHooks>().OpenPlayerProfile = [this](const std::string& id, std::function<void()> back) {
       calls.push_back("OpenPlayerProfile " + id + (back ? " back" : ""));
     };
     hud->Chrome().GetActions().OpenProfile();
@@ -488,7 +495,9 @@ TEST_F(HubScreensTest, TheCaptainsSheetShowsOwnedThenShardCaptainsFiveToARow) {
   Testing::FrameDriver runtime;
   Start(runtime);
   std::vector<std::string> styled;
-  Hooks().ApplyPortraitStyle = [&](Engine::UI::Image&, bool owned) { styled.push_back(owned ? "owned" : "grey"); };
+  HooksOf<HubHooks>().ApplyPortraitStyle = [&](Engine::UI::Image&, bool owned) {
+    styled.push_back(owned ? "owned" : "grey");
+  };
   const std::vector<std::string> ids = HoldSevenCaptains(*session);
   ASSERT_EQ(ids.size(), 8u) << "the shipped catalogue holds fewer than eight captains";
   hud->Chrome().GetActions().OpenCaptains();
@@ -539,7 +548,7 @@ TEST_F(HubScreensTest, WithoutCaptainsTheSheetSaysWhereTheyComeFrom) {
 TEST_F(HubScreensTest, AnOwnedCaptainWithGrowthRulesOpensItsDevelopmentElseItsPage) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Hooks().OpenCaptainDevelopment = [this](const std::string& id, int32_t tab) {
+  HooksOf<HubHooks>().OpenCaptainDevelopment = [this](const std::string& id, int32_t tab) {
     calls.push_back("OpenCaptainDevelopment " + id + " " + std::to_string(tab));
   };
   const Core::CaptainPresentationCatalog& catalogue = *session->Database()->CaptainPresentation();
@@ -590,7 +599,7 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         UpgradingMine();
         Research(true);
         Lanes();
-        Hooks().OpenJobs();
+        HooksOf<BuildingHooks>().OpenJobs();
       } else if (which == "jobs_arsenal") {
         // A craft alone, so that its row shows above the fold.
         Core::ArsenalSaveData arsenal;
@@ -600,7 +609,7 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         arsenal.Craft->StartedAt = Now();
         arsenal.Craft->CompletesAt = Now() + 10'800;
         session->Arsenal()->LoadFrom(&arsenal);
-        Hooks().OpenJobs();
+        HooksOf<BuildingHooks>().OpenJobs();
       } else if (which == "fleets") {
         client.view.emplace();
         client.view->ColonyPvpProtocol = 1;
@@ -608,7 +617,7 @@ TEST_F(HubScreensTest, TheHubsDrawLegiblyInBothLanguages) {
         raiders.UnitId = "Unit_Raider";
         raiders.HealthyCount = 40;
         session->Fleets()->Slots()[0].Entries.push_back(raiders);
-        Hooks().OpenFleets();
+        HooksOf<BuildingRouteHooks>().OpenFleets();
       } else {
         hud->Chrome().GetActions().OpenProfile();
       }

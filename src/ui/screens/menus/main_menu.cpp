@@ -20,10 +20,15 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "ui/hud/chrome/command_chrome.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/guide_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 
 namespace QuarnHalvane::UI {
@@ -54,125 +59,131 @@ void DisableUnless(Engine::UI::RectTransform* content, const std::string& id, bo
   if (auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(false);
 }
 
+// A screen of another feature opened from the menu, whose back returns to it.
+template <class Group>
+std::function<void()> FromMenu(HudContext* shared, HudSheetHost* host, const char* name,
+                               std::function<void()> Group::*slot) {
+  return [shared, host, name, slot] {
+    host->FromMenu([shared, name, slot] { shared->Call(name, shared->HooksOf<Group>().*slot); });
+  };
+}
+
+// Panels outside the HUD: the menu closes first, and a panel that is not in the scene leaves the
+// player on the colony view.
+template <class Group>
+std::function<void()> CloseThen(HudContext* shared, HudSheetHost* host, std::function<void()> back, const char* name,
+                                std::function<void(std::function<void()>)> Group::*slot) {
+  return [shared, host, back = std::move(back), name, slot] {
+    host->CloseSheet();
+    shared->Call(name, shared->HooksOf<Group>().*slot, back);
+  };
+}
+
 }  // namespace
 
 MainMenu::MainMenu(HudContext& context, SheetWidgets& sheet, CommandChrome& chrome,
                    std::function<void(bool)> setEnglish)
     : context(context), sheet(sheet), chrome(chrome), setEnglish(std::move(setEnglish)) {
-  HudHooks& hooks = context.Hooks();
-  hooks.OpenMenu = [this] { OpenMenu(); };
-  hooks.OpenWorld = [this] { OpenWorld(); };
+  context.HooksOf<SheetHostHooks>().OpenMenu = [this] { OpenMenu(); };
+  context.HooksOf<SheetHostHooks>().OpenWorld = [this] { OpenWorld(); };
   chrome.GetActions().OpenResource = [this](const std::string& id) { OpenResource(id); };
   MainMenu::Refresh();
 }
 
 void MainMenu::Refresh() {
   CommandChrome::Actions& actions = chrome.GetActions();
-  const HudHooks& hooks = context.Hooks();
-  if (!hooks.OpenInventory)
+  if (!context.HooksOf<MenuHooks>().OpenInventory)
     actions.OpenItems = nullptr;
   else if (!actions.OpenItems)
     actions.OpenItems = [this] { OpenItems(); };
-  if (!hooks.DrawAlliance)
+  if (!context.HooksOf<MenuHooks>().DrawAlliance)
     actions.OpenAlliance = nullptr;
   else if (!actions.OpenAlliance)
     actions.OpenAlliance = [this] { OpenAlliance(); };
 }
 
-std::function<void()> MainMenu::OnMenu(std::function<void()> action) const {
-  Engine::Handle<Engine::GameObject> drawnOn = context.Sheets().Modal();
-  HudSheetHost* sheets = &context.Sheets();
-  return [sheets, drawnOn, action = std::move(action)] {
-    Engine::GameObject* open = drawnOn.Get();
-    if (open && open == sheets->Modal()) action();
-  };
+std::function<void()> MainMenu::OnMenu(const SheetScope* menu, std::function<void()> action) {
+  if (!menu) return [] {};
+  return menu->Guard(std::move(action));
 }
 
 void MainMenu::OpenMenu() {
   HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Menü", "Menu"));
+  const SheetScope* menu = sheets.OpenSheet(context.L("Menü", "Menu"));
   HudContext* shared = &context;
   HudSheetHost* host = &sheets;
-  const HudHooks& hooks = context.Hooks();
   const CommandChrome::Actions& actions = chrome.GetActions();
   CommandChrome::Actions* chromeActions = &chrome.GetActions();
-  const std::function<void()> back = [shared] { shared->Call("OpenMenu", shared->Hooks().OpenMenu); };
-  const auto fromMenu = [shared, host](const char* name, std::function<void()> HudHooks::*slot) {
-    return [shared, host, name, slot] {
-      host->FromMenu([shared, name, slot] { shared->Call(name, shared->Hooks().*slot); });
-    };
-  };
-  // Panels outside the HUD: the menu closes first, and a panel that is not in the scene leaves the
-  // player on the colony view.
-  const auto closeThen = [shared, host, back](const char* name,
-                                              std::function<void(std::function<void()>)> HudHooks::*slot) {
-    return [shared, host, back, name, slot] {
-      host->CloseSheet();
-      shared->Call(name, shared->Hooks().*slot, back);
-    };
-  };
+  const std::function<void()> back = [shared] { shared->Call("OpenMenu", shared->HooksOf<SheetHostHooks>().OpenMenu); };
 
   sheet.Section(nullptr, context.L("KOMUTAN VE GELİŞİM", "COMMANDER & PROGRESS"));
   chrome.ShortcutGrid({
-      {"Vip", "VIP", "vip", OnMenu([shared, host, chromeActions] {
-         host->FromMenu([shared, chromeActions] { shared->Call("OpenVip", chromeActions->OpenVip); });
-       })},
+      {"Vip", "VIP", "vip",
+       OnMenu(menu,
+              [shared, host, chromeActions] {
+                host->FromMenu([shared, chromeActions] { shared->Call("OpenVip", chromeActions->OpenVip); });
+              })},
       {"CaptainHall", context.L("Kaptan Salonu", "Captain Hall"), "captains",
-       OnMenu(fromMenu("OpenCaptainHall", &HudHooks::OpenCaptainHall))},
-      {"Arsenal", "Arsenal", "fleet", OnMenu(closeThen("ShowArsenal", &HudHooks::ShowArsenal))},
+       OnMenu(menu, FromMenu(shared, host, "OpenCaptainHall", &MenuHooks::OpenCaptainHall))},
+      {"Arsenal", "Arsenal", "fleet",
+       OnMenu(menu, CloseThen(shared, host, back, "ShowArsenal", &BuildingRouteHooks::ShowArsenal))},
       {"Items", context.L("Eşyalar", "Items"), "inventory",
-       OnMenu([this, host] { host->FromMenu([this] { OpenItems(); }); })},
+       OnMenu(menu, [this, host] { host->FromMenu([this] { OpenItems(); }); })},
   });
   Engine::UI::RectTransform* content = sheets.Content();
   DisableUnless(content, "Vip", static_cast<bool>(actions.OpenVip));
-  DisableUnless(content, "CaptainHall", static_cast<bool>(hooks.OpenCaptainHall));
-  DisableUnless(content, "Arsenal", static_cast<bool>(hooks.ShowArsenal));
-  DisableUnless(content, "Items", static_cast<bool>(hooks.OpenInventory));
+  DisableUnless(content, "CaptainHall", static_cast<bool>(context.HooksOf<MenuHooks>().OpenCaptainHall));
+  DisableUnless(content, "Arsenal", static_cast<bool>(context.HooksOf<BuildingRouteHooks>().ShowArsenal));
+  DisableUnless(content, "Items", static_cast<bool>(context.HooksOf<MenuHooks>().OpenInventory));
 
   sheet.Section(nullptr, context.L("OPERASYONLAR", "OPERATIONS"));
   chrome.ShortcutGrid({
-      {"Dssa", "DSSA · PvE", "fleet", OnMenu(fromMenu("OpenDssa", &HudHooks::OpenDssa))},
-      {"Arena", "Arena", "fleet", OnMenu(closeThen("OpenArena", &HudHooks::OpenArena))},
+      {"Dssa", "DSSA · PvE", "fleet", OnMenu(menu, FromMenu(shared, host, "OpenDssa", &ReopenHooks::OpenDssa))},
+      {"Arena", "Arena", "fleet", OnMenu(menu, CloseThen(shared, host, back, "OpenArena", &MenuHooks::OpenArena))},
   });
-  DisableUnless(content, "Dssa", static_cast<bool>(hooks.OpenDssa));
-  DisableUnless(content, "Arena", static_cast<bool>(hooks.OpenArena));
+  DisableUnless(content, "Dssa", static_cast<bool>(context.HooksOf<ReopenHooks>().OpenDssa));
+  DisableUnless(content, "Arena", static_cast<bool>(context.HooksOf<MenuHooks>().OpenArena));
 
   sheet.Section(nullptr, context.L("HESAP VE DESTEK", "ACCOUNT & SUPPORT"));
   Engine::UI::Button* guide = sheet.ActionButton(
-      "SelvinGuide", context.L("Selvin · Rehbere devam", "Selvin · Resume guide"), OnMenu([shared, host] {
+      "SelvinGuide", context.L("Selvin · Rehbere devam", "Selvin · Resume guide"), OnMenu(menu, [shared, host] {
         host->CloseSheet();
-        shared->Call("OpenTutorial", shared->Hooks().OpenTutorial);
+        shared->Call("OpenTutorial", shared->HooksOf<GuideHooks>().OpenTutorial);
       }));
-  if (guide && !hooks.OpenTutorial) guide->SetInteractable(false);
+  if (guide && !context.HooksOf<GuideHooks>().OpenTutorial) guide->SetInteractable(false);
   // Read once: the caption does not follow the mailbox while the menu is open.
   const int64_t unread = context.Call("UnreadMailCount", chrome.GetSources().UnreadMailCount);
   std::string messages = context.L("Mesajlar", "Messages");
   if (unread > 0) messages += " · " + Engine::FormatNumber(unread, "N0");
   chrome.ShortcutGrid({
-      {"Mail", messages, "mail", OnMenu([shared, host, chromeActions] {
-         host->CloseSheet();
-         shared->Call("OpenMail", chromeActions->OpenMail);
-       })},
+      {"Mail", messages, "mail",
+       OnMenu(menu,
+              [shared, host, chromeActions] {
+                host->CloseSheet();
+                shared->Call("OpenMail", chromeActions->OpenMail);
+              })},
       {"Settings", context.L("Ayarlar / Hesap", "Settings / Account"), "settings",
-       OnMenu(closeThen("OpenAccount", &HudHooks::OpenAccount))},
-      {"About", context.L("Hakkında / Lisanslar", "About / Licenses"), "info", OnMenu([shared, host] {
-         shared->Call("ShowAbout", shared->Hooks().ShowAbout, host->Modal(), shared->English());
-       })},
+       OnMenu(menu, CloseThen(shared, host, back, "OpenAccount", &MenuHooks::OpenAccount))},
+      {"About", context.L("Hakkında / Lisanslar", "About / Licenses"), "info",
+       OnMenu(menu,
+              [shared, menu] {
+                shared->Call("ShowAbout", shared->HooksOf<MenuHooks>().ShowAbout, menu->Sheet(), shared->English());
+              })},
   });
   DisableUnless(content, "Mail", static_cast<bool>(actions.OpenMail));
-  DisableUnless(content, "Settings", static_cast<bool>(hooks.OpenAccount));
-  DisableUnless(content, "About", static_cast<bool>(hooks.ShowAbout));
+  DisableUnless(content, "Settings", static_cast<bool>(context.HooksOf<MenuHooks>().OpenAccount));
+  DisableUnless(content, "About", static_cast<bool>(context.HooksOf<MenuHooks>().ShowAbout));
 
-  SecondaryResources();
+  SecondaryResources(menu);
 
   const bool english = context.English();
-  sheet.ActionButton("Language", english ? "Language · Türkçe" : "Dil · English", OnMenu([this, english] {
+  sheet.ActionButton("Language", english ? "Language · Türkçe" : "Dil · English", OnMenu(menu, [this, english] {
                        if (setEnglish) setEnglish(!english);
                        OpenMenu();
                      }));
 }
 
-void MainMenu::SecondaryResources() {
+void MainMenu::SecondaryResources(const SheetScope* menu) {
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   if (!database) return;
@@ -181,7 +192,7 @@ void MainMenu::SecondaryResources() {
     if (!resource || IsTopBarResource(resource->id)) continue;
     const double stock = inventory ? inventory->Get(resource) : 0;
     sheet.ActionButton("Resource_" + resource->id, resource->DisplayName() + " · " + HudContext::Compact(stock),
-                       OnMenu([this, id = resource->id] { OpenResource(id); }));
+                       OnMenu(menu, [this, id = resource->id] { OpenResource(id); }));
   }
 }
 
@@ -195,7 +206,7 @@ std::string MainMenu::ResourceSheetTitle(const std::string& id) const {
 
 void MainMenu::OpenResource(const std::string& id) {
   const std::string title = ResourceSheetTitle(id);
-  context.Sheets().OpenSheet(title);
+  SheetScope* scope = context.Sheets().OpenSheet(title);
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::GameDatabase* database = session ? session->Database() : nullptr;
   const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
@@ -208,35 +219,33 @@ void MainMenu::OpenResource(const std::string& id) {
   if (id != "diamond")
     production = sheet.StatCards(
         "Production", {context.L("Kapasite", "Capacity"), context.L("Net / saat", "Net / hour")}, {"—", "—"});
-  std::vector<Engine::Handle<Engine::UI::Text>> balanceText(balance.begin(), balance.end());
-  std::vector<Engine::Handle<Engine::UI::Text>> productionText(production.begin(), production.end());
+  if (!scope) return;
   const HudContext* shared = &context;
-  const auto refresh = [shared, id, balanceText, productionText] {
-    if (!balanceText.empty())
-      if (Engine::UI::Text* text = balanceText[0].Get())
-        text->SetText(Engine::FormatNumber(shared->ResourceAmount(id), "N0"));
-    if (productionText.size() < 2) return;
-    const QuarnHalvane::Session::GameSession* session = shared->Session();
-    const Core::ResourceDefinition* resource = Definition(session, id);
-    const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
-    const Economy::ProductionSystem* production = session ? session->ProductionSystem() : nullptr;
-    if (Engine::UI::Text* capacity = productionText[0].Get()) {
+  if (!balance.empty() && balance[0])
+    scope->BindText(*balance[0], [shared, id] { return Engine::FormatNumber(shared->ResourceAmount(id), "N0"); });
+  if (production.size() < 2) return;
+  if (production[0])
+    scope->BindText(*production[0], [shared, id] {
+      const QuarnHalvane::Session::GameSession* session = shared->Session();
+      const Core::ResourceDefinition* resource = Definition(session, id);
+      const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
       const double value = inventory && resource ? inventory->GetCapacity(resource) : 0;
       // A resource without a storage limit has no number to show.
-      capacity->SetText(std::isfinite(value) ? Engine::FormatNumber(value, "N0") : "∞");
-    }
-    if (Engine::UI::Text* net = productionText[1].Get())
-      net->SetText(
-          Engine::FormatNumber(production && resource ? production->GetNetPerHour().Get(resource) : 0.0, "N1"));
-  };
-  refresh();
-  context.Sheets().SetRefreshDetails(refresh);
+      return std::isfinite(value) ? Engine::FormatNumber(value, "N0") : std::string("∞");
+    });
+  if (production[1])
+    scope->BindText(*production[1], [shared, id] {
+      const QuarnHalvane::Session::GameSession* session = shared->Session();
+      const Core::ResourceDefinition* resource = Definition(session, id);
+      const Economy::ProductionSystem* system = session ? session->ProductionSystem() : nullptr;
+      return Engine::FormatNumber(system && resource ? system->GetNetPerHour().Get(resource) : 0.0, "N1");
+    });
 }
 
-void MainMenu::OpenWorld() { context.Call("ShowWorldMap", context.Hooks().ShowWorldMap); }
+void MainMenu::OpenWorld() { context.Call("ShowWorldMap", context.HooksOf<ReopenHooks>().ShowWorldMap); }
 
-void MainMenu::OpenAlliance() { context.Call("DrawAlliance", context.Hooks().DrawAlliance); }
+void MainMenu::OpenAlliance() { context.Call("DrawAlliance", context.HooksOf<MenuHooks>().DrawAlliance); }
 
-void MainMenu::OpenItems() { context.Call("OpenInventory", context.Hooks().OpenInventory); }
+void MainMenu::OpenItems() { context.Call("OpenInventory", context.HooksOf<MenuHooks>().OpenInventory); }
 
 }  // namespace QuarnHalvane::UI

@@ -13,6 +13,7 @@ namespace QuarnHalvane::UI {
 
 class CommandChrome;
 class HudContext;
+class SheetScope;
 class SheetWidgets;
 
 // The HUD's hub of everything that is not a colony building (commander progress, operations,
@@ -43,9 +44,9 @@ class MainMenu final : public HudFeature {
   std::string ResourceSheetTitle(const std::string& id) const;
 
  private:
-  void SecondaryResources();
-  // Closes the menu and runs the action; the action runs only while the menu is the open sheet.
-  std::function<void()> OnMenu(std::function<void()> action) const;
+  void SecondaryResources(const SheetScope* menu);
+  // The action, run only while `menu` is the open sheet; nothing without a menu.
+  static std::function<void()> OnMenu(const SheetScope* menu, std::function<void()> action);
 
   HudContext& context;
   SheetWidgets& sheet;

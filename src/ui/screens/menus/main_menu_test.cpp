@@ -28,7 +28,11 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/guide_hooks.h"
+#include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/menus/menu_screens.h"
@@ -71,7 +75,10 @@ class MainMenuTest : public ::testing::Test, public Testing::OfflineHud {
 
   MainMenu& Menu() { return hud->Feature<MainMenu>(); }
   CommandChrome& Chrome() { return hud->Chrome(); }
-  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  template <class Group>
+  Group& HooksOf() {
+    return hud->Context().HooksOf<Group>();
+  }
 
   // The menu's entry of that id, in a shortcut row or among the rows.
   Engine::UI::Button* Entry(const std::string& id) {
@@ -133,14 +140,14 @@ class MainMenuTest : public ::testing::Test, public Testing::OfflineHud {
     };
     Chrome().GetActions().OpenVip = sheetOf("OpenVip");
     Chrome().GetActions().OpenMail = [this] { calls.push_back("OpenMail"); };
-    Hooks().OpenCaptainHall = sheetOf("OpenCaptainHall");
-    Hooks().OpenInventory = sheetOf("OpenInventory");
-    Hooks().OpenDssa = sheetOf("OpenDssa");
-    Hooks().ShowArsenal = panel("ShowArsenal");
-    Hooks().OpenArena = panel("OpenArena");
-    Hooks().OpenAccount = panel("OpenAccount");
-    Hooks().OpenTutorial = [this] { calls.push_back("OpenTutorial"); };
-    Hooks().ShowAbout = [this](GameObject* parent, bool english) {
+    HooksOf<MenuHooks>().OpenCaptainHall = sheetOf("OpenCaptainHall");
+    HooksOf<MenuHooks>().OpenInventory = sheetOf("OpenInventory");
+    HooksOf<ReopenHooks>().OpenDssa = sheetOf("OpenDssa");
+    HooksOf<BuildingRouteHooks>().ShowArsenal = panel("ShowArsenal");
+    HooksOf<MenuHooks>().OpenArena = panel("OpenArena");
+    HooksOf<MenuHooks>().OpenAccount = panel("OpenAccount");
+    HooksOf<GuideHooks>().OpenTutorial = [this] { calls.push_back("OpenTutorial"); };
+    HooksOf<MenuHooks>().ShowAbout = [this](GameObject* parent, bool english) {
       calls.push_back(std::string("ShowAbout ") + (parent && parent == hud->Sheets().Modal() ? "over menu" : "alone") +
                       (english ? " en" : " tr"));
     };
@@ -268,8 +275,8 @@ TEST_F(MainMenuTest, PanelsThatAreAbsentLeaveThePlayerOnTheColonyView) {
     SCOPED_TRACE(entry);
     Testing::FrameDriver runtime;
     Start(runtime, true);
-    Hooks().OpenArena = [](std::function<void()>) {};
-    Hooks().OpenAccount = [](std::function<void()>) {};
+    HooksOf<MenuHooks>().OpenArena = [](std::function<void()>) {};
+    HooksOf<MenuHooks>().OpenAccount = [](std::function<void()>) {};
     Chrome().GetActions().OpenMail = [] {};
     Menu().OpenMenu();
     ASSERT_TRUE(Entry(entry)->Press());
@@ -384,13 +391,13 @@ TEST_F(MainMenuTest, TheResourceSheetFollowsCapacityAndNetPerHourLive) {
 TEST_F(MainMenuTest, TheChromeAndTheHooksReachTheMenuAndItsOpeners) {
   Testing::FrameDriver runtime;
   Start(runtime, true);
-  Hooks().ShowWorldMap = [this] { calls.push_back("ShowWorldMap"); };
-  Hooks().DrawAlliance = [this] { calls.push_back("DrawAlliance"); };
-  Hooks().OpenInventory = [this] { calls.push_back("OpenInventory"); };
+  HooksOf<ReopenHooks>().ShowWorldMap = [this] { calls.push_back("ShowWorldMap"); };
+  HooksOf<MenuHooks>().DrawAlliance = [this] { calls.push_back("DrawAlliance"); };
+  HooksOf<MenuHooks>().OpenInventory = [this] { calls.push_back("OpenInventory"); };
   Testing::UiDriver ui{runtime};
   ASSERT_TRUE(ui.Click(*ui.FindByName("HudMenu")));
   EXPECT_EQ(Title(), "Menu");
-  Hooks().OpenWorld();
+  HooksOf<SheetHostHooks>().OpenWorld();
   hud->RefreshNow();
   Chrome().GetActions().OpenAlliance();
   Chrome().GetActions().OpenItems();
@@ -404,11 +411,11 @@ TEST_F(MainMenuTest, TheChromesItemsAndAllianceStayEmptyWhileNoScreenStandsBehin
   hud->RefreshNow();
   EXPECT_FALSE(Chrome().GetActions().OpenItems);
   EXPECT_FALSE(Chrome().GetActions().OpenAlliance);
-  Hooks().OpenInventory = [] {};
+  HooksOf<MenuHooks>().OpenInventory = [] {};
   hud->RefreshNow();
   EXPECT_TRUE(Chrome().GetActions().OpenItems);
   EXPECT_FALSE(Chrome().GetActions().OpenAlliance);
-  Hooks().OpenInventory = nullptr;
+  HooksOf<MenuHooks>().OpenInventory = nullptr;
   hud->RefreshNow();
   EXPECT_FALSE(Chrome().GetActions().OpenItems);
   End(runtime);

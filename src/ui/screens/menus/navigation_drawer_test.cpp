@@ -15,6 +15,7 @@
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/research_save_data.h"
 #include "core/save/unit_production_save_data.h"
@@ -41,7 +42,10 @@
 #include "testing/ui_driver.h"
 #include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
@@ -69,7 +73,10 @@ class NavigationDrawerTest : public ::testing::Test, public Testing::OfflineHud 
     runtime.Step(0.02);
   }
   NavigationDrawer& Drawer() { return hud->Feature<NavigationDrawer>(); }
-  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  template <class Group>
+  Group& HooksOf() {
+    return hud->Context().HooksOf<Group>();
+  }
   CommandChrome& Chrome() { return hud->Chrome(); }
   int64_t Now() { return session->Clock()->Now(); }
   void Advance(int64_t seconds) { dynamic_cast<Core::FakeTimeProvider&>(*session->TimeProvider()).Advance(seconds); }
@@ -173,7 +180,7 @@ TEST_F(NavigationDrawerTest, TheChromeButtonsToggleTheirTabAndAnotherTabRedraws)
     Start(runtime);
     for (int32_t tab : c.presses) Chrome().GetActions().OpenCommandDrawer(tab);
     EXPECT_EQ(Showing(), c.showing);
-    EXPECT_EQ(Hooks().DrawerShowing(), c.showing);
+    EXPECT_EQ(HooksOf<DrawerHooks>().DrawerShowing(), c.showing);
     EXPECT_EQ(hud->HasOverlay(), c.showing);
     EXPECT_EQ(Drawer().DrawerTab(), c.tab);
     EXPECT_EQ(Heading(), c.heading);
@@ -194,7 +201,7 @@ TEST_F(NavigationDrawerTest, TheDrawerClosesTheOpenSheetUnlessTheWorldMapShowsFu
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     Start(runtime);
-    Hooks().FrontierFullscreen = [fullscreen] { return fullscreen; };
+    HooksOf<SheetHostHooks>().FrontierFullscreen = [fullscreen] { return fullscreen; };
     hud->Sheets().OpenSheet("Map");
     Chrome().GetActions().OpenCommandDrawer(1);
     EXPECT_TRUE(Showing());
@@ -266,7 +273,7 @@ TEST_F(NavigationDrawerTest, ATapOutsideThePanelClosesTheDrawerAndOneInsideItDoe
 TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Hooks().OpenJobs = [this] { calls.push_back("OpenJobs"); };
+  HooksOf<BuildingHooks>().OpenJobs = [this] { calls.push_back("OpenJobs"); };
   Chrome().GetActions().OpenCommandDrawer(0);
   Engine::UI::Button* row = Row("DrawerProduction")->GetComponent<Engine::UI::Button>();
   hud->Context().Drawer()->SetActive(false);
@@ -289,7 +296,7 @@ TEST_F(NavigationDrawerTest, TheStatusTabHeadsWithTheBuilderSlotsAndATabSwitchDr
   Start(runtime);
   int builderRefreshes = 0;
   GameObject* drawnInto = nullptr;
-  Hooks().DrawBuilderSlots = [&](GameObject* content, std::vector<std::function<void()>>& updates) {
+  HooksOf<DrawerHooks>().DrawBuilderSlots = [&](GameObject* content, std::vector<std::function<void()>>& updates) {
     drawnInto = content;
     UiBuilder::Create("BuilderSlots", Engine::UI::RectTransform::Require(*content));
     updates.push_back([&] { ++builderRefreshes; });
@@ -315,16 +322,17 @@ TEST_F(NavigationDrawerTest, TheStatusTabHeadsWithTheBuilderSlotsAndATabSwitchDr
 TEST_F(NavigationDrawerTest, ARowWhoseUpdateThrowsIsLoggedAndTheRowsAfterItRefresh) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  Hooks().DrawBuilderSlots = [](GameObject*, std::vector<std::function<void()>>& updates) {
+  HooksOf<DrawerHooks>().DrawBuilderSlots = [](GameObject*, std::vector<std::function<void()>>& updates) {
     updates.push_back([] { throw std::runtime_error("slot gone"); });
   };
-  int stage = 0;
-  Hooks().DssaHighestClearedStage = [&stage] { return stage; };
   Chrome().GetActions().OpenCommandDrawer(0);
+  // No DSSA stage is cleared before the first.
   EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 1");
-  stage = 4;
+  const size_t owned = session->Captains()->Owned.size();
+  EXPECT_EQ(Status("DrawerHall"), std::to_string(owned) + " captains · XP / Shards");
+  session->Captains()->Owned.emplace_back();
   runtime.StepFrames(2, 0.3);
-  EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 5");
+  EXPECT_EQ(Status("DrawerHall"), std::to_string(owned + 1) + " captains · XP / Shards");
   EXPECT_GE(log.Count(Engine::LogLevel::Error, "slot gone"), 1);
   End(runtime);
 }
@@ -335,8 +343,8 @@ TEST_F(NavigationDrawerTest, ARowUnderTheFullScreenMapOpensItsScreenWithTheWayBa
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     Start(runtime);
-    Hooks().FrontierFullscreen = [fullscreen] { return fullscreen; };
-    Hooks().OpenWorld = [this] { calls.push_back("OpenWorld"); };
+    HooksOf<SheetHostHooks>().FrontierFullscreen = [fullscreen] { return fullscreen; };
+    HooksOf<SheetHostHooks>().OpenWorld = [this] { calls.push_back("OpenWorld"); };
     Chrome().GetActions().OpenCommandDrawer(0);
     Row("DrawerProduction")->GetComponent<Engine::UI::Button>()->Press();
     EXPECT_EQ(Title(), "Jobs");
@@ -452,11 +460,14 @@ TEST_F(NavigationDrawerTest, ALaneCardLeadsByWhatItsLaneDoes) {
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
     Start(runtime);
-    Hooks().OpenBuildingType = [this](const std::string& id) { calls.push_back("OpenBuildingType " + id); };
-    Hooks().OpenUnitSpeedups = [this](const Economy::BuildingInstance* building, const std::string& lane, int32_t tab) {
+    HooksOf<BuildingHooks>().OpenBuildingType = [this](const std::string& id) {
+      calls.push_back("OpenBuildingType " + id);
+    };
+    HooksOf<DrawerHooks>().OpenUnitSpeedups = [this](const Economy::BuildingInstance* building, const std::string& lane,
+                                                     int32_t tab) {
       calls.push_back("OpenUnitSpeedups " + building->Definition().id + " " + lane + " " + std::to_string(tab));
     };
-    Hooks().OpenUnitOperations = [this](const Economy::BuildingInstance* building, int32_t tab) {
+    HooksOf<BuildingRouteHooks>().OpenUnitOperations = [this](const Economy::BuildingInstance* building, int32_t tab) {
       calls.push_back("OpenUnitOperations " + building->Definition().id + " " + std::to_string(tab));
     };
     if (c.built) Build("SpaceShipyard");
@@ -498,12 +509,13 @@ TEST_F(NavigationDrawerTest, ARunningServerOwnedMilitaryLaneGetsTheQuickBlockBel
     Start(runtime);
     std::function<void()> redraw;
     std::function<void()> back;
-    Hooks().MilitaryQuickActions = [&](const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent,
-                                       std::function<void()> drawerRedraw, std::function<void()> storeBack) {
-      calls.push_back(lane.LaneId() + " in " + (parent ? parent->GetGameObject().Name() : "<none>"));
-      redraw = std::move(drawerRedraw);
-      back = std::move(storeBack);
-    };
+    HooksOf<DrawerHooks>().MilitaryQuickActions =
+        [&](const Economy::ProductionLane& lane, Engine::UI::RectTransform* parent, std::function<void()> drawerRedraw,
+            std::function<void()> storeBack) {
+          calls.push_back(lane.LaneId() + " in " + (parent ? parent->GetGameObject().Name() : "<none>"));
+          redraw = std::move(drawerRedraw);
+          back = std::move(storeBack);
+        };
     if (c.built) Build(c.building);
     LaneJob(c.lane, c.state, 100, false, false, c.serverOwned);
     Chrome().GetActions().OpenCommandDrawer(0);
@@ -551,7 +563,7 @@ TEST_F(NavigationDrawerTest, ARunningServerOwnedMilitaryLaneGetsTheQuickBlockBel
     EXPECT_FALSE(Row(block)->ActiveSelf());
 
     // Without the slot filled the drawer shows no block.
-    Hooks().MilitaryQuickActions = nullptr;
+    HooksOf<DrawerHooks>().MilitaryQuickActions = nullptr;
     LaneJob(c.lane, c.state, 100, false, false, c.serverOwned);
     Chrome().GetActions().OpenCommandDrawer(1);
     Chrome().GetActions().OpenCommandDrawer(0);
@@ -605,8 +617,8 @@ TEST_F(NavigationDrawerTest, AResearchCardFollowsItsJobAndItsSpeedUpFindsTheJob)
   Testing::FrameDriver runtime;
   Start(runtime);
   std::vector<std::string> opened;
-  Hooks().OpenJobSpeedups = [&](const std::string& jobId, const std::string& title, std::function<void()> back,
-                                bool firstFleetReview) {
+  HooksOf<DrawerHooks>().OpenJobSpeedups = [&](const std::string& jobId, const std::string& title,
+                                               std::function<void()> back, bool firstFleetReview) {
     opened.push_back(jobId + " " + title + (firstFleetReview ? " review" : ""));
     if (back) back();
   };
@@ -642,23 +654,13 @@ TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
   Testing::FrameDriver runtime;
   Start(runtime);
   session->Fleet()->Slots[2].State = Core::FleetSlotState::Returning;
-  std::optional<std::string> alliance;
-  Hooks().AllianceMembership = [&alliance] { return alliance; };
   Chrome().GetActions().OpenCommandDrawer(1);
   EXPECT_EQ(Status("Fleets"), "5 fleet slots");
   EXPECT_EQ(Text("DrawerFleet:2", "Name"), "Fleet 3");
   EXPECT_EQ(Status("DrawerFleet:2"), "Returning");
   EXPECT_EQ(Status("DrawerFleet:0"), "Empty");
-  struct Alliance {
-    std::optional<std::string> membership;
-    const char* status;
-  };
-  for (const Alliance& a :
-       {Alliance{std::nullopt, "No alliance yet"}, Alliance{"", "Member"}, Alliance{"<b>Novas</b>", "<b>Novas</b>"}}) {
-    alliance = a.membership;
-    runtime.StepFrames(2, 0.3);
-    EXPECT_EQ(Status("DrawerAlliance"), a.status);
-  }
+  // Outside an alliance, as the session has no membership to tell.
+  EXPECT_EQ(Status("DrawerAlliance"), "No alliance yet");
   EXPECT_FALSE(Row("DrawerAlliance")->FindChild("Status")->GetComponent<Engine::UI::Text>()->SupportRichText());
 
   int64_t askedDay = -1;
@@ -680,6 +682,24 @@ TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
   EXPECT_EQ(
       Drawer().DrawerContent()->GetGameObject().FindChild("ResetTime")->GetComponent<Engine::UI::Text>()->GetText(),
       "Reset · " + UiFormat::Duration(left) + " · 00:00 UTC");
+  End(runtime);
+}
+
+// What the DSSA and alliance rows say once a service tells them the stage cleared and the
+// membership; a name from outside is shown as it is.
+TEST_F(NavigationDrawerTest, TheDssaAndAllianceStatusesSayTheNextStageAndTheMembership) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  const HudContext& context = hud->Context();
+  EXPECT_EQ(NavigationDrawer::DssaStatus(context, 0), "Captain XP · Stage 1");
+  EXPECT_EQ(NavigationDrawer::DssaStatus(context, 4), "Captain XP · Stage 5");
+  struct Alliance {
+    std::optional<std::string> membership;
+    const char* status;
+  };
+  for (const Alliance& a :
+       {Alliance{std::nullopt, "No alliance yet"}, Alliance{"", "Member"}, Alliance{"<b>Novas</b>", "<b>Novas</b>"}})
+    EXPECT_EQ(NavigationDrawer::AllianceStatus(context, a.membership), a.status);
   End(runtime);
 }
 
