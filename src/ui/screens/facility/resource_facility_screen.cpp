@@ -120,7 +120,8 @@ constexpr UiPlacement DockDuration = UiPlacement::Bottom({8, 4, 8, 0}, 19);
 constexpr int BuildersCaptionSize = 10;
 constexpr int MainCaptionSize = 19;
 
-// The level table's cells.
+// The level table's four columns and the cell in each.
+constexpr float LevelColumns[] = {0, 0.14f, 0.47f, 0.72f, 1};
 constexpr UiPlacement LevelCell = UiPlacement::Fill({8, 0, 4, 0});
 
 // The sum of a level's valid production amounts; 0 without the level.
@@ -682,13 +683,15 @@ void ResourceFacilityScreen::OpenResourceFacilityInfo(const Core::BuildingDefini
   sheet.Paragraph(context.L("TEMEL SEVİYE DEĞERLERİ\nAraştırma ve diğer bonuslar bu tabloya dahil değildir.",
                             "BASE LEVEL VALUES\nResearch and other bonuses are not included in this table."));
 
-  static constexpr float Columns[] = {0, 0.14f, 0.47f, 0.72f, 1};
   const auto row = [&](std::string name, float height, const std::string* cells, const std::string& prefix, int size,
                        Engine::Color colour) {
     Engine::UI::Image& card = CostWidgets::ResourceCard(std::move(name), *rows, height);
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < 4; ++n) {
+      const float from = LevelColumns[n];
+      const float to = LevelColumns[n + 1];
       Placed(HudWidgets::Label(*card.GetRectTransform(), prefix + std::to_string(n), cells[n], size, colour),
-             TextAnchor::MiddleLeft, InColumns(LevelCell, Columns[n], Columns[n + 1]));
+             TextAnchor::MiddleLeft, InColumns(LevelCell, from, to));
+    }
   };
   const std::string titles[] = {context.L("SV.", "LV."), context.L("ÜRETİM / SA", "OUTPUT / H"),
                                 context.L("ENERJİ", "POWER"), "MIGHT"};
