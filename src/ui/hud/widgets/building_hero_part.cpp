@@ -21,9 +21,32 @@ namespace QuarnHalvane::UI {
 using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
-RectTransform& BuildingHeroPart::Build(RectTransform& rows, const HudContext& context, const Look& look, float height,
+namespace {
+
+// Where a sheet places the hero's pieces, and the names its tests and the driver find.
+struct Look {
+  const char* card;
+  const char* art;
+  float stageInset;
+  UiPlacement artPlacement;
+  UiPlacement category;
+  UiPlacement badge;
+};
+
+// By BuildingHeroPart::Sheet.
+constexpr Look Looks[] = {
+    {"BuildingHero", "BuildingArt", 8, UiPlacement::Fill({10, 8, 10, -10}), UiPlacement::Top({12, 0, 10, 8}, 18),
+     UiPlacement::Box({0, 0}, {10, 10}, {115, 33})},
+    {"ResourceHero", "FacilityArt", 10, UiPlacement::Fill({12, -20, 12, -24}), UiPlacement::Top({14, 0, 50, 10}, 17),
+     UiPlacement::Box({0, 0}, {12, 12}, {99, 35})},
+};
+
+}  // namespace
+
+RectTransform& BuildingHeroPart::Build(RectTransform& rows, const HudContext& context, Sheet sheet, float height,
                                        Engine::Color stage, std::string_view buildingId, const std::string& category,
                                        int32_t level) {
+  const Look& look = Looks[static_cast<int>(sheet)];
   Engine::UI::Image& card = UiBuilder::Panel(look.card, rows, ColonyHudTables::Raised);
   UiBuilder::FixedHeight(card.GetGameObject(), height);
   // The stage's rings reach past the card; the card cuts them off.

@@ -25,18 +25,13 @@ class BuildingHeroPart {
   // The level fills its badge.
   static constexpr UiPlacement BadgeText = UiPlacement::Fill();
 
-  // Where a sheet places the hero's pieces, and the names its tests and the driver find.
-  struct Look {
-    const char* card;
-    const char* art;
-    float stageInset;
-    UiPlacement artPlacement;
-    UiPlacement category;
-    UiPlacement badge;
-  };
+  // The two sheets that open with the hero, each with its own look: the construction sheet's
+  // ("BuildingHero", its picture over the stage) and a mine's ("ResourceHero", its picture standing
+  // a little higher, the badge and the category further in).
+  enum class Sheet { Construction, Mine };
 
   // Builds the hero as the next row of `rows` and returns the card.
-  static Engine::UI::RectTransform& Build(Engine::UI::RectTransform& rows, const HudContext& context, const Look& look,
+  static Engine::UI::RectTransform& Build(Engine::UI::RectTransform& rows, const HudContext& context, Sheet look,
                                           float height, Engine::Color stage, std::string_view buildingId,
                                           const std::string& category, int32_t level);
   // "NEW FACILITY" before the first level, else "LEVEL n".

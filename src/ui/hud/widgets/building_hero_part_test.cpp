@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/log/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -17,35 +16,30 @@
 namespace QuarnHalvane::UI {
 namespace {
 
-constexpr BuildingHeroPart::Look TestLook{"TestHero",
-                                          "TestArt",
-                                          8,
-                                          UiPlacement::Fill(),
-                                          UiPlacement::Top({12, 0, 10, 8}, 18),
-                                          UiPlacement::Box({0, 0}, {10, 10}, {115, 33})};
+using Sheet = BuildingHeroPart::Sheet;
 
-class BuildingHeroPartTest : public ::testing::Test {
- protected:
-  BuildingHeroPartTest() {
-    Engine::Log::SetEchoToStderr(false);
-    auto* object = Engine::GameObject::Create("Hud");
-    object->AddComponent<Engine::UI::Canvas>();
-    root = &Engine::UI::RectTransform::Require(*object);
-  }
-
-  std::string LevelShown(const Engine::UI::RectTransform& hero) const {
-    const Engine::GameObject* level = hero.GetGameObject().Find("FacilityLevelBadge/Level");
-    const auto* text = level ? level->GetComponent<Engine::UI::Text>() : nullptr;
-    return text ? text->GetText() : "<none>";
-  }
-
+// A canvas to build heroes on, with the HUD's context.
+struct HeroBench {
   Testing::FrameDriver frames;
   HudProcessState state;
   HudContext context{state};
-  Engine::UI::RectTransform* root = nullptr;
+  Engine::GameObject& canvas = *Engine::GameObject::Create("Hud");
+
+  Engine::UI::RectTransform& Hero(Sheet sheet, int32_t level) {
+    if (!canvas.GetComponent<Engine::UI::Canvas>()) canvas.AddComponent<Engine::UI::Canvas>();
+    return BuildingHeroPart::Build(Engine::UI::RectTransform::Require(canvas), context, sheet, 160, {0, 1, 1, 1},
+                                   "NoSuchKind", "ANA KOLONİ", level);
+  }
 };
 
-TEST_F(BuildingHeroPartTest, TheBadgeSaysNewBeforeTheFirstLevelAndTheLevelAfterInTheHudsLanguage) {
+std::string TextAt(const Engine::UI::RectTransform& hero, const char* path) {
+  const Engine::GameObject* found = hero.GetGameObject().Find(path);
+  const auto* text = found ? found->GetComponent<Engine::UI::Text>() : nullptr;
+  return text ? text->GetText() : "<none>";
+}
+
+TEST(BuildingHeroPartTest, TheBadgeSaysNewBeforeTheFirstLevelAndTheLevelAfterInTheHudsLanguage) {
+  HeroBench bench;
   struct Case {
     bool english;
     int32_t level;
@@ -53,31 +47,34 @@ TEST_F(BuildingHeroPartTest, TheBadgeSaysNewBeforeTheFirstLevelAndTheLevelAfterI
   };
   for (const Case& c : {Case{false, 0, "YENİ TESİS"}, Case{true, 0, "NEW FACILITY"}, Case{false, 1, "SEVİYE 1"},
                         Case{true, 12, "LEVEL 12"}}) {
-    context.SetEnglishFlag(c.english);
-    Engine::UI::RectTransform& hero =
-        BuildingHeroPart::Build(*root, context, TestLook, 160, {0, 1, 1, 1}, "NoSuchKind", "KOLONİ", c.level);
-    EXPECT_EQ(LevelShown(hero), c.shown) << c.level;
-    EXPECT_EQ(BuildingHeroPart::LevelText(context, c.level), c.shown);
+    bench.context.SetEnglishFlag(c.english);
+    EXPECT_EQ(TextAt(bench.Hero(Sheet::Mine, c.level), "FacilityLevelBadge/Level"), c.shown) << c.level;
+    EXPECT_EQ(BuildingHeroPart::LevelText(bench.context, c.level), c.shown);
   }
 }
 
-TEST_F(BuildingHeroPartTest, AKindWithoutAPictureShowsTheStageAloneUnderItsCategoryAndBadge) {
-  Engine::UI::RectTransform& hero =
-      BuildingHeroPart::Build(*root, context, TestLook, 130, {0, 1, 1, 1}, "NoSuchKind", "ANA KOLONİ", 3);
-  EXPECT_EQ(hero.GetGameObject().Name(), "TestHero");
-  const Engine::GameObject* stage = hero.GetGameObject().FindChild("FacilityStage");
-  ASSERT_NE(stage, nullptr);
-  EXPECT_NE(stage->GetComponent<ResourceFacilityStage>(), nullptr);
-  EXPECT_EQ(hero.GetGameObject().FindChild("TestArt"), nullptr);
-  const Engine::GameObject* category = hero.GetGameObject().FindChild("Category");
-  ASSERT_NE(category, nullptr);
-  EXPECT_EQ(category->GetComponent<Engine::UI::Text>()->GetText(), "ANA KOLONİ");
-  Engine::GameObject* badge = hero.GetGameObject().FindChild("FacilityLevelBadge");
-  ASSERT_NE(badge, nullptr);
-  const auto& badgeRect = Engine::UI::RectTransform::Require(*badge);
-  EXPECT_EQ(badgeRect.OffsetMin().x, 10);
-  EXPECT_EQ(badgeRect.OffsetMax().x, 125);
-  EXPECT_EQ(badgeRect.OffsetMax().y, 43);
+TEST(BuildingHeroPartTest, EachSheetNamesItsHeroAndAKindWithoutAPictureShowsTheStageAlone) {
+  HeroBench bench;
+  struct Case {
+    Sheet sheet;
+    const char* card;
+    const char* art;
+    float badgeRight;
+  };
+  for (const Case& c : {Case{Sheet::Construction, "BuildingHero", "BuildingArt", 125},
+                        Case{Sheet::Mine, "ResourceHero", "FacilityArt", 111}}) {
+    Engine::UI::RectTransform& hero = bench.Hero(c.sheet, 3);
+    Engine::GameObject& card = hero.GetGameObject();
+    EXPECT_EQ(card.Name(), c.card);
+    const Engine::GameObject* stage = card.FindChild("FacilityStage");
+    ASSERT_NE(stage, nullptr) << c.card;
+    EXPECT_NE(stage->GetComponent<ResourceFacilityStage>(), nullptr);
+    EXPECT_EQ(card.FindChild(c.art), nullptr) << c.card;
+    EXPECT_EQ(TextAt(hero, "Category"), "ANA KOLONİ");
+    Engine::GameObject* badge = card.FindChild("FacilityLevelBadge");
+    ASSERT_NE(badge, nullptr) << c.card;
+    EXPECT_EQ(Engine::UI::RectTransform::Require(*badge).OffsetMax().x, c.badgeRight) << c.card;
+  }
 }
 
 }  // namespace

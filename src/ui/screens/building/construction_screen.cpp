@@ -46,14 +46,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-// The construction sheet's hero: the picture over the stage, the category above, the badge at the
-// foot's left and Might at its right.
-constexpr BuildingHeroPart::Look HeroLook{"BuildingHero",
-                                          "BuildingArt",
-                                          8,
-                                          UiPlacement::Fill({10, 8, 10, -10}),
-                                          UiPlacement::Top({12, 0, 10, 8}, 18),
-                                          UiPlacement::Box({0, 0}, {10, 10}, {115, 33})};
+// Might at the right of the hero's foot.
 constexpr UiPlacement MightLine = UiPlacement::Bottom({0, 14, 12, 0}, 24, 0.5f);
 // The title of the requirements, clear of the header's info button.
 constexpr UiPlacement SummaryTitle = UiPlacement::Fill({0, 0, 48, 0});
@@ -107,8 +100,9 @@ std::optional<std::string> ConstructionScreen::BuildingWorkId(const BuildingInst
 void ConstructionScreen::BuildingHero(std::string_view id, int32_t level, int32_t might) const {
   RectTransform* rows = context.Sheets().Content();
   if (!rows) return;
-  RectTransform& hero = BuildingHeroPart::Build(*rows, context, HeroLook, HeroHeight, ColonyHudTables::Cyan, id,
-                                                context.L("ANA KOLONİ / TESİS", "HOME COLONY / FACILITY"), level);
+  RectTransform& hero =
+      BuildingHeroPart::Build(*rows, context, BuildingHeroPart::Sheet::Construction, HeroHeight, ColonyHudTables::Cyan,
+                              id, context.L("ANA KOLONİ / TESİS", "HOME COLONY / FACILITY"), level);
   Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight,
          MightLine);
 }

@@ -61,14 +61,7 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
-// The mine's hero: the picture standing a little above the stage's middle, the category at the top,
-// the level badge at the foot's left and the live status at its right.
-constexpr BuildingHeroPart::Look HeroLook{"ResourceHero",
-                                          "FacilityArt",
-                                          10,
-                                          UiPlacement::Fill({12, -20, 12, -24}),
-                                          UiPlacement::Top({14, 0, 50, 10}, 17),
-                                          UiPlacement::Box({0, 0}, {12, 12}, {99, 35})};
+// The mine's live status at the right of the hero's foot.
 constexpr UiPlacement StatusPlacement = UiPlacement::Bottom({0, 12, 13, 0}, 28, 0.38f);
 // The sheet's rows stand closer than the HUD's other sheets.
 constexpr float RowSpacing = 9;
@@ -343,8 +336,8 @@ void ResourceFacilityScreen::OpenResourceFacility(const Core::BuildingDefinition
 
 void ResourceFacilityScreen::Hero(Drawing& drawing, RectTransform& rows) {
   RectTransform& hero = BuildingHeroPart::Build(
-      rows, context, HeroLook, HeroHeight(Engine::UI::Canvas::ScreenSize()), drawing.accent, drawing.definition->id,
-      context.L("ANA KOLONİ / KAYNAK", "HOME COLONY / RESOURCE"), drawing.level);
+      rows, context, BuildingHeroPart::Sheet::Mine, HeroHeight(Engine::UI::Canvas::ScreenSize()), drawing.accent,
+      drawing.definition->id, context.L("ANA KOLONİ / KAYNAK", "HOME COLONY / RESOURCE"), drawing.level);
   drawing.status = &Placed(HudWidgets::Label(hero, "ProductionStatus", "", 11, ColonyHudTables::ResourceGood),
                            TextAnchor::MiddleRight, StatusPlacement);
   sheet.HeaderInfo([this, definition = drawing.definition, id = drawing.buildingId] {
