@@ -1,5 +1,6 @@
 #include "ui/hud/widgets/hud_widgets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -63,6 +64,11 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
   fill.SetRaycastTarget(false);
   Anchor(*fill.GetRectTransform(), 0, 0, 0, 1, 0, 0, 0, 0);
   return fill;
+}
+
+void HudWidgets::SetProgress(Engine::UI::Image& fill, double fraction) {
+  const float shown = fraction > 0 ? static_cast<float>(std::min(1.0, fraction)) : 0.0f;
+  fill.GetRectTransform()->SetAnchorMax({shown, 1});
 }
 
 Engine::UI::Image& HudWidgets::SheetCard(std::string name, RectTransform& parent, float height) {

@@ -33,6 +33,9 @@ class HudWidgets {
   // the left over the full height with no width, which is returned; callers place the track (the
   // fill's parent) and size the fill by its right anchor.
   static Engine::UI::Image& ProgressTrack(Engine::UI::RectTransform& parent, std::string id, Engine::Color colour);
+  // Sizes a track's fill to `fraction` of the track, held to 0..1; a fraction that is not a number
+  // shows an empty track.
+  static void SetProgress(Engine::UI::Image& fill, double fraction);
   // The raised, framed card of the colony screens, `height` high.
   static Engine::UI::Image& SheetCard(std::string name, Engine::UI::RectTransform& parent, float height);
   // Anchors (x0, y0)-(x1, y1) and offsets (l, b)-(r, t).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,19 @@ TEST_F(HudWidgetsTest, AProgressTrackHandsBackAnEmptyFillSizedByItsRightAnchor) 
   EXPECT_EQ(rect.AnchorMax(), Engine::Vector2(0, 1));
   EXPECT_EQ(rect.OffsetMin(), Engine::Vector2(0, 0));
   EXPECT_EQ(rect.OffsetMax(), Engine::Vector2(0, 0));
+}
+
+TEST_F(HudWidgetsTest, AFillShowsItsFractionOfTheTrackHeldToWholeAndNothing) {
+  Engine::UI::Image& fill = HudWidgets::ProgressTrack(*root, "Track", {1, 1, 1, 1});
+  struct Case {
+    double fraction;
+    float shown;
+  };
+  for (const Case& c : {Case{0.25, 0.25f}, Case{1.0, 1}, Case{1.7, 1}, Case{0, 0}, Case{-0.5, 0},
+                        Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+    HudWidgets::SetProgress(fill, c.fraction);
+    EXPECT_EQ(fill.GetRectTransform()->AnchorMax(), Engine::Vector2(c.shown, 1)) << c.fraction;
+  }
 }
 
 }  // namespace

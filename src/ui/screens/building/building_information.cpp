@@ -16,14 +16,15 @@
 #include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/production_source.h"
 #include "economy/production/production_system.h"
-#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/cost_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/ui_format.h"
@@ -76,11 +77,12 @@ struct BuildingInformation::Live {
   std::string uniqueId;
   std::string stamp;
   Engine::Handle<Engine::UI::Text> line;
-  Engine::Handle<Engine::GameObject> sheet;
 };
 
 BuildingInformation::BuildingInformation(HudContext& context, SheetWidgets& sheet) : context(context), sheet(sheet) {
-  context.Hooks().OpenBuildingInfo = [this](const BuildingInstance* building) { OpenBuildingInfo(building); };
+  context.HooksOf<BuildingHooks>().OpenBuildingInfo = [this](const BuildingInstance* building) {
+    OpenBuildingInfo(building);
+  };
 }
 
 const BuildingInstance* BuildingInformation::Find(const std::string& uniqueId) const {
@@ -169,7 +171,7 @@ std::string BuildingInformation::LiveLine(const BuildingInstance& building) cons
 
 void BuildingInformation::ShowBuildingById(const std::string& uniqueId) {
   if (const BuildingInstance* found = Find(uniqueId)) {
-    context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
+    context.Call("ShowBuilding", context.HooksOf<BuildingHooks>().ShowBuilding, found);
   } else {
     context.Sheets().CloseSheet();
   }
@@ -190,19 +192,24 @@ void BuildingInformation::OpenBuildingInfo(const BuildingInstance* building) {
   const Core::BuildingLevelData* next = building->NextLevelData();
   const std::string uniqueId = building->UniqueId();
 
-  context.Call("CloseBuildingPanel", context.Hooks().CloseBuildingPanel);
+  context.Call("CloseBuildingPanel", context.HooksOf<LegacyPanelHooks>().CloseBuildingPanel);
   context.Sheets().OpenSheet(context.BuildingName(definition.id) + context.L(" · Bilgi", " · Info"),
                              [this, uniqueId] { ShowBuildingById(uniqueId); });
 
-  auto live = std::make_shared<Live>();
+  SheetScope* scope = context.Sheets().Scope();
+  if (!scope) return;
+  const SheetTicket ticket = scope->Ticket();
+  const std::shared_ptr<Live> live = scope->Keep<Live>();
   live->uniqueId = uniqueId;
   live->stamp = Stamp(*building);
   live->line = sheet.Paragraph("");
-  live->sheet = context.Sheets().Modal();
-  context.Sheets().AddRefreshDetails([this, live] { Refresh(*live); });
+  // A refresh left over from a sheet that is gone draws nothing.
+  scope->AddRefresh([this, weak = std::weak_ptr<Live>(live)] {
+    if (const std::shared_ptr<Live> kept = weak.lock()) Refresh(*kept);
+  });
   Refresh(*live);
   // The first refresh may have found the sheet changed already and drawn it anew.
-  if (context.Sheets().Modal() != live->sheet.Get()) return;
+  if (!ticket.Open()) return;
 
   LevelParagraphs(*building);
   if (building->UsesSubUnits()) {
@@ -342,9 +349,6 @@ void BuildingInformation::InfoButtons(const std::string& uniqueId) {
 }
 
 void BuildingInformation::Refresh(Live& live) {
-  // A refresh left over from a sheet that is gone draws nothing.
-  Engine::GameObject* drawnOn = live.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
   const BuildingInstance* building = Find(live.uniqueId);
   if (!building) {
     context.Sheets().CloseSheet();

@@ -14,13 +14,14 @@
 #include "economy/energy/resource_energy_allocations.h"
 #include "economy/units/production_lane.h"
 #include "economy/units/unit_production_service.h"
-#include "engine/core/game_object.h"
-#include "engine/core/handle.h"
 #include "engine/ui/button.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/screens/building/construction_screen.h"
@@ -35,11 +36,20 @@ bool IsOneOf(std::string_view id, std::initializer_list<std::string_view> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// A button's action that opens the hook's screen so that its back returns to `back`.
+template <class Group>
+std::function<void()> Navigating(HudContext* shared, HudSheetHost* sheets, std::function<void()> back, const char* name,
+                                 std::function<void()> Group::*slot) {
+  return [shared, sheets, back = std::move(back), name, slot] {
+    sheets->Navigate([shared, name, slot] { shared->Call(name, shared->HooksOf<Group>().*slot); }, back);
+  };
+}
+
 }  // namespace
 
 BuildingRouting::BuildingRouting(HudContext& context, SheetWidgets& sheet, ConstructionScreen& construction)
     : context(context), sheet(sheet), construction(construction) {
-  HudHooks& hooks = context.Hooks();
+  BuildingHooks& hooks = context.HooksOf<BuildingHooks>();
   hooks.ShowBuilding = [this](const BuildingInstance* building) { ShowBuilding(building); };
   hooks.OpenBuildingType = [this](const std::string& id) { OpenBuildingType(id); };
   hooks.OpenBuildings = [this] { OpenBuildings(); };
@@ -58,12 +68,9 @@ Economy::BuildingManager* BuildingRouting::Manager() const {
 }
 
 std::function<void()> BuildingRouting::OnThisSheet(std::function<void()> action) const {
-  Engine::Handle<Engine::GameObject> drawnOn = context.Sheets().Modal();
-  const HudSheetHost* sheets = &context.Sheets();
-  return [sheets, drawnOn, action = std::move(action)] {
-    Engine::GameObject* open = drawnOn.Get();
-    if (open && open == sheets->Modal()) action();
-  };
+  // Without a sheet there is nothing the action could belong to.
+  const SheetScope* scope = context.Sheets().Scope();
+  return scope ? scope->Guard(std::move(action)) : [] {};
 }
 
 void BuildingRouting::Reshow(const std::string& uniqueId) {
@@ -77,7 +84,8 @@ void BuildingRouting::Reshow(const std::string& uniqueId) {
 
 void BuildingRouting::ShowBuilding(const BuildingInstance* building) {
   if (!building) return;
-  HudHooks& hooks = context.Hooks();
+  BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
+  BuildingHooks& buildingHooks = context.HooksOf<BuildingHooks>();
   const std::string& id = building->Definition().id;
   if (id == "SpaceShipyard" && building->IsBuilt() && hooks.OpenShipyard) {
     context.Call("OpenShipyard", hooks.OpenShipyard, building);
@@ -89,8 +97,8 @@ void BuildingRouting::ShowBuilding(const BuildingInstance* building) {
     context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);
     return;
   }
-  if (Economy::ResourceEnergyAllocations::IsFlexible(id) && hooks.OpenResourceFacility) {
-    context.Call("OpenResourceFacility", hooks.OpenResourceFacility, &building->Definition(), building);
+  if (Economy::ResourceEnergyAllocations::IsFlexible(id) && buildingHooks.OpenResourceFacility) {
+    context.Call("OpenResourceFacility", buildingHooks.OpenResourceFacility, &building->Definition(), building);
     return;
   }
   GenericSheet(*building);
@@ -105,7 +113,8 @@ void BuildingRouting::GenericSheet(const BuildingInstance& building) {
   // Every button of the sheet returns through the same closure, which finds the building anew.
   const std::function<void()> back = [this, uniqueId = building.UniqueId()] { Reshow(uniqueId); };
   ExtraButtons(building, back);
-  if (id == "FusionReactor") context.Call("DrawFusionOverdrive", context.Hooks().DrawFusionOverdrive, &building);
+  if (id == "FusionReactor")
+    context.Call("DrawFusionOverdrive", context.HooksOf<BuildingRouteHooks>().DrawFusionOverdrive, &building);
 }
 
 bool BuildingRouting::HasProductionLane(std::string_view typeId) const {
@@ -122,51 +131,51 @@ void BuildingRouting::ExtraButtons(const BuildingInstance& building, const std::
   const bool built = building.IsBuilt();
   HudContext* shared = &context;
   HudSheetHost* sheets = &context.Sheets();
-  const HudHooks& hooks = context.Hooks();
+  const BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
   const auto add = [&](const char* name, const std::string& title, bool joined, std::function<void()> action) {
     Engine::UI::Button* button = sheet.ActionButton(name, title, OnThisSheet(std::move(action)));
     if (button && !joined) button->SetInteractable(false);
   };
-  const auto navigate = [shared, sheets, back](const char* name, std::function<void()> HudHooks::*slot) {
-    return [shared, sheets, back, name, slot] {
-      sheets->Navigate([shared, name, slot] { shared->Call(name, shared->Hooks().*slot); }, back);
-    };
+  const auto navigate = [shared, sheets, back](const char* name, auto slot) {
+    return Navigating(shared, sheets, back, name, slot);
   };
 
   if (id == "DeepSpaceSimulationArray" && built)
-    add("BuildingDssa", "DSSA · PvE", static_cast<bool>(hooks.OpenDssa), navigate("OpenDssa", &HudHooks::OpenDssa));
+    add("BuildingDssa", "DSSA · PvE", static_cast<bool>(context.HooksOf<ReopenHooks>().OpenDssa),
+        navigate("OpenDssa", &ReopenHooks::OpenDssa));
   if (id == "OreProcessing")
     add("BuildingArsenal", "Arsenal · Ekipman", static_cast<bool>(hooks.ShowArsenal), [shared, sheets, back] {
       sheets->CloseSheet();
-      shared->Call("ShowArsenal", shared->Hooks().ShowArsenal, back);
+      shared->Call("ShowArsenal", shared->HooksOf<BuildingRouteHooks>().ShowArsenal, back);
     });
   if (IsOneOf(id, {"VoidReactor", "FusionReactor"}))
     add("BuildingEnergy", context.L("Enerji yönetimi", "Energy management"), static_cast<bool>(hooks.OpenEnergy),
-        navigate("OpenEnergy", &HudHooks::OpenEnergy));
+        navigate("OpenEnergy", &BuildingRouteHooks::OpenEnergy));
   if (HasProductionLane(id))
     add("BuildingProduction", context.L("Üretim / onarım kuyrukları", "Production / repair queues"),
         static_cast<bool>(hooks.OpenUnitOperations), [this, uniqueId = building.UniqueId()] {
           const Economy::BuildingManager* manager = Manager();
           if (const BuildingInstance* found = manager ? manager->Find(uniqueId) : nullptr)
-            context.Call("OpenUnitOperations", context.Hooks().OpenUnitOperations, found, int32_t{0});
+            context.Call("OpenUnitOperations", context.HooksOf<BuildingRouteHooks>().OpenUnitOperations, found,
+                         int32_t{0});
         });
   // Without the panel the player is left on the colony view.
   if (id == "DeepSpaceArray")
     add("BuildingExploration", context.L("Keşif ağı", "Exploration network"), static_cast<bool>(hooks.OpenExploration),
         [shared, sheets, back] {
           sheets->CloseSheet();
-          shared->Call("OpenExploration", shared->Hooks().OpenExploration, back);
+          shared->Call("OpenExploration", shared->HooksOf<BuildingRouteHooks>().OpenExploration, back);
         });
   if (id == "SpaceShipyard")
     add("BuildingFleets", context.L("Filoları düzenle", "Manage fleets"), static_cast<bool>(hooks.OpenFleets),
-        [shared] { shared->Call("OpenFleets", shared->Hooks().OpenFleets); });
+        [shared] { shared->Call("OpenFleets", shared->HooksOf<BuildingRouteHooks>().OpenFleets); });
   if (IsOneOf(id, {"DefenseControl", "VoidBarrier", "SentinelTower"}))
     add("BuildingDefense", context.L("Savunma ve onarım", "Defense and repair"), static_cast<bool>(hooks.OpenDefense),
-        navigate("OpenDefense", &HudHooks::OpenDefense));
+        navigate("OpenDefense", &BuildingRouteHooks::OpenDefense));
 }
 
 void BuildingRouting::OpenBuildingType(const std::string& id) {
-  HudHooks& hooks = context.Hooks();
+  BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
   if (Core::ColonyServiceSite::Contains(id)) {
     if (context.Call("OpenServiceSite", hooks.OpenServiceSite, id))
       context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);

@@ -6,9 +6,6 @@
 
 #include "ui/hud/host/hud_feature.h"
 
-namespace Engine {
-class GameObject;
-}
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
 class BuildingManager;

@@ -16,26 +16,23 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/building_press.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/crate_approval.h"
 #include "ui/hud/rules/shown_costs.h"
 #include "ui/hud/texts/building_reasons.h"
-#include "ui/hud/widgets/cost_widgets.h"
+#include "ui/hud/widgets/building_hero_part.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
-#include "ui/kit/hud_reference_art.h"
-#include "ui/kit/resource_facility_stage.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
 #include "ui/kit/ui_widget_parts.h"
@@ -44,11 +41,15 @@ namespace QuarnHalvane::UI {
 
 using Economy::BuildingActionResult;
 using Economy::BuildingInstance;
-using Engine::GameObject;
 using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
 namespace {
+
+// Might at the right of the hero's foot.
+constexpr UiPlacement MightLine = UiPlacement::Bottom({0, 14, 12, 0}, 24, 0.5f);
+// The title of the requirements, clear of the header's info button.
+constexpr UiPlacement SummaryTitle = UiPlacement::Fill({0, 0, 48, 0});
 
 std::vector<const BuildingInstance*> AllOf(const Economy::BuildingManager& manager) {
   const std::vector<BuildingInstance*>& all = manager.GetAll();
@@ -57,7 +58,7 @@ std::vector<const BuildingInstance*> AllOf(const Economy::BuildingManager& manag
 
 }  // namespace
 
-// One drawn dock: what it was drawn for, kept by its refresh and its button.
+// One drawn dock: what it was drawn for, kept by the sheet it is drawn on.
 struct ConstructionScreen::Facility {
   const Core::BuildingDefinition* definition = nullptr;
   // Empty for a construction.
@@ -69,7 +70,6 @@ struct ConstructionScreen::Facility {
   std::optional<std::vector<Core::ResourceAmount>> cost;
   ActionDock dock;
   Engine::Handle<Engine::UI::Button> button;
-  Engine::Handle<GameObject> sheet;
   std::function<void()> reopen;
   std::function<void()> splitRefresh;
 };
@@ -100,41 +100,11 @@ std::optional<std::string> ConstructionScreen::BuildingWorkId(const BuildingInst
 void ConstructionScreen::BuildingHero(std::string_view id, int32_t level, int32_t might) const {
   RectTransform* rows = context.Sheets().Content();
   if (!rows) return;
-  Engine::UI::Image& panel = UiBuilder::Panel("BuildingHero", *rows, ColonyHudTables::Raised);
-  UiBuilder::FixedHeight(panel.GetGameObject(), HeroHeight);
-  panel.GetGameObject().AddComponent<Engine::UI::RectMask2D>();
-  RectTransform& hero = *panel.GetRectTransform();
-
-  RectTransform& stageRect = UiBuilder::Create("FacilityStage", hero);
-  UiBuilder::Stretch(stageRect, 8);
-  auto* stage = stageRect.GetGameObject().AddComponent<ResourceFacilityStage>();
-  stage->SetColor(ColonyHudTables::Cyan);
-  stage->SetRaycastTarget(false);
-
-  // A kind without a picture shows the stage alone.
-  if (std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Building(id)) {
-    RectTransform& artRect = UiBuilder::Create("BuildingArt", hero);
-    HudWidgets::Anchor(artRect, 0, 0, 1, 1, 10, 8, -10, 10);
-    auto* art = artRect.GetGameObject().AddComponent<Engine::UI::Image>();
-    art->SetSprite(std::move(picture));
-    art->SetPreserveAspect(true);
-    art->SetRaycastTarget(false);
-  }
-
-  Placed(HudWidgets::Label(hero, "Category", context.L("ANA KOLONİ / TESİS", "HOME COLONY / FACILITY"), 10,
-                           ColonyHudTables::Muted),
-         TextAnchor::MiddleLeft, 0, 1, 1, 1, 12, -26, -10, -8);
-
-  Engine::UI::Image& badge = UiBuilder::Panel("FacilityLevelBadge", hero, BadgeColour);
-  HudWidgets::Anchor(*badge.GetRectTransform(), 0, 0, 0, 0, 10, 10, 125, 43);
-  badge.SetRaycastTarget(false);
-  const std::string levelText =
-      level == 0 ? context.L("YENİ TESİS", "NEW FACILITY") : context.L("SEVİYE ", "LEVEL ") + std::to_string(level);
-  Placed(HudWidgets::Label(*badge.GetRectTransform(), "Level", levelText, 14, ColonyHudTables::Gold),
-         TextAnchor::MiddleCenter, 0, 0, 1, 1, 0, 0, 0, 0);
-
-  Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight, 0.5f, 0,
-         1, 0, 0, 14, -12, 38);
+  RectTransform& hero =
+      BuildingHeroPart::Build(*rows, context, BuildingHeroPart::Sheet::Construction, HeroHeight, ColonyHudTables::Cyan,
+                              id, context.L("ANA KOLONİ / TESİS", "HOME COLONY / FACILITY"), level);
+  Placed(HudWidgets::Label(hero, "Might", "Might  " + HudContext::Compact(might), 12), TextAnchor::MiddleRight,
+         MightLine);
 }
 
 void ConstructionScreen::BuilderStatus() const {
@@ -146,8 +116,8 @@ void ConstructionScreen::BuilderStatus() const {
       sheet.ActionButton("BuilderStatus",
                          context.L("İnşaatçılar · ", "Builders · ") + std::to_string(inUse) + "/" +
                              std::to_string(capacity) + context.L(" meşgul · İşleri gör", " busy · View jobs"),
-                         [shared] { shared->Call("OpenJobs", shared->Hooks().OpenJobs); });
-  if (button && !context.Hooks().OpenJobs) button->SetInteractable(false);
+                         [shared] { shared->Call("OpenJobs", shared->HooksOf<BuildingHooks>().OpenJobs); });
+  if (button && !context.HooksOf<BuildingHooks>().OpenJobs) button->SetInteractable(false);
 }
 
 void ConstructionScreen::OpenConstruction(const Core::BuildingDefinition* definition) {
@@ -155,7 +125,7 @@ void ConstructionScreen::OpenConstruction(const Core::BuildingDefinition* defini
     sheet.Empty("İnşa alanı", "Construction site", "Bu bina henüz tanımlanmadı.", "This building is not defined yet.");
     return;
   }
-  HudHooks& hooks = context.Hooks();
+  BuildingHooks& hooks = context.HooksOf<BuildingHooks>();
   if (Economy::ResourceEnergyAllocations::IsFlexible(definition->id) && hooks.OpenResourceFacility) {
     context.Call("OpenResourceFacility", hooks.OpenResourceFacility, definition,
                  static_cast<const BuildingInstance*>(nullptr));
@@ -168,7 +138,7 @@ void ConstructionScreen::OpenConstruction(const Core::BuildingDefinition* defini
   if (!first) return;
   HudContext* shared = &context;
   std::function<void()> refresh = FacilityAction(*definition, nullptr, [shared, id = definition->id] {
-    shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id);
+    shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType, id);
   });
   context.Sheets().AddRefreshDetails(refresh);
   refresh();
@@ -203,11 +173,11 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building, std::
       const std::string id(requirement.buildingId);
       const int32_t level = Economy::CommandCenterRequirements::Current(AllOf(*manager), id);
       const bool met = level >= requirement.level;
-      Engine::UI::Button* button =
-          sheet.ActionButton("CCRequirement:" + id,
-                             context.BuildingName(id) + " · " + std::to_string(level) + " / " +
-                                 std::to_string(requirement.level) + (met ? " ✓" : " →"),
-                             [shared, id] { shared->Call("OpenBuildingType", shared->Hooks().OpenBuildingType, id); });
+      Engine::UI::Button* button = sheet.ActionButton(
+          "CCRequirement:" + id,
+          context.BuildingName(id) + " · " + std::to_string(level) + " / " + std::to_string(requirement.level) +
+              (met ? " ✓" : " →"),
+          [shared, id] { shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType, id); });
       if (Engine::UI::Text* caption = CaptionOf(button))
         caption->SetColor(met ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
     }
@@ -218,14 +188,14 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building, std::
     UiBuilder::FixedHeight(row.GetGameObject(), 44);
     Placed(HudWidgets::Label(row, "Stats", context.L("GEREKSİNİMLER VE YÜKSELTME", "REQUIREMENTS & UPGRADE"), 12,
                              ColonyHudTables::Cyan),
-           TextAnchor::MiddleLeft, 0, 0, 1, 1, 0, 0, -48, 0);
+           TextAnchor::MiddleLeft, SummaryTitle);
   }
   const std::string uniqueId = building.UniqueId();
-  if (context.Hooks().OpenBuildingInfo) {
+  if (context.HooksOf<BuildingHooks>().OpenBuildingInfo) {
     sheet.HeaderInfo([this, uniqueId] {
       Economy::BuildingManager* live = Manager();
       if (const BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
-        context.Call("OpenBuildingInfo", context.Hooks().OpenBuildingInfo, found);
+        context.Call("OpenBuildingInfo", context.HooksOf<BuildingHooks>().OpenBuildingInfo, found);
     });
   }
 
@@ -237,7 +207,7 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building, std::
         context.Sheets().CloseSheet();
         return;
       }
-      context.Call("ShowBuilding", context.Hooks().ShowBuilding, found);
+      context.Call("ShowBuilding", context.HooksOf<BuildingHooks>().ShowBuilding, found);
     };
   std::function<void()> refresh = FacilityAction(definition, &building, std::move(reopen));
   context.Sheets().AddRefreshDetails(refresh);
@@ -247,7 +217,10 @@ void ConstructionScreen::BuildingSummary(const BuildingInstance& building, std::
 std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDefinition& definition,
                                                          const BuildingInstance* building,
                                                          std::function<void()> reopen) {
-  auto facility = std::make_shared<Facility>();
+  // Without a sheet there is no dock to draw.
+  SheetScope* scope = context.Sheets().Scope();
+  if (!scope) return [] {};
+  const std::shared_ptr<Facility> facility = scope->Keep<Facility>();
   facility->definition = &definition;
   facility->buildingId = building ? building->UniqueId() : std::string();
   facility->level = building ? building->Level() : 0;
@@ -280,9 +253,8 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
       },
       facility->cost, facility->funded);
   facility->button = facility->dock.Button;
-  facility->sheet = context.Sheets().Modal();
 
-  HudHooks& hooks = context.Hooks();
+  BuildingHooks& hooks = context.HooksOf<BuildingHooks>();
   if (facility->busyWhenDrawn && facility->dock.Button) {
     if (const std::optional<std::string> job = BuildingWorkId(building))
       facility->splitRefresh =
@@ -291,13 +263,14 @@ std::function<void()> ConstructionScreen::FacilityAction(const Core::BuildingDef
   if (facility->dock.Button)
     context.Call("RegisterTutorialAction", hooks.RegisterTutorialAction, definition.id, facility->dock.Button);
 
-  return [this, facility] { Refresh(*facility); };
+  // A refresh left over from a sheet that is gone draws nothing.
+  return [this, weak] {
+    if (const std::shared_ptr<Facility> live = weak.lock()) Refresh(*live);
+  };
 }
 
 void ConstructionScreen::Refresh(Facility& facility) {
-  // A refresh left over from a sheet that is gone draws nothing.
-  GameObject* drawnOn = facility.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal() || !facility.button.Get()) return;
+  if (!facility.button.Get()) return;
   Economy::BuildingManager* manager = Manager();
   const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!manager || !session) return;
@@ -363,15 +336,13 @@ void ConstructionScreen::Refresh(Facility& facility) {
   if (facility.dock.Reason) facility.dock.Reason->SetText(reason);
 
   // Until the speed-up sheets join, a busy building has nothing to press.
-  const bool speedups = static_cast<bool>(context.Hooks().OpenBuildingSpeedups);
+  const bool speedups = static_cast<bool>(context.HooksOf<BuildingHooks>().OpenBuildingSpeedups);
   const bool available = editable && (busy ? speedups : result == BuildingActionResult::Success || cratesCover);
   SheetWidgets::DockState(facility.dock, available, busy);
   if (facility.splitRefresh) context.Call("splitFinish", facility.splitRefresh);
 }
 
 void ConstructionScreen::Press(Facility& facility) {
-  GameObject* drawnOn = facility.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
   HudSheetHost* sheets = &context.Sheets();
   BuildingPress::Press(
       context, gates, road, *facility.definition, facility.buildingId, [sheets] { sheets->CloseSheet(); },

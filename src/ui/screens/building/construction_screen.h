@@ -34,7 +34,6 @@ class SheetWidgets;
 class ConstructionScreen final : public HudFeature {
  public:
   static constexpr float HeroHeight = 160;
-  static constexpr Engine::Color BadgeColour{0.3f, 0.23f, 0.12f, 1};
 
   ConstructionScreen(HudContext& context, SheetWidgets& sheet, const HudEditGates& gates, ColonyActionRoad& road,
                      CrateApproval& crates);

@@ -22,11 +22,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/rules/energy_commitments.h"
 #include "ui/hud/widgets/hud_widgets.h"
@@ -46,6 +47,34 @@ using Engine::UI::TextAnchor;
 
 namespace {
 
+// The balance card: the ring at the left with its figure and label, the status above the middle
+// line and what it asks below.
+constexpr UiPlacement UsageRing = UiPlacement::Box({0, 0.5f}, {14, -40}, {80, 80});
+constexpr UiPlacement UsageFigure = UiPlacement::Box({0, 0.5f}, {14, -6}, {80, 30});
+constexpr UiPlacement UsageLabel = UiPlacement::Box({0, 0.5f}, {14, -22}, {80, 16});
+constexpr UiPlacement BalanceStatus = UiPlacement::Span({0, 0.5f}, {1, 1}, {108, 2, 10, 10});
+constexpr UiPlacement BalanceAsk = UiPlacement::Span({0, 0}, {1, 0.5f}, {108, 8, 10, 4});
+// A metric card's title above its figure.
+constexpr UiPlacement MetricTitle = UiPlacement::Top({10, 0, 6, 8}, 18);
+constexpr UiPlacement MetricFigure = UiPlacement::Bottom({10, 6, 6, 0}, 30);
+
+// A mine's card: its picture (or the drawn glyph) at the top left, the name beside it and the lock
+// at the right; target and production under them, then the slider and the demand line.
+constexpr UiPlacement MinePicture = UiPlacement::Box({0, 1}, {7, -49}, {46, 44});
+constexpr UiPlacement MineGlyph = UiPlacement::Box({0, 1}, {18, -39}, {24, 24});
+constexpr UiPlacement MineName = UiPlacement::Top({60, 0, 128, 8}, 24);
+constexpr UiPlacement MineLock = UiPlacement::Box({1, 1}, {-124, -36}, {116, 28});
+constexpr UiPlacement MineTarget = UiPlacement::Top({60, 0, 0, 40}, 20, 0, 0.5f);
+constexpr UiPlacement MineProduction = UiPlacement::Top({0, 0, 10, 40}, 20, 0.5f);
+constexpr UiPlacement MineSlider = UiPlacement::Bottom({12, 58, 12, 0}, 24);
+// The handle travels inside the track, its half-width from either end.
+constexpr UiPlacement SliderHandleArea = UiPlacement::Fill({10, -4, 10, -4});
+constexpr Engine::Vector2 SliderHandleSize{20, 0};
+constexpr UiPlacement MineDemand = UiPlacement::Bottom({12, 16, 12, 0}, 26);
+
+// A commitment card's text.
+constexpr UiPlacement CommitmentText = UiPlacement::Fill({12, 10, 12, 10});
+
 std::string Percent(double fraction) { return Engine::FormatNumber(fraction * 100, "0") + "%"; }
 
 constexpr EnergyCutOrder JobKinds[] = {EnergyCutOrder::ArsenalDismantle,   EnergyCutOrder::ArsenalCraft,
@@ -54,11 +83,58 @@ constexpr EnergyCutOrder JobKinds[] = {EnergyCutOrder::ArsenalDismantle,   Energ
                                        EnergyCutOrder::RobotRepair,        EnergyCutOrder::WarshipRepair,
                                        EnergyCutOrder::Research,           EnergyCutOrder::DefenceRepair};
 
+// The picture of a mine's card: the building's art, the theme's resource icon, else a drawn
+// resource glyph.
+void MinePictureOn(RectTransform& card, const std::string& id, const std::string& resource,
+                   const Core::GameDatabase* database) {
+  std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Building(id);
+  const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
+  if (!picture && theme) picture = theme->Get(resource);
+  RectTransform& pictureRect = UiBuilder::Create("Picture", card);
+  if (picture) {
+    MinePicture.ApplyTo(pictureRect);
+    auto* image = pictureRect.GetGameObject().AddComponent<Engine::UI::Image>();
+    image->SetSprite(std::move(picture));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+  } else {
+    MineGlyph.ApplyTo(pictureRect);
+    auto* symbol = pictureRect.GetGameObject().AddComponent<ResourceSymbol>();
+    symbol->SetWater(resource == "Water");
+    symbol->SetColor(EnergyScreen::EnergyCyan);
+    symbol->SetRaycastTarget(false);
+  }
+}
+
+// The slider of a mine's share: 0 to 20 whole steps over a dark track, the fill and the handle in
+// gold.
+Engine::UI::Slider& AllocationSlider(RectTransform& card, const std::string& id) {
+  Engine::UI::Image& track = UiBuilder::Panel("EnergySlider:" + id, card, EnergyScreen::SliderTrack);
+  MineSlider.ApplyTo(*track.GetRectTransform());
+  RectTransform& fillArea = UiBuilder::Create("FillArea", *track.GetRectTransform());
+  UiBuilder::Stretch(fillArea, 0);
+  Engine::UI::Image& fill = UiBuilder::Panel("Fill", fillArea, ColonyHudTables::Gold);
+  fill.SetRaycastTarget(false);
+  UiBuilder::Stretch(*fill.GetRectTransform(), 0);
+  RectTransform& handleArea = UiBuilder::Create("HandleArea", *track.GetRectTransform());
+  SliderHandleArea.ApplyTo(handleArea);
+  Engine::UI::Image& handle = UiBuilder::Panel("Handle", handleArea, ColonyHudTables::Gold);
+  handle.GetRectTransform()->SetSizeDelta(SliderHandleSize);
+  auto* bar = track.GetGameObject().AddComponent<Engine::UI::Slider>();
+  bar->SetFillRect(fill.GetRectTransform());
+  bar->SetHandleRect(handle.GetRectTransform());
+  bar->SetMinValue(0);
+  bar->SetMaxValue(EnergyScreen::SliderSteps);
+  bar->SetWholeNumbers(true);
+  return *bar;
+}
+
 }  // namespace
 
 // One drawing of the sheet: the sheet it opened, its tab, its refresh steps in order and the
 // distribution of the refresh that runs them.
 struct EnergyScreen::Drawing {
+  SheetTicket ticket;
   Engine::Handle<GameObject> sheet;
   bool commitments = false;
   std::vector<std::function<void()>> updates;
@@ -73,7 +149,7 @@ EnergyScreen::EnergyScreen(HudContext& context, SheetWidgets& sheet, HudWidgets&
       gates(gates),
       road(road),
       connectionStatus(std::move(connectionStatus)) {
-  context.Hooks().OpenEnergy = [this] { OpenEnergy(); };
+  context.HooksOf<BuildingRouteHooks>().OpenEnergy = [this] { OpenEnergy(); };
 }
 
 std::string_view EnergyScreen::ResourceOf(std::string_view buildingId) {
@@ -179,13 +255,14 @@ Engine::Json::Value EnergyScreen::EnergyPayload() const {
 }
 
 bool EnergyScreen::SheetOpen() const {
-  GameObject* drawn = drawnSheet.Get();
-  return drawn && drawn == context.Sheets().Modal() && drawn->ActiveInHierarchy();
+  const std::shared_ptr<const Drawing> live = drawn.lock();
+  return live && StillOpen(*live);
 }
 
-bool EnergyScreen::StillOpen(const Drawing& drawing) const {
-  GameObject* drawn = drawing.sheet.Get();
-  return drawn && drawn == context.Sheets().Modal() && drawn->ActiveInHierarchy();
+bool EnergyScreen::StillOpen(const Drawing& drawing) {
+  // A sheet that is open but not shown takes no refresh and no action.
+  GameObject* sheet = drawing.sheet.Get();
+  return drawing.ticket.Open() && sheet && sheet->ActiveInHierarchy();
 }
 
 void EnergyScreen::RunRefresh(Drawing& drawing) {
@@ -208,35 +285,51 @@ void EnergyScreen::RunRefresh(Drawing& drawing) {
 
 void EnergyScreen::RenderEnergy(bool commitments) {
   commitmentsTab = commitments;
-  HudSheetHost& sheets = context.Sheets();
-  sheets.OpenSheet(context.L("Enerji Yönetimi", "Energy Management"));
-  RectTransform* rows = sheets.Content();
-  GameObject* modal = sheets.Modal();
-  if (!rows || !modal) return;
-  auto drawing = std::make_shared<Drawing>();
-  drawing->sheet = modal;
-  drawnSheet = modal;
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("Enerji Yönetimi", "Energy Management"));
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
+  RectTransform* panel = scope ? scope->Panel() : nullptr;
+  if (!rows || !panel) return;
+  const std::shared_ptr<Drawing> drawing = scope->Keep<Drawing>();
+  drawing->ticket = scope->Ticket();
+  drawing->sheet = scope->Sheet();
   drawing->commitments = commitments;
-  Drawing* self = drawing.get();
-  QuarnHalvane::Session::GameSession* session = context.Session();
+  drawn = drawing;
+  const std::weak_ptr<Drawing> weak = drawing;
 
+  Balance(*drawing, *rows);
+  ResearchLine(*drawing);
+  Tabs(*drawing, *rows, weak);
+  if (!commitments) {
+    Allocations(*drawing, weak);
+  } else {
+    DrawEnergyCommitments(*drawing);
+  }
+  Actions(*drawing, *panel, weak);
+
+  scope->SetRefresh([this, weak] {
+    if (const std::shared_ptr<Drawing> live = weak.lock()) RunRefresh(*live);
+  });
+  RunRefresh(*drawing);
+}
+
+// The balance: the usage ring with its figure, the status line and what it asks of the player; below
+// it supply, allocation and what is free.
+void EnergyScreen::Balance(Drawing& drawing, RectTransform& rows) {
   // The balance: the usage ring with its figure, the status line and what it asks of the player.
-  Engine::UI::Image& overview = HudWidgets::SheetCard("EnergyOverview", *rows, 112);
+  Engine::UI::Image& overview = HudWidgets::SheetCard("EnergyOverview", rows, 112);
   RectTransform& over = *overview.GetRectTransform();
   RectTransform& ringRect = UiBuilder::Create("EnergyUsageRing", over);
-  HudWidgets::Anchor(ringRect, 0, 0.5f, 0, 0.5f, 14, -40, 94, 40);
+  UsageRing.ApplyTo(ringRect);
   auto* ring = ringRect.GetGameObject().AddComponent<EnergyUsageRing>();
   ring->SetRaycastTarget(false);
-  Engine::UI::Text& usage =
-      Placed(HudWidgets::Label(over, "Usage", "0%", 24), TextAnchor::MiddleCenter, 0, 0.5f, 0, 0.5f, 14, -6, 94, 24);
+  Engine::UI::Text& usage = Placed(HudWidgets::Label(over, "Usage", "0%", 24), TextAnchor::MiddleCenter, UsageFigure);
   Placed(HudWidgets::Label(over, "UsageLabel", context.L("KULLANIM", "USAGE"), 9, ColonyHudTables::Muted),
-         TextAnchor::MiddleCenter, 0, 0.5f, 0, 0.5f, 14, -22, 94, -6);
-  Engine::UI::Text& status =
-      Placed(HudWidgets::Label(over, "Status", "", 18), TextAnchor::LowerLeft, 0, 0.5f, 1, 1, 108, 2, -10, -10);
-  Engine::UI::Text& description = Placed(HudWidgets::Label(over, "Description", "", 12, ColonyHudTables::Muted),
-                                         TextAnchor::UpperLeft, 0, 0, 1, 0.5f, 108, 8, -10, -4);
+         TextAnchor::MiddleCenter, UsageLabel);
+  Engine::UI::Text& status = Placed(HudWidgets::Label(over, "Status", "", 18), TextAnchor::LowerLeft, BalanceStatus);
+  Engine::UI::Text& description =
+      Placed(HudWidgets::Label(over, "Description", "", 12, ColonyHudTables::Muted), TextAnchor::UpperLeft, BalanceAsk);
 
-  RectTransform& metricsRow = UiBuilder::Create("EnergyMetrics", *rows);
+  RectTransform& metricsRow = UiBuilder::Create("EnergyMetrics", rows);
   UiBuilder::FixedHeight(metricsRow.GetGameObject(), 64);
   UiBuilder::HorizontalGroup(metricsRow.GetGameObject(), 6, {0, 0, 0, 0});
   std::vector<Engine::Handle<Engine::UI::Text>> values;
@@ -249,13 +342,12 @@ void EnergyScreen::RenderEnergy(bool commitments) {
       element->SetMinWidth(0);
     }
     RectTransform& rect = *card.GetRectTransform();
-    Placed(HudWidgets::Label(rect, "Title", context.L(tr, en), 10, ColonyHudTables::Muted), TextAnchor::MiddleLeft, 0,
-           1, 1, 1, 10, -26, -6, -8);
-    values.emplace_back(
-        &Placed(HudWidgets::Label(rect, "Value", "0", 21), TextAnchor::MiddleLeft, 0, 0, 1, 0, 10, 6, -6, 36));
+    Placed(HudWidgets::Label(rect, "Title", context.L(tr, en), 10, ColonyHudTables::Muted), TextAnchor::MiddleLeft,
+           MetricTitle);
+    values.emplace_back(&Placed(HudWidgets::Label(rect, "Value", "0", 21), TextAnchor::MiddleLeft, MetricFigure));
   }
-  drawing->updates.push_back([this, ring = Engine::Handle<EnergyUsageRing>(ring), usage = Engine::Handle(&usage),
-                              status = Engine::Handle(&status), description = Engine::Handle(&description), values] {
+  drawing.updates.push_back([this, ring = Engine::Handle<EnergyUsageRing>(ring), usage = Engine::Handle(&usage),
+                             status = Engine::Handle(&status), description = Engine::Handle(&description), values] {
     const QuarnHalvane::Session::GameSession* live = context.Session();
     const Economy::EnergyGrid* grid = live ? live->EnergyGrid() : nullptr;
     if (!grid) return;
@@ -278,11 +370,13 @@ void EnergyScreen::RenderEnergy(bool commitments) {
     for (size_t i = 0; i < values.size(); ++i)
       if (Engine::UI::Text* text = values[i].Get()) text->SetText(HudContext::Compact(figures[i]));
   });
+}
 
-  // What research adds to the grid, shown only once some of it counts.
+// What research adds to the grid, shown only once some of it counts.
+void EnergyScreen::ResearchLine(Drawing& drawing) {
   if (Engine::UI::Text* research = sheet.Paragraph("")) {
     research->SetFontSize(11);
-    drawing->updates.push_back([this, line = Engine::Handle(research)] {
+    drawing.updates.push_back([this, line = Engine::Handle(research)] {
       Engine::UI::Text* text = line.Get();
       const QuarnHalvane::Session::GameSession* live = context.Session();
       const Economy::EnergyGrid* grid = live ? live->EnergyGrid() : nullptr;
@@ -301,16 +395,18 @@ void EnergyScreen::RenderEnergy(bool commitments) {
           Engine::FormatNumber(capacity * 100, "0.#") + "%");
     });
   }
+}
 
-  // The two tabs.
-  RectTransform& tabs = UiBuilder::Create("EnergyTabs", *rows);
+// The two tabs, the open one's caption in gold.
+void EnergyScreen::Tabs(Drawing& drawing, RectTransform& rows, const std::weak_ptr<Drawing>& weak) {
+  RectTransform& tabs = UiBuilder::Create("EnergyTabs", rows);
   UiBuilder::FixedHeight(tabs.GetGameObject(), 44);
   UiBuilder::HorizontalGroup(tabs.GetGameObject(), 6, {0, 0, 0, 0});
   for (bool tab : {false, true}) {
     Engine::UI::Button& button = widgets.MakeButton(
         tabs, tab ? "EnergyCommitmentsTab" : "EnergyResourceTab",
         tab ? context.L("Taahhütler", "Commitments") : context.L("Kaynak tahsisi", "Resource allocation"),
-        [this, weak = std::weak_ptr<Drawing>(drawing), tab] {
+        [this, weak, tab] {
           const std::shared_ptr<Drawing> live = weak.lock();
           if (live && StillOpen(*live)) RenderEnergy(tab);
         });
@@ -318,34 +414,37 @@ void EnergyScreen::RenderEnergy(bool commitments) {
       element->SetFlexibleWidth(1);
       element->SetMinWidth(0);
     }
-    if (tab == commitments)
+    if (tab == drawing.commitments)
       if (Engine::UI::Text* caption = CaptionOf(&button)) caption->SetColor(ColonyHudTables::Gold);
   }
+}
 
-  if (!commitments) {
-    if (const Economy::ResourceEnergyAllocations* allocations = session ? session->EnergyAllocations() : nullptr)
-      for (const Economy::ResourceEnergyAllocationState& state : allocations->All()) DrawEnergySlider(state, *self);
-    sheet.Help(
-        context.L("Otomasyon kilidi VIP11'in bu binadan enerji almasını engeller. Elle ayarı veya fiziksel "
-                  "enerji açığını engellemez.",
-                  "The automation lock prevents VIP11 from reducing this building's allocation. Manual "
-                  "control and physical shortages still apply."));
-    const Economy::EnergyAutomation* automation = session ? session->EnergyAutomation() : nullptr;
-    sheet.Paragraph(automation && automation->IsAvailable()
-                        ? context.L("VIP11 · Enerji otomasyonu kullanılabilir.", "VIP11 · Energy automation available.")
-                        : context.L("Enerji otomasyonu VIP11'de açılır.", "Energy automation unlocks at VIP11."));
-  } else {
-    DrawEnergyCommitments(*self);
-  }
+// The four mines' sliders and locks, and what automation may do.
+void EnergyScreen::Allocations(Drawing& drawing, const std::weak_ptr<Drawing>& weak) {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  if (const Economy::ResourceEnergyAllocations* allocations = session ? session->EnergyAllocations() : nullptr)
+    for (const Economy::ResourceEnergyAllocationState& state : allocations->All())
+      DrawEnergySlider(state, drawing, weak);
+  sheet.Help(
+      context.L("Otomasyon kilidi VIP11'in bu binadan enerji almasını engeller. Elle ayarı veya fiziksel "
+                "enerji açığını engellemez.",
+                "The automation lock prevents VIP11 from reducing this building's allocation. Manual "
+                "control and physical shortages still apply."));
+  const Economy::EnergyAutomation* automation = session ? session->EnergyAutomation() : nullptr;
+  sheet.Paragraph(automation && automation->IsAvailable()
+                      ? context.L("VIP11 · Enerji otomasyonu kullanılabilir.", "VIP11 · Energy automation available.")
+                      : context.L("Enerji otomasyonu VIP11'de açılır.", "Energy automation unlocks at VIP11."));
+}
 
+// The feedback line, and the actions pinned below the scrolling rows.
+void EnergyScreen::Actions(Drawing& drawing, RectTransform& panel, const std::weak_ptr<Drawing>& weak) {
   Engine::UI::Text* feedback = sheet.Paragraph("");
   if (feedback) feedback->SetColor(ColonyHudTables::Muted);
 
-  // The actions, pinned below the scrolling rows.
-  Engine::UI::Image& bar = UiBuilder::Panel("EnergyActions", RectTransform::Require(*modal), ColonyHudTables::Raised);
+  Engine::UI::Image& bar = UiBuilder::Panel("EnergyActions", panel, ColonyHudTables::Raised);
   UiBuilder::FixedHeight(bar.GetGameObject(), 62);
   UiBuilder::HorizontalGroup(bar.GetGameObject(), 8, {7, 7, 7, 7});
-  const auto action = [this, weak = std::weak_ptr<Drawing>(drawing)](void (EnergyScreen::*run)()) {
+  const auto action = [this, weak](void (EnergyScreen::*run)()) {
     return [this, weak, run] {
       const std::shared_ptr<Drawing> live = weak.lock();
       if (live && StillOpen(*live)) (this->*run)();
@@ -362,7 +461,7 @@ void EnergyScreen::RenderEnergy(bool commitments) {
       element->SetFlexibleWidth(1);
       element->SetMinWidth(0);
     }
-  drawing->updates.push_back(
+  drawing.updates.push_back(
       [this, revert = Engine::Handle(&revert), apply = Engine::Handle(&apply), feedback = Engine::Handle(feedback)] {
         const bool editable = gates.CanEdit();
         const bool changed = EnergyDraftChanged();
@@ -378,95 +477,55 @@ void EnergyScreen::RenderEnergy(bool commitments) {
           }
         }
       });
-
-  sheets.SetRefreshDetails([this, drawing] { RunRefresh(*drawing); });
-  RunRefresh(*drawing);
 }
 
-void EnergyScreen::DrawEnergySlider(const Economy::ResourceEnergyAllocationState& state, Drawing& drawing) {
+void EnergyScreen::DrawEnergySlider(const Economy::ResourceEnergyAllocationState& state, Drawing& drawing,
+                                    const std::weak_ptr<Drawing>& weak) {
   RectTransform* rows = context.Sheets().Content();
   if (!rows) return;
   const std::string id = state.BuildingId();
   const std::string resource(ResourceOf(id));
   const QuarnHalvane::Session::GameSession* session = context.Session();
-  const Core::GameDatabase* database = session ? session->Database() : nullptr;
 
   Engine::UI::Image& card = HudWidgets::SheetCard("EnergyBuilding:" + id, *rows, 162);
   RectTransform& rect = *card.GetRectTransform();
+  MinePictureOn(rect, id, resource, session ? session->Database() : nullptr);
 
-  // The picture: the building's art, the theme's resource icon, else a drawn resource glyph.
-  std::shared_ptr<const Engine::Sprite> picture = HudReferenceArt::Building(id);
-  const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
-  if (!picture && theme) picture = theme->Get(resource);
-  RectTransform& pictureRect = UiBuilder::Create("Picture", rect);
-  if (picture) {
-    HudWidgets::Anchor(pictureRect, 0, 1, 0, 1, 7, -49, 53, -5);
-    auto* image = pictureRect.GetGameObject().AddComponent<Engine::UI::Image>();
-    image->SetSprite(std::move(picture));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-  } else {
-    HudWidgets::Anchor(pictureRect, 0, 1, 0, 1, 18, -39, 42, -15);
-    auto* symbol = pictureRect.GetGameObject().AddComponent<ResourceSymbol>();
-    symbol->SetWater(resource == "Water");
-    symbol->SetColor(EnergyCyan);
-    symbol->SetRaycastTarget(false);
-  }
-
-  Placed(HudWidgets::Label(rect, "Name", context.BuildingName(id), 14), TextAnchor::MiddleLeft, 0, 1, 1, 1, 60, -32,
-         -128, -8);
+  Placed(HudWidgets::Label(rect, "Name", context.BuildingName(id), 14), TextAnchor::MiddleLeft, MineName);
   Engine::Handle<Engine::UI::Button> lock;
   Engine::Handle<Engine::UI::Slider> slider;
   HudContext* shared = &context;
   const auto refreshSheet = [shared] {
     if (const std::function<void()>& refresh = shared->Sheets().RefreshDetails()) refresh();
   };
-  Engine::UI::Button& lockButton =
-      widgets.MakeButton(rect, "EnergyLock:" + id, "", [this, id, refreshSheet, sheetObject = drawing.sheet] {
-        if (sheetObject.Get() != context.Sheets().Modal() || !sheetObject.Get() || !gates.CanEdit()) return;
-        energyLockDraft[id] = !energyLockDraft[id];
-        refreshSheet();
-      });
-  HudWidgets::Anchor(*lockButton.GetRectTransform(), 1, 1, 1, 1, -124, -36, -8, -8);
+  Engine::UI::Button& lockButton = widgets.MakeButton(rect, "EnergyLock:" + id, "", [this, id, refreshSheet, weak] {
+    if (weak.expired() || !gates.CanEdit()) return;
+    energyLockDraft[id] = !energyLockDraft[id];
+    refreshSheet();
+  });
+  MineLock.ApplyTo(*lockButton.GetRectTransform());
   if (Engine::UI::Text* caption = CaptionOf(&lockButton)) caption->SetFontSize(10);
   lock = &lockButton;
 
-  Engine::UI::Text& target = Placed(HudWidgets::Label(rect, "Target", "", 12, ColonyHudTables::Gold),
-                                    TextAnchor::MiddleLeft, 0, 1, 0.5f, 1, 60, -60, 0, -40);
-  Engine::UI::Text& production = Placed(HudWidgets::Label(rect, "Production", "", 12, EnergyCyan),
-                                        TextAnchor::MiddleRight, 0.5f, 1, 1, 1, 0, -60, -10, -40);
+  Engine::UI::Text& target =
+      Placed(HudWidgets::Label(rect, "Target", "", 12, ColonyHudTables::Gold), TextAnchor::MiddleLeft, MineTarget);
+  Engine::UI::Text& production =
+      Placed(HudWidgets::Label(rect, "Production", "", 12, EnergyCyan), TextAnchor::MiddleRight, MineProduction);
 
-  // The slider: 0 to 20 whole steps over a dark track, the fill and the handle in gold.
-  Engine::UI::Image& track = UiBuilder::Panel("EnergySlider:" + id, rect, SliderTrack);
-  HudWidgets::Anchor(*track.GetRectTransform(), 0, 0, 1, 0, 12, 58, -12, 82);
-  RectTransform& fillArea = UiBuilder::Create("FillArea", *track.GetRectTransform());
-  UiBuilder::Stretch(fillArea, 0);
-  Engine::UI::Image& fill = UiBuilder::Panel("Fill", fillArea, ColonyHudTables::Gold);
-  fill.SetRaycastTarget(false);
-  UiBuilder::Stretch(*fill.GetRectTransform(), 0);
-  RectTransform& handleArea = UiBuilder::Create("HandleArea", *track.GetRectTransform());
-  HudWidgets::Anchor(handleArea, 0, 0, 1, 1, 10, -4, -10, 4);
-  Engine::UI::Image& handle = UiBuilder::Panel("Handle", handleArea, ColonyHudTables::Gold);
-  handle.GetRectTransform()->SetSizeDelta({20, 0});
-  auto* bar = track.GetGameObject().AddComponent<Engine::UI::Slider>();
-  bar->SetFillRect(fill.GetRectTransform());
-  bar->SetHandleRect(handle.GetRectTransform());
-  bar->SetMinValue(0);
-  bar->SetMaxValue(SliderSteps);
-  bar->SetWholeNumbers(true);
+  Engine::UI::Slider& bar = AllocationSlider(rect, id);
   const auto share = energyDraft.find(id);
-  bar->SetValueWithoutNotify(
+  bar.SetValueWithoutNotify(
       static_cast<float>((share != energyDraft.end() ? share->second : state.Allocation01()) * SliderSteps));
-  bar->OnValueChanged().Subscribe([this, id, refreshSheet, sheetObject = drawing.sheet](float value) {
-    if (sheetObject.Get() != context.Sheets().Modal() || !sheetObject.Get() || !gates.CanEdit()) return;
+  bar.OnValueChanged().Subscribe([this, id, refreshSheet, weak](float value) {
+    if (weak.expired() || !gates.CanEdit()) return;
     energyDraft[id] = static_cast<double>(value) / SliderSteps;
     energyFeedback.reset();
     refreshSheet();
   });
-  slider = bar;
+  slider = &bar;
 
-  Engine::UI::Text& demandText = Placed(HudWidgets::Label(rect, "Demand", "", 11, ColonyHudTables::Muted),
-                                        TextAnchor::MiddleLeft, 0, 0, 1, 0, 12, 16, -12, 42);
+  Engine::UI::Text& demandText =
+      Placed(HudWidgets::Label(rect, "Demand", "", 11, ColonyHudTables::Muted), TextAnchor::MiddleLeft, MineDemand);
 
   drawing.updates.push_back([this, id, &drawing, lock, slider, target = Engine::Handle(&target),
                              production = Engine::Handle(&production), demandText = Engine::Handle(&demandText)] {
@@ -531,7 +590,7 @@ void EnergyScreen::DrawEnergyCommitments(Drawing& drawing) {
   for (EnergyCutOrder kind : JobKinds) {
     Engine::UI::Image& card = HudWidgets::SheetCard(CommitmentName(kind), *rows, 90);
     Engine::UI::Text& text = HudWidgets::Label(*card.GetRectTransform(), "Text", "", 14);
-    HudWidgets::Anchor(*text.GetRectTransform(), 0, 0, 1, 1, 12, 10, -12, -10);
+    CommitmentText.ApplyTo(*text.GetRectTransform());
     drawing.updates.push_back(
         [this, kind, jobs, &drawing, cardHandle = Engine::Handle(&card), textHandle = Engine::Handle(&text)] {
           Engine::UI::Image* shown = cardHandle.Get();

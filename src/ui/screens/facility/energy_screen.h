@@ -2,20 +2,20 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "economy/production/energy_cut_order.h"
-#include "engine/core/handle.h"
 #include "engine/json/json_value.h"
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
 
-namespace Engine {
-class GameObject;
-}
+namespace Engine::UI {
+class RectTransform;
+}  // namespace Engine::UI
 namespace QuarnHalvane::Economy {
 class EnergyDistributionResult;
 class ResourceEnergyAllocationState;
@@ -75,9 +75,18 @@ class EnergyScreen final : public HudFeature {
 
  private:
   struct Drawing;
-  void DrawEnergySlider(const Economy::ResourceEnergyAllocationState& state, Drawing& drawing);
+  // The sheet's parts, top to bottom: the balance, research's share, the tabs, the open tab's
+  // cards, and the actions pinned below.
+  void Balance(Drawing& drawing, Engine::UI::RectTransform& rows);
+  void ResearchLine(Drawing& drawing);
+  void Tabs(Drawing& drawing, Engine::UI::RectTransform& rows, const std::weak_ptr<Drawing>& weak);
+  void Allocations(Drawing& drawing, const std::weak_ptr<Drawing>& weak);
+  void DrawEnergySlider(const Economy::ResourceEnergyAllocationState& state, Drawing& drawing,
+                        const std::weak_ptr<Drawing>& weak);
   void DrawEnergyCommitments(Drawing& drawing);
-  bool StillOpen(const Drawing& drawing) const;
+  void Actions(Drawing& drawing, Engine::UI::RectTransform& panel, const std::weak_ptr<Drawing>& weak);
+  // Whether the drawing's sheet is open and shown.
+  static bool StillOpen(const Drawing& drawing);
   bool SheetOpen() const;
   void RunRefresh(Drawing& drawing);
 
@@ -90,8 +99,8 @@ class EnergyScreen final : public HudFeature {
   std::map<std::string, double> energyDraft;
   std::map<std::string, bool> energyLockDraft;
   std::optional<std::string> energyFeedback;
-  // The sheet last drawn and its tab, for the actions and redraws.
-  Engine::Handle<Engine::GameObject> drawnSheet;
+  // The sheet last drawn (kept by its scope) and its tab, for the actions and redraws.
+  std::weak_ptr<Drawing> drawn;
   bool commitmentsTab = false;
 };
 

@@ -4,7 +4,7 @@
 
 #include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/facility/energy_screen.h"
 #include "ui/screens/facility/resource_facility_screen.h"
@@ -25,7 +25,9 @@ constexpr HudFeatureRow Rows[] = {
                                                     hud.Actions(), [&hud] { return hud.ConnectionStatus(); });
        // The top bar's energy cell.
        HudContext* context = &hud.Context();
-       hud.Chrome().GetActions().OpenEnergy = [context] { context->Call("OpenEnergy", context->Hooks().OpenEnergy); };
+       hud.Chrome().GetActions().OpenEnergy = [context] {
+         context->Call("OpenEnergy", context->HooksOf<BuildingRouteHooks>().OpenEnergy);
+       };
        return screen;
      }},
 };

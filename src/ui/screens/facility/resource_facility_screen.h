@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,6 @@ class SheetWidgets;
 // one that a snapshot took away reopens the sheet on the kind's first building, or on none.
 class ResourceFacilityScreen final : public HudFeature {
  public:
-  static constexpr Engine::Color BadgeColour{0.3f, 0.23f, 0.12f, 1};
   static constexpr Engine::Color TrackColour{0.015f, 0.035f, 0.06f, 1};
   static constexpr Engine::Color DividerColour{0.25f, 0.4f, 0.5f, 0.35f};
   static constexpr float ShortHero = 130;
@@ -81,7 +81,24 @@ class ResourceFacilityScreen final : public HudFeature {
 
  private:
   struct Drawing;
+  struct Reading;
+  // The drawing of a sheet for the kind and its building (none before it is built).
+  Drawing Drawn(const Core::BuildingDefinition& definition, const Economy::BuildingInstance* building);
+  // The sheet's parts, top to bottom, and the dock pinned below them.
+  void Hero(Drawing& drawing, Engine::UI::RectTransform& rows);
+  void ProductionCard(Drawing& drawing, Engine::UI::RectTransform& rows);
+  void MetricsCard(Drawing& drawing, Engine::UI::RectTransform& rows, const std::weak_ptr<Drawing>& weak);
+  void StorageCard(Drawing& drawing, Engine::UI::RectTransform& rows);
+  void Dock(Drawing& drawing, Engine::UI::RectTransform& panel, const Economy::BuildingInstance* building,
+            const std::weak_ptr<Drawing>& weak);
+  void Requirements(Drawing& drawing, Engine::UI::RectTransform& dock, bool built, const std::weak_ptr<Drawing>& weak);
+  // The sheet's one refresh: it reads the colony once, reopens the sheet when the building changed
+  // shape, and updates each part from that reading.
   void Refresh(Drawing& drawing);
+  void RefreshProduction(Drawing& drawing, const Reading& reading);
+  void RefreshStorage(Drawing& drawing, const Reading& reading);
+  void RefreshAction(Drawing& drawing, const Reading& reading);
+  void RefreshReason(Drawing& drawing, const Reading& reading);
   void Press(Drawing& drawing);
   // The facility sheet again, for the kind's first building (none when there is none).
   void Reopen(const std::string& definitionId);
