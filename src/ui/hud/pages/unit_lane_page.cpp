@@ -43,6 +43,8 @@ namespace {
 // The hit panel takes the touches; it is all but transparent so that it is drawn and hit.
 constexpr Engine::Color HitPanel{1, 1, 1, 0.001f};
 constexpr float TrackHeight = 8;
+// The handle is centred on the left middle of its area; the slider moves it along.
+constexpr Engine::Vector2 HandleAnchor{0, 0.5f};
 constexpr float CostHeight = 80;
 constexpr float DurationHeight = 19;
 constexpr float ReasonLeast = 16;
@@ -107,7 +109,7 @@ Engine::UI::Slider& UnitLanePage::NumberSlider(RectTransform& parent, std::strin
   RectTransform& handleArea = UiBuilder::Create("HandleArea", root);
   UiPlacement::Middle(sides, look.handle.y).ApplyTo(handleArea);
   Engine::UI::Image& handle = UiBuilder::Panel("Handle", handleArea, look.handleColour);
-  UiPlacement::Centred({0, 0.5f}, look.handle).ApplyTo(*handle.GetRectTransform());
+  UiPlacement::Centred(HandleAnchor, look.handle).ApplyTo(*handle.GetRectTransform());
   auto* slider = root.GetGameObject().AddComponent<Engine::UI::Slider>();
   slider->SetFillRect(fill.GetRectTransform());
   slider->SetHandleRect(handle.GetRectTransform());
