@@ -25,7 +25,7 @@
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
-#include "engine/ui/layout_utility.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -33,16 +33,19 @@
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
+#include "ui/hud/pages/unit_lane_page.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/colony_speedup_road.h"
-#include "ui/hud/roads/crate_approval.h"
 #include "ui/hud/texts/unit_texts.h"
-#include "ui/hud/widgets/cost_widgets.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/hud_reference_art.h"
@@ -70,9 +73,58 @@ constexpr HudFeatureRow Rows[] = {
 };
 
 constexpr const char* ShipyardId = "SpaceShipyard";
+constexpr float RowSpacing = 8;
+
+// The shipyard's header: its picture in the left third, the location over the level beside it.
+constexpr float HeaderHeight = 90;
+constexpr Engine::Color Opaque{1, 1, 1, 1};
+constexpr UiPlacement YardPicture = UiPlacement::Span({0, 0}, {1.0f / 3, 1}, {6, 6, 6, 6});
+constexpr UiPlacement YardLocation = UiPlacement::Span({1.0f / 3, 0.5f}, {1, 1}, {8, 0, 10, 8});
+constexpr UiPlacement YardLevel = UiPlacement::Span({1.0f / 3, 0}, {1, 0.5f}, {8, 8, 10, 0});
+
+// A class card: the ship on the left half, its title over its lane's status on the right.
+constexpr float CardHeight = 112;
+constexpr UiPlacement CardArt = UiPlacement::Span({0, 0}, {0.48f, 1}, {6, 6, 0, 6});
+constexpr UiPlacement CardTitle = UiPlacement::Span({0.5f, 0.35f}, {1, 1}, {0, 0, 10, 8});
+constexpr UiPlacement CardStatus = UiPlacement::Span({0.5f, 0}, {1, 0.35f}, {0, 8, 10, 0});
+
+// The warship page: the ship, the tiers five to a row, the amount and its limits.
+constexpr float ShipHeight = 120;
+constexpr float TallShipHeight = 200;
+constexpr float TierBarHeight = 96;
+constexpr int32_t TiersPerRow = 5;
+// The bar keeps room for two rows of tiers even with one.
+constexpr int32_t LeastTierRows = 2;
+constexpr UiInsets TierGap{2, 3, 2, 3};
+constexpr float ControlsHeight = 48;
+constexpr UiPlacement MinusSpan = UiPlacement::Span({0, 0}, {0, 1}, {0, 2, -44, 2});
+constexpr UiPlacement PlusSpan = UiPlacement::Span({1, 0}, {1, 1}, {-44, 2, 0, 2});
+constexpr UiPlacement SliderSpan = UiPlacement::Fill({52, 0, 52, 0});
+constexpr UnitLanePage::SliderLook QuantityLook{
+    10, {22, 30}, ShipyardScreens::TrackColour, ColonyHudTables::Cyan, ColonyHudTables::Gold};
+constexpr float LimitsHeight = 44;
+constexpr UiPlacement CapacitySpan = UiPlacement::Span({0, 0}, {0.56f, 1}, {4, 0, 4, 0});
+constexpr UiPlacement AffordableSpan = UiPlacement::Span({0.56f, 0}, {1, 1}, {4, 4, 0, 4});
+
 // What the dock holds besides the reason: the cost row, the amount, the duration and the start
 // row, with the spacing between its five rows and its padding.
 constexpr float DockBase = 80 + 34 + 19 + 56 + 4 * 5 + 8 + 8;
+constexpr float ReasonLeast = 16;
+constexpr float DockSpacing = 5;
+constexpr Engine::UI::RectOffset DockPadding{8, 8, 8, 8};
+constexpr float QuantityHeight = 34;
+constexpr float StartRowHeight = 56;
+constexpr float StartRowSpacing = 8;
+
+// The running batch: its card, and the footers of the finish and of the delivery.
+constexpr float StatusHeight = 116;
+constexpr UiPlacement BatchTitle = UiPlacement::Top({14, 0, 14, 10}, 44);
+constexpr UiPlacement RemainingLine = UiPlacement::Top({14, 0, 14, 56}, 22);
+constexpr UiPlacement ProgressBar{{0, 0}, {1, 0}, {14, 18}, {-14, 30}};
+constexpr float FooterHeight = 70;
+constexpr float FooterSpacing = 8;
+constexpr Engine::UI::RectOffset FooterPadding{7, 7, 7, 7};
+constexpr float CollectHeight = 56;
 
 bool IsWarship(std::string_view id) {
   return std::find(ColonyHudTables::WarshipIds.begin(), ColonyHudTables::WarshipIds.end(), id) !=
@@ -94,8 +146,8 @@ void SetText(Engine::UI::Text* text, const std::string& value) {
 }
 
 // A panel pinned below the sheet's rows, `height` high.
-Engine::UI::Image& Footer(GameObject& modal, std::string name, float height) {
-  Engine::UI::Image& footer = UiBuilder::Panel(std::move(name), RectTransform::Require(modal), ColonyHudTables::Raised);
+Engine::UI::Image& Footer(RectTransform& panel, std::string name, float height) {
+  Engine::UI::Image& footer = UiBuilder::Panel(std::move(name), panel, ColonyHudTables::Raised);
   UiBuilder::FixedHeight(footer.GetGameObject(), height);
   return footer;
 }
@@ -112,10 +164,10 @@ Engine::UI::Button& EqualWidth(Engine::UI::Button& button) {
 
 std::span<const HudFeatureRow> ShipyardScreens::Rows() { return UI::Rows; }
 
-// Whom a page was drawn for. The credential generation stands for the token, which no page
-// keeps.
+// Whom a page was drawn for: its sheet, the session, the player and the client's credential
+// generation, which stands for the token no page keeps.
 struct ShipyardScreens::Identity {
-  Handle<GameObject> sheet;
+  SheetTicket sheet;
   const QuarnHalvane::Session::GameSession* session = nullptr;
   std::string playerId;
   int64_t generation = 0;
@@ -139,31 +191,19 @@ struct ShipyardScreens::Yard {
   std::vector<std::function<void()>> steps;
 };
 
-// The warship page with an idle lane.
-struct ShipyardScreens::Page {
+// The warship page's own: whom it was drawn for, its tiers and, with its lane idle, what it adds
+// to the unit lane page (the affordable amount and the fast start).
+struct ShipyardScreens::Warship {
   Identity identity;
   std::string uniqueId;
   std::string unitId;
   std::string laneId;
   int32_t tierCount = 1;
-  int32_t capacity = 1;
   int32_t affordable = 0;
-  Handle<Engine::UI::Slider> slider;
-  Handle<Engine::UI::Button> minus;
-  Handle<Engine::UI::Button> plus;
   Handle<Engine::UI::Button> affordableButton;
   Handle<Engine::UI::Button> start;
   Handle<Engine::UI::Button> startVelix;
-  Handle<Engine::UI::Text> quantity;
-  Handle<Engine::UI::Text> reason;
-  Handle<Engine::UI::Text> duration;
   Handle<Engine::UI::Text> capacityText;
-  Handle<RectTransform> costHost;
-  CostWidgets::RefreshList costSteps;
-  Handle<Engine::UI::LayoutElement> dock;
-  std::string measuredReason;
-  float measuredWidth = -1;
-  float reasonHeight = 0;
   std::vector<Handle<Engine::UI::Button>> tiers;
   std::function<void()> reopen;
 };
@@ -190,13 +230,12 @@ struct ShipyardScreens::Job {
 };
 
 ShipyardScreens::ShipyardScreens(ColonyHud& hud)
-    : context(hud.Context()),
+    : hud(hud),
+      context(hud.Context()),
       widgets(hud.Widgets()),
       sheet(hud.Sheet()),
-      costs(hud.Costs()),
       road(hud.Actions()),
       speedups(hud.Speedups()),
-      crates(hud.CrateApprovals()),
       gates(hud.EditGates()),
       units(hud.Units()) {
   context.HooksOf<BuildingRouteHooks>().OpenShipyard = [this](const Economy::BuildingInstance* building) {
@@ -216,16 +255,14 @@ int64_t ShipyardScreens::Now() const {
   return session && session->Clock() ? session->Clock()->Now() : 0;
 }
 
-ShipyardScreens::Identity ShipyardScreens::Snapshot() const {
+ShipyardScreens::Identity ShipyardScreens::Snapshot(const SheetScope& scope) const {
   const Server::ArenaRemoteClient* remote = context.Remote();
-  return Identity{Handle<GameObject>(context.Sheets().Modal()), context.Session(),
-                  remote ? remote->Connection().PlayerId : std::string(), remote ? remote->CredentialGeneration() : 0};
+  return Identity{scope.Ticket(), context.Session(), remote ? remote->Connection().PlayerId : std::string(),
+                  remote ? remote->CredentialGeneration() : 0};
 }
 
 bool ShipyardScreens::Current(const Identity& identity) const {
-  GameObject* drawn = identity.sheet.Get();
-  if (!drawn || drawn->IsDestroyPending() || drawn != context.Sheets().Modal()) return false;
-  if (context.Session() != identity.session) return false;
+  if (!identity.sheet.Open() || context.Session() != identity.session) return false;
   const Server::ArenaRemoteClient* remote = context.Remote();
   return (remote ? remote->Connection().PlayerId : std::string()) == identity.playerId &&
          (remote ? remote->CredentialGeneration() : 0) == identity.generation;
@@ -284,27 +321,36 @@ int32_t ShipyardScreens::AffordableQuantity(int32_t capacity, const std::functio
 // The shipyard sheet.
 
 void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
-  Economy::UnitProductionService* service = Service();
-  if (!building || !service) return;
+  if (!building || !Service()) return;
   const std::string uniqueId = building->UniqueId();
-  context.Sheets().OpenSheet(context.L("Uzay Tersanesi", "Space Shipyard"));
-  GameObject* modal = context.Sheets().Modal();
-  RectTransform* rows = context.Sheets().Content();
-  if (!modal || !rows) return;
-  if (auto* column = rows->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>()) column->SetSpacing(8);
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("Uzay Tersanesi", "Space Shipyard"));
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
+  if (!rows) return;
+  if (auto* column = rows->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>())
+    column->SetSpacing(RowSpacing);
   sheet.HeaderInfo([this, uniqueId] {
     if (const Economy::BuildingInstance* found = FindBuilding(uniqueId))
       context.Call("OpenBuildingInfo", context.HooksOf<BuildingHooks>().OpenBuildingInfo, found);
   });
 
-  auto yard = std::make_shared<Yard>();
-  yard->identity = Snapshot();
+  const std::shared_ptr<Yard> yard = scope->Keep<Yard>();
+  yard->identity = Snapshot(*scope);
   yard->uniqueId = uniqueId;
+  YardHeader(*rows, *yard);
+  ClassCards(*rows, yard);
+  ShipyardUpgrade(*building, *yard);
+  YardRoutes(yard);
+  scope->SetRefresh([this, weak = std::weak_ptr<Yard>(yard)] {
+    if (const std::shared_ptr<Yard> live = weak.lock()) RefreshYard(*live);
+  });
+  RefreshYard(*yard);
+}
 
-  Engine::UI::Image& header = HudWidgets::SheetCard("ShipyardHeader", *rows, 90);
+void ShipyardScreens::YardHeader(RectTransform& rows, Yard& yard) {
+  Engine::UI::Image& header = HudWidgets::SheetCard("ShipyardHeader", rows, HeaderHeight);
   RectTransform& headerRect = *header.GetRectTransform();
-  Engine::UI::Image& picture = UiBuilder::Panel("ShipyardArt", headerRect, {1, 1, 1, 1});
-  UiPlacement::Span({0, 0}, {1.0f / 3, 1}, {6, 6, 6, 6}).ApplyTo(*picture.GetRectTransform());
+  Engine::UI::Image& picture = UiBuilder::Panel("ShipyardArt", headerRect, Opaque);
+  YardPicture.ApplyTo(*picture.GetRectTransform());
   picture.SetRaycastTarget(false);
   picture.SetPreserveAspect(true);
   if (auto art = HudReferenceArt::Building(ShipyardId))
@@ -313,36 +359,50 @@ void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
     picture.SetEnabled(false);
   Engine::UI::Text& location =
       HudWidgets::Label(headerRect, "Location", context.L("ANA KOLONİ", "MAIN COLONY"), 12, ColonyHudTables::Muted);
-  Placed(location, TextAnchor::MiddleLeft, UiPlacement::Span({1.0f / 3, 0.5f}, {1, 1}, {8, 0, 10, 8}));
+  Placed(location, TextAnchor::MiddleLeft, YardLocation);
   Engine::UI::Text& level = HudWidgets::Label(headerRect, "Level", "", 22, ColonyHudTables::Ink);
-  Placed(level, TextAnchor::MiddleLeft, UiPlacement::Span({1.0f / 3, 0}, {1, 0.5f}, {8, 8, 10, 0}));
-  yard->level = &level;
+  Placed(level, TextAnchor::MiddleLeft, YardLevel);
+  yard.level = &level;
+}
 
-  std::weak_ptr<Yard> weak = yard;
+void ShipyardScreens::ClassCards(RectTransform& rows, const std::shared_ptr<Yard>& yard) {
+  const Economy::UnitProductionService* service = Service();
+  const std::weak_ptr<Yard> weak = yard;
   const Core::GameDatabase* database = context.Session()->Database();
   for (std::string_view id : ColonyHudTables::WarshipIds) {
     const ProductionLane* lane = service->LaneFor(id, ProductionLaneKind::Production);
     const size_t index = yard->cards.size();
-    Engine::UI::Button& card = widgets.MakeButton(*rows, "ShipClass:" + std::string(id), "", [this, weak, index] {
+    Engine::UI::Button& card = widgets.MakeButton(rows, "ShipClass:" + std::string(id), "", [this, weak, index] {
       if (const std::shared_ptr<Yard> live = weak.lock()) PressCard(live, index);
     });
-    UiBuilder::FixedHeight(card.GetGameObject(), 112);
+    UiBuilder::FixedHeight(card.GetGameObject(), CardHeight);
     RectTransform& cardRect = *card.GetRectTransform();
     RectTransform& artHolder = UiBuilder::Create("ShipArtHolder", cardRect);
-    UiPlacement::Span({0, 0}, {0.48f, 1}, {6, 6, 0, 6}).ApplyTo(artHolder);
+    CardArt.ApplyTo(artHolder);
     ShipyardShipArt& art = ShipArt(artHolder, id, 0);
     UiPlacement::Fill().ApplyTo(*art.GetRectTransform());
     Engine::UI::Text& title = HudWidgets::Label(cardRect, "ClassTitle", "", 20, ColonyHudTables::Ink);
-    Placed(title, TextAnchor::MiddleLeft, UiPlacement::Span({0.5f, 0.35f}, {1, 1}, {0, 0, 10, 8}));
+    Placed(title, TextAnchor::MiddleLeft, CardTitle);
     UnitTexts::FitUnitTitle(title, 20, 12);
     Engine::UI::Text& status = HudWidgets::Label(cardRect, "LaneStatus", "", 12, ColonyHudTables::Muted);
-    Placed(status, TextAnchor::MiddleLeft, UiPlacement::Span({0.5f, 0}, {1, 0.35f}, {0, 8, 10, 0}));
+    Placed(status, TextAnchor::MiddleLeft, CardStatus);
     const Core::UnitDefinition* unit = database ? database->GetUnit(id) : nullptr;
     yard->cards.push_back({std::string(id), lane ? lane->LaneId() : std::string(), lane ? lane->JobId() : std::string(),
                            std::max(1, unit ? unit->TierCount() : 1), &card, &title, &status});
   }
+}
 
-  ShipyardUpgrade(*building, *yard);
+void ShipyardScreens::ShipyardUpgrade(const Economy::BuildingInstance& building, Yard& yard) {
+  const std::string uniqueId = building.UniqueId();
+  std::function<void()> step =
+      context.Call("FacilityAction", context.HooksOf<BuildingHooks>().FacilityAction, &building,
+                   std::function<void()>([this, uniqueId] { ReopenShipyard(uniqueId); }));
+  if (step) yard.steps.push_back(std::move(step));
+}
+
+void ShipyardScreens::YardRoutes(const std::shared_ptr<Yard>& yard) {
+  const std::weak_ptr<Yard> weak = yard;
+  const std::string uniqueId = yard->uniqueId;
   BuildingRouteHooks& route = context.HooksOf<BuildingRouteHooks>();
   if (Engine::UI::Button* repair =
           sheet.ActionButton("ShipyardRepair", context.L("Onarım hatları", "Repair lanes"), [this, weak, uniqueId] {
@@ -361,17 +421,6 @@ void ShipyardScreens::OpenShipyard(const Economy::BuildingInstance* building) {
               context.Call("OpenFleets", context.HooksOf<BuildingRouteHooks>().OpenFleets);
           }))
     fleets->SetInteractable(static_cast<bool>(route.OpenFleets));
-
-  context.Sheets().SetRefreshDetails([this, yard] { RefreshYard(*yard); });
-  RefreshYard(*yard);
-}
-
-void ShipyardScreens::ShipyardUpgrade(const Economy::BuildingInstance& building, Yard& yard) {
-  const std::string uniqueId = building.UniqueId();
-  std::function<void()> step =
-      context.Call("FacilityAction", context.HooksOf<BuildingHooks>().FacilityAction, &building,
-                   std::function<void()>([this, uniqueId] { ReopenShipyard(uniqueId); }));
-  if (step) yard.steps.push_back(std::move(step));
 }
 
 void ShipyardScreens::RefreshYard(Yard& yard) {
@@ -442,329 +491,215 @@ void ShipyardScreens::OpenWarship(const Economy::BuildingInstance* building, con
   if (!unit || !lane) return;
 
   const std::string uniqueId = building->UniqueId();
-  context.Sheets().OpenSheet(units.UnitTitle(id), [this, uniqueId] { ReopenShipyard(uniqueId); });
-  GameObject* modal = context.Sheets().Modal();
-  RectTransform* rows = context.Sheets().Content();
-  if (!modal || !rows) return;
-  if (auto* column = rows->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>()) column->SetSpacing(8);
+  SheetScope* scope = context.Sheets().OpenSheet(units.UnitTitle(id), [this, uniqueId] { ReopenShipyard(uniqueId); });
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
+  if (!rows) return;
+  if (auto* column = rows->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>())
+    column->SetSpacing(RowSpacing);
 
-  auto page = std::make_shared<Page>();
-  page->identity = Snapshot();
-  page->uniqueId = uniqueId;
-  page->unitId = id;
-  page->laneId = lane->LaneId();
-  page->tierCount = std::max(1, unit->TierCount());
-  page->reopen = [this, uniqueId, id] { ReopenWarship(uniqueId, id); };
+  const std::shared_ptr<Warship> warship = scope->Keep<Warship>();
+  warship->identity = Snapshot(*scope);
+  warship->uniqueId = uniqueId;
+  warship->unitId = id;
+  warship->laneId = lane->LaneId();
+  warship->tierCount = std::max(1, unit->TierCount());
+  warship->reopen = [this, uniqueId, id] { ReopenWarship(uniqueId, id); };
 
-  const RectTransform* safe = context.Safe();
-  const Engine::Rect screen = safe ? safe->Rect() : Engine::Rect{};
-  const bool tall = screen.width > 0 && screen.height / screen.width > 2.1f;
-  ShipArt(*rows, id, tall ? 200 : 120);
-
-  UnitWorkChoice& choice = units.unitWorkChoices()[page->laneId];
+  ShipArt(*rows, id, UnitLanePage::TallScreen(context) ? TallShipHeight : ShipHeight);
+  UnitWorkChoice& choice = units.unitWorkChoices()[warship->laneId];
   const bool busy = !lane->IsEmpty();
-  const int32_t tier = std::clamp(busy ? lane->Tier() : choice.Tier, 1, page->tierCount);
+  const int32_t tier = std::clamp(busy ? lane->Tier() : choice.Tier, 1, warship->tierCount);
   if (!busy) choice.Tier = tier;
-  DrawTierBar(page, tier, busy);
+  TierBar(*rows, warship, tier, busy);
   if (busy) {
-    DrawShipJob(building, id, *lane);
+    DrawShipJob(*scope, building, id, *lane);
     return;
   }
-  DrawControls(page, *modal, *rows);
+
+  const std::shared_ptr<UnitLanePage> page = scope->Keep<UnitLanePage>(hud, *scope, PageSpec(warship));
+  QuantityControls(*rows, *page);
+  QuantityLimits(*rows, warship, page);
+  page->FundSupport(*rows);
+  road.AllianceEconomyStatus();
+  StartDock(*scope, warship, page);
+  page->Begin(*scope);
 }
 
-void ShipyardScreens::DrawTierBar(const std::shared_ptr<Page>& page, int32_t tier, bool busy) {
-  RectTransform* rows = context.Sheets().Content();
-  if (!rows) return;
-  RectTransform& bar = UiBuilder::Create("TierBar", *rows);
-  UiBuilder::FixedHeight(bar.GetGameObject(), 96);
-  const int32_t rowsOfTiers = (page->tierCount + 4) / 5;
-  std::weak_ptr<Page> weak = page;
-  for (int32_t n = 1; n <= page->tierCount; ++n) {
+void ShipyardScreens::TierBar(RectTransform& rows, const std::shared_ptr<Warship>& warship, int32_t tier, bool busy) {
+  RectTransform& bar = UiBuilder::Create("TierBar", rows);
+  UiBuilder::FixedHeight(bar.GetGameObject(), TierBarHeight);
+  const int32_t tierCount = warship->tierCount;
+  const float rowsOfTiers = static_cast<float>(std::max(LeastTierRows, (tierCount + TiersPerRow - 1) / TiersPerRow));
+  const std::weak_ptr<Warship> weak = warship;
+  for (int32_t n = 1; n <= tierCount; ++n) {
     Engine::UI::Button& button =
         widgets.MakeButton(bar, "ShipTier:" + std::to_string(n), "T" + std::to_string(n), [this, weak, n] {
-          if (const std::shared_ptr<Page> live = weak.lock()) ChooseTier(live, n);
+          if (const std::shared_ptr<Warship> live = weak.lock()) ChooseTier(*live, n);
         });
-    const int32_t row = (n - 1) / 5;
-    const int32_t column = (n - 1) % 5;
-    const float top = 1.0f - static_cast<float>(row) / static_cast<float>(std::max(2, rowsOfTiers));
-    const float bottom = 1.0f - static_cast<float>(row + 1) / static_cast<float>(std::max(2, rowsOfTiers));
-    UiPlacement::Span({static_cast<float>(column) / 5, bottom}, {static_cast<float>(column + 1) / 5, top}, {2, 3, 2, 3})
-        .ApplyTo(RectTransform::Require(button.GetGameObject()));
+    const int32_t row = (n - 1) / TiersPerRow;
+    const int32_t column = (n - 1) % TiersPerRow;
+    const float top = 1.0f - static_cast<float>(row) / rowsOfTiers;
+    const float bottom = 1.0f - static_cast<float>(row + 1) / rowsOfTiers;
+    const float left = static_cast<float>(column) / TiersPerRow;
+    const float right = static_cast<float>(column + 1) / TiersPerRow;
+    UiPlacement::Span({left, bottom}, {right, top}, TierGap).ApplyTo(RectTransform::Require(button.GetGameObject()));
     SetBackground(button, n == tier ? TierChosen : ColonyHudTables::Surface);
     // The disabled plate greys its face, so a busy lane's tier is told by its caption.
     if (busy && n == tier)
       if (Engine::UI::Text* caption = CaptionOf(button)) caption->SetColor(ColonyHudTables::Gold);
     button.SetInteractable(!busy);
-    page->tiers.emplace_back(&button);
+    warship->tiers.emplace_back(&button);
   }
 }
 
-void ShipyardScreens::DrawControls(const std::shared_ptr<Page>& page, GameObject& modal, RectTransform& rows) {
-  Economy::UnitProductionService* service = Service();
-  page->capacity = std::max(1, service->ProductionCapacity(page->unitId));
-  UnitWorkChoice& choice = units.unitWorkChoices()[page->laneId];
-  choice.Count = std::clamp(choice.Count, 1, page->capacity);
-  std::weak_ptr<Page> weak = page;
+UnitLanePage::Spec ShipyardScreens::PageSpec(const std::shared_ptr<Warship>& warship) {
+  UnitLanePage::Spec spec;
+  spec.uniqueId = warship->uniqueId;
+  spec.unitId = warship->unitId;
+  spec.laneId = warship->laneId;
+  spec.tierCount = warship->tierCount;
+  spec.costStep = "ShipCost";
+  spec.dockBase = DockBase;
+  spec.amountNeedsEdit = true;
+  spec.stateUpdates = &stateUpdates;
+  spec.reopen = warship->reopen;
+  spec.current = [this, identity = warship->identity] { return Current(identity); };
+  const std::string unitId = warship->unitId;
+  spec.quantityText = [this, unitId](const UnitWorkChoice& choice) {
+    return units.UnitLabel(unitId, choice.Tier) + " ×" + Engine::FormatNumber(choice.Count, "N0");
+  };
+  spec.durationText = [this](const UnitWorkChoice& choice, int64_t seconds) {
+    return "×" + Engine::FormatNumber(choice.Count, "N0") + context.L(" için süre  ", " duration  ") +
+           UiFormat::Duration(seconds);
+  };
+  spec.onState = [this, weak = std::weak_ptr<Warship>(warship)](const UnitWorkChoice& choice,
+                                                                const UnitLanePage::Verdict& verdict) {
+    if (const std::shared_ptr<Warship> live = weak.lock()) ShowLimits(*live, choice, verdict);
+  };
+  return spec;
+}
 
+void ShipyardScreens::QuantityControls(RectTransform& rows, UnitLanePage& page) {
   RectTransform& controls = UiBuilder::Create("QuantityControls", rows);
-  UiBuilder::FixedHeight(controls.GetGameObject(), 48);
-  Engine::UI::Button& minus = widgets.MakeButton(controls, "ShipMinus", "−", [this, weak] {
-    const std::shared_ptr<Page> live = weak.lock();
-    if (live && Current(live->identity) && Interactable(live->minus.Get()))
-      SetCount(*live, units.unitWorkChoices()[live->laneId].Count - 1);
-  });
-  UiPlacement::Span({0, 0}, {0, 1}, {0, 2, -44, 2}).ApplyTo(RectTransform::Require(minus.GetGameObject()));
-  Engine::UI::Button& plus = widgets.MakeButton(controls, "ShipPlus", "+", [this, weak] {
-    const std::shared_ptr<Page> live = weak.lock();
-    if (live && Current(live->identity) && Interactable(live->plus.Get()))
-      SetCount(*live, units.unitWorkChoices()[live->laneId].Count + 1);
-  });
-  UiPlacement::Span({1, 0}, {1, 1}, {-44, 2, 0, 2}).ApplyTo(RectTransform::Require(plus.GetGameObject()));
-  page->minus = &minus;
-  page->plus = &plus;
+  UiBuilder::FixedHeight(controls.GetGameObject(), ControlsHeight);
+  Engine::UI::Button& minus = page.Stepper(controls, "ShipMinus", "−", -1);
+  MinusSpan.ApplyTo(RectTransform::Require(minus.GetGameObject()));
+  Engine::UI::Button& plus = page.Stepper(controls, "ShipPlus", "+", 1);
+  PlusSpan.ApplyTo(RectTransform::Require(plus.GetGameObject()));
+  Engine::UI::Slider& slider = page.AmountSlider(controls, "ShipQuantitySlider", QuantityLook);
+  SliderSpan.ApplyTo(*slider.GetRectTransform());
+}
 
-  Engine::UI::Image& hit = UiBuilder::Panel("ShipQuantitySlider", controls, {1, 1, 1, 0.001f});
-  RectTransform& sliderRect = *hit.GetRectTransform();
-  UiPlacement::Fill({52, 0, 52, 0}).ApplyTo(sliderRect);
-  Engine::UI::Image& track = UiBuilder::Panel("Track", sliderRect, TrackColour);
-  track.SetRaycastTarget(false);
-  UiPlacement::Middle({10, 0, 10, 0}, 8).ApplyTo(*track.GetRectTransform());
-  RectTransform& fillArea = UiBuilder::Create("FillArea", sliderRect);
-  UiPlacement::Middle({10, 0, 10, 0}, 8).ApplyTo(fillArea);
-  Engine::UI::Image& fill = UiBuilder::Panel("Fill", fillArea, ColonyHudTables::Cyan);
-  fill.SetRaycastTarget(false);
-  UiBuilder::Stretch(*fill.GetRectTransform(), 0);
-  RectTransform& handleArea = UiBuilder::Create("HandleArea", sliderRect);
-  UiPlacement::Middle({10, 0, 10, 0}, 30).ApplyTo(handleArea);
-  Engine::UI::Image& handle = UiBuilder::Panel("Handle", handleArea, ColonyHudTables::Gold);
-  UiPlacement::Centred({0, 0.5f}, {22, 30}).ApplyTo(*handle.GetRectTransform());
-  auto* slider = sliderRect.GetGameObject().AddComponent<Engine::UI::Slider>();
-  slider->SetFillRect(fill.GetRectTransform());
-  slider->SetHandleRect(handle.GetRectTransform());
-  slider->SetTargetGraphic(&handle);
-  slider->SetWholeNumbers(true);
-  slider->SetMinValue(1);
-  slider->SetMaxValue(static_cast<float>(page->capacity));
-  slider->SetValueWithoutNotify(static_cast<float>(choice.Count));
-  slider->OnValueChanged().Subscribe([this, weak](float value) {
-    const std::shared_ptr<Page> live = weak.lock();
-    if (live && Current(live->identity) && Interactable(live->slider.Get()))
-      SetCount(*live, static_cast<int32_t>(value));
-  });
-  page->slider = slider;
-
+void ShipyardScreens::QuantityLimits(RectTransform& rows, const std::shared_ptr<Warship>& warship,
+                                     const std::shared_ptr<UnitLanePage>& page) {
   RectTransform& limits = UiBuilder::Create("ShipQuantityLimits", rows);
-  UiBuilder::FixedHeight(limits.GetGameObject(), 44);
+  UiBuilder::FixedHeight(limits.GetGameObject(), LimitsHeight);
   Engine::UI::Text& capacity = HudWidgets::Label(limits, "ShipCapacity", "", 11, ColonyHudTables::Muted);
-  Placed(capacity, TextAnchor::MiddleLeft, UiPlacement::Span({0, 0}, {0.56f, 1}, {4, 0, 4, 0}));
-  page->capacityText = &capacity;
-  Engine::UI::Button& affordable = widgets.MakeButton(limits, "ShipAffordable", "", [this, weak] {
-    const std::shared_ptr<Page> live = weak.lock();
-    if (!live || !Current(live->identity) || !Interactable(live->affordableButton.Get())) return;
-    const UnitWorkChoice now = units.unitWorkChoices()[live->laneId];
-    const int32_t count = Affordable(*live, now.Tier);
-    if (count > 0) SetCount(*live, count);
-  });
-  UiPlacement::Span({0.56f, 0}, {1, 1}, {4, 4, 0, 4}).ApplyTo(RectTransform::Require(affordable.GetGameObject()));
+  Placed(capacity, TextAnchor::MiddleLeft, CapacitySpan);
+  warship->capacityText = &capacity;
+  Engine::UI::Button& affordable =
+      widgets.MakeButton(limits, "ShipAffordable", "",
+                         [this, weak = std::weak_ptr<UnitLanePage>(page), ship = std::weak_ptr<Warship>(warship)] {
+                           const std::shared_ptr<UnitLanePage> live = weak.lock();
+                           const std::shared_ptr<Warship> own = ship.lock();
+                           if (!live || !own || !Current(own->identity) || !Interactable(own->affordableButton.Get()))
+                             return;
+                           const int32_t count = Affordable(live->UnitId(), live->Capacity(), live->Choice().Tier);
+                           if (count > 0) live->SetCount(count);
+                         });
+  AffordableSpan.ApplyTo(RectTransform::Require(affordable.GetGameObject()));
   if (Engine::UI::Text* caption = CaptionOf(affordable)) BestFit(*caption, 10, 12);
-  page->affordableButton = &affordable;
+  warship->affordableButton = &affordable;
+}
 
-  if (units.FundSupported(page->unitId)) {
-    AllianceEconomyHooks& alliance = context.HooksOf<AllianceEconomyHooks>();
-    if (alliance.FundSupportToggle) context.Call("FundSupportToggle", alliance.FundSupportToggle, rows, page->reopen);
-  }
-  road.AllianceEconomyStatus();
-
-  Engine::UI::Image& dock = Footer(modal, "ShipActionDock", DockBase + 16);
-  page->dock = dock.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
-  UiBuilder::VerticalGroup(dock.GetGameObject(), 5, {8, 8, 8, 8});
-  RectTransform& dockRect = *dock.GetRectTransform();
-  RectTransform& costHost = UiBuilder::Create("ShipCostHost", dockRect);
-  UiBuilder::FixedHeight(costHost.GetGameObject(), 80);
-  page->costHost = &costHost;
-  Engine::UI::Text& quantity = HudWidgets::Label(dockRect, "ShipQuantity", "", 22, ColonyHudTables::Gold);
+void ShipyardScreens::StartDock(const SheetScope& scope, const std::shared_ptr<Warship>& warship,
+                                const std::shared_ptr<UnitLanePage>& page) {
+  RectTransform* dock =
+      page->Dock(scope, "ShipActionDock", ColonyHudTables::Raised, DockBase + ReasonLeast, DockSpacing, DockPadding);
+  if (!dock) return;
+  page->CostHost(*dock, "ShipCostHost");
+  Engine::UI::Text& quantity = HudWidgets::Label(*dock, "ShipQuantity", "", 22, ColonyHudTables::Gold);
   quantity.SetAlignment(TextAnchor::MiddleCenter);
   BestFit(quantity, 14, 22);
-  UiBuilder::FixedHeight(quantity.GetGameObject(), 34);
-  page->quantity = &quantity;
-  Engine::UI::Text& reason = HudWidgets::Label(dockRect, "ShipReason", "", 11, ColonyHudTables::Muted);
-  reason.SetAlignment(TextAnchor::MiddleCenter);
-  page->reason = &reason;
-  Engine::UI::Text& duration = HudWidgets::Label(dockRect, "ShipDuration", "", 11, ColonyHudTables::Muted);
-  duration.SetAlignment(TextAnchor::MiddleCenter);
-  UiBuilder::FixedHeight(duration.GetGameObject(), 19);
-  page->duration = &duration;
-  RectTransform& actions = UiBuilder::Create("ShipStartActions", dockRect);
-  UiBuilder::FixedHeight(actions.GetGameObject(), 56);
-  UiBuilder::HorizontalGroup(actions.GetGameObject(), 8, {0, 0, 0, 0});
-  Engine::UI::Button& velix = EqualWidth(widgets.MakeButton(actions, "ShipStartVelix", "", [this, weak] {
-    if (const std::shared_ptr<Page> live = weak.lock()) Start(live, true);
-  }));
+  UiBuilder::FixedHeight(quantity.GetGameObject(), QuantityHeight);
+  page->Quantity(quantity);
+  page->Reason(*dock, "ShipReason");
+  page->Duration(*dock, "ShipDuration");
+  RectTransform& actions = UiBuilder::Create("ShipStartActions", *dock);
+  UiBuilder::FixedHeight(actions.GetGameObject(), StartRowHeight);
+  UiBuilder::HorizontalGroup(actions.GetGameObject(), StartRowSpacing, {});
+  const auto start = [this, weak = std::weak_ptr<UnitLanePage>(page),
+                      ship = std::weak_ptr<Warship>(warship)](bool fast) {
+    return [this, weak, ship, fast] {
+      const std::shared_ptr<UnitLanePage> live = weak.lock();
+      const std::shared_ptr<Warship> own = ship.lock();
+      if (live && own) Start(*live, *own, fast);
+    };
+  };
+  Engine::UI::Button& velix = EqualWidth(widgets.MakeButton(actions, "ShipStartVelix", "", start(true)));
   if (Engine::UI::Text* caption = CaptionOf(velix)) BestFit(*caption, 10, 13);
-  Engine::UI::Button& start = EqualWidth(widgets.MakeButton(actions, "ShipStart", "", [this, weak] {
-    if (const std::shared_ptr<Page> live = weak.lock()) Start(live, false);
-  }));
-  if (Engine::UI::Text* caption = CaptionOf(start)) BestFit(*caption, 11, 14);
-  page->startVelix = &velix;
-  page->start = &start;
-
-  context.Sheets().SetRefreshDetails([this, page] { RefreshPage(*page); });
-  RefreshChoice(*page);
+  Engine::UI::Button& normal = EqualWidth(page->StartButton(actions, "ShipStart", start(false)));
+  if (Engine::UI::Text* caption = CaptionOf(normal)) BestFit(*caption, 11, 14);
+  warship->startVelix = &velix;
+  warship->start = &normal;
 }
 
-int32_t ShipyardScreens::Affordable(const Page& page, int32_t tier) const {
-  const QuarnHalvane::Session::GameSession* session = context.Session();
-  const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
-  if (!inventory) return 0;
-  return AffordableQuantity(page.capacity, [&](int32_t count) {
-    return inventory->CanAfford(units.FundProductionCost(page.unitId, tier, count));
-  });
-}
-
-void ShipyardScreens::SetCount(Page& page, int32_t count) {
-  units.unitWorkChoices()[page.laneId].Count = std::clamp(count, 1, page.capacity);
-  RefreshChoice(page);
-}
-
-void ShipyardScreens::ChooseTier(const std::shared_ptr<Page>& page, int32_t tier) {
-  if (!Current(page->identity) || !gates.CanEdit()) return;
-  const Economy::UnitProductionService* service = Service();
-  const ProductionLane* lane = service ? service->FindLane(page->laneId) : nullptr;
-  if (lane && lane->IsEmpty()) {
-    UnitWorkChoice& choice = units.unitWorkChoices()[page->laneId];
-    choice.Tier = std::clamp(tier, 1, page->tierCount);
-    choice.Count = 1;
-  }
-  // A lane that got busy meanwhile shows its job instead.
-  const std::function<void()> reopen = page->reopen;
-  reopen();
-}
-
-void ShipyardScreens::RefreshChoice(Page& page) {
-  if (!Current(page.identity)) return;
-  const UnitWorkChoice choice = units.unitWorkChoices()[page.laneId];
-  if (Engine::UI::Slider* slider = page.slider.Get()) slider->SetValueWithoutNotify(static_cast<float>(choice.Count));
-  SetText(page.quantity.Get(),
-          units.UnitLabel(page.unitId, choice.Tier) + " ×" + Engine::FormatNumber(choice.Count, "N0"));
-  if (RectTransform* host = page.costHost.Get()) {
-    for (size_t i = 0; i < host->GetGameObject().ChildCount(); ++i)
-      Engine::Object::Destroy(host->GetGameObject().Child(i));
-    page.costSteps.clear();
-    RectTransform* row = costs.BuildCostRow(*host, units.FundProductionCost(page.unitId, choice.Tier, choice.Count),
-                                            false, &page.costSteps);
-    if (row) UiPlacement::Fill().ApplyTo(*row);
-  }
-  UpdateState(page);
-}
-
-void ShipyardScreens::UpdateState(Page& page) {
-  ++stateUpdates;
+// What the warship page adds at every state update: the fast start and the affordable amount.
+void ShipyardScreens::ShowLimits(Warship& warship, const UnitWorkChoice& choice, const UnitLanePage::Verdict& verdict) {
   QuarnHalvane::Session::GameSession* session = context.Session();
-  Economy::UnitProductionService* service = Service();
-  if (!session || !service) return;
-  for (const std::function<void()>& step : page.costSteps) context.Call("ShipCost", step);
-  const UnitWorkChoice choice = units.unitWorkChoices()[page.laneId];
-  const UnitProductionResult result = units.FundProductionCheck(page.unitId, choice.Tier, choice.Count);
-  const int64_t seconds = service->ProductionSeconds(page.unitId, choice.Count, choice.Tier);
-  const int64_t velix = Economy::QuickFinish::VelixCost(seconds);
-
-  std::string reason = units.UnitWorkReason(result, page.unitId, choice.Tier);
-  bool cratesCover = false;
-  if (result == UnitProductionResult::CannotAfford) {
-    cratesCover = crates.CratesCanCover(units.FundProductionCost(page.unitId, choice.Tier, choice.Count));
-    if (cratesCover) reason = crates.CratesHint();
-  }
-  const bool canEdit = gates.CanEdit();
-  const bool available =
-      canEdit && !context.Busy().allianceEconomyBusy && (result == UnitProductionResult::Success || cratesCover);
+  const int64_t velix = Economy::QuickFinish::VelixCost(verdict.seconds);
   const Server::ArenaRemoteClient* remote = context.Remote();
   const bool configured = remote && remote->Configured();
   const Economy::DiamondWallet* wallet = session->Diamond();
-  const bool fast = available && (configured || QuarnHalvane::Session::LocalPlaytestTools::IsAvailable(*session)) &&
-                    wallet && wallet->CanAfford(velix);
-
-  if (Engine::UI::Button* start = page.start.Get()) {
-    SetText(CaptionOf(start), units.UnitTitle(page.unitId, choice.Tier) + "\n" + context.L("ÜRET", "PRODUCE"));
-    start->SetInteractable(available);
-    SetBackground(*start, available ? StartOn : StartOff);
-  }
-  if (Engine::UI::Button* button = page.startVelix.Get()) {
+  const bool fast = verdict.available &&
+                    (configured || QuarnHalvane::Session::LocalPlaytestTools::IsAvailable(*session)) && wallet &&
+                    wallet->CanAfford(velix);
+  if (Engine::UI::Button* button = warship.startVelix.Get()) {
     SetText(CaptionOf(button),
             context.L("VELIX İLE TAMAMLA", "COMPLETE WITH VELIX") + "\n" + std::to_string(velix) + " Velix");
     button->SetInteractable(fast);
   }
-  if (Engine::UI::Text* text = page.reason.Get()) {
-    SetText(text, reason);
-    text->SetColor(available || reason.empty() ? ColonyHudTables::Muted : ColonyHudTables::ResourceWarning);
-  }
-  SetText(page.duration.Get(), "×" + Engine::FormatNumber(choice.Count, "N0") +
-                                   context.L(" için süre  ", " duration  ") + UiFormat::Duration(seconds));
-
-  page.affordable = Affordable(page, choice.Tier);
-  const std::string affordable = Engine::FormatNumber(page.affordable, "N0");
-  SetText(page.capacityText.Get(), context.L("Parti kapasitesi: ", "Batch capacity: ") +
-                                       Engine::FormatNumber(page.capacity, "N0") + "\n" +
-                                       context.L("Kaynakla alınabilir: ", "Affordable: ") + affordable);
-  if (Engine::UI::Button* button = page.affordableButton.Get()) {
+  warship.affordable = Affordable(warship.unitId, verdict.capacity, choice.Tier);
+  const std::string affordable = Engine::FormatNumber(warship.affordable, "N0");
+  SetText(warship.capacityText.Get(), context.L("Parti kapasitesi: ", "Batch capacity: ") +
+                                          Engine::FormatNumber(verdict.capacity, "N0") + "\n" +
+                                          context.L("Kaynakla alınabilir: ", "Affordable: ") + affordable);
+  if (Engine::UI::Button* button = warship.affordableButton.Get()) {
     SetText(CaptionOf(button), context.L("ADET SEÇ · ", "SELECT QTY · ") + affordable);
-    button->SetInteractable(Current(page.identity) && canEdit && page.affordable > 0 &&
-                            page.affordable != choice.Count);
-  }
-  Interactable(page.minus.Get(), canEdit && choice.Count > 1);
-  Interactable(page.plus.Get(), canEdit && choice.Count < page.capacity);
-  Interactable(page.slider.Get(), canEdit && page.capacity > 1);
-
-  if (Engine::UI::LayoutElement* dock = page.dock.Get()) {
-    // Laying the reason out is the dearest step of a refresh: it is measured again only when its
-    // text or its width changed.
-    const Engine::UI::Text* text = page.reason.Get();
-    const float width = text ? text->GetRectTransform()->Rect().width : 0;
-    if (text && (text->GetText() != page.measuredReason || width != page.measuredWidth)) {
-      page.measuredReason = text->GetText();
-      page.measuredWidth = width;
-      page.reasonHeight = Engine::UI::LayoutUtility::GetPreferredHeight(*text->GetRectTransform());
-    }
-    const float height = std::max(16.0f, page.reasonHeight) + DockBase;
-    dock->SetPreferredHeight(height);
-    dock->SetMinHeight(height);
+    button->SetInteractable(Current(warship.identity) && verdict.canEdit && warship.affordable > 0 &&
+                            warship.affordable != choice.Count);
   }
 }
 
-void ShipyardScreens::RefreshPage(Page& page) {
-  if (!Current(page.identity)) return;
-  Economy::UnitProductionService* service = Service();
-  const ProductionLane* lane = service ? service->FindLane(page.laneId) : nullptr;
-  if (!FindBuilding(page.uniqueId) || !lane || !lane->IsEmpty()) {
-    const std::function<void()> reopen = page.reopen;
-    reopen();
-    return;
-  }
-  const int32_t capacity = std::max(1, service->ProductionCapacity(page.unitId));
-  if (capacity == page.capacity) {
-    UpdateState(page);
-    return;
-  }
-  page.capacity = capacity;
-  UnitWorkChoice& choice = units.unitWorkChoices()[page.laneId];
-  choice.Count = std::clamp(choice.Count, 1, capacity);
-  if (Engine::UI::Slider* slider = page.slider.Get()) slider->SetMaxValue(static_cast<float>(capacity));
-  RefreshChoice(page);
+int32_t ShipyardScreens::Affordable(const std::string& unitId, int32_t capacity, int32_t tier) const {
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Economy::ResourceInventory* inventory = session ? session->Inventory() : nullptr;
+  if (!inventory) return 0;
+  return AffordableQuantity(
+      capacity, [&](int32_t count) { return inventory->CanAfford(units.FundProductionCost(unitId, tier, count)); });
 }
 
-void ShipyardScreens::Start(const std::shared_ptr<Page>& page, bool fast) {
-  if (!Current(page->identity) || !gates.CanEdit()) return;
+void ShipyardScreens::ChooseTier(const Warship& warship, int32_t tier) {
+  if (!Current(warship.identity) || !gates.CanEdit()) return;
+  const Economy::UnitProductionService* service = Service();
+  const ProductionLane* lane = service ? service->FindLane(warship.laneId) : nullptr;
+  if (lane && lane->IsEmpty()) {
+    UnitWorkChoice& choice = units.unitWorkChoices()[warship.laneId];
+    choice.Tier = std::clamp(tier, 1, warship.tierCount);
+    choice.Count = 1;
+  }
+  // A lane that got busy meanwhile shows its job instead.
+  const std::function<void()> reopen = warship.reopen;
+  reopen();
+}
+
+void ShipyardScreens::Start(UnitLanePage& page, const Warship& warship, bool fast) {
+  const ProductionLane* lane = page.StartingLane();
+  if (!lane || !Interactable(fast ? warship.startVelix.Get() : warship.start.Get())) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   Economy::UnitProductionService* service = Service();
-  const ProductionLane* lane = service ? service->FindLane(page->laneId) : nullptr;
-  const std::function<void()> reopen = page->reopen;
-  if (!lane || !lane->IsEmpty()) {
-    reopen();
-    return;
-  }
-  if (!Interactable(fast ? page->startVelix.Get() : page->start.Get())) return;
-  const UnitWorkChoice choice = units.unitWorkChoices()[page->laneId];
-  const std::string unit = page->unitId;
+  const UnitWorkChoice choice = page.Choice();
+  const std::string unit = page.UnitId();
   const int64_t velix = Economy::QuickFinish::VelixCost(service->ProductionSeconds(unit, choice.Count, choice.Tier));
   Server::ArenaRemoteClient* remote = context.Remote();
   const bool configured = remote && remote->Configured();
@@ -775,13 +710,9 @@ void ShipyardScreens::Start(const std::shared_ptr<Page>& page, bool fast) {
       return;
   }
 
-  const std::string laneId = page->laneId;
+  const std::string laneId = page.LaneId();
   const std::string before = lane->JobId();
-  Engine::Json::Object payload;
-  payload.Set("unit", unit);
-  payload.Set("tier", choice.Tier);
-  payload.Set("count", choice.Count);
-  payload.Set("support", units.fundUseSupport());
+  const std::function<void()> reopen = page.Reopen();
   std::function<void()> afterSuccess;
   if (fast) {
     // The approval ran the start; only a job the lane did not hold before is finished.
@@ -794,11 +725,10 @@ void ShipyardScreens::Start(const std::shared_ptr<Page>& page, bool fast) {
         reopen();
     };
   }
-  if (road.OfferResourceCrates("produce", Engine::Json::Value(std::move(payload)), reopen, std::move(afterSuccess)))
-    return;
+  if (road.OfferResourceCrates("produce", page.Payload(), reopen, std::move(afterSuccess))) return;
   if (configured) {
     // A reply that comes after the player left the page, or signed in anew, draws nothing.
-    const Identity identity = page->identity;
+    const Identity identity = warship.identity;
     context.StartRoutine(road.StartVerifiedProduction(
         unit, choice.Tier, choice.Count,
         [this, identity, reopen] {
@@ -809,31 +739,25 @@ void ShipyardScreens::Start(const std::shared_ptr<Page>& page, bool fast) {
   }
   // The server keeps this colony's economy: no local rule may start it.
   if (session->ServerColonyEconomy()) return;
-  const UnitProductionResult result = service->TryStartProduction(unit, choice.Tier, choice.Count);
-  if (result != UnitProductionResult::Success) {
-    SetText(page->reason.Get(), units.UnitWorkReason(result, unit, choice.Tier));
-    return;
-  }
-  if (fast) {
+  page.StartHere([&] {
+    if (!fast) return;
     const ProductionLane* started = service->FindLane(laneId);
     if (started && !started->IsEmpty() && started->JobId() != before)
       Economy::QuickFinish::Velix(session->Speedups(), ColonySpeedupRoad::LaneKey(*started));
-  }
-  session->SaveNow();
-  reopen();
+  });
 }
 
 // The running batch.
 
-void ShipyardScreens::DrawShipJob(const Economy::BuildingInstance* building, const std::string& id,
+void ShipyardScreens::DrawShipJob(SheetScope& scope, const Economy::BuildingInstance* building, const std::string& id,
                                   const ProductionLane& lane) {
-  GameObject* modal = context.Sheets().Modal();
-  RectTransform* rows = context.Sheets().Content();
   QuarnHalvane::Session::GameSession* session = context.Session();
-  if (!building || !modal || !rows || !session) return;
+  RectTransform* rows = scope.Rows();
+  RectTransform* panel = scope.Panel();
+  if (!building || !rows || !panel || !session) return;
   const Core::UnitDefinition* unit = session->Database() ? session->Database()->GetUnit(id) : nullptr;
-  auto job = std::make_shared<Job>();
-  job->identity = Snapshot();
+  const std::shared_ptr<Job> job = scope.Keep<Job>();
+  job->identity = Snapshot(scope);
   job->uniqueId = building->UniqueId();
   job->unitId = id;
   job->laneId = lane.LaneId();
@@ -842,36 +766,50 @@ void ShipyardScreens::DrawShipJob(const Economy::BuildingInstance* building, con
   job->tier = std::clamp(lane.Tier(), 1, std::max(1, unit ? unit->TierCount() : 1));
   const std::string uniqueId = job->uniqueId;
   job->reopen = [this, uniqueId, id] { ReopenWarship(uniqueId, id); };
-  std::weak_ptr<Job> weak = job;
-  // Every action below acts only while the view shows the lane's job as it was drawn.
-  const auto onJob = [this, weak](std::function<void(Job&, const ProductionLane&)> action) {
-    return [this, weak, action = std::move(action)] {
-      const std::shared_ptr<Job> live = weak.lock();
-      if (!live) return;
-      if (const ProductionLane* lane = CurrentJob(*live)) action(*live, *lane);
-    };
-  };
 
-  Engine::UI::Image& card = HudWidgets::SheetCard("ShipProductionStatus", *rows, 116);
+  JobStatus(*rows, *job, lane);
+  JobActions(job, lane);
+  FinishFooter(*panel, job);
+  DeliveryDock(*panel, job, lane);
+  scope.SetRefresh([this, weak = std::weak_ptr<Job>(job)] {
+    if (const std::shared_ptr<Job> live = weak.lock()) RefreshJob(*live);
+  });
+  RefreshJob(*job);
+}
+
+std::function<void()> ShipyardScreens::OnJob(const std::shared_ptr<Job>& job,
+                                             std::function<void(Job&, const ProductionLane&)> action) {
+  return [this, weak = std::weak_ptr<Job>(job), action = std::move(action)] {
+    const std::shared_ptr<Job> live = weak.lock();
+    if (!live) return;
+    if (const ProductionLane* lane = CurrentJob(*live)) action(*live, *lane);
+  };
+}
+
+void ShipyardScreens::JobStatus(RectTransform& rows, Job& job, const ProductionLane& lane) {
+  Engine::UI::Image& card = HudWidgets::SheetCard("ShipProductionStatus", rows, StatusHeight);
   RectTransform& cardRect = *card.GetRectTransform();
   Engine::UI::Text& batch = HudWidgets::Label(
-      cardRect, "ShipBatch", units.UnitLabel(id, job->tier) + " ×" + Engine::FormatNumber(lane.Quantity(), "N0"), 20,
-      ColonyHudTables::Ink);
-  Placed(batch, TextAnchor::MiddleLeft, UiPlacement::Top({14, 0, 14, 10}, 44));
+      cardRect, "ShipBatch", units.UnitLabel(job.unitId, job.tier) + " ×" + Engine::FormatNumber(lane.Quantity(), "N0"),
+      20, ColonyHudTables::Ink);
+  Placed(batch, TextAnchor::MiddleLeft, BatchTitle);
   UnitTexts::FitUnitTitle(batch, 20, 12);
   Engine::UI::Text& remaining = HudWidgets::Label(cardRect, "ShipRemaining", "", 13, ColonyHudTables::Gold);
-  Placed(remaining, TextAnchor::MiddleLeft, UiPlacement::Top({14, 0, 14, 56}, 22));
-  job->remaining = &remaining;
+  Placed(remaining, TextAnchor::MiddleLeft, RemainingLine);
+  job.remaining = &remaining;
   Engine::UI::Image& fill = HudWidgets::ProgressTrack(cardRect, "ShipProgress", ColonyHudTables::Cyan);
   if (GameObject* track = cardRect.GetGameObject().FindChild("ShipProgress"))
-    HudWidgets::Anchor(RectTransform::Require(*track), 0, 0, 1, 0, 14, 18, -14, 30);
-  job->fill = &fill;
+    ProgressBar.ApplyTo(RectTransform::Require(*track));
+  job.fill = &fill;
+}
 
+void ShipyardScreens::JobActions(const std::shared_ptr<Job>& job, const ProductionLane& lane) {
+  const std::weak_ptr<Job> weak = job;
   if (Engine::UI::Button* resume =
           sheet.ActionButton("ShipResume", context.L("Üretime devam et", "Resume production"),
-                             onJob([this](Job& live, const ProductionLane& now) { Resume(live, now); })))
+                             OnJob(job, [this](Job& live, const ProductionLane& now) { Resume(live, now); })))
     job->resume = resume;
-  if (lane.ServerOwned() && !session->ServerColonyEconomy()) {
+  if (lane.ServerOwned() && !context.Session()->ServerColonyEconomy()) {
     sheet.ActionButton("ShipServerRefresh", context.L("Yenile", "Refresh"), [this, weak] {
       const std::shared_ptr<Job> live = weak.lock();
       AllianceEconomyHooks& hooks = context.HooksOf<AllianceEconomyHooks>();
@@ -887,41 +825,43 @@ void ShipyardScreens::DrawShipJob(const Economy::BuildingInstance* building, con
           }))
     job->energy = energy;
   road.AllianceEconomyStatus();
+}
 
-  Engine::UI::Image& finish = Footer(*modal, "ShipFinishActions", 70);
-  UiBuilder::HorizontalGroup(finish.GetGameObject(), 8, {7, 7, 7, 7});
+void ShipyardScreens::FinishFooter(RectTransform& panel, const std::shared_ptr<Job>& job) {
+  Engine::UI::Image& finish = Footer(panel, "ShipFinishActions", FooterHeight);
+  UiBuilder::HorizontalGroup(finish.GetGameObject(), FooterSpacing, FooterPadding);
   RectTransform& finishRect = *finish.GetRectTransform();
-  Engine::UI::Button& velix =
-      EqualWidth(widgets.MakeButton(finishRect, "ShipVelixFinish", "", onJob([this](Job& live, const ProductionLane&) {
-                                      const std::function<void()> reopen = live.reopen;
-                                      const Identity identity = live.identity;
-                                      speedups.FinishWork(live.key, "velix", [this, identity, reopen] {
-                                        if (Current(identity)) reopen();
-                                      });
-                                    })));
+  Engine::UI::Button& velix = EqualWidth(
+      widgets.MakeButton(finishRect, "ShipVelixFinish", "", OnJob(job, [this](Job& live, const ProductionLane&) {
+                           const std::function<void()> reopen = live.reopen;
+                           const Identity identity = live.identity;
+                           speedups.FinishWork(live.key, "velix", [this, identity, reopen] {
+                             if (Current(identity)) reopen();
+                           });
+                         })));
   if (Engine::UI::Text* caption = CaptionOf(velix)) BestFit(*caption, 10, 14);
-  Engine::UI::Button& speedup = EqualWidth(widgets.MakeButton(
-      finishRect, "ShipSpeedup", context.L("Hızlandır", "Speed up"), onJob([this](Job& live, const ProductionLane&) {
-        context.Call("OpenJobSpeedups", context.HooksOf<DrawerHooks>().OpenJobSpeedups, live.key,
-                     units.UnitLabel(live.unitId, live.tier), live.reopen, false);
-      })));
+  Engine::UI::Button& speedup = EqualWidth(
+      widgets.MakeButton(finishRect, "ShipSpeedup", context.L("Hızlandır", "Speed up"),
+                         OnJob(job, [this](Job& live, const ProductionLane&) {
+                           context.Call("OpenJobSpeedups", context.HooksOf<DrawerHooks>().OpenJobSpeedups, live.key,
+                                        units.UnitLabel(live.unitId, live.tier), live.reopen, false);
+                         })));
   job->velixFinish = &velix;
   job->speedup = &speedup;
   job->finishFooter = &finish.GetGameObject();
+}
 
-  Engine::UI::Image& delivery = Footer(*modal, "ShipDeliveryDock", 70);
-  UiBuilder::VerticalGroup(delivery.GetGameObject(), 0, {7, 7, 7, 7});
+void ShipyardScreens::DeliveryDock(RectTransform& panel, const std::shared_ptr<Job>& job, const ProductionLane& lane) {
+  Engine::UI::Image& delivery = Footer(panel, "ShipDeliveryDock", FooterHeight);
+  UiBuilder::VerticalGroup(delivery.GetGameObject(), 0, FooterPadding);
   Engine::UI::Button& collect = widgets.MakeButton(
       *delivery.GetRectTransform(), "ShipCollect",
       context.L("TESLİM AL · ×", "COLLECT · ×") + Engine::FormatNumber(lane.Quantity(), "N0"),
-      onJob([this](Job& live, const ProductionLane& now) { CollectShip(&now, live.jobId, live.reopen); }));
-  UiBuilder::FixedHeight(collect.GetGameObject(), 56);
+      OnJob(job, [this](Job& live, const ProductionLane& now) { CollectShip(&now, live.jobId, live.reopen); }));
+  UiBuilder::FixedHeight(collect.GetGameObject(), CollectHeight);
   SheetWidgets::Primary(collect);
   job->collect = &collect;
   job->deliveryDock = &delivery.GetGameObject();
-
-  context.Sheets().SetRefreshDetails([this, job] { RefreshJob(*job); });
-  RefreshJob(*job);
 }
 
 const ProductionLane* ShipyardScreens::CurrentJob(const Job& job) const {
@@ -977,7 +917,7 @@ void ShipyardScreens::RefreshJob(Job& job) {
                                                     static_cast<double>(std::max<int64_t>(1, lane->ScheduledSeconds())),
                                           0.0, 1.0);
     RectTransform* rect = fill->GetRectTransform();
-    rect->SetAnchorMax({static_cast<float>(share), 1});
+    rect->SetAnchorMax({static_cast<float>(share), rect->AnchorMax().y});
   }
   if (Engine::UI::Button* button = job.velixFinish.Get()) {
     SetText(CaptionOf(button), std::to_string(velix) + context.L(" Velix\nBitir", " Velix\nFinish"));

@@ -9,10 +9,8 @@
 
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
+#include "ui/hud/pages/unit_lane_page.h"
 
-namespace Engine {
-class GameObject;
-}
 namespace Engine::UI {
 class RectTransform;
 }
@@ -30,14 +28,14 @@ namespace QuarnHalvane::UI {
 class ColonyActionRoad;
 class ColonyHud;
 class ColonySpeedupRoad;
-class CostWidgets;
-class CrateApproval;
 class HudContext;
 class HudEditGates;
 class HudWidgets;
-class ShipyardShipArt;
+class SheetScope;
 class SheetWidgets;
+class ShipyardShipArt;
 class UnitTexts;
+struct UnitWorkChoice;
 
 // The Space Shipyard's screens: a card per warship class telling what its lane does (a ready
 // card collects), the class's page that picks a tier and an amount and starts the batch, at once
@@ -48,8 +46,8 @@ class ShipyardScreens final : public HudFeature {
  public:
   static std::span<const HudFeatureRow> Rows();
 
-  static constexpr Engine::Color StartOn{0.12f, 0.40f, 0.29f, 1};
-  static constexpr Engine::Color StartOff{0.26f, 0.29f, 0.32f, 1};
+  static constexpr Engine::Color StartOn = UnitLanePage::StartOn;
+  static constexpr Engine::Color StartOff = UnitLanePage::StartOff;
   static constexpr Engine::Color TierChosen{0.55f, 0.38f, 0.13f, 1};
   static constexpr Engine::Color TrackColour{0.15f, 0.27f, 0.36f, 1};
 
@@ -74,10 +72,10 @@ class ShipyardScreens final : public HudFeature {
  private:
   struct Identity;
   struct Yard;
-  struct Page;
+  struct Warship;
   struct Job;
 
-  Identity Snapshot() const;
+  Identity Snapshot(const SheetScope& scope) const;
   bool Current(const Identity& identity) const;
   const Economy::BuildingInstance* FindBuilding(const std::string& uniqueId) const;
   // The page again for the building found by its unique id; the sheet closes when a loaded
@@ -85,22 +83,38 @@ class ShipyardScreens final : public HudFeature {
   void ReopenShipyard(const std::string& uniqueId);
   void ReopenWarship(const std::string& uniqueId, const std::string& id);
 
+  // The shipyard sheet's parts.
+  void YardHeader(Engine::UI::RectTransform& rows, Yard& yard);
+  void ClassCards(Engine::UI::RectTransform& rows, const std::shared_ptr<Yard>& yard);
   void ShipyardUpgrade(const Economy::BuildingInstance& building, Yard& yard);
+  void YardRoutes(const std::shared_ptr<Yard>& yard);
   void RefreshYard(Yard& yard);
   void PressCard(const std::shared_ptr<Yard>& yard, size_t card);
 
-  void DrawTierBar(const std::shared_ptr<Page>& page, int32_t tier, bool busy);
-  void DrawControls(const std::shared_ptr<Page>& page, Engine::GameObject& modal, Engine::UI::RectTransform& rows);
-  void RefreshChoice(Page& page);
-  void UpdateState(Page& page);
-  void RefreshPage(Page& page);
-  void ChooseTier(const std::shared_ptr<Page>& page, int32_t tier);
-  void SetCount(Page& page, int32_t count);
-  void Start(const std::shared_ptr<Page>& page, bool fast);
-  int32_t Affordable(const Page& page, int32_t tier) const;
+  // The warship page's parts, with its lane idle.
+  void TierBar(Engine::UI::RectTransform& rows, const std::shared_ptr<Warship>& warship, int32_t tier, bool busy);
+  UnitLanePage::Spec PageSpec(const std::shared_ptr<Warship>& warship);
+  void QuantityControls(Engine::UI::RectTransform& rows, UnitLanePage& page);
+  void QuantityLimits(Engine::UI::RectTransform& rows, const std::shared_ptr<Warship>& warship,
+                      const std::shared_ptr<UnitLanePage>& page);
+  void StartDock(const SheetScope& scope, const std::shared_ptr<Warship>& warship,
+                 const std::shared_ptr<UnitLanePage>& page);
+  void ShowLimits(Warship& warship, const UnitWorkChoice& choice, const UnitLanePage::Verdict& verdict);
+  void ChooseTier(const Warship& warship, int32_t tier);
+  void Start(UnitLanePage& page, const Warship& warship, bool fast);
+  int32_t Affordable(const std::string& unitId, int32_t capacity, int32_t tier) const;
 
-  void DrawShipJob(const Economy::BuildingInstance* building, const std::string& id,
+  // The running batch's parts.
+  void DrawShipJob(SheetScope& scope, const Economy::BuildingInstance* building, const std::string& id,
                    const Economy::ProductionLane& lane);
+  void JobStatus(Engine::UI::RectTransform& rows, Job& job, const Economy::ProductionLane& lane);
+  void JobActions(const std::shared_ptr<Job>& job, const Economy::ProductionLane& lane);
+  void FinishFooter(Engine::UI::RectTransform& panel, const std::shared_ptr<Job>& job);
+  void DeliveryDock(Engine::UI::RectTransform& panel, const std::shared_ptr<Job>& job,
+                    const Economy::ProductionLane& lane);
+  // Runs `action` on the view and its lane while the view shows the lane's job as it was drawn.
+  std::function<void()> OnJob(const std::shared_ptr<Job>& job,
+                              std::function<void(Job&, const Economy::ProductionLane&)> action);
   void RefreshJob(Job& job);
   // The lane as the job view showed it, while the view is current and the lane runs that job.
   const Economy::ProductionLane* CurrentJob(const Job& job) const;
@@ -109,13 +123,12 @@ class ShipyardScreens final : public HudFeature {
   Economy::UnitProductionService* Service() const;
   int64_t Now() const;
 
+  ColonyHud& hud;
   HudContext& context;
   HudWidgets& widgets;
   SheetWidgets& sheet;
-  CostWidgets& costs;
   ColonyActionRoad& road;
   ColonySpeedupRoad& speedups;
-  CrateApproval& crates;
   const HudEditGates& gates;
   UnitTexts& units;
   int64_t stateUpdates = 0;

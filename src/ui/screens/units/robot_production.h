@@ -6,36 +6,34 @@
 #include <string>
 
 #include "engine/math/math_types.h"
+#include "ui/hud/pages/unit_lane_page.h"
 
 namespace Engine::UI {
 class RectTransform;
-class Slider;
 }  // namespace Engine::UI
 namespace QuarnHalvane::Economy {
 class BuildingInstance;
-class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
 
 namespace QuarnHalvane::UI {
 
 class ColonyActionRoad;
 class ColonyHud;
-class CostWidgets;
-class CrateApproval;
 class HudContext;
-class HudEditGates;
 class HudWidgets;
 class RobotProductionArt;
+class SheetScope;
 class SheetWidgets;
 class UnitTexts;
 
-// The Robot Foundry's production page while its robot lane is idle: a tier and an amount on
-// sliders and steppers, the tier's art, cost and duration, and the start. Once the lane is busy
-// it hands over to the lanes sheet through `openOperations`.
+// The Robot Foundry's production page while its robot lane is idle: the unit lane page with the
+// tier's robot between the tier arrows, the tier on a slider with a mark per tier, and the amount
+// on a slider and steppers that repeat while held. Once the lane is busy it hands over to the
+// lanes sheet through `openOperations`.
 class RobotProduction {
  public:
-  static constexpr Engine::Color StartOn{0.12f, 0.40f, 0.29f, 1};
-  static constexpr Engine::Color StartOff{0.26f, 0.29f, 0.32f, 1};
+  static constexpr Engine::Color StartOn = UnitLanePage::StartOn;
+  static constexpr Engine::Color StartOff = UnitLanePage::StartOff;
   static constexpr Engine::Color MarkInk{0.08f, 0.16f, 0.23f, 1};
   static constexpr Engine::Color TrackColour{0.06f, 0.14f, 0.22f, 1};
 
@@ -48,9 +46,6 @@ class RobotProduction {
 
   // "RobotArt", `height` high, drawing the tier's robot; not a touch target.
   static RobotProductionArt& RobotArt(Engine::UI::RectTransform& parent, int32_t tier, float height);
-  // A whole-number slider from min to max on an invisible hit panel named `name`.
-  static Engine::UI::Slider& RobotSlider(Engine::UI::RectTransform& parent, std::string name, int32_t min, int32_t max,
-                                         Engine::Color accent);
 
   // How often the state was recomputed (the bench watches it).
   int64_t StateUpdates() const { return stateUpdates; }
@@ -58,23 +53,27 @@ class RobotProduction {
   void RefreshOpenPage();
 
  private:
-  struct Page;
-  void RefreshChoice(Page& page);
-  void UpdateState(Page& page);
-  void Refresh(Page& page);
-  void Start(const std::shared_ptr<Page>& page);
-  Economy::UnitProductionService* Service() const;
+  struct Controls;
+  const Economy::BuildingInstance* FindBuilding(const std::string& uniqueId) const;
+  void Tabs(const std::string& uniqueId);
+  UnitLanePage::Spec PageSpec(const std::string& uniqueId, const std::string& laneId, int32_t tierCount,
+                              const std::weak_ptr<Controls>& controls);
+  void Hero(Engine::UI::RectTransform& rows, const std::shared_ptr<Controls>& controls, int32_t tier);
+  void TierControl(Engine::UI::RectTransform& rows, const std::shared_ptr<Controls>& controls,
+                   const std::shared_ptr<UnitLanePage>& page);
+  void AmountCard(Engine::UI::RectTransform& rows, const std::shared_ptr<Controls>& controls,
+                  const std::shared_ptr<UnitLanePage>& page);
+  void Dock(const SheetScope& scope, const std::shared_ptr<UnitLanePage>& page);
+  void Start(UnitLanePage& page);
 
+  ColonyHud& hud;
   HudContext& context;
   HudWidgets& widgets;
   SheetWidgets& sheet;
-  CostWidgets& costs;
   ColonyActionRoad& road;
-  CrateApproval& crates;
-  const HudEditGates& gates;
   UnitTexts& units;
   std::function<void(const Economy::BuildingInstance*, int32_t)> openOperations;
-  std::weak_ptr<Page> open;
+  std::weak_ptr<UnitLanePage> open;
   int64_t stateUpdates = 0;
 };
 

@@ -25,11 +25,15 @@
 #include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/colony_speedup_road.h"
 #include "ui/hud/roads/crate_approval.h"
@@ -103,7 +107,7 @@ struct UnitOperations::Drawing {
   std::string uniqueId;
   std::string definitionId;
   int32_t tab = 0;
-  Engine::Handle<GameObject> sheet;
+  SheetTicket sheet;
   std::vector<LaneMark> lanes;
   std::vector<std::function<void()>> steps;
   std::function<void()> redraw;
@@ -135,6 +139,13 @@ UnitOperations::~UnitOperations() = default;
 Economy::UnitProductionService* UnitOperations::Service() const {
   QuarnHalvane::Session::GameSession* session = context.Session();
   return session ? session->UnitProduction() : nullptr;
+}
+
+std::function<void()> UnitOperations::OnDrawing(const std::shared_ptr<Drawing>& drawing,
+                                                std::function<void(const std::shared_ptr<Drawing>&)> action) {
+  return [weak = std::weak_ptr<Drawing>(drawing), action = std::move(action)] {
+    if (const std::shared_ptr<Drawing> live = weak.lock()) action(live);
+  };
 }
 
 bool UnitOperations::ReadyFlag(const ProductionLane& lane, int64_t now) {
@@ -178,7 +189,7 @@ void UnitOperations::OpenUnitOperations(const Economy::BuildingInstance* buildin
 
   const std::string uniqueId = building->UniqueId();
   HudContext* hud = &context;
-  context.Sheets().OpenSheet(context.BuildingName(definitionId), [hud, uniqueId] {
+  SheetScope* scope = context.Sheets().OpenSheet(context.BuildingName(definitionId), [hud, uniqueId] {
     QuarnHalvane::Session::GameSession* live = hud->Session();
     Economy::BuildingManager* manager = live ? live->Buildings() : nullptr;
     const Economy::BuildingInstance* found = manager ? manager->Find(uniqueId) : nullptr;
@@ -188,17 +199,17 @@ void UnitOperations::OpenUnitOperations(const Economy::BuildingInstance* buildin
     }
     hud->Call("ShowBuilding", hud->HooksOf<BuildingHooks>().ShowBuilding, found);
   });
-  RectTransform* rows = context.Sheets().Content();
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
   if (!rows) return;
   sheet.SheetTabs("UnitWorkTabs", {"UnitProductionTab", "UnitRepairTab"},
                   {context.L("Üretim", "Production"), context.L("Onarım", "Repair")}, tab,
                   [this, uniqueId](int chosen) { Reopen(uniqueId, chosen); });
 
-  auto drawing = std::make_shared<Drawing>();
+  const std::shared_ptr<Drawing> drawing = scope->Keep<Drawing>();
   drawing->uniqueId = uniqueId;
   drawing->definitionId = definitionId;
   drawing->tab = tab;
-  drawing->sheet = context.Sheets().Modal();
+  drawing->sheet = scope->Ticket();
   drawing->redraw = [this, uniqueId, tab] { Reopen(uniqueId, tab); };
 
   const ProductionLaneKind kind = KindOf(tab);
@@ -219,12 +230,14 @@ void UnitOperations::OpenUnitOperations(const Economy::BuildingInstance* buildin
     sheet.Notice(context.L("Bu binanın bu sekmede hattı yok.", "This building has no lanes on this tab."));
 
   if (anyServer) {
+    const std::weak_ptr<Drawing> weak = drawing;
     AllianceEconomyHooks& alliance = context.HooksOf<AllianceEconomyHooks>();
     if (Engine::UI::Button* refresh =
-            sheet.ActionButton("UnitServerRefresh", context.L("DURUMU YENİLE", "REFRESH STATUS"), [this, drawing] {
+            sheet.ActionButton("UnitServerRefresh", context.L("DURUMU YENİLE", "REFRESH STATUS"), [this, weak] {
               AllianceEconomyHooks& hooks = context.HooksOf<AllianceEconomyHooks>();
-              if (!hooks.AllianceOperation || drawing->sheet.Get() != context.Sheets().Modal()) return;
-              const std::function<void()> redraw = drawing->redraw;
+              const std::shared_ptr<Drawing> live = weak.lock();
+              if (!hooks.AllianceOperation || !live || !live->sheet.Open()) return;
+              const std::function<void()> redraw = live->redraw;
               context.StartRoutine(hooks.AllianceOperation("view", Engine::Json::Value(), redraw));
             }))
       ActionSlotGate::Bind(*refresh, [&alliance] { return static_cast<bool>(alliance.AllianceOperation); });
@@ -234,12 +247,14 @@ void UnitOperations::OpenUnitOperations(const Economy::BuildingInstance* buildin
                              [this] { context.Call("OpenEnergy", context.HooksOf<BuildingRouteHooks>().OpenEnergy); }))
     ActionSlotGate::Bind(*energy, [&route] { return static_cast<bool>(route.OpenEnergy); });
 
-  context.Sheets().SetRefreshDetails([this, drawing] { Refresh(*drawing); });
+  scope->SetRefresh([this, weak = std::weak_ptr<Drawing>(drawing)] {
+    if (const std::shared_ptr<Drawing> live = weak.lock()) Refresh(*live);
+  });
   Refresh(*drawing);
 }
 
 void UnitOperations::Refresh(Drawing& drawing) {
-  if (drawing.sheet.Get() == nullptr || drawing.sheet.Get() != context.Sheets().Modal()) return;
+  if (!drawing.sheet.Open()) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   Economy::UnitProductionService* service = Service();
   Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
@@ -261,7 +276,7 @@ void UnitOperations::Refresh(Drawing& drawing) {
 }
 
 const ProductionLane* UnitOperations::Unchanged(const Drawing& drawing, const std::string& laneId) const {
-  if (drawing.sheet.Get() == nullptr || drawing.sheet.Get() != context.Sheets().Modal()) return nullptr;
+  if (!drawing.sheet.Open()) return nullptr;
   const Economy::UnitProductionService* service = Service();
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const ProductionLane* lane = service ? service->FindLane(laneId) : nullptr;
@@ -275,16 +290,11 @@ const ProductionLane* UnitOperations::Unchanged(const Drawing& drawing, const st
   return nullptr;
 }
 
-void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const ProductionLane& lane, bool footer) {
-  QuarnHalvane::Session::GameSession* session = context.Session();
-  Economy::UnitProductionService* service = Service();
-  RectTransform* rows = context.Sheets().Content();
-  if (!rows) return;
-  const std::vector<const Core::UnitDefinition*> eligible = LaneUnits(*service, *session->Database(), lane);
-  if (eligible.empty()) return;
-  const bool repair = drawing->tab == 1;
-  const std::string laneId = lane.LaneId();
-
+// The lane's remembered choice, made at its first drawing and held to the lane's units, their
+// tiers and the capacity.
+UnitWorkChoice& UnitOperations::IdleChoice(const Economy::UnitProductionService& service,
+                                           const std::vector<const Core::UnitDefinition*>& eligible,
+                                           const std::string& laneId, bool repair) {
   auto& choices = units.unitWorkChoices();
   auto found = choices.find(laneId);
   if (found == choices.end()) {
@@ -294,7 +304,7 @@ void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const Pro
       bool chosen = false;
       for (size_t u = 0; u < eligible.size() && !chosen; ++u)
         for (int32_t tier = 1; tier <= Tiers(*eligible[u]) && !chosen; ++tier)
-          if (service->DamagedOf(eligible[u]->id, tier) > 0) {
+          if (service.DamagedOf(eligible[u]->id, tier) > 0) {
             fresh.Unit = static_cast<int32_t>(u);
             fresh.Tier = tier;
             chosen = true;
@@ -305,17 +315,34 @@ void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const Pro
   UnitWorkChoice& choice = found->second;
   choice.Unit = std::clamp(choice.Unit, 0, static_cast<int32_t>(eligible.size()) - 1);
   const Core::UnitDefinition& unit = *eligible[static_cast<size_t>(choice.Unit)];
-  const std::string unitId = unit.id;
   choice.Tier = std::clamp(choice.Tier, 1, Tiers(unit));
-  const int32_t capacity = repair ? service->RepairCapacity(unitId) : service->ProductionCapacity(unitId);
+  const int32_t capacity = repair ? service.RepairCapacity(unit.id) : service.ProductionCapacity(unit.id);
   choice.Count = std::clamp(choice.Count, 1, std::max(1, capacity));
+  return choice;
+}
+
+void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const ProductionLane& lane, bool footer) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  Economy::UnitProductionService* service = Service();
+  RectTransform* rows = context.Sheets().Content();
+  if (!rows) return;
+  const std::vector<const Core::UnitDefinition*> eligible = LaneUnits(*service, *session->Database(), lane);
+  if (eligible.empty()) return;
+  const bool repair = drawing->tab == 1;
+  const std::string laneId = lane.LaneId();
+
+  UnitWorkChoice& choice = IdleChoice(*service, eligible, laneId, repair);
+  const Core::UnitDefinition& unit = *eligible[static_cast<size_t>(choice.Unit)];
+  const std::string unitId = unit.id;
+  const int32_t capacity = repair ? service->RepairCapacity(unitId) : service->ProductionCapacity(unitId);
   const int32_t tier = choice.Tier;
   const int32_t count = choice.Count;
 
   sheet.Section(rows, units.UnitLabel(unitId, tier));
   if (eligible.size() > 1)
-    sheet.ActionButton("ChooseUnit:" + laneId, context.L("Birim: ", "Unit: ") + units.UnitTitle(unitId) + " ›",
-                       [this, drawing, laneId] { Step(drawing, laneId, "unit"); });
+    sheet.ActionButton(
+        "ChooseUnit:" + laneId, context.L("Birim: ", "Unit: ") + units.UnitTitle(unitId) + " ›",
+        OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Step(live, laneId, "unit"); }));
   Engine::UI::Text* stock = nullptr;
   if (drawing->definitionId == "CivilianShipyard")
     stock = units.CivilianHullArt(*rows, unitId, 104, true);
@@ -326,12 +353,18 @@ void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const Pro
   UiBuilder::FixedHeight(options.GetGameObject(), 54);
   UiBuilder::HorizontalGroup(options.GetGameObject(), 5, {});
   if (unit.TierCount() > 1)
-    FlexibleButton(widgets, options, "Tier:" + laneId, "T" + std::to_string(tier) + " ›",
-                   [this, drawing, laneId] { Step(drawing, laneId, "tier"); });
-  FlexibleButton(widgets, options, "Minus:" + laneId, "−", [this, drawing, laneId] { Step(drawing, laneId, "minus"); });
-  FlexibleButton(widgets, options, "Plus:" + laneId, "+", [this, drawing, laneId] { Step(drawing, laneId, "plus"); });
-  FlexibleButton(widgets, options, "Max:" + laneId, context.L("Azami", "Max"),
-                 [this, drawing, laneId] { Step(drawing, laneId, "max"); });
+    FlexibleButton(
+        widgets, options, "Tier:" + laneId, "T" + std::to_string(tier) + " ›",
+        OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Step(live, laneId, "tier"); }));
+  FlexibleButton(
+      widgets, options, "Minus:" + laneId, "−",
+      OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Step(live, laneId, "minus"); }));
+  FlexibleButton(
+      widgets, options, "Plus:" + laneId, "+",
+      OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Step(live, laneId, "plus"); }));
+  FlexibleButton(
+      widgets, options, "Max:" + laneId, context.L("Azami", "Max"),
+      OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Step(live, laneId, "max"); }));
 
   if (!repair && units.FundSupported(unitId)) {
     AllianceEconomyHooks& alliance = context.HooksOf<AllianceEconomyHooks>();
@@ -344,7 +377,8 @@ void UnitOperations::DrawIdle(const std::shared_ptr<Drawing>& drawing, const Pro
   ActionDock dock = sheet.CreateActionDock(
       laneId, units.UnitLabel(unitId, tier) + " ×" + Engine::FormatNumber(count, "N0"),
       repair ? context.L("ONAR", "REPAIR") : context.L("ÜRET", "PRODUCE"),
-      [this, drawing, laneId] { Start(drawing, laneId); }, cost, false, footer ? nullptr : rows);
+      OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { Start(live, laneId); }), cost, false,
+      footer ? nullptr : rows);
   if (!dock.Button) return;
   dock.Button->GetGameObject().SetName("Start:" + laneId);
   if (GameObject* heading = dock.Button->GetGameObject().Parent()->FindChild("ActionHeading"))
@@ -401,9 +435,10 @@ void UnitOperations::DrawBusy(const std::shared_ptr<Drawing>& drawing, const Pro
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const bool collect = lane.AwaitsCollection() || ReadyFlag(lane, session->Clock()->Now());
   if (collect) {
-    if (Engine::UI::Button* button =
-            sheet.ActionButton("Collect:" + laneId, context.L("Topla", "Collect"),
-                               [this, drawing, laneId] { LaneAction(drawing, laneId, true); })) {
+    if (Engine::UI::Button* button = sheet.ActionButton(
+            "Collect:" + laneId, context.L("Topla", "Collect"),
+            OnDrawing(drawing,
+                      [this, laneId](const std::shared_ptr<Drawing>& live) { LaneAction(live, laneId, true); }))) {
       SheetWidgets::Primary(*button);
       Engine::Handle<Engine::UI::Button> handle(button);
       drawing->steps.push_back([this, handle] {
@@ -414,22 +449,24 @@ void UnitOperations::DrawBusy(const std::shared_ptr<Drawing>& drawing, const Pro
     RectTransform& actions = UiBuilder::Create("UnitLaneActions:" + laneId, *rows);
     UiBuilder::FixedHeight(actions.GetGameObject(), 46);
     UiBuilder::HorizontalGroup(actions.GetGameObject(), 6, {});
-    Engine::UI::Button& speed = FlexibleButton(
-        widgets, actions, "Speedup:" + laneId, context.L("Hızlandırma kullan", "Use speedup"), [this, drawing, laneId] {
-          if (!Unchanged(*drawing, laneId)) {
-            const std::function<void()> redraw = drawing->redraw;
-            redraw();
-            return;
-          }
-          QuarnHalvane::Session::GameSession* live = context.Session();
-          Economy::BuildingManager* manager = live ? live->Buildings() : nullptr;
-          OpenUnitSpeedups(manager ? manager->Find(drawing->uniqueId) : nullptr, laneId, drawing->tab);
-        });
+    Engine::UI::Button& speed =
+        FlexibleButton(widgets, actions, "Speedup:" + laneId, context.L("Hızlandırma kullan", "Use speedup"),
+                       OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) {
+                         if (!Unchanged(*live, laneId)) {
+                           const std::function<void()> redraw = live->redraw;
+                           redraw();
+                           return;
+                         }
+                         QuarnHalvane::Session::GameSession* session = context.Session();
+                         Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
+                         OpenUnitSpeedups(manager ? manager->Find(live->uniqueId) : nullptr, laneId, live->tab);
+                       }));
     DrawerHooks& drawer = context.HooksOf<DrawerHooks>();
     ActionSlotGate::Bind(speed, [&drawer] { return static_cast<bool>(drawer.OpenJobSpeedups); });
-    FlexibleButton(widgets, actions, "Pause:" + laneId,
-                   lane.PlayerPaused() ? context.L("Devam et", "Resume") : context.L("Duraklat", "Pause"),
-                   [this, drawing, laneId] { LaneAction(drawing, laneId, false); });
+    FlexibleButton(
+        widgets, actions, "Pause:" + laneId,
+        lane.PlayerPaused() ? context.L("Devam et", "Resume") : context.L("Duraklat", "Pause"),
+        OnDrawing(drawing, [this, laneId](const std::shared_ptr<Drawing>& live) { LaneAction(live, laneId, false); }));
   }
 
   Engine::Handle<Engine::UI::Text> statusText(status);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/hud/host/hud_feature.h"
 #include "ui/screens/units/robot_production.h"
@@ -31,6 +33,7 @@ class HudEditGates;
 class HudWidgets;
 class SheetWidgets;
 class UnitTexts;
+struct UnitWorkChoice;
 
 // The production and repair lanes of a producer building: an idle lane offers its unit, tier
 // and amount with the start dock, a busy one its progress with speed-up, pause and collect. A
@@ -64,6 +67,12 @@ class UnitOperations final : public HudFeature {
   void Refresh(Drawing& drawing);
   // The lane as it stands now, when it is still as it was drawn and the sheet still shows.
   const Economy::ProductionLane* Unchanged(const Drawing& drawing, const std::string& laneId) const;
+  // `action` on the drawing, while the sheet keeps it.
+  static std::function<void()> OnDrawing(const std::shared_ptr<Drawing>& drawing,
+                                         std::function<void(const std::shared_ptr<Drawing>&)> action);
+  UnitWorkChoice& IdleChoice(const Economy::UnitProductionService& service,
+                             const std::vector<const Core::UnitDefinition*>& eligible, const std::string& laneId,
+                             bool repair);
   void DrawIdle(const std::shared_ptr<Drawing>& drawing, const Economy::ProductionLane& lane, bool footer);
   void DrawBusy(const std::shared_ptr<Drawing>& drawing, const Economy::ProductionLane& lane);
   void Step(const std::shared_ptr<Drawing>& drawing, const std::string& laneId, const std::string& what);

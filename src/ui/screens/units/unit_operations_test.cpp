@@ -13,7 +13,9 @@
 #include "testing/fake_crate_owner.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/ui_driver.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/roads/crate_approval.h"
 #include "ui/screens/units/units_test_support.h"
 
