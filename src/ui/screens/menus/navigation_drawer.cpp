@@ -126,14 +126,6 @@ constexpr LaneCardLayout LaneOfMany{{{0, 0.5f}, {1, 0.5f}, {6, 2}, {-6, 34}},
                                     {{0, 0}, {1, 0}, {6, 32}, {-6, 37}},
                                     TextAnchor::MiddleCenter};
 
-// A progress track's fill across the given share of its width; the fill keeps its height.
-void ShowProgress(Engine::UI::Image* fill, double value) {
-  if (!fill) return;
-  const float clamped = value >= 0 && value <= 1 ? static_cast<float>(value) : value > 1 ? 1.0f : 0.0f;
-  RectTransform& rect = *fill->GetRectTransform();
-  rect.SetAnchorMax({clamped, rect.AnchorMax().y});
-}
-
 void Flexible(Engine::GameObject& object) {
   auto* layout = object.GetComponent<Engine::UI::LayoutElement>();
   if (!layout) layout = object.AddComponent<Engine::UI::LayoutElement>();
@@ -610,7 +602,7 @@ void NavigationDrawer::DrawResearchOverview() {
       if (Engine::UI::Text* text = name.Get()) text->SetText(title);
       if (Engine::UI::Text* text = remaining.Get()) text->SetText(left);
       if (Engine::UI::Image* bar = fill.Get()) {
-        ShowProgress(bar, progress);
+        HudWidgets::SetProgress(*bar, progress);
         bar->SetColor(active && current.Stalled ? ColonyHudTables::Gold : ColonyHudTables::Cyan);
       }
       if (Engine::GameObject* button = speedup.Get()) button->SetActive(active);
@@ -782,7 +774,7 @@ void NavigationDrawer::DrawLaneCard(RectTransform& grid, const std::string& buil
       caption->SetColor(ink);
     }
     if (Engine::UI::Image* fill = bar.Get()) {
-      ShowProgress(fill, shown);
+      HudWidgets::SetProgress(*fill, shown);
       fill->SetColor(colour);
     }
     if (Engine::UI::Button* card = button.Get())
