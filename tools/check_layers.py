@@ -620,11 +620,12 @@ def check_namespaces(table, src):
 
 
 # Sheet habits. The screens of ui/screens/ are built as sheets of named parts under the
-# SheetScope the HUD host owns, so two habits of the older screens may not return: a placement
+# SheetScope the HUD host owns, so three habits of the older screens may not return: a placement
 # written out in numbers (the numbers belong in a named placement constant at namespace or
-# class scope) and a hand comparison with the open sheet (Modal()), which the scope's guarded
-# callbacks do instead. Files not yet moved are listed in tools/sheet_habits_pending.txt; the
-# list only shrinks.
+# class scope), a hand comparison with the open sheet (Modal()), which the scope's guarded
+# callbacks do instead, and a reach into every family's hooks (HudHooks, Hooks()), where a family
+# asks for its own group with HooksOf<>. Files not yet moved are listed in
+# tools/sheet_habits_pending.txt; the list only shrinks.
 
 SCREENS = "ui/screens/"
 # A call that says where a rect sits. The first argument of Anchor and Placed is what is placed
@@ -638,6 +639,9 @@ PLACEMENT = re.compile(
 PLACED_THING_FIRST = ("Anchor", "Placed")
 NUMBER = re.compile(r"(?<![\w.])\.?\d[\w'.]*")
 MODAL = re.compile(r"\bModal\s*\(")
+# HudHooks named, Hooks() called, or the header of every group included.
+WHOLE_HOOKS = re.compile(r"\bHudHooks\b|(?:\.|->)\s*Hooks\s*\(\s*\)")
+WHOLE_HOOKS_HEADER = re.compile(r'^\s*#\s*include\s*"ui/hud/hooks/hud_hooks\.h"', re.M)
 CONSTANT_WORDS = ("const", "constexpr", "constinit")
 
 
@@ -744,9 +748,11 @@ def named_constant_calls(text, opens):
 
 
 def sheet_habits(path):
-    """(line, message) of each placement written with numbers and each use of Modal() in a file."""
+    """(line, message) of each placement written with numbers, each use of Modal() and each reach into
+    every family's hooks in a file."""
     with open(path, encoding="utf-8", errors="replace") as f:
-        text = CODE.sub(blank, f.read())
+        raw = f.read()
+    text = CODE.sub(blank, raw)
     starts = [0] + [m.end() for m in re.finditer(r"\n", text)]
 
     def line_of(offset):
@@ -780,6 +786,9 @@ def sheet_habits(path):
     for match in MODAL.finditer(text):
         found.append((line_of(match.start()), "Modal() compares with the open sheet by hand: take the sheet's "
                                               "root and guarded callbacks from its SheetScope"))
+    for match in list(WHOLE_HOOKS.finditer(text)) + list(WHOLE_HOOKS_HEADER.finditer(raw)):
+        found.append((line_of(match.start()), "sees every family's hooks: reach the family's own group "
+                                              "through HooksOf<>"))
     return sorted(set(found))
 
 

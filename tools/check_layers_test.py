@@ -21,6 +21,7 @@ REPO = os.path.dirname(TOOLS)
 PENDING = "sheet_habits_pending.txt"
 NUMBERED = ": name the placement as a constant at namespace or class scope"
 MODAL = "Modal() compares with the open sheet by hand: take the sheet's root and guarded callbacks from its SheetScope"
+HOOKS = "sees every family's hooks: reach the family's own group through HooksOf<>"
 
 
 class FixtureCopy:
@@ -329,6 +330,18 @@ class CheckTest(unittest.TestCase):
                     "  int Row(int id) const { return Placed(id, Band.Moved(2)); }\n"
                     "};\n",
              ["6: Moved is written with the number 2" + NUMBERED]),
+            # Every family's hooks, by name, by the host's call or by their header; a family's own
+            # group through HooksOf<> passes, and so does a word that only contains the name.
+            (berth, '#include "ui/hud/hooks/hud_hooks.h"\n'
+                    "void Open(HudContext& context, HudHooks& hooks) {\n"
+                    "  context.Hooks().OpenMenu();\n"
+                    "  hud->Context().Hooks().OpenWorld();\n"
+                    "}\n",
+             ["4: " + HOOKS, "5: " + HOOKS, "6: " + HOOKS, "7: " + HOOKS]),
+            (berth, "void Open(HudContext& context) {\n"
+                    "  context.HooksOf<MenuHooks>().OpenMenu();\n"
+                    "  OpenHudHooksPanel(ReopenHooks());  // HudHooks once reached them all.\n"
+                    "}\n", []),
             # Tests and the code outside the screens keep their numbers.
             ("src/ui/screens/hangar/berth_test.cpp", literal, []),
             ("src/ui/hud/berth.cpp", literal, []),
