@@ -31,11 +31,15 @@
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/colony_speedup_road.h"
 #include "ui/hud/roads/crate_approval.h"
@@ -47,6 +51,7 @@
 #include "ui/kit/research_graphics.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
@@ -57,7 +62,6 @@ using Core::ResearchLevelData;
 using Economy::ResearchActionResult;
 using Economy::ResearchJob;
 using Engine::Color;
-using Engine::GameObject;
 using Engine::UI::RectTransform;
 using Engine::UI::TextAnchor;
 
@@ -89,11 +93,60 @@ Engine::UI::Text& Line(Engine::UI::Text* text, int size, Color colour) {
   return *text;
 }
 
+// The hub's branch circle: its title across the middle, its symbol above and its levels below.
+constexpr UiPlacement BranchTitlePlace = UiPlacement::Span({0.06f, 0.31f}, {0.94f, 0.65f}, {});
+constexpr UiPlacement BranchIconPlace = UiPlacement::Span({0.4f, 0.68f}, {0.6f, 0.88f}, {});
+constexpr UiPlacement BranchLevelsPlace = UiPlacement::Span({0.1f, 0.14f}, {0.9f, 0.3f}, {});
+
+// A tree node: a wide one fills its row, the others take a half each; the icon hangs from the
+// top, the name and the level under it, the status, the duration and the level track at the foot.
+constexpr UiInsets NodeGap{4, 0, 4, 0};
+constexpr UiPlacement WideNodePlace = UiPlacement::Fill(NodeGap);
+constexpr UiPlacement NodeColumnPlaces[] = {UiPlacement::Span({0, 0}, {0.5f, 1}, NodeGap),
+                                            UiPlacement::Span({0.5f, 0}, {1, 1}, NodeGap)};
+constexpr UiPlacement NodeIconPlace = UiPlacement::Centred({0.5f, 1}, {32, 32}).Moved({0, -51});
+constexpr UiPlacement NodeNamePlace = UiPlacement::Top({7, 0, 7, 72}, 40);
+constexpr UiPlacement NodeLevelPlace = UiPlacement::Top({5, 0, 5, 6}, 19);
+constexpr UiPlacement NodeStatusPlace = UiPlacement::Bottom({5, 6, 5, 0}, 31);
+constexpr UiPlacement NodeDurationPlace = UiPlacement::Bottom({5, 43, 5, 0}, 19);
+constexpr UiPlacement LevelTrackPlace = UiPlacement::Bottom({9, 38, 9, 0}, 3);
+// The track's fill, empty; its right anchor shows the levels done.
+constexpr UiPlacement LevelFillPlace = UiPlacement::Span({0, 0}, {0, 1}, {});
+
+// The detail's hero: the emblem at the left, the icon on it, the heading beside them.
+constexpr UiPlacement HeroEmblemPlace = UiPlacement::Box({0, 0.5f}, {8, -42}, {84, 84});
+constexpr UiPlacement HeroIconPlace = UiPlacement::Centred({0, 0.5f}, {38, 38}).Moved({50, 0});
+constexpr UiPlacement HeroHeadingPlace = UiPlacement::Fill({100, 14, 8, 14});
+constexpr UiPlacement SummaryValuesPlace = UiPlacement::Fill({12, 12, 12, 12});
+
+using DrawnNodes = std::map<const ResearchDefinition*, RectTransform*>;
+
+// The links between drawn nodes: each gate of a research, and of its next level, from a drawn
+// research it asks for; lit once that one is at the level asked.
+std::vector<ResearchLinksGraphic::Edge> Links(const DrawnNodes& drawn,
+                                              const std::function<int32_t(const ResearchDefinition&)>& levelOf) {
+  std::vector<ResearchLinksGraphic::Edge> edges;
+  for (const auto& [research, node] : drawn) {
+    std::vector<const Core::ResearchGateGroup*> groups;
+    for (const Core::ResearchGateGroup& group : research->gateGroups) groups.push_back(&group);
+    if (const ResearchLevelData* next = research->GetLevel(levelOf(*research) + 1))
+      for (const Core::ResearchGateGroup& group : next->gateGroups) groups.push_back(&group);
+    for (const Core::ResearchGateGroup* group : groups)
+      for (const Core::ResearchPrerequisite& option : group->options) {
+        const auto from = drawn.find(option.research);
+        if (!option.research || from == drawn.end()) continue;
+        edges.push_back({from->second, node, levelOf(*option.research) >= option.RequiredLevel()});
+      }
+  }
+  return edges;
+}
+
 }  // namespace
 
 std::span<const HudFeatureRow> ResearchScreens::Rows() { return UI::Rows; }
 
-// One drawing of the detail sheet, kept by its dock's refresh and its button.
+// One drawing of the detail sheet, kept by the sheet: its dock's refresh and its button reach it
+// through a weak pointer, which expires with the sheet.
 struct ResearchScreens::Detail {
   const ResearchDefinition* research = nullptr;
   int32_t current = 0;
@@ -101,7 +154,6 @@ struct ResearchScreens::Detail {
   std::string jobId;
   ActionDock dock;
   Engine::Handle<Engine::UI::Button> button;
-  Engine::Handle<GameObject> sheet;
   std::function<void()> redraw;
   std::function<void()> splitRefresh;
 };
@@ -129,15 +181,6 @@ Economy::ResearchManager* ResearchScreens::Manager() const {
 int32_t ResearchScreens::LevelOf(const ResearchDefinition& research) const {
   const Economy::ResearchManager* manager = Manager();
   return manager ? manager->GetLevel(&research) : 0;
-}
-
-std::function<void()> ResearchScreens::OnThisSheet(std::function<void()> action) const {
-  Engine::Handle<GameObject> drawnOn = context.Sheets().Modal();
-  const HudSheetHost* sheets = &context.Sheets();
-  return [sheets, drawnOn, action = std::move(action)] {
-    GameObject* open = drawnOn.Get();
-    if (open && open == sheets->Modal()) action();
-  };
 }
 
 std::string ResearchScreens::BranchTitle(ResearchBranch branch) const {
@@ -217,14 +260,9 @@ std::string ResearchScreens::ResearchStatus(const ResearchDefinition& research) 
 }
 
 void ResearchScreens::AddResearchIcon(RectTransform& parent, const ResearchDefinition& research, Color colour,
-                                      float offsetX, float offsetY, float size, bool left) const {
+                                      const UiPlacement& place) const {
   RectTransform& rect = UiBuilder::Create("ResearchIcon:" + research.id, parent);
-  const Engine::Vector2 anchor = left ? Engine::Vector2{0, 0.5f} : Engine::Vector2{0.5f, 1};
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition({offsetX, offsetY});
-  rect.SetSizeDelta({size, size});
+  place.ApplyTo(rect);
   const ResearchLevelData* first = research.GetLevel(1);
   const Core::ResourceDefinition* resource = first ? first->resourceFilter : nullptr;
   if (resource) {
@@ -263,8 +301,8 @@ void ResearchScreens::AddResearchIcon(RectTransform& parent, const ResearchDefin
 }
 
 void ResearchScreens::OpenResearch() {
-  context.Sheets().OpenSheet(context.L("ARAŞTIRMA MERKEZİ", "RESEARCH CENTER"));
-  RectTransform* rows = context.Sheets().Content();
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("ARAŞTIRMA MERKEZİ", "RESEARCH CENTER"));
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
   if (!rows) return;
   if (Engine::UI::Text* intro = sheet.Paragraph(
           context.L("Bilgiyi keşfet. Koloninin geleceğini şekillendir.", "Discover knowledge. Shape your colony."))) {
@@ -278,70 +316,79 @@ void ResearchScreens::OpenResearch() {
   auto* constellation = emblem.GetGameObject().AddComponent<ResearchConstellationGraphic>();
   constellation->SetColor(ColonyHudTables::Cyan);
   auto* layout = hub.GetGameObject().AddComponent<ResearchHubLayout>();
-  for (int i = 0; i < ResearchConstellationGraphic::Branches; ++i) {
-    const auto branch = static_cast<ResearchBranch>(i);
-    const BranchProgress progress = Progress(branch);
-    const Color colour = BranchColour(branch);
-    RectTransform& node = UiBuilder::Create(std::string("ResearchBranch:") + BranchNames[i], hub);
-    auto* circle = node.GetGameObject().AddComponent<ResearchCircleGraphic>();
-    circle->SetColor(colour);
-    circle->SetProgress(progress.Share());
-    auto* button = node.GetGameObject().AddComponent<Engine::UI::Button>();
-    button->SetTargetGraphic(circle);
-    Engine::UI::ColorBlock tints = button->Colors();
-    tints.pressedColor = PressedTint;
-    tints.fadeDuration = 0.08f;
-    button->SetColors(tints);
-    button->OnClick().Subscribe(OnThisSheet([this, branch] { OpenResearchBranch(branch); }));
-    layout->SetNode(i, &node);
-
-    Placed(HudWidgets::Label(node, "BranchTitle", BranchTitle(branch), 12, ColonyHudTables::Ink),
-           TextAnchor::MiddleCenter, 0.06f, 0.31f, 0.94f, 0.65f, 0, 0, 0, 0);
-    RectTransform& iconRect = UiBuilder::Create("BranchIcon", node);
-    HudWidgets::Anchor(iconRect, 0.4f, 0.68f, 0.6f, 0.88f, 0, 0, 0, 0);
-    auto* icon = iconRect.GetGameObject().AddComponent<HudSymbol>();
-    icon->SetSymbol(std::string(ColonyHudTables::ResearchSymbols[static_cast<size_t>(i)]));
-    icon->SetColor(colour);
-    icon->SetRaycastTarget(false);
-    Placed(HudWidgets::Label(node, "BranchProgress",
-                             std::to_string(progress.done) + " / " + std::to_string(progress.total), 10,
-                             ColonyHudTables::Muted),
-           TextAnchor::MiddleCenter, 0.1f, 0.14f, 0.9f, 0.3f, 0, 0, 0, 0);
-  }
+  for (int i = 0; i < ResearchConstellationGraphic::Branches; ++i) HubBranch(*scope, hub, *layout, i);
   // Settles the hub's height at once, so that the rows below do not jump on the next frame.
   Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*rows);
   layout->Place();
 
-  DrawResearchQueue([this] { OpenResearch(); }, nullptr);
+  const SheetTicket ticket = scope->Ticket();
+  DrawResearchQueue(
+      *scope, [this] { OpenResearch(); }, nullptr);
+  if (!ticket.Open()) return;
+  CentreButton(*scope);
+  PreservedButton(*scope);
+}
 
-  if (QuarnHalvane::Session::GameSession* session = context.Session()) {
-    const Core::BuildingDefinition* centre =
-        session->Database() ? session->Database()->GetBuilding("ResearchCenter") : nullptr;
-    const Economy::BuildingManager* buildings = session->Buildings();
-    const std::vector<Economy::BuildingInstance*> all =
-        centre && buildings ? buildings->FindAll(centre) : std::vector<Economy::BuildingInstance*>();
-    if (!all.empty()) {
-      const std::string uniqueId = all.front()->UniqueId();
-      sheet.ActionButton("ResearchBuildingUpgrade",
-                         context.L("Merkez seviyesi ", "Center level ") + std::to_string(all.front()->Level()) +
-                             "  ·  " + context.L("Yükselt / Bilgi", "Upgrade / Info"),
-                         OnThisSheet([this, uniqueId] {
-                           Economy::BuildingManager* live =
-                               context.Session() ? context.Session()->Buildings() : nullptr;
-                           if (const Economy::BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
-                             OpenResearchBuilding(found);
-                           else
-                             OpenResearch();
-                         }));
-    }
-  }
+void ResearchScreens::HubBranch(SheetScope& scope, RectTransform& hub, ResearchHubLayout& layout, int index) {
+  const auto branch = static_cast<ResearchBranch>(index);
+  const BranchProgress progress = Progress(branch);
+  const Color colour = BranchColour(branch);
+  RectTransform& node = UiBuilder::Create(std::string("ResearchBranch:") + BranchNames[index], hub);
+  auto* circle = node.GetGameObject().AddComponent<ResearchCircleGraphic>();
+  circle->SetColor(colour);
+  circle->SetProgress(progress.Share());
+  auto* button = node.GetGameObject().AddComponent<Engine::UI::Button>();
+  button->SetTargetGraphic(circle);
+  Engine::UI::ColorBlock tints = button->Colors();
+  tints.pressedColor = PressedTint;
+  tints.fadeDuration = 0.08f;
+  button->SetColors(tints);
+  button->OnClick().Subscribe(scope.Guard([this, branch] { OpenResearchBranch(branch); }));
+  layout.SetNode(index, &node);
 
+  Placed(HudWidgets::Label(node, "BranchTitle", BranchTitle(branch), 12, ColonyHudTables::Ink),
+         TextAnchor::MiddleCenter, BranchTitlePlace);
+  RectTransform& iconRect = UiBuilder::Create("BranchIcon", node);
+  BranchIconPlace.ApplyTo(iconRect);
+  auto* icon = iconRect.GetGameObject().AddComponent<HudSymbol>();
+  icon->SetSymbol(std::string(ColonyHudTables::ResearchSymbols[static_cast<size_t>(index)]));
+  icon->SetColor(colour);
+  icon->SetRaycastTarget(false);
+  Placed(
+      HudWidgets::Label(node, "BranchProgress", std::to_string(progress.done) + " / " + std::to_string(progress.total),
+                        10, ColonyHudTables::Muted),
+      TextAnchor::MiddleCenter, BranchLevelsPlace);
+}
+
+void ResearchScreens::CentreButton(SheetScope& scope) {
+  QuarnHalvane::Session::GameSession* session = context.Session();
+  if (!session) return;
+  const Core::BuildingDefinition* centre =
+      session->Database() ? session->Database()->GetBuilding("ResearchCenter") : nullptr;
+  const Economy::BuildingManager* buildings = session->Buildings();
+  const std::vector<Economy::BuildingInstance*> all =
+      centre && buildings ? buildings->FindAll(centre) : std::vector<Economy::BuildingInstance*>();
+  if (all.empty()) return;
+  const std::string uniqueId = all.front()->UniqueId();
+  sheet.ActionButton("ResearchBuildingUpgrade",
+                     context.L("Merkez seviyesi ", "Center level ") + std::to_string(all.front()->Level()) + "  ·  " +
+                         context.L("Yükselt / Bilgi", "Upgrade / Info"),
+                     scope.Guard([this, uniqueId] {
+                       Economy::BuildingManager* live = context.Session() ? context.Session()->Buildings() : nullptr;
+                       if (const Economy::BuildingInstance* found = live ? live->Find(uniqueId) : nullptr)
+                         OpenResearchBuilding(found);
+                       else
+                         OpenResearch();
+                     }));
+}
+
+void ResearchScreens::PreservedButton(SheetScope& scope) {
   const Economy::ResearchManager* manager = Manager();
   if (manager && std::any_of(manager->All().begin(), manager->All().end(), [this](const ResearchDefinition* r) {
         return r && r->catalogueVersion != ResearchDefinition::CurrentCatalogueVersion && LevelOf(*r) > 0;
       })) {
     sheet.ActionButton("ResearchLegacy", context.L("Korunan eski araştırmalar", "Preserved research"),
-                       OnThisSheet([this] { OpenPreservedResearch(); }));
+                       scope.Guard([this] { OpenPreservedResearch(); }));
   }
 }
 
@@ -362,7 +409,8 @@ void ResearchScreens::OpenPreservedResearch() {
   }
 }
 
-void ResearchScreens::DrawResearchQueue(std::function<void()> refresh, const ResearchDefinition* excluded) {
+void ResearchScreens::DrawResearchQueue(SheetScope& scope, std::function<void()> refresh,
+                                        const ResearchDefinition* excluded) {
   const Economy::ResearchManager* manager = Manager();
   if (!manager) return;
   if (manager->AvailableLanes() > 1) {
@@ -375,24 +423,22 @@ void ResearchScreens::DrawResearchQueue(std::function<void()> refresh, const Res
   if (!manager->IsResearching()) return;
   auto updates = std::make_shared<std::vector<std::function<void()>>>();
   for (const ResearchJob& job : manager->Jobs())
-    if (job.Active() && job.Research != excluded) DrawResearchWork(job, refresh, *updates);
+    if (job.Active() && job.Research != excluded) DrawResearchWork(scope, job, refresh, *updates);
   if (updates->empty()) return;
-  HudSheetHost* sheets = &context.Sheets();
-  Engine::Handle<GameObject> drawnOn = sheets->Modal();
   // A step that redraws ends the pass: the steps after it belong to the sheet it destroyed.
-  std::function<void()> lanes = [updates, sheets, drawnOn] {
+  std::function<void()> lanes = [updates, ticket = scope.Ticket()] {
     for (const std::function<void()>& update : *updates) {
-      if (!drawnOn.Get() || drawnOn.Get() != sheets->Modal()) return;
+      if (!ticket.Open()) return;
       update();
     }
   };
-  sheets->AddRefreshDetails(lanes);
+  scope.AddRefresh(lanes);
   lanes();
 }
 
-void ResearchScreens::DrawResearchWork(const ResearchJob& job, std::function<void()> refresh,
+void ResearchScreens::DrawResearchWork(SheetScope& scope, const ResearchJob& job, std::function<void()> refresh,
                                        std::vector<std::function<void()>>& updates) {
-  RectTransform* rows = context.Sheets().Content();
+  RectTransform* rows = scope.Rows();
   if (!rows || !job.Research) return;
   const int32_t slot = job.Slot;
   const std::string jobId = job.Id();
@@ -410,7 +456,7 @@ void ResearchScreens::DrawResearchWork(const ResearchJob& job, std::function<voi
   ColonySpeedupRoad* road = &speedups;
   Engine::UI::Button* button = sheet.ActionButton(
       slot == 0 ? "ResearchSpeedups" : "ResearchSpeedups1", context.L("Hızlandırma kullan", "Use speedups"),
-      OnThisSheet([this, shared, road, slot, jobId, name, refresh] {
+      scope.Guard([this, shared, road, slot, jobId, name, refresh] {
         const Economy::ResearchManager* manager = Manager();
         // A lane whose job changed since drawing redraws instead of opening another job's sheet.
         if (!manager || manager->Jobs()[static_cast<size_t>(slot)].Id() != jobId || !road->ActiveWork(jobId)) {
@@ -439,31 +485,37 @@ void ResearchScreens::DrawResearchWork(const ResearchJob& job, std::function<voi
       text->SetText((live.Stalled ? shared->L("Enerji bekliyor · ", "Waiting for energy · ") : std::string()) +
                     UiFormat::Duration(remaining));
     const int64_t span = std::max<int64_t>(1, live.Countdown.EndTimestamp() - live.Countdown.StartTimestamp());
-    const float share = std::clamp(1.0f - static_cast<float>(remaining) / static_cast<float>(span), 0.0f, 1.0f);
-    if (Engine::UI::Image* bar = fillHandle.Get()) {
-      RectTransform* rect = bar->GetRectTransform();
-      rect->SetAnchorMax({share, rect->AnchorMax().y});
-    }
+    if (Engine::UI::Image* bar = fillHandle.Get())
+      HudWidgets::SetProgress(*bar, 1.0f - static_cast<float>(remaining) / static_cast<float>(span));
   });
 }
 
 void ResearchScreens::OpenResearchBranch(ResearchBranch branch) {
-  context.Sheets().OpenSheet(BranchTitle(branch), [this] { OpenResearch(); });
-  RectTransform* rows = context.Sheets().Content();
+  SheetScope* scope = context.Sheets().OpenSheet(BranchTitle(branch), [this] { OpenResearch(); });
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
   if (!rows) return;
   if (Engine::UI::Text* intro =
           sheet.Paragraph(context.L("Katmanlar aşağı doğru ilerler. Her kart kendi önkoşulunu gösterir.",
                                     "Scroll down through the tiers. Each card shows its requirements."))) {
     Line(intro, 12, ColonyHudTables::Muted);
   }
-  RectTransform& filters = UiBuilder::Create("ResearchFilters", *rows);
+  BranchFilters(*scope, *rows, branch);
+  const SheetTicket ticket = scope->Ticket();
+  DrawResearchQueue(
+      *scope, [this, branch] { OpenResearchBranch(branch); }, nullptr);
+  if (!ticket.Open()) return;
+  BranchTree(*scope, *rows, branch);
+}
+
+void ResearchScreens::BranchFilters(SheetScope& scope, RectTransform& rows, ResearchBranch branch) {
+  RectTransform& filters = UiBuilder::Create("ResearchFilters", rows);
   UiBuilder::FixedHeight(filters.GetGameObject(), 40);
   UiBuilder::HorizontalGroup(filters.GetGameObject(), 6, {0, 0, 0, 0});
   const auto filter = [&](std::string id, std::string caption, bool* flag) {
-    Engine::UI::Button& button = widgets.MakeButton(filters, std::move(id), caption, OnThisSheet([this, flag, branch] {
-                                                      *flag = !*flag;
-                                                      OpenResearchBranch(branch);
-                                                    }));
+    Engine::UI::Button& button = widgets.MakeButton(filters, std::move(id), caption, scope.Guard([this, flag, branch] {
+      *flag = !*flag;
+      OpenResearchBranch(branch);
+    }));
     auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
     if (!element) element = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
     element->SetMinWidth(0);
@@ -477,17 +529,10 @@ void ResearchScreens::OpenResearchBranch(ResearchBranch branch) {
          researchHideCompleted ? context.L("✓ Tamamlanan gizli", "✓ Hide complete")
                                : context.L("Tamamlananı gizle", "Hide complete"),
          &researchHideCompleted);
+}
 
-  DrawResearchQueue([this, branch] { OpenResearchBranch(branch); }, nullptr);
-
-  Economy::ResearchManager* manager = Manager();
-  RectTransform& paths = UiBuilder::Create("ResearchPaths", *rows);
-  paths.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetIgnoreLayout(true);
-  UiBuilder::Stretch(paths, 0);
-  auto* links = paths.GetGameObject().AddComponent<ResearchLinksGraphic>();
-  const Color colour = BranchColour(branch);
-  links->SetColor(colour);
-
+std::vector<const ResearchDefinition*> ResearchScreens::ShownRows(ResearchBranch branch) const {
+  const Economy::ResearchManager* manager = Manager();
   std::vector<const ResearchDefinition*> kept;
   for (const ResearchDefinition* research : BranchRows(branch)) {
     if (researchOnlyAvailable && (!manager || manager->CanResearch(research) != ResearchActionResult::Success))
@@ -495,45 +540,24 @@ void ResearchScreens::OpenResearchBranch(ResearchBranch branch) {
     if (researchHideCompleted && LevelOf(*research) >= research->MaxLevel()) continue;
     kept.push_back(research);
   }
-  std::map<const ResearchDefinition*, RectTransform*> drawn;
-  for (size_t i = 0; i < kept.size();) {
-    const int32_t tier = kept[i]->tier;
-    sheet.Section(nullptr, "T" + std::to_string(tier) + "  ·  " + texts.TierName(branch, tier));
-    Engine::UI::Image& panel = UiBuilder::Panel("ResearchTier:" + std::to_string(tier), *rows, TierColour);
-    panel.SetRaycastTarget(false);
-    UiBuilder::VerticalGroup(panel.GetGameObject(), 24, {10, 10, 8, 18});
-    RectTransform* row = nullptr;
-    int column = 0;
-    bool afterWide = false;
-    for (; i < kept.size() && kept[i]->tier == tier; ++i) {
-      const ResearchDefinition& research = *kept[i];
-      const bool wide = research.milestone || research.tier >= 6;
-      if (!row || wide || afterWide || column == 2) {
-        row = &UiBuilder::Create("ResearchTierRow:" + research.id, *panel.GetRectTransform());
-        UiBuilder::FixedHeight(row->GetGameObject(), wide ? 192 : 176);
-        column = 0;
-      }
-      DrawNode(*row, research, wide, column, colour);
-      drawn[&research] = row->GetGameObject().FindChild("ResearchNode:" + research.id)->GetComponent<RectTransform>();
-      afterWide = wide;
-      ++column;
-    }
-  }
+  return kept;
+}
 
-  std::vector<ResearchLinksGraphic::Edge> edges;
-  for (const auto& [research, node] : drawn) {
-    std::vector<const Core::ResearchGateGroup*> groups;
-    for (const Core::ResearchGateGroup& group : research->gateGroups) groups.push_back(&group);
-    if (const ResearchLevelData* next = research->GetLevel(LevelOf(*research) + 1))
-      for (const Core::ResearchGateGroup& group : next->gateGroups) groups.push_back(&group);
-    for (const Core::ResearchGateGroup* group : groups)
-      for (const Core::ResearchPrerequisite& option : group->options) {
-        const auto from = drawn.find(option.research);
-        if (!option.research || from == drawn.end()) continue;
-        edges.push_back({from->second, node, LevelOf(*option.research) >= option.RequiredLevel()});
-      }
-  }
-  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*rows);
+void ResearchScreens::BranchTree(SheetScope& scope, RectTransform& rows, ResearchBranch branch) {
+  RectTransform& paths = UiBuilder::Create("ResearchPaths", rows);
+  paths.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetIgnoreLayout(true);
+  UiBuilder::Stretch(paths, 0);
+  auto* links = paths.GetGameObject().AddComponent<ResearchLinksGraphic>();
+  const Color colour = BranchColour(branch);
+  links->SetColor(colour);
+
+  const std::vector<const ResearchDefinition*> kept = ShownRows(branch);
+  DrawnNodes drawn;
+  for (size_t i = 0; i < kept.size();) i = DrawTier(scope, rows, kept, i, colour, drawn);
+
+  std::vector<ResearchLinksGraphic::Edge> edges =
+      Links(drawn, [this](const ResearchDefinition& research) { return LevelOf(research); });
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(rows);
   links->SetEdges(std::move(edges));
 
   if (drawn.empty()) {
@@ -543,14 +567,42 @@ void ResearchScreens::OpenResearchBranch(ResearchBranch branch) {
   }
 }
 
-void ResearchScreens::DrawNode(RectTransform& row, const ResearchDefinition& research, bool wide, int column,
-                               Color colour) {
+size_t ResearchScreens::DrawTier(SheetScope& scope, RectTransform& rows,
+                                 const std::vector<const ResearchDefinition*>& kept, size_t first, Color colour,
+                                 DrawnNodes& drawn) {
+  const int32_t tier = kept[first]->tier;
+  const ResearchBranch branch = kept[first]->branch;
+  sheet.Section(nullptr, "T" + std::to_string(tier) + "  ·  " + texts.TierName(branch, tier));
+  Engine::UI::Image& panel = UiBuilder::Panel("ResearchTier:" + std::to_string(tier), rows, TierColour);
+  panel.SetRaycastTarget(false);
+  UiBuilder::VerticalGroup(panel.GetGameObject(), 24, {10, 10, 8, 18});
+  RectTransform* row = nullptr;
+  int column = 0;
+  bool afterWide = false;
+  size_t i = first;
+  for (; i < kept.size() && kept[i]->tier == tier; ++i) {
+    const ResearchDefinition& research = *kept[i];
+    const bool wide = research.milestone || research.tier >= 6;
+    if (!row || wide || afterWide || column == 2) {
+      row = &UiBuilder::Create("ResearchTierRow:" + research.id, *panel.GetRectTransform());
+      UiBuilder::FixedHeight(row->GetGameObject(), wide ? 192 : 176);
+      column = 0;
+    }
+    DrawNode(scope, *row, research, wide, column, colour);
+    drawn[&research] = row->GetGameObject().FindChild("ResearchNode:" + research.id)->GetComponent<RectTransform>();
+    afterWide = wide;
+    ++column;
+  }
+  return i;
+}
+
+void ResearchScreens::DrawNode(SheetScope& scope, RectTransform& row, const ResearchDefinition& research, bool wide,
+                               int column, Color colour) {
   const Economy::ResearchManager* manager = Manager();
   const ResearchActionResult status = manager ? manager->CanResearch(&research) : ResearchActionResult::UnknownResearch;
   const ResearchJob* job = manager ? manager->FindJob(&research) : nullptr;
   const int32_t level = LevelOf(research);
-  const int32_t max = research.MaxLevel();
-  const bool complete = level >= max;
+  const bool complete = level >= research.MaxLevel();
   const bool available = status == ResearchActionResult::Success;
   const Color accent = complete ? ColonyHudTables::Gold : colour;
 
@@ -559,20 +611,17 @@ void ResearchScreens::DrawNode(RectTransform& row, const ResearchDefinition& res
   const ResearchDefinition* target = &research;
   const ResearchBranch branch = research.branch;
   Engine::UI::Button& button =
-      widgets.MakeButton(row, "ResearchNode:" + research.id, "", OnThisSheet([this, target, level, drawnJob, branch] {
-                           const Economy::ResearchManager* live = Manager();
-                           if (!live || live->GetLevel(target) != level || JobIdOf(live->FindJob(target)) != drawnJob) {
-                             OpenResearchBranch(branch);
-                             return;
-                           }
-                           OpenResearchDetail(target);
-                         }));
+      widgets.MakeButton(row, "ResearchNode:" + research.id, "", scope.Guard([this, target, level, drawnJob, branch] {
+        const Economy::ResearchManager* live = Manager();
+        if (!live || live->GetLevel(target) != level || JobIdOf(live->FindJob(target)) != drawnJob) {
+          OpenResearchBranch(branch);
+          return;
+        }
+        OpenResearchDetail(target);
+      }));
   SetBackground(button, available ? Scaled(colour, 0.4f) : NodeColour);
   RectTransform& node = *button.GetComponent<RectTransform>();
-  if (wide)
-    HudWidgets::Anchor(node, 0, 0, 1, 1, 4, 0, -4, 0);
-  else
-    HudWidgets::Anchor(node, column == 0 ? 0 : 0.5f, 0, column == 0 ? 0.5f : 1, 1, 4, 0, -4, 0);
+  (wide ? WideNodePlace : NodeColumnPlaces[column == 0 ? 0 : 1]).ApplyTo(node);
 
   RectTransform& stateRect = UiBuilder::Create("NodeState", node);
   UiBuilder::Stretch(stateRect, 2);
@@ -583,29 +632,37 @@ void ResearchScreens::DrawNode(RectTransform& row, const ResearchDefinition& res
                    .available = available,
                    .active = job != nullptr,
                    .dormant = !research.enabledInCurrentPhase});
+  NodeFaces(node, research, wide, available, colour, accent);
+}
 
-  AddResearchIcon(node, research, colour, 0, -51, 32, false);
+void ResearchScreens::NodeFaces(RectTransform& node, const ResearchDefinition& research, bool wide, bool available,
+                                Color colour, Color accent) {
+  const int32_t level = LevelOf(research);
+  const int32_t max = research.MaxLevel();
+  const bool complete = level >= max;
+  AddResearchIcon(node, research, colour, NodeIconPlace);
   Placed(HudWidgets::Label(node, "Name", texts.ResearchName208(research), 14,
                            research.enabledInCurrentPhase ? ColonyHudTables::Ink : ColonyHudTables::Muted),
-         TextAnchor::MiddleCenter, 0, 1, 1, 1, 7, -112, -7, -72);
+         TextAnchor::MiddleCenter, NodeNamePlace);
   const std::string prefix = wide ? context.L("◆ EŞİK  ", "◆ UNLOCK  ") : "T" + std::to_string(research.tier) + "   ";
   Placed(HudWidgets::Label(node, "Level", prefix + std::to_string(std::min(level, max)) + "/" + std::to_string(max), 11,
                            accent),
-         TextAnchor::MiddleCenter, 0, 1, 1, 1, 5, -25, -5, -6);
+         TextAnchor::MiddleCenter, NodeLevelPlace);
   Placed(HudWidgets::Label(node, "ResearchStatus", ResearchStatus(research), 11,
                            available ? colour : ColonyHudTables::Muted),
-         TextAnchor::MiddleCenter, 0, 0, 1, 0, 5, 6, -5, 37);
+         TextAnchor::MiddleCenter, NodeStatusPlace);
   const ResearchLevelData* next = research.GetLevel(level + 1);
   Placed(HudWidgets::Label(node, "Duration", next ? UiFormat::Duration(ResearchSeconds(*next)) : "✓ MAX", 12,
                            complete ? ColonyHudTables::Gold : ColonyHudTables::Muted),
-         TextAnchor::MiddleCenter, 0, 0, 1, 0, 5, 43, -5, 62);
+         TextAnchor::MiddleCenter, NodeDurationPlace);
   Engine::UI::Image& track = UiBuilder::Panel("LevelTrack", node, LevelTrackColour);
   track.SetRaycastTarget(false);
-  HudWidgets::Anchor(*track.GetRectTransform(), 0, 0, 1, 0, 9, 38, -9, 41);
+  LevelTrackPlace.ApplyTo(*track.GetRectTransform());
   Engine::UI::Image& fill = UiBuilder::Panel("LevelFill", *track.GetRectTransform(), colour);
   fill.SetRaycastTarget(false);
-  const float share = max < 1 ? 0.0f : std::clamp(static_cast<float>(level) / static_cast<float>(max), 0.0f, 1.0f);
-  HudWidgets::Anchor(*fill.GetRectTransform(), 0, 0, share, 1, 0, 0, 0, 0);
+  LevelFillPlace.ApplyTo(*fill.GetRectTransform());
+  HudWidgets::SetProgress(fill,
+                          max < 1 ? 0.0 : static_cast<double>(static_cast<float>(level) / static_cast<float>(max)));
 }
 
 bool ResearchScreens::CommitteeLevel(const ResearchLevelData& level) const {
@@ -619,97 +676,121 @@ void ResearchScreens::OpenResearchDetail(const ResearchDefinition* research) {
   if (!research || !manager) return;
   const ResearchBranch branch = research->branch;
   const int32_t current = manager->GetLevel(research);
-  const int32_t max = research->MaxLevel();
-  const Color colour = BranchColour(branch);
-  context.Sheets().OpenSheet(texts.ResearchName208(*research), [this, branch] { OpenResearchBranch(branch); });
-  RectTransform* rows = context.Sheets().Content();
+  SheetScope* scope =
+      context.Sheets().OpenSheet(texts.ResearchName208(*research), [this, branch] { OpenResearchBranch(branch); });
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
   if (!rows) return;
+  DetailHero(*rows, *research, current);
+  DetailTexts(*research);
+  DetailSummary(*rows, *research, current);
 
-  Engine::UI::Image& hero = UiBuilder::Panel("ResearchHero", *rows, Scaled(colour, 0.35f));
+  const SheetTicket ticket = scope->Ticket();
+  const std::function<void()> redraw = [this, research] { OpenResearchDetail(research); };
+  std::function<void()> dockStep;
+  if (research->GetLevel(current + 1)) {
+    DetailRequirements(*research, current);
+    dockStep = DetailDock(*scope, *research, current, redraw);
+  }
+  if (!ticket.Open()) return;
+  DrawResearchQueue(*scope, redraw, research);
+  if (!ticket.Open()) return;
+  if (dockStep) scope->AddRefresh(dockStep);
+  sheet.ActionButton("ResearchAllLevels:" + research->id, context.L("Tüm seviyeler  ›", "All levels  ›"),
+                     scope->Guard([this, research] { OpenResearchLevels(research); }));
+}
+
+void ResearchScreens::DetailHero(RectTransform& rows, const ResearchDefinition& research, int32_t current) {
+  const int32_t max = research.MaxLevel();
+  const Color colour = BranchColour(research.branch);
+  Engine::UI::Image& hero = UiBuilder::Panel("ResearchHero", rows, Scaled(colour, 0.35f));
   UiBuilder::FixedHeight(hero.GetGameObject(), 106);
   RectTransform& heroRect = *hero.GetRectTransform();
   RectTransform& emblemRect = UiBuilder::Create("ResearchEmblem", heroRect);
-  HudWidgets::Anchor(emblemRect, 0, 0.5f, 0, 0.5f, 8, -42, 92, 42);
+  HeroEmblemPlace.ApplyTo(emblemRect);
   auto* emblem = emblemRect.GetGameObject().AddComponent<ResearchConstellationGraphic>();
   emblem->SetOrbOnly(true);
   emblem->SetColor(colour);
   Placed(HudWidgets::Label(heroRect, "ResearchHeading",
-                           BranchTitle(branch) + " · T" + std::to_string(research->tier) + "\n" +
+                           BranchTitle(research.branch) + " · T" + std::to_string(research.tier) + "\n" +
                                context.L("Seviye ", "Level ") + std::to_string(std::min(current, max)) + " / " +
                                std::to_string(max),
                            17, colour),
-         TextAnchor::MiddleLeft, 0, 0, 1, 1, 100, 14, -8, -14);
-  AddResearchIcon(heroRect, *research, colour, 50, 0, 38, true);
+         TextAnchor::MiddleLeft, HeroHeadingPlace);
+  AddResearchIcon(heroRect, research, colour, HeroIconPlace);
+}
 
-  if (Engine::UI::Text* description = sheet.Paragraph(texts.ResearchDescription208(*research)))
+void ResearchScreens::DetailTexts(const ResearchDefinition& research) {
+  if (Engine::UI::Text* description = sheet.Paragraph(texts.ResearchDescription208(research)))
     Line(description, 14, ColonyHudTables::Ink);
-  if (research->previousDefinition && manager->GetLevel(research->previousDefinition) > 0) {
+  const Economy::ResearchManager* manager = Manager();
+  if (research.previousDefinition && manager && manager->GetLevel(research.previousDefinition) > 0) {
     if (Engine::UI::Text* carried =
             sheet.Paragraph(context.L("Eski ilerleme aktarıldı; kazanılmış yüksek bonus korunur.",
                                       "Previous progress transferred; stronger earned bonuses "
                                       "are preserved.")))
       Line(carried, 12, ColonyHudTables::Gold);
   }
-  Engine::UI::Image& summary = UiBuilder::Panel("ResearchEffectSummary", *rows, ColonyHudTables::Raised);
+}
+
+void ResearchScreens::DetailSummary(RectTransform& rows, const ResearchDefinition& research, int32_t current) {
+  Engine::UI::Image& summary = UiBuilder::Panel("ResearchEffectSummary", rows, ColonyHudTables::Raised);
   UiBuilder::FixedHeight(summary.GetGameObject(), 124);
-  Placed(HudWidgets::Label(*summary.GetRectTransform(), "Values", texts.EffectSummary(*research, current), 13,
+  Placed(HudWidgets::Label(*summary.GetRectTransform(), "Values", texts.EffectSummary(research, current), 13,
                            ColonyHudTables::Ink),
-         TextAnchor::UpperLeft, 0, 0, 1, 1, 12, 12, -12, -12);
+         TextAnchor::UpperLeft, SummaryValuesPlace);
+}
 
-  std::function<void()> redraw = [this, research] { OpenResearchDetail(research); };
-  std::function<void()> dockStep;
-  const ResearchLevelData* next = research->GetLevel(current + 1);
-  if (next) {
-    sheet.Section(nullptr, context.L("GEREKSİNİMLER", "REQUIREMENTS"));
-    for (const Economy::ResearchManager::Requirement& requirement : manager->Requirements(research, current + 1)) {
-      if (Engine::UI::Text* line =
-              sheet.Paragraph((requirement.Met ? "✓ " : "• ") + texts.ResearchUiText208(requirement.Text)))
-        Line(line, 12, requirement.Met ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
-    }
-    auto detail = std::make_shared<Detail>();
-    detail->research = research;
-    detail->current = current;
-    detail->next = next;
-    const ResearchJob* job = manager->FindJob(research);
-    detail->jobId = JobIdOf(job);
-    detail->redraw = redraw;
-    std::optional<std::vector<Core::ResourceAmount>> cost;
-    if (!job && next->economicHours > 0) cost = manager->QuotedCost(next->cost);
-    const std::string target = std::to_string(current + 1);
-    std::weak_ptr<Detail> weak = detail;
-    detail->dock = sheet.CreateActionDock(
-        "ResearchStart:" + research->id,
-        context.L("ARAŞTIRMA  ", "RESEARCH  ") + std::to_string(current) + " → " + target,
-        context.L("ARAŞTIR  →  ", "RESEARCH  →  ") + target,
-        [this, weak] {
-          if (const std::shared_ptr<Detail> live = weak.lock()) Press(*live);
-        },
-        cost, false);
-    detail->button = detail->dock.Button;
-    detail->sheet = context.Sheets().Modal();
-    if (job && detail->dock.Button)
-      detail->splitRefresh = context.Call("SplitFinishAction", context.HooksOf<BuildingHooks>().SplitFinishAction,
-                                          detail->dock.Button, detail->jobId, redraw);
-    dockStep = [this, detail] { RefreshDock(*detail); };
-    dockStep();
+void ResearchScreens::DetailRequirements(const ResearchDefinition& research, int32_t current) {
+  sheet.Section(nullptr, context.L("GEREKSİNİMLER", "REQUIREMENTS"));
+  for (const Economy::ResearchManager::Requirement& requirement : Manager()->Requirements(&research, current + 1)) {
+    if (Engine::UI::Text* line =
+            sheet.Paragraph((requirement.Met ? "✓ " : "• ") + texts.ResearchUiText208(requirement.Text)))
+      Line(line, 12, requirement.Met ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
   }
+}
 
-  DrawResearchQueue(redraw, research);
-  if (dockStep) context.Sheets().AddRefreshDetails(dockStep);
-
-  sheet.ActionButton("ResearchAllLevels:" + research->id, context.L("Tüm seviyeler  ›", "All levels  ›"),
-                     OnThisSheet([this, research] { OpenResearchLevels(research); }));
+std::function<void()> ResearchScreens::DetailDock(SheetScope& scope, const ResearchDefinition& research,
+                                                  int32_t current, std::function<void()> redraw) {
+  Economy::ResearchManager* manager = Manager();
+  const std::shared_ptr<Detail> detail = scope.Keep<Detail>();
+  detail->research = &research;
+  detail->current = current;
+  detail->next = research.GetLevel(current + 1);
+  const ResearchJob* job = manager->FindJob(&research);
+  detail->jobId = JobIdOf(job);
+  detail->redraw = redraw;
+  std::optional<std::vector<Core::ResourceAmount>> cost;
+  if (!job && detail->next->economicHours > 0) cost = manager->QuotedCost(detail->next->cost);
+  const std::string target = std::to_string(current + 1);
+  const std::weak_ptr<Detail> weak = detail;
+  detail->dock = sheet.CreateActionDock(
+      "ResearchStart:" + research.id, context.L("ARAŞTIRMA  ", "RESEARCH  ") + std::to_string(current) + " → " + target,
+      context.L("ARAŞTIR  →  ", "RESEARCH  →  ") + target,
+      [this, weak] {
+        if (const std::shared_ptr<Detail> live = weak.lock()) Press(*live);
+      },
+      cost, false);
+  detail->button = detail->dock.Button;
+  if (job && detail->dock.Button)
+    detail->splitRefresh = context.Call("SplitFinishAction", context.HooksOf<BuildingHooks>().SplitFinishAction,
+                                        detail->dock.Button, detail->jobId, redraw);
+  std::function<void()> dockStep = [this, weak] {
+    if (const std::shared_ptr<Detail> live = weak.lock()) RefreshDock(*live);
+  };
+  dockStep();
+  return dockStep;
 }
 
 void ResearchScreens::RefreshDock(Detail& detail) {
-  GameObject* drawnOn = detail.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal() || !detail.button.Get()) return;
+  if (!detail.button.Get()) return;
   Economy::ResearchManager* manager = Manager();
   const QuarnHalvane::Session::GameSession* session = context.Session();
   if (!manager || !session || !session->Clock()) return;
   const ResearchJob* job = manager->FindJob(detail.research);
   if (manager->GetLevel(detail.research) != detail.current || JobIdOf(job) != detail.jobId) {
-    context.Call("redraw", detail.redraw);
+    // A copy: the redraw drops the sheet that keeps the drawing.
+    const std::function<void()> redraw = detail.redraw;
+    context.Call("redraw", redraw);
     return;
   }
   const ResearchLevelData& next = *detail.next;
@@ -755,8 +836,6 @@ void ResearchScreens::RefreshDock(Detail& detail) {
 }
 
 void ResearchScreens::Press(Detail& detail) {
-  GameObject* drawnOn = detail.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
   Economy::ResearchManager* manager = Manager();
   QuarnHalvane::Session::GameSession* session = context.Session();
   if (!manager || !session) return;
@@ -840,9 +919,10 @@ void ResearchScreens::OpenResearchBuilding(const Economy::BuildingInstance* buil
     const Economy::BuildingManager* live = context.Session() ? context.Session()->Buildings() : nullptr;
     return live ? live->Find(uniqueId) : nullptr;
   };
-  context.Sheets().OpenSheet(
+  SheetScope* scope = context.Sheets().OpenSheet(
       context.L("Araştırma Merkezi", "Research Center") + " · " + std::to_string(building->Level()),
       [this] { OpenResearch(); });
+  if (!scope) return;
   const std::function<void()> reopen = [this, find] {
     if (const Economy::BuildingInstance* found = find())
       OpenResearchBuilding(found);
@@ -851,13 +931,14 @@ void ResearchScreens::OpenResearchBuilding(const Economy::BuildingInstance* buil
   };
   // A snapshot that took the building away closes the page at the next refresh.
   HudSheetHost* sheets = &context.Sheets();
-  Engine::Handle<GameObject> drawnOn = sheets->Modal();
-  sheets->AddRefreshDetails([sheets, drawnOn, find] {
-    if (drawnOn.Get() && drawnOn.Get() == sheets->Modal() && !find()) sheets->CloseSheet();
+  const SheetTicket ticket = scope->Ticket();
+  scope->AddRefresh([sheets, ticket, find] {
+    if (ticket.Open() && !find()) sheets->CloseSheet();
   });
   context.Call("BuildingSummary", context.HooksOf<BuildingHooks>().BuildingSummary, building, reopen);
+  if (!ticket.Open()) return;
   sheet.ActionButton("ResearchTree", context.L("Araştırma ağına dön", "Return to research"),
-                     OnThisSheet([this] { OpenResearch(); }));
+                     scope->Guard([this] { OpenResearch(); }));
 }
 
 }  // namespace QuarnHalvane::UI

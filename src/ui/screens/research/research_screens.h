@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ class CrateApproval;
 class HudContext;
 class HudEditGates;
 class HudWidgets;
+class ResearchHubLayout;
+class SheetScope;
 class SheetWidgets;
+struct UiPlacement;
 
 // The Research Centre's screens: the hub of the seven branches, a branch's tree under the two
 // filters, a research's detail with the dock that starts its next level or opens its speed-ups,
@@ -67,12 +71,6 @@ class ResearchScreens final : public HudFeature {
   void OpenResearchBuilding(const Economy::BuildingInstance* building);
   void OpenPreservedResearch();
 
-  // The lane notices and a card per running job but the excluded research's; installs the
-  // cards' live step after the sheet's others and runs it once.
-  void DrawResearchQueue(std::function<void()> refresh, const Core::ResearchDefinition* excluded);
-  void DrawResearchWork(const Economy::ResearchJob& job, std::function<void()> refresh,
-                        std::vector<std::function<void()>>& updates);
-
   // The current catalogue's research of the branch, by tier, catalogue order within a tier.
   std::vector<const Core::ResearchDefinition*> BranchRows(Core::ResearchBranch branch) const;
   static std::vector<const Core::ResearchDefinition*> BranchRows(
@@ -85,7 +83,7 @@ class ResearchScreens final : public HudFeature {
   // The level's duration at the research speed now.
   int64_t ResearchSeconds(const Core::ResearchLevelData& level) const;
   void AddResearchIcon(Engine::UI::RectTransform& parent, const Core::ResearchDefinition& research,
-                       Engine::Color colour, float offsetX, float offsetY, float size, bool left) const;
+                       Engine::Color colour, const UiPlacement& place) const;
   std::string BranchTitle(Core::ResearchBranch branch) const;
   // The branch's colour; a branch that is none of the seven reads Cyan.
   static Engine::Color BranchColour(Core::ResearchBranch branch);
@@ -96,14 +94,46 @@ class ResearchScreens final : public HudFeature {
 
  private:
   struct Detail;
+  using DrawnNodes = std::map<const Core::ResearchDefinition*, Engine::UI::RectTransform*>;
+
+  // The hub, top to bottom: the circle of branches, then the lanes and the centre's buttons.
+  void HubBranch(SheetScope& scope, Engine::UI::RectTransform& hub, ResearchHubLayout& layout, int index);
+  void CentreButton(SheetScope& scope);
+  void PreservedButton(SheetScope& scope);
+
+  // A branch, top to bottom: the filters, the lanes, then its tiers of nodes joined by their links.
+  void BranchFilters(SheetScope& scope, Engine::UI::RectTransform& rows, Core::ResearchBranch branch);
+  void BranchTree(SheetScope& scope, Engine::UI::RectTransform& rows, Core::ResearchBranch branch);
+  // The branch's rows that pass the two filters.
+  std::vector<const Core::ResearchDefinition*> ShownRows(Core::ResearchBranch branch) const;
+  // One tier's panel from `kept[first]` on; returns the index after its last node.
+  size_t DrawTier(SheetScope& scope, Engine::UI::RectTransform& rows,
+                  const std::vector<const Core::ResearchDefinition*>& kept, size_t first, Engine::Color colour,
+                  DrawnNodes& drawn);
+  void DrawNode(SheetScope& scope, Engine::UI::RectTransform& row, const Core::ResearchDefinition& research, bool wide,
+                int column, Engine::Color colour);
+  void NodeFaces(Engine::UI::RectTransform& node, const Core::ResearchDefinition& research, bool wide, bool available,
+                 Engine::Color colour, Engine::Color accent);
+
+  // A research's detail, top to bottom: the hero, the texts, the effect summary, the next level's
+  // requirements and its dock, the lanes and the table's button.
+  void DetailHero(Engine::UI::RectTransform& rows, const Core::ResearchDefinition& research, int32_t current);
+  void DetailTexts(const Core::ResearchDefinition& research);
+  void DetailSummary(Engine::UI::RectTransform& rows, const Core::ResearchDefinition& research, int32_t current);
+  void DetailRequirements(const Core::ResearchDefinition& research, int32_t current);
+  // Kept by the sheet; returns the dock's live step, run once.
+  std::function<void()> DetailDock(SheetScope& scope, const Core::ResearchDefinition& research, int32_t current,
+                                   std::function<void()> redraw);
   void RefreshDock(Detail& detail);
   void Press(Detail& detail);
   // Whether the level starts on the committee's road rather than the colony's.
   bool CommitteeLevel(const Core::ResearchLevelData& level) const;
-  void DrawNode(Engine::UI::RectTransform& row, const Core::ResearchDefinition& research, bool wide, int column,
-                Engine::Color colour);
-  // Runs `action` only while the sheet open now is still the open one.
-  std::function<void()> OnThisSheet(std::function<void()> action) const;
+
+  // The lane notices and a card per running job but the excluded research's; installs the
+  // cards' live step after the sheet's others and runs it once.
+  void DrawResearchQueue(SheetScope& scope, std::function<void()> refresh, const Core::ResearchDefinition* excluded);
+  void DrawResearchWork(SheetScope& scope, const Economy::ResearchJob& job, std::function<void()> refresh,
+                        std::vector<std::function<void()>>& updates);
   Economy::ResearchManager* Manager() const;
   int32_t LevelOf(const Core::ResearchDefinition& research) const;
 

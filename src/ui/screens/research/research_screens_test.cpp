@@ -40,7 +40,9 @@
 #include "testing/scoped_data_folder.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/research_graphics.h"
@@ -224,6 +226,54 @@ TEST_F(ResearchScreensTest, TheHubShowsEachBranchsProgressAndOpensItFromInsideTh
   ASSERT_TRUE(ui.Click(military));
   EXPECT_EQ(Title(), "Askerî");
   End(runtime);
+}
+
+TEST_F(ResearchScreensTest, AButtonOfAReplacedSheetDoesNothingOnTheSheetAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ResearchScreens&)> open;
+    std::string button;
+  };
+  const std::string metal = "R2_MetalProduction";
+  const Case cases[] = {
+      {"branch circle", [](ResearchScreens& screens) { screens.OpenResearch(); },
+       Rows("ResearchConstellation/ResearchBranch:Economy")},
+      {"centre", [](ResearchScreens& screens) { screens.OpenResearch(); }, Rows("ResearchBuildingUpgrade")},
+      {"filter", [](ResearchScreens& screens) { screens.OpenResearchBranch(ResearchBranch::Economy); },
+       Rows("ResearchFilters/ResearchAvailableFilter")},
+      {"node", [](ResearchScreens& screens) { screens.OpenResearchBranch(ResearchBranch::Economy); }, ""},
+      {"dock", [this](ResearchScreens& screens) { screens.OpenResearchDetail(Research("R2_MetalProduction")); }, ""},
+      {"all levels", [this](ResearchScreens& screens) { screens.OpenResearchDetail(Research("R2_MetalProduction")); },
+       Rows("ResearchAllLevels:" + metal)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    const double stock = Stock("Metal");
+    c.open(Screens());
+    runtime.Step(0.3);
+    Engine::UI::Button* button = nullptr;
+    if (std::string(c.what) == "node") {
+      GameObject* node = Node(*Research("R2_MetalProduction"));
+      button = node ? node->GetComponent<Engine::UI::Button>() : nullptr;
+    } else {
+      button = c.button.empty() ? Page().DockButton() : ButtonAt(c.button);
+    }
+    ASSERT_NE(button, nullptr);
+    const bool filtered = Screens().ResearchOnlyAvailable();
+    // The old sheet's widgets live until the frame ends; their taps must not reach the new sheet.
+    Screens().OpenPreservedResearch();
+    GameObject* replacement = hud->Sheets().Modal();
+    button->OnClick().Raise();
+    EXPECT_EQ(hud->Sheets().Modal(), replacement);
+    EXPECT_EQ(Title(), "Korunan araştırmalar");
+    EXPECT_FALSE(Manager().IsResearching());
+    EXPECT_DOUBLE_EQ(Stock("Metal"), stock);
+    EXPECT_EQ(Screens().ResearchOnlyAvailable(), filtered);
+    End(runtime);
+  }
 }
 
 TEST_F(ResearchScreensTest, TheFiltersOutliveTheSheetAndTogetherCanLeaveOnlyTheEmptyText) {

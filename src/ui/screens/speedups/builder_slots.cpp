@@ -22,7 +22,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
@@ -46,6 +47,17 @@ using Engine::UI::TextAnchor;
 namespace {
 
 constexpr float SlotHeight = 140;
+
+// A builder's card: the building's picture beside the timer under its name, the progress track,
+// then the two finishes side by side at the foot, the quick one with its art over its caption.
+constexpr UiPlacement SlotImagePlace = UiPlacement::Box({0, 1}, {3, -62}, {30, 30});
+constexpr UiPlacement SlotNamePlace = UiPlacement::Top({5, 0, 5, 4}, 30);
+constexpr UiPlacement SlotTimerPlace = UiPlacement::Top({33, 0, 3, 34}, 28);
+constexpr UiPlacement SlotTrackPlace = UiPlacement::Bottom({7, 63, 7, 0}, 7);
+constexpr UiPlacement SlotQuickPlace = UiPlacement::Bottom({4, 6, 2, 0}, 48, 0, 0.5f);
+constexpr UiPlacement SlotQuickCaptionPlace = UiPlacement::Bottom({0, 1, 0, 0}, 16);
+constexpr UiPlacement SlotQuickArtPlace = UiPlacement::Fill({9, 17, 9, 2});
+constexpr UiPlacement SlotVelixPlace = UiPlacement::Bottom({2, 6, 4, 0}, 48, 0.5f, 1);
 
 bool BuildingJob(const std::string& id) { return id.starts_with("building:") || id.starts_with("subunit:"); }
 
@@ -89,68 +101,69 @@ void BuilderSlots::DrawBuilderSlots(Engine::GameObject* content, std::vector<std
   RectTransform& row = UiBuilder::Create("BuilderSlots", parent);
   UiBuilder::FixedHeight(row.GetGameObject(), SlotHeight);
   UiBuilder::HorizontalGroup(row.GetGameObject(), 5, {});
-
   const int32_t capacity = manager->BuilderCapacity();
-  for (int32_t index = 0; index < capacity; ++index) {
-    auto slot = std::make_shared<Slot>();
-    slot->index = index;
-    const std::string suffix = std::to_string(index);
-    Engine::UI::Image& card = HudWidgets::SheetCard("BuilderSlot:" + suffix, row, SlotHeight);
-    auto* element = card.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
-    if (!element) element = card.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
-    element->SetFlexibleWidth(1);
-    element->SetMinWidth(0);
-    RectTransform& face = *card.GetRectTransform();
-
-    RectTransform& imageRect = UiBuilder::Create("BuildingImage", face);
-    UiPlacement::Box({0, 1}, {3, -62}, {30, 30}).ApplyTo(imageRect);
-    auto* image = imageRect.GetGameObject().AddComponent<Engine::UI::Image>();
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    slot->image = image;
-    Engine::UI::Text& name = HudWidgets::Label(face, "BuildingName", "", 11);
-    Placed(name, TextAnchor::MiddleLeft, UiPlacement::Top({5, 0, 5, 4}, 30));
-    slot->name = &name;
-    Engine::UI::Text& timer = HudWidgets::Label(face, "Timer", "", 11, ColonyHudTables::Muted);
-    Placed(timer, TextAnchor::MiddleLeft, UiPlacement::Top({33, 0, 3, 34}, 28));
-    slot->timer = &timer;
-    Engine::UI::Image& fill = HudWidgets::ProgressTrack(face, "Progress", ColonyHudTables::Cyan);
-    UiPlacement::Bottom({7, 63, 7, 0}, 7).ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
-    slot->fill = &fill;
-
-    std::weak_ptr<Slot> weak = slot;
-    Engine::UI::Button& quick =
-        widgets.MakeButton(face, "QueueQuick:" + suffix, context.L("Hızlı", "Quick"), [this, weak] {
-          if (const std::shared_ptr<Slot> live = weak.lock()) PressQuick(*live);
-        });
-    UiPlacement::Bottom({4, 6, 2, 0}, 48, 0, 0.5f).ApplyTo(RectTransform::Require(quick.GetGameObject()));
-    if (Engine::UI::Text* caption = CaptionOf(quick)) {
-      caption->SetFontSize(10);
-      Placed(*caption, TextAnchor::MiddleCenter, UiPlacement::Bottom({0, 1, 0, 0}, 16));
-    }
-    RectTransform& art = UiBuilder::Create("SpeedupArt", RectTransform::Require(quick.GetGameObject()));
-    UiPlacement::Fill({9, 17, 9, 2}).ApplyTo(art);
-    auto* picture = art.GetGameObject().AddComponent<Engine::UI::Image>();
-    picture->SetSprite(HudReferenceArt::Speedup());
-    picture->SetPreserveAspect(true);
-    picture->SetRaycastTarget(false);
-    if (!picture->GetSprite()) picture->SetEnabled(false);
-    slot->quick = &quick;
-
-    Engine::UI::Button& velix = widgets.MakeButton(face, "QueueVelix:" + suffix, "", [this, weak] {
-      if (const std::shared_ptr<Slot> live = weak.lock()) PressVelix(*live);
-    });
-    UiPlacement::Bottom({2, 6, 4, 0}, 48, 0.5f, 1).ApplyTo(RectTransform::Require(velix.GetGameObject()));
-    if (Engine::UI::Text* caption = CaptionOf(velix)) caption->SetFontSize(10);
-    slot->velix = &velix;
-
-    updates.push_back([this, slot] { RefreshSlot(*slot); });
-  }
+  for (int32_t index = 0; index < capacity; ++index) SlotCard(row, index, updates);
 
   Engine::UI::Text& hint = HudWidgets::Label(
       parent, "BuilderHint", context.L("Hızlı: eşya · Velix: doğrudan bitir", "Quick: items · Velix: finish directly"),
       10, ColonyHudTables::Muted);
   UiBuilder::FixedHeight(hint.GetGameObject(), 25);
+}
+
+void BuilderSlots::SlotCard(RectTransform& row, int32_t index, std::vector<std::function<void()>>& updates) {
+  auto slot = std::make_shared<Slot>();
+  slot->index = index;
+  const std::string suffix = std::to_string(index);
+  Engine::UI::Image& card = HudWidgets::SheetCard("BuilderSlot:" + suffix, row, SlotHeight);
+  auto* element = card.GetGameObject().GetComponent<Engine::UI::LayoutElement>();
+  if (!element) element = card.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
+  element->SetFlexibleWidth(1);
+  element->SetMinWidth(0);
+  RectTransform& face = *card.GetRectTransform();
+
+  RectTransform& imageRect = UiBuilder::Create("BuildingImage", face);
+  SlotImagePlace.ApplyTo(imageRect);
+  auto* image = imageRect.GetGameObject().AddComponent<Engine::UI::Image>();
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  slot->image = image;
+  Engine::UI::Text& name = HudWidgets::Label(face, "BuildingName", "", 11);
+  Placed(name, TextAnchor::MiddleLeft, SlotNamePlace);
+  slot->name = &name;
+  Engine::UI::Text& timer = HudWidgets::Label(face, "Timer", "", 11, ColonyHudTables::Muted);
+  Placed(timer, TextAnchor::MiddleLeft, SlotTimerPlace);
+  slot->timer = &timer;
+  Engine::UI::Image& fill = HudWidgets::ProgressTrack(face, "Progress", ColonyHudTables::Cyan);
+  SlotTrackPlace.ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
+  slot->fill = &fill;
+
+  std::weak_ptr<Slot> weak = slot;
+  Engine::UI::Button& quick =
+      widgets.MakeButton(face, "QueueQuick:" + suffix, context.L("Hızlı", "Quick"), [this, weak] {
+        if (const std::shared_ptr<Slot> live = weak.lock()) PressQuick(*live);
+      });
+  SlotQuickPlace.ApplyTo(RectTransform::Require(quick.GetGameObject()));
+  if (Engine::UI::Text* caption = CaptionOf(quick)) {
+    caption->SetFontSize(10);
+    Placed(*caption, TextAnchor::MiddleCenter, SlotQuickCaptionPlace);
+  }
+  RectTransform& art = UiBuilder::Create("SpeedupArt", RectTransform::Require(quick.GetGameObject()));
+  SlotQuickArtPlace.ApplyTo(art);
+  auto* picture = art.GetGameObject().AddComponent<Engine::UI::Image>();
+  picture->SetSprite(HudReferenceArt::Speedup());
+  picture->SetPreserveAspect(true);
+  picture->SetRaycastTarget(false);
+  if (!picture->GetSprite()) picture->SetEnabled(false);
+  slot->quick = &quick;
+
+  Engine::UI::Button& velix = widgets.MakeButton(face, "QueueVelix:" + suffix, "", [this, weak] {
+    if (const std::shared_ptr<Slot> live = weak.lock()) PressVelix(*live);
+  });
+  SlotVelixPlace.ApplyTo(RectTransform::Require(velix.GetGameObject()));
+  if (Engine::UI::Text* caption = CaptionOf(velix)) caption->SetFontSize(10);
+  slot->velix = &velix;
+
+  updates.push_back([this, slot] { RefreshSlot(*slot); });
 }
 
 std::string BuilderSlots::PlanKey(const std::string& jobId, int64_t remaining) const {
@@ -192,7 +205,7 @@ void BuilderSlots::RefreshSlot(Slot& slot) {
     slot.name.Get()->SetText(context.L("İnşaatçı ", "Builder ") + std::to_string(slot.index + 1));
     if (Engine::UI::Text* timer = slot.timer.Get()) timer->SetText(context.L("Boş yuva", "Idle"));
     if (image) image->SetEnabled(false);
-    if (fill) fill->GetRectTransform()->SetAnchorMax({0, 1});
+    if (fill) HudWidgets::SetProgress(*fill, 0);
     return;
   }
 
@@ -219,7 +232,7 @@ void BuilderSlots::RefreshSlot(Slot& slot) {
   }
   if (slot.name.Get()->GetText() != name) slot.name.Get()->SetText(name);
   if (Engine::UI::Text* timer = slot.timer.Get()) timer->SetText(UiFormat::Duration(remaining));
-  if (fill) fill->GetRectTransform()->SetAnchorMax({std::clamp(progress, 0.0f, 1.0f), 1});
+  if (fill) HudWidgets::SetProgress(*fill, progress);
 
   const int64_t cost = Economy::QuickFinish::VelixCost(remaining);
   if (Engine::UI::Text* caption = CaptionOf(velix)) caption->SetText(std::to_string(cost) + "\nVelix");
@@ -239,17 +252,19 @@ void BuilderSlots::RefreshSlot(Slot& slot) {
 void BuilderSlots::PressQuick(const Slot& slot) {
   if (slot.jobId.empty()) return;
   HudContext* hud = &context;
-  road.FinishWork(slot.jobId, "quick", [hud] { hud->Call("RefreshDrawer", hud->Hooks().RefreshDrawer); });
+  road.FinishWork(slot.jobId, "quick",
+                  [hud] { hud->Call("RefreshDrawer", hud->HooksOf<RefreshHooks>().RefreshDrawer); });
 }
 
 void BuilderSlots::PressVelix(const Slot& slot) {
   if (slot.jobId.empty()) return;
   HudContext* hud = &context;
   road.FinishWork(
-      slot.jobId, "velix", [hud] { hud->Call("RefreshDrawer", hud->Hooks().RefreshDrawer); }, SpeedupKind::General, 0,
+      slot.jobId, "velix", [hud] { hud->Call("RefreshDrawer", hud->HooksOf<RefreshHooks>().RefreshDrawer); },
+      SpeedupKind::General, 0,
       [hud] {
         hud->Sheets().CloseSheet();
-        hud->Call("DrawDrawer", hud->Hooks().DrawDrawer, 0);
+        hud->Call("DrawDrawer", hud->HooksOf<DrawerHooks>().DrawDrawer, 0);
       });
 }
 

@@ -10,7 +10,10 @@
 
 namespace Engine {
 class GameObject;
-}
+}  // namespace Engine
+namespace Engine::UI {
+class RectTransform;
+}  // namespace Engine::UI
 
 namespace QuarnHalvane::UI {
 
@@ -34,6 +37,8 @@ class BuilderSlots final : public HudFeature {
 
  private:
   struct Slot;
+  // One builder's card in the queue's row, and its refresh among the updates.
+  void SlotCard(Engine::UI::RectTransform& row, int32_t index, std::vector<std::function<void()>>& updates);
   void RefreshSlot(Slot& slot);
   void PressQuick(const Slot& slot);
   void PressVelix(const Slot& slot);

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "testing/artifacts.h"
 #include "testing/sheet_page.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/speedups/speedups_test_support.h"
 

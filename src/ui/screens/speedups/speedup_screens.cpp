@@ -33,11 +33,15 @@
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/alliance_economy_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_busy_flags.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/roads/colony_speedup_road.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
@@ -71,6 +75,20 @@ constexpr HudFeatureRow Rows[] = {
 constexpr float SummaryHeight = 96;
 constexpr float FooterHeight = 152;
 
+// The summary over the items: the job's title, its time left and its progress track.
+constexpr UiPlacement SummaryTitlePlace = UiPlacement::Top({12, 0, 12, 8}, 24);
+constexpr UiPlacement SummaryTimerPlace = UiPlacement::Top({12, 0, 12, 34}, 32);
+constexpr UiPlacement SummaryTrackPlace = UiPlacement::Bottom({14, 12, 14, 0}, 7);
+// The footer under them: the plan's note (as high as its text), the balance and the two finishes.
+constexpr UiInsets FooterNoteInsets{10, 0, 10, 8};
+constexpr UiPlacement FooterBalancePlace = UiPlacement::Bottom({10, 62, 10, 0}, 22);
+constexpr UiPlacement FooterActionsPlace = UiPlacement::Bottom({10, 10, 10, 0}, 48);
+// An item card: its art at the left, the duration over the owned count, the use button at the right.
+constexpr UiPlacement ItemArtPlace = UiPlacement::Box({0, 0.5f}, {12, -30}, {60, 60});
+constexpr UiPlacement ItemDurationPlace = UiPlacement::Span({0, 0.5f}, {1, 0.5f}, {84, 2, 112, -26});
+constexpr UiPlacement ItemOwnedPlace = UiPlacement::Span({0, 0.5f}, {1, 0.5f}, {84, -22, 112, 0});
+constexpr UiPlacement ItemUsePlace = UiPlacement::Span({1, 0}, {1, 1}, {-102, 14, 10, 14});
+
 std::string KindName(SpeedupKind kind) {
   const std::optional<std::string_view> name = Economy::SpeedupKindName(kind);
   return name ? std::string(*name) : std::string();
@@ -103,14 +121,14 @@ bool Fits(SpeedupKind item, SpeedupKind job) { return item == SpeedupKind::Gener
 
 std::span<const HudFeatureRow> SpeedupScreens::Rows() { return UI::Rows; }
 
-// What one drawing of the job sheet keeps for its refresh.
+// What one drawing of the job sheet keeps for its refresh, kept by the sheet: its buttons and
+// refresh reach it through a weak pointer, which expires with the sheet.
 struct SpeedupScreens::JobSheet {
   std::string jobId;
   std::string title;
   std::function<void()> back;
   bool firstFleetReview = false;
   int64_t openingSeconds = 0;
-  Engine::Handle<GameObject> sheet;
   Engine::Handle<Engine::UI::Text> timer;
   Engine::Handle<Engine::UI::Image> fill;
   Engine::Handle<Engine::UI::Text> note;
@@ -212,42 +230,54 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
                                      bool firstFleetReview) {
   const ColonySpeedupRoad::Pass pass(road);
   inventory.InventoryFrame(context.L("Hızlandırma", "Speedups"), back);
-  GameObject* modal = context.Sheets().Modal();
-  RectTransform* rows = context.Sheets().Content();
+  SheetScope* scope = context.Sheets().Scope();
+  GameObject* modal = scope ? scope->Sheet() : nullptr;
+  RectTransform* rows = scope ? scope->Rows() : nullptr;
   if (!modal || !rows) return;
   RectTransform& sheetRect = RectTransform::Require(*modal);
 
-  auto state = std::make_shared<JobSheet>();
+  const std::shared_ptr<JobSheet> state = scope->Keep<JobSheet>();
   state->jobId = jobId;
   state->title = title;
   state->back = back;
   state->firstFleetReview = firstFleetReview;
-  state->sheet = modal;
   const Economy::ArenaSpeedupJob* job = road.ActiveWork(jobId);
-  const bool running = job != nullptr;
-  const SpeedupKind jobKind = job ? job->Kind : SpeedupKind::General;
   state->openingSeconds = job && job->RemainingSeconds ? job->RemainingSeconds() : 0;
   std::weak_ptr<JobSheet> weak = state;
   state->after = [this, weak] {
     if (const std::shared_ptr<JobSheet> live = weak.lock()) Finished(live);
   };
 
+  Summary(*state, *modal, sheetRect);
+  Items(*state, *rows, job);
+  Footer(state, sheetRect);
+  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(sheetRect);
+  std::function<void()> refresh = [this, weak] {
+    if (const std::shared_ptr<JobSheet> live = weak.lock()) RefreshSheet(*live);
+  };
+  scope->SetRefresh(refresh);
+  refresh();
+}
+
+void SpeedupScreens::Summary(JobSheet& state, GameObject& modal, RectTransform& sheetRect) {
   // The summary stays above the scrolling items.
   Engine::UI::Image& summary = UiBuilder::Panel("SpeedupSummary", sheetRect, SheetWidgets::CardColour);
   UiBuilder::FixedHeight(summary.GetGameObject(), SummaryHeight);
-  if (GameObject* viewport = modal->FindChild("Viewport"))
+  if (GameObject* viewport = modal.FindChild("Viewport"))
     summary.GetGameObject().SetSiblingIndex(viewport->SiblingIndex());
   RectTransform& summaryRect = *summary.GetRectTransform();
-  Engine::UI::Text& target = Fixed(summaryRect, "SpeedupTarget", 15, ColonyHudTables::Ink, title);
+  Engine::UI::Text& target = Fixed(summaryRect, "SpeedupTarget", 15, ColonyHudTables::Ink, state.title);
   BestFit(target, 11, 15);
-  UiPlacement::Top({12, 0, 12, 8}, 24).ApplyTo(*target.GetRectTransform());
+  SummaryTitlePlace.ApplyTo(*target.GetRectTransform());
   Engine::UI::Text& timer = Fixed(summaryRect, "SpeedupRemaining", 22, ColonyHudTables::Gold, "");
-  UiPlacement::Top({12, 0, 12, 34}, 32).ApplyTo(*timer.GetRectTransform());
-  state->timer = &timer;
+  SummaryTimerPlace.ApplyTo(*timer.GetRectTransform());
+  state.timer = &timer;
   Engine::UI::Image& fill = HudWidgets::ProgressTrack(summaryRect, "SpeedupProgress", ColonyHudTables::Cyan);
-  UiPlacement::Bottom({14, 12, 14, 0}, 7).ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
-  state->fill = &fill;
+  SummaryTrackPlace.ApplyTo(RectTransform::Require(*fill.GetGameObject().Parent()));
+  state.fill = &fill;
+}
 
+void SpeedupScreens::Footer(const std::shared_ptr<JobSheet>& state, RectTransform& sheetRect) {
   // The footer stays below them, in reach of the thumb.
   Engine::UI::Image& dock = UiBuilder::Panel("SpeedupActionDock", sheetRect, SheetWidgets::CardColour);
   state->footer = &UiBuilder::FixedHeight(dock.GetGameObject(), FooterHeight);
@@ -255,12 +285,13 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
   Engine::UI::Text& note = Fixed(dockRect, "SpeedupPlan", 11, ColonyHudTables::Muted, "");
   state->note = &note;
   Engine::UI::Text& balance = Fixed(dockRect, "SpeedupBalance", 11, ColonyHudTables::Muted, "");
-  UiPlacement::Bottom({10, 62, 10, 0}, 22).ApplyTo(*balance.GetRectTransform());
+  FooterBalancePlace.ApplyTo(*balance.GetRectTransform());
   state->balance = &balance;
   RectTransform& actions = UiBuilder::Create("SpeedupActions", dockRect);
-  UiPlacement::Bottom({10, 10, 10, 0}, 48).ApplyTo(actions);
+  FooterActionsPlace.ApplyTo(actions);
   UiBuilder::HorizontalGroup(actions.GetGameObject(), 6, {});
-  const std::string id = jobId;
+  const std::string id = state->jobId;
+  const std::weak_ptr<JobSheet> weak = state;
   Engine::UI::Button& velix = widgets.MakeButton(actions, "VelixFinish", VelixCaption(0), [this, weak, id] {
     const std::shared_ptr<JobSheet> live = weak.lock();
     if (!live) return;
@@ -283,26 +314,27 @@ void SpeedupScreens::OpenJobSpeedups(const std::string& jobId, const std::string
   }
   state->velix = &velix;
   state->quick = &quick;
+}
 
+void SpeedupScreens::Items(JobSheet& state, RectTransform& rows, const Economy::ArenaSpeedupJob* job) {
   int cards = 0;
-  if (running) {
+  if (job) {
+    const SpeedupKind jobKind = job->Kind;
     std::vector<SpeedupKind> kinds{jobKind};
     if (jobKind != SpeedupKind::General) kinds.push_back(SpeedupKind::General);
-    for (SpeedupKind kind : kinds) DrawItemSection(*state, kind, *rows);
-    cards += static_cast<int>(state->items.size());
+    for (SpeedupKind kind : kinds) DrawItemSection(state, kind, rows);
+    cards += static_cast<int>(state.items.size());
     const Server::ArenaRemoteClient* remote = context.Remote();
+    const std::string id = state.jobId;
+    const std::string title = state.title;
+    const std::function<void()> back = state.back;
     if (!(remote && remote->Configured()))
-      cards += DrawSharedSpeedupCards(std::nullopt, jobId,
+      cards += DrawSharedSpeedupCards(std::nullopt, id,
                                       [this, id, title, back] { OpenJobSpeedups(id, title, back, false); });
   }
   if (cards == 0)
     sheet.Notice(context.L("Bu işe uygun hızlandırman yok. Kazandığın eşyalar burada görünür.",
                            "No eligible speedups. Earned items will appear here."));
-
-  Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(sheetRect);
-  std::function<void()> refresh = [this, state] { RefreshSheet(*state); };
-  context.Sheets().SetRefreshDetails(refresh);
-  refresh();
 }
 
 void SpeedupScreens::DrawItemSection(JobSheet& state, SpeedupKind kind, RectTransform& rows) {
@@ -320,16 +352,16 @@ void SpeedupScreens::DrawItemSection(JobSheet& state, SpeedupKind kind, RectTran
     Engine::UI::Image& card = HudWidgets::SheetCard("SpeedupItem:" + suffix, rows, 82);
     RectTransform& cardRect = *card.GetRectTransform();
     RectTransform& art = QuarnSpeedupArt::Create(cardRect, "SpeedupIcon", kind, minutes, 60, context.English());
-    UiPlacement::Box({0, 0.5f}, {12, -30}, {60, 60}).ApplyTo(art);
+    ItemArtPlace.ApplyTo(art);
     Engine::UI::Text& duration =
         HudWidgets::Label(cardRect, "ItemDuration", UiFormat::Duration(int64_t{minutes} * 60), 17);
-    Placed(duration, TextAnchor::LowerLeft, UiPlacement::Span({0, 0.5f}, {1, 0.5f}, {84, 2, 112, -26}));
+    Placed(duration, TextAnchor::LowerLeft, ItemDurationPlace);
     Engine::UI::Text& owned = HudWidgets::Label(cardRect, "ItemOwned", "", 11, ColonyHudTables::Muted);
-    Placed(owned, TextAnchor::UpperLeft, UiPlacement::Span({0, 0.5f}, {1, 0.5f}, {84, -22, 112, 0}));
+    Placed(owned, TextAnchor::UpperLeft, ItemOwnedPlace);
     Engine::UI::Button& use = widgets.MakeButton(
         cardRect, "QuestSpeedup:" + suffix, context.L("Kullan\n1 adet", "Use\n1 item"),
         [this, jobId, after, kind, minutes] { road.FinishWork(jobId, "item", after, kind, minutes); });
-    UiPlacement::Span({1, 0}, {1, 1}, {-102, 14, 10, 14}).ApplyTo(RectTransform::Require(use.GetGameObject()));
+    ItemUsePlace.ApplyTo(RectTransform::Require(use.GetGameObject()));
     if (Engine::UI::Text* caption = CaptionOf(use)) caption->SetFontSize(12);
     Engine::Handle<Engine::UI::Text> ownedText(&owned);
     Engine::Handle<Engine::UI::Button> useButton(&use);
@@ -358,8 +390,6 @@ void SpeedupScreens::Finished(const std::shared_ptr<JobSheet>& state) {
 }
 
 void SpeedupScreens::RefreshSheet(JobSheet& state) {
-  GameObject* drawnOn = state.sheet.Get();
-  if (!drawnOn || drawnOn != context.Sheets().Modal()) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   if (!session) return;
   const ColonySpeedupRoad::Pass pass(road);
@@ -384,7 +414,7 @@ void SpeedupScreens::RefreshSheet(JobSheet& state) {
         if (lane.Active() && lane.Id() == state.jobId) progress = lane.Countdown.Progress01(*clock);
     }
   }
-  if (Engine::UI::Image* fill = state.fill.Get()) fill->GetRectTransform()->SetAnchorMax({progress, 1});
+  if (Engine::UI::Image* fill = state.fill.Get()) HudWidgets::SetProgress(*fill, progress);
 
   Economy::ISpeedupSession& speedups = session->Speedups();
   const std::optional<Economy::SpeedupStock> plan = finished ? std::nullopt : Economy::QuickFinish::Plan(speedups, job);
@@ -405,7 +435,7 @@ void SpeedupScreens::RefreshSheet(JobSheet& state) {
   if (Engine::UI::Text* note = state.note.Get()) {
     if (note->GetText() != noteText) note->SetText(noteText);
     const float height = std::max(46.0f, note->PreferredHeight());
-    UiPlacement::Top({10, 0, 10, 8}, height).ApplyTo(*note->GetRectTransform());
+    UiPlacement::Top(FooterNoteInsets, height).ApplyTo(*note->GetRectTransform());
     if (Engine::UI::LayoutElement* footer = state.footer.Get()) {
       const float total = std::max(FooterHeight, height + 106);
       if (footer->PreferredHeight() != total) {

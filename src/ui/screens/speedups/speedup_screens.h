@@ -15,6 +15,9 @@
 #include "ui/hud/host/hud_feature.h"
 #include "ui/hud/widgets/inventory_widgets.h"
 
+namespace Engine {
+class GameObject;
+}  // namespace Engine
 namespace Engine::UI {
 class Button;
 class Image;
@@ -22,6 +25,7 @@ class RectTransform;
 class Text;
 }  // namespace Engine::UI
 namespace QuarnHalvane::Economy {
+struct ArenaSpeedupJob;
 class BuildingInstance;
 class ProductionLane;
 }  // namespace QuarnHalvane::Economy
@@ -88,6 +92,10 @@ class SpeedupScreens final : public HudFeature {
 
  private:
   struct JobSheet;
+  // The job sheet, top to bottom: the summary over the items, the items, the footer under them.
+  void Summary(JobSheet& state, Engine::GameObject& modal, Engine::UI::RectTransform& sheetRect);
+  void Items(JobSheet& state, Engine::UI::RectTransform& rows, const Economy::ArenaSpeedupJob* job);
+  void Footer(const std::shared_ptr<JobSheet>& state, Engine::UI::RectTransform& sheetRect);
   void RefreshSheet(JobSheet& sheet);
   void Finished(const std::shared_ptr<JobSheet>& sheet);
   void DrawItemSection(JobSheet& sheet, Economy::SpeedupKind kind, Engine::UI::RectTransform& rows);

@@ -17,7 +17,9 @@
 #include "testing/artifacts.h"
 #include "testing/local_playtest_tools_seam.h"
 #include "testing/server_colony_economy_seam.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/building_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/screens/speedups/speedups_test_support.h"
 

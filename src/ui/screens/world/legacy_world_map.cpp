@@ -18,13 +18,18 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 #include "ui/screens/world/world_mini_map.h"
 #include "world_map/creature_rules.h"
@@ -46,6 +51,16 @@ constexpr Color Muted{0.72f, 0.8f, 0.86f, 1};
 constexpr Color CreatureColour{0.95f, 0.42f, 0.31f, 1};
 constexpr Color HomeColour{0.3f, 0.84f, 1, 1};
 constexpr Color MapButtonColour{0.075f, 0.17f, 0.23f, 1};
+
+// The MAP button in the view's upper-right corner: its caption at the foot, the mini-map above it.
+constexpr UiPlacement MapButtonPlace = UiPlacement::Box({1, 1}, {-73, -129}, {65, 72});
+constexpr UiPlacement MapCaptionPlace = UiPlacement::Bottom({2, 1, 2, 0}, 15);
+constexpr UiPlacement MapMiniPlace = UiPlacement::Box({0.5f, 1}, {-24, -55}, {48, 48});
+// The large mini-map's card: the title, the square holding the map at its middle, the hint.
+constexpr UiPlacement CardTitlePlace = UiPlacement::Top({14, 0, 14, 8}, 32);
+constexpr UiPlacement CardSquarePlace = UiPlacement::Top({0, 0, 0, 46}, 240);
+constexpr UiPlacement CardMapPlace = UiPlacement::Centred({0.5f, 0.5f}, {240, 240});
+constexpr UiPlacement CardHintPlace = UiPlacement::Bottom({14, 16, 14, 0}, 44);
 
 MarkerRef MakeMarker(std::string kind, int32_t id, std::string name, int32_t level, Vector2 position, Color color) {
   auto marker = std::make_shared<WorldAtlasGraphic::Marker>();
@@ -89,8 +104,8 @@ void Flexible(Engine::UI::Button& button) {
 
 LegacyWorldMap::LegacyWorldMap(HudContext& context, HudWidgets& widgets, SheetWidgets& sheet)
     : context(context), widgets(widgets), sheet(sheet) {
-  HudHooks& hooks = context.Hooks();
-  hooks.ShowWorldMap = [this] { ShowLegacyWorldMap(); };
+  context.HooksOf<ReopenHooks>().ShowWorldMap = [this] { ShowLegacyWorldMap(); };
+  SheetHostHooks& hooks = context.HooksOf<SheetHostHooks>();
   hooks.AtlasView = [this]() -> std::optional<WorldMapFocus> {
     const WorldAtlasGraphic* view = AtlasView();
     if (!view) return std::nullopt;
@@ -107,9 +122,9 @@ WorldAtlasGraphic* LegacyWorldMap::AtlasView() const {
 }
 
 bool LegacyWorldMap::InputBlocked() const {
-  HudHooks& hooks = context.Hooks();
-  return context.Call("ChatOverlayOpen", hooks.ChatOverlayOpen) ||
-         context.Call("MiniGameRunning", hooks.MiniGameRunning) || context.Call("DrawerShowing", hooks.DrawerShowing);
+  return context.Call("ChatOverlayOpen", context.HooksOf<SheetHostHooks>().ChatOverlayOpen) ||
+         context.Call("MiniGameRunning", context.HooksOf<PollHooks>().MiniGameRunning) ||
+         context.Call("DrawerShowing", context.HooksOf<DrawerHooks>().DrawerShowing);
 }
 
 std::string LegacyWorldMap::VariantTitle(int32_t variant) const {
@@ -213,9 +228,8 @@ void LegacyWorldMap::FocusHome() {
 }
 
 void LegacyWorldMap::ShowLegacyWorldMap() {
-  HudSheetHost& host = context.Sheets();
-  host.OpenSheet(context.L("Dünya haritası", "World map"));
-  Engine::GameObject* modal = host.Modal();
+  SheetScope* scope = context.Sheets().OpenSheet(context.L("Dünya haritası", "World map"));
+  Engine::GameObject* modal = scope ? scope->Sheet() : nullptr;
   Engine::GameObject* scrolling = modal ? modal->FindChild("Viewport") : nullptr;
   if (!scrolling) return;
   const int index = scrolling->SiblingIndex();
@@ -296,15 +310,15 @@ void LegacyWorldMap::BuildMapButton(RectTransform& viewport) {
   Engine::UI::Button& button =
       widgets.MakeButton(viewport, "FrontierOverview", context.L("HARİTA", "MAP"), [this] { ShowWorldAtlasCard(); });
   RectTransform& rect = *button.GetRectTransform();
-  HudWidgets::Anchor(rect, 1, 1, 1, 1, -73, -129, -8, -57);
+  MapButtonPlace.ApplyTo(rect);
   if (auto* element = button.GetGameObject().GetComponent<Engine::UI::LayoutElement>()) element->SetIgnoreLayout(true);
   SetBackground(button, MapButtonColour);
   if (Engine::UI::Text* caption = CaptionOf(button)) {
-    Placed(*caption, Engine::UI::TextAnchor::MiddleCenter, 0, 0, 1, 0, 2, 1, -2, 16);
+    Placed(*caption, Engine::UI::TextAnchor::MiddleCenter, MapCaptionPlace);
     caption->SetFontSize(9);
   }
   RectTransform& miniRect = UiBuilder::Create("MiniMap", rect);
-  HudWidgets::Anchor(miniRect, 0.5f, 1, 0.5f, 1, -24, -55, 24, -7);
+  MapMiniPlace.ApplyTo(miniRect);
   auto* mini = miniRect.GetGameObject().AddComponent<WorldMiniMap>();
   mini->SetRaycastTarget(false);
   mini->SetView(atlasView.Get());
@@ -328,12 +342,12 @@ void LegacyWorldMap::ShowWorldAtlasCard() {
   if (!card) return;
   RectTransform& cardRect = *card->GetRectTransform();
   Placed(HudWidgets::Label(cardRect, "CardTitle", "MINIMAP", 15, ColonyHudTables::Gold),
-         Engine::UI::TextAnchor::MiddleLeft, 0, 1, 1, 1, 14, -40, -14, -8);
+         Engine::UI::TextAnchor::MiddleLeft, CardTitlePlace);
 
   RectTransform& square = UiBuilder::Create("AtlasSquare", cardRect);
-  HudWidgets::Anchor(square, 0, 1, 1, 1, 0, -286, 0, -46);
+  CardSquarePlace.ApplyTo(square);
   RectTransform& mapRect = UiBuilder::Create("StrategicMap", square);
-  HudWidgets::Anchor(mapRect, 0.5f, 0.5f, 0.5f, 0.5f, -120, -120, 120, 120);
+  CardMapPlace.ApplyTo(mapRect);
   auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
   mini->SetExpanded(true);
   mini->SetView(atlasView.Get());
@@ -350,7 +364,7 @@ void LegacyWorldMap::ShowWorldAtlasCard() {
   Placed(HudWidgets::Label(cardRect, "CardHint",
                            context.L("Konuma gitmek için haritaya dokun.", "Tap the map to go to a location."), 12,
                            ColonyHudTables::Muted),
-         Engine::UI::TextAnchor::MiddleCenter, 0, 0, 1, 0, 14, 16, -14, 60);
+         Engine::UI::TextAnchor::MiddleCenter, CardHintPlace);
 }
 
 }  // namespace QuarnHalvane::UI

@@ -16,7 +16,10 @@
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
+#include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/screens/world/world_screens.h"
@@ -35,11 +38,14 @@ class LegacyWorldMapTest : public ::testing::Test, public Testing::OfflineHud {
 
   void Open(bool english = false) {
     ASSERT_TRUE(StartHud(runtime, english));
-    Hooks().ShowWorldMap();
+    Hooks<ReopenHooks>().ShowWorldMap();
     runtime.Step(0.05);
     ASSERT_NE(View(), nullptr);
   }
-  HudHooks& Hooks() { return hud->Context().Hooks(); }
+  template <class Group>
+  Group& Hooks() {
+    return hud->Context().HooksOf<Group>();
+  }
   WorldAtlasGraphic* View() { return hud->Feature<LegacyWorldMap>().AtlasView(); }
   Vector2 Home() const {
     const Core::WorldCoordinate& cell = session->PlayerColony();
@@ -70,7 +76,7 @@ TEST_F(LegacyWorldMapTest, OpensAboveItsToolsOnTheHomeColonyAtZoomFive) {
   EXPECT_NEAR(View()->Centre().x, Home().x, 1e-3);
   EXPECT_NEAR(View()->Centre().y, Home().y, 1e-3);
   EXPECT_FLOAT_EQ(View()->Zoom(), LegacyWorldMap::HomeZoom);
-  const std::optional<WorldMapFocus> focus = Hooks().AtlasView();
+  const std::optional<WorldMapFocus> focus = Hooks<SheetHostHooks>().AtlasView();
   ASSERT_TRUE(focus.has_value());
   EXPECT_EQ(focus->centre, View()->Centre());
   EXPECT_FLOAT_EQ(focus->zoom, 5);
@@ -149,8 +155,9 @@ TEST_F(LegacyWorldMapTest, AnOverlayThatOwnsTheInputStopsTheMap) {
     const char* what;
     std::function<bool()>* slot;
   };
-  for (const Case& c : {Case{"chat", &Hooks().ChatOverlayOpen}, Case{"mini-game", &Hooks().MiniGameRunning},
-                        Case{"drawer", &Hooks().DrawerShowing}}) {
+  for (const Case& c :
+       {Case{"chat", &Hooks<SheetHostHooks>().ChatOverlayOpen}, Case{"mini-game", &Hooks<PollHooks>().MiniGameRunning},
+        Case{"drawer", &Hooks<DrawerHooks>().DrawerShowing}}) {
     *c.slot = [] { return true; };
     const Vector2 before = View()->Centre();
     const Vector2 middle = driver.ScreenRect(View()->GetGameObject()).Center();
@@ -187,7 +194,7 @@ TEST_F(LegacyWorldMapTest, TheMapButtonHidesCloseInAndItsCardFocusesTheTappedPla
   runtime.Step(0.05);
   EXPECT_EQ(driver.FindByName("StrategicMap"), nullptr) << "the card closes";
   EXPECT_EQ(driver.FindByName("FrontierOverview"), nullptr) << "hidden from zoom 14 on";
-  Hooks().FocusWorldMap({{500, 500}, 8});
+  Hooks<SheetHostHooks>().FocusWorldMap({{500, 500}, 8});
   EXPECT_NE(driver.FindByName("FrontierOverview"), nullptr);
 }
 
@@ -195,7 +202,7 @@ TEST_F(LegacyWorldMapTest, WithoutAWorldTheMapShowsTheSceneryAndTheCentre) {
   ASSERT_TRUE(StartHud(runtime, false));
   hud->Context().SetSession(nullptr);
   log.Clear();
-  Hooks().ShowWorldMap();
+  Hooks<ReopenHooks>().ShowWorldMap();
   ASSERT_NE(View(), nullptr);
   for (const auto& marker : View()->Markers)
     EXPECT_TRUE(marker->Kind == "water" || marker->Kind == "gun" || marker->Kind == "centre") << marker->Kind;
