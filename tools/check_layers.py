@@ -11,8 +11,8 @@ A row may name a sub-folder of another row's folder (ui/kit beside ui), or of a 
 a row (ui/screens/building). A file belongs to the deepest row whose folder holds it.
 
 The screens are held to their sheets as well: outside test code, a placement written with
-numbers or a use of Modal() under ui/screens/ is reported by file and line, unless the file is
-still on tools/sheet_habits_pending.txt (--pending), the list of screens not yet moved.
+numbers, a use of Modal() or a reach into every family's hooks under ui/screens/ is reported by
+file and line.
 """
 
 import argparse
@@ -624,8 +624,7 @@ def check_namespaces(table, src):
 # written out in numbers (the numbers belong in a named placement constant at namespace or
 # class scope), a hand comparison with the open sheet (Modal()), which the scope's guarded
 # callbacks do instead, and a reach into every family's hooks (HudHooks, Hooks()), where a family
-# asks for its own group with HooksOf<>. Files not yet moved are listed in
-# tools/sheet_habits_pending.txt; the list only shrinks.
+# asks for its own group with HooksOf<>.
 
 SCREENS = "ui/screens/"
 # A call that says where a rect sits. The first argument of Anchor and Placed is what is placed
@@ -792,46 +791,14 @@ def sheet_habits(path):
     return sorted(set(found))
 
 
-def read_pending(path):
-    """(line, entry) of each file on the list of screens not yet moved; none without the list."""
-    if not os.path.isfile(path):
-        return []
-    entries = []
-    with open(path, encoding="utf-8") as f:
-        for number, text in enumerate(f, 1):
-            entry = text.split("#", 1)[0].strip()
-            if entry:
-                entries.append((number, entry))
-    return entries
-
-
-def check_sheet_habits(src, pending_path):
-    """The placements written with numbers and the uses of Modal() in the screens, outside test
-    code and the files still on the pending list; and the list's files that have neither."""
+def check_sheet_habits(src):
+    """The sheet habits of the screens' files, outside test code."""
     errors = []
-    base = os.path.dirname(os.path.abspath(src))
-    listed = {}
-    shown = display(pending_path)
-    for number, entry in read_pending(pending_path):
-        if entry in listed:
-            errors.append(f"{shown}:{number}: {entry} is listed twice")
-        elif not os.path.isfile(os.path.join(base, entry)):
-            errors.append(f"{shown}:{number}: {entry} does not exist")
-        listed.setdefault(entry, number)
-    clean = {entry for entry in listed if os.path.isfile(os.path.join(base, entry))}
     for path, relative in source_files(src):
         if not relative.startswith(SCREENS) or TEST_FILE.search(relative):
             continue
-        entry = os.path.relpath(os.path.abspath(path), base).replace(os.sep, "/")
-        habits = sheet_habits(path)
-        if entry in listed:
-            if habits:
-                clean.discard(entry)
-            continue
-        for line, message in habits:
+        for line, message in sheet_habits(path):
             errors.append(f"{display(path)}:{line}: {message}")
-    for entry in sorted(clean, key=listed.get):
-        errors.append(f"{shown}:{listed[entry]}: {entry} no longer has the old sheet habits: take it off {shown}")
     return errors
 
 
@@ -891,8 +858,6 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--table", default=os.path.join(root, "cmake", "layers.txt"))
     parser.add_argument("--src", default=os.path.join(root, "src"))
-    parser.add_argument("--pending", help="the screens not yet built as sheets, which keep the old habits "
-                                          "(default: tools/sheet_habits_pending.txt beside the src folder)")
     parser.add_argument("--cmake", metavar="FILE", help="write the table for CMake instead of checking includes")
     parser.add_argument("--include-roots", metavar="DIR", help="with --cmake: lay out each library's include root")
     args = parser.parse_args(argv)
@@ -909,8 +874,7 @@ def main(argv):
         errors += found
         errors += check_file_names(args.src)
         errors += check_namespaces(table, args.src)
-        pending = args.pending or os.path.join(BASE, "tools", "sheet_habits_pending.txt")
-        errors += check_sheet_habits(args.src, os.path.abspath(pending))
+        errors += check_sheet_habits(args.src)
     for error in errors:
         print(error, file=sys.stderr)
     if errors:

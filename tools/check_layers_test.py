@@ -18,7 +18,6 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 CHECKER = os.path.join(TOOLS, "check_layers.py")
 FIXTURE = os.path.join(TOOLS, "layer_fixture")
 REPO = os.path.dirname(TOOLS)
-PENDING = "sheet_habits_pending.txt"
 NUMBERED = ": name the placement as a constant at namespace or class scope"
 MODAL = "Modal() compares with the open sheet by hand: take the sheet's root and guarded callbacks from its SheetScope"
 HOOKS = "sees every family's hooks: reach the family's own group through HooksOf<>"
@@ -69,17 +68,9 @@ class FixtureCopy:
         with open(self.path(relative), encoding="utf-8") as f:
             return next(n for n, line in enumerate(f, 1) if text in line)
 
-    def list_pending(self, entries):
-        """Writes the list of screens not yet moved: the entries from its line 2 on, or no list."""
-        if entries is None:
-            os.remove(self.path(PENDING))
-        else:
-            self.write(PENDING, "# Not yet sheets.\n" + "".join(entry + "\n" for entry in entries))
-
     def check(self):
         result = subprocess.run(
-            [sys.executable, CHECKER, "--table", self.path("layers.txt"), "--src", self.path("src"),
-             "--pending", self.path(PENDING)],
+            [sys.executable, CHECKER, "--table", self.path("layers.txt"), "--src", self.path("src")],
             capture_output=True, text=True, cwd=tempfile.gettempdir())
         return result.returncode, result.stderr
 
@@ -357,31 +348,6 @@ class CheckTest(unittest.TestCase):
                 # One report a habit: a placement inside another is not the outer one's too.
                 reported = [e for e in errors.splitlines() if e.startswith(relative + ":")]
                 self.assertEqual(len(reported), len(messages), errors)
-
-    def test_the_list_of_screens_not_yet_moved_only_shrinks(self):
-        # The fixture lists dock_list.cpp, which has both habits; bay_sheet.cpp has neither.
-        dock = "src/ui/screens/hangar/dock_list.cpp"
-        bay = "src/ui/screens/hangar/bay_sheet.cpp"
-        missing = "src/ui/screens/hangar/berth.cpp"
-        fixture = FixtureCopy(self)
-        habits = [f"{dock}:{fixture.line_of(dock, 'Modal()')}: {MODAL}",
-                  f"{dock}:{fixture.line_of(dock, 'UiPlacement::Top(')}: UiPlacement::Top is written with the "
-                  f"number 4" + NUMBERED]
-        cases = [
-            # (the list's entries, or None for no list; the messages)
-            ([], habits),
-            (None, habits),
-            ([dock, bay], [f"{PENDING}:3: {bay} no longer has the old sheet habits: take it off {PENDING}"]),
-            ([dock, missing], [f"{PENDING}:3: {missing} does not exist"]),
-            ([dock, dock], [f"{PENDING}:3: {dock} is listed twice"]),
-        ]
-        for entries, messages in cases:
-            with self.subTest(entries=entries):
-                fixture = FixtureCopy(self)
-                fixture.list_pending(entries)
-                code, errors = fixture.check()
-                self.assertEqual(code, 1, errors)
-                self.assertEqual(sorted(errors.splitlines()[:-1]), sorted(messages))
 
 
 class BuildTest(unittest.TestCase):

@@ -32,9 +32,4 @@ Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignmen
   return text;
 }
 
-Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, float x0, float y0, float x1,
-                         float y1, float l, float b, float r, float t) {
-  return Placed(text, alignment, UiPlacement{{x0, y0}, {x1, y1}, {l, b}, {r, t}});
-}
-
 }  // namespace QuarnHalvane::UI

@@ -22,8 +22,5 @@ void SetBackground(Engine::UI::Button& button, Engine::Color colour);
 void BestFit(Engine::UI::Text& text, int minimum, int maximum);
 // Aligns the text and places its rectangle; returns the text.
 Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement);
-// The same with the anchors (x0, y0)-(x1, y1) and the offsets (l, b)-(r, t) written out.
-Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, float x0, float y0, float x1,
-                         float y1, float l, float b, float r, float t);
 
 }  // namespace QuarnHalvane::UI

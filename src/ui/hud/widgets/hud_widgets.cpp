@@ -62,7 +62,7 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
   track.SetRaycastTarget(false);
   Engine::UI::Image& fill = UiBuilder::Panel("Fill", *track.GetRectTransform(), colour);
   fill.SetRaycastTarget(false);
-  Anchor(*fill.GetRectTransform(), 0, 0, 0, 1, 0, 0, 0, 0);
+  UiPlacement::Span({0, 0}, {0, 1}, {}).ApplyTo(*fill.GetRectTransform());
   return fill;
 }
 
@@ -76,11 +76,6 @@ Engine::UI::Image& HudWidgets::SheetCard(std::string name, RectTransform& parent
   UiBuilder::FixedHeight(card.GetGameObject(), height);
   LumoraSkin::Frame(*card.GetRectTransform());
   return card;
-}
-
-void HudWidgets::Anchor(RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
-                        float t) {
-  UiPlacement{{x0, y0}, {x1, y1}, {l, b}, {r, t}}.ApplyTo(rect);
 }
 
 }  // namespace QuarnHalvane::UI

@@ -38,9 +38,6 @@ class HudWidgets {
   static void SetProgress(Engine::UI::Image& fill, double fraction);
   // The raised, framed card of the colony screens, `height` high.
   static Engine::UI::Image& SheetCard(std::string name, Engine::UI::RectTransform& parent, float height);
-  // Anchors (x0, y0)-(x1, y1) and offsets (l, b)-(r, t).
-  static void Anchor(Engine::UI::RectTransform& rect, float x0, float y0, float x1, float y1, float l, float b, float r,
-                     float t);
 
  private:
   HudContext& context;

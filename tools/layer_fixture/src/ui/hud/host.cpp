@@ -4,5 +4,4 @@
 
 namespace QuarnHalvane::UI {
 int Frame() { return Width(); }
-int Modal() { return Frame(); }
 }  // namespace QuarnHalvane::UI

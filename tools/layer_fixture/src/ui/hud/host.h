@@ -2,6 +2,4 @@
 
 namespace QuarnHalvane::UI {
 int Frame();
-// The open sheet.
-int Modal();
 }  // namespace QuarnHalvane::UI

@@ -1,5 +1,0 @@
-#pragma once
-
-namespace QuarnHalvane::UI {
-int DockList(int sheet);
-}
