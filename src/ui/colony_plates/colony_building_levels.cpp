@@ -101,10 +101,6 @@ void SetActive(RectTransform* plate, bool value) {
   if (plate && plate->GetGameObject().ActiveSelf() != value) plate->GetGameObject().SetActive(value);
 }
 
-void SetText(Engine::UI::Text* text, const std::string& value) {
-  if (text && text->GetText() != value) text->SetText(value);
-}
-
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(b)); }
 
 Engine::Rect Union(const Engine::Rect& a, const Engine::Rect& b) {

@@ -26,6 +26,20 @@ void BestFit(Engine::UI::Text& text, int minimum, int maximum) {
   text.SetResizeTextMaxSize(maximum);
 }
 
+void SetText(Engine::UI::Text* text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+void SetInteractable(Engine::UI::Selectable* control, bool on) {
+  if (control) control->SetInteractable(on);
+}
+
+bool IsInteractable(const Engine::UI::Selectable* control) { return control && control->IsInteractable(); }
+
+void Show(Engine::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
 Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement) {
   text.SetAlignment(alignment);
   placement.ApplyTo(*text.GetRectTransform());

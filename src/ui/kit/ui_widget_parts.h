@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "engine/math/math_types.h"
 #include "ui/kit/ui_placement.h"
 
+namespace Engine {
+class GameObject;
+}  // namespace Engine
 namespace Engine::UI {
 class Button;
+class Selectable;
 class Text;
 enum class TextAnchor;
 }  // namespace Engine::UI
@@ -20,6 +26,11 @@ Engine::UI::Text* CaptionOf(Engine::UI::Button* button);
 void SetBackground(Engine::UI::Button& button, Engine::Color colour);
 // Lets the text shrink from `maximum` down to `minimum` so that it fits its rectangle.
 void BestFit(Engine::UI::Text& text, int minimum, int maximum);
+// A live value's steps on a widget a sheet may already have let go: nothing without one.
+void SetText(Engine::UI::Text* text, const std::string& value);
+void SetInteractable(Engine::UI::Selectable* control, bool on);
+bool IsInteractable(const Engine::UI::Selectable* control);
+void Show(Engine::GameObject* object, bool shown);
 // Aligns the text and places its rectangle; returns the text.
 Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement);
 

@@ -51,16 +51,6 @@ constexpr float ReasonLeast = 16;
 constexpr int ReasonSize = 11;
 constexpr float TallRatio = 2.1f;
 
-bool Interactable(const Engine::UI::Selectable* control) { return control && control->IsInteractable(); }
-
-void Interactable(Engine::UI::Selectable* control, bool on) {
-  if (control) control->SetInteractable(on);
-}
-
-void SetText(Engine::UI::Text* text, const std::string& value) {
-  if (text && text->GetText() != value) text->SetText(value);
-}
-
 }  // namespace
 
 UnitLanePage::UnitLanePage(ColonyHud& hud, const SheetScope& scope, Spec spec)
@@ -125,7 +115,7 @@ Engine::UI::Slider& UnitLanePage::AmountSlider(RectTransform& parent, std::strin
   Engine::UI::Slider& made = NumberSlider(parent, std::move(name), 1, capacity, Choice().Count, look);
   made.OnValueChanged().Subscribe([weak = weak_from_this()](float value) {
     const std::shared_ptr<UnitLanePage> live = weak.lock();
-    if (live && live->Current() && Interactable(live->slider.Get())) live->SetCount(static_cast<int32_t>(value));
+    if (live && live->Current() && IsInteractable(live->slider.Get())) live->SetCount(static_cast<int32_t>(value));
   });
   slider = &made;
   return made;
@@ -135,7 +125,7 @@ Engine::UI::Button& UnitLanePage::Stepper(RectTransform& parent, std::string nam
                                           int32_t delta) {
   Engine::UI::Button& button = widgets.MakeButton(parent, std::move(name), caption, [weak = weak_from_this(), delta] {
     const std::shared_ptr<UnitLanePage> live = weak.lock();
-    if (live && live->Current() && Interactable(delta < 0 ? live->minus.Get() : live->plus.Get()))
+    if (live && live->Current() && IsInteractable(delta < 0 ? live->minus.Get() : live->plus.Get()))
       live->SetCount(live->Choice().Count + delta);
   });
   (delta < 0 ? minus : plus) = &button;
@@ -245,9 +235,9 @@ void UnitLanePage::UpdateState() {
   }
   if (spec.durationText) SetText(duration.Get(), spec.durationText(choice, verdict.seconds));
   const bool amountOn = verdict.canEdit || !spec.amountNeedsEdit;
-  Interactable(minus.Get(), amountOn && choice.Count > 1);
-  Interactable(plus.Get(), amountOn && choice.Count < capacity);
-  Interactable(slider.Get(), amountOn && capacity > 1);
+  SetInteractable(minus.Get(), amountOn && choice.Count > 1);
+  SetInteractable(plus.Get(), amountOn && choice.Count < capacity);
+  SetInteractable(slider.Get(), amountOn && capacity > 1);
   if (spec.onState) spec.onState(choice, verdict);
 
   if (Engine::UI::LayoutElement* element = dock.Get()) {

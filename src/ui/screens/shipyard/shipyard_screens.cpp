@@ -131,20 +131,6 @@ bool IsWarship(std::string_view id) {
          ColonyHudTables::WarshipIds.end();
 }
 
-void Interactable(Engine::UI::Selectable* control, bool on) {
-  if (control) control->SetInteractable(on);
-}
-
-bool Interactable(const Engine::UI::Selectable* control) { return control && control->IsInteractable(); }
-
-void Show(Engine::GameObject* object, bool shown) {
-  if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void SetText(Engine::UI::Text* text, const std::string& value) {
-  if (text && text->GetText() != value) text->SetText(value);
-}
-
 // A panel pinned below the sheet's rows, `height` high.
 Engine::UI::Image& Footer(RectTransform& panel, std::string name, float height) {
   Engine::UI::Image& footer = UiBuilder::Panel(std::move(name), panel, ColonyHudTables::Raised);
@@ -458,7 +444,7 @@ void ShipyardScreens::RefreshYard(Yard& yard) {
       SetText(text, status);
       text->SetColor(ready ? ColonyHudTables::Gold : ColonyHudTables::Muted);
     }
-    Interactable(card.button.Get(), !ready || road.CanRequestCollection(lane, card.displayedJob));
+    SetInteractable(card.button.Get(), !ready || road.CanRequestCollection(lane, card.displayedJob));
   }
   for (const std::function<void()>& step : yard.steps) context.Call("ShipyardUpgrade", step);
 }
@@ -602,7 +588,7 @@ void ShipyardScreens::QuantityLimits(RectTransform& rows, const std::shared_ptr<
                          [this, weak = std::weak_ptr<UnitLanePage>(page), ship = std::weak_ptr<Warship>(warship)] {
                            const std::shared_ptr<UnitLanePage> live = weak.lock();
                            const std::shared_ptr<Warship> own = ship.lock();
-                           if (!live || !own || !Current(own->identity) || !Interactable(own->affordableButton.Get()))
+                           if (!live || !own || !Current(own->identity) || !IsInteractable(own->affordableButton.Get()))
                              return;
                            const int32_t count = Affordable(live->UnitId(), live->Capacity(), live->Choice().Tier);
                            if (count > 0) live->SetCount(count);
@@ -695,7 +681,7 @@ void ShipyardScreens::ChooseTier(const Warship& warship, int32_t tier) {
 
 void ShipyardScreens::Start(UnitLanePage& page, const Warship& warship, bool fast) {
   const ProductionLane* lane = page.StartingLane();
-  if (!lane || !Interactable(fast ? warship.startVelix.Get() : warship.start.Get())) return;
+  if (!lane || !IsInteractable(fast ? warship.startVelix.Get() : warship.start.Get())) return;
   QuarnHalvane::Session::GameSession* session = context.Session();
   Economy::UnitProductionService* service = Service();
   const UnitWorkChoice choice = page.Choice();
@@ -886,7 +872,7 @@ void ShipyardScreens::Resume(Job& job, const ProductionLane& lane) {
 void ShipyardScreens::RefreshJob(Job& job) {
   if (!Current(job.identity)) {
     for (Engine::UI::Button* button : {job.resume.Get(), job.collect.Get(), job.speedup.Get(), job.velixFinish.Get()})
-      Interactable(button, false);
+      SetInteractable(button, false);
     return;
   }
   const Economy::UnitProductionService* service = Service();
@@ -925,8 +911,8 @@ void ShipyardScreens::RefreshJob(Job& job) {
   }
   Show(job.finishFooter.Get(), !ready);
   Show(job.deliveryDock.Get(), ready);
-  Interactable(job.collect.Get(), road.CanRequestCollection(lane, job.jobId));
-  Interactable(job.speedup.Get(), gates.CanEditDuringRefresh());
+  SetInteractable(job.collect.Get(), road.CanRequestCollection(lane, job.jobId));
+  SetInteractable(job.speedup.Get(), gates.CanEditDuringRefresh());
   if (Engine::UI::Button* energy = job.energy.Get()) Show(&energy->GetGameObject(), !ready && lane->EnergyStalled());
   if (Engine::UI::Button* resume = job.resume.Get()) {
     Show(&resume->GetGameObject(), lane->PlayerPaused() && !lane->AwaitsCollection());
