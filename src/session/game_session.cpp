@@ -33,6 +33,7 @@
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -86,7 +87,7 @@ Defence::ColonyDefenseService* GameSession::Defense() const { return services->c
 Defence::DefenseRepairService* GameSession::DefenseRepair() const { return services->defenseRepair.get(); }
 Defence::ShieldService* GameSession::Shield() const { return services->shield.get(); }
 Defence::RecoveryProtectionService* GameSession::Recovery() const { return services->recoveryProtection.get(); }
-QuarnHalvane::Arsenal::ArsenalService* GameSession::Arsenal() const { return services->arsenal.get(); }
+QuarnHalvane::Arsenal::ArsenalService* GameSession::Arsenal() const { return ArsenalOf(*services); }
 ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return services->colonies.get(); }
 ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
@@ -101,6 +102,7 @@ Settlements::SettlementConstruction* GameSession::SettlementConstruction() const
 World::WorldMap* GameSession::World() const { return services->world.get(); }
 const World::WorldMapRestoreResult* GameSession::WorldRestore() const { return services->worldRestore.get(); }
 const WorldCoordinate& GameSession::PlayerColony() const { return services->playerColony; }
+const SessionSlots& GameSession::Slots() const { return services->slots; }
 const Settlements::SettlementReconciliation& GameSession::SettlementReconciliation() const {
   return services->settlementReconciliation;
 }

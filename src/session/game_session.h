@@ -43,6 +43,7 @@ class FileSaveStorage;
 class SaveService;
 class SessionSpeedupPort;
 class SessionVipPort;
+class SessionSlots;
 struct SessionServices;
 }  // namespace QuarnHalvane::Session
 
@@ -309,6 +310,9 @@ class GameSession final : public Engine::Behaviour {
   void SetWorldMap(std::unique_ptr<World::WorldMap> value);
   // The player's colony site; invalid without one.
   const WorldCoordinate& PlayerColony() const;
+  // The services that joined through their wiring alone; only that wiring's accessor reads one
+  // (ArsenalOf in session/wiring/arsenal_wiring.h).
+  const SessionSlots& Slots() const;
   // The world's objects owned by the local player, by ascending id; none without a world.
   std::vector<World::MapObject*> OwnedMapObjects() const;
   // Of those, the settlement sites (Outposts).

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/save/game_save_data.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"

@@ -11,6 +11,7 @@
 
 #include "core/game_reset_calendar.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_registry.h"
 #include "testing/recording_settle_participant.h"
