@@ -64,7 +64,7 @@ struct SessionTables {
   // a new colony. The colony row restores or starts the colony, the rows after it attach what
   // needs the finished colony.
   static std::span<const BuildStep> Construction();
-  // The colony from a save. Its third row runs RestoreUnderStockFloor.
+  // The colony from a save. Its "restored-stock floor" row runs RestoreUnderStockFloor.
   static std::span<const RestoreStep> Restore();
   // The restore steps during which the saved stock is a floor under the capacity.
   static std::span<const RestoreStep> RestoreUnderStockFloor();
