@@ -28,6 +28,7 @@
 #include "session/session_equipment_port.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
 #include "testing/local_playtest_tools_seam.h"
@@ -56,7 +57,7 @@ class ColonyEquipment final : public Arsenal::IEquipmentSession {
   explicit ColonyEquipment(Testing::SessionColony& colony) : colony(colony) {}
   bool IsSaveBlocked() const override { return false; }
   const GameDatabase* Database() const override { return colony.services.database; }
-  ArsenalService* Arsenal() const override { return colony.services.arsenal.get(); }
+  ArsenalService* Arsenal() const override { return ArsenalOf(colony.services); }
   const CaptainRosterSaveData* Captains() const override { return colony.services.captains.get(); }
   const Captains::IRosterServerState* ServerState() const override { return nullptr; }
   void SendEquip(std::string_view, std::optional<std::string_view>) override { ADD_FAILURE() << "no server"; }
@@ -97,7 +98,7 @@ class ArsenalSessionTest : public ::testing::Test {
 TEST_F(ArsenalSessionTest, ACraftStallsOnEnergySurvivesAReloadAndFinishesOnce) {
   Testing::SessionColony first(*database, Start);
   OpenArsenal(first, *database);
-  ArsenalService& arsenal = *first.services.arsenal;
+  ArsenalService& arsenal = *ArsenalOf(first.services);
   arsenal.AddBlueprints(EquipmentSetFamily::HuntingSeason, EquipmentRarity::Blue, 1);
 
   // The shipped data has no Credits: the craft costs the other three resources.
@@ -123,7 +124,7 @@ TEST_F(ArsenalSessionTest, ACraftStallsOnEnergySurvivesAReloadAndFinishesOnce) {
   const GameSaveData saved = first.Save();
   ASSERT_TRUE(saved.Arsenal.has_value());
   Testing::SessionColony second(*database, Start + 120, saved);
-  ArsenalService& restored = *second.services.arsenal;
+  ArsenalService& restored = *ArsenalOf(second.services);
   ASSERT_TRUE(restored.IsCrafting());
   EXPECT_EQ(*restored.CraftJob(), *arsenal.CraftJob());
   std::vector<EquipmentItem> crafted;
@@ -153,7 +154,7 @@ TEST_F(ArsenalSessionTest, ACraftStallsOnEnergySurvivesAReloadAndFinishesOnce) {
   ASSERT_TRUE(Arsenal::CaptainEquipment::Assign(&equipment, *crafted[0].Id, captain));
 
   Testing::SessionColony third(*database, second.clock.Clock().Now(), second.Save());
-  const ArsenalService& reloaded = *third.services.arsenal;
+  const ArsenalService& reloaded = *ArsenalOf(third.services);
   ASSERT_EQ(reloaded.Items().size(), 1u);
   EXPECT_EQ(reloaded.Items()[0].EquippedBy, captain);
   EXPECT_DOUBLE_EQ(reloaded.EquipmentXp(), 100);
@@ -162,12 +163,13 @@ TEST_F(ArsenalSessionTest, ACraftStallsOnEnergySurvivesAReloadAndFinishesOnce) {
 
 TEST_F(ArsenalSessionTest, ANewColonyStartsAnEmptyArsenalAndSavesIt) {
   Testing::SessionColony colony(*database, Start);
-  EXPECT_EQ(colony.services.arsenal->Capture(), ArsenalSaveData{});
+  EXPECT_EQ(ArsenalOf(colony.services)->Capture(), ArsenalSaveData{});
   EXPECT_EQ(colony.Save().Arsenal, ArsenalSaveData{});
-  EXPECT_EQ(colony.services.arsenal->CheckOpen(), ArsenalResult::ArsenalMissing);
+  EXPECT_EQ(ArsenalOf(colony.services)->CheckOpen(), ArsenalResult::ArsenalMissing);
   // Without Credits in the data an upgrade has no price the crates could cover.
-  colony.services.arsenal->Add(EquipmentItem{"a", EquipmentSetFamily::StormVanguard, EquipmentSlot::Helmet,
-                                             EquipmentRarity::Blue, 1, 0, false, std::nullopt});
+  ArsenalOf(colony.services)
+      ->Add(EquipmentItem{"a", EquipmentSetFamily::StormVanguard, EquipmentSlot::Helmet, EquipmentRarity::Blue, 1, 0,
+                          false, std::nullopt});
   Engine::Json::Object item;
   item.Set("item", Engine::Json::Value("a"));
   EXPECT_EQ(colony.services.Spending().Cost("equipment-upgrade", Engine::Json::Value(std::move(item))), std::nullopt);

@@ -28,10 +28,12 @@
 #include "session/local_playtest_tools.h"
 #include "session/save_service.h"
 #include "session/save_storage_offer.h"
+#include "session/session_services.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -46,6 +48,64 @@ GameSession::GameSession() : services(std::make_unique<SessionServices>()) { ++l
 GameSession::~GameSession() { --liveSessions; }
 
 int GameSession::LiveCount() { return liveSessions; }
+
+// The getters are here, out of line, so that the header does not carry the composition every
+// screen would rebuild with; each is one load through the services.
+Economy::ResourceInventory* GameSession::Inventory() const { return services->inventory.get(); }
+Economy::ProductionSystem* GameSession::ProductionSystem() const { return services->productionSystem.get(); }
+Economy::EnergyGrid* GameSession::EnergyGrid() const { return services->energyGrid.get(); }
+Economy::ResourceEnergyAllocations* GameSession::EnergyAllocations() const { return services->energyAllocations.get(); }
+Economy::EnergyAutomation* GameSession::EnergyAutomation() const { return services->energyAutomation.get(); }
+ColonyGrid* GameSession::Grid() const { return services->grid.get(); }
+Economy::BuildingManager* GameSession::Buildings() const { return services->buildings.get(); }
+Economy::MightCalculator* GameSession::Might() const { return services->might.get(); }
+Economy::PopulationService* GameSession::PopulationService() const { return services->populationService.get(); }
+Economy::PopulationAllocation* GameSession::PopulationAllocation() const {
+  return services->populationAllocation.get();
+}
+Economy::ResearchManager* GameSession::Research() const { return services->research.get(); }
+Economy::FluxService* GameSession::Flux() const { return services->flux.get(); }
+Mail::MailboxService* GameSession::Mail() const { return services->mail.get(); }
+QuarnHalvane::Quests::QuestService* GameSession::Quests() const { return services->quests.get(); }
+Economy::UnitProductionService* GameSession::UnitProduction() const { return services->unitProduction.get(); }
+Economy::DiamondWallet* GameSession::Diamond() const { return services->wallet.get(); }
+ColonyCellMap* GameSession::Cells() const { return services->cells.get(); }
+Economy::PrologueSupport* GameSession::Prologue() const { return services->prologue.get(); }
+PlayerProgressionData* GameSession::Progression() const { return services->progression.get(); }
+PopulationSaveData* GameSession::Population() const { return services->population.get(); }
+FleetSaveData* GameSession::Fleet() const { return services->fleet.get(); }
+CaptainRosterSaveData* GameSession::Captains() const { return services->captains.get(); }
+Captains::CaptainAllocationService* GameSession::CaptainAllocation() const { return services->captainAllocation.get(); }
+Fleets::FleetAllocationService* GameSession::Fleets() const { return services->fleetAllocation.get(); }
+Fleets::FleetTravelService* GameSession::Travel() const { return services->fleetTravel.get(); }
+Fleets::CreatureHuntService* GameSession::Hunts() const { return services->hunts.get(); }
+Fleets::CreatureCombatResolver* GameSession::CreatureCombat() const { return services->creatureCombat.get(); }
+Fleets::DebrisFieldStore* GameSession::DebrisFields() const { return services->debrisFields.get(); }
+Fleets::SalvageService* GameSession::Salvage() const { return services->salvage.get(); }
+Defence::GarrisonService* GameSession::Garrison() const { return services->garrison.get(); }
+Defence::ColonyDefenseService* GameSession::Defense() const { return services->colonyDefense.get(); }
+Defence::DefenseRepairService* GameSession::DefenseRepair() const { return services->defenseRepair.get(); }
+Defence::ShieldService* GameSession::Shield() const { return services->shield.get(); }
+Defence::RecoveryProtectionService* GameSession::Recovery() const { return services->recoveryProtection.get(); }
+QuarnHalvane::Arsenal::ArsenalService* GameSession::Arsenal() const { return ArsenalOf(*services); }
+ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return services->colonies.get(); }
+ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
+PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
+QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
+bool GameSession::ServerColonyEconomy() const { return services->ServerColonyEconomy(); }
+Settlements::SettlementRegistry* GameSession::SettlementRegistry() const { return services->settlementRegistry.get(); }
+Settlements::ColonyFoundingService* GameSession::ColonyFounding() const { return services->colonyFounding.get(); }
+Settlements::ColonisationService* GameSession::Colonisation() const { return services->colonisation.get(); }
+Settlements::SettlementConstruction* GameSession::SettlementConstruction() const {
+  return services->settlementConstruction.get();
+}
+World::WorldMap* GameSession::World() const { return services->world.get(); }
+const World::WorldMapRestoreResult* GameSession::WorldRestore() const { return services->worldRestore.get(); }
+const WorldCoordinate& GameSession::PlayerColony() const { return services->playerColony; }
+const SessionSlots& GameSession::Slots() const { return services->slots; }
+const Settlements::SettlementReconciliation& GameSession::SettlementReconciliation() const {
+  return services->settlementReconciliation;
+}
 
 Economy::ISpeedupSession& GameSession::Speedups() {
   if (!speedups) {

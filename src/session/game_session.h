@@ -11,7 +11,6 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/json/json_value.h"
-#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Testing {
@@ -20,7 +19,17 @@ struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
 namespace QuarnHalvane::Core {
+class ColonyCellMap;
+class ColonyGrid;
+class GameClock;
+class GameDatabase;
 class ITimeProvider;
+struct CaptainRosterSaveData;
+struct FleetSaveData;
+struct GameSaveData;
+struct PlayerProgressionData;
+struct PlunderLedgerSaveData;
+struct PopulationSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::ColonyAttacks {
@@ -34,17 +43,73 @@ class FileSaveStorage;
 class SaveService;
 class SessionSpeedupPort;
 class SessionVipPort;
+class SessionSlots;
+struct SessionServices;
 }  // namespace QuarnHalvane::Session
 
 namespace QuarnHalvane::World {
 class MapObject;
+class WorldMap;
+struct WorldMapRestoreResult;
 }  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Economy {
+class BuildingManager;
+class DiamondWallet;
+class EnergyAutomation;
+class EnergyGrid;
+class FluxService;
 class ISpeedupSession;
 class IVipSession;
+class MightCalculator;
 class OfflineReport;
+class PopulationAllocation;
+class PopulationService;
+class ProductionSystem;
+class PrologueSupport;
+class ResearchManager;
+class ResourceCrates;
+class ResourceEnergyAllocations;
+class ResourceInventory;
+class ResourceSpending;
+class UnitProductionService;
 }  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Mail {
+class MailboxService;
+}  // namespace QuarnHalvane::Mail
+
+namespace QuarnHalvane::Quests {
+class QuestService;
+}  // namespace QuarnHalvane::Quests
+
+namespace QuarnHalvane::Captains {
+class CaptainAllocationService;
+}  // namespace QuarnHalvane::Captains
+
+namespace QuarnHalvane::Defence {
+class ColonyDefenseService;
+class DefenseRepairService;
+class GarrisonService;
+class RecoveryProtectionService;
+class ShieldService;
+}  // namespace QuarnHalvane::Defence
+
+namespace QuarnHalvane::Arsenal {
+class ArsenalService;
+}  // namespace QuarnHalvane::Arsenal
+
+namespace QuarnHalvane::Exploration {
+class ExplorationManager;
+}  // namespace QuarnHalvane::Exploration
+
+namespace QuarnHalvane::Settlements {
+class ColonisationService;
+class ColonyFoundingService;
+class SettlementConstruction;
+class SettlementRegistry;
+struct SettlementReconciliation;
+}  // namespace QuarnHalvane::Settlements
 
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
@@ -115,28 +180,28 @@ class GameSession final : public Engine::Behaviour {
   const std::string& SaveProfileKey() const { return saveKey; }
   bool UsesFakeClock() const;
   // The colony's services, built in their fixed order; null until the session is built.
-  Economy::ResourceInventory* Inventory() const { return services->inventory.get(); }
-  Economy::ProductionSystem* ProductionSystem() const { return services->productionSystem.get(); }
-  Economy::EnergyGrid* EnergyGrid() const { return services->energyGrid.get(); }
-  Economy::ResourceEnergyAllocations* EnergyAllocations() const { return services->energyAllocations.get(); }
-  Economy::EnergyAutomation* EnergyAutomation() const { return services->energyAutomation.get(); }
-  ColonyGrid* Grid() const { return services->grid.get(); }
-  Economy::BuildingManager* Buildings() const { return services->buildings.get(); }
-  Economy::MightCalculator* Might() const { return services->might.get(); }
+  Economy::ResourceInventory* Inventory() const;
+  Economy::ProductionSystem* ProductionSystem() const;
+  Economy::EnergyGrid* EnergyGrid() const;
+  Economy::ResourceEnergyAllocations* EnergyAllocations() const;
+  Economy::EnergyAutomation* EnergyAutomation() const;
+  ColonyGrid* Grid() const;
+  Economy::BuildingManager* Buildings() const;
+  Economy::MightCalculator* Might() const;
   // The HUD's population caption reads the current population and the capacity here.
-  Economy::PopulationService* PopulationService() const { return services->populationService.get(); }
-  Economy::PopulationAllocation* PopulationAllocation() const { return services->populationAllocation.get(); }
-  Economy::ResearchManager* Research() const { return services->research.get(); }
-  Economy::FluxService* Flux() const { return services->flux.get(); }
+  Economy::PopulationService* PopulationService() const;
+  Economy::PopulationAllocation* PopulationAllocation() const;
+  Economy::ResearchManager* Research() const;
+  Economy::FluxService* Flux() const;
   // The player's mailbox; null until the session is built.
-  Mail::MailboxService* Mail() const { return services->mail.get(); }
+  Mail::MailboxService* Mail() const;
   // The save's quest progress; null until the session is restored or started.
-  QuarnHalvane::Quests::QuestService* Quests() const { return services->quests.get(); }
-  Economy::UnitProductionService* UnitProduction() const { return services->unitProduction.get(); }
+  QuarnHalvane::Quests::QuestService* Quests() const;
+  Economy::UnitProductionService* UnitProduction() const;
   // The premium currency; the HUD's balance of "diamond" is this wallet's.
-  Economy::DiamondWallet* Diamond() const { return services->wallet.get(); }
-  ColonyCellMap* Cells() const { return services->cells.get(); }
-  Economy::PrologueSupport* Prologue() const { return services->prologue.get(); }
+  Economy::DiamondWallet* Diamond() const;
+  ColonyCellMap* Cells() const;
+  Economy::PrologueSupport* Prologue() const;
   // What a colony command costs and its local start; a new one per use, once the session is built.
   Economy::ResourceSpending Spending() const;
   // The player's resource crates now (none until their holders exist), for one offer, quote or
@@ -145,44 +210,44 @@ class GameSession final : public Engine::Behaviour {
   // The kept save service; null until the session is built.
   SaveService* Saves() const { return saveService.get(); }
   // The live records the save writes as they are; null until the session is built.
-  PlayerProgressionData* Progression() const { return services->progression.get(); }
-  PopulationSaveData* Population() const { return services->population.get(); }
-  FleetSaveData* Fleet() const { return services->fleet.get(); }
-  CaptainRosterSaveData* Captains() const { return services->captains.get(); }
+  PlayerProgressionData* Progression() const;
+  PopulationSaveData* Population() const;
+  FleetSaveData* Fleet() const;
+  CaptainRosterSaveData* Captains() const;
   // The one authority on where a captain serves.
-  Captains::CaptainAllocationService* CaptainAllocation() const { return services->captainAllocation.get(); }
+  Captains::CaptainAllocationService* CaptainAllocation() const;
   // The five march slots and their travel.
-  Fleets::FleetAllocationService* Fleets() const { return services->fleetAllocation.get(); }
-  Fleets::FleetTravelService* Travel() const { return services->fleetTravel.get(); }
+  Fleets::FleetAllocationService* Fleets() const;
+  Fleets::FleetTravelService* Travel() const;
   // Creature hunts and their battles, the debris fields of the local map, and the unloading of
   // cargo at home.
-  Fleets::CreatureHuntService* Hunts() const { return services->hunts.get(); }
-  Fleets::CreatureCombatResolver* CreatureCombat() const { return services->creatureCombat.get(); }
-  Fleets::DebrisFieldStore* DebrisFields() const { return services->debrisFields.get(); }
-  Fleets::SalvageService* Salvage() const { return services->salvage.get(); }
+  Fleets::CreatureHuntService* Hunts() const;
+  Fleets::CreatureCombatResolver* CreatureCombat() const;
+  Fleets::DebrisFieldStore* DebrisFields() const;
+  Fleets::SalvageService* Salvage() const;
   // The colony's defence: garrison, structures, their repair and the protections.
-  Defence::GarrisonService* Garrison() const { return services->garrison.get(); }
-  Defence::ColonyDefenseService* Defense() const { return services->colonyDefense.get(); }
-  Defence::DefenseRepairService* DefenseRepair() const { return services->defenseRepair.get(); }
-  Defence::ShieldService* Shield() const { return services->shield.get(); }
-  Defence::RecoveryProtectionService* Recovery() const { return services->recoveryProtection.get(); }
+  Defence::GarrisonService* Garrison() const;
+  Defence::ColonyDefenseService* Defense() const;
+  Defence::DefenseRepairService* DefenseRepair() const;
+  Defence::ShieldService* Shield() const;
+  Defence::RecoveryProtectionService* Recovery() const;
   // Ore Processing's equipment and its craft lane.
-  QuarnHalvane::Arsenal::ArsenalService* Arsenal() const { return services->arsenal.get(); }
+  QuarnHalvane::Arsenal::ArsenalService* Arsenal() const;
   // The colonies an attack can reach (the local one as "player:local"), plunder, and the day's
   // live plunder ledger; null until the session is built (the ledger until it is restored or
   // started).
-  ColonyAttacks::ColonyCombatRegistry* Colonies() const { return services->colonies.get(); }
-  ColonyAttacks::PvpPlunderService* PvpPlunder() const { return services->plunder.get(); }
-  PlunderLedgerSaveData* PlunderLedger() const { return services->plunderLedger.get(); }
+  ColonyAttacks::ColonyCombatRegistry* Colonies() const;
+  ColonyAttacks::PvpPlunderService* PvpPlunder() const;
+  PlunderLedgerSaveData* PlunderLedger() const;
   // What a raid may never take of the colony now, by resource; empty until the session is built.
   ColonyAttacks::ProtectedReserve ProtectedReserve() const;
   // The exploration service: the live section, the retired stage runs and the signal network.
-  QuarnHalvane::Exploration::ExplorationManager* Exploration() const { return services->exploration.get(); }
+  QuarnHalvane::Exploration::ExplorationManager* Exploration() const;
   // The progression's deepest region reached; 0 without a progression record.
   int32_t DeepestRegionReached() const;
 
   // Whether the server owns the colony economy.
-  bool ServerColonyEconomy() const { return services->ServerColonyEconomy(); }
+  bool ServerColonyEconomy() const;
   // Copies of the server's raw sections as the save holds them; null for an absent section or
   // one that is not a JSON object.
   Engine::Json::Value ServerResourceRewards208() const;
@@ -231,22 +296,23 @@ class GameSession final : public Engine::Behaviour {
   int64_t NextColonyBoundaryAfter(int64_t after) const;
 
   // The player's settlements, and what the last restore's reconciliation repaired.
-  Settlements::SettlementRegistry* SettlementRegistry() const { return services->settlementRegistry.get(); }
+  Settlements::SettlementRegistry* SettlementRegistry() const;
   // The founding rights, the ark expeditions and the settlements' raises.
-  Settlements::ColonyFoundingService* ColonyFounding() const { return services->colonyFounding.get(); }
-  Settlements::ColonisationService* Colonisation() const { return services->colonisation.get(); }
-  Settlements::SettlementConstruction* SettlementConstruction() const { return services->settlementConstruction.get(); }
-  const Settlements::SettlementReconciliation& SettlementReconciliation() const {
-    return services->settlementReconciliation;
-  }
+  Settlements::ColonyFoundingService* ColonyFounding() const;
+  Settlements::ColonisationService* Colonisation() const;
+  Settlements::SettlementConstruction* SettlementConstruction() const;
+  const Settlements::SettlementReconciliation& SettlementReconciliation() const;
   // The world the colony lives in; null when there is none.
-  World::WorldMap* World() const { return services->world.get(); }
+  World::WorldMap* World() const;
   // What the load did with the save's world state; null until the session is built.
-  const World::WorldMapRestoreResult* WorldRestore() const { return services->worldRestore.get(); }
+  const World::WorldMapRestoreResult* WorldRestore() const;
   // The world loaded for this session (the world loading hands it over before the colony).
   void SetWorldMap(std::unique_ptr<World::WorldMap> value);
   // The player's colony site; invalid without one.
-  const WorldCoordinate& PlayerColony() const { return services->playerColony; }
+  const WorldCoordinate& PlayerColony() const;
+  // The services that joined through their wiring alone; only that wiring's accessor reads one
+  // (ArsenalOf in session/wiring/arsenal_wiring.h).
+  const SessionSlots& Slots() const;
   // The world's objects owned by the local player, by ascending id; none without a world.
   std::vector<World::MapObject*> OwnedMapObjects() const;
   // Of those, the settlement sites (Outposts).

@@ -49,6 +49,7 @@
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/settlement_construction.h"
 #include "settlements/settlement_registry.h"
@@ -406,9 +407,9 @@ constexpr Probe ArsenalCraft{
       record.Craft->EnergyCommitment = 150;
       record.Craft->StartedAt = Start - 10'200;
       record.Craft->CompletesAt = Start + 600;
-      colony.services.arsenal->LoadFrom(&record, Start);
+      ArsenalOf(colony.services)->LoadFrom(&record, Start);
     },
-    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.arsenal->Items().size()); },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(ArsenalOf(colony.services)->Items().size()); },
 };
 
 // Raiders in the ready stock; the garrison's units. Garrison edits are the client's alone (the

@@ -45,6 +45,7 @@
 #include "quests/quest_speedup_stocks.h"
 #include "session/local_colony_combat_source.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arsenal_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/colony_founding_service.h"
 #include "settlements/settlement_construction.h"
@@ -58,6 +59,7 @@ SessionServices::SessionServices() = default;
 SessionServices::~SessionServices() = default;
 
 Economy::ResourceSpending SessionServices::Spending() const {
+  Arsenal::ArsenalService* arsenal = ArsenalOf(*this);
   return Economy::ResourceSpending(database, buildings.get(), research.get(), unitProduction.get(),
                                    arsenal ? &arsenal->Spending() : nullptr, defenseRepair.get());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/world_geometry.h"
+#include "session/session_slots.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_reconciliation.h"
 
@@ -71,10 +72,6 @@ class FleetTravelService;
 class SalvageService;
 }  // namespace QuarnHalvane::Fleets
 
-namespace QuarnHalvane::Arsenal {
-class ArsenalService;
-}  // namespace QuarnHalvane::Arsenal
-
 namespace QuarnHalvane::Defence {
 class ColonyDefenseService;
 class DefenseRepairService;
@@ -115,7 +112,8 @@ class LocalColonyCombatSource;
 // What the session composes: the colony's services, the live records they share and the world.
 // The session tables (session_tables.h) build, restore, settle and save it; a GameSession owns
 // one for the life of its scene, and tests of the composition build one without the engine.
-// Members are declared in construction order, so that each service goes before those it serves.
+// Members are declared in construction order, so that each service goes before those it serves;
+// a service that joins through its wiring alone is held in the wiring's slot instead.
 struct SessionServices {
   SessionServices();
   ~SessionServices();
@@ -179,8 +177,6 @@ struct SessionServices {
   std::unique_ptr<Defence::DefenseRepairService> defenseRepair;
   std::unique_ptr<Defence::ShieldService> shield;
   std::unique_ptr<Defence::RecoveryProtectionService> recoveryProtection;
-  // Ore Processing's pieces and its one craft lane on the grid.
-  std::unique_ptr<Arsenal::ArsenalService> arsenal;
   std::unique_ptr<Fleets::FleetTravelService> fleetTravel;
   // Hunts, the debris of every battle, the hunts' battles, and the unloading of cargo at home.
   std::unique_ptr<Fleets::CreatureHuntService> hunts;
@@ -227,6 +223,9 @@ struct SessionServices {
   Economy::IResourceCrateOwner* questCrates = nullptr;
   Economy::IResourceCrateOwner* eventCrates = nullptr;
   Economy::IResourceCrateOwner* choiceCrates = nullptr;
+  // The services whose wiring holds them (ArsenalWiring's arsenal, ...), read through their
+  // wiring's accessors (ArsenalOf). Last, so that they go before every member above.
+  SessionSlots slots;
 
   // What a colony command costs and its local start, over the built services; a new one per use.
   Economy::ResourceSpending Spending() const;

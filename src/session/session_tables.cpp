@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/save/game_save_data.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
@@ -47,7 +48,8 @@ using ColonyChainStep = SessionTables::ColonyChainStep;
 
 // ---------------------------------------------------------------------------------------------
 // Construction, in order. A row's action builds its service and sets the hooks and
-// registrations that follow it at once.
+// registrations that follow it at once. The buildings settle their participants, and the energy
+// grid asks its commitment sources and job providers, in the order these rows register them.
 
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
@@ -64,9 +66,9 @@ constexpr BuildStep ConstructionSteps[] = {
     {"MightCalculator", &BuildingsWiring::BuildMight},
     {"colony cell map", &BuildingsWiring::BuildCellMap},
     // The second BuildingChanged handler is the captains'.
-    {"PopulationService: settle participant 1, two BuildingChanged handlers", &PopulationWiring::BuildService},
+    {"PopulationService: settle participant, two BuildingChanged handlers", &PopulationWiring::BuildService},
     // Research is built later; until it is, no tier-10 stage is completed.
-    {"UnitProductionService: energy commitment source and job provider 1, settle participant 2",
+    {"UnitProductionService: energy commitment source and job provider, settle participant",
      &UnitProductionWiring::Build},
     {"FluxService", &WalletWiring::BuildFlux},
     {"mailbox", &MailWiring::BuildMailbox},
@@ -76,29 +78,29 @@ constexpr BuildStep ConstructionSteps[] = {
     {"fleet allocation: research tonnage bonus", &FleetsWiring::BuildAllocation},
     {"garrison", &DefenceWiring::BuildGarrison},
     {"colony defence", &DefenceWiring::BuildColonyDefense},
-    {"defence repair: settle participant 3, energy commitment source and job provider 2",
+    {"defence repair: settle participant, energy commitment source and job provider",
      &DefenceWiring::BuildDefenseRepair},
-    {"arsenal: energy commitment source and job provider 3, settle participant 4, its energy walked before "
-     "every settlement",
+    {"arsenal: energy commitment source and job provider, settle participant, its energy walked before every "
+     "settlement",
      &ArsenalWiring::Build},
     {"shield", &DefenceWiring::BuildShield},
     {"recovery protection", &DefenceWiring::BuildRecovery},
     // The slots are asked first; exploration and the garrison join as they are built.
     {"captain allocation sources: fleet allocation, exploration captains, garrison",
      &FleetsWiring::RegisterCaptainSource},
-    {"fleet travel: settle participant 5", &FleetsWiring::BuildTravel},
-    {"creature hunts: settle participant 6", &HuntsWiring::BuildHunts},
+    {"fleet travel: settle participant", &FleetsWiring::BuildTravel},
+    {"creature hunts: settle participant", &HuntsWiring::BuildHunts},
     {"debris field store", &DebrisWiring::BuildStore},
-    {"creature battles: settle participant 7", &HuntsWiring::BuildBattles},
+    {"creature battles: settle participant", &HuntsWiring::BuildBattles},
     // Flux settles here, among the services whose missions it pays for.
-    {"salvage: settle participants 8 flux, 9 debris store, 10 salvage", &SalvageWiring::BuildWithFluxAndDebris},
+    {"salvage: settle participants flux, debris store, salvage", &SalvageWiring::BuildWithFluxAndDebris},
     {"colony combat registry with the local colony combat source", &ColonyAttacksWiring::BuildRegistry},
     {"colony attacks"},
     {"plunder", &ColonyAttacksWiring::BuildPlunder},
     {"battle report router"},
-    {"colony battles: settle participants 11 colony battles, 12 colony attacks"},
-    {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider 4, "
-     "settle participant 13",
+    {"colony battles: settle participants colony battles, colony attacks"},
+    {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider, settle "
+     "participant",
      &ResearchWiring::Build},
     {"PopulationAllocation: the research port, the simulation tick as its settle action",
      &PopulationWiring::BuildAllocation},
@@ -119,7 +121,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
     {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
     {"world gathering"},
-    {"colony world link: world gathering becomes settle participant 14"},
+    {"colony world link: world gathering becomes a settle participant"},
     // The coordinator flag is set with the exploration link, which is not built yet.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},

@@ -3,15 +3,17 @@
 // Adding a service: write src/session/wiring/<service>_wiring.{h,cpp}, a struct of static
 // functions, one per step of the service (build with its hooks and registrations, restore, new
 // colony, settle, save section), and name each in the service's rows of session_tables.cpp, whose
-// places already stand (a row without an action). Give SessionServices its member, in
-// construction order. The build picks up new files by itself; nothing else is edited.
+// places already stand (a row without an action). The wiring file holds the service in a slot of
+// its own (session/session_slots.h), filled by its build step, and its header declares the
+// service's accessor, `<Service>Of(const SessionServices&)` and `<Service>Of(const GameSession&)`,
+// as ArsenalWiring does. The build picks up new files by itself; nothing else is edited, and no
+// screen rebuilds but the ones that include the new wiring header.
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "economy/production/offline_report.h"
-#include "session/session_services.h"
 #include "session/session_step.h"
 #include "session/session_vocabulary.h"
 
@@ -20,6 +22,8 @@ struct GameSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Session {
+
+struct SessionServices;
 
 // The session's order of building, restoring, starting, settling and saving, as ordered tables
 // of named rows; GameSession walks them. The order is the game's: services receive what exists
@@ -60,7 +64,7 @@ struct SessionTables {
   // a new colony. The colony row restores or starts the colony, the rows after it attach what
   // needs the finished colony.
   static std::span<const BuildStep> Construction();
-  // The colony from a save. Its third row runs RestoreUnderStockFloor.
+  // The colony from a save. Its "restored-stock floor" row runs RestoreUnderStockFloor.
   static std::span<const RestoreStep> Restore();
   // The restore steps during which the saved stock is a floor under the capacity.
   static std::span<const RestoreStep> RestoreUnderStockFloor();

@@ -10,6 +10,7 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

@@ -16,6 +16,7 @@
 #include "economy/production/resource_inventory.h"
 #include "economy/research/research_manager.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

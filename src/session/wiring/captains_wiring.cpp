@@ -10,6 +10,7 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
 #include "fleets/captain_modifier_publisher.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

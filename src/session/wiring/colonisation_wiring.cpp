@@ -8,6 +8,7 @@
 #include "core/save/game_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "economy/buildings/building_manager.h"
+#include "session/session_services.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/colony_founding_service.h"
 #include "settlements/settlement_registry.h"

@@ -7,6 +7,7 @@
 #include "core/save/game_save_data.h"
 #include "economy/production/production_system.h"
 #include "engine/text/saturating_math.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

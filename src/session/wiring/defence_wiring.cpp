@@ -14,6 +14,7 @@
 #include "economy/energy/energy_grid.h"
 #include "economy/production/resource_inventory.h"
 #include "economy/units/unit_production_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

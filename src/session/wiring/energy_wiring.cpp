@@ -13,6 +13,7 @@
 #include "economy/energy/resource_energy_allocations.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

@@ -19,6 +19,7 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
 #include "quests/quest_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 

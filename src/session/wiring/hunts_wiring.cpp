@@ -8,6 +8,7 @@
 #include "fleets/creature_combat_resolver.h"
 #include "fleets/creature_hunt_service.h"
 #include "fleets/debris_field_store.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "world_map/world_map.h"
 

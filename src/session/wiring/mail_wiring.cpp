@@ -4,6 +4,7 @@
 
 #include "core/save/game_save_data.h"
 #include "mail/mailbox_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

@@ -11,6 +11,7 @@
 #include "economy/population/population_service.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/captains_wiring.h"
 

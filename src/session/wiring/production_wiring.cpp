@@ -14,6 +14,7 @@
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

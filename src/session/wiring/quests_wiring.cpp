@@ -6,6 +6,7 @@
 #include "quests/quest_pack_crates.h"
 #include "quests/quest_service.h"
 #include "quests/quest_speedup_stocks.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

@@ -11,6 +11,7 @@
 #include "economy/energy/energy_grid.h"
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

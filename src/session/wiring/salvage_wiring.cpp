@@ -5,6 +5,7 @@
 #include "economy/buildings/building_manager.h"
 #include "fleets/debris_field_store.h"
 #include "fleets/salvage_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/wallet_wiring.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/save/player_progression_data.h"
+#include "session/session_services.h"
 #include "settlements/settlement_building_catalog.h"
 #include "settlements/settlement_construction.h"
 

@@ -10,6 +10,7 @@
 #include "economy/production/modifier_service.h"
 #include "economy/production/production_system.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_registry.h"
 #include "world_map/world_map.h"

@@ -7,6 +7,10 @@
 #include "session/session_tables.h"
 #include "session/session_vocabulary.h"
 
+namespace QuarnHalvane::Core {
+class GameClock;
+}  // namespace QuarnHalvane::Core
+
 namespace QuarnHalvane::Economy {
 class ModifierService;
 }

@@ -10,6 +10,7 @@
 #include "economy/production/production_system.h"
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

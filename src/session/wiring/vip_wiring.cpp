@@ -5,6 +5,7 @@
 #include "economy/production/production_system.h"
 #include "economy/store/velix_store.h"
 #include "economy/wallet/vip_progression.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/unit_production_wiring.h"

@@ -7,6 +7,7 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Session {

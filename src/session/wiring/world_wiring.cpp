@@ -9,6 +9,7 @@
 #include "core/save/world_map_save_data.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/world_loading.h"
 #include "world_map/map_object.h"

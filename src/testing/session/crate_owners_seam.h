@@ -1,8 +1,12 @@
 #pragma once
 
-#include "economy/items/resource_crate_owner.h"
-#include "session/game_session.h"
-#include "session/session_services.h"
+namespace QuarnHalvane::Economy {
+class IResourceCrateOwner;
+}  // namespace QuarnHalvane::Economy
+
+namespace QuarnHalvane::Session {
+class GameSession;
+}  // namespace QuarnHalvane::Session
 
 namespace QuarnHalvane::Testing {
 
@@ -11,11 +15,7 @@ namespace QuarnHalvane::Testing {
 // session's use of them.
 struct CrateOwnersSeam {
   static void Set(QuarnHalvane::Session::GameSession& session, Economy::IResourceCrateOwner* quest,
-                  Economy::IResourceCrateOwner* event, Economy::IResourceCrateOwner* choice) {
-    session.services->questCrates = quest;
-    session.services->eventCrates = event;
-    session.services->choiceCrates = choice;
-  }
+                  Economy::IResourceCrateOwner* event, Economy::IResourceCrateOwner* choice);
 };
 
 }  // namespace QuarnHalvane::Testing
