@@ -1,14 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <string_view>
 
 namespace QuarnHalvane::Core {
 
-// Whether a text is empty or only white space (authored ids and labels are ASCII).
-inline bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
-}
+// Whether a UTF-8 text is empty or only white space, by Unicode's White_Space property (U+3000 or U+00A0 alone is
+// blank). A text with an ill-formed byte is not blank: that byte is no white space.
+bool IsBlank(std::string_view text);
 
 }  // namespace QuarnHalvane::Core

@@ -289,7 +289,9 @@ bool SignalNetwork::Succeed(SignalMission* mission, int64_t now) {
 void SignalNetwork::Fail(SignalMission& mission, int64_t now, const std::string& reason, bool retry) {
   mission.Failure = reason;
   if (retry && mission.Attempts < 3) {
-    if (mission.Day >= Day(now) - 1) {
+    // Only yesterday's and today's signals can still be attempted; one dated ahead of the clock cannot.
+    const int64_t today = Day(now);
+    if (mission.Day == today - 1 || mission.Day == today) {
       mission.Phase = SignalPhase::Offered;
     } else {
       mission.Phase = SignalPhase::Failed;

@@ -261,6 +261,43 @@ TEST(SignalNetworkTest, TheDailyQuotaHoldsSixOrdinaryAndOneDeepSuccess) {
   }
 }
 
+TEST(SignalNetworkTest, AFailedAttemptReturnsToTheOfferOnlyWithinYesterdayAndToday) {
+  // Today is day 20000; a mission dated tomorrow (a clock that ran back) has no day to be retried on.
+  const int64_t now = Day20000 + 4'000;
+  const struct {
+    const char* name;
+    int64_t day;
+    int32_t attempts;
+    bool retry;
+    SignalPhase phase;
+    bool reserved;
+  } cases[] = {
+      {"two days ago, retries left", 19'998, 1, true, SignalPhase::Failed, false},
+      {"yesterday, retries left", 19'999, 1, true, SignalPhase::Offered, true},
+      {"today, retries left", 20'000, 2, true, SignalPhase::Offered, true},
+      {"tomorrow, retries left", 20'001, 1, true, SignalPhase::Failed, false},
+      {"two days ago, third attempt", 19'998, 3, true, SignalPhase::Failed, false},
+      {"yesterday, third attempt", 19'999, 3, true, SignalPhase::Failed, false},
+      {"today, third attempt", 20'000, 3, true, SignalPhase::Failed, false},
+      {"tomorrow, third attempt", 20'001, 3, true, SignalPhase::Failed, false},
+      {"today, no retry", 20'000, 1, false, SignalPhase::Failed, false},
+      {"tomorrow, no retry", 20'001, 1, false, SignalPhase::Failed, false},
+  };
+  for (const auto& c : cases) {
+    SignalNetworkSave state;
+    state.Missions.push_back(MissionOf("local:signal:1", c.day, [&c](SignalMission& m) {
+      m.Phase = SignalPhase::Returning;
+      m.Reserved = true;
+      m.Attempts = c.attempts;
+    }));
+    SignalMission& mission = state.Missions[0];
+    SignalNetwork(state).Fail(mission, now, "Savaş kaybedildi.", c.retry);
+    EXPECT_EQ(mission.Phase, c.phase) << c.name;
+    EXPECT_EQ(mission.Reserved, c.reserved) << c.name;
+    EXPECT_EQ(mission.Failure, std::optional<std::string>("Savaş kaybedildi.")) << c.name;
+  }
+}
+
 TEST(SignalNetworkTest, CanAcceptGivesTheFirstRefusalThatApplies) {
   const int64_t now = Day20000 + 10;
   const struct {

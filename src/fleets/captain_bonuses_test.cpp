@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "captains/captain_growth.h"
+#include "core/captain_definition.h"
+#include "core/game_database.h"
+#include "core/save/captain_roster_save_data.h"
 #include "fleets/fleet_composition.h"
 #include "fleets/snapshot_test_support.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Fleets {
 namespace {
@@ -186,6 +192,78 @@ TEST(CaptainBonusesTest, NonFiniteAuthoredValuesAddNothing) {
   EXPECT_TRUE(bonuses.Windows().empty());
   ASSERT_EQ(bonuses.Entries().size(), 1u);
   EXPECT_EQ(bonuses.Entries()[0].Target, ModifierTarget::UnitDefense);
+}
+
+// What a battle snapshot reads of a captain: the core stats, robot health, damage reduction and
+// losses; any window.
+bool ActsInBattle(const Core::CaptainPassiveData& passive) {
+  switch (passive.target) {
+    case ModifierTarget::UnitAttack:
+    case ModifierTarget::UnitDefense:
+    case ModifierTarget::UnitHealth:
+    case ModifierTarget::RobotHealth:
+    case ModifierTarget::DamageReduction:
+    case ModifierTarget::PermanentLossRate:
+    case ModifierTarget::LossMitigation:
+      return true;
+    default:
+      return passive.window.isWindow;
+  }
+}
+
+// Every shipped captain's unique passive acts in battle: its maximum for a fleet of the mix it
+// asks for, its minimum for any other; and every passive of battle is paid for some fleet, so
+// that nothing a captain offers in battle is left unpaid.
+TEST(CaptainBonusesTest, EveryShippedUniqueAndConditionalPassiveActsInBattle) {
+  const std::shared_ptr<const Core::GameDatabase> database = Testing::ShippedDatabase();
+  ASSERT_NE(database, nullptr);
+  const FleetComposition fleets[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  ASSERT_FALSE(database->Captains().empty());
+  for (const Core::CaptainDefinition* captain : database->Captains()) {
+    SCOPED_TRACE(captain->id);
+    ASSERT_TRUE(captain->uniquePassive && captain->uniquePassive->IsAuthored());
+    const Core::CaptainPassiveData& unique = *captain->uniquePassive;
+    EXPECT_TRUE(ActsInBattle(unique)) << unique.id;
+    EXPECT_TRUE(unique.IsConditional()) << unique.id;
+    EXPECT_GT(unique.minValue, 0.0) << unique.id;
+    // With no ability levels the unique passive is all the captain adds.
+    Core::CaptainRosterSaveData untrained;
+    Core::CaptainSaveData record;
+    record.CaptainId = captain->id;
+    record.Rank = 5;
+    untrained.Owned.push_back(record);
+    int metBy = 0;
+    for (const FleetComposition& fleet : fleets) {
+      bool met = false;
+      ASSERT_TRUE(CaptainBonuses::TryEvaluate(unique.condition, fleet, met)) << unique.id;
+      metBy += met ? 1 : 0;
+      const CaptainBonuses bonuses = CaptainBonuses::Resolve(captain->id, database.get(), &untrained, fleet);
+      ASSERT_EQ(bonuses.Entries().size(), 1u) << unique.id;
+      EXPECT_EQ(bonuses.Entries()[0].Target, unique.target);
+      EXPECT_DOUBLE_EQ(bonuses.Entries()[0].Value, met ? unique.maxValue : unique.minValue);
+    }
+    EXPECT_GE(metBy, 1) << unique.id << " asks for a fleet no mix makes";
+
+    for (size_t i = 0; i < captain->passives.size(); ++i) {
+      const std::optional<Core::CaptainPassiveData>& passive = captain->passives[i];
+      if (!passive || !passive->IsAuthored()) continue;
+      // A passive that speaks of battle (its condition, its window or its target) must be paid there.
+      const Core::ModifierCondition& condition = passive->condition;
+      const bool ofBattle = ActsInBattle(*passive) || condition.context == Core::ModifierContext::Combat ||
+                            condition.trigger != Core::ModifierTrigger::None || !condition.comparisons.empty();
+      if (!ofBattle) continue;
+      EXPECT_TRUE(ActsInBattle(*passive)) << passive->id << " changes nothing a battle reads";
+      Core::CaptainRosterSaveData trained = untrained;
+      trained.Owned[0].PassiveAbilityLevels.assign(captain->passives.size(), 0);
+      trained.Owned[0].PassiveAbilityLevels[i] = 5;
+      int paidFor = 0;
+      for (const FleetComposition& fleet : fleets) {
+        const CaptainBonuses bonuses = CaptainBonuses::Resolve(captain->id, database.get(), &trained, fleet);
+        paidFor += bonuses.Entries().size() + bonuses.Windows().size() > 1 ? 1 : 0;
+      }
+      EXPECT_GE(paidFor, 1) << passive->id << " is paid for no fleet";
+    }
+  }
 }
 
 TEST(CaptainBonusesTest, LevelMultiplierRisesToOnePointTwoAtFifty) {

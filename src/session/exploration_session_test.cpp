@@ -642,6 +642,47 @@ TEST_F(SignalSteppingTest, ASolarSignalStaysAMinuteIsPaidOnceAndComesHomeResolve
   EXPECT_EQ(returned, 1);
 }
 
+// The exploration coordinates its fleets' legs: a settle of the fleets alone (a building's
+// completion, the tick's travel step) moves every other leg but leaves a signal's to the
+// signal's own stepping, in a new colony as after a reload.
+TEST_F(SignalSteppingTest, TheExplorationCoordinatesItsLegsAndOtherLegsSettleAsEver) {
+  EXPECT_TRUE(s.fleetTravel->ExplorationHasEventCoordinator());
+  Load(0, {{"Unit_Raider", 1, 5}});
+  Load(1, {{"Unit_Raider", 1, 5}});
+  const std::string id = Offer(SignalKind::Solar);
+  ASSERT_EQ(e.DispatchSignal(id, 0, SignalRoute::Safe, "r-1"), std::nullopt);
+  const int64_t arrival = Edit(id).NextAt;
+  const WorldCoordinate target = WorldCoordinate::FromPacked(Edit(id).TargetPacked);
+  ASSERT_EQ(s.fleetTravel->TryDispatch(1, target), Fleets::FleetTravelResult::Success);
+  const int64_t plainArrival = s.fleetAllocation->Slot(1)->Travel->ArrivesAt;
+  const int64_t later = std::max(arrival, plainArrival) + 30;
+
+  Testing::SessionColony reloaded(*database, s.clock->Now(), colony.Save());
+  for (SessionServices* services : {&s, &reloaded.services}) {
+    SCOPED_TRACE(services == &s ? "new colony" : "reloaded");
+    EXPECT_TRUE(services->fleetTravel->ExplorationHasEventCoordinator());
+    services->fleetTravel->SettleUpTo(later);
+    EXPECT_EQ(services->fleetAllocation->Slot(0)->State, FleetSlotState::Outbound);
+    EXPECT_EQ(services->fleetAllocation->Slot(1)->State, FleetSlotState::AtTarget);
+  }
+
+  // The signal's stepping brings its fleet there at its own second and on through its stay.
+  RunTo(arrival);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Interacting);
+  EXPECT_EQ(Edit(id).NextAt, arrival + 60);
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::AtTarget);
+  RunTo(arrival + 60);
+  EXPECT_TRUE(Edit(id).Success);
+  const int64_t home = Edit(id).NextAt;
+  ASSERT_EQ(s.fleetAllocation->Slot(0)->Travel->ArrivesAt, home);
+  s.fleetTravel->SettleUpTo(home + 60);
+  EXPECT_EQ(s.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+  RunTo(home);
+  EXPECT_EQ(Edit(id).Phase, SignalPhase::Resolved);
+  EXPECT_EQ(Edit(id).ReturnedAt, home);
+  EXPECT_NE(s.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+}
+
 TEST_F(SignalSteppingTest, AMineStaysForItsOreAndLoadsItsMetal) {
   Load(0, {{"Unit_Hauler", 1, 2}});
   const std::string id = Offer(SignalKind::Mine);

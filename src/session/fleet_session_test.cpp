@@ -68,7 +68,7 @@ TEST_F(FleetSessionTest, TheSessionsRowsWireTheSlotsAndTheirTravel) {
   EXPECT_DOUBLE_EQ(s.fleetAllocation->MarchCapacity(),
                    MarchCapacityRules::WithResearch(std::max(1, s.buildings->CommandCenterLevel()), 0));
 
-  // Signal legs stand still while the game's client is configured.
+  // Signal legs stand still while the game's client is configured, even at an exploration boundary.
   bool configured = true;
   s.serverClientConfigured = [&configured] { return configured; };
   Prepare(s);
@@ -78,8 +78,15 @@ TEST_F(FleetSessionTest, TheSessionsRowsWireTheSlotsAndTheirTravel) {
   colony.clock.Advance(3'600);
   colony.Tick();
   EXPECT_EQ(s.fleetAllocation->Slot(1)->State, FleetSlotState::Outbound);
+  s.fleetTravel->SettleTravelUpTo(s.clock->Now(), true);
+  EXPECT_EQ(s.fleetAllocation->Slot(1)->State, FleetSlotState::Outbound);
+  // Without the client the exploration coordinates them: the ordinary settle of the tick leaves
+  // them, and only an exploration boundary moves them.
   configured = false;
+  EXPECT_TRUE(s.fleetTravel->ExplorationHasEventCoordinator());
   colony.Tick();
+  EXPECT_EQ(s.fleetAllocation->Slot(1)->State, FleetSlotState::Outbound);
+  s.fleetTravel->SettleTravelUpTo(s.clock->Now(), true);
   EXPECT_EQ(s.fleetAllocation->Slot(1)->State, FleetSlotState::AtTarget);
 }
 

@@ -122,7 +122,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
     {"world gathering"},
     {"colony world link: world gathering becomes a settle participant"},
-    // The coordinator flag is set with the exploration link, which is not built yet.
+    // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},
 };

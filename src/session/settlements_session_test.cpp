@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/modifiers/production_modifier.h"
@@ -157,41 +158,49 @@ TEST_F(SettlementsSessionTest, AMapWithoutTheSettlementsOutpostPacksItAndWarns) 
 }
 
 // A damaged save that stands both settlements on the first one's Outpost: after the reload one
-// holds it (the later, which the reconciliation visits first), the other is packed with its store,
-// and the Outpost the save still claims for nobody is released.
+// holds it (the later, which the reconciliation visits first), the other is packed with its store
+// and counted, and the session warns even when nothing else was repaired. An Outpost the save
+// still claims for nobody is released.
 TEST_F(SettlementsSessionTest, TwoSettlementsSavedOnOneOutpostLeaveItToOne) {
-  Testing::SessionColony colony(*database, Start);
-  SessionServices& s = colony.services;
-  const auto sites = FreeOutposts(*s.world, 2);
-  ASSERT_EQ(sites.size(), 2u);
-  ASSERT_NE(s.settlementRegistry->Found(sites[0]), nullptr);
-  ASSERT_NE(s.settlementRegistry->Found(sites[1]), nullptr);
-  s.settlementRegistry->SettleUpTo(Start);
-  s.settlementRegistry->SettleUpTo(Start + 3600);
-  const double metal = s.settlementRegistry->Settlements()[0]->StoredOf("Metal");
-  ASSERT_GT(metal, 0.0);
-  GameSaveData saved = ThroughTheFile(colony.Save());
-  saved.Settlements.at(1).SiteObjectId = saved.Settlements.at(0).SiteObjectId;
-  saved.Settlements.at(1).Coordinate = saved.Settlements.at(0).Coordinate;
+  for (const bool secondClaimKept : {true, false}) {
+    SCOPED_TRACE(secondClaimKept ? "the second Outpost still claimed" : "the second Outpost released");
+    Testing::SessionColony colony(*database, Start);
+    SessionServices& s = colony.services;
+    const auto sites = FreeOutposts(*s.world, 2);
+    ASSERT_EQ(sites.size(), 2u);
+    ASSERT_NE(s.settlementRegistry->Found(sites[0]), nullptr);
+    ASSERT_NE(s.settlementRegistry->Found(sites[1]), nullptr);
+    s.settlementRegistry->SettleUpTo(Start);
+    s.settlementRegistry->SettleUpTo(Start + 3600);
+    const double metal = s.settlementRegistry->Settlements()[0]->StoredOf("Metal");
+    ASSERT_GT(metal, 0.0);
+    if (!secondClaimKept) sites[1]->Release();
+    GameSaveData saved = ThroughTheFile(colony.Save());
+    saved.Settlements.at(1).SiteObjectId = saved.Settlements.at(0).SiteObjectId;
+    saved.Settlements.at(1).Coordinate = saved.Settlements.at(0).Coordinate;
 
-  Engine::LogCapture log;
-  Testing::SessionColony reloaded(*database, Start + 3600, saved);
-  const SessionServices& r = reloaded.services;
-  const Settlement& earlier = *r.settlementRegistry->Settlements()[0];
-  const Settlement& later = *r.settlementRegistry->Settlements()[1];
-  EXPECT_TRUE(earlier.IsPacked());
-  EXPECT_DOUBLE_EQ(earlier.StoredOf("Metal"), metal);
-  EXPECT_FALSE(later.IsPacked());
-  EXPECT_EQ(later.SiteObjectId(), sites[0]->ObjectId());
-  EXPECT_EQ(r.world->FindObject(sites[0]->ObjectId())->OwnerId(), World::LocalOwnerId);
-  EXPECT_FALSE(r.world->FindObject(sites[1]->ObjectId())->IsClaimed());
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SettlementRegistry] Settlements " + earlier.SettlementId() +
-                                                     " and " + later.SettlementId() + " stand on Outpost"),
-            1);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
-                      "[GameSession] settlements reconciled: 0 claim(s) restored, 1 orphan claim(s) released, 0 "
-                      "site(s) missing, 0 site(s) taken, 0 site(s) renumbered, 0 legacy holding(s) kept"),
-            1);
+    Engine::LogCapture log;
+    Testing::SessionColony reloaded(*database, Start + 3600, saved);
+    const SessionServices& r = reloaded.services;
+    const Settlement& earlier = *r.settlementRegistry->Settlements()[0];
+    const Settlement& later = *r.settlementRegistry->Settlements()[1];
+    EXPECT_TRUE(earlier.IsPacked());
+    EXPECT_DOUBLE_EQ(earlier.StoredOf("Metal"), metal);
+    EXPECT_FALSE(later.IsPacked());
+    EXPECT_EQ(later.SiteObjectId(), sites[0]->ObjectId());
+    EXPECT_EQ(r.world->FindObject(sites[0]->ObjectId())->OwnerId(), World::LocalOwnerId);
+    EXPECT_FALSE(r.world->FindObject(sites[1]->ObjectId())->IsClaimed());
+    EXPECT_EQ(r.settlementReconciliation.SitesShared, 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SettlementRegistry] Settlements " + earlier.SettlementId() +
+                                                       " and " + later.SettlementId() + " stand on Outpost"),
+              1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                        std::string("[GameSession] settlements reconciled: 0 claim(s) restored, ") +
+                            (secondClaimKept ? "1" : "0") +
+                            " orphan claim(s) released, 0 site(s) missing, 0 site(s) taken, 0 site(s) renumbered, 0 "
+                            "legacy holding(s) kept, 1 site(s) shared"),
+              1);
+  }
 }
 
 TEST_F(SettlementsSessionTest, TheNetworkBonusCountsOnlyWithTwoSettlementsDeployed) {

@@ -147,6 +147,33 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
   EXPECT_EQ(restored.services.progression->VelixStore, colony.services.progression->VelixStore);
 }
 
+// A level the ladder does not reach (a grant from the server) survives the load, the login claim
+// and the next save.
+TEST(VipSessionTest, AStoredLevelAboveTheLadderKeepsThroughTheLoginClaim) {
+  const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  std::string text;
+  {
+    Testing::SessionColony fresh(*database, Start);
+    GameSaveData save = fresh.Save();
+    save.Progression.VipLevel = 15;
+    save.Progression.VipPoints = 26'000'000;
+    text = TextOf(save);
+  }
+  Testing::SessionColony colony(*database, Start + 60, Read(text));
+  EXPECT_EQ(colony.services.progression->VipLevel, 15);
+  GameSession gate;
+  int32_t saves = 0;
+  SessionVipPort port = PortOf(colony, gate, saves);
+  Testing::LocalPlaytestToolsSeam::Open(true);
+  ASSERT_TRUE(Economy::VipProgression::ClaimLogin(port));
+  Testing::LocalPlaytestToolsSeam::Open(false);
+  EXPECT_EQ(colony.services.progression->VipLevel, 15);
+  EXPECT_EQ(saves, 1);
+  const GameSaveData reread = Read(TextOf(colony.Save()));
+  EXPECT_EQ(reread.Progression.VipLevel, 15);
+  EXPECT_EQ(reread.Progression.VipPoints, 26'000'000);
+}
+
 // VIP's items and packs go into the quest journal and come back from the save; its activity
 // reward reads today's quest points.
 TEST(VipSessionTest, RewardsGoIntoTheQuestJournalAndTheActivityReadsTodaysPoints) {

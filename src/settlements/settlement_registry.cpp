@@ -243,6 +243,7 @@ SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, b
           "[SettlementRegistry] Settlements {0} and {1} stand on Outpost {2}; {1} keeps it and {0} is packed.",
           settlement.SettlementId(), holder->second->SettlementId(), site->ObjectId()));
       settlement.Pack();
+      ++result.SitesShared;
       continue;
     }
     if (!site->IsClaimed()) {

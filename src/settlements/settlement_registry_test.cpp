@@ -370,6 +370,9 @@ TEST_F(SettlementRegistryTest, ReconcileRepairsSettlementsAgainstARebuiltMap) {
   EXPECT_EQ((SettlementReconciliation{.SiteMissing = 1}).ToString(),
             "settlements reconciled: 0 claim(s) restored, 0 orphan claim(s) released, 1 site(s) missing, 0 site(s) "
             "taken, 0 site(s) renumbered, 0 legacy holding(s) kept");
+  EXPECT_EQ((SettlementReconciliation{.SitesShared = 1}).ToString(),
+            "settlements reconciled: 0 claim(s) restored, 0 orphan claim(s) released, 0 site(s) missing, 0 site(s) "
+            "taken, 0 site(s) renumbered, 0 legacy holding(s) kept, 1 site(s) shared");
   EXPECT_EQ(SettlementReconciliation{}.ToString(), "settlements consistent");
   EXPECT_EQ(registry.Reconcile(nullptr, true), SettlementReconciliation{});
 }
@@ -396,7 +399,8 @@ TEST_F(SettlementRegistryTest, OfTwoSettlementsOnOneOutpostTheLastKeepsIt) {
     ASSERT_TRUE(earlier->IsPacked());
     EXPECT_EQ(earlier->StoredOf("Metal"), 50.0);
     EXPECT_EQ(earlier->PausedQueueSeconds(), 120);
-    EXPECT_EQ(result, (SettlementReconciliation{.ClaimsRestored = claimed ? 0 : 1}));
+    EXPECT_EQ(result, (SettlementReconciliation{.ClaimsRestored = claimed ? 0 : 1, .SitesShared = 1}));
+    EXPECT_FALSE(result.IsClean());
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
                         "[SettlementRegistry] Settlements col_earlier and col_later stand on Outpost 2; col_later "
                         "keeps it and col_earlier is packed."),

@@ -9,6 +9,7 @@
 #include "core/blank_text.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "engine/text/utf.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -30,7 +31,8 @@ void DropUnusableIds(Map& map, std::string_view what) {
 }  // namespace
 
 bool VelixStoreState::IsTransactionId(const std::string& id) {
-  if (id.empty() || id.size() > MaxTransactionIdLength) return false;
+  // Counted in UTF-16 units, as the game's other text limits are: "é" is one, a character beyond U+FFFF two.
+  if (id.empty() || Engine::Utf8ToUtf16(id).size() > MaxTransactionIdLength) return false;
   return !IsBlank(id);
 }
 

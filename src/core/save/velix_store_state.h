@@ -57,7 +57,7 @@ struct VelixStoreState {
 
   bool operator==(const VelixStoreState&) const = default;
 
-  // Not empty, not blank and at most 128 characters.
+  // Not empty, not blank (Unicode white space) and at most 128 UTF-16 units long.
   static bool IsTransactionId(const std::string& id);
 
   // What a save may hold that the shop cannot use, repaired: blank or over-long receipt and pack

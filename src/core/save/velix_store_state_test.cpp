@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
@@ -72,6 +73,58 @@ TEST(VelixStoreStateTest, BadMembersKeepTheirDefaultsWithOneWarningEach) {
   const std::optional<VelixStoreState> kept = Take(R"({"Receipts":{"t1":{"Cost":"many","Count":3}}})");
   EXPECT_EQ(kept->Receipts.at("t1").Cost, 0);
   EXPECT_EQ(kept->Receipts.at("t1").Count, 3);
+}
+
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(VelixStoreStateTest, ATransactionIdIsCountedInCharactersAndBlankByUnicode) {
+  // "é" is two bytes and one character; "😀" four bytes and, beyond U+FFFF, two UTF-16 units, as every
+  // other text limit of the game counts it.
+  const std::string e = "\u00E9";
+  const std::string smile = "\U0001F600";
+  const struct {
+    const char* name;
+    std::string id;
+    bool valid;
+  } cases[] = {
+      {"127 ASCII", Repeat("x", 127), true},
+      {"128 ASCII", Repeat("x", 128), true},
+      {"129 ASCII", Repeat("x", 129), false},
+      {"127 two-byte", Repeat(e, 127), true},
+      {"128 two-byte", Repeat(e, 128), true},
+      {"129 two-byte", Repeat(e, 129), false},
+      {"63 four-byte and one ASCII: 127 units", Repeat(smile, 63) + "x", true},
+      {"64 four-byte: 128 units", Repeat(smile, 64), true},
+      {"64 four-byte and one ASCII: 129 units", Repeat(smile, 64) + "x", false},
+      {"empty", "", false},
+      {"ASCII spaces", " \t\r\n", false},
+      {"ideographic space", "\u3000", false},
+      {"no-break space", "\u00A0\u00A0", false},
+      {"next line", "\u0085", false},
+      {"line separator", "\u2028", false},
+      {"spaces of every kind", " \u3000\u00A0\u0085\u2028\u2029\u202F", false},
+      {"a letter among spaces", "\u3000a\u3000", true},
+      {"zero-width space is no white space", "\u200B", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VelixStoreState::IsTransactionId(c.id), c.valid);
+    // A stored receipt or pack under the id loads by the same rule: kept, or dropped with a warning.
+    VelixStoreState stored;
+    stored.Receipts[c.id].Product = "speed-general-60";
+    stored.Packs[c.id].Count = 1;
+    stored.Packs[c.id].CommandLevel = 10;
+    Engine::LogCapture log;
+    const std::optional<VelixStoreState> loaded = Take(Engine::Json::ToJsonText(stored, Engine::Json::Profile::Server));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Receipts.contains(c.id), c.valid);
+    EXPECT_EQ(loaded->Packs.contains(c.id), c.valid);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SaveService] "), c.valid ? 0 : 2);
+  }
 }
 
 TEST(VelixStoreStateTest, APacksCountLevelAndAmountsAreRepaired) {

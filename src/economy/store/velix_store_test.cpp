@@ -147,6 +147,7 @@ TEST(VelixStoreTest, RefusalsOfAPurchaseChangeNothing) {
       {"speed-general-60", tooLong, 100, 1, 100, "Satın alma işlem kimliği gerekli."},
       {"speed-general-60", "   ", 100, 1, 100, "Satın alma işlem kimliği gerekli."},
       {"speed-general-60", "", 100, 1, 100, "Satın alma işlem kimliği gerekli."},
+      {"speed-general-60", "\u3000\u00A0", 100, 1, 100, "Satın alma işlem kimliği gerekli."},
       {"speed-none", "t", 100, 1, 100, "Ürün bulunamadı."},
       {"speed-general-60", "t", 100, 2, 100, "Mağaza güncellendi. Ürünü yeniden aç."},
       {"speed-general-60", "t", 11, 1, 100, "Fiyat değişti. Ürünü yeniden aç."},
@@ -161,9 +162,16 @@ TEST(VelixStoreTest, RefusalsOfAPurchaseChangeNothing) {
     EXPECT_EQ(shop.progression, before);
     EXPECT_TRUE(shop.items.empty());
   }
-  // 128 characters are an id.
+  // 128 characters are an id, in whatever script.
+  std::string accented;
+  for (int i = 0; i < 128; ++i) accented += "\u00E9";
+  for (const std::string& id : {std::string(128, 'x'), accented}) {
+    Shop shop;
+    EXPECT_EQ(shop.Refusal("speed-general-60", id), "") << id;
+    EXPECT_TRUE(shop.progression.VelixStore.Receipts.contains(id));
+  }
   Shop shop;
-  EXPECT_EQ(shop.Refusal("speed-general-60", std::string(128, 'x')), "");
+  EXPECT_EQ(shop.Refusal("speed-general-60", accented + "\u00E9"), "Satın alma işlem kimliği gerekli.");
   // A count that would wrap, or is broken already.
   for (int64_t held : {std::numeric_limits<int64_t>::max(), int64_t{-1}}) {
     Shop full;

@@ -156,7 +156,11 @@ bool VipProgression::ClaimLogin(IVipSession& session) {
   if (progression->VipLastLoginDay == today) return false;
   session.RunTick();
   progression->VipLastLoginDay = today;
+  // The login keeps a stored level above the ladder's top (a grant the ladder does not reach); the
+  // other ways of earning points read the level from the points.
+  const int32_t stored = progression->VipLevel;
   AddPoints(*progression, DailyPoints);
+  progression->VipLevel = std::max(stored, progression->VipLevel);
   Republish(session);
   session.Save();
   return true;

@@ -33,7 +33,7 @@ class VipProgression {
   // threshold and never above the top of the ladder.
   static int64_t Points(const Core::PlayerProgressionData& progression);
   // Adds points from the player's points, up to the top of the ladder; the level follows them and
-  // never drops below the stored one.
+  // never drops below the stored one held to 0..12.
   static void AddPoints(Core::PlayerProgressionData& progression, int64_t added);
   // The thresholds of a ladder (4, 3, 2; any lower version the oldest).
   static std::span<const int64_t, 13> Ladder(int32_t version);

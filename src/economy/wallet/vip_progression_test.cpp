@@ -159,6 +159,28 @@ TEST(VipProgressionTest, TheLoginClaimAddsTenPointsOncePerDay) {
   EXPECT_EQ(session.progression.VipPoints, 26'000'000);
 }
 
+TEST(VipProgressionTest, TheLoginClaimKeepsTheHigherOfTheStoredAndTheNewLevel) {
+  const struct {
+    int32_t level;
+    int64_t points;
+    int32_t after;
+    int64_t pointsAfter;
+  } cases[] = {
+      {15, 26'000'000, 15, 26'000'000},  // a stored level beyond the ladder's top stays
+      {13, 0, 13, 26'000'000},          {12, 25'999'995, 12, 26'000'000},
+      {4, 39'995, 5, 40'005},  // the new points reach a higher level
+      {4, 16'500, 4, 16'510},           {-2, 0, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stored level " << c.level);
+    FakeVipSession session;
+    session.progression = Progression(c.level, c.points);
+    ASSERT_TRUE(VipProgression::ClaimLogin(session));
+    EXPECT_EQ(session.progression.VipLevel, c.after);
+    EXPECT_EQ(session.progression.VipPoints, c.pointsAfter);
+  }
+}
+
 TEST(VipProgressionTest, UpgradeBuysTheNextLevel) {
   const Core::BetaRecruitmentRules& rules = Core::BetaRecruitmentRules::Approved();
   FakeVipSession session(1'767'000'000, 30'000);

@@ -165,5 +165,20 @@ TEST(UnicodeTest, GeneralCategories) {
   }
 }
 
+TEST(UnicodeTest, WhiteSpaceIsUnicodesProperty) {
+  const struct {
+    char32_t codePoint;
+    bool white;
+  } cases[] = {
+      {U' ', true},    {U'\t', true},   {U'\r', true},    {0x0085, true},  {0x00A0, true},    {0x1680, true},
+      {0x2000, true},  {0x200A, true},  {0x2028, true},   {0x2029, true},  {0x202F, true},    {0x205F, true},
+      {0x3000, true},  {U'x', false},   {0x0000, false},  {0x001F, false}, {0x200B, false},   {0x180E, false},
+      {0xFEFF, false}, {0xFFFD, false}, {0x1F600, false}, {0xD800, false}, {0x110000, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsWhiteSpace(c.codePoint), c.white) << std::hex << static_cast<uint32_t>(c.codePoint);
+  }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -111,4 +111,9 @@ UnicodeCategory GetUnicodeCategory(char32_t codePoint) {
   }
 }
 
+bool IsWhiteSpace(char32_t codePoint) {
+  if (codePoint > 0x10FFFF) return false;
+  return u_isUWhiteSpace(static_cast<UChar32>(codePoint)) != 0;
+}
+
 }  // namespace Engine

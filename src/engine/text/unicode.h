@@ -50,4 +50,8 @@ enum class UnicodeCategory {
 // values beyond U+10FFFF are OtherNotAssigned.
 UnicodeCategory GetUnicodeCategory(char32_t codePoint);
 
+// Whether a code point has Unicode's White_Space property: the ASCII spaces and controls U+0009..U+000D, U+0085, and
+// every space, line and paragraph separator (U+00A0, U+2028, U+3000, ...). Zero-width characters are not white space.
+bool IsWhiteSpace(char32_t codePoint);
+
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "exploration/exploration_captain_source.h"
+#include "exploration/exploration_manager.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_target_normalizer.h"
 #include "fleets/fleet_travel_service.h"
@@ -44,6 +45,8 @@ void FleetsWiring::BuildTravel(SessionServices& s, const GameSaveData*) {
 }
 
 void FleetsWiring::SetTravelFlags(SessionServices& s, const GameSaveData*) {
+  // Once linked to the signal network, the exploration steps its own legs at its boundaries.
+  s.fleetTravel->SetExplorationHasEventCoordinator(s.exploration != nullptr && s.exploration->NetworkAttached());
   s.fleetTravel->SetServerOwnsExploration([&s] { return s.serverClientConfigured && s.serverClientConfigured(); });
 }
 
