@@ -51,8 +51,6 @@ struct DrawerHooks {
   std::function<void()> ShowFrontierFleet;
   std::function<void()> ShowFrontierSearch;
   std::function<std::string()> HomeMission;
-  // What the drawer's arsenal row says of the service another feature owns: the arsenal crafts.
-  std::function<bool()> ArsenalCrafting;
 };
 
 }  // namespace QuarnHalvane::UI

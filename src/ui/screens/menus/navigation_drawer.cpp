@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "arsenal/arsenal_service.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
@@ -460,9 +461,10 @@ void NavigationDrawer::DrawColonyOverview() {
   Gate(DrawerRow(
            "DrawerProduction", "Arsenal", "\u2699",
            [shared] {
-             return shared->Call("ArsenalCrafting", shared->HooksOf<DrawerHooks>().ArsenalCrafting)
-                        ? shared->L("Üretim devam ediyor", "Crafting")
-                        : shared->L("Kuyruk boş", "Idle");
+             const QuarnHalvane::Session::GameSession* session = shared->Session();
+             const Arsenal::ArsenalService* arsenal = session ? session->Arsenal() : nullptr;
+             return arsenal && arsenal->IsCrafting() ? shared->L("Üretim devam ediyor", "Crafting")
+                                                     : shared->L("Kuyruk boş", "Idle");
            },
            [shared] { shared->Call("OpenJobs", shared->HooksOf<BuildingHooks>().OpenJobs); }),
        [shared] { return static_cast<bool>(shared->HooksOf<BuildingHooks>().OpenJobs); });

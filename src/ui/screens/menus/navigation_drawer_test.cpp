@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/arsenal_service.h"
 #include "core/building_definition.h"
 #include "core/construction_state.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
+#include "core/save/arsenal_save_data.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/research_save_data.h"
@@ -288,6 +290,28 @@ TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenJobs"}));
   // The row hides the drawer before it leads on.
   EXPECT_FALSE(Showing());
+  End(runtime);
+}
+
+// The arsenal row reads the service, as the jobs sheet does: a save restored with a running craft
+// shows it, and the row follows the craft's end.
+TEST_F(NavigationDrawerTest, TheArsenalRowReadsARestoredCraft) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Arsenal::ArsenalService& arsenal = *session->Arsenal();
+  Core::ArsenalSaveData record;
+  record.Craft = Core::ArsenalJobSaveData{};
+  record.Craft->IsActive = true;
+  record.Craft->EnergyCommitment = 150;
+  record.Craft->StartedAt = Now();
+  record.Craft->CompletesAt = Now() + 3'600;
+  arsenal.LoadFrom(&record);
+  Chrome().GetActions().OpenCommandDrawer(0);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerProduction"), "Crafting");
+  arsenal.StartNew();
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerProduction"), "Idle");
   End(runtime);
 }
 
