@@ -308,9 +308,12 @@ void CommandChrome::GateActionSlots(RectTransform& safe) {
   const auto hook = [self](std::function<void()> HudHooks::*member) {
     return [self, member] { return bool(self->context.Hooks().*member); };
   };
+  const auto profile = [self] {
+    return bool(self->actions.OpenProfile) && (!self->actions.ProfileOpens || self->actions.ProfileOpens());
+  };
   const std::vector<std::pair<std::string_view, std::function<bool()>>> gates = {
-      {"Profile", slot(&Actions::OpenProfile)},
-      {"AvatarProfile", slot(&Actions::OpenProfile)},
+      {"Profile", profile},
+      {"AvatarProfile", profile},
       {"ProfileVip", slot(&Actions::OpenVip)},
       {"Resource_", slot(&Actions::OpenResource)},  // every balance
       {"Energy", slot(&Actions::OpenEnergy)},

@@ -50,6 +50,9 @@ class CommandChrome {
   // menu and the world come from the HUD's own hooks.
   struct Actions {
     std::function<void()> OpenProfile;
+    // Whether OpenProfile leads anywhere now (the screen it hands a signed-in player to may not be
+    // there); none: whenever OpenProfile is set.
+    std::function<bool()> ProfileOpens;
     std::function<void()> OpenVip;
     std::function<void(const std::string& resourceId)> OpenResource;
     std::function<void()> OpenEnergy;

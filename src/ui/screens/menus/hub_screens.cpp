@@ -97,6 +97,9 @@ HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& s
   context.HooksOf<BuildingHooks>().OpenJobs = [this] { OpenJobs(); };
   context.HooksOf<BuildingRouteHooks>().OpenFleets = [this] { OpenFleets(); };
   chrome.GetActions().OpenProfile = [this] { OpenProfile(); };
+  chrome.GetActions().ProfileOpens = [this] {
+    return !SignedIn() || static_cast<bool>(this->context.HooksOf<HubHooks>().OpenPlayerProfile);
+  };
   chrome.GetActions().OpenCaptains = [this] { OpenCaptains(); };
 }
 
@@ -611,10 +614,15 @@ void HubScreens::FleetRoutes(const SheetScope* fleetSheet) {
 
 // --- Profile
 
+bool HubScreens::SignedIn() const {
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  return remote && remote->Configured() && !remote->Connection().PlayerId.empty();
+}
+
 void HubScreens::OpenProfile() {
   const Server::ArenaRemoteClient* remote = context.Remote();
   HudContext* shared = &context;
-  if (remote && remote->Configured() && !remote->Connection().PlayerId.empty()) {
+  if (SignedIn()) {
     context.Call("OpenPlayerProfile", context.HooksOf<HubHooks>().OpenPlayerProfile, remote->Connection().PlayerId,
                  std::function<void()>());
     return;

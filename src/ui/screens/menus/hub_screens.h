@@ -35,6 +35,8 @@ class HubScreens final : public HudFeature {
   void OpenJobs();
   void OpenFleets();
   void OpenProfile();
+  // A player signed in to a server, whose profile the server's screen shows.
+  bool SignedIn() const;
   // The portrait grid of the captains owned or held as shards, five to a row.
   void OpenCaptains();
   // Nothing for a captain outside the catalogue.

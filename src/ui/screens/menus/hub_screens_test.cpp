@@ -412,6 +412,51 @@ TEST_F(HubScreensTest, TheProfileIsThePublicOneWithAServerPlayerElseTheLocalComm
   }
 }
 
+// The profile buttons hand a signed-in player to the server's profile screen: until that screen
+// joins they are drawn disabled and ignore taps, as every control whose screen is missing.
+TEST_F(HubScreensTest, TheProfileButtonsOfASignedInPlayerWaitForTheProfileScreen) {
+  struct Case {
+    const char* name;
+    bool configured;
+    std::string playerId;
+    bool profileScreen;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"offline", false, "", false, true},
+      {"configured without a player", true, "", false, true},
+      {"signed in, no profile screen", true, "p-7", false, false},
+      {"signed in, with the profile screen", true, "p-7", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    calls.clear();
+    client.configured = c.configured;
+    client.connection.PlayerId = c.playerId;
+    if (c.profileScreen)
+      HooksOf<HubHooks>().OpenPlayerProfile = [this](const std::string& id, std::function<void()>) {
+        calls.push_back("OpenPlayerProfile " + id);
+      };
+    runtime.StepFrames(1, 0.05);
+    for (const char* id : {"Profile", "AvatarProfile"}) {
+      SCOPED_TRACE(id);
+      GameObject* found = Testing::UiDriver{runtime}.FindByName(id);
+      ASSERT_NE(found, nullptr);
+      auto* button = found->GetComponent<Engine::UI::Button>();
+      EXPECT_EQ(button->IsInteractable(), c.enabled);
+      EXPECT_EQ(button->Press(), c.enabled);
+    }
+    if (c.enabled && c.profileScreen)
+      EXPECT_EQ(calls, (std::vector<std::string>{"OpenPlayerProfile p-7", "OpenPlayerProfile p-7"}));
+    else
+      EXPECT_TRUE(calls.empty());
+    End(runtime);
+  }
+}
+
 TEST_F(HubScreensTest, TheCaptainRosterIsTheServersOnlyWhileItsWorldIsNotYetApplied) {
   Core::CaptainRosterSaveData serverRoster;
   Core::CaptainSaveData server;
