@@ -199,13 +199,21 @@ TEST_F(ArenaMatchesTest, FiveRightsADayAndAFailedResolutionGivesItsRightBack) {
 }
 
 TEST_F(ArenaMatchesTest, TheLastMinuteOfAWeekTakesNoAcceptance) {
-  for (const int64_t before : {61, 59}) {
+  struct Case {
+    int64_t before;
+    ArenaRefusal refusal;
+  } cases[] = {
+      {61, ArenaRefusal::None},
+      {60, ArenaRefusal::SeasonClosing},
+      {59, ArenaRefusal::SeasonClosing},
+  };
+  for (const Case& c : cases) {
     At(ArenaRules::WeekEnd(W) - 100);
     Start(World());
     const std::string offer = OfferAgainst(std::nullopt);
-    At(ArenaRules::WeekEnd(W) - before);
+    At(ArenaRules::WeekEnd(W) - c.before);
     const ArenaReply reply = engine->Accept("me", offer, "r");
-    EXPECT_EQ(reply.Refusal, before == 59 ? ArenaRefusal::SeasonClosing : ArenaRefusal::None) << before;
+    EXPECT_EQ(reply.Refusal, c.refusal) << c.before << " s before the week ends";
   }
 }
 
@@ -247,14 +255,17 @@ TEST_F(ArenaMatchesTest, AVictoryMovesPointsAndTheDefenderLosesAtMostSixtyADay) 
     const char* name;
     int32_t defenderPoints;
     int32_t defenseLost;
+    int32_t gained;
     int32_t lost;
   } cases[] = {
-      {"1000 against 1000", 1000, 0, 10},
-      {"a defender who lost 55 today", 1000, 55, 5},
-      {"a defender who lost 60 today", 1000, 60, 0},
-      {"a 3-point defender", 3, 0, 3},
-      {"a saved loss above the cap", 1000, 75, 0},
-      {"saved negative points", -5, 0, 0},
+      {"1000 against 1000", 1000, 0, 20, 10},
+      // An odd gain: the defender loses the larger half.
+      {"1000 against 1010", 1010, 0, 21, 11},
+      {"a defender who lost 55 today", 1000, 55, 20, 5},
+      {"a defender who lost 60 today", 1000, 60, 20, 0},
+      {"a 3-point defender", 3, 0, 10, 3},
+      {"a saved loss above the cap", 1000, 75, 20, 0},
+      {"saved negative points", -5, 0, 10, 0},
   };
   for (const Case& c : cases) {
     ArenaState state = World();
@@ -264,12 +275,11 @@ TEST_F(ArenaMatchesTest, AVictoryMovesPointsAndTheDefenderLosesAtMostSixtyADay) 
     Start(state);
     const ArenaReply reply = Accept("rival");
     ASSERT_TRUE(reply.Match.has_value()) << c.name;
-    const int32_t gain = ArenaRules::WinPoints(1000, c.defenderPoints);
-    EXPECT_EQ(reply.Match->PointsGained, gain) << c.name;
+    EXPECT_EQ(reply.Match->PointsGained, c.gained) << c.name;
     EXPECT_EQ(reply.Match->PointsLost, c.lost) << c.name;
     EXPECT_EQ(reply.Match->TokensGranted, 30) << c.name;
     const Core::ArenaAccount me = Account();
-    EXPECT_EQ(me.Points, 1000 + gain) << c.name;
+    EXPECT_EQ(me.Points, 1000 + c.gained) << c.name;
     EXPECT_EQ(me.Wins, 1) << c.name;
     EXPECT_EQ(me.PointsReachedAt, Midweek) << c.name;
     const Core::ArenaAccount rival = Account("rival");

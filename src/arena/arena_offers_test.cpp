@@ -173,36 +173,68 @@ TEST_F(ArenaOffersTest, BandsTakeTwoBelowTwoLevelAndOneAbove) {
   EXPECT_EQ(Offered(), (std::vector<std::string>{"p800", "p949", "p1050", "p950", "p1200"}));
 }
 
+// No candidate within 200 points, so the fill alone orders them: within 400 first, then the
+// power window (0.7 to 1.4 of my 2400, both ends in), then the distance to my power.
 TEST_F(ArenaOffersTest, WithNoBandFilledTheFillTakesTheNearWithin400FirstThenByPower) {
-  ArenaState state = World();
-  for (int points : {1300, 1450, 1600}) AddPlayer(state, "p" + std::to_string(points), points);
-  state.Profiles["p1300"].Defense = DefenceOfPower("p1300", 900);
-  state.Profiles["p1450"].Defense = DefenceOfPower("p1450", 1'000);
-  Start(state);
-  EXPECT_EQ(Offered(), (std::vector<std::string>{"p1300", "p1600", "p1450"}));
+  struct Player {
+    const char* id;
+    int points;
+    double power;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Player> players;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"1300, 1450 and 1600",
+       {{"p1300", 1300, 900}, {"p1450", 1450, 1'000}, {"p1600", 1600, TeamPower}},
+       {"p1300", "p1600", "p1450"}},
+      {"400 points above is near, 401 far", {{"p1400", 1400, 1'000}, {"p1401", 1401, TeamPower}}, {"p1400", "p1401"}},
+      {"400 points below is near, 401 far", {{"p599", 599, TeamPower}, {"p600", 600, 1'000}}, {"p600", "p599"}},
+      {"exactly 0.7 of my power is in the window", {{"edge", 1300, 1'680}, {"other", 1300, 3'240}}, {"edge", "other"}},
+      {"just under 0.7 is out", {{"edge", 1300, 1'675}, {"other", 1300, 3'240}}, {"other", "edge"}},
+      {"exactly 1.4 of my power is in the window", {{"edge", 1300, 3'360}, {"other", 1300, 1'560}}, {"edge", "other"}},
+      {"just over 1.4 is out", {{"edge", 1300, 3'365}, {"other", 1300, 1'560}}, {"other", "edge"}},
+  };
+  for (const Case& c : cases) {
+    ArenaState state = World();
+    for (const Player& p : c.players) AddPlayer(state, p.id, p.points).Defense = DefenceOfPower(p.id, p.power);
+    Start(state);
+    EXPECT_EQ(Offered(), c.offered) << c.name;
+  }
 }
 
+// Three newcomers replace, in place, the last three players offered before; more newcomers
+// than that take no fourth place.
 TEST_F(ArenaOffersTest, AtLeastThreeOfFiveOffersGoToPlayersNotOfferedLastTime) {
-  ArenaState state = World();
-  for (const char* player : {"a", "b", "c", "d", "e"}) AddPlayer(state, player);
-  Start(state);
-  const std::vector<std::string> last = Offered();
-  ASSERT_EQ(last.size(), 5u);
+  struct Case {
+    std::vector<std::string> newcomers;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {{"x", "y", "z"}, {"a", "b", "z", "y", "x"}},
+      {{"v", "w", "x", "y", "z"}, {"a", "b", "x", "w", "v"}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.newcomers.size()) + " newcomers";
+    now = Midweek;
+    ArenaState state = World();
+    for (const char* player : {"a", "b", "c", "d", "e"}) AddPlayer(state, player);
+    Start(state);
+    const std::vector<std::string> last = Offered();
+    ASSERT_EQ(last, (std::vector<std::string>{"a", "b", "c", "d", "e"})) << name;
 
-  state = engine->Capture();
-  // Newcomers whose power lies further off, so that without the freshness rule none is taken.
-  for (const char* player : {"x", "y", "z"}) AddPlayer(state, player).Defense = DefenceOfPower(player, 1'000);
-  Start(state);
-  now += 10;
-  const std::vector<std::string> next = Offered();
-  ASSERT_EQ(next.size(), 5u);
-  const auto fresh = std::count_if(next.begin(), next.end(), [&](const std::string& p) {
-    return std::find(last.begin(), last.end(), p) == last.end();
-  });
-  EXPECT_GE(fresh, 3);
-  std::vector<std::string> sorted = next;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    state = engine->Capture();
+    // Newcomers whose power lies further off, so that without the freshness rule none is taken.
+    for (const std::string& player : c.newcomers) AddPlayer(state, player).Defense = DefenceOfPower(player, 1'000);
+    Start(state);
+    now += 10;
+    const std::vector<std::string> next = Offered();
+    EXPECT_EQ(next, c.offered) << name;
+    const auto fresh = std::count_if(next.begin(), next.end(), [&](const std::string& p) {
+      return std::find(last.begin(), last.end(), p) == last.end();
+    });
+    EXPECT_EQ(fresh, 3) << name;
+  }
 }
 
 TEST_F(ArenaOffersTest, AlliesAndPlayersWhoseSharedAllianceEndedWithin72HoursAreNotOffered) {
