@@ -309,16 +309,24 @@ TEST(CommitteeLedgerRecordTest, SharedCapsStopTogetherAndCountersKeepEverything)
   EXPECT_EQ(f.ledger.Counter(Monday, "BuildComplete"), Decimal(75));
 }
 
+// Each quest scores 200 up to the tenth; contract 0 (more than four quests) adds 1,000.
 TEST(CommitteeLedgerRecordTest, TheEleventhQuestScoresNothingButCounts) {
-  LedgerFixture f;
-  f.Day(Monday, 10, {0, 0, 0, 0});
-  for (int i = 0; i < 11; ++i) f.ledger.Quest("q" + std::to_string(i), At(Monday));
-  f.ledger.Quest("q3", At(Monday));  // counted once
-  // Ten quests of 200 and contract 0 (more than four quests) of 1,000.
-  EXPECT_EQ(f.ledger.Points(Monday), 3000);
-  EXPECT_EQ(f.save.Days[Monday].Quests.size(), 11u);
-  EXPECT_TRUE(f.ledger.ContractComplete(Monday)[0]);
-  EXPECT_FALSE(f.save.Rewards.contains("contract:" + std::to_string(Monday) + ":0"));  // rarity 0
+  const struct {
+    int quests;
+    int64_t points;
+    bool contract;
+  } cases[] = {{4, 800, false}, {5, 2000, true}, {11, 3000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quests);
+    LedgerFixture f;
+    f.Day(Monday, 10, {0, 0, 0, 0});
+    for (int i = 0; i < c.quests; ++i) f.ledger.Quest("q" + std::to_string(i), At(Monday));
+    f.ledger.Quest("q3", At(Monday));  // counted once
+    EXPECT_EQ(f.ledger.Points(Monday), c.points);
+    EXPECT_EQ(f.save.Days[Monday].Quests.size(), static_cast<std::size_t>(c.quests));
+    EXPECT_EQ(f.ledger.ContractComplete(Monday)[0], c.contract);
+    EXPECT_FALSE(f.save.Rewards.contains("contract:" + std::to_string(Monday) + ":0"));  // rarity 0
+  }
 }
 
 TEST(CommitteeLedgerRecordTest, AProductionSpanOverMidnightIsSplitAndNeverCountedTwice) {

@@ -235,6 +235,53 @@ TEST(QuestRulesTest, DailyRowsAndTheirChests) {
   for (const QuestRow& row : service.DailyRows(Today + 5)) EXPECT_TRUE(row.Locked && !row.Complete) << row.Id;
 }
 
+// The rows that count hunts complete at their exact counts: the third hunt for row 4, the
+// fourth for row 6, where one exploration return does as much as four hunts.
+TEST(QuestRulesTest, HuntRowsCompleteAtTheirExactCounts) {
+  const struct {
+    int32_t hunts;
+    int32_t explorations;
+    std::set<std::string> complete;
+    const char* row4;
+    const char* row6;
+    int32_t points;
+  } cases[] = {
+      {2, 0, {"daily:3", "daily:5"}, "2 / 3", "0.5 / 1", 20},
+      {3, 0, {"daily:3", "daily:4", "daily:5"}, "3 / 3", "0.75 / 1", 30},
+      {4, 0, {"daily:3", "daily:4", "daily:5", "daily:6"}, "3 / 3", "1 / 1", 40},
+      {0, 1, {"daily:6"}, "0 / 3", "1 / 1", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hunts) + " hunts, " + std::to_string(c.explorations) + " explorations");
+    QuestService service = Started(10);
+    for (int32_t i = 0; i < c.hunts; ++i) service.Record("h" + std::to_string(i), "hunt", D0 + 3700, 1);
+    for (int32_t i = 0; i < c.explorations; ++i)
+      service.Record("e" + std::to_string(i), "exploration-return", D0 + 3700, 1);
+    const std::vector<QuestRow> rows = service.DailyRows(Today);
+    std::set<std::string> complete;
+    for (const QuestRow& row : rows)
+      if (row.Complete) complete.insert(row.Id);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(Find(rows, "daily:4")->Progress, c.row4);
+    EXPECT_EQ(Find(rows, "daily:6")->Progress, c.row6);
+    EXPECT_EQ(service.DailyPoints(Today), c.points);
+  }
+}
+
+// A growth reward's speed-up item grows at levels 6 and 16.
+TEST(QuestRulesTest, GrowthSpeedupsChangeAfterLevelsFiveAndFifteen) {
+  const struct {
+    int32_t level;
+    int32_t minutes;
+  } cases[] = {{5, 1}, {6, 5}, {15, 5}, {16, 15}};
+  const QuestService service = Started(30);
+  for (const auto& c : cases) {
+    const std::optional<Core::QuestReward> reward = service.PreviewGrowth(c.level, BudgetOf);
+    ASSERT_TRUE(reward.has_value()) << c.level;
+    EXPECT_EQ(reward->SpeedupMinutes, c.minutes) << c.level;
+  }
+}
+
 TEST(QuestRulesTest, AClaimedChestShowsItsPackUntilThePackIsOpened) {
   QuestService service = Started(10);
   for (int i = 0; i < 8; ++i) service.Record(std::to_string(i), "hunt", D0 + 3700, 1);

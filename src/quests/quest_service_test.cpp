@@ -65,6 +65,12 @@ TEST(QuestServiceTest, RecordingCountsEachFactWorkSecondAndShareOnce) {
        {{20455, "craft", 0}},
        {{"craft", 2}},
        4},
+      {"ADayMissedWhileAwayCountsFromLevelFive",
+       // Day 20455 is made by the jump to day 20456, never visited.
+       [](QuestService& q) { EXPECT_TRUE(q.Record("1", "craft", D0 + Day, 2)); },
+       {{20455, "craft", 2}},
+       {{"craft", 2}},
+       5},
       {"OverlappingWindowsCountTheNewPartOnly",
        [](QuestService& q) {
          q.RecordWork("job", "build-seconds", D0 + 7200, D0 + 8000);
