@@ -167,23 +167,29 @@ TEST_F(PvpPlunderCalculatorTest, EntitlementsHalveWithTheDaysSecondPlunder) {
 TEST_F(PvpPlunderCalculatorTest, TheHoldIsSharedByCandidateAndTheLeftoverOnlyGoesWhereAWholeUnitFits) {
   // Exposed × 0.8 makes the candidates 10.6, 5.7, 0 and 3.9; crystal is owed 20 for 10 an hour.
   const ResourceAmounts stored{{"Metal", 13.25}, {"Ionex", 7.125}, {"EnergyCrystal", 4.875}};
+  // Candidates 6.5 and 5.5: a hold of 10 shares them as 5.42 and 4.58, and the leftover unit fits
+  // Metal's 6.5 with nothing to spare.
+  const ResourceAmounts tight{{"Metal", 8.125}, {"Ionex", 6.875}};
   const ResourceAmounts net{{"EnergyCrystal", 10}};
   struct Case {
     const char* name;
     const Core::FleetSlotSaveData* slot;
+    const ResourceAmounts* stored;
+    double candidateMetal, candidateIonex, candidateCrystal;
     int64_t metal, ionex, crystal, total;
   };
   const Case cases[] = {
-      {"a hold of 20", &HoldOf20, 10, 5, 3, 18},
-      {"a hold of 10", &HoldOf10, 6, 3, 1, 10},
+      {"a hold of 20", &HoldOf20, &stored, 10.6, 5.7, 3.9, 10, 5, 3, 18},
+      {"a hold of 10", &HoldOf10, &stored, 10.6, 5.7, 3.9, 6, 3, 1, 10},
+      {"6.5 floored to 5", &HoldOf10, &tight, 6.5, 5.5, 0, 6, 4, 0, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PlunderResult result = Quote(CombatOutcome::Victory, c.slot, 0, stored, {}, net);
-    EXPECT_NEAR(result.Candidate.at("Metal"), 10.6, 1e-9);
-    EXPECT_NEAR(result.Candidate.at("Ionex"), 5.7, 1e-9);
+    const PlunderResult result = Quote(CombatOutcome::Victory, c.slot, 0, *c.stored, {}, net);
+    EXPECT_NEAR(result.Candidate.at("Metal"), c.candidateMetal, 1e-9);
+    EXPECT_NEAR(result.Candidate.at("Ionex"), c.candidateIonex, 1e-9);
     EXPECT_DOUBLE_EQ(result.Candidate.at("Water"), 0);
-    EXPECT_NEAR(result.Candidate.at("EnergyCrystal"), 3.9, 1e-9);
+    EXPECT_NEAR(result.Candidate.at("EnergyCrystal"), c.candidateCrystal, 1e-9);
     ExpectLoot(result, c.metal, c.ionex, 0, c.crystal);
     EXPECT_EQ(result.TotalActualLoot(), c.total);
     EXPECT_EQ(result.ZeroReason, PlunderZeroReason::None);

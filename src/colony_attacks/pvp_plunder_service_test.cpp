@@ -98,6 +98,38 @@ TEST_F(PvpPlunderServiceTest, AVictoryMovesTheLootIntoTheHoldAndTheDaysRepeatsSh
   EXPECT_EQ(ledger.CountFor("player:local", "player:b", Core::PlunderLedgerSaveData::DayKeyOf(Noon + 43'200)), 1);
 }
 
+// The day's first plunder takes 50 Metal. A full stock one unit short of that, its overflow held
+// in the production buffer, pays from both; a stock that holds the loot pays alone.
+TEST_F(PvpPlunderServiceTest, AStockShortOfTheLootIsMadeUpFromTheBuffer) {
+  struct Case {
+    const char* name;
+    double storageBonus;  // over the base 100,000, the whole divided by 2,048
+    double stock;
+  };
+  const Case cases[] = {{"a stock of 49", 352, 49}, {"a stock of 50", 2'400, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::DefendingColony colony{"player:b", 7, &data.Database(), &clock.Clock()};
+    colony.Build("CommandCenter", 1);
+    const Core::ResourceAmount bonus[] = {{data.Metal(), c.storageBonus}};
+    colony.Colony().Resources()->RecalculateCapacity(bonus, 1.0f / 2'048);
+    ASSERT_DOUBLE_EQ(colony.Colony().Resources()->GetCapacity(data.Metal()), c.stock);
+    colony.Stock("Metal", c.stock);
+    colony.Buffer("Metal", 400);
+    ASSERT_DOUBLE_EQ(colony.Colony().Resources()->Get(data.Metal()), c.stock);
+    ASSERT_DOUBLE_EQ(colony.Colony().ProductionBuffer()->Get(data.Metal()), 400);
+
+    Core::FleetSlotSaveData slot = HaulerSlot(100);
+    const PlunderResult result = service.Resolve(CombatOutcome::Victory, "player:local", &colony.Colony(), &slot, Noon);
+    EXPECT_EQ(result.ZeroReason, PlunderZeroReason::None);
+    EXPECT_EQ(result.ActualLoot.at("Metal"), 50);
+    ASSERT_TRUE(slot.Cargo.has_value());
+    EXPECT_EQ(slot.Cargo->Metal, 50);
+    EXPECT_DOUBLE_EQ(colony.Held("Metal"), c.stock + 400 - 50);
+    ledger.Entries.clear();
+  }
+}
+
 TEST_F(PvpPlunderServiceTest, AFallenStockRefusesTheCommitAndNothingIsTakenOrLedgered) {
   Core::FleetSlotSaveData slot = HaulerSlot(100);
   PlunderResult quote;

@@ -110,8 +110,8 @@ TEST(SignalNetworkTest, EveryBatchKeepsItsShapeOverAYearOfSeeds) {
     bool rally;
     std::size_t size;
     bool colossalAllowed;
-  } cases[] = {
-      {4, false, 8, false}, {6, false, 9, false}, {15, false, 9, false}, {15, true, 9, true}, {14, true, 9, false}};
+  } cases[] = {{4, false, 8, false},  {5, false, 8, false}, {6, false, 9, false},
+               {15, false, 9, false}, {15, true, 9, true},  {14, true, 9, false}};
   for (const auto& c : cases) {
     int colossals = 0;
     for (int64_t day = 20'000; day < 20'365; ++day) {

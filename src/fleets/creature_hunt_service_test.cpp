@@ -132,26 +132,32 @@ TEST(CreatureHuntServiceTest, SearchListsWhatIsVisibleAndPresentNearestFirst) {
 }
 
 TEST(CreatureHuntServiceTest, AFleetWhoseCreatureIsGoneTurnsHomeRefundedWithOneNotice) {
+  // `killedAgo`: how long before departure the creature the fleet is sent at was last beaten; it
+  // stands again 2,700 s after that.
   struct Case {
     const char* name;
+    int64_t killedAgo;
     std::function<void(HuntColony&)> whileFlying;
     bool gone;
   };
   const Case cases[] = {
-      {"killed while the fleet flies out", [](HuntColony& c) { c.Creature(7001).MarkKilled(FleetStart + 5); }, true},
-      {"removed from the map",
+      {"killed while the fleet flies out", 3000, [](HuntColony& c) { c.Creature(7001).MarkKilled(FleetStart + 5); },
+       true},
+      {"removed from the map", 3000,
        [](HuntColony& c) {
          c.world = std::make_unique<World::WorldMap>(1, 2, std::vector<World::MapObject>{},
                                                      std::vector<World::CreatureSlot>{});
        },
        true},
       // Beaten and back before the fleet set out: the leg began after its ReadyAtTimestamp.
-      {"respawned before departure", [](HuntColony&) {}, false},
+      {"respawned before departure", 3000, [](HuntColony&) {}, false},
+      // Back at the very second the fleet set out: the leg did not begin before it.
+      {"respawned at the second of departure", 2700, [](HuntColony&) {}, false},
   };
   for (const Case& c : cases) {
     HuntColony colony;
     colony.Compose(0, "Unit_Raider", 10);
-    colony.Creature(7001).MarkKilled(FleetStart - 3000);
+    colony.Creature(7001).MarkKilled(FleetStart - c.killedAgo);
     ASSERT_EQ(colony.hunts->TryHunt(0, 7001), Result::Success) << c.name;
     c.whileFlying(colony);
     colony.clock.Advance(2);

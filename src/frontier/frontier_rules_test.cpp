@@ -59,8 +59,8 @@ TEST(FrontierRulesTest, HarvestLevelsInsigniaAndPrices) {
     int32_t cc;
     int32_t field;
     int32_t level;
-  } harvests[] = {{1, 10, 1}, {4, 10, 2}, {28, 10, 10}, {30, 10, 10},
-                  {30, 3, 3}, {0, 10, 1}, {-5, 10, 1},  {std::numeric_limits<int32_t>::max(), 10, 10}};
+  } harvests[] = {{1, 10, 1},   {3, 10, 1}, {4, 10, 2}, {27, 10, 9}, {28, 10, 10},
+                  {30, 10, 10}, {30, 3, 3}, {0, 10, 1}, {-5, 10, 1}, {std::numeric_limits<int32_t>::max(), 10, 10}};
   for (const Harvest& c : harvests) EXPECT_EQ(FrontierRules::PersonalHarvestLevel(c.cc, c.field), c.level) << c.cc;
 
   EXPECT_EQ(FrontierRules::Insignia(1), 10);

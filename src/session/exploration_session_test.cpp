@@ -452,12 +452,19 @@ TEST_F(SignalDispatchTest, RefusalsComeInOrderAndChangeNothing) {
   Load(0, {{"Unit_Raider", 1, 5}});
   Load(1, {{"Unit_Raider", 1, 4}, {"Unit_Hauler", 1, 1}});
   Load(2, {{"Unit_Hauler", 1, 1}});
+  // A tier-1 hauler carries two and a half times the 35 Metal and 10 Ionex of a tier-1 warship:
+  // two carry 225.
+  Load(4, {{"Unit_Hauler", 1, 2}});
   const std::string creature = Offer(SignalKind::Creature);
   const std::string lostId = Offer(SignalKind::Solar);
   Edit(lostId).TargetPacked = -1;
   const std::string colossalId = Offer(SignalKind::Colossal);
   const std::string richId = Offer(SignalKind::Mine);
   Edit(richId).NodeAmount = 100'000;
+  const std::string fullId = Offer(SignalKind::Mine);
+  Edit(fullId).NodeAmount = 225;
+  const std::string overId = Offer(SignalKind::Mine);
+  Edit(overId).NodeAmount = 226;
   const std::string rescue = Offer(SignalKind::Rescue);
   const std::string deep = Offer(SignalKind::Deep);
   const std::string takenId = Offer(SignalKind::Solar);
@@ -480,6 +487,7 @@ TEST_F(SignalDispatchTest, RefusalsComeInOrderAndChangeNothing) {
       {"an empty slot", creature, 3, "r-1", "SlotEmpty"},
       {"no slot", creature, 7, "r-1", "InvalidSlot"},
       {"a mine above the cargo", richId, 2, "r-1", "Uygun Hauler/kargo yetersiz."},
+      {"a mine one unit above the cargo", overId, 4, "r-1", "Uygun Hauler/kargo yetersiz."},
       {"a rescue without haulers", rescue, 0, "r-1", "Uygun Hauler/kargo yetersiz."},
       {"a creature fleet with a hauler", creature, 1, "r-1", "Gerçek savaş filosu gerekli."},
       {"a creature fleet of haulers", creature, 2, "r-1", "Gerçek savaş filosu gerekli."},
@@ -491,7 +499,11 @@ TEST_F(SignalDispatchTest, RefusalsComeInOrderAndChangeNothing) {
     EXPECT_EQ(e.DispatchSignal(c.Mission, c.Slot, SignalRoute::Balanced, c.RequestId), c.Refusal) << c.Name;
     EXPECT_EQ(e.ToSnapshot().Network, before) << c.Name;
   }
-  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(s.fleetAllocation->Slot(slot)->State, FleetSlotState::Allocated);
+  for (int32_t slot : {0, 1, 2, 4}) EXPECT_EQ(s.fleetAllocation->Slot(slot)->State, FleetSlotState::Allocated);
+
+  // Ore that exactly fills the haulers is carried.
+  EXPECT_EQ(e.DispatchSignal(fullId, 4, SignalRoute::Safe, "r-full"), std::nullopt);
+  EXPECT_EQ(s.fleetAllocation->Slot(4)->State, FleetSlotState::Outbound);
 
   // A refused order keeps no request id: the same id then carries a good one, of 128 characters.
   const std::string longest(128, 'r');

@@ -128,6 +128,47 @@ TEST_F(ColonisationServiceTest, AnArkFoundsOnArrivalSpendsOneArkAndTheFleetTurns
   EXPECT_EQ(Slot(0).State, FleetSlotState::Allocated);
 }
 
+// Arks of either tier found alike, and a founding spends one ark of the first line that has one.
+TEST_F(ColonisationServiceTest, AFoundingSpendsExactlyOneArkWhateverTheTiersAboard) {
+  struct Arks {
+    int32_t tier;
+    int32_t healthy;
+    bool operator==(const Arks&) const = default;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Arks> aboard;
+    std::vector<Arks> after;
+  };
+  const Case cases[] = {
+      {"two of one tier", {{1, 2}}, {{1, 1}}},
+      {"one of each tier", {{1, 1}, {2, 1}}, {{2, 1}}},
+      {"one of each tier, the higher first", {{2, 1}, {1, 1}}, {{1, 1}}},
+      {"two of each tier", {{1, 2}, {2, 2}}, {{1, 1}, {2, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColonisationFixture test;
+    test.Load(0, 0, 3);
+    std::vector<Core::FleetUnitEntry>& entries = test.Slot(0).Entries;
+    for (auto line = c.aboard.rbegin(); line != c.aboard.rend(); ++line) {
+      Core::FleetUnitEntry ark;
+      ark.UnitId = "Unit_Ark";
+      ark.Tier = line->tier;
+      ark.HealthyCount = line->healthy;
+      entries.insert(entries.begin(), ark);
+    }
+    ASSERT_TRUE(test.colonisation.Dispatch(0, East, std::nullopt).IsSuccess());
+    test.colonisation.SettleUpTo(test.colonisation.Pending().front().ArrivesAt);
+    EXPECT_EQ(test.colonisation.Reports().back().Outcome, Outcome::Founded);
+    std::vector<Arks> left;
+    for (const Core::FleetUnitEntry& entry : test.Slot(0).Entries)
+      if (entry.UnitId == "Unit_Ark") left.push_back({entry.Tier, entry.HealthyCount});
+    EXPECT_EQ(left, c.after);
+    EXPECT_EQ(test.Slot(0).State, FleetSlotState::Returning);
+  }
+}
+
 TEST(ColonisationArrivalTest, OutcomesFollowTheWorldAsItStandsThen) {
   struct Case {
     const char* name;

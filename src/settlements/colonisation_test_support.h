@@ -54,6 +54,7 @@ class ColonisationFixture {
     Core::UnitTierData tier;
     tier.requiredCommandCenterLevel = 1;
     ark->tiers.push_back(tier);
+    ark->tiers.push_back(tier);
     fleet.data.Database().AddUnit(std::move(ark));
     fleet.world = OutpostMap();
   }
