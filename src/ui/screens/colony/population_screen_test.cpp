@@ -145,14 +145,22 @@ TEST_F(PopulationScreenTest, OfflineApplyConfirmsSavesReopensAndCoolsDown) {
   ASSERT_TRUE(session->Saves()->TryLoad(saved) && saved);
   EXPECT_TRUE(saved->Population.RoleAllocation.Confirmed);
   EXPECT_EQ(Sum(), "Allocation 100 / 100%");
-  EXPECT_EQ(Read(Role(0, "Bonus")), "Output +" + Engine::FormatNumber(Allocation().Pool() * 40, "0.##") + "%");
+  // The pool at Command Centre 10 is 2 %, shared by the active shares.
+  EXPECT_EQ(Read(Role(0, "Bonus")), "Output +0.8%");
+  EXPECT_EQ(Read(Role(4, "Bonus")), "Base DEF +0.4%");
   EXPECT_EQ(Read(Role(4, "Shares")), "Active 20% → 20%");
   const int64_t now = session->Clock()->Now();
   EXPECT_EQ(Caption(), UiFormat::Duration(Allocation().ReadyAt() - now));
   EXPECT_FALSE(Confirm()->IsInteractable());
-  // The draft can still be edited meanwhile; once the cooldown is over an unchanged draft reads
-  // as applied.
-  EXPECT_TRUE(ButtonAt(Role(0, "Minus"))->IsInteractable());
+  // The draft can still be edited meanwhile, and the bonus stays with the active shares; once the
+  // cooldown is over an unchanged draft reads as applied.
+  ASSERT_TRUE(ButtonAt(Role(0, "Minus"))->Press());
+  ASSERT_TRUE(ButtonAt(Role(4, "Plus"))->Press());
+  EXPECT_EQ(Read(Role(0, "Shares")), "Active 40% → 35%");
+  EXPECT_EQ(Read(Role(0, "Bonus")), "Output +0.8%");
+  EXPECT_EQ(Read(Role(4, "Bonus")), "Base DEF +0.4%");
+  ASSERT_TRUE(ButtonAt(Role(0, "Plus"))->Press());
+  ASSERT_TRUE(ButtonAt(Role(4, "Minus"))->Press());
   Advance(Allocation().ReadyAt() - now);
   Refresh();
   EXPECT_EQ(Caption(), "Applied");

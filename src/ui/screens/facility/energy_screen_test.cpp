@@ -266,6 +266,35 @@ TEST_F(EnergyScreenTest, CardsShareOneFreshDistributionAndJobsShowOnlyWhileTheyR
   End(runtime);
 }
 
+TEST_F(EnergyScreenTest, AJobKindShortByAtMostAThousandthIsSupplied) {
+  struct Case {
+    const char* name;
+    double first;  // the second asks 0.5
+    const char* text;
+  };
+  // Two jobs under one id: the distribution keeps the later's grant for both, so the kind's
+  // allocation is 1 against a demand a hair above it.
+  const Case cases[] = {
+      {"none short", 0.5, "Research · 2\nDemand / allocated: 1 / 1\nEnergy supplied"},
+      {"short by a thousandth", 0.501, "Research · 2\nDemand / allocated: 1 / 1\nEnergy supplied"},
+      {"short by more", 0.5011, "Research · 2\nDemand / allocated: 1 / 1\nWaiting for energy · Progress saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    const double first = c.first;
+    session->EnergyGrid()->RegisterJobProvider("edge", [first](std::vector<Economy::EnergyConsumer>& jobs) {
+      jobs.emplace_back("edge-job", Economy::EnergyCutOrder::Research, first);
+      jobs.emplace_back("edge-job", Economy::EnergyCutOrder::Research, 0.5);
+    });
+    Screen().RenderEnergy(true);
+    EXPECT_EQ(Read("Viewport/Content/Commitment_Research/Text"), c.text);
+    End(runtime);
+  }
+}
+
 TEST_F(EnergyScreenTest, TheSheetsDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
     for (bool commitments : {false, true}) {

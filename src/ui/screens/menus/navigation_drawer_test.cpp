@@ -674,6 +674,50 @@ TEST_F(NavigationDrawerTest, AResearchCardFollowsItsJobAndItsSpeedUpFindsTheJob)
   End(runtime);
 }
 
+TEST_F(NavigationDrawerTest, TheSecondResearchCardShowsWhileItsLaneIsOpenOrItsJobRuns) {
+  struct Case {
+    const char* name;
+    bool secondLaneOpen;
+    bool secondRunning;
+    const char* name1;  // the second card's job line, or nullptr for no card
+  };
+  const Case cases[] = {
+      {"one lane open, the second idle", false, false, nullptr},
+      {"both lanes open, the second idle", true, false, "Queue idle"},
+      {"one lane open, the second still running", false, true, "Metal Production · 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime);
+    const bool open = c.secondLaneOpen;
+    session->Research()->SetSecondLaneAvailable([open] { return open; });
+    if (c.secondRunning) {
+      Core::ResearchSaveData saved;
+      saved.SecondaryResearch.emplace();
+      saved.SecondaryResearch->ActiveResearchId = "R2_MetalProduction";
+      saved.SecondaryResearch->ActiveTargetLevel = 1;
+      saved.SecondaryResearch->ActiveStartTimestamp = Now() - 1'800;
+      saved.SecondaryResearch->ActiveEndTimestamp = Now() + 5'400;
+      session->Research()->LoadFromSnapshot(&saved, std::nullopt);
+    }
+    Chrome().GetActions().OpenCommandDrawer(0);
+    runtime.StepFrames(2, 0.3);
+    ASSERT_NE(Row("DrawerResearch"), nullptr);
+    if (!c.name1) {
+      EXPECT_EQ(Row("DrawerResearch1"), nullptr);
+    } else {
+      ASSERT_NE(Row("DrawerResearch1"), nullptr);
+      EXPECT_EQ(Text("DrawerResearch1", "ResearchName"), c.name1);
+      GameObject* open1 = Row("DrawerResearch1")->Find("ResearchOpen/Caption");
+      ASSERT_NE(open1, nullptr);
+      EXPECT_EQ(open1->GetComponent<Engine::UI::Text>()->GetText(), "Research 2");
+    }
+    End(runtime);
+  }
+}
+
 TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
   Testing::FrameDriver runtime;
   Start(runtime);

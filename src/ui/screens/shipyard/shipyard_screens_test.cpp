@@ -604,6 +604,81 @@ TEST_F(ShipyardScreensTest, TheJobViewFollowsItsJobAndGoesInertForOtherCredentia
   EXPECT_EQ(hud->Sheets().Modal(), inert) << "an inert view does not redraw";
 }
 
+TEST_F(ShipyardScreensTest, TheJobViewOffersEnergyResumeAndCollectionByWhatItsLaneAwaits) {
+  struct Case {
+    const char* name;
+    Row row;
+    const char* status;
+    bool ready;
+    bool energy;
+    bool resume;
+  };
+  const std::vector<Case> cases = {
+      {"stalled",
+       {Raider, ProductionLaneState::Active, 600, "job-7", false, true},
+       "Waiting for energy",
+       false,
+       true,
+       false},
+      {"ready and stalled",
+       {Raider, ProductionLaneState::Collect, -5, "job-7", false, true},
+       "Production complete",
+       true,
+       false,
+       false},
+      {"paused", {Raider, ProductionLaneState::Active, 600, "job-7", true}, "Paused", false, false, true},
+      {"ready and paused",
+       {Raider, ProductionLaneState::Collect, -5, "job-7", true},
+       "Production complete",
+       true,
+       false,
+       false},
+      // A server's lane is ready from its end on, only while it runs.
+      {"the server's, at its end",
+       {Raider, ProductionLaneState::Active, 0, "job-7", false, false, true},
+       "Production complete",
+       true,
+       false,
+       false},
+      {"the server's, paused past its end",
+       {Raider, ProductionLaneState::Active, -1, "job-7", true, false, true},
+       "Paused",
+       false,
+       false,
+       true},
+      {"the server's, stalled past its end",
+       {Raider, ProductionLaneState::Active, -1, "job-7", false, true, true},
+       "Waiting for energy",
+       false,
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(true, true);
+    Economy::BuildingInstance& yard = Shipyard(3);
+    Jobs({c.row});
+    OpenShip(yard);
+    EXPECT_EQ(TextOf("ShipRemaining"), c.status);
+    EXPECT_EQ(Shown("ShipDeliveryDock"), c.ready);
+    EXPECT_EQ(Shown("ShipFinishActions"), !c.ready);
+    EXPECT_EQ(On("ShipCollect"), c.ready);
+    EXPECT_EQ(Shown("ShipEnergy"), c.energy);
+    EXPECT_EQ(Shown("ShipResume"), c.resume);
+    // On the shipyard a ready card collects; any other opens its page and sends nothing.
+    OpenYard(yard);
+    client.busy = true;
+    ASSERT_TRUE(Tap(std::string("ShipClass:") + Raider));
+    EXPECT_EQ(Title(), c.ready ? "Space Shipyard" : hud->Units().UnitTitle(Raider));
+    EXPECT_EQ(hud->Context().Busy().productionCollectionQueued, c.ready);
+    client.busy = false;
+    Drain();
+    if (!c.ready) {
+      EXPECT_TRUE(client.colonyCommands.empty());
+    }
+  }
+}
+
 TEST_F(ShipyardScreensTest, TheButtonsLeadThroughTheirSlots) {
   Start(true, true);
   Economy::BuildingInstance& yard = Shipyard(3);

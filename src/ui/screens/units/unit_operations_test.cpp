@@ -229,6 +229,42 @@ TEST_F(UnitOperationsTest, AServerOwnedLaneGoesAsLaneCommandsAndOffersCollectAtZ
   EXPECT_FALSE(Lane(CivilLane).IsEmpty());
 }
 
+TEST_F(UnitOperationsTest, AServerOwnedLanePastItsEndOffersCollectOnlyWhileItRuns) {
+  struct Case {
+    const char* name;
+    bool paused;
+    bool stalled;
+    bool collect;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"running", false, false, true, "0s"},
+      {"paused", true, false, false, "Duraklatıldı"},
+      {"stalled for energy", false, true, false, "Enerji bekliyor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    operations.clear();
+    Start();
+    Economy::BuildingInstance& shipyard = Shipyard();
+    RecordAlliance();
+    LaneJob(CivilLane, "Unit_Hauler", ProductionLaneState::Active, -1, true, "job-7", c.paused, c.stalled);
+    Open(shipyard);
+    Engine::GameObject* drawn = hud->Sheets().Modal();
+    EXPECT_EQ(Find(std::string("Collect:") + CivilLane) != nullptr, c.collect);
+    EXPECT_EQ(Find(std::string("Pause:") + CivilLane) == nullptr, c.collect);
+    Refresh();
+    EXPECT_EQ(TextOf("Paragraph"), c.status);
+    EXPECT_EQ(hud->Sheets().Modal(), drawn) << "its ready flag stays as drawn";
+    if (!c.collect) {
+      EXPECT_EQ(TextOf(std::string("Pause:") + CivilLane), c.paused ? "Devam et" : "Duraklat");
+      continue;
+    }
+    ASSERT_TRUE(Tap(std::string("Collect:") + CivilLane));
+    EXPECT_EQ(operations, std::vector<std::string>{"production-collect job-7 running"});
+  }
+}
+
 TEST_F(UnitOperationsTest, ASwappedJobRedrawsAndALostBuildingCloses) {
   Start();
   Economy::BuildingInstance& shipyard = Shipyard();

@@ -75,7 +75,7 @@ class UnitsHud : public ::testing::Test, public OfflineHud {
   }
   // Puts one lane's job in the state asked for, leaving the other lanes empty.
   void LaneJob(const std::string& laneId, const std::string& unit, Core::ProductionLaneState state, int64_t remaining,
-               bool serverOwned = false, const std::string& job = "job-7") {
+               bool serverOwned = false, const std::string& job = "job-7", bool paused = false, bool stalled = false) {
     Core::ProductionLaneSaveData row;
     row.LaneId = laneId;
     row.UnitId = unit;
@@ -87,6 +87,8 @@ class UnitsHud : public ::testing::Test, public OfflineHud {
     row.ScheduledSeconds = 300 + remaining;
     row.State = state;
     row.ServerOwned = serverOwned;
+    row.PlayerPaused = paused;
+    row.EnergyStalled = stalled;
     Core::UnitProductionSaveData saved;
     saved.Lanes.push_back(row);
     session->UnitProduction()->LoadFrom(session->Fleet(), &saved);
