@@ -1,5 +1,7 @@
 #include "ui/kit/ui_widget_parts.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/render/text_anchor.h"
 #include "engine/ui/button.h"
@@ -38,6 +40,11 @@ bool IsInteractable(const Engine::UI::Selectable* control) { return control && c
 
 void Show(Engine::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
+}
+
+void SetFillShare(Engine::UI::Image& fill, double fraction) {
+  const float shown = fraction > 0 ? static_cast<float>(std::min(1.0, fraction)) : 0.0f;
+  fill.GetRectTransform()->SetAnchorMax({shown, 1});
 }
 
 Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement) {

@@ -10,6 +10,7 @@ class GameObject;
 }  // namespace Engine
 namespace Engine::UI {
 class Button;
+class Image;
 class Selectable;
 class Text;
 enum class TextAnchor;
@@ -31,6 +32,9 @@ void SetText(Engine::UI::Text* text, const std::string& value);
 void SetInteractable(Engine::UI::Selectable* control, bool on);
 bool IsInteractable(const Engine::UI::Selectable* control);
 void Show(Engine::GameObject* object, bool shown);
+// Sizes a track's fill (anchored from the left) to `fraction` of the track, held to 0..1; a
+// fraction that is not a number shows an empty track.
+void SetFillShare(Engine::UI::Image& fill, double fraction);
 // Aligns the text and places its rectangle; returns the text.
 Engine::UI::Text& Placed(Engine::UI::Text& text, Engine::UI::TextAnchor alignment, const UiPlacement& placement);
 

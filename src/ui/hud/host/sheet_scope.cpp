@@ -1,13 +1,11 @@
 #include "ui/hud/host/sheet_scope.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -55,14 +53,9 @@ void SheetScope::BindInteractable(Engine::UI::Button& button, std::function<bool
 
 void SheetScope::BindFill(Engine::UI::Image& fill, std::function<double()> fraction) {
   if (!fraction) return;
-  const auto set = [](Engine::UI::Image& image, double value) {
-    // A fraction that is not a number fills nothing, as a meter does.
-    const double share = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-    image.GetRectTransform()->SetAnchorMax({static_cast<float>(share), 1});
-  };
-  set(fill, fraction());
-  AddRefresh([handle = Engine::Handle<Engine::UI::Image>(&fill), fraction = std::move(fraction), set] {
-    if (Engine::UI::Image* live = handle.Get()) set(*live, fraction());
+  SetFillShare(fill, fraction());
+  AddRefresh([handle = Engine::Handle<Engine::UI::Image>(&fill), fraction = std::move(fraction)] {
+    if (Engine::UI::Image* live = handle.Get()) SetFillShare(*live, fraction());
   });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -66,10 +67,7 @@ Engine::UI::Image& HudWidgets::ProgressTrack(RectTransform& parent, std::string 
   return fill;
 }
 
-void HudWidgets::SetProgress(Engine::UI::Image& fill, double fraction) {
-  const float shown = fraction > 0 ? static_cast<float>(std::min(1.0, fraction)) : 0.0f;
-  fill.GetRectTransform()->SetAnchorMax({shown, 1});
-}
+void HudWidgets::SetProgress(Engine::UI::Image& fill, double fraction) { SetFillShare(fill, fraction); }
 
 Engine::UI::Image& HudWidgets::SheetCard(std::string name, RectTransform& parent, float height) {
   Engine::UI::Image& card = UiBuilder::Panel(std::move(name), parent, ColonyHudTables::Raised);
