@@ -166,6 +166,7 @@ float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
 void HubScreens::OpenCaptains() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* captains = sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
+  sheets.SetReopen([this] { OpenCaptains(); });
   HudContext* shared = &context;
   context.Call("HideBrand", context.HooksOf<HubHooks>().HideBrand);
   Engine::UI::Button* hall = sheet.ActionButton(
@@ -475,6 +476,7 @@ void ArsenalJob(HudContext& context, JobCards& cards) {
 void HubScreens::OpenJobs() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* jobs = sheets.OpenSheet(context.L("İşler", "Jobs"));
+  sheets.SetReopen([this] { OpenJobs(); });
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
   sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
@@ -502,6 +504,7 @@ void HubScreens::OpenJobs() {
 void HubScreens::OpenFleets() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* fleetSheet = sheets.OpenSheet(context.L("Filolar", "Fleets"));
+  sheets.SetReopen([this] { OpenFleets(); });
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr;
   const std::span<const Core::FleetSlotSaveData> slots =
