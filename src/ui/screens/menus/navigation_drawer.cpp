@@ -527,7 +527,11 @@ void NavigationDrawer::DrawColonyOverview() {
            "Tutorial", context.L("Selvin · Rehber", "Selvin · Guide"), "!",
            [shared] { return shared->L("Kaldığın yerden devam", "Continue training"); },
            [shared] { shared->Call("OpenTutorial", shared->HooksOf<GuideHooks>().OpenTutorial); }),
-       [shared] { return static_cast<bool>(shared->HooksOf<GuideHooks>().OpenTutorial); });
+       // Once the route is handed over and no lessons have joined, there is nothing to resume.
+       [shared] {
+         const GuideHooks& hooks = shared->HooksOf<GuideHooks>();
+         return hooks.OpenTutorial && (!hooks.GuideResumable || shared->Call("GuideResumable", hooks.GuideResumable));
+       });
 }
 
 void NavigationDrawer::DrawCollectionStatus() {

@@ -47,6 +47,7 @@
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
@@ -422,6 +423,25 @@ TEST_F(NavigationDrawerTest, ARowWithoutItsScreenIsDrawnDisabledAndLeadsOnceFill
   runtime.Step(0.02);
   EXPECT_TRUE(vip->Press());
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenVip"}));
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheGuideRowIsDisabledWhileTheGuideHasNothingToResume) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  bool resumable = false;
+  HooksOf<GuideHooks>().OpenTutorial = [this] { calls.push_back("OpenTutorial"); };
+  HooksOf<GuideHooks>().GuideResumable = [&resumable] { return resumable; };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  runtime.Step(0.02);
+  Engine::UI::Button* guide = Row("Tutorial")->GetComponent<Engine::UI::Button>();
+  EXPECT_FALSE(guide->Interactable());
+  EXPECT_FALSE(guide->Press());
+  EXPECT_TRUE(Showing());
+  resumable = true;
+  runtime.Step(0.02);
+  ASSERT_TRUE(guide->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"OpenTutorial"});
   End(runtime);
 }
 
