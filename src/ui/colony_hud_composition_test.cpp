@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/building_definition.h"
 #include "core/construction_state.h"
@@ -238,11 +239,11 @@ TEST_F(ColonyHudFamiliesTest, TheDrawersBuilderSlotsFinishOnTheServerAndTheStore
 // The guide's entries in the menu and the drawer resume the route while it runs; once it is
 // handed over, with no lessons to take up, they are drawn disabled.
 TEST_F(ColonyHudFamiliesTest, TheGuidesEntriesAreDisabledOnceTheRouteIsHandedOver) {
-  for (bool handedOver : {false, true}) {
-    SCOPED_TRACE(handedOver ? "handed over" : "the route runs");
+  for (const auto& [english, handedOver] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+    SCOPED_TRACE(std::string(english ? "en, " : "tr, ") + (handedOver ? "handed over" : "the route runs"));
     Testing::ScopedDataFolder caseFolder;
     Testing::FrameDriver runtime;
-    ASSERT_TRUE(StartHud(runtime, true));
+    ASSERT_TRUE(StartHud(runtime, english));
     if (handedOver) {
       session->Prologue()->Finish(session->Clock()->Now());
       session->Prologue()->AcknowledgeCompletion();
@@ -253,6 +254,11 @@ TEST_F(ColonyHudFamiliesTest, TheGuidesEntriesAreDisabledOnceTheRouteIsHandedOve
     Engine::GameObject* menuEntry = ui.FindByName("SelvinGuide");
     ASSERT_NE(menuEntry, nullptr);
     EXPECT_EQ(ui.IsInteractable(*menuEntry), !handedOver);
+    if (handedOver)
+      ASSERT_TRUE(
+          ui.RenderPng(Testing::ArtifactPath(std::string("main_menu_handed_over_") + (english ? "en" : "tr") + ".png")
+                           .string())
+              .ok);
     hud->Feature<NavigationDrawer>().OpenCommandDrawer(0);
     runtime.Step(0.02);
     Engine::GameObject* drawerRow = ui.FindByName("Tutorial");
