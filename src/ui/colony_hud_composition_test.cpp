@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/building_definition.h"
 #include "core/construction_state.h"
@@ -16,6 +17,7 @@
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/buildings/building_manager_jobs.h"
+#include "economy/buildings/prologue_support.h"
 #include "economy/items/quick_finish.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
@@ -27,6 +29,7 @@
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/scoped_data_folder.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
@@ -231,6 +234,40 @@ TEST_F(ColonyHudFamiliesTest, TheDrawersBuilderSlotsFinishOnTheServerAndTheStore
   EXPECT_TRUE(drawer.DrawerShowing());
   EXPECT_NE(ui.FindByName("QueueVelix:0"), nullptr) << "on its first tab";
   End(runtime);
+}
+
+// The guide's entries in the menu and the drawer resume the route while it runs; once it is
+// handed over, with no lessons to take up, they are drawn disabled.
+TEST_F(ColonyHudFamiliesTest, TheGuidesEntriesAreDisabledOnceTheRouteIsHandedOver) {
+  for (const auto& [english, handedOver] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+    SCOPED_TRACE(std::string(english ? "en, " : "tr, ") + (handedOver ? "handed over" : "the route runs"));
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    ASSERT_TRUE(StartHud(runtime, english));
+    if (handedOver) {
+      session->Prologue()->Finish(session->Clock()->Now());
+      session->Prologue()->AcknowledgeCompletion();
+    }
+    Testing::UiDriver ui{runtime};
+    hud->Context().Hooks().OpenMenu();
+    runtime.Step(0.02);
+    Engine::GameObject* menuEntry = ui.FindByName("SelvinGuide");
+    ASSERT_NE(menuEntry, nullptr);
+    EXPECT_EQ(ui.IsInteractable(*menuEntry), !handedOver);
+    if (handedOver)
+      ASSERT_TRUE(
+          ui.RenderPng(Testing::ArtifactPath(std::string("main_menu_handed_over_") + (english ? "en" : "tr") + ".png")
+                           .string())
+              .ok);
+    hud->Feature<NavigationDrawer>().OpenCommandDrawer(0);
+    runtime.Step(0.02);
+    Engine::GameObject* drawerRow = ui.FindByName("Tutorial");
+    ASSERT_NE(drawerRow, nullptr);
+    EXPECT_EQ(ui.IsInteractable(*drawerRow), !handedOver);
+    End(runtime);
+    Engine::Object::Destroy(&session->GetGameObject());
+    runtime.Step(0.05);
+  }
 }
 
 class ColonyHudFamiliesLanguageTest : public ::testing::TestWithParam<bool>, public Testing::OfflineHud {

@@ -159,6 +159,29 @@ TEST_F(ShipyardScenarioTest, TheLanesSheetHandsTheProductionTabToTheShipyard) {
   End(runtime);
 }
 
+// Back leads where the player came from: the fleets hub opened from the shipyard returns to the
+// shipyard, found again by its id, and the shipyard then to the colony.
+TEST_F(ShipyardScenarioTest, TheFleetsHubOpenedFromTheShipyardGoesBackToIt) {
+  Begin(true);
+  Build("SpaceShipyard", 2);
+  hud->Context().Hooks().OpenBuildingType("SpaceShipyard");
+  runtime.Step(0.02);
+  ASSERT_EQ(Title(), "Space Shipyard");
+  Engine::GameObject* fleets = ui.FindByName("ShipyardFleets");
+  ASSERT_NE(fleets, nullptr);
+  // Below the cards it lies under the pinned upgrade dock until scrolled to: pressed as it is.
+  ASSERT_TRUE(fleets->GetComponent<Engine::UI::Button>()->Press());
+  runtime.Step(0.02);
+  ASSERT_EQ(Title(), "Fleets");
+  hud->Sheets().BackSheet();
+  runtime.Step(0.02);
+  EXPECT_EQ(Title(), "Space Shipyard");
+  EXPECT_NE(ui.FindByName("ShipClass:Unit_Raider"), nullptr);
+  hud->Sheets().BackSheet();
+  EXPECT_EQ(Title(), "<no sheet>");
+  End(runtime);
+}
+
 TEST_F(ShipyardScenarioTest, TheShipyardScreensDrawLegiblyInBothLanguages) {
   for (bool english : {false, true}) {
     const std::string language = english ? "_en" : "_tr";

@@ -95,6 +95,7 @@ PrologueCoach::PrologueCoach(ColonyHud& hud, HudContext& context, SheetWidgets& 
   };
   hooks.ClearTutorialAction = [this] { ClearTutorialAction(); };
   hooks.OpenTutorial = [this] { OpenTutorial(); };
+  hooks.GuideResumable = [this] { return GuideResumable(); };
 }
 
 PrologueCoach::~PrologueCoach() = default;
@@ -509,7 +510,19 @@ void PrologueCoach::OpenTutorial() {
     return;
   }
   tutorialPaused = false;
+  // At the route's end the resume brings the completion card back to be read: only the card's
+  // own button hands over, since the hand-over ends the coach.
+  if (tutorial && tutorial->CurrentIndex() < 0) {
+    context.Sheets().CloseSheet();
+    if (GameObject* drawer = context.Drawer()) drawer->SetActive(false);
+    RefreshTutorialCard();
+    return;
+  }
   FocusTutorialTarget();
+}
+
+bool PrologueCoach::GuideResumable() const {
+  return CoachPeriod() || static_cast<bool>(context.Hooks().ResumeSelvinLessons);
 }
 
 void PrologueCoach::TickTutorialTarget() {

@@ -77,8 +77,11 @@ class PrologueCoach final : public HudFeature {
   void RegisterTutorialAction(const std::string& buildingId, Engine::UI::Button* button);
   // The sheet goes, and with it the inline card and the frame.
   void ClearTutorialAction();
-  // The resume button: the coach during the prologue, afterwards the contextual lessons.
+  // The resume button: the coach during the prologue (at its end the completion card),
+  // afterwards the contextual lessons.
   void OpenTutorial();
+  // The resume has something to take up: the coach's period, or afterwards the lessons.
+  bool GuideResumable() const;
   // The "i" button's sheet.
   void OpenTutorialInfo();
   // The locate button: the camera to the step's building, or at the end the hand-over.

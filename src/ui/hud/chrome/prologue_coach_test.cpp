@@ -467,6 +467,57 @@ TEST_F(PrologueCoachTest, AfterTheLastStepTheCompletionCardHandsOverOnce) {
   }
 }
 
+// A player who minimised the coach and resumes it once the route is done reads the completion
+// card first; only its own button hands over.
+TEST_F(PrologueCoachTest, ResumingAfterTheLastStepShowsTheCompletionCardAndHandsOverOnlyFromIt) {
+  Start(true, false);
+  Testing::UiDriver ui{runtime};
+  ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater")));
+  session->Prologue()->Finish(session->Clock()->Now());
+  Refresh();
+  EXPECT_TRUE(CardShown());
+  EXPECT_FALSE(HomeShown());
+  hud->Sheets().OpenSheet("Menu");
+  hud->Context().Hooks().OpenTutorial();
+  EXPECT_FALSE(session->Prologue()->CompletionAcknowledged());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(Title(), "<no sheet>");
+  EXPECT_TRUE(HomeShown());
+  EXPECT_FALSE(CardShown());
+  EXPECT_EQ(Heading(), "COLONY READY");
+  EXPECT_EQ(Status(), "16 / 16");
+  ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLocate")));
+  EXPECT_TRUE(session->Prologue()->CompletionAcknowledged());
+  EXPECT_EQ(calls, std::vector<std::string>{"OpenFirstFleetGuide208"});
+  Finish();
+}
+
+TEST_F(PrologueCoachTest, TheGuideIsResumableWhileTheCoachOrTheLessonsHaveSomethingToTakeUp) {
+  struct Case {
+    const char* name;
+    bool finished;
+    bool acknowledged;
+    bool lessons;
+    bool resumable;
+  };
+  const Case cases[] = {
+      {"the route runs", false, false, false, true},
+      {"the completion card waits", true, false, false, true},
+      {"handed over, no lessons", true, true, false, false},
+      {"handed over, the lessons joined", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::ScopedDataFolder caseFolder;
+    Start(true, false);
+    if (!c.lessons) hud->Context().Hooks().ResumeSelvinLessons = nullptr;
+    if (c.finished) session->Prologue()->Finish(session->Clock()->Now());
+    if (c.acknowledged) session->Prologue()->AcknowledgeCompletion();
+    EXPECT_EQ(hud->Context().Hooks().GuideResumable(), c.resumable);
+    Finish();
+  }
+}
+
 TEST_F(PrologueCoachTest, AnEndWithoutATimeShowsNoCompletionCard) {
   Start(true, false);
   session->Prologue()->Finish(0);

@@ -1,5 +1,6 @@
 #include "ui/hud/host/hud_sheet_host.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -79,14 +80,41 @@ SheetScope* HudSheetHost::OpenSheet(const std::string& title, std::function<void
 
 void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> back) {
   if (pendingSheetBack) callerReturns[title] = pendingSheetBack;
+  // With no sheet showing the player starts a new way.
+  if (!modal.Get()) way.clear();
+  const auto onTheWay = std::find_if(way.begin(), way.end(), [&](const Step& step) {
+    return step.title == title || (!pendingPlace.empty() && step.place == pendingPlace);
+  });
+  std::function<void()> earlier;
+  if (onTheWay != way.end()) {
+    // Redrawn or gone back to: the sheet keeps the back it had, and the way ends with it.
+    way.erase(onTheWay + 1, way.end());
+    Step& step = way.back();
+    step.title = title;
+    if (!pendingPlace.empty()) step.place = pendingPlace;
+    if (pendingReopen) step.reopen = pendingReopen;
+    earlier = step.back;
+  } else {
+    // A step on from the open sheet returns to it; a back action that leads off the way takes
+    // the place of the sheet it left.
+    if (returning && !way.empty()) {
+      way.pop_back();
+    } else if (!way.empty()) {
+      earlier = way.back().reopen;
+    }
+    way.push_back({title, pendingPlace.empty() ? title : pendingPlace, pendingReopen, {}});
+  }
   if (auto caller = callerReturns.find(title); caller != callerReturns.end()) {
     back = caller->second;
+  } else if (!back && earlier) {
+    back = earlier;
   } else if (!back) {
     if (auto remembered = sheetReturns.find(title); remembered != sheetReturns.end()) back = remembered->second;
   }
   pendingSheetBack = nullptr;
   DestroySheet();
   sheetBack = back;
+  way.back().back = sheetBack;
   if (sheetBack) sheetReturns[title] = sheetBack;
 }
 
@@ -110,14 +138,49 @@ void HudSheetHost::BackSheet() {
   }
   // The action usually opens the sheet before, which replaces this one and with it sheetBack.
   const std::function<void()> back = sheetBack;
+  const bool outer = returning;
+  returning = true;
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{returning, outer};
   back();
 }
 
 void HudSheetHost::CloseSheet() {
   sheetReturns.clear();
   callerReturns.clear();
+  way.clear();
   sheetBack = nullptr;
   DestroySheet();
+}
+
+void HudSheetHost::SetReopen(std::function<void()> reopen) {
+  if (modal.Get() && !way.empty()) way.back().reopen = std::move(reopen);
+}
+
+void HudSheetHost::Reopening(const std::string& place, std::function<void()> reopen,
+                             const std::function<void()>& open) {
+  struct Restore {
+    std::string& place;
+    std::function<void()>& reopen;
+    std::string outerPlace;
+    std::function<void()> outerReopen;
+    ~Restore() {
+      place = std::move(outerPlace);
+      reopen = std::move(outerReopen);
+    }
+  } restore{pendingPlace, pendingReopen, pendingPlace, pendingReopen};
+  pendingPlace = place;
+  pendingReopen = std::move(reopen);
+  if (open) open();
+}
+
+std::vector<std::string> HudSheetHost::Way() const {
+  std::vector<std::string> titles;
+  for (const Step& step : way) titles.push_back(step.title);
+  return titles;
 }
 
 void HudSheetHost::Navigate(const std::function<void()>& open, std::function<void()> back) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -20,8 +21,12 @@ class HudContext;
 class SheetScope;
 
 // The HUD's one modal sheet at a time: opening a sheet destroys the one before and builds the
-// new one from scratch; what its back button does is remembered by the sheet's title, not on a
-// stack. Screens open a sheet with their title and then add their parts to its scope's rows.
+// new one from scratch. Screens open a sheet with their title and then add their parts to its
+// scope's rows. The back button returns where the player came from: the host keeps the way from
+// the first sheet of this visit to the open one, and a sheet opened from one that can be drawn
+// again (SetReopen, Reopening) goes back to it unless its opener names a back of its own. A sheet
+// already on the way (the same title, or the same place) is returned to and keeps its own back,
+// so that no two sheets lead back to each other; what each title's back was is remembered too.
 class HudSheetHost {
  public:
   explicit HudSheetHost(HudContext& context);
@@ -45,6 +50,13 @@ class HudSheetHost {
   void FromMenu(const std::function<void()>& open);
   // Navigate back to the world map, at the centre and zoom it shows now.
   void FromWorld(const std::function<void()>& open);
+  // How the open sheet is drawn again; a sheet opened from it goes back to it through this.
+  void SetReopen(std::function<void()> reopen);
+  // Runs `open`; the sheet it opens stands for `place` (a sheet of that place is the same one,
+  // whatever its title says) and is drawn again by `reopen`.
+  void Reopening(const std::string& place, std::function<void()> reopen, const std::function<void()>& open);
+  // The titles of the way, from the first sheet of this visit to the open one.
+  std::vector<std::string> Way() const;
 
   // The open sheet, its scope, its rows' column and its back action; null or empty without a sheet.
   Engine::GameObject* Modal() const { return modal.Get(); }
@@ -69,6 +81,19 @@ class HudSheetHost {
   std::function<void()> pendingSheetBack;
   std::map<std::string, std::function<void()>> sheetReturns;
   std::map<std::string, std::function<void()>> callerReturns;
+  // One sheet on the way: its title, its place (its title unless a place was given), how it is
+  // drawn again and the back it was given.
+  struct Step {
+    std::string title;
+    std::string place;
+    std::function<void()> reopen;
+    std::function<void()> back;
+  };
+  std::vector<Step> way;
+  std::string pendingPlace;
+  std::function<void()> pendingReopen;
+  // A back action runs: the sheet it opens is not a step on from the one left.
+  bool returning = false;
   std::unique_ptr<SheetScope> scope;
   // The live update set while no sheet could be drawn (no safe area); dropped with the sheet.
   std::function<void()> refreshDetails;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,11 +50,34 @@ class HudSheetHostTest : public ::testing::Test {
   }
   std::string Title() const { return opened.empty() ? "" : opened.back(); }
   void Back() { Sheets().BackSheet(); }
+  // A screen that can be drawn again: it names itself as the way back to it.
+  std::function<void()> Returnable(const std::string& title, std::function<void()> back = {}) {
+    return [this, title, back] {
+      Screen(title, back)();
+      Sheets().SetReopen(Returnable(title, back));
+    };
+  }
+  // A screen of a place whose title counts its drawings, as a building's names its level.
+  std::function<void()> Place(const std::string& place) {
+    return [this, place] {
+      Sheets().Reopening(place, Place(place), [this, place] { Screen(place + std::to_string(++drawings[place]))(); });
+    };
+  }
+  // The titles the back button shows, press after press, until it closes (at most eight).
+  std::vector<std::string> Backs() {
+    std::vector<std::string> shown;
+    for (int press = 0; press < 8 && Sheets().Modal(); ++press) {
+      Back();
+      shown.push_back(Sheets().Modal() ? Title() : "closed");
+    }
+    return shown;
+  }
 
   Testing::FrameDriver frames;
   HudProcessState state;
   HudContext context{state};
   std::vector<std::string> opened;
+  std::map<std::string, int> drawings;
 };
 
 TEST_F(HudSheetHostTest, ASheetIsBuiltUnderTheSafeAreaAndReplacesTheOneBefore) {
@@ -121,6 +145,95 @@ TEST_F(HudSheetHostTest, TheCallerOfANavigationWinsOverTheScreensOwnBackAction) 
   Back();
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(Title(), "Menu");
+}
+
+TEST_F(HudSheetHostTest, BackReturnsAlongTheWayThePlayerCame) {
+  struct Case {
+    const char* name;
+    std::function<void()> walk;
+    std::vector<std::string> backs;
+  };
+  const std::vector<Case> cases = {
+      {"opened from a sheet that can be drawn again",
+       [this] {
+         Returnable("A")();
+         Screen("B")();
+       },
+       {"A", "closed"}},
+      {"two steps on, one step back at a time",
+       [this] {
+         Returnable("A")();
+         Returnable("B")();
+         Screen("C")();
+       },
+       {"B", "A", "closed"}},
+      {"a sheet that redraws itself keeps the way back",
+       [this] {
+         Returnable("A")();
+         Screen("B")();
+         Screen("B")();
+       },
+       {"A", "closed"}},
+      {"opened from a sheet that cannot be drawn again",
+       [this] {
+         Screen("A")();
+         Screen("B")();
+       },
+       {"closed"}},
+      {"the opener's own back wins over the way",
+       [this] {
+         Returnable("A")();
+         Screen("B", Screen("X"))();
+       },
+       {"X", "closed"}},
+      {"going on to a sheet already on the way returns to it",
+       [this] {
+         Returnable("A")();
+         Returnable("B")();
+         Returnable("A")();
+       },
+       {"closed"}},
+      {"a place retitled as it redraws is still the same sheet",
+       [this] {
+         Returnable("A")();
+         Place("Mine ")();
+         Place("Mine ")();
+         Screen("B")();
+       },
+       {"Mine 3", "A", "closed"}},
+      {"a back that leads off the way takes the place of the sheet it left",
+       [this] { Sheets().Navigate(Returnable("S"), Screen("Menu")); },
+       {"Menu", "closed"}},
+      {"closing forgets the way",
+       [this] {
+         Returnable("A")();
+         Screen("B")();
+         Sheets().CloseSheet();
+         Screen("C")();
+       },
+       {"closed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheets().CloseSheet();
+    drawings.clear();
+    c.walk();
+    EXPECT_EQ(Backs(), c.backs);
+  }
+}
+
+TEST_F(HudSheetHostTest, TheWayNamesEachSheetOnceFromTheFirstToTheOpenOne) {
+  Returnable("A")();
+  Returnable("B")();
+  Place("Yard ")();
+  EXPECT_EQ(Sheets().Way(), (std::vector<std::string>{"A", "B", "Yard 1"}));
+  Place("Yard ")();
+  EXPECT_EQ(Sheets().Way(), (std::vector<std::string>{"A", "B", "Yard 2"}));
+  Returnable("B")();
+  EXPECT_EQ(Sheets().Way(), (std::vector<std::string>{"A", "B"}));
+  Sheets().DestroySheet();
+  Screen("C")();
+  EXPECT_EQ(Sheets().Way(), std::vector<std::string>{"C"}) << "no sheet showed: a new way";
 }
 
 TEST_F(HudSheetHostTest, ANavigationLeavesNoPendingBackActionBehind) {

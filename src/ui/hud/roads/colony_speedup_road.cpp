@@ -99,12 +99,15 @@ bool ColonySpeedupRoad::WorkAllowsSpeedup(const std::string& id) {
   return true;
 }
 
-bool ColonySpeedupRoad::WorkCanUse(const std::string& id) {
+bool ColonySpeedupRoad::FinishesServed() const {
   const QuarnHalvane::Session::GameSession* session = context.Session();
-  if (!session || !gates.CanEditState(true)) return false;
+  if (!session) return false;
   const Server::ArenaRemoteClient* remote = context.Remote();
-  const bool configured = remote && remote->Configured();
-  if (!configured && !QuarnHalvane::Session::LocalPlaytestTools::IsAvailable(*session)) return false;
+  return (remote && remote->Configured()) || QuarnHalvane::Session::LocalPlaytestTools::IsAvailable(*session);
+}
+
+bool ColonySpeedupRoad::WorkCanUse(const std::string& id) {
+  if (!context.Session() || !gates.CanEditState(true) || !FinishesServed()) return false;
   return WorkAllowsSpeedup(id);
 }
 

@@ -56,8 +56,11 @@ class ColonySpeedupRoad {
   // The job runs with time left and is neither a lane paused, stalled or awaiting collection nor
   // a stalled research.
   bool WorkAllowsSpeedup(const std::string& id);
-  // The colony may be edited (a background refresh allowed), a server is configured or the
-  // playtest gate is open, and the job allows a speed-up.
+  // Something holds the player's items and finishes: a configured server, or offline the
+  // playtest gate. Without it no finish can be used, whatever the wallet or the stock holds.
+  bool FinishesServed() const;
+  // The colony may be edited (a background refresh allowed), finishes are served and the job
+  // allows a speed-up.
   bool WorkCanUse(const std::string& id);
   // The job's seconds left; 0 without a job or its function.
   int64_t Remaining(const std::string& id);

@@ -84,24 +84,32 @@ void BuildingRouting::Reshow(const std::string& uniqueId) {
 
 void BuildingRouting::ShowBuilding(const BuildingInstance* building) {
   if (!building) return;
+  // Whichever screen shows it, a building's sheet is that building's place, whose title may
+  // change with its level; a sheet opened from it returns to it, found anew by its id.
+  const std::string uniqueId = building->UniqueId();
+  context.Sheets().Reopening(
+      "building:" + uniqueId, [this, uniqueId] { Reshow(uniqueId); }, [this, building] { Route(*building); });
+}
+
+void BuildingRouting::Route(const BuildingInstance& building) {
   BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
   BuildingHooks& buildingHooks = context.HooksOf<BuildingHooks>();
-  const std::string& id = building->Definition().id;
-  if (id == "SpaceShipyard" && building->IsBuilt() && hooks.OpenShipyard) {
-    context.Call("OpenShipyard", hooks.OpenShipyard, building);
+  const std::string& id = building.Definition().id;
+  if (id == "SpaceShipyard" && building.IsBuilt() && hooks.OpenShipyard) {
+    context.Call("OpenShipyard", hooks.OpenShipyard, &building);
     context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);
     return;
   }
-  if (id == "ResearchCenter" && building->IsBuilt() && hooks.OpenResearch) {
+  if (id == "ResearchCenter" && building.IsBuilt() && hooks.OpenResearch) {
     context.Call("OpenResearch", hooks.OpenResearch);
     context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);
     return;
   }
   if (Economy::ResourceEnergyAllocations::IsFlexible(id) && buildingHooks.OpenResourceFacility) {
-    context.Call("OpenResourceFacility", buildingHooks.OpenResourceFacility, &building->Definition(), building);
+    context.Call("OpenResourceFacility", buildingHooks.OpenResourceFacility, &building.Definition(), &building);
     return;
   }
-  GenericSheet(*building);
+  GenericSheet(building);
 }
 
 void BuildingRouting::GenericSheet(const BuildingInstance& building) {
@@ -177,8 +185,11 @@ void BuildingRouting::ExtraButtons(const BuildingInstance& building, const std::
 void BuildingRouting::OpenBuildingType(const std::string& id) {
   BuildingRouteHooks& hooks = context.HooksOf<BuildingRouteHooks>();
   if (Core::ColonyServiceSite::Contains(id)) {
-    if (context.Call("OpenServiceSite", hooks.OpenServiceSite, id))
-      context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);
+    bool opened = false;
+    context.Sheets().Reopening(
+        "site:" + id, [this, id] { OpenBuildingType(id); },
+        [&] { opened = context.Call("OpenServiceSite", hooks.OpenServiceSite, id); });
+    if (opened) context.Call("SetSelvinBuilding", hooks.SetSelvinBuilding, id);
     return;
   }
   const Economy::BuildingManager* manager = Manager();

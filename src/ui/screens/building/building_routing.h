@@ -35,6 +35,8 @@ class BuildingRouting final : public HudFeature {
   void OpenBuildings();
 
  private:
+  // The screen of the building's type, or the generic sheet.
+  void Route(const Economy::BuildingInstance& building);
   void GenericSheet(const Economy::BuildingInstance& building);
   void ExtraButtons(const Economy::BuildingInstance& building, const std::function<void()>& back);
   bool HasProductionLane(std::string_view typeId) const;

@@ -56,6 +56,7 @@
 #include "ui/hud/texts/hud_research_texts.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/hud_reference_art.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
@@ -166,6 +167,7 @@ float AspectOf(const Core::CaptainPresentationCatalog::Entry& entry) {
 void HubScreens::OpenCaptains() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* captains = sheets.OpenSheet(context.L("Kaptanlar", "Captains"));
+  sheets.SetReopen([this] { OpenCaptains(); });
   HudContext* shared = &context;
   context.Call("HideBrand", context.HooksOf<HubHooks>().HideBrand);
   Engine::UI::Button* hall = sheet.ActionButton(
@@ -322,14 +324,16 @@ class JobCards {
   JobCards(HudContext& context, SheetWidgets& sheet, const SheetScope* jobs)
       : context(context), sheet(sheet), jobs(jobs) {}
 
-  void Add(std::string id, const std::string& title, std::function<std::string()> state,
-           std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
+  Engine::UI::Button* Add(std::string id, const std::string& title, std::function<std::string()> state,
+                          std::shared_ptr<const Engine::Sprite> art, std::function<void()> tap) {
     std::string detail = context.Call("job state", state);
     Engine::UI::Button* card =
         sheet.RouteCard(std::move(id), title, detail, OnSheet(jobs, std::move(tap)), std::move(art), "fleet");
     rows.push_back({DetailOf(card), std::move(state)});
+    return card;
   }
   bool Empty() const { return rows.empty(); }
+  size_t Count() const { return rows.size(); }
   // The sheet's one refresh: every row's state again.
   std::function<void()> Refresh() const {
     return [shared = &context, rows = rows] {
@@ -454,7 +458,7 @@ void ArsenalJob(HudContext& context, JobCards& cards) {
   if (!arsenal || !arsenal->IsCrafting()) return;
   HudContext* shared = &context;
   HudSheetHost* host = &context.Sheets();
-  cards.Add(
+  Engine::UI::Button* card = cards.Add(
       "ArsenalJob", "Arsenal",
       [shared] {
         const QuarnHalvane::Session::GameSession* live = shared->Session();
@@ -468,6 +472,9 @@ void ArsenalJob(HudContext& context, JobCards& cards) {
         host->CloseSheet();
         shared->Call("ShowArsenal", shared->HooksOf<BuildingRouteHooks>().ShowArsenal, std::function<void()>{});
       });
+  if (card)
+    ActionSlotGate::Bind(*card,
+                         [shared] { return static_cast<bool>(shared->HooksOf<BuildingRouteHooks>().ShowArsenal); });
 }
 
 }  // namespace
@@ -475,16 +482,21 @@ void ArsenalJob(HudContext& context, JobCards& cards) {
 void HubScreens::OpenJobs() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* jobs = sheets.OpenSheet(context.L("İşler", "Jobs"));
+  sheets.SetReopen([this] { OpenJobs(); });
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::BuildingManager* manager = session ? session->Buildings() : nullptr;
-  sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
-                  {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0"),
-                   Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0")});
+  // The builders in use of all there are, and the total of the rows below.
+  const std::vector<Engine::UI::Text*> stats =
+      sheet.StatCards("BuilderCapacity", {context.L("Meşgul inşaatçı", "Busy builders"), context.L("Toplam", "Total")},
+                      {Engine::FormatNumber(int64_t{manager ? manager->BuildersInUse() : 0}, "N0") + " / " +
+                           Engine::FormatNumber(int64_t{manager ? manager->BuilderCapacity() : 0}, "N0"),
+                       ""});
   JobCards cards(context, sheet, jobs);
   BuildingJobs(context, cards);
   ResearchJobs(context, research, cards);
   LaneJobs(context, cards);
   ArsenalJob(context, cards);
+  if (stats.size() == 2) stats[1]->SetText(Engine::FormatNumber(static_cast<int64_t>(cards.Count()), "N0"));
   if (cards.Empty())
     sheet.HeroCard("NoJobs", context.L("Kuyruklar boş", "Queues are empty"),
                    context.L("Yeni bir yükseltme veya üretim başlat.", "Start an upgrade or production job."),
@@ -502,6 +514,7 @@ void HubScreens::OpenJobs() {
 void HubScreens::OpenFleets() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* fleetSheet = sheets.OpenSheet(context.L("Filolar", "Fleets"));
+  sheets.SetReopen([this] { OpenFleets(); });
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Fleets::FleetAllocationService* fleets = session ? session->Fleets() : nullptr;
   const std::span<const Core::FleetSlotSaveData> slots =

@@ -184,6 +184,8 @@ TEST_F(HubScreensTest, TheJobsSheetListsConstructionAreasResearchAndLanesInOrder
   EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "BuildJob_" + mine, "AreaJob_" + mine + "0",
                                               "AreaJob_" + mine + "2", "ResearchJob0", "Lane_" + lanes[0],
                                               "Lane_" + lanes[1]}));
+  // The total is the rows'; the builders are counted beside it.
+  EXPECT_EQ(Values("BuilderCapacity"), (std::vector<std::string>{"3 / 1", "6"}));
   EXPECT_EQ(Text("BuildJob_" + mine, "Heading"), hud->Context().BuildingName("CrystalMine") + " · 2 → 3");
   EXPECT_EQ(Text("AreaJob_" + mine + "2", "Heading"), hud->Context().BuildingName("CrystalMine") + " / 3");
   EXPECT_EQ(Text("BuildJob_" + mine, "Detail"), "1h 00m");
@@ -221,7 +223,7 @@ TEST_F(HubScreensTest, AnIdleColonyShowsTheEmptyCardAndStillTheFooter) {
     HooksOf<BuildingHooks>().OpenJobs();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"BuilderCapacity", "NoJobs"}));
     EXPECT_EQ(Text("NoJobs", "Heading"), "Queues are empty");
-    EXPECT_EQ(Values("BuilderCapacity"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(Values("BuilderCapacity"), (std::vector<std::string>{"0 / 1", "0"}));
     GameObject* footer = hud->Sheets().Modal()->Find("SheetActions/Buildings");
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->GetComponent<Engine::UI::Button>()->Press(), joined);
@@ -288,6 +290,27 @@ TEST_F(HubScreensTest, TheArsenalRowReadsTheCraftAndOpensThePanelWithoutABackAct
   ASSERT_TRUE(Button("ArsenalJob")->Press());
   EXPECT_EQ(calls, std::vector<std::string>{"ShowArsenal"});
   EXPECT_EQ(hud->Sheets().Modal(), nullptr);
+  End(runtime);
+}
+
+TEST_F(HubScreensTest, TheArsenalRowWithoutThePanelIsDrawnDisabledAndTheSheetStays) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Core::ArsenalSaveData record;
+  record.Craft = Core::ArsenalJobSaveData{};
+  record.Craft->IsActive = true;
+  record.Craft->EnergyCommitment = 150;
+  record.Craft->StartedAt = Now();
+  record.Craft->CompletesAt = Now() + 3'600;
+  session->Arsenal()->LoadFrom(&record);
+  HooksOf<BuildingHooks>().OpenJobs();
+  EXPECT_EQ(Values("BuilderCapacity"), (std::vector<std::string>{"0 / 1", "1"}));
+  EXPECT_FALSE(Button("ArsenalJob")->Press());
+  EXPECT_EQ(Title(), "Jobs");
+  HooksOf<BuildingRouteHooks>().ShowArsenal = [this](std::function<void()>) { calls.push_back("ShowArsenal"); };
+  runtime.Step(0.02);
+  EXPECT_TRUE(Button("ArsenalJob")->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"ShowArsenal"});
   End(runtime);
 }
 

@@ -30,6 +30,7 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 
 namespace QuarnHalvane::UI {
 
@@ -150,7 +151,12 @@ void MainMenu::OpenMenu() {
         host->CloseSheet();
         shared->Call("OpenTutorial", shared->HooksOf<GuideHooks>().OpenTutorial);
       }));
-  if (guide && !context.HooksOf<GuideHooks>().OpenTutorial) guide->SetInteractable(false);
+  // Once the route is handed over and no lessons have joined, there is nothing to resume.
+  if (guide)
+    ActionSlotGate::Bind(*guide, [shared] {
+      const GuideHooks& hooks = shared->HooksOf<GuideHooks>();
+      return hooks.OpenTutorial && (!hooks.GuideResumable || shared->Call("GuideResumable", hooks.GuideResumable));
+    });
   // Read once: the caption does not follow the mailbox while the menu is open.
   const int64_t unread = context.Call("UnreadMailCount", chrome.GetSources().UnreadMailCount);
   std::string messages = context.L("Mesajlar", "Messages");

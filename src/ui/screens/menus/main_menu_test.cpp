@@ -269,6 +269,23 @@ TEST_F(MainMenuTest, AnEntryWhoseScreenIsMissingIsDisabledAndEveryOtherLeadsToIt
   }
 }
 
+TEST_F(MainMenuTest, TheGuideEntryIsDisabledWhileTheGuideHasNothingToResume) {
+  Testing::FrameDriver runtime;
+  Start(runtime, true);
+  JoinEverything();
+  bool resumable = false;
+  HooksOf<GuideHooks>().GuideResumable = [&resumable] { return resumable; };
+  Menu().OpenMenu();
+  EXPECT_FALSE(Entry("SelvinGuide")->Interactable());
+  EXPECT_FALSE(Entry("SelvinGuide")->Press());
+  EXPECT_EQ(Title(), "Menu");
+  resumable = true;
+  runtime.Step(0.02);
+  ASSERT_TRUE(Entry("SelvinGuide")->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"OpenTutorial"});
+  End(runtime);
+}
+
 TEST_F(MainMenuTest, PanelsThatAreAbsentLeaveThePlayerOnTheColonyView) {
   // The slots are filled, but the scene holds no panel: each does nothing.
   for (const char* entry : {"Arena", "Settings", "Mail"}) {

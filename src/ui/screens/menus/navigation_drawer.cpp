@@ -466,8 +466,12 @@ void NavigationDrawer::DrawColonyOverview() {
              return arsenal && arsenal->IsCrafting() ? shared->L("Üretim devam ediyor", "Crafting")
                                                      : shared->L("Kuyruk boş", "Idle");
            },
-           [shared] { shared->Call("OpenJobs", shared->HooksOf<BuildingHooks>().OpenJobs); }),
-       [shared] { return static_cast<bool>(shared->HooksOf<BuildingHooks>().OpenJobs); });
+           // The arsenal's own panel, whose back returns to this tab.
+           [this, shared] {
+             shared->Call("ShowArsenal", shared->HooksOf<BuildingRouteHooks>().ShowArsenal,
+                          std::function<void()>([this] { DrawDrawer(StatusTab); }));
+           }),
+       [shared] { return static_cast<bool>(shared->HooksOf<BuildingRouteHooks>().ShowArsenal); });
   sheet.Section(content, context.L("KOLONİ YÖNETİMİ", "COLONY MANAGEMENT"));
   Gate(DrawerRow(
            "DrawerEnergy", context.L("Enerji", "Energy"), "\u03df",
@@ -523,7 +527,11 @@ void NavigationDrawer::DrawColonyOverview() {
            "Tutorial", context.L("Selvin · Rehber", "Selvin · Guide"), "!",
            [shared] { return shared->L("Kaldığın yerden devam", "Continue training"); },
            [shared] { shared->Call("OpenTutorial", shared->HooksOf<GuideHooks>().OpenTutorial); }),
-       [shared] { return static_cast<bool>(shared->HooksOf<GuideHooks>().OpenTutorial); });
+       // Once the route is handed over and no lessons have joined, there is nothing to resume.
+       [shared] {
+         const GuideHooks& hooks = shared->HooksOf<GuideHooks>();
+         return hooks.OpenTutorial && (!hooks.GuideResumable || shared->Call("GuideResumable", hooks.GuideResumable));
+       });
 }
 
 void NavigationDrawer::DrawCollectionStatus() {

@@ -47,6 +47,7 @@
 #include "ui/hud/hooks/building_hooks.h"
 #include "ui/hud/hooks/building_route_hooks.h"
 #include "ui/hud/hooks/drawer_hooks.h"
+#include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
@@ -275,9 +276,10 @@ TEST_F(NavigationDrawerTest, ATapOutsideThePanelClosesTheDrawerAndOneInsideItDoe
 TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
   Testing::FrameDriver runtime;
   Start(runtime);
-  HooksOf<BuildingHooks>().OpenJobs = [this] { calls.push_back("OpenJobs"); };
+  HooksOf<BuildingHooks>().OpenBuildings = [this] { calls.push_back("OpenBuildings"); };
   Chrome().GetActions().OpenCommandDrawer(0);
-  Engine::UI::Button* row = Row("DrawerProduction")->GetComponent<Engine::UI::Button>();
+  runtime.Step(0.02);
+  Engine::UI::Button* row = Row("Buildings")->GetComponent<Engine::UI::Button>();
   hud->Context().Drawer()->SetActive(false);
   row->Press();
   EXPECT_TRUE(calls.empty());
@@ -286,8 +288,9 @@ TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
   row->Press();
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(Showing());
-  Row("DrawerProduction")->GetComponent<Engine::UI::Button>()->Press();
-  EXPECT_EQ(calls, (std::vector<std::string>{"OpenJobs"}));
+  runtime.Step(0.02);
+  Row("Buildings")->GetComponent<Engine::UI::Button>()->Press();
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenBuildings"}));
   // The row hides the drawer before it leads on.
   EXPECT_FALSE(Showing());
   End(runtime);
@@ -312,6 +315,34 @@ TEST_F(NavigationDrawerTest, TheArsenalRowReadsARestoredCraft) {
   arsenal.StartNew();
   runtime.StepFrames(2, 0.3);
   EXPECT_EQ(Status("DrawerProduction"), "Idle");
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheArsenalRowOpensTheArsenalOnceItsPanelExistsAndComesBackToTheTab) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  HooksOf<BuildingHooks>().OpenJobs = [this] { calls.push_back("OpenJobs"); };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  runtime.Step(0.02);
+  Engine::UI::Button* row = Row("DrawerProduction")->GetComponent<Engine::UI::Button>();
+  EXPECT_FALSE(row->Interactable());
+  EXPECT_FALSE(row->Press());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Showing());
+
+  std::function<void()> back;
+  HooksOf<BuildingRouteHooks>().ShowArsenal = [this, &back](std::function<void()> given) {
+    calls.push_back("ShowArsenal");
+    back = std::move(given);
+  };
+  runtime.Step(0.02);
+  ASSERT_TRUE(row->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"ShowArsenal"});
+  EXPECT_FALSE(Showing());
+  ASSERT_TRUE(back);
+  back();
+  EXPECT_TRUE(Showing());
+  EXPECT_EQ(Heading(), "STATUS");
   End(runtime);
 }
 
@@ -369,9 +400,11 @@ TEST_F(NavigationDrawerTest, ARowUnderTheFullScreenMapOpensItsScreenWithTheWayBa
     Start(runtime);
     HooksOf<SheetHostHooks>().FrontierFullscreen = [fullscreen] { return fullscreen; };
     HooksOf<SheetHostHooks>().OpenWorld = [this] { calls.push_back("OpenWorld"); };
+    HooksOf<BuildingHooks>().OpenBuildings = [this] { hud->Sheets().OpenSheet("Buildings"); };
     Chrome().GetActions().OpenCommandDrawer(0);
-    Row("DrawerProduction")->GetComponent<Engine::UI::Button>()->Press();
-    EXPECT_EQ(Title(), "Jobs");
+    runtime.Step(0.02);
+    ASSERT_TRUE(Row("Buildings")->GetComponent<Engine::UI::Button>()->Press());
+    EXPECT_EQ(Title(), "Buildings");
     hud->Sheets().BackSheet();
     EXPECT_EQ(calls, fullscreen ? std::vector<std::string>{"OpenWorld"} : std::vector<std::string>{});
     calls.clear();
@@ -390,6 +423,25 @@ TEST_F(NavigationDrawerTest, ARowWithoutItsScreenIsDrawnDisabledAndLeadsOnceFill
   runtime.Step(0.02);
   EXPECT_TRUE(vip->Press());
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenVip"}));
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheGuideRowIsDisabledWhileTheGuideHasNothingToResume) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  bool resumable = false;
+  HooksOf<GuideHooks>().OpenTutorial = [this] { calls.push_back("OpenTutorial"); };
+  HooksOf<GuideHooks>().GuideResumable = [&resumable] { return resumable; };
+  Chrome().GetActions().OpenCommandDrawer(0);
+  runtime.Step(0.02);
+  Engine::UI::Button* guide = Row("Tutorial")->GetComponent<Engine::UI::Button>();
+  EXPECT_FALSE(guide->Interactable());
+  EXPECT_FALSE(guide->Press());
+  EXPECT_TRUE(Showing());
+  resumable = true;
+  runtime.Step(0.02);
+  ASSERT_TRUE(guide->Press());
+  EXPECT_EQ(calls, std::vector<std::string>{"OpenTutorial"});
   End(runtime);
 }
 

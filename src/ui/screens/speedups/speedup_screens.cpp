@@ -171,6 +171,11 @@ std::string SpeedupScreens::VelixCaption(int64_t cost) const {
   return context.L("Velix ile bitir\n", "Finish with Velix\n") + Engine::FormatNumber(cost, "N0") + " Velix";
 }
 
+std::string SpeedupScreens::UnservedNote() const {
+  return context.L("Çevrimdışı: eşyalarını ve bitirmeleri tutan bir sunucu yok. Bağlanınca hızlandırabilirsin.",
+                   "Offline: no server holds your items or finishes. Connect to speed this up.");
+}
+
 std::string SpeedupScreens::PlanText(const Economy::SpeedupStock& plan) const {
   std::string text;
   for (auto entry = plan.rbegin(); entry != plan.rend(); ++entry) {
@@ -424,6 +429,9 @@ void SpeedupScreens::RefreshSheet(JobSheet& state) {
   std::string noteText;
   if (finished) {
     noteText = context.L("İş tamamlandı. Başka eşya harcanmaz.", "Work complete. No further items will be spent.");
+  } else if (!road.FinishesServed()) {
+    // Neither the wallet nor the stock is short: nothing could spend them.
+    noteText = UnservedNote();
   } else if (!road.WorkAllowsSpeedup(state.jobId)) {
     noteText = context.L("İş duraklatıldı veya enerji bekliyor.", "Work is paused or waiting for power.");
   } else if (plan) {
@@ -658,9 +666,10 @@ void SpeedupScreens::QuickActions(const std::string& jobId, std::function<void()
   if (!session) return;
   const Economy::ArenaSpeedupJob* job = road.ActiveWork(jobId);
   const std::optional<Economy::SpeedupStock> plan = Economy::QuickFinish::Plan(session->Speedups(), job);
-  sheet.Paragraph(plan ? PlanText(*plan)
-                       : context.L("Bitirmeye yetecek hızlandırma yok. Stok harcanmaz.",
-                                   "Not enough speedups to finish. Nothing is spent."));
+  sheet.Paragraph(!road.FinishesServed() ? UnservedNote()
+                  : plan                 ? PlanText(*plan)
+                                         : context.L("Bitirmeye yetecek hızlandırma yok. Stok harcanmaz.",
+                                                     "Not enough speedups to finish. Nothing is spent."));
   const bool allowed = road.WorkCanUse(jobId);
   if (Engine::UI::Button* quick =
           sheet.ActionButton("QuickUse", context.L("Hızlı Kullan", "Quick Use"),

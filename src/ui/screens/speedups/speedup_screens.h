@@ -87,6 +87,8 @@ class SpeedupScreens final : public HudFeature {
   std::string VelixCaption(int64_t cost) const;
   // The quick plan as "2 × 60 min + 1 × 5 min", longest first.
   std::string PlanText(const Economy::SpeedupStock& plan) const;
+  // Why every finish is closed while nothing serves the items and finishes.
+  std::string UnservedNote() const;
   // Sets a spend button's state and its colour with it.
   static void Tint(Engine::UI::Button* button, bool interactable, Engine::Color on);
 

@@ -96,7 +96,11 @@ TEST_F(SpeedupScreensTest, TheNoteSaysTheFirstThatHolds) {
     const char* name;
     std::function<std::string(SpeedupScreensTest&)> job;
     const char* note;
+    bool configured = true;
+    bool playtest = false;
+    bool english = false;
   };
+  const auto centre = [](SpeedupScreensTest& t) { return t.CentreJob(); };
   const std::vector<Case> cases = {
       {"an id no job has", [](SpeedupScreensTest&) { return std::string("building:nobody:2:0"); },
        "İş tamamlandı. Başka eşya harcanmaz."},
@@ -120,12 +124,28 @@ TEST_F(SpeedupScreensTest, TheNoteSaysTheFirstThatHolds) {
          return t.CentreJob();
        },
        "Bitirecek hızlandırma yok. Tek tek kullanabilirsin."},
+      // Offline nothing holds items or finishes: the wallet of 100 is not what is short.
+      {"offline", centre, "Çevrimdışı: eşyalarını ve bitirmeleri tutan bir sunucu yok. Bağlanınca hızlandırabilirsin.",
+       false},
+      {"offline in English", centre, "Offline: no server holds your items or finishes. Connect to speed this up.",
+       false, false, true},
+      {"offline, a paused lane",
+       [](SpeedupScreensTest& t) {
+         Economy::ProductionLane& lane = t.RunLane();
+         lane.SetPlayerPaused(true);
+         return ColonySpeedupRoad::LaneKey(lane);
+       },
+       "Çevrimdışı: eşyalarını ve bitirmeleri tutan bir sunucu yok. Bağlanınca hızlandırabilirsin.", false},
+      {"offline with the playtest gate open", centre, "Not enough to finish. You can use individual items.", false,
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Start();
+    Testing::LocalPlaytestToolsSeam::Open(c.playtest);
+    Start(c.english, c.configured);
     Open(c.job(*this));
     EXPECT_EQ(TextOf(Find("SpeedupPlan")), c.note);
+    Testing::LocalPlaytestToolsSeam::Open(false);
   }
 }
 
@@ -347,6 +367,15 @@ TEST_F(SpeedupScreensTest, ALanesItemsAreTheGeneralAndItsOwnKind) {
   EXPECT_FALSE(On(Find("MilitaryItem_RepairSpeedup15Minutes")));
 }
 
+TEST_F(SpeedupScreensTest, OfflineQuickActionsSayNothingServesTheFinishes) {
+  Start(true, false, 3'600);
+  hud->Sheets().OpenSheet("Job");
+  Screens().QuickActions(CentreJob(), {});
+  EXPECT_EQ(TextOf(Find("Paragraph")), "Offline: no server holds your items or finishes. Connect to speed this up.");
+  EXPECT_FALSE(On(Find("QuickUse")));
+  EXPECT_FALSE(On(Find("VelixFinish")));
+}
+
 TEST_F(SpeedupScreensTest, QuickActionsOfferThePlanAndThePriceAndHandALaneToItsOwnBlock) {
   Start(false, true, 3'600);
   client.EditView().Items = {{"GeneralSpeedup60Minutes", 1}};
@@ -412,6 +441,10 @@ TEST_F(SpeedupScreensTest, TheScreensDrawLegiblyInBothLanguages) {
                                {"GeneralSpeedup5Minutes", 2}};
     hud->Context().HooksOf<BuildingHooks>().OpenBuildingSpeedups(&Centre(), -1);
     Picture(*this, "speedups_" + language);
+
+    Start(english, false, 5'000);
+    hud->Context().HooksOf<BuildingHooks>().OpenBuildingSpeedups(&Centre(), -1);
+    Picture(*this, "speedups_offline_" + language);
 
     Start(english, false, 5'000);
     RunResearch();
