@@ -252,7 +252,7 @@ TEST_F(PrologueCoachTest, ARouteMovedBackBySnapshotIsNeverAnnouncedAsCompleted) 
   CompleteSteps(3);
   Refresh();
   // Three steps at once: the one the card showed is the one named.
-  EXPECT_EQ(Message(), "Void Reactor · Lv. 1 completed. Next: Command Center · Lv. 2.");
+  EXPECT_EQ(Message(), "Void Reactor · Lv. 1 completed. Next: Command Centre · Lv. 2.");
   // A server snapshot without the reactor's and mine's levels: the route is back at its start.
   Manager().LoadFromSnapshot(before);
   Refresh();
@@ -296,7 +296,7 @@ TEST_F(PrologueCoachTest, TheCardSaysWhatTheCurrentStepNeeds) {
        "You're in the right place. Check the cost and time, then tap the highlighted UPGRADE button below.",
        "Cost and time below", "Locate on map"},
       {"another building's sheet", 3, [](PrologueCoachTest& t) { t.OpenSheetOf("MetalMine"); },
-       "This is another building. Tap Show target to return to the tutorial objective.", "Command Center · Lv. 2",
+       "This is another building. Tap Show target to return to the tutorial objective.", "Command Centre · Lv. 2",
        "Show target"},
       {"a step the rules refuse", 1,
        [](PrologueCoachTest& t) {
@@ -631,9 +631,9 @@ TEST_F(PrologueCoachTest, TextsForKindsAndRefusalsTheRouteDoesNotName) {
   Start(true, false);
   EXPECT_EQ(Coach().TutorialTitle(Step{"NoSuchKind", 3, false}), "NoSuchKind · Lv. 3");
   EXPECT_EQ(Coach().TutorialExplanation(Step{"CommandCenter", 2, false}),
-            "The Command Center unlocks buildings and higher levels. Its requirements appear in the building screen.");
+            "The Command Centre unlocks buildings and higher levels. Its requirements appear in the building screen.");
   using Economy::BuildingActionResult;
-  EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::CommandCenterLevelTooLow), "Upgrade the Command Center first.");
+  EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::CommandCenterLevelTooLow), "Upgrade the Command Centre first.");
   EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::MaxLevelReached),
             "Check the action requirements in the building screen.");
   Finish();
