@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colony_scene/colony_ground_view.h"
+#include "colony_scene/colony_scene_test_support.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/construction_state.h"
@@ -115,6 +116,9 @@ class PrologueCoachTest : public ::testing::Test, public Testing::OfflineHud {
     GameObject* root = &controller->GetGameObject();
     while (root->Parent()) root = root->Parent();
     Engine::Object::Destroy(root);
+    // The caption stands on a canvas of its own.
+    if (GameObject* caption = root->GetScene().FindRoot(ColonyScene::ColonyGroundView::CaptionName))
+      Engine::Object::Destroy(caption);
     controller = nullptr;
   }
   std::string Heading() { return TextOf(Coach().TutorialHome().Title); }
@@ -608,6 +612,8 @@ TEST_F(PrologueCoachTest, TheResumeButtonAndTheGroundsHintLineDrawApartInBothLan
     SCOPED_TRACE(english ? "en" : "tr");
     Testing::ScopedDataFolder caseFolder;
     Start(english);
+    // The ground view hears the HUD's language through the overlay the app binds to the HUD.
+    controller->GetGameObject().AddComponent<ColonyScene::FakeOverlay>()->english = english;
     Testing::UiDriver ui{runtime};
     ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater")));
     runtime.StepFrames(2, 0.3);
