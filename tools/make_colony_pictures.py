@@ -373,7 +373,7 @@ def logistics_center():
 
 KINDS = {
     "CommandCenter": ("Komuta Merkezi", "Command Centre", command_center),
-    "ResearchCenter": ("Araştırma Merkezi", "Research Centre", research_center),
+    "ResearchCenter": ("Araştırma Merkezi", "Research Center", research_center),
     "MetalMine": ("Metal Madeni", "Metal Mine", metal_mine),
     "WaterFacility": ("Su Tesisi", "Water Facility", water_facility),
     "IonexExtractor": ("Ionex Çıkarıcı", "Ionex Extractor", ionex_extractor),
@@ -384,7 +384,7 @@ KINDS = {
     "RobotFoundry": ("Robot Dökümhanesi", "Robot Foundry", robot_foundry),
     "SpaceShipyard": ("Uzay Tersanesi", "Space Shipyard", space_shipyard),
     "CivilianShipyard": ("Sivil Tersane", "Civilian Shipyard", civilian_shipyard),
-    "DefenseControl": ("Savunma Kontrolü", "Defence Control", defense_control),
+    "DefenseControl": ("Savunma Kontrolü", "Defense Control", defense_control),
     "SentinelTower": ("Gözcü Kulesi", "Sentinel Tower", sentinel_tower),
     "VoidBarrier": ("Void Barikatı", "Void Barrier", void_barrier),
     "DeepSpaceArray": ("Derin Uzay Ağı", "Deep Space Array", deep_space_array),
@@ -396,9 +396,9 @@ KINDS = {
 SITES = {
     "CaptainHall": ("Kaptan Salonu", "Captain Hall", captain_hall, (15, 9)),
     "Arena": ("Arena", "Arena", arena, (17, 13)),
-    "Warehouse": ("Depo", "Warehouse", warehouse, (9, 7)),
+    "Warehouse": ("Ambar", "Warehouse", warehouse, (9, 7)),
     "Shelter": ("Sığınak", "Shelter", shelter, (7, 13)),
-    "LogisticsCenter": ("Lojistik Merkezi", "Logistics Centre", logistics_center, (13, 9)),
+    "LogisticsCenter": ("Lojistik Merkezi", "Logistics Center", logistics_center, (13, 9)),
 }
 
 
@@ -505,7 +505,8 @@ def scene_entry(technical_id, names, slot, footprint, picture, rows, service_sit
     extent = (footprint[0] * CELL, footprint[1] * CELL)
     return {
         "technicalId": technical_id,
-        "displayName": names[0] + " · " + names[1],
+        "displayName": names[0],
+        "displayNameEn": names[1],
         "serviceSite": service_site,
         "slot": {"x": slot[0], "y": slot[1]},
         "footprint": {"x": extent[0], "z": extent[1]},

@@ -159,10 +159,12 @@ TEST_F(ColonyGroundViewScenarioTest, ATappedBuildingOpensItsSheetAFrameLaterThro
   EXPECT_NE(ui.FindByText("Bu bina henüz tanımlanmadı."), nullptr);
 }
 
+// The caption speaks the HUD's language and names a building as its plate and its sheet do.
 TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInBothLanguages) {
-  const std::string hint = GroundPilotController::HintCaption;
   for (int english : {0, 1}) {
     SCOPED_TRACE(english ? "en" : "tr");
+    const auto L = [english](const char* tr, const char* en) { return std::string(english ? en : tr); };
+    const std::string hint = L(GroundPilotController::HintCaption, GroundPilotController::HintCaptionEn);
     Engine::Settings::Shared().SetInt("quarn.ui.english", english);
     LoadColony();
     ASSERT_NE(controller, nullptr);
@@ -179,16 +181,16 @@ TEST_F(ColonyGroundViewScenarioTest, TheCaptionHintsUntilATapNamesTheBuildingInB
     Drag(site, site);
     ASSERT_FALSE(selections.empty());
     EXPECT_EQ(selections.back(), std::optional<std::string>("Warehouse"));
-    EXPECT_EQ(caption->GetText(), "Depo · Warehouse");
+    EXPECT_EQ(caption->GetText(), L("Ambar", "Warehouse"));
     Frames(2);
     EXPECT_TRUE(hud->HasOverlay());
-    EXPECT_EQ(Testing::SheetPage(hud->Sheets()).Title(), english ? "Warehouse" : "Ambar");
+    EXPECT_EQ(Testing::SheetPage(hud->Sheets()).Title(), L("Ambar", "Warehouse"));
     hud->Sheets().CloseSheet();
     Frame();
 
     const Vector2 at = OnPicture(*Picture("CommandCenter"));
     Drag(at, at);
-    EXPECT_EQ(caption->GetText(), "Komuta Merkezi · Command Centre");
+    EXPECT_EQ(caption->GetText(), L("Komuta Merkezi", "Command Centre"));
     Frame();
     hud->Sheets().CloseSheet();
     Frame();

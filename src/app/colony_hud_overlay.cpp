@@ -14,6 +14,8 @@ bool ColonyHudOverlay::MiniGameActive() const {
   return running && running();
 }
 
+bool ColonyHudOverlay::English() const { return hud && hud->Context().English(); }
+
 void ColonyHudOverlay::OpenBuildingType(const std::string& id) {
   if (!hud) return;
   hud->Context().Call("OpenBuildingType", hud->Context().Hooks().OpenBuildingType, id);

@@ -17,6 +17,7 @@ class ColonyHudOverlay final : public Engine::Component, public ColonyScene::ICo
   void Bind(UI::ColonyHud* value) { hud = value; }
   bool HasOverlay() const override;
   bool MiniGameActive() const override;
+  bool English() const override;
   void OpenBuildingType(const std::string& id) override;
 
  private:

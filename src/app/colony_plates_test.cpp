@@ -307,7 +307,7 @@ TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
     EXPECT_EQ(Of("IonexExtractor").remaining->GetText(), "01:02:05");
     EXPECT_TRUE(Shown(Of("IonexExtractor").name)) << name;
     EXPECT_EQ(Of("IonexExtractor").title->GetText(), english ? "Ionex Extractor" : "Ionex Çıkarıcı");
-    EXPECT_EQ(Of("CommandCenter").title->GetText(), english ? "Command Center" : "Komuta Merkezi");
+    EXPECT_EQ(Of("CommandCenter").title->GetText(), english ? "Command Centre" : "Komuta Merkezi");
     ExpectClearOfTheHud();
   }
 }

@@ -27,6 +27,7 @@
 #include "session/game_scenes.h"
 #include "testing/artifacts.h"
 #include "testing/frame_driver.h"
+#include "testing/review_pictures.h"
 #include "testing/ui_driver.h"
 
 namespace QuarnHalvane::App {
@@ -126,7 +127,9 @@ class ColonySceneTouch {
     scene.Draw();
     ui.Draw();
     renderer.EndFrame();
-    if (!surface.surface->SavePng(Testing::ArtifactPath(name).string()).ok) return -1;
+    const std::string path = Testing::ArtifactPath(name).string();
+    if (!surface.surface->SavePng(path).ok) return -1;
+    Testing::ReviewPictures::Written(path);
     return scene.LastStats().renderers;
   }
 

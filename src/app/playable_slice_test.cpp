@@ -169,7 +169,7 @@ TEST_F(PlayableSliceTest, ANewColonyIsBuiltUpWithAndWithoutCratesAndComesBackAft
       // The guide's card stands over the Command Centre: this player builds on their own.
       game.touch.PutGuideAway(*game.controller);
       game.TapBuilding("CommandCenter");
-      const std::string commandCentre = L("Komuta Merkezi", "Command Center");
+      const std::string commandCentre = L("Komuta Merkezi", "Command Centre");
       EXPECT_EQ(game.Title(), commandCentre + " · Lv1");
       Shot("slice_02_sheet");
 

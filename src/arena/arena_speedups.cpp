@@ -36,6 +36,8 @@ void ListBuildings(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedupJ
     ArenaSpeedupJob job;
     job.Id = Economy::BuildingJobKey(*building);
     job.Label = building->Definition().displayName + " Lv" + std::to_string(int64_t{target});
+    job.Subject = building->Definition().id;
+    job.TargetLevel = target;
     job.Kind = SpeedupKind::Construction;
     // Looked up when asked: the building may be gone or its job replaced by then.
     job.RemainingSeconds = [manager, clock, id, target, start]() -> int64_t {
@@ -66,6 +68,9 @@ void ListSubUnits(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedupJo
       job.Id = Economy::SubUnitJobKey(*building, subUnit);
       job.Label = building->Definition().displayName + " / " + std::to_string(int64_t{index} + 1) + " Lv" +
                   std::to_string(int64_t{target});
+      job.Subject = building->Definition().id;
+      job.TargetLevel = target;
+      job.SubUnitNumber = index + 1;
       job.Kind = SpeedupKind::Construction;
       job.RemainingSeconds = [manager, clock, id, index, target, start]() -> int64_t {
         const BuildingInstance* now = manager->Find(id);
@@ -95,6 +100,8 @@ void ListResearch(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedupJo
     ArenaSpeedupJob job;
     job.Id = active.Id();
     job.Label = "Araştırma: " + id;
+    job.Subject = id;
+    job.TargetLevel = target;
     job.Kind = SpeedupKind::Research;
     job.RemainingSeconds = [research, clock, id, target, start]() -> int64_t {
       for (const Economy::ResearchJob& now : research->Jobs()) {
@@ -123,6 +130,7 @@ void ListLanes(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedupJob>&
     ArenaSpeedupJob job;
     job.Id = "lane:" + laneId + ":" + jobId;
     job.Label = "Üretim/onarım: " + laneId;
+    job.Subject = laneId;
     job.Kind = lane.Kind() == Core::ProductionLaneKind::Repair ? SpeedupKind::Repair : SpeedupKind::Production;
     job.RemainingSeconds = [units, clock, laneId, jobId]() -> int64_t {
       const Economy::ProductionLane* now = units->FindLane(laneId);
@@ -149,6 +157,7 @@ void ListSettlements(const ArenaSpeedupSources& sources, std::vector<ArenaSpeedu
     ArenaSpeedupJob job;
     job.Id = "settlement:" + jobId;
     job.Label = "Sömürge: " + *settlement.QueuedKind;
+    job.Subject = *settlement.QueuedKind;
     job.Kind = SpeedupKind::Construction;
     job.RemainingSeconds = [settlements, clock, settlementId, jobId]() -> int64_t {
       for (const SpeedupSettlement& now : settlements->Settlements()) {

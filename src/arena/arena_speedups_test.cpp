@@ -107,6 +107,18 @@ TEST_F(ArenaSpeedupsTest, ListsBusyJobsUnderTheirKeysInOrder) {
   EXPECT_EQ(jobs[2].Kind, SpeedupKind::Construction);
   EXPECT_EQ(jobs[2].RemainingSeconds(), 3'000);
   EXPECT_EQ(settlements.settledTo, std::vector<int64_t>{1'000});
+  // The parts a screen of another language names a job from.
+  struct Parts {
+    std::string subject;
+    int32_t level;
+    int32_t subUnit;
+  };
+  const std::vector<Parts> parts = {{"WaterFacility", 5, 0}, {"WaterFacility", 3, 2}, {"MetalMine", 0, 0}};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(jobs[i].Subject, parts[i].subject) << jobs[i].Id;
+    EXPECT_EQ(jobs[i].TargetLevel, parts[i].level) << jobs[i].Id;
+    EXPECT_EQ(jobs[i].SubUnitNumber, parts[i].subUnit) << jobs[i].Id;
+  }
 }
 
 TEST_F(ArenaSpeedupsTest, AListedJobShortensOnlyWhileItIsTheSameJob) {

@@ -100,6 +100,7 @@ void BuildBuilding(const ColonySceneLayout::Building& entry, Engine::GameObject*
   const Engine::Vector2 footprint{entry.footprint.x, entry.footprint.z};
   BuildFoundation(object, footprint);
   building->Configure(entry.technicalId, entry.displayName, footprint.x, footprint.y, BuildOutline(object, footprint));
+  building->SetEnglishName(entry.displayNameEn);
 
   auto* illustrated = object->AddComponent<ColonyIllustratedBuilding187>();
   std::shared_ptr<const ColonyPicture> picture = ColonyPictures::Load(entry.picture);
@@ -143,7 +144,6 @@ Engine::UI::Text* BuildCaption() {
   text->SetColor({0.91f, 0.94f, 0.96f, 1});
   text->SetSupportRichText(false);  // building names are shown as written
   text->SetRaycastTarget(false);
-  text->SetText(GroundPilotController::HintCaption);
   // Over the bright ground the caption needs its own dark edge to read.
   auto* outline = line->AddComponent<Engine::UI::Outline>();
   outline->SetEffectColor({0.015f, 0.025f, 0.04f, 0.8f});

@@ -71,6 +71,7 @@ const Engine::Json::RecordFields<L::Building>& JsonFields(Engine::Json::Tag<L::B
   static const auto fields = Engine::Json::RecordFields<B>()
                                  .Field("technicalId", &B::technicalId)
                                  .Field("displayName", &B::displayName)
+                                 .Field("displayNameEn", &B::displayNameEn)
                                  .Field("serviceSite", &B::serviceSite)
                                  .Field("slot", &B::slot)
                                  .Field("footprint", &B::footprint)

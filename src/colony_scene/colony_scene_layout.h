@@ -57,7 +57,8 @@ struct ColonySceneLayout {
   };
   struct Building {
     std::string technicalId;
-    std::string displayName;
+    std::string displayName;    // Turkish
+    std::string displayNameEn;  // English; left out, English screens show the Turkish name
     bool serviceSite = false;
     Slot slot;
     Extent footprint;

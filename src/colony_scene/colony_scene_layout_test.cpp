@@ -16,6 +16,7 @@
 #include "colony_scene/colony_ruin_visual.h"
 #include "core/building_definition.h"
 #include "core/colony_grid.h"
+#include "core/colony_hud_theme.h"
 #include "core/colony_service_site.h"
 #include "core/game_database.h"
 #include "engine/io/assets.h"
@@ -69,6 +70,21 @@ TEST_F(ShippedLayoutTest, EveryKindStandsAtItsFirstSlotAsTheBuildingRulesPlaceIt
   std::set<std::string> expected;
   for (const Core::BuildingDefinition* definition : database->Buildings()) expected.insert(definition->id);
   EXPECT_EQ(kinds, expected);
+}
+
+// The caption names a building as its plate and its sheet do, in each language: a kind by the
+// HUD theme's title, a service site by its own title.
+TEST_F(ShippedLayoutTest, EveryCaptionNameIsTheHudsNameInBothLanguages) {
+  const Core::ColonyHudTheme* theme = database->ColonyHudTheme();
+  ASSERT_NE(theme, nullptr);
+  for (const ColonySceneLayout::Building& entry : layout.buildings)
+    for (bool english : {false, true}) {
+      const std::string& shown = english ? entry.displayNameEn : entry.displayName;
+      const std::string expected = entry.serviceSite
+                                       ? std::string(Core::ColonyServiceSite::Title(entry.technicalId, english))
+                                       : theme->BuildingName(entry.technicalId, english).value_or("<no title>");
+      EXPECT_EQ(shown, expected) << entry.technicalId << (english ? " en" : " tr");
+    }
 }
 
 TEST_F(ShippedLayoutTest, ServiceSitesStandOnFreeBuildableCellsAndNoFootprintsOverlap) {

@@ -25,12 +25,14 @@ class FakeOverlay final : public Engine::Component, public IColonyOverlay {
  public:
   bool HasOverlay() const override { return overlay; }
   bool MiniGameActive() const override { return miniGame; }
+  bool English() const override { return english; }
   void OpenBuildingType(const std::string& id) override {
     opened.push_back(id);
     if (throws) throw std::runtime_error("sheet failed");
   }
   bool overlay = false;
   bool miniGame = false;
+  bool english = false;
   bool throws = false;
   std::vector<std::string> opened;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/math/math_types.h"
@@ -15,8 +16,12 @@ namespace QuarnHalvane::ColonyScene {
 class GroundPilotBuilding final : public Engine::Component {
  public:
   const std::string& TechnicalId() const { return technicalId; }
-  // May hold several names joined by "·".
+  // The Turkish name; the English one when asked for and there is one.
   const std::string& DisplayName() const { return displayName; }
+  const std::string& DisplayName(bool english) const {
+    return english && !englishName.empty() ? englishName : displayName;
+  }
+  void SetEnglishName(std::string value) { englishName = std::move(value); }
   float Footprint() const { return footprint; }
   // Extent along world X and Z: the two-value size when its X is above 0, else the edge twice.
   Engine::Vector2 FootprintSize() const;
@@ -30,6 +35,7 @@ class GroundPilotBuilding final : public Engine::Component {
  private:
   std::string technicalId;
   std::string displayName;
+  std::string englishName;
   float footprint = 0;
   Engine::Vector2 footprintSize;
   Engine::LineRenderer* selection = nullptr;

@@ -63,6 +63,7 @@ void GroundPilotController::UseGameplay() {
 void GroundPilotController::Configure(Engine::Camera* camera, Engine::UI::Text* captionText) {
   view = camera;
   caption = captionText;
+  RefreshCaption();
   ApplyView();
 }
 
@@ -123,8 +124,7 @@ Engine::Vector2 GroundPilotController::NormalizePoint(Engine::Vector2 point) con
   return {(point.x - rect.x) / std::max(1.0f, rect.width), (point.y - rect.y) / std::max(1.0f, rect.height)};
 }
 
-bool GroundPilotController::OverlayOwnsInput() {
-  if (!gameplay) return false;
+IColonyOverlay* GroundPilotController::Overlay() {
   if (!hud || !hudComponent) {
     hud = nullptr;
     if (Engine::Runtime::HasCurrent())
@@ -134,7 +134,31 @@ bool GroundPilotController::OverlayOwnsInput() {
           break;
         }
   }
-  return hud && hudComponent && (hud->HasOverlay() || hud->MiniGameActive());
+  return hud && hudComponent ? hud : nullptr;
+}
+
+bool GroundPilotController::OverlayOwnsInput() {
+  if (!gameplay) return false;
+  IColonyOverlay* overlay = Overlay();
+  return overlay && (overlay->HasOverlay() || overlay->MiniGameActive());
+}
+
+bool GroundPilotController::English() {
+  IColonyOverlay* overlay = Overlay();
+  return overlay && overlay->English();
+}
+
+std::string GroundPilotController::CaptionText() {
+  const bool english = English();
+  if (selected) return selected->DisplayName(english);
+  return english ? HintCaptionEn : HintCaption;
+}
+
+// The HUD may come after the view, or change its language while the view stays.
+void GroundPilotController::RefreshCaption() {
+  if (!caption) return;
+  std::string text = CaptionText();
+  if (caption->GetText() != text) caption->SetText(std::move(text));
 }
 
 bool GroundPilotController::OverUi(Engine::Vector2 point) {
@@ -300,7 +324,7 @@ void GroundPilotController::SelectAt(Engine::Vector2 screenPoint) {
     if (auto* native = picked->GetComponent<ColonyBuildingPresentation193>()) native->TryPlayTapAnimation(view);
   }
   BuildingSelected.Raise(picked ? std::optional<std::string>(picked->TechnicalId()) : std::nullopt);
-  if (caption) caption->SetText(picked ? picked->DisplayName() : std::string(HintCaption));
+  RefreshCaption();
 }
 
 void GroundPilotController::CaptureZoomAnchor(Engine::Vector2 screenPoint) {
@@ -341,6 +365,7 @@ void GroundPilotController::AdvanceZoom(double dt) {
 }
 
 void GroundPilotController::LateUpdate() {
+  RefreshCaption();
   if (OverlayOwnsInput()) {
     ResetZoomTarget();
     return;

@@ -32,6 +32,7 @@ class GroundPilotController final : public Engine::Behaviour {
   static constexpr float CellWorldSize = 4.0f;
   static constexpr float PickDistance = 500.0f;
   static constexpr const char* HintCaption = "Bir binaya dokun · Sürükle · İki parmakla yakınlaştır";
+  static constexpr const char* HintCaptionEn = "Tap a building · Drag · Pinch to zoom";
 
   void UseGameplay();
   bool Gameplay() const { return gameplay; }
@@ -59,6 +60,10 @@ class GroundPilotController final : public Engine::Behaviour {
 
   // The HUD seam; found in the scene when not set (the first IColonyOverlay component).
   void SetOverlay(IColonyOverlay* value);
+  // The HUD's language, Turkish while there is no HUD.
+  bool English();
+  // What the caption says: the selected building's name, or the hint, in the HUD's language.
+  std::string CaptionText();
 
   // The technical id of the building a tap picked; empty when the tap picked nothing.
   Engine::Event<std::optional<std::string>> BuildingSelected;
@@ -82,6 +87,8 @@ class GroundPilotController final : public Engine::Behaviour {
   bool GroundHit(Engine::Vector2 screenPoint, Engine::Vector3 reference, Engine::Vector3& hit) const;
   Engine::Vector2 NormalizePoint(Engine::Vector2 point) const;
   bool OverUi(Engine::Vector2 point);
+  IColonyOverlay* Overlay();
+  void RefreshCaption();
   void Pointer(Engine::Vector2 point, bool began, bool held, bool ended);
   void CaptureZoomAnchor(Engine::Vector2 screenPoint);
   void ZoomAround(float cells, Engine::Vector2 screenPoint, bool smooth);

@@ -31,8 +31,31 @@ constexpr Vector2 Centre{195, 422};
 
 class GroundPilotControllerTest : public ::testing::Test {
  protected:
+  // A plain box building at the origin with a visible part, named "Metal Madeni" / "Metal Mine",
+  // and a caption the controller writes.
+  Engine::GameObject& AddPlainBuilding(Engine::LineRenderer** outline = nullptr) {
+    Engine::GameObject* object = Engine::GameObject::Create("Plain building");
+    Engine::SceneTransform::Ensure(*object).SetLocalPosition({0, 0, 0});
+    auto* building = object->AddComponent<GroundPilotBuilding>();
+    auto* line = Engine::GameObject::Create("Selection outline", object)->AddComponent<Engine::LineRenderer>();
+    if (outline) *outline = line;
+    building->Configure("MetalMine", "Metal Madeni", 8, line);
+    building->SetEnglishName("Metal Mine");
+    object->AddComponent<Engine::BoxCollider>()->SetSize({6, 4, 6});
+    auto mesh = std::make_shared<Engine::SimpleMesh>();
+    mesh->AddQuad({-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}, Engine::Color::White());
+    Engine::GameObject::Create("Body", object)->AddComponent<Engine::MeshRenderer>()->SetMesh(mesh);
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("Caption canvas");
+    canvasObject->AddComponent<Engine::UI::Canvas>();
+    caption = Engine::GameObject::Create("Caption", canvasObject)->AddComponent<Engine::UI::Text>();
+    controller.Configure(controller.View(), caption);
+    controller.FocusOn({0, 0, 0});
+    return *object;
+  }
+
   GroundViewFixture view;
   GroundPilotController& controller = *view.controller;
+  Engine::UI::Text* caption = nullptr;
 };
 
 TEST_F(GroundPilotControllerTest, ZoomRequestsAreClampedToTheMode) {
@@ -183,21 +206,8 @@ TEST_F(GroundPilotControllerTest, APinchZoomsByTheFingersSpread) {
 }
 
 TEST_F(GroundPilotControllerTest, ATapOnNothingClearsTheSelectionAndShowsTheHint) {
-  // A plain box building with a visible part, and a caption.
-  Engine::GameObject* object = Engine::GameObject::Create("Plain building");
-  Engine::SceneTransform::Ensure(*object).SetLocalPosition({0, 0, 0});
-  auto* building = object->AddComponent<GroundPilotBuilding>();
-  auto* outline = Engine::GameObject::Create("Selection outline", object)->AddComponent<Engine::LineRenderer>();
-  building->Configure("MetalMine", "Metal Madeni · Metal Mine", 8, outline);
-  object->AddComponent<Engine::BoxCollider>()->SetSize({6, 4, 6});
-  auto mesh = std::make_shared<Engine::SimpleMesh>();
-  mesh->AddQuad({-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}, Engine::Color::White());
-  Engine::GameObject::Create("Body", object)->AddComponent<Engine::MeshRenderer>()->SetMesh(mesh);
-  Engine::GameObject* canvasObject = Engine::GameObject::Create("Caption canvas");
-  canvasObject->AddComponent<Engine::UI::Canvas>();
-  auto* caption = Engine::GameObject::Create("Caption", canvasObject)->AddComponent<Engine::UI::Text>();
-  controller.Configure(controller.View(), caption);
-  controller.FocusOn({0, 0, 0});
+  Engine::LineRenderer* outline = nullptr;
+  Engine::GameObject* object = &AddPlainBuilding(&outline);
   EXPECT_FALSE(outline->Enabled());
 
   view.Tap(0, view.ScreenOf({0, 1, 0}));
@@ -206,7 +216,7 @@ TEST_F(GroundPilotControllerTest, ATapOnNothingClearsTheSelectionAndShowsTheHint
   ASSERT_NE(controller.SelectedId(), nullptr);
   EXPECT_EQ(*controller.SelectedId(), "MetalMine");
   EXPECT_TRUE(outline->Enabled());
-  EXPECT_EQ(caption->GetText(), "Metal Madeni · Metal Mine");
+  EXPECT_EQ(caption->GetText(), "Metal Madeni");
 
   view.Tap(0, view.ScreenOf({20, 0, 20}));
   ASSERT_EQ(view.selections.size(), 2u);
@@ -219,6 +229,35 @@ TEST_F(GroundPilotControllerTest, ATapOnNothingClearsTheSelectionAndShowsTheHint
   object->Find("Body")->GetComponent<Engine::MeshRenderer>()->SetForceHidden(true);
   view.Tap(0, view.ScreenOf({0, 1, 0}));
   EXPECT_EQ(view.selections.back(), std::nullopt);
+}
+
+// The caption speaks the HUD's language, Turkish while there is no HUD, and follows the HUD when
+// it comes later or changes its language.
+TEST_F(GroundPilotControllerTest, TheCaptionFollowsTheHudsLanguage) {
+  auto& building = *AddPlainBuilding().GetComponent<GroundPilotBuilding>();
+  const std::string hintTr = GroundPilotController::HintCaption;
+  const std::string hintEn = GroundPilotController::HintCaptionEn;
+  EXPECT_EQ(caption->GetText(), hintTr);
+  auto* hud = Engine::GameObject::Create("HUD")->AddComponent<FakeOverlay>();
+  struct Step {
+    bool english;
+    bool selected;
+    std::string shown;
+  };
+  for (const Step& step : {Step{true, false, hintEn}, Step{true, true, "Metal Mine"}, Step{false, true, "Metal Madeni"},
+                           Step{true, true, "Metal Mine"}, Step{true, false, hintEn}, Step{false, false, hintTr}}) {
+    hud->english = step.english;
+    if (step.selected != (controller.SelectedId() != nullptr))
+      view.Tap(0, view.ScreenOf(step.selected ? Vector3{0, 1, 0} : Vector3{20, 0, 20}));
+    view.Frame();
+    EXPECT_EQ(caption->GetText(), step.shown) << step.english << " " << step.selected;
+  }
+
+  // A name authored in Turkish alone is shown in English too.
+  hud->english = true;
+  building.SetEnglishName("");
+  view.Tap(0, view.ScreenOf({0, 1, 0}));
+  EXPECT_EQ(caption->GetText(), "Metal Madeni");
 }
 
 TEST_F(GroundPilotControllerTest, SelectingABuildingWithANativeModelPlaysItsTap) {

@@ -12,7 +12,7 @@ namespace QuarnHalvane::Core {
 
 int32_t MarchCapacityRules::ForCommandCenterLevel(int32_t commandCenterLevel) {
   if (commandCenterLevel < 1) {
-    throw Engine::ArgumentOutOfRangeError("commandCenterLevel", "Command Center level starts at 1. Actual value was " +
+    throw Engine::ArgumentOutOfRangeError("commandCenterLevel", "Command Centre level starts at 1. Actual value was " +
                                                                     std::to_string(commandCenterLevel) + ".");
   }
   const int64_t capacity =

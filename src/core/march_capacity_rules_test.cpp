@@ -24,7 +24,7 @@ TEST(MarchCapacityRulesTest, LevelBelowOneIsRefusedNamingTheParameter) {
       FAIL() << level;
     } catch (const Engine::ArgumentOutOfRangeError& error) {
       EXPECT_EQ(error.ParamName(), "commandCenterLevel");
-      EXPECT_EQ(error.Message().rfind("Command Center level starts at 1.", 0), 0u);
+      EXPECT_EQ(error.Message().rfind("Command Centre level starts at 1.", 0), 0u);
     }
   }
 }

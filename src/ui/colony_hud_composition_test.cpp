@@ -275,8 +275,8 @@ class ColonyHudFamiliesLanguageTest : public ::testing::TestWithParam<bool>, pub
   ColonyHudFamiliesLanguageTest() : OfflineHud(ColonyHudComposition::Rows()) {}
 };
 
-// The drawer's running warship lane gets the speed-up family's quick block, in Turkish in both
-// languages, and its quick use goes to the server as the lane's command.
+// The drawer's running warship lane gets the speed-up family's quick block, in the HUD's
+// language, and its quick use goes to the server as the lane's command.
 TEST_P(ColonyHudFamiliesLanguageTest, TheDrawersRunningWarshipLaneShowsTheMilitaryQuickActions) {
   const bool english = GetParam();
   Testing::FrameDriver runtime;
@@ -315,9 +315,10 @@ TEST_P(ColonyHudFamiliesLanguageTest, TheDrawersRunningWarshipLaneShowsTheMilita
   ASSERT_TRUE(quick && velix && refresh);
   const int64_t cost = Economy::QuickFinish::VelixCost(1'000);
   ASSERT_GE(cost, 1);
-  EXPECT_EQ(ui.TextsOf(*quick).back(), "HIZLI KULLAN");
-  EXPECT_EQ(ui.TextsOf(*velix).back(), "VELIX İLE BİTİR · " + std::to_string(cost));
-  EXPECT_EQ(ui.TextsOf(*refresh).back(), "DURUMU YENİLE");
+  const auto L = [english](const char* tr, const char* en) { return std::string(english ? en : tr); };
+  EXPECT_EQ(ui.TextsOf(*quick).back(), L("HIZLI KULLAN", "QUICK USE"));
+  EXPECT_EQ(ui.TextsOf(*velix).back(), L("VELIX İLE BİTİR · ", "FINISH WITH VELIX · ") + std::to_string(cost));
+  EXPECT_EQ(ui.TextsOf(*refresh).back(), L("DURUMU YENİLE", "REFRESH STATUS"));
   EXPECT_TRUE(ui.IsInteractable(*quick));
   EXPECT_TRUE(ui.IsInteractable(*velix));
 

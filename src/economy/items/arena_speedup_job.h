@@ -16,7 +16,14 @@ namespace QuarnHalvane::Economy {
 struct ArenaSpeedupJob {
   // "building:...", "subunit:...", "research:...", "lane:..." or "settlement:...".
   std::string Id;
+  // In Turkish; a screen of another language names the job from the parts below.
   std::string Label;
+  // What the job works on: the building kind (of a building, a sub-unit or a settlement's queue),
+  // the research id or the lane id; the level it reaches (0 for a lane or a settlement) and the
+  // sub-unit's number from 1 (0 for none).
+  std::string Subject;
+  int32_t TargetLevel = 0;
+  int32_t SubUnitNumber = 0;
   SpeedupKind Kind = SpeedupKind::Construction;
   // The time left when asked, never below 0.
   std::function<int64_t()> RemainingSeconds;

@@ -77,7 +77,7 @@ void BuildingsWiring::StartPrologue(SessionServices& s) { s.prologue->StartNew()
 void BuildingsWiring::SeedCommandCentre(SessionServices& s) {
   const BuildingDefinition* centre = s.database->CommandCenter();
   if (!centre) {
-    Engine::Log::Error("[GameSession] No Command Center in the database, so a new colony has nothing to start from.",
+    Engine::Log::Error("[GameSession] No Command Centre in the database, so a new colony has nothing to start from.",
                        SessionTables::LogContext);
     return;
   }

@@ -17,6 +17,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "testing/frame_driver.h"
+#include "testing/review_pictures.h"
 
 namespace QuarnHalvane::Testing {
 
@@ -222,7 +223,9 @@ void UiDriver::Draw() {
 
 Engine::PngWriteResult UiDriver::RenderPng(const std::string& path) {
   Draw();
-  return Renderer().WritePng(path);
+  Engine::PngWriteResult written = Renderer().WritePng(path);
+  ReviewPictures::Written(path);
+  return written;
 }
 
 Engine::Image UiDriver::RenderPixels() {

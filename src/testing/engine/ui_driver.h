@@ -73,7 +73,8 @@ class UiDriver {
   // (made on first use); textures the UI draws with are made here. A change of screen size
   // makes a new surface, and the old one's textures are gone.
   Engine::Renderer& Renderer();
-  // Draws every canvas on that surface over black and writes a PNG.
+  // Draws every canvas on that surface over black and writes a PNG, which goes past the review
+  // pictures' check (ReviewPictures).
   Engine::PngWriteResult RenderPng(const std::string& path);
   // Draws and reads the pixels back, for checks.
   Engine::Image RenderPixels();

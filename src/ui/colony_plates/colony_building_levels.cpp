@@ -284,7 +284,7 @@ void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {
     if (const Core::ColonyHudTheme* theme = database->ColonyHudTheme())
       title = theme->BuildingName(id, english).value_or("");
   }
-  if (title.empty()) title = FirstName(view.DisplayName());
+  if (title.empty()) title = FirstName(view.DisplayName(english));
   SetText(record.title, title);
 
   record.constructionBusy = busy != nullptr;

@@ -74,7 +74,7 @@ constexpr ReasonText BuildingReasons[] = {
     {0, ""},                                    // Success
     {1, "Unavailable"},                         // UnknownDefinition
     {2, "Not available yet"},                   // DisabledInCurrentPhase
-    {3, "Command Center too low"},              // CommandCenterLevelTooLow
+    {3, "Command Centre too low"},              // CommandCenterLevelTooLow
     {4, "Requires another building"},           // PrerequisiteNotMet
     {5, "Limit reached"},                       // InstanceLimitReached
     {6, "Slot taken"},                          // SlotOccupied

@@ -128,7 +128,7 @@ TEST(UiFormatTest, BuildingReasonsByCode) {
       {0, ""},
       {1, "Unavailable"},
       {2, "Not available yet"},
-      {3, "Command Center too low"},
+      {3, "Command Centre too low"},
       {4, "Requires another building"},
       {5, "Limit reached"},
       {6, "Slot taken"},

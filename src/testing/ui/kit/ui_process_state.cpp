@@ -1,6 +1,8 @@
-// The kit's pictures, fonts and palette that tests may leave set.
+// The kit's pictures, fonts and palette that tests may leave set, and the review pictures' check.
 #include "core/colony_hud_theme.h"
+#include "testing/english_screens.h"
 #include "testing/process_state.h"
+#include "testing/review_pictures.h"
 #include "ui/kit/arena_captain_stage_art.h"
 #include "ui/kit/asset_pictures.h"
 #include "ui/kit/captain_portrait_style.h"
@@ -22,6 +24,8 @@ const ProcessStateReset uiReset(4, [] {
   const Core::ColonyHudTheme noFonts{};
   UI::UiBuilder::Configure(&noFonts);
   UI::UiFormat::ResetPalette();
+  // Every English picture a test writes for review is walked for Turkish.
+  ReviewPictures::SetTextCheck(&EnglishScreens::CheckPicture);
 });
 
 }  // namespace

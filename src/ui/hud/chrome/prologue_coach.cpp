@@ -307,16 +307,16 @@ std::string PrologueCoach::TutorialExplanation(const Step& step) const {
                      "Ionex is needed for advanced buildings. Our reactor can now power this facility too.");
   if (id == "VoidBarrier")
     return context.L("Barikat koloniyi korur. Komuta Merkezi 5 için barikat ve metal madeni 4. seviyede olmalı.",
-                     "The barrier protects the colony. Command Center 5 needs a level 4 barrier and metal mine.");
+                     "The barrier protects the colony. Command Centre 5 needs a level 4 barrier and metal mine.");
   return context.L(
       "Komuta Merkezi yeni binaları ve seviye sınırlarını açar. Ön koşulları bina ekranında görebilirsin.",
-      "The Command Center unlocks buildings and higher levels. Its requirements appear in the building screen.");
+      "The Command Centre unlocks buildings and higher levels. Its requirements appear in the building screen.");
 }
 
 std::string PrologueCoach::TutorialBlock(BuildingActionResult result) const {
   switch (result) {
     case BuildingActionResult::CommandCenterLevelTooLow:
-      return context.L("Önce Komuta Merkezi yükselmeli.", "Upgrade the Command Center first.");
+      return context.L("Önce Komuta Merkezi yükselmeli.", "Upgrade the Command Centre first.");
     case BuildingActionResult::PrerequisiteNotMet:
       return context.L("Ön koşul eksik. Bina ekranında gereken bina ve seviye yazıyor.",
                        "A prerequisite is missing. The building screen lists the required building and level.");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colony_scene/colony_ground_view.h"
+#include "colony_scene/colony_scene_test_support.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "colony_scene/ground_pilot_controller.h"
 #include "core/construction_state.h"
@@ -115,6 +116,9 @@ class PrologueCoachTest : public ::testing::Test, public Testing::OfflineHud {
     GameObject* root = &controller->GetGameObject();
     while (root->Parent()) root = root->Parent();
     Engine::Object::Destroy(root);
+    // The caption stands on a canvas of its own.
+    if (GameObject* caption = root->GetScene().FindRoot(ColonyScene::ColonyGroundView::CaptionName))
+      Engine::Object::Destroy(caption);
     controller = nullptr;
   }
   std::string Heading() { return TextOf(Coach().TutorialHome().Title); }
@@ -252,7 +256,7 @@ TEST_F(PrologueCoachTest, ARouteMovedBackBySnapshotIsNeverAnnouncedAsCompleted) 
   CompleteSteps(3);
   Refresh();
   // Three steps at once: the one the card showed is the one named.
-  EXPECT_EQ(Message(), "Void Reactor · Lv. 1 completed. Next: Command Center · Lv. 2.");
+  EXPECT_EQ(Message(), "Void Reactor · Lv. 1 completed. Next: Command Centre · Lv. 2.");
   // A server snapshot without the reactor's and mine's levels: the route is back at its start.
   Manager().LoadFromSnapshot(before);
   Refresh();
@@ -296,7 +300,7 @@ TEST_F(PrologueCoachTest, TheCardSaysWhatTheCurrentStepNeeds) {
        "You're in the right place. Check the cost and time, then tap the highlighted UPGRADE button below.",
        "Cost and time below", "Locate on map"},
       {"another building's sheet", 3, [](PrologueCoachTest& t) { t.OpenSheetOf("MetalMine"); },
-       "This is another building. Tap Show target to return to the tutorial objective.", "Command Center · Lv. 2",
+       "This is another building. Tap Show target to return to the tutorial objective.", "Command Centre · Lv. 2",
        "Show target"},
       {"a step the rules refuse", 1,
        [](PrologueCoachTest& t) {
@@ -659,6 +663,8 @@ TEST_F(PrologueCoachTest, TheResumeButtonAndTheGroundsHintLineDrawApartInBothLan
     SCOPED_TRACE(english ? "en" : "tr");
     Testing::ScopedDataFolder caseFolder;
     Start(english);
+    // The ground view hears the HUD's language through the overlay the app binds to the HUD.
+    controller->GetGameObject().AddComponent<ColonyScene::FakeOverlay>()->english = english;
     Testing::UiDriver ui{runtime};
     ASSERT_TRUE(ui.Click(*ui.FindByName("TutorialLater")));
     runtime.StepFrames(2, 0.3);
@@ -682,9 +688,9 @@ TEST_F(PrologueCoachTest, TextsForKindsAndRefusalsTheRouteDoesNotName) {
   Start(true, false);
   EXPECT_EQ(Coach().TutorialTitle(Step{"NoSuchKind", 3, false}), "NoSuchKind · Lv. 3");
   EXPECT_EQ(Coach().TutorialExplanation(Step{"CommandCenter", 2, false}),
-            "The Command Center unlocks buildings and higher levels. Its requirements appear in the building screen.");
+            "The Command Centre unlocks buildings and higher levels. Its requirements appear in the building screen.");
   using Economy::BuildingActionResult;
-  EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::CommandCenterLevelTooLow), "Upgrade the Command Center first.");
+  EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::CommandCenterLevelTooLow), "Upgrade the Command Centre first.");
   EXPECT_EQ(Coach().TutorialBlock(BuildingActionResult::MaxLevelReached),
             "Check the action requirements in the building screen.");
   Finish();

@@ -43,7 +43,7 @@ std::string BuildingReasons::BuildReason(const HudContext& context, BuildingActi
     case BuildingActionResult::DisabledInCurrentPhase:
       return context.L("Henüz kullanıma açık değil", "Not available yet");
     case BuildingActionResult::CommandCenterLevelTooLow:
-      return context.L("Komuta Merkezi seviyesi yetersiz", "Command Center level too low");
+      return context.L("Komuta Merkezi seviyesi yetersiz", "Command Centre level too low");
     case BuildingActionResult::PrerequisiteNotMet:
       return context.L("Önce gerekli binaları yükselt", "Upgrade prerequisite buildings first");
     case BuildingActionResult::InstanceLimitReached:

@@ -90,7 +90,7 @@ std::string UnitTexts::UnitWorkReason(UnitProductionResult result, std::string_v
     case UnitProductionResult::Success:
       return {};
     case UnitProductionResult::TierLocked:
-      return context.L("Gerekli Komuta Merkezi: ", "Required Command Center: ") +
+      return context.L("Gerekli Komuta Merkezi: ", "Required Command Centre: ") +
              number(data ? data->requiredCommandCenterLevel : 0);
     case UnitProductionResult::ProducerMissing:
       return context.L("Önce üretici binayı kur.", "Build its producer first.");

@@ -79,7 +79,7 @@ TEST_F(UnitTextsTest, EveryRefusalSaysWhyInBothLanguages) {
   };
   const std::vector<Case> cases = {
       {UnitProductionResult::Success, 1, "", ""},
-      {UnitProductionResult::TierLocked, 2, "Gerekli Komuta Merkezi: 5", "Required Command Center: 5"},
+      {UnitProductionResult::TierLocked, 2, "Gerekli Komuta Merkezi: 5", "Required Command Centre: 5"},
       {UnitProductionResult::ProducerMissing, 1, "Önce üretici binayı kur.", "Build its producer first."},
       {UnitProductionResult::ProducerNotReady, 1, "Bina inşaatı sürüyor.", "Producer construction is in progress."},
       {UnitProductionResult::NoCanonicalCost, 1, "Birim maliyeti tanımlanmamış.", "Unit cost is not defined."},

@@ -118,7 +118,7 @@ TEST_F(ConstructionScreenTest, BuildReasonNamesEveryResultInBothLanguages) {
       {BuildingActionResult::Success, "", ""},
       {BuildingActionResult::DisabledInCurrentPhase, "Henüz kullanıma açık değil", "Not available yet"},
       {BuildingActionResult::CommandCenterLevelTooLow, "Komuta Merkezi seviyesi yetersiz",
-       "Command Center level too low"},
+       "Command Centre level too low"},
       {BuildingActionResult::PrerequisiteNotMet, "Önce gerekli binaları yükselt",
        "Upgrade prerequisite buildings first"},
       {BuildingActionResult::InstanceLimitReached, "Bina sınırına ulaşıldı", "Building limit reached"},

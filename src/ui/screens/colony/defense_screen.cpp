@@ -135,7 +135,7 @@ void DefenseScreen::OpenDefense() {
     if (const std::shared_ptr<Sheet> live = weak.lock()) RefreshSheet(*live);
   }));
 
-  DrawStructure(*scope, DefenseRepairTarget::CommandCentre, 0, context.L("Komuta Merkezi", "Command Center"));
+  DrawStructure(*scope, DefenseRepairTarget::CommandCentre, 0, context.L("Komuta Merkezi", "Command Centre"));
   if (defense->BarrierIsBuilt())
     DrawStructure(*scope, DefenseRepairTarget::Barrier, 0, context.L("Void Barikatı", "Void Barrier"));
   for (int32_t tower = 0; tower < Defence::ColonyDefenseService::TowerCount; ++tower)

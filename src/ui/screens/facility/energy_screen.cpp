@@ -193,13 +193,13 @@ std::string EnergyScreen::EnergyJobTitle(EnergyCutOrder kind) const {
     case EnergyCutOrder::ArsenalCraft:
       return context.L("Arsenal · Üretim", "Arsenal · Crafting");
     case EnergyCutOrder::CivilianProduction:
-      return context.L("Sivil gemi üretimi", "Civil ship production");
+      return context.L("Sivil gemi üretimi", "Civilian ship production");
     case EnergyCutOrder::RobotProduction:
       return context.L("Robot üretimi", "Robot production");
     case EnergyCutOrder::WarshipProduction:
       return context.L("Savaş gemisi üretimi", "Warship production");
     case EnergyCutOrder::CivilianRepair:
-      return context.L("Sivil gemi onarımı", "Civil ship repair");
+      return context.L("Sivil gemi onarımı", "Civilian ship repair");
     case EnergyCutOrder::RobotRepair:
       return context.L("Robot onarımı", "Robot repair");
     case EnergyCutOrder::Research:

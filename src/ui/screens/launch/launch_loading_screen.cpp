@@ -196,10 +196,16 @@ void LaunchLoadingScreen::Update() {
   }
   const Account::AccountEntryGate* gate = Account::AccountEntryGate::Current();
   const bool connecting = gate && gate->Connecting();
-  ShowStatus195(connecting ? W("Hesabın doğrulanıyor…", "Verifying your account…")
-                           : W("Giriş hazırlanıyor…", "Preparing sign-in…"));
+  const bool gateReady = GateReady();
+  // Sign-in is named only while there is one to wait for; otherwise the colony is what remains.
+  if (connecting)
+    ShowStatus195(W("Hesabın doğrulanıyor…", "Verifying your account…"));
+  else if (!gateReady)
+    ShowStatus195(W("Giriş hazırlanıyor…", "Preparing sign-in…"));
+  else
+    ShowStatus195(W("Koloni hazırlanıyor…", "Preparing your colony…"));
   const double elapsed = Engine::Runtime::Current().Time().RealtimeSinceStartup() - began;
-  if (CanReveal(true, session->IsReady(), GateReady(), connecting, skipRequested || illustrated195, elapsed))
+  if (CanReveal(true, session->IsReady(), gateReady, connecting, skipRequested || illustrated195, elapsed))
     StartRoutine(Reveal());
 }
 

@@ -129,11 +129,12 @@ class LaunchLoadingScreenTest : public ::testing::Test {
 TEST_F(LaunchLoadingScreenTest, StatusLineFollowsTheLanguageSetting) {
   struct Case {
     int english;
-    std::vector<std::string> texts;  // built, loading the colony, waiting for entry
+    // built, loading the colony, waiting for the session (this build has no sign-in to name)
+    std::vector<std::string> texts;
   };
   const std::vector<Case> cases = {
-      {0, {"Yükleniyor…", "Koloni hazırlanıyor…", "Giriş hazırlanıyor…"}},
-      {1, {"Loading…", "Preparing your colony…", "Preparing sign-in…"}},
+      {0, {"Yükleniyor…", "Koloni hazırlanıyor…", "Koloni hazırlanıyor…"}},
+      {1, {"Loading…", "Preparing your colony…", "Preparing your colony…"}},
   };
   RegisterBareScenes(true);
   for (const Case& c : cases) {

@@ -453,7 +453,7 @@ void NavigationDrawer::DrawColonyOverview() {
   DrawResearchOverview();
   DrawCollectionStatus();
   DrawProducerOverview("SpaceShipyard", context.L("Uzay Tersanesi", "Space Shipyard"));
-  DrawProducerOverview("CivilianShipyard", context.L("Sivil Tersane", "Civil Shipyard"));
+  DrawProducerOverview("CivilianShipyard", context.L("Sivil Tersane", "Civilian Shipyard"));
   DrawProducerOverview("RobotFoundry", context.BuildingName("RobotFoundry"));
 
   HudContext* shared = &context;

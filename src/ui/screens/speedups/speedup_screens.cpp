@@ -117,6 +117,19 @@ std::vector<SharedItem> HeldSpeedups(const Server::ArenaRemoteClient* remote, bo
 
 bool Fits(SpeedupKind item, SpeedupKind job) { return item == SpeedupKind::General || item == job; }
 
+// The job's label in the HUD's language: the jobs' list writes it in Turkish.
+std::string JobLabel(const HudContext& context, const Economy::ArenaSpeedupJob& job) {
+  if (!context.English() || job.Subject.empty()) return job.Label;
+  const std::string level = " Lv" + std::to_string(job.TargetLevel);
+  if (job.Id.starts_with("building:")) return context.BuildingName(job.Subject) + level;
+  if (job.Id.starts_with("subunit:"))
+    return context.BuildingName(job.Subject) + " / " + std::to_string(job.SubUnitNumber) + level;
+  if (job.Id.starts_with("research:")) return "Research: " + job.Subject;
+  if (job.Id.starts_with("lane:")) return "Production/repair: " + job.Subject;
+  if (job.Id.starts_with("settlement:")) return "Settlement: " + job.Subject;
+  return job.Label;
+}
+
 }  // namespace
 
 std::span<const HudFeatureRow> SpeedupScreens::Rows() { return UI::Rows; }
@@ -552,7 +565,7 @@ void SpeedupScreens::OpenSharedSpeedupPicker(const std::string& item, const std:
   for (const Economy::ArenaSpeedupJob& job : road.Jobs()) {
     if (!Fits(parsed->kind, job.Kind) || (!jobId.empty() && job.Id != jobId)) continue;
     const std::string target = job.Id;
-    sheet.ActionButton("UseSharedItem:" + target, job.Label + context.L(" · 1 adet kullan", " · Use 1"),
+    sheet.ActionButton("UseSharedItem:" + target, JobLabel(context, job) + context.L(" · 1 adet kullan", " · Use 1"),
                        [this, item, target, back] { context.StartRoutine(UseSharedSpeedup(item, target, back)); });
     ++listed;
   }
@@ -595,9 +608,10 @@ void SpeedupScreens::MilitarySpeedupItems(const Economy::ProductionLane& lane, s
   const std::string laneId = lane.LaneId();
   for (const SharedItem& entry : HeldSpeedups(remote, false)) {
     if (entry.item.kind != SpeedupKind::General && entry.item.kind != laneKind) continue;
-    // The block is Turkish in both languages; the kind names the item's own kind.
-    const std::string caption = std::string(ColonyHudTables::SpeedupTitle(entry.item.kind, false)) + " · " +
-                                std::to_string(entry.item.minutes) + " dk · ×" + std::to_string(entry.count);
+    // The kind names the item's own kind.
+    const std::string caption = std::string(ColonyHudTables::SpeedupTitle(entry.item.kind, context.English())) + " · " +
+                                std::to_string(entry.item.minutes) + context.L(" dk · ×", " min · ×") +
+                                std::to_string(entry.count);
     const std::string key = entry.key;
     Engine::UI::Button* button = sheet.ActionButton("MilitaryItem_" + key, caption, [this, laneId, key, redraw] {
       QuarnHalvane::Session::GameSession* session = context.Session();
@@ -611,10 +625,11 @@ void SpeedupScreens::MilitarySpeedupItems(const Economy::ProductionLane& lane, s
 
 void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, std::function<void()> redraw,
                                           RectTransform* parent, std::function<void()> storeBack) {
-  sheet.Paragraph(
-      "Süre, enerji ve teslim sunucudan doğrulanır. Hızlı Kullan süre kaybını azaltan toplamı seçer; aynı süreli "
-      "eşyalarda üretim hızlandırmasını önce kullanır.",
-      parent);
+  sheet.Paragraph(context.L("Süre, enerji ve teslim sunucudan doğrulanır. Hızlı Kullan süre kaybını azaltan toplamı "
+                            "seçer; aynı süreli eşyalarda üretim hızlandırmasını önce kullanır.",
+                            "The server confirms the time, the energy and the delivery. Quick Use picks the total that "
+                            "loses the least time; among items of the same length it uses production speed-ups first."),
+                  parent);
   const bool open =
       !context.Busy().allianceEconomyBusy && !lane.AwaitsCollection() && !lane.PlayerPaused() && !lane.EnergyStalled();
   const std::string laneId = lane.LaneId();
@@ -625,7 +640,7 @@ void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, s
     return units ? units->FindLane(laneId) : nullptr;
   };
   if (Engine::UI::Button* quick = sheet.ActionButton(
-          "MilitaryQuick", "HIZLI KULLAN",
+          "MilitaryQuick", context.L("HIZLI KULLAN", "QUICK USE"),
           [this, live, redraw] {
             if (const Economy::ProductionLane* found = live())
               road.MilitaryAction(*found, "production-quick", redraw, false, std::nullopt);
@@ -636,14 +651,14 @@ void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, s
   const int64_t now = session && session->Clock() ? session->Clock()->Now() : 0;
   const int64_t cost = Economy::QuickFinish::VelixCost(lane.RemainingSeconds(now));
   if (Engine::UI::Button* velix = sheet.ActionButton(
-          "MilitaryVelix", "VELIX İLE BİTİR · " + std::to_string(cost),
+          "MilitaryVelix", context.L("VELIX İLE BİTİR · ", "FINISH WITH VELIX · ") + std::to_string(cost),
           [this, jobId, redraw, storeBack] {
             road.FinishWork(jobId, "velix", redraw, Economy::SpeedupKind::General, 0, storeBack);
           },
           parent))
     velix->SetInteractable(cost >= 1 && road.WorkCanUse(jobId));
   sheet.ActionButton(
-      "MilitaryRefresh", "DURUMU YENİLE",
+      "MilitaryRefresh", context.L("DURUMU YENİLE", "REFRESH STATUS"),
       [this, redraw] {
         if (context.Busy().allianceEconomyBusy) return;
         Engine::Routine routine =

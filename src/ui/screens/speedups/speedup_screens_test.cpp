@@ -283,6 +283,25 @@ TEST_F(SpeedupScreensTest, ThePickerListsTheJobsAnItemFits) {
   EXPECT_TRUE(TextOf(Find("UseSharedItem:" + centre)).ends_with(" · 1 adet kullan"));
 }
 
+// The service lists its jobs in Turkish; the picker names them in the HUD's language.
+TEST_F(SpeedupScreensTest, ThePickerNamesEachJobInTheHudsLanguage) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english, false);
+    const std::string research = RunResearch();
+    const std::string researchId = session->Database()->Research().front()->id;
+    const Economy::ProductionLane& lane = RunLane();
+    const std::string laneId = lane.LaneId();
+    const std::string laneKey = ColonySpeedupRoad::LaneKey(lane);
+    Screens().OpenSharedSpeedupPicker("GeneralSpeedup5Minutes", "", {});
+    const auto L = [english](const std::string& tr, const std::string& en) { return english ? en : tr; };
+    const std::string use = L(" · 1 adet kullan", " · Use 1");
+    EXPECT_EQ(TextOf(Find("UseSharedItem:" + CentreJob())), L("Komuta Merkezi Lv2", "Command Centre Lv2") + use);
+    EXPECT_EQ(TextOf(Find("UseSharedItem:" + research)), L("Araştırma: ", "Research: ") + researchId + use);
+    EXPECT_EQ(TextOf(Find("UseSharedItem:" + laneKey)), L("Üretim/onarım: ", "Production/repair: ") + laneId + use);
+  }
+}
+
 TEST_F(SpeedupScreensTest, ASharedUseRunsOnceAtATimeAndShowsTheServersRefusalPlainly) {
   Start(false, false);
   const std::string centre = CentreJob();
@@ -343,22 +362,32 @@ TEST_F(SpeedupScreensTest, ASharedUseRunsOnceAtATimeAndShowsTheServersRefusalPla
 }
 
 TEST_F(SpeedupScreensTest, ALanesItemsAreTheGeneralAndItsOwnKind) {
-  Start();
+  for (bool english : {true, false}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    hud->Sheets().OpenSheet("Lane");
+    Economy::ProductionLane& repair = RunLane(true);
+    client.EditView().Items = {{"ProductionSpeedup5Minutes", 4},
+                               {"RepairSpeedup15Minutes", 2},
+                               {"GeneralSpeedup60Minutes", 1},
+                               {"RepairSpeedup5Minutes", 0}};
+    Screens().MilitarySpeedupItems(repair, {});
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"MilitaryItem_RepairSpeedup15Minutes",
+                                                    "MilitaryItem_GeneralSpeedup60Minutes"}));
+    EXPECT_EQ(TextOf(Find("MilitaryItem_RepairSpeedup15Minutes")),
+              english ? "Repair · 15 min · ×2" : "Onarım · 15 dk · ×2");
+    EXPECT_EQ(TextOf(Find("MilitaryItem_GeneralSpeedup60Minutes")),
+              english ? "General · 60 min · ×1" : "Genel · 60 dk · ×1");
+  }
   hud->Sheets().OpenSheet("Lane");
   Economy::ProductionLane& repair = RunLane(true);
+  client.EditView().Items.reset();
   Screens().MilitarySpeedupItems(repair, {});
   EXPECT_EQ(TextOf(Find("Message")), "Envanteri görmek için durumu yenile.");
 
-  client.EditView().Items = {{"ProductionSpeedup5Minutes", 4},
-                             {"RepairSpeedup15Minutes", 2},
-                             {"GeneralSpeedup60Minutes", 1},
-                             {"RepairSpeedup5Minutes", 0}};
+  client.EditView().Items = {{"RepairSpeedup15Minutes", 2}};
   hud->Sheets().OpenSheet("Lane");
   Screens().MilitarySpeedupItems(repair, {});
-  EXPECT_EQ(RowNames(),
-            (std::vector<std::string>{"MilitaryItem_RepairSpeedup15Minutes", "MilitaryItem_GeneralSpeedup60Minutes"}));
-  EXPECT_EQ(TextOf(Find("MilitaryItem_RepairSpeedup15Minutes")), "Onarım · 15 dk · ×2");
-  EXPECT_EQ(TextOf(Find("MilitaryItem_GeneralSpeedup60Minutes")), "Genel · 60 dk · ×1");
   EXPECT_TRUE(On(Find("MilitaryItem_RepairSpeedup15Minutes")));
 
   repair.SetEnergyStalled(true);
