@@ -54,6 +54,15 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+// Removes the folder of the runs at the process's exit.
+struct RemovedAtExit {
+  fs::path path;
+  ~RemovedAtExit() {
+    std::error_code error;
+    fs::remove_all(path, error);
+  }
+};
+
 }  // namespace
 
 // Input: a byte telling which of the four files exist (bits 0-3) and whether the save folder is
@@ -61,6 +70,7 @@ void Require(bool condition) {
 // by 0xFF, then the text to write.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path base = fs::temp_directory_path() / ("quarn-fuzz-save-" + std::to_string(::getpid()));
+  static const RemovedAtExit removed{base};
   static const bool prepared = [] {
     Engine::Log::SetEchoToStderr(false);
     Engine::DataFolder::Set(base);

@@ -1,9 +1,13 @@
 // Mutated save texts never crash the save service: a load either succeeds (and the record
-// saves and loads again), recovers from the backup, or blocks with one of its reasons, after
-// which nothing is written.
+// saves and loads again, clean), recovers from the backup, or blocks with one of its reasons,
+// after which nothing is written. The storage keeps the backup as the save files do, so that a
+// text which did not load as it was is seen never to replace the last good copy. The good copy is
+// a colony on the shipped game data holding every section a save can hold.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,12 +15,15 @@
 
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/game_database_loader.h"
 #include "core/time_provider.h"
+#include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "server/settlement_client_207.h"
+#include "session/save_fuzz_test_support.h"
 #include "session/save_service.h"
 #include "session/save_storage.h"
 
@@ -25,11 +32,14 @@ namespace {
 using namespace QuarnHalvane::Core;
 using namespace QuarnHalvane::Session;
 
-// Texts held in memory; the fuzzer decides what is current and what is the backup.
+// Texts held in memory; the fuzzer decides what is current and what is the backup. As the save
+// files do, a write keeps the previous text as the backup until the backup is to be kept, and
+// from then on leaves it as it is.
 class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
  public:
   std::optional<std::string> current;
   std::optional<std::string> backup;
+  bool keepBackup = false;
   int writes = 0;
 
   bool Exists(std::string_view) const override { return current.has_value(); }
@@ -37,7 +47,7 @@ class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
   std::optional<std::string> ReadBackup(std::string_view) override { return backup; }
   void Write(std::string_view, std::string_view json) override {
     ++writes;
-    backup = current;
+    if (!keepBackup && current) backup = current;
     current = std::string(json);
   }
   void Delete(std::string_view) override {
@@ -45,41 +55,44 @@ class MemoryStorage final : public ISaveStorage, public ISaveRecoveryStorage {
     backup.reset();
   }
   bool HasRecoveryFiles(std::string_view) const override { return current || backup; }
-  void PreserveBackupOnNextWrite(std::string_view) override {}
+  void PreserveBackupOnNextWrite(std::string_view) override { keepBackup = true; }
 };
 
-constexpr const char* GoodSave = R"({"SchemaVersion": 26, "ResourceModelVersion": 79,
-  "Resources": {"Amounts": {"Metal": 10.5}},
-  "Buildings": [{"UniqueId": "b", "DefinitionId": "MetalMine", "Level": 2, "SlotPosition": {"x": 1, "y": 2}}],
-  "Fleet": {"Slots": [{"SlotIndex": 1, "State": "Outbound", "Entries": [{"UnitId": "Scout", "HealthyCount": 2}]}]},
-  "Captains": {"GrowthVersion": 1, "Hall": {"Keys": 2, "DiamondPity": 12}, "Owned": [{"CaptainId": "CAP_B01",
-    "Level": 3, "Rank": 2, "ActiveAbilityLevels": [1, 0, 0]}], "ActiveRoster": ["CAP_B01"],
-    "Shards": [{"CaptainId": "CAP_B01", "Count": 4}], "Weapons": {"Owned": {"w": {"CaptainId": "CAP_B01"}}}},
-  "Exploration": {"Network": {"Seed": 7, "Missions": [{"Id": "s-1"}], "Archive": [1]}, "Active": {"Stage": 2,
-    "Efficiency": 1.5}},
-  "Mail": {"Messages": [{"Id": 2, "Kind": "BattleReport", "Timestamp": 5, "Battle": {"Outcome": "Draw",
-    "PlayerGroups": [{"UnitId": "Scout", "StartCount": 2}], "Reasons": [{"Type": "Tempo", "Ratio": 0.5}]},
-    "StrategicSource207": {"Account": "a"}}, {"Id": 3, "Kind": "System", "Missing": {"Kind": "Creature"}},
-    {"Id": 4, "Kind": "Reward", "Convoy": {"Id": "c", "ClosedAt": 9}}], "NextId": 5},
-  "Arsenal": {"Items": [{"Id": "eq-1", "Set": "LastBastion", "Level": 2, "EquippedBy": "CAP_B01"}],
-    "Blueprints": {"LastBastion:Blue": 1}, "Craft": {"IsActive": true, "CompletesAt": 99}},
-  "Settlements": [{"SettlementId": "col_1", "State": 1, "Levels": [{"Kind": 0, "Level": 2}], "QueuedKind": 5,
-                   "PausedQueueSeconds": 30, "Stored": [{"ResourceId": "Metal", "Amount": 4.5}]}],
-  "Alliance": {"AllianceId": "a", "Rank": 4, "Territories": [{"AllianceId": "a", "Structures": [
-    {"IsHeadquarters": true, "State": 1, "SupportUnits": [{"UnitId": "Scout", "HealthyCount": 3}]}]}],
-    "Research": {"Level": 1, "ActiveLevel": 2}},
-  "Colonisation": {"Pending": [{"SlotIndex": 2, "TargetCoordinate": 1005}],
-                   "Reports": [{"Outcome": "Founded", "TargetCoordinate": 1005, "SettlementId": "col_1"}]},
-  "Logistics": {"Shipments": [{"Id": "s", "SourceCoordinate": 7, "HaulersByTier": [1,0,0,0,0,0,0,0,0,0], "Leg": 1,
-                               "Cargo": [{"ResourceId": "Water", "Amount": 2}]}], "OverCapacity": ["Metal"]},
-  "Assaults": {"Pending": [{"SlotIndex": 3, "TargetAllianceId": "b"}]},
-  "Debris": {"Fields": [{"Id": 2, "Packed": 1005, "ExpiresAt": 1767009000, "RemainingMetal": 5}], "NextId": 3},
-  "Garrison": {"Entries": [{"UnitId": "Scout", "Count": 2}], "AssignedCaptainIds": ["c"]},
-  "Defense": {"BarrierCurrentHealth": 10.5, "TowerCurrentHealth": [-1, 2]},
-  "DefenseRepair": {"Target": "Tower", "TowerIndex": 1, "CompletesAt": 1767003600, "Cost": [{"ResourceId": "Metal"}]},
-  "Shield": {"ExpiresAt": 1767003600}, "Recovery": {"ProtectedUntil": 1767000100},
-  "PlunderLedger": {"Entries": [{"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": 20451,
-                                 "SuccessfulPlunders": 1}]}})";
+// The shipped game data and a save of it holding every section, made once.
+struct Fixture {
+  std::shared_ptr<const GameDatabase> database;
+  std::string goodSave;
+
+  static const Fixture& Get() {
+    static const Fixture fixture = [] {
+      Engine::Log::SetEchoToStderr(false);
+      GameDatabaseLoadResult loaded = GameDatabaseLoader::Load(Engine::Assets::BuildRoot());
+      if (!loaded.ok) {
+        std::fprintf(stderr, "the shipped game data did not load: %s: %s\n", loaded.File.c_str(), loaded.error.c_str());
+        std::abort();
+      }
+      loaded.Database->EnsureBuilt();
+      Fixture made;
+      made.database = std::move(loaded.Database);
+      made.goodSave = FuzzSaves::FullSaveText(*made.database);
+      // The good copy is one: it loads without a repair.
+      Engine::LogCapture log;
+      MemoryStorage storage;
+      storage.current = made.goodSave;
+      GameClock clock(std::make_shared<FakeTimeProvider>(FuzzSaves::SavedAt + 600), 0);
+      SaveService service(&storage, made.database.get(), &clock);
+      std::optional<GameSaveData> read;
+      if (!service.TryLoad(read) || service.KeepsBackup()) {
+        for (const Engine::LogEntry& entry : log.Entries()) std::fprintf(stderr, "%s\n", entry.message.c_str());
+        std::fprintf(stderr, "the full save does not load clean (%s)\n",
+                     service.LoadBlockedReason().value_or("repaired").c_str());
+        std::abort();
+      }
+      return made;
+    }();
+    return fixture;
+  }
+};
 
 void Require(bool condition) {
   if (!condition) std::abort();
@@ -128,28 +141,36 @@ bool IsKnownReason(const std::string& reason) {
 
 }  // namespace
 
+// The good save in each of the three arrangements below.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const Fixture& fixture = Fixture::Get();
+  for (const char arrangement : {'\0', '\1', '\2'})
+    FuzzSaves::WriteSeed("full-save-" + std::to_string(arrangement), arrangement + fixture.goodSave);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  static const bool quiet = (Engine::Log::SetEchoToStderr(false), true);
-  (void)quiet;
+  const Fixture& fixture = Fixture::Get();
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(bytes) + 1, size - 1);
   MemoryStorage storage;
   switch (bytes[0] % 3) {
     case 0:  // a damaged current file over a good backup
       storage.current = text;
-      storage.backup = GoodSave;
+      storage.backup = fixture.goodSave;
       break;
     case 1:  // a damaged current file alone
       storage.current = text;
       break;
     default:  // a torn current file over a damaged backup
-      storage.current = std::string(GoodSave).substr(0, 30);
+      storage.current = fixture.goodSave.substr(0, 30);
       storage.backup = text;
       break;
   }
-  GameDatabase database;
-  GameClock clock(std::make_shared<FakeTimeProvider>(1'767'000'000), 0);
-  SaveService service(&storage, &database, &clock);
+  const std::optional<std::string> currentBefore = storage.current;
+  const std::optional<std::string> backupBefore = storage.backup;
+  GameClock clock(std::make_shared<FakeTimeProvider>(FuzzSaves::SavedAt + 600), 0);
+  SaveService service(&storage, fixture.database.get(), &clock);
 
   std::optional<GameSaveData> data;
   if (service.TryLoad(data)) {
@@ -161,15 +182,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         parsed.Value.IsObject() ? parsed.Value.AsObject().FindIgnoreCase("SchemaVersion") : nullptr;
     Require(schema != nullptr && schema->IsNumber() && schema->TryGetInt64().value_or(-1) >= 0);
     Require(service.LoadedJson() == (service.LoadedFromBackup() ? storage.backup : storage.current));
+    Require(!service.LoadedFromBackup() || service.KeepsBackup());
     RequireSectionRules(*data);
     try {
       service.Save(*data);
     } catch (const SaveRefusedException&) {
       return 0;  // a shipment section this build cannot carry is refused, never written
     }
-    SaveService reader(&storage, &database, &clock);
+    // A text that did not load as it was never replaces the last good copy; one that did
+    // becomes it.
+    Require(storage.backup == (service.KeepsBackup() ? backupBefore : currentBefore));
+    // What the service writes loads clean, from the current file.
+    SaveService reader(&storage, fixture.database.get(), &clock);
     std::optional<GameSaveData> again;
     Require(reader.TryLoad(again));
+    Require(!reader.LoadedFromBackup() && !reader.KeepsBackup());
     Require(SameSections(*data, *again));
     return 0;
   }

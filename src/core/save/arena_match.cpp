@@ -75,6 +75,8 @@ const Engine::Json::RecordFields<ArenaFrame>& JsonFields(Engine::Json::Tag<Arena
 
 const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<ArenaMatch>) {
   using R = ArenaMatch;
+  // Its type written out: clang 14 deduces no template arguments for an aggregate.
+  static const Engine::Json::UnnamedReadsAs<Combat::Squads::SquadBattleOutcome> unnamedOutcome{R{}.Outcome};
   static const auto fields = Engine::Json::RecordFields<R>("ArenaMatch")
                                  .Field("Id", &R::Id)
                                  .Field("RequestId", &R::RequestId)
@@ -92,7 +94,7 @@ const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<Arena
                                  .Field("DefenderVersion", &R::DefenderVersion)
                                  .Field("Attack", &R::Attack)
                                  .Field("Defense", &R::Defense)
-                                 .Field("Outcome", &R::Outcome, Engine::Json::UnnamedReadsAs{R{}.Outcome})
+                                 .Field("Outcome", &R::Outcome, unnamedOutcome)
                                  .Field("Reason", &R::Reason)
                                  .Field("Synthetic", &R::Synthetic)
                                  .Field("Practice", &R::Practice)
@@ -106,8 +108,9 @@ const Engine::Json::RecordFields<ArenaMatch>& JsonFields(Engine::Json::Tag<Arena
 
 const Engine::Json::RecordFields<ArenaReply>& JsonFields(Engine::Json::Tag<ArenaReply>) {
   using R = ArenaReply;
+  static const Engine::Json::UnnamedReadsAs<ArenaRefusal> unnamedRefusal{R{}.Refusal};
   static const auto fields = Engine::Json::RecordFields<R>("ArenaReply")
-                                 .Field("Refusal", &R::Refusal, Engine::Json::UnnamedReadsAs{R{}.Refusal})
+                                 .Field("Refusal", &R::Refusal, unnamedRefusal)
                                  .Field("Match", &R::Match);
   return fields;
 }

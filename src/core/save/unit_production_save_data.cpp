@@ -32,7 +32,7 @@ const Engine::Json::EnumNames<ProductionLaneState>& JsonEnumNames(Engine::Json::
 const Engine::Json::RecordFields<ProductionLaneSaveData>& JsonFields(Engine::Json::Tag<ProductionLaneSaveData>) {
   using D = ProductionLaneSaveData;
   // A lane is saved only while in use, so a state this build cannot name was a running job.
-  constexpr Engine::Json::UnnamedReadsAs unnamedState{ProductionLaneState::Active};
+  constexpr Engine::Json::UnnamedReadsAs<ProductionLaneState> unnamedState{ProductionLaneState::Active};
   static const auto fields = Engine::Json::RecordFields<D>("ProductionLaneSaveData")
                                  .Field("LaneId", &D::LaneId)
                                  .Field("ServerOwned", &D::ServerOwned)

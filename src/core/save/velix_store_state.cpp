@@ -50,7 +50,8 @@ void VelixStoreState::ApplyLoadRules() {
                        level));
       pack.CommandLevel = level;
     }
-    std::erase_if(pack.Resources, [&id](const auto& entry) {
+    // Captured by name: clang before 16 cannot capture a structured binding.
+    std::erase_if(pack.Resources, [&id = id](const auto& entry) {
       if (entry.second > 0) return false;
       Warn(fmt::format("Progression.VelixStore.Packs['{}'].Resources['{}'] is {}; it is dropped.", id, entry.first,
                        entry.second));

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,16 @@ void Evaluate(const Core::CrateCatalogState179& state, int64_t budget, double re
 }
 
 }  // namespace
+
+// The default catalogue as the server writes it, when QUARN_FUZZ_SEED_DIR names a folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* folder = std::getenv("QUARN_FUZZ_SEED_DIR");
+  if (folder == nullptr || *folder == '\0') return 0;
+  const std::string text =
+      Engine::Json::ToJsonText(Economy::CrateCatalog179::CreateDefault(), Engine::Json::Profile::Server);
+  std::ofstream(std::filesystem::path(folder) / "default-catalogue", std::ios::binary) << text;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

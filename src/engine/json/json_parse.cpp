@@ -749,7 +749,7 @@ class Parser {
       }
       if (c == '\\') {
         decoded.clear();
-        if (!DecodedFits(start)) return false;
+        if (!DecodedFits(open, start)) return false;
         decoded.assign(start, p);
         if (!ParseEscapedRest(open)) return false;
         text = decoded;
@@ -759,6 +759,9 @@ class Parser {
     }
   }
 
+  // Without Keep, only checks the rest of the string: nothing is decoded or counted, and `p`
+  // is left on the closing quote.
+  template <bool Keep = true>
   bool ParseEscapedRest(const char* open) {
     const char* run = p;
     for (;;) {
@@ -766,14 +769,20 @@ class Parser {
       if (p == end) return Fail(open, "Unterminated string");
       const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {
-        if (!DecodedFits(run)) return false;
-        decoded.append(run, p);
-        ++p;
+        if constexpr (Keep) {
+          if (!DecodedFits(open, run)) return false;
+          decoded.append(run, p);
+          ++p;
+        }
         return true;
       }
       if (c == '\\') {
-        if (!DecodedFits(run)) return false;
-        decoded.append(run, p);
+        if constexpr (Keep) {
+          if (!DecodedFits(open, run)) return false;
+          decoded.append(run, p);
+        } else {
+          decoded.clear();
+        }
         if (!ParseEscape(open, decoded)) return false;
         run = p;
         continue;
@@ -786,11 +795,19 @@ class Parser {
   // counts too, so that one long string cannot take more than the bound while it is read,
   // in a member that is built or one that is only checked.
   // Whether the text from `run` to `p` may be added to it; refused where it crosses the bound.
-  [[gnu::always_inline]] bool DecodedFits(const char* run) {
+  [[gnu::always_inline]] bool DecodedFits(const char* open, const char* run) {
     const std::size_t room = (maxBuiltBytes - std::min(built, maxBuiltBytes)) / TextWeight;
     const std::size_t adding = static_cast<std::size_t>(p - run);
     if (__builtin_expect(decoded.size() <= room && adding <= room - decoded.size(), 1)) return true;
-    p = run + (room - std::min(room, decoded.size()));
+    return StringTooLarge(open, run + (room - std::min(room, decoded.size())));
+  }
+
+  // The string opened at `open` crosses the bound at `stop`. A string the plain parse refuses
+  // (one never closed, above all, which it reports at its opening quote) is refused as that
+  // parse refuses it, so that the bound never hides a fault found before where it stops.
+  [[gnu::noinline]] bool StringTooLarge(const char* open, const char* stop) {
+    if (!ParseEscapedRest<false>(open)) return false;
+    p = stop;
     return FailTooLarge();
   }
 

@@ -506,6 +506,46 @@ TEST(JsonParseTest, ALongEscapedStringCountsAgainstTheBoundWhileItIsDecoded) {
   EXPECT_EQ(plain.DroppedMemberCount, 1u);
 }
 
+// A string the plain parse refuses, above all one never closed (refused at its opening quote,
+// before where the bound is crossed), is refused the same way under a bound; only a string that
+// would have parsed is too large.
+TEST(JsonParseTest, ABoundedParseRefusesABrokenLongStringAsThePlainParseDoes) {
+  const std::string run(20000, 'x');
+  const struct {
+    const char* shape;
+    std::string text;
+    bool tooLarge;
+  } cases[] = {
+      {"unclosed after an escape", "{\"Kept\":1,\"Bulk\":\"\\n" + run, false},
+      {"unclosed, the escape after the bound", "{\"Kept\":1,\"Bulk\":\"" + run + "\\n" + run, false},
+      {"unclosed name", "{\"Kept\":1,\"\\n" + run, false},
+      {"ending in a backslash", "{\"Kept\":1,\"Bulk\":\"\\n" + run + "\\", false},
+      {"a bad escape after the bound", "{\"Kept\":1,\"Bulk\":\"\\n" + run + "\\q\"}", false},
+      {"a control character after the bound", "{\"Kept\":1,\"Bulk\":\"\\n" + run + "\t\"}", false},
+      {"closed", "{\"Kept\":1,\"Bulk\":\"\\n" + run + "\"}", true},
+      {"closed, then broken", "{\"Kept\":1,\"Bulk\":\"\\n" + run + "\",}", true},
+  };
+  ParseOptions bounded;
+  bounded.MaxBuiltBytes = 8 << 10;
+  ParseOptions dropping = bounded;
+  dropping.MayDrop = [](std::string_view name) { return name == "Bulk"; };
+  for (const auto& c : cases) {
+    const ParseResult plain = Parse(c.text);
+    if (!c.tooLarge) ASSERT_FALSE(plain.ok) << c.shape;
+    for (const ParseOptions* options : {&bounded, &dropping}) {
+      const ParseResult result = Parse(c.text, *options);
+      ASSERT_FALSE(result.ok) << c.shape;
+      EXPECT_EQ(result.error.TooLarge, c.tooLarge) << c.shape << ": " << result.error.Message;
+      if (c.tooLarge) {
+        EXPECT_LT(result.error.Offset, c.text.size() / 2) << c.shape;
+      } else {
+        EXPECT_EQ(result.error.Message, plain.error.Message) << c.shape;
+        EXPECT_EQ(result.error.Offset, plain.error.Offset) << c.shape;
+      }
+    }
+  }
+}
+
 // The bound is what the document takes, not what its text takes, yet ordinary records of a
 // save an eighth of a read limit long fit the bound that limit gives.
 TEST(JsonParseTest, ADocumentOfRecordsFitsTheBoundItsTextSizeGives) {

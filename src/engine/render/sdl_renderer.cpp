@@ -263,7 +263,8 @@ bool KeepableGradient(const SDL_Vertex* vertices, std::span<const int> indices) 
   };
   const auto [ax, ay] = corner(shared[0]);
   const auto [bx, by] = corner(shared[1]);
-  const auto side = [&](int index) {
+  // Captured by name: clang before 16 cannot capture a structured binding.
+  const auto side = [&corner, ax = ax, ay = ay, bx = bx, by = by](int index) {
     const auto [x, y] = corner(index);
     return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
   };

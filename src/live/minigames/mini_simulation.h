@@ -68,8 +68,9 @@ class MiniSimulation {
 
   // The attack patterns, in the order the scheduler draws from.
   static const std::vector<MiniPattern>& Patterns();
-  // By shot family: normal, fast, heavy, charged, split.
-  static constexpr std::array<Engine::Decimal, 5> Speeds = {
+  // By shot family: normal, fast, heavy, charged, split. Not constexpr: clang 14 cannot
+  // evaluate Decimal::FromScaled in a constant expression (g++ still initializes it statically).
+  static inline const std::array<Engine::Decimal, 5> Speeds = {
       Engine::Decimal(1), Engine::Decimal::FromScaled(135, 2), Engine::Decimal::FromScaled(7, 1),
       Engine::Decimal::FromScaled(16, 1), Engine::Decimal::FromScaled(9, 1)};
   static constexpr std::array<std::int32_t, 5> MissDamage = {20, 15, 40, 30, 15};
