@@ -45,6 +45,8 @@ class GroundPilotController final : public Engine::Behaviour {
   void StopZoom();
 
   Engine::Camera* View() const { return view; }
+  // The line that names the selection; null when there is none.
+  Engine::UI::Text* Caption() const { return caption; }
   // Null when nothing is selected.
   const std::string* SelectedId() const;
   GroundPilotBuilding* Selected() const { return selected; }

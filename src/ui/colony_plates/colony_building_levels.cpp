@@ -377,6 +377,25 @@ void ColonyBuildingLevels::RefreshReserved() {
                           area.width / canvasScale, area.height / canvasScale);
 }
 
+void ColonyBuildingLevels::RefreshCaptionArea() {
+  captionArea.reset();
+  const Engine::UI::Text* caption = controller ? controller->Caption() : nullptr;
+  captionText = caption ? caption->GetText() : std::string();
+  if (!caption || captionText.empty() || !caption->IsActiveAndEnabled() ||
+      !caption->GetGameObject().ActiveInHierarchy() || !(canvasScale > 0))
+    return;
+  const RectTransform* line = caption->GetRectTransform();
+  if (!line) return;
+  // The line is as wide as the screen; its centred text takes only its own width of it.
+  const Engine::Rect own = line->WorldRect();
+  const Engine::TextLayoutResult glyphs = caption->LayoutGlyphs();
+  const float width = glyphs.glyphs.empty() ? own.width : std::min(own.width, glyphs.width);
+  const float pixels = line->CanvasScaleFactor();
+  const Engine::Rect screen((own.Center().x - width / 2) * pixels, own.y * pixels, width * pixels, own.height * pixels);
+  captionArea = Engine::Rect(screen.x / canvasScale - canvasSize.x / 2, screen.y / canvasScale - canvasSize.y / 2,
+                             screen.width / canvasScale, screen.height / canvasScale);
+}
+
 void ColonyBuildingLevels::LateUpdate() { Arrange(GetRuntime().Time().UnscaledTime()); }
 
 void ColonyBuildingLevels::Arrange(double now) {
@@ -393,9 +412,14 @@ void ColonyBuildingLevels::Arrange(double now) {
     measuredScale = scale;
     RefreshReserved();
   }
+  // A tap names the selection on the caption at once; the plates make way in the same frame.
+  static const std::string noCaption;
+  const Engine::UI::Text* caption = controller ? controller->Caption() : nullptr;
+  if (due || (caption ? caption->GetText() : noCaption) != captionText) RefreshCaptionArea();
   const bool english = due && Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
   const std::string* selectedId = controller ? controller->SelectedId() : nullptr;
   occupied.assign(reserved.begin(), reserved.end());
+  if (captionArea) occupied.push_back(*captionArea);
   visible.clear();
   BuildingPlates* selected = nullptr;
   projection = camera->CurrentProjection();

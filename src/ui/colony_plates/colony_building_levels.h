@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,9 @@ namespace QuarnHalvane::UI {
 // stand close and their art rises well over the ones behind, so a plate hung over the art's top
 // would stand on the next building, and the middle of a plot behind a tall building shows that
 // building. Their content follows the colony four times a second; their places follow the camera
-// every frame, laid out so that no plate covers another or the HUD's bars, the selected building
-// and the ones that need the player first. A tap on a plate selects its building. Lives on the
-// ground view controller's object.
+// every frame, laid out so that no plate covers another, the HUD's bars or the ground view's
+// caption, the selected building and the ones that need the player first. A tap on a plate
+// selects its building. Lives on the ground view controller's object.
 class ColonyBuildingLevels final : public Engine::Behaviour {
  public:
   static constexpr const char* CanvasName = "BuildingLevelPlates";
@@ -87,6 +88,9 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   void SetReservedAreas(ReservedAreas areas);
   // The reserved rectangles of the last refresh, in the canvas's units about its centre.
   const std::vector<Engine::Rect>& Reserved() const { return reserved; }
+  // The ground view caption's text as the plates keep clear of it, in the same units; none while
+  // it shows nothing.
+  const std::optional<Engine::Rect>& CaptionArea() const { return captionArea; }
 
   const std::vector<BuildingPlates>& Plates() const { return plates; }
   const BuildingPlates* PlatesOf(const std::string& technicalId) const;
@@ -122,6 +126,7 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   static void MarkLocalCentre(ColonyScene::GroundPilotBuilding& view);
   void Refresh(BuildingPlates& record, bool english);
   void RefreshReserved();
+  void RefreshCaptionArea();
   // What decides which building a tap meets over each footprint: where each building stands and
   // which of its parts show.
   uint64_t StandingState() const;
@@ -148,6 +153,8 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   std::vector<Engine::Rect> reservedScreen;
   std::vector<Engine::Rect> reserved;
   uint64_t standingState = 0;
+  std::optional<Engine::Rect> captionArea;
+  std::string captionText;  // what the caption showed when its area was taken
   std::vector<Engine::Rect> occupied;
   std::vector<const Engine::UI::RectTransform*> visible;
   Engine::Handle<QuarnHalvane::Session::GameSession> session;

@@ -394,6 +394,52 @@ TEST_F(ColonyBuildingLevelsTest, WithoutASessionThePlatesKeepTheirLastState) {
   EXPECT_EQ(mine.name->AnchoredPosition(), at);
 }
 
+// The ground view's caption names the selection just over the HUD's bottom bar: a plate keeps
+// clear of its text, and makes way in the frame the text changes.
+TEST_F(ColonyBuildingLevelsTest, PlatesKeepClearOfTheCaptionsText) {
+  Build({"MetalMine"}, {"Arena"});
+  StandAt("Arena", {195, 600});
+  Frame();
+  Engine::UI::Text* caption = controller->Caption();
+  ASSERT_NE(caption, nullptr);
+  const std::string hint = caption->GetText();
+  const Vector2 arena{195, 600};
+  const Vector2 bareGround{40, 300};
+  // The caption's line reaches from 126 to 150 units over the screen's foot; the hint crosses
+  // nearly all of it, the arena's name only its middle.
+  struct Case {
+    const char* what;
+    bool arenaSelected;
+    Vector2 plot;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the hint over the plate", false, {195, 140}, false},
+      {"the hint over the plate's side", false, {320, 140}, false},
+      {"the plate just above the hint", false, {195, 168}, true},
+      {"a short name over the plate", true, {195, 140}, false},
+      {"a short name beside the plate", true, {320, 140}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller->SelectAt(c.arenaSelected ? arena : bareGround);
+    ASSERT_EQ(controller->SelectedId() != nullptr, c.arenaSelected);
+    StandAt("MetalMine", c.plot);
+    Frame();
+    EXPECT_EQ(Shown(Of("MetalMine").name), c.shown);
+  }
+  // The hint coming back takes the room beside the name at once.
+  controller->SelectAt(bareGround);
+  ASSERT_EQ(caption->GetText(), hint);
+  driver.Step(0.02);
+  EXPECT_FALSE(Shown(Of("MetalMine").name));
+  // A caption that is not shown takes no room.
+  caption->GetGameObject().SetActive(false);
+  Frame();
+  EXPECT_TRUE(Shown(Of("MetalMine").name));
+  EXPECT_FALSE(levels->CaptionArea().has_value());
+}
+
 // The plates take no touches, so a drag over them pans the view; a tap on one selects its
 // building even where another building stands in front of it.
 TEST_F(ColonyBuildingLevelsTest, ATapOnAPlateSelectsItsBuildingOverWhatStandsInFrontOfIt) {
