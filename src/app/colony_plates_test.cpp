@@ -1,6 +1,8 @@
 // The level plates over the colony scene as the app composes it, on a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +40,7 @@
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
+#include "testing/sheet_page.h"
 #include "testing/ui_driver.h"
 #include "ui/colony_plates/colony_building_levels.h"
 #include "ui/hud/chrome/command_chrome.h"
@@ -51,6 +54,43 @@ namespace {
 using Engine::Vector2;
 using Engine::Vector3;
 using Plates = UI::ColonyBuildingLevels::BuildingPlates;
+
+// Whether a rectangle and a convex quadrilateral overlap: no axis of either separates them.
+bool Meets(const Engine::Rect& rect, const std::array<Vector2, 4>& quad) {
+  const std::array<Vector2, 4> box{Vector2{rect.XMin(), rect.YMin()}, Vector2{rect.XMax(), rect.YMin()},
+                                   Vector2{rect.XMax(), rect.YMax()}, Vector2{rect.XMin(), rect.YMax()}};
+  std::vector<Vector2> axes{{1, 0}, {0, 1}};
+  for (size_t i = 0; i < quad.size(); ++i) {
+    const Vector2 edge = quad[(i + 1) % quad.size()] - quad[i];
+    axes.push_back({-edge.y, edge.x});
+  }
+  for (const Vector2 axis : axes) {
+    const auto span = [axis](const std::array<Vector2, 4>& points) {
+      float low = INFINITY, high = -INFINITY;
+      for (const Vector2 p : points) {
+        low = std::min(low, p.x * axis.x + p.y * axis.y);
+        high = std::max(high, p.x * axis.x + p.y * axis.y);
+      }
+      return std::pair{low, high};
+    };
+    const auto [boxLow, boxHigh] = span(box);
+    const auto [quadLow, quadHigh] = span(quad);
+    if (boxHigh <= quadLow || quadHigh <= boxLow) return false;
+  }
+  return true;
+}
+
+// Whether a point lies inside a convex quadrilateral whose corners go round it in either order.
+bool Inside(Vector2 point, const std::array<Vector2, 4>& quad) {
+  int positive = 0, negative = 0;
+  for (size_t i = 0; i < quad.size(); ++i) {
+    const Vector2 a = quad[i];
+    const Vector2 b = quad[(i + 1) % quad.size()];
+    const float cross = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+    (cross > 0 ? positive : negative) += 1;
+  }
+  return positive == 4 || negative == 4;
+}
 
 class ColonyPlatesScenarioTest : public ::testing::Test {
  protected:
@@ -163,6 +203,20 @@ class ColonyPlatesScenarioTest : public ::testing::Test {
     return {own.x * scale, own.y * scale, own.width * scale, own.height * scale};
   }
   static bool Shown(const Engine::UI::RectTransform* plate) { return plate && plate->GetGameObject().ActiveSelf(); }
+  // A building's footprint on the screen as the ground view's camera draws it: its four corners on
+  // the ground, in order round it.
+  std::array<Vector2, 4> Footprint(const ColonyScene::GroundPilotBuilding& view) const {
+    const Vector3 middle = Engine::SceneTransform::TransformPoint(&view.GetGameObject(), {});
+    const Vector2 half = view.FootprintSize() * 0.5f;
+    std::array<Vector2, 4> corners;
+    const Vector2 signs[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const Vector3 screen =
+          controller->View()->WorldToScreenPoint({middle.x + signs[i].x * half.x, 0, middle.z + signs[i].y * half.y});
+      corners[i] = {screen.x, screen.y};
+    }
+    return corners;
+  }
 
   Testing::ScopedDataFolder data;
   Testing::FrameDriver frames;
@@ -219,12 +273,12 @@ TEST_F(ColonyPlatesScenarioTest, AReadyLaneShowsItsCheckAndATappedBuildingKeepsI
     for (const Plates& record : levels->Plates()) {
       if (!crowdedId.empty()) break;
       if (!record.view->GetGameObject().ActiveInHierarchy() || Shown(record.name) || Shown(record.ready)) continue;
-      const Vector3 roof = camera.WorldToScreenPoint(record.roof);
+      const Vector3 anchor = camera.WorldToScreenPoint(record.anchor);
       // Its header, alone, would stand in the free band, well clear of its edges and of the
       // HUD's side columns: another plate took its room.
       const Vector2 size = record.name->SizeDelta();
-      const Engine::Rect header(roof.x - size.x / 2 - 195, roof.y + 5 - 422, size.x, size.y);
-      if (roof.x - size.x / 2 > 20 && roof.x + size.x / 2 < 370 && roof.y > 200 && roof.y < 650 &&
+      const Engine::Rect header(anchor.x - size.x / 2 - 195, anchor.y - size.y / 2 - 422, size.x, size.y);
+      if (anchor.x - size.x / 2 > 20 && anchor.x + size.x / 2 < 370 && anchor.y > 200 && anchor.y < 650 &&
           UI::ColonyBuildingLevels::IsFree(header, levels->Reserved())) {
         over = focus.view->TechnicalId();
         crowdedId = record.view->TechnicalId();
@@ -299,7 +353,7 @@ TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
     extractor.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 1200, now + 3725));
     // The waiting building a little right of the centre, so that its name and check stand clear
     // of the right shortcut column, with the extractor to its left.
-    ShowAt(Engine::SceneTransform::TransformPoint(&Of(lane).view->GetGameObject(), {}), {250, 400});
+    ShowAt(Engine::SceneTransform::TransformPoint(&Of(lane).view->GetGameObject(), {}), {235, 400});
     touch.Frames(3);
     EXPECT_TRUE(Shown(Of(lane).ready)) << name;
     EXPECT_TRUE(Shown(Of(lane).name)) << name;
@@ -310,6 +364,87 @@ TEST_F(ColonyPlatesScenarioTest, PicturesOfThePlatesInBothLanguages) {
     EXPECT_EQ(Of("CommandCenter").title->GetText(), english ? "Command Centre" : "Komuta Merkezi");
     ExpectClearOfTheHud();
   }
+}
+
+// Each plate stands on its own building as the camera pans and zooms: it meets the building's
+// footprint as the same camera projects it, and under the name's middle a tap meets that
+// building's art or bare ground, never a neighbour's.
+TEST_F(ColonyPlatesScenarioTest, EveryPlateStandsOnItsOwnBuildingAtEveryPanAndZoom) {
+  LoadColony();
+  const std::string lane = ReadyLane();
+  Place(lane, 1);
+  Economy::BuildingInstance& extractor = Place("IonexExtractor", 1);
+  const int64_t now = session->Clock()->Now();
+  extractor.RestoreState(Core::ConstructionState::Upgrading, Core::Countdown(now - 1200, now + 3725));
+  struct View {
+    std::string focus;
+    float cells;
+  };
+  const View views[] = {{"CommandCenter", 2},  {"CommandCenter", 4.2f}, {"CrystalMine", 3},      {lane, 4.2f},
+                        {"VoidReactor", 2.6f}, {"SentinelTower", 4.2f}, {"IonexExtractor", 3.5f}};
+  for (const View& view : views) {
+    SCOPED_TRACE(view.focus + " at " + std::to_string(view.cells));
+    controller->SetZoom(view.cells);
+    FocusOn(view.focus);
+    touch.Frames(2);
+    int shown = 0;
+    for (const Plates& record : levels->Plates()) {
+      const std::array<Vector2, 4> footprint = Footprint(*record.view);
+      for (const Engine::UI::RectTransform* plate : {record.name, record.level, record.ready}) {
+        if (!Shown(plate)) continue;
+        ++shown;
+        EXPECT_TRUE(Meets(Pixels(*plate), footprint)) << plate->GetGameObject().Name();
+      }
+      if (!Shown(record.name)) continue;
+      const Vector2 middle = Pixels(*record.name).Center();
+      EXPECT_TRUE(Inside(middle, footprint)) << record.view->TechnicalId();
+      const ColonyScene::GroundPilotBuilding* under = controller->PickAt(middle);
+      EXPECT_TRUE(!under || under == record.view.Get())
+          << record.view->TechnicalId() << "'s name stands on " << under->TechnicalId();
+    }
+    EXPECT_GE(shown, 3);
+  }
+  EXPECT_TRUE(Shown(Of(lane).ready));
+  EXPECT_TRUE(Shown(Of("IonexExtractor").name));
+}
+
+// A new colony in English: a tap on the plate of every building that stands (the Command Centre
+// and the service sites) selects that building, and the sheet that opens is its own.
+TEST_F(ColonyPlatesScenarioTest, ATapOnEachStandingBuildingsPlateOpensThatBuildingsSheet) {
+  Engine::Settings::Shared().SetInt("quarn.ui.english", 1);
+  LoadColony();
+  auto* hud = Engine::FindFirstObjectByType<UI::ColonyHud>();
+  ASSERT_NE(hud, nullptr);
+  Testing::UiDriver ui{frames};
+  std::vector<std::string> tapped;
+  for (const Plates& record : levels->Plates()) {
+    const auto* picture = record.view->GetComponent<ColonyScene::ColonyIllustratedBuilding187>();
+    if (!picture || !picture->IsIllustrationVisible()) continue;
+    const std::string id = record.view->TechnicalId();
+    SCOPED_TRACE(id);
+    FocusOn(id);
+    touch.Frames(2);
+    ASSERT_TRUE(Shown(record.name));
+    ASSERT_FALSE(hud->HasOverlay());
+    const Vector2 at = ui.ScreenRect(record.name->GetGameObject()).Center();
+    ui.FingerDown(0, at);
+    ui.FingerUp(0, at);
+    touch.Frames(2);
+    ASSERT_NE(controller->SelectedId(), nullptr);
+    EXPECT_EQ(*controller->SelectedId(), id);
+    // The hall and the arena have no screen of their own yet, and open nothing.
+    const std::string title = Testing::SheetPage(hud->Sheets()).Title();
+    const std::string& name = record.title->GetText();
+    if (id == "CommandCenter")
+      EXPECT_EQ(title, name + " · Lv1");
+    else if (hud->HasOverlay())
+      EXPECT_EQ(title, name);
+    tapped.push_back(id);
+    hud->Sheets().CloseSheet();
+    touch.Frame();
+  }
+  EXPECT_EQ(tapped, (std::vector<std::string>{"Arena", "CaptainHall", "CommandCenter", "LogisticsCenter", "Shelter",
+                                              "Warehouse"}));
 }
 
 }  // namespace

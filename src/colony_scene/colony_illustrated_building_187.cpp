@@ -211,9 +211,6 @@ GroundPilotBuilding* ColonyIllustratedBuilding187::TryPick(const Engine::Camera*
   GroundPilotBuilding* view = nullptr;
   for (const ColonyIllustratedBuilding187* instance : ActiveList()) {
     if (!instance || !instance->IsIllustrationVisible()) continue;
-    const std::vector<uint8_t>& mask = instance->AlphaMask();
-    const int size = instance->maskSize;
-    if (mask.empty() || size <= 0 || mask.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) continue;
     const Engine::GameObject& picture = instance->illustration->GetGameObject();
     const Engine::Vector3 normal = Engine::Space::Normalized(Engine::SceneTransform::RotationOf(&picture).Forward());
     const Engine::Vector3 origin = Engine::SceneTransform::TransformPoint(&picture, {});
@@ -226,6 +223,10 @@ GroundPilotBuilding* ColonyIllustratedBuilding187::TryPick(const Engine::Camera*
     const float u = (local.x - min.x) / extent.x;
     const float v = (local.y - min.y) / extent.y;
     if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+    // Read only for a picture the ray crosses: a mask decodes its picture's pixels.
+    const std::vector<uint8_t>& mask = instance->AlphaMask();
+    const int size = instance->maskSize;
+    if (mask.empty() || size <= 0 || mask.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) continue;
     const int c = std::min(size - 1, static_cast<int>(u * static_cast<float>(size)));
     const int r = std::min(size - 1, static_cast<int>(v * static_cast<float>(size)));
     if (mask[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(size)] == 0) continue;

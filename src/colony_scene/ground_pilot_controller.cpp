@@ -303,20 +303,23 @@ void GroundPilotController::Pointer(Engine::Vector2 point, bool began, bool held
   }
 }
 
+GroundPilotBuilding* GroundPilotController::PickAt(Engine::Vector2 screenPoint) const {
+  if (GroundPilotBuilding* painted = ColonyIllustratedBuilding187::TryPick(view, screenPoint)) return painted;
+  if (!view) return nullptr;
+  std::vector<Engine::RaycastHit> hits =
+      Engine::Physics::RaycastAll(view->ScreenPointToRay(screenPoint), PickDistance, Engine::Physics::Triggers::Skip);
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+  for (const Engine::RaycastHit& hit : hits)
+    if (ColonyIllustratedBuilding187::IsVisiblePhysicalHit(hit.collider))
+      return hit.collider->GetGameObject().GetComponentInParent<GroundPilotBuilding>();
+  return nullptr;
+}
+
 void GroundPilotController::SelectAt(Engine::Vector2 screenPoint) {
   if (OverUi(screenPoint)) return;
-  GroundPilotBuilding* picked = ColonyIllustratedBuilding187::TryPick(view, screenPoint);
-  if (!picked && view) {
-    std::vector<Engine::RaycastHit> hits =
-        Engine::Physics::RaycastAll(view->ScreenPointToRay(screenPoint), PickDistance, Engine::Physics::Triggers::Skip);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
-    for (const Engine::RaycastHit& hit : hits)
-      if (ColonyIllustratedBuilding187::IsVisiblePhysicalHit(hit.collider)) {
-        picked = hit.collider->GetGameObject().GetComponentInParent<GroundPilotBuilding>();
-        break;
-      }
-  }
+  GroundPilotBuilding* picked = tapClaim ? tapClaim(screenPoint) : nullptr;
+  if (!picked) picked = PickAt(screenPoint);
   if (selected) selected->SetSelected(false);
   selected = picked;
   if (picked) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
@@ -44,6 +46,8 @@ class GroundPilotController final : public Engine::Behaviour {
   void StopZoom();
 
   Engine::Camera* View() const { return view; }
+  // The line that names the selection; null when there is none.
+  Engine::UI::Text* Caption() const { return caption; }
   // Null when nothing is selected.
   const std::string* SelectedId() const;
   GroundPilotBuilding* Selected() const { return selected; }
@@ -68,9 +72,17 @@ class GroundPilotController final : public Engine::Behaviour {
   // The technical id of the building a tap picked; empty when the tap picked nothing.
   Engine::Event<std::optional<std::string>> BuildingSelected;
 
+  // What is drawn over the buildings (their plates) may name the building a tap at a screen point
+  // means before the pictures are asked; null when nothing there does.
+  using TapClaim = std::function<GroundPilotBuilding*(Engine::Vector2 screenPoint)>;
+  void SetTapClaim(TapClaim claim) { tapClaim = std::move(claim); }
+
   // Clamps a zoom request: a non-finite value keeps the current zoom; 2 .. the widest zoom
   // (4.2 at most in gameplay mode).
   float ClampZoom(float cells) const;
+  // The building a tap at the screen point meets first: a painted pixel of its picture or a
+  // visible part of it, the claim aside; null when none.
+  GroundPilotBuilding* PickAt(Engine::Vector2 screenPoint) const;
   void SelectAt(Engine::Vector2 screenPoint);
   void AdvanceZoom(double dt);
   bool OverlayOwnsInput();
@@ -121,6 +133,7 @@ class GroundPilotController final : public Engine::Behaviour {
   float lastAspect = 0;
 
   GroundPilotBuilding* selected = nullptr;
+  TapClaim tapClaim;
   IColonyOverlay* hud = nullptr;
   Engine::Handle<Engine::Component> hudComponent;  // turns null when the HUD is freed
   bool gameplay = false;

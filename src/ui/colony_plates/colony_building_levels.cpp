@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <utility>
 
-#include "colony_scene/colony_building_presentation_193.h"
 #include "colony_scene/colony_illustrated_building_187.h"
 #include "colony_scene/ground_pilot_building.h"
 #include "colony_scene/ground_pilot_controller.h"
@@ -23,8 +24,8 @@
 #include "engine/core/guarded_call.h"
 #include "engine/core/runtime.h"
 #include "engine/render/font.h"
+#include "engine/scene3d/box_collider.h"
 #include "engine/scene3d/camera.h"
-#include "engine/scene3d/scene_renderer.h"
 #include "engine/scene3d/scene_transform.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
@@ -156,6 +157,7 @@ void ColonyBuildingLevels::Build() {
   session = Engine::FindFirstObjectByType<QuarnHalvane::Session::GameSession>();
   controller = GetComponent<ColonyScene::GroundPilotController>();
   worldCamera = controller ? controller->View() : Engine::Camera::Main();
+  if (controller) controller->SetTapClaim([this](Vector2 screenPoint) { return BuildingAt(screenPoint); });
   Engine::GameObject* object = Engine::GameObject::Create(CanvasName, &GetGameObject());
   canvasRect = &RectTransform::Require(*object);
   canvas = object->AddComponent<Engine::UI::Canvas>();
@@ -179,10 +181,6 @@ void ColonyBuildingLevels::Create(ColonyScene::GroundPilotBuilding& view) {
   BuildingPlates record;
   record.view = &view;
   Engine::GameObject& object = view.GetGameObject();
-  record.illustration = object.GetComponent<ColonyScene::ColonyIllustratedBuilding187>();
-  record.native = object.GetComponent<ColonyScene::ColonyBuildingPresentation193>();
-  for (Engine::SceneRenderer* renderer : object.GetComponentsInChildren<Engine::SceneRenderer>(true))
-    if (!dynamic_cast<Engine::LineRenderer*>(renderer)) record.renderers.emplace_back(renderer);
 
   Engine::UI::Image& badge = UiBuilder::Panel("Level:" + id, *canvasRect, BadgeColour);
   badge.SetRaycastTarget(false);
@@ -242,7 +240,7 @@ void ColonyBuildingLevels::Create(ColonyScene::GroundPilotBuilding& view) {
   SetActive(record.name, false);
   SetActive(record.level, false);
   SetActive(record.ready, false);
-  record.roof = Engine::SceneTransform::TransformPoint(&object, {});
+  record.anchor = Engine::SceneTransform::TransformPoint(&object, {});
   plates.push_back(std::move(record));
 }
 
@@ -297,32 +295,73 @@ void ColonyBuildingLevels::Refresh(BuildingPlates& record, bool english) {
   }
   const Vector2 size = NamePlateSize(record.title->PreferredWidth(), record.constructionBusy);
   if (record.name->SizeDelta() != size) record.name->SetSizeDelta(size);
+}
 
-  // The anchors on a model or a picture stand still while the camera moves, so they are taken
-  // here; only the plain plot's foot, which turns to the camera, is taken every frame.
-  record.position = Engine::SceneTransform::TransformPoint(&object, {});
-  record.plainPlot = false;
-  if (record.native && record.native->IsNativeVisible()) {
-    record.foot = record.native->FootPosition();
-    record.roof = record.native->LabelPosition();
-    record.levelGap = 0;
-  } else if (record.illustration && record.illustration->IsIllustrationVisible()) {
-    record.foot = record.illustration->FootPosition();
-    record.roof = record.illustration->LabelPosition();
-    record.levelGap = IllustrationLevelGap;
-  } else {
-    record.plainPlot = true;
-    record.levelGap = 0;
-    Engine::Bounds box{record.position, {}};
-    for (const auto& handle : record.renderers) {
-      const Engine::SceneRenderer* renderer = handle.Get();
-      if (!renderer || !renderer->Enabled() || renderer->ForceHidden() ||
-          !renderer->GetGameObject().ActiveInHierarchy())
-        continue;
-      if (const std::optional<Engine::Bounds> bounds = renderer->WorldBounds()) box.Encapsulate(*bounds);
-    }
-    record.roof = {box.center.x, box.center.y + box.extents.y, box.center.z};
+uint64_t ColonyBuildingLevels::StandingState() const {
+  uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+  const auto mixPoint = [&mix](Vector3 point) {
+    for (const float value : {point.x, point.y, point.z}) mix(std::bit_cast<uint32_t>(value));
+  };
+  // The view keeps its angle; should it turn, every footprint shows otherwise.
+  const Engine::Quaternion turn = projection.inverseRotation;
+  for (const float value : {turn.x, turn.y, turn.z, turn.w}) mix(std::bit_cast<uint32_t>(value));
+  for (const BuildingPlates& record : plates) {
+    const ColonyScene::GroundPilotBuilding* view = record.view.Get();
+    const Engine::GameObject* object = view ? &view->GetGameObject() : nullptr;
+    mix(object && object->ActiveInHierarchy());
+    if (!object) continue;
+    mixPoint(Engine::SceneTransform::TransformPoint(object, {}));
+    // Its picture, ruin, foundation, model or construction work, and the box it is picked by.
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+      if (const Engine::GameObject* child = object->Child(i)) mix(child->ActiveSelf());
+    if (const auto* picture = object->GetComponent<ColonyScene::ColonyIllustratedBuilding187>())
+      mix(picture->IsIllustrationVisible());
+    if (const auto* box = object->GetComponent<Engine::BoxCollider>()) mix(box->Enabled() * 2 + box->IsTrigger());
   }
+  return hash;
+}
+
+void ColonyBuildingLevels::Settle(BuildingPlates& record) {
+  // The footprint lies under the building's object, centred on it.
+  const Vector3 middle = Engine::SceneTransform::TransformPoint(&record.view->GetGameObject(), {});
+  record.anchor = middle;
+  const ColonyScene::GroundPilotController* owner = controller.Get();
+  if (!owner || owner->View() != worldCamera.Get() || !cameraLive) return;
+  // Sought once it comes near the screen, as its pictures come to be drawn.
+  const Vector3 seen = projection.WorldToScreenPoint(middle);
+  const Engine::Rect& pixels = projection.pixels;
+  if (!(seen.z > 0) || seen.x < pixels.XMin() - pixels.width / 4 || seen.x > pixels.XMax() + pixels.width / 4 ||
+      seen.y < pixels.YMin() - pixels.height / 4 || seen.y > pixels.YMax() + pixels.height / 4)
+    return;
+  record.anchor = StandingPoint(*record.view, middle);
+  record.settled = true;
+}
+
+Vector3 ColonyBuildingLevels::StandingPoint(const ColonyScene::GroundPilotBuilding& view, Vector3 middle) const {
+  // Points over the inner part of the footprint, nearest the middle on the screen first. The view
+  // is orthographic, so what a point shows does not change as the camera pans or zooms.
+  const ColonyScene::GroundPilotController& owner = *controller;
+  constexpr std::array<float, 5> Steps{0.0f, -0.15f, 0.15f, -0.3f, 0.3f};
+  const Engine::Vector2 size = view.FootprintSize();
+  const Vector3 seen = projection.WorldToScreenPoint(middle);
+  std::array<std::pair<float, Vector3>, Steps.size() * Steps.size()> points;
+  size_t count = 0;
+  for (const float x : Steps)
+    for (const float z : Steps) {
+      const Vector3 at = middle + Vector3{x * size.x, 0, z * size.y};
+      const Vector3 screen = projection.WorldToScreenPoint(at);
+      const float dx = screen.x - seen.x;
+      const float dy = screen.y - seen.y;
+      points[count++] = {dx * dx + dy * dy, at};
+    }
+  std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, at] : points) {
+    const Vector3 screen = projection.WorldToScreenPoint(at);
+    const ColonyScene::GroundPilotBuilding* shown = owner.PickAt({screen.x, screen.y});
+    if (!shown || shown == &view) return at;
+  }
+  return middle;
 }
 
 void ColonyBuildingLevels::RefreshReserved() {
@@ -336,6 +375,25 @@ void ColonyBuildingLevels::RefreshReserved() {
   for (const Engine::Rect& area : reservedScreen)
     reserved.emplace_back(area.x / canvasScale - canvasSize.x / 2, area.y / canvasScale - canvasSize.y / 2,
                           area.width / canvasScale, area.height / canvasScale);
+}
+
+void ColonyBuildingLevels::RefreshCaptionArea() {
+  captionArea.reset();
+  const Engine::UI::Text* caption = controller ? controller->Caption() : nullptr;
+  captionText = caption ? caption->GetText() : std::string();
+  if (!caption || captionText.empty() || !caption->IsActiveAndEnabled() ||
+      !caption->GetGameObject().ActiveInHierarchy() || !(canvasScale > 0))
+    return;
+  const RectTransform* line = caption->GetRectTransform();
+  if (!line) return;
+  // The line is as wide as the screen; its centred text takes only its own width of it.
+  const Engine::Rect own = line->WorldRect();
+  const Engine::TextLayoutResult glyphs = caption->LayoutGlyphs();
+  const float width = glyphs.glyphs.empty() ? own.width : std::min(own.width, glyphs.width);
+  const float pixels = line->CanvasScaleFactor();
+  const Engine::Rect screen((own.Center().x - width / 2) * pixels, own.y * pixels, width * pixels, own.height * pixels);
+  captionArea = Engine::Rect(screen.x / canvasScale - canvasSize.x / 2, screen.y / canvasScale - canvasSize.y / 2,
+                             screen.width / canvasScale, screen.height / canvasScale);
 }
 
 void ColonyBuildingLevels::LateUpdate() { Arrange(GetRuntime().Time().UnscaledTime()); }
@@ -354,14 +412,23 @@ void ColonyBuildingLevels::Arrange(double now) {
     measuredScale = scale;
     RefreshReserved();
   }
+  // A tap names the selection on the caption at once; the plates make way in the same frame.
+  static const std::string noCaption;
+  const Engine::UI::Text* caption = controller ? controller->Caption() : nullptr;
+  if (due || (caption ? caption->GetText() : noCaption) != captionText) RefreshCaptionArea();
   const bool english = due && Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
   const std::string* selectedId = controller ? controller->SelectedId() : nullptr;
   occupied.assign(reserved.begin(), reserved.end());
+  if (captionArea) occupied.push_back(*captionArea);
   visible.clear();
   BuildingPlates* selected = nullptr;
   projection = camera->CurrentProjection();
   cameraLive = camera->Enabled() && camera->GetGameObject().ActiveInHierarchy();
-  const Vector3 eye = projection.position;
+  if (due)
+    if (const uint64_t state = StandingState(); state != standingState) {
+      standingState = state;
+      for (BuildingPlates& record : plates) record.settled = false;
+    }
   available.assign(plates.size(), 0);
   for (size_t i = 0; i < plates.size(); ++i) {
     BuildingPlates& record = plates[i];
@@ -369,13 +436,7 @@ void ColonyBuildingLevels::Arrange(double now) {
     if (!view || !view->GetGameObject().ActiveInHierarchy()) continue;
     available[i] = 1;
     if (due) Refresh(record, english);
-    if (record.plainPlot) {
-      const Vector3 at = record.position;
-      const Vector3 towards = Engine::Space::Normalized({eye.x - at.x, 0, eye.z - at.z});
-      const Engine::Vector2 footprint = view->FootprintSize();
-      const float reach = std::max(footprint.x, footprint.y) * 0.52f;
-      record.foot = at + towards * reach + Vector3{0, 0.22f, 0};
-    }
+    if (!record.settled) Settle(record);
     if (record.nameOpacity->Alpha() != 1) record.nameOpacity->SetAlpha(1);
     if (selectedId && view->TechnicalId() == *selectedId) selected = &record;
   }
@@ -405,12 +466,16 @@ bool ColonyBuildingLevels::Visible(const RectTransform* plate) const {
   return std::find(visible.begin(), visible.end(), plate) != visible.end();
 }
 
+float ColonyBuildingLevels::NameGap(const BuildingPlates& record) { return -record.name->SizeDelta().y / 2; }
+
 void ColonyBuildingLevels::PlaceHeader(BuildingPlates& record) {
+  const float nameGap = NameGap(record);
   if (record.productionReady) {
     Vector2 namePosition, readyPosition;
     Engine::Rect nameRect, readyRect;
-    if (TryProject(*record.name, record.roof, HeaderGap, namePosition, nameRect) &&
-        TryProject(*record.ready, record.roof, record.name->SizeDelta().y + 10, readyPosition, readyRect)) {
+    if (TryProject(*record.name, record.anchor, nameGap, namePosition, nameRect) &&
+        TryProject(*record.ready, record.anchor, nameGap + record.name->SizeDelta().y + ReadyLift, readyPosition,
+                   readyRect)) {
       const Engine::Rect both = Union(nameRect, readyRect);
       if (IsFree(both, occupied)) {
         Show(*record.name, namePosition, both);
@@ -419,14 +484,34 @@ void ColonyBuildingLevels::PlaceHeader(BuildingPlates& record) {
         return;
       }
     }
-    TryPlace(*record.ready, record.roof, HeaderGap);
+    // Alone, the check takes the name's place.
+    TryPlace(*record.ready, record.anchor, nameGap);
     return;
   }
-  TryPlace(*record.name, record.roof, HeaderGap);
+  TryPlace(*record.name, record.anchor, nameGap);
 }
 
 void ColonyBuildingLevels::PlaceLevel(BuildingPlates& record) {
-  if (record.number && !record.number->GetText().empty()) TryPlace(*record.level, record.foot, record.levelGap);
+  // Under the name plate, whether or not the name finds room.
+  if (record.number && !record.number->GetText().empty())
+    TryPlace(*record.level, record.anchor, NameGap(record) - LevelDrop - LevelSize.y / 2);
+}
+
+ColonyScene::GroundPilotBuilding* ColonyBuildingLevels::BuildingAt(Vector2 screenPoint) const {
+  if (!(canvasScale > 0)) return nullptr;
+  const Vector2 point{screenPoint.x / canvasScale - canvasSize.x / 2, screenPoint.y / canvasScale - canvasSize.y / 2};
+  for (const BuildingPlates& record : plates)
+    for (const RectTransform* plate : {record.name, record.ready, record.level}) {
+      if (!plate || !plate->GetGameObject().ActiveInHierarchy()) continue;
+      const Engine::Rect own = plate->Rect();
+      const Vector2 at = plate->AnchoredPosition();
+      if (Engine::Rect(own.x + at.x, own.y + at.y, own.width, own.height).Contains(point)) return record.view.Get();
+    }
+  return nullptr;
+}
+
+void ColonyBuildingLevels::OnDestroy() {
+  if (ColonyScene::GroundPilotController* owner = controller.Get()) owner->SetTapClaim({});
 }
 
 bool ColonyBuildingLevels::TryPlace(RectTransform& plate, Vector3 point, float gap) {

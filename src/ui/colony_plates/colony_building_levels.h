@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 namespace Engine {
 class Camera;
 class GameObject;
-class SceneRenderer;
 }  // namespace Engine
 namespace Engine::UI {
 class Canvas;
@@ -27,20 +27,22 @@ namespace QuarnHalvane::Session {
 class GameSession;
 }
 namespace QuarnHalvane::ColonyScene {
-class ColonyBuildingPresentation193;
-class ColonyIllustratedBuilding187;
 class GroundPilotBuilding;
 class GroundPilotController;
 }  // namespace QuarnHalvane::ColonyScene
 
 namespace QuarnHalvane::UI {
 
-// The small screen-space plates over the ground view's buildings: a name plate above each (with
-// a bar and a countdown while its type is being built or upgraded), a green check above that
-// when its units wait to be collected, and a level badge at its foot. Their content follows the
-// colony four times a second; their places follow the camera every frame, laid out so that no
-// plate covers another or the HUD's bars, the selected building and the ones that need the
-// player first. Lives on the ground view controller's object.
+// The small screen-space plates over the ground view's buildings: a name plate on each (with a
+// bar and a countdown while its type is being built or upgraded), a green check above that when
+// its units wait to be collected, and a level badge under it. They stand on the building's
+// footprint, at the point nearest its middle where the building's own art shows: the buildings
+// stand close and their art rises well over the ones behind, so a plate hung over the art's top
+// would stand on the next building, and the middle of a plot behind a tall building shows that
+// building. Their content follows the colony four times a second; their places follow the camera
+// every frame, laid out so that no plate covers another, the HUD's bars or the ground view's
+// caption, the selected building and the ones that need the player first. A tap on a plate
+// selects its building. Lives on the ground view controller's object.
 class ColonyBuildingLevels final : public Engine::Behaviour {
  public:
   static constexpr const char* CanvasName = "BuildingLevelPlates";
@@ -51,15 +53,13 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   static constexpr float TopBand = 0.85f;
   static constexpr float SideMargin = 8;
   static constexpr float Spacing = 3;
-  static constexpr float HeaderGap = 5;
-  static constexpr float IllustrationLevelGap = -13;
+  // Between the name plate and the check above it, and the badge under it.
+  static constexpr float ReadyLift = 5;
+  static constexpr float LevelDrop = 4;
 
   // One scene building's plates.
   struct BuildingPlates {
     Engine::Handle<ColonyScene::GroundPilotBuilding> view;
-    ColonyScene::ColonyIllustratedBuilding187* illustration = nullptr;
-    ColonyScene::ColonyBuildingPresentation193* native = nullptr;
-    std::vector<Engine::Handle<Engine::SceneRenderer>> renderers;
     Engine::UI::RectTransform* level = nullptr;
     Engine::UI::Text* number = nullptr;
     Engine::UI::RectTransform* name = nullptr;
@@ -69,13 +69,12 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
     Engine::UI::RectTransform* fill = nullptr;
     Engine::UI::Text* remaining = nullptr;
     Engine::UI::RectTransform* ready = nullptr;
-    Engine::Vector3 roof;
-    Engine::Vector3 foot;
-    float levelGap = 0;
-    // The view's position, and whether it stands bare (no model or picture shown), as of the last
-    // content refresh.
-    Engine::Vector3 position;
-    bool plainPlot = true;
+    // Where the plates stand, on the ground: the footprint's point nearest its middle, as the
+    // camera sees it, where a tap meets this building or nothing; the middle when there is none,
+    // or while the building is off the screen. Sought again once what stands on the ground moves
+    // or shows otherwise (settled is cleared).
+    Engine::Vector3 anchor;
+    bool settled = false;
     bool constructionBusy = false;
     bool productionReady = false;
   };
@@ -89,10 +88,15 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   void SetReservedAreas(ReservedAreas areas);
   // The reserved rectangles of the last refresh, in the canvas's units about its centre.
   const std::vector<Engine::Rect>& Reserved() const { return reserved; }
+  // The ground view caption's text as the plates keep clear of it, in the same units; none while
+  // it shows nothing.
+  const std::optional<Engine::Rect>& CaptionArea() const { return captionArea; }
 
   const std::vector<BuildingPlates>& Plates() const { return plates; }
   const BuildingPlates* PlatesOf(const std::string& technicalId) const;
   Engine::UI::Canvas* PlateCanvas() const { return canvas; }
+  // The building whose plate, as shown now, holds the screen point (pixels); null when none does.
+  ColonyScene::GroundPilotBuilding* BuildingAt(Engine::Vector2 screenPoint) const;
 
   // The late frame's work at that unscaled time: the content refresh when due, then the places.
   // LateUpdate runs it after the view moved.
@@ -113,6 +117,7 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
  protected:
   void Start() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   void Build();
@@ -121,8 +126,16 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   static void MarkLocalCentre(ColonyScene::GroundPilotBuilding& view);
   void Refresh(BuildingPlates& record, bool english);
   void RefreshReserved();
+  void RefreshCaptionArea();
+  // What decides which building a tap meets over each footprint: where each building stands and
+  // which of its parts show.
+  uint64_t StandingState() const;
+  void Settle(BuildingPlates& record);
+  Engine::Vector3 StandingPoint(const ColonyScene::GroundPilotBuilding& view, Engine::Vector3 middle) const;
   void PlaceHeader(BuildingPlates& record);
   void PlaceLevel(BuildingPlates& record);
+  // The name plate's offset from its anchor: centred on it.
+  static float NameGap(const BuildingPlates& record);
   bool TryPlace(Engine::UI::RectTransform& plate, Engine::Vector3 point, float gap);
   bool TryProject(const Engine::UI::RectTransform& plate, Engine::Vector3 point, float gap, Engine::Vector2& position,
                   Engine::Rect& rect) const;
@@ -139,6 +152,9 @@ class ColonyBuildingLevels final : public Engine::Behaviour {
   ReservedAreas reservedAreas;
   std::vector<Engine::Rect> reservedScreen;
   std::vector<Engine::Rect> reserved;
+  uint64_t standingState = 0;
+  std::optional<Engine::Rect> captionArea;
+  std::string captionText;  // what the caption showed when its area was taken
   std::vector<Engine::Rect> occupied;
   std::vector<const Engine::UI::RectTransform*> visible;
   Engine::Handle<QuarnHalvane::Session::GameSession> session;

@@ -243,7 +243,8 @@ TEST_F(ColonyBuildingLevelsTest, CrowdedHeadersGoToTheSelectionThenToTheBusyOnes
     crystal.RestoreState(Core::ConstructionState::Idle, {});
     if (c.metalBusy) Busy(metal, 600);
     if (c.crystalBusy) Busy(crystal, 600);
-    if (c.selectMetal) controller->SelectAt({215, 420 + 10});
+    // On the mine's plot, clear of the cutter's plate.
+    if (c.selectMetal) controller->SelectAt({222, 420 + 10});
     Frame();
     ASSERT_EQ(controller->SelectedId() != nullptr, c.selectMetal);
     EXPECT_EQ(Shown(Of("MetalMine").name), c.metalShown);
@@ -257,15 +258,15 @@ TEST_F(ColonyBuildingLevelsTest, NothingReachesIntoTheHudsBandsAndAReadyCheckSta
   Place(lane, 1);
   Place("MetalMine", 1);
   Build({lane, "MetalMine"});
-  // The top band starts at 717.4: a name plate 5 above its roof reaches 27 higher, the pair 63.
+  // The top band starts at 717.4: a name plate centred on its plot reaches 11 higher, the pair 42.
   struct Case {
-    float roofY;
+    float plotY;
     bool name, check;
   };
-  const Case cases[] = {{600, true, true}, {670, false, true}, {700, false, false}};
+  const Case cases[] = {{600, true, true}, {690, false, true}, {710, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.roofY);
-    StandAt(lane, {130, c.roofY});
+    SCOPED_TRACE(c.plotY);
+    StandAt(lane, {130, c.plotY});
     Frame();
     EXPECT_TRUE(Of(lane).productionReady);
     EXPECT_EQ(Shown(Of(lane).name), c.name);
@@ -273,9 +274,9 @@ TEST_F(ColonyBuildingLevelsTest, NothingReachesIntoTheHudsBandsAndAReadyCheckSta
   }
   // An idle name plate whose top would pass 85 % of the height is hidden, and one near the foot
   // of the screen too.
-  for (const Case& c : {Case{680, true, false}, Case{700, false, false}, Case{120, false, false}}) {
-    SCOPED_TRACE(c.roofY);
-    StandAt("MetalMine", {260, c.roofY});
+  for (const Case& c : {Case{700, true, false}, Case{710, false, false}, Case{120, false, false}}) {
+    SCOPED_TRACE(c.plotY);
+    StandAt("MetalMine", {260, c.plotY});
     Frame();
     EXPECT_EQ(Shown(Of("MetalMine").name), c.name);
   }
@@ -319,8 +320,8 @@ TEST_F(ColonyBuildingLevelsTest, PlatesKeepClearOfTheAreasTheHudReserves) {
   };
   const Case cases[] = {
       {"nothing reserved", {}, true},
-      {"the plate inside an area",
-       {Engine::Rect::MinMaxRect(plate.XMin() - 20, plate.YMin() - 20, plate.XMax() + 20, plate.YMax() + 20)},
+      {"the plate inside an area down to its foot",
+       {Engine::Rect::MinMaxRect(plate.XMin() - 20, plate.YMin(), plate.XMax() + 20, plate.YMax() + 20)},
        false},
       {"a column over its left part", {column(plate.XMin() + 10)}, false},
       {"a column touching its left edge", {column(plate.XMin())}, false},
@@ -391,6 +392,95 @@ TEST_F(ColonyBuildingLevelsTest, WithoutASessionThePlatesKeepTheirLastState) {
   EXPECT_TRUE(Shown(mine.level));
   EXPECT_EQ(mine.number->GetText(), "2");
   EXPECT_EQ(mine.name->AnchoredPosition(), at);
+}
+
+// The ground view's caption names the selection just over the HUD's bottom bar: a plate keeps
+// clear of its text, and makes way in the frame the text changes.
+TEST_F(ColonyBuildingLevelsTest, PlatesKeepClearOfTheCaptionsText) {
+  Build({"MetalMine"}, {"Arena"});
+  StandAt("Arena", {195, 600});
+  Frame();
+  Engine::UI::Text* caption = controller->Caption();
+  ASSERT_NE(caption, nullptr);
+  const std::string hint = caption->GetText();
+  const Vector2 arena{195, 600};
+  const Vector2 bareGround{40, 300};
+  // The caption's line reaches from 126 to 150 units over the screen's foot; the hint crosses
+  // nearly all of it, the arena's name only its middle.
+  struct Case {
+    const char* what;
+    bool arenaSelected;
+    Vector2 plot;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the hint over the plate", false, {195, 140}, false},
+      {"the hint over the plate's side", false, {320, 140}, false},
+      {"the plate just above the hint", false, {195, 168}, true},
+      {"a short name over the plate", true, {195, 140}, false},
+      {"a short name beside the plate", true, {320, 140}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller->SelectAt(c.arenaSelected ? arena : bareGround);
+    ASSERT_EQ(controller->SelectedId() != nullptr, c.arenaSelected);
+    StandAt("MetalMine", c.plot);
+    Frame();
+    EXPECT_EQ(Shown(Of("MetalMine").name), c.shown);
+  }
+  // The hint coming back takes the room beside the name at once.
+  controller->SelectAt(bareGround);
+  ASSERT_EQ(caption->GetText(), hint);
+  driver.Step(0.02);
+  EXPECT_FALSE(Shown(Of("MetalMine").name));
+  // A caption that is not shown takes no room.
+  caption->GetGameObject().SetActive(false);
+  Frame();
+  EXPECT_TRUE(Shown(Of("MetalMine").name));
+  EXPECT_FALSE(levels->CaptionArea().has_value());
+}
+
+// The plates take no touches, so a drag over them pans the view; a tap on one selects its
+// building even where another building stands in front of it.
+TEST_F(ColonyBuildingLevelsTest, ATapOnAPlateSelectsItsBuildingOverWhatStandsInFrontOfIt) {
+  ColonyScene::ColonySceneLayout layout;
+  for (const char* id : {"MetalMine", "CrystalMine"}) {
+    ColonyScene::ColonySceneLayout::Building entry;
+    entry.technicalId = id;
+    entry.displayName = id;
+    entry.footprint = {6, 6};
+    entry.collider.size = {1, 1, 1};
+    layout.buildings.push_back(entry);
+  }
+  // The mine's tower rises over the whole of the cutter's plot, which stands behind it.
+  layout.buildings[0].collider = {{0, 20, 0}, {7, 40, 7}};
+  controller = ColonyScene::ColonyGroundView::Build(layout);
+  controller->FocusOn({0, 0, 0});
+  levels = controller->GetGameObject().AddComponent<ColonyBuildingLevels>();
+  Frame();
+  StandAt("MetalMine", {195, 300});
+  StandAt("CrystalMine", {195, 420});
+  Frame();
+  const Plates& cutter = Of("CrystalMine");
+  ASSERT_TRUE(Shown(cutter.name));
+  const Vector2 name = Pixels(*cutter.name).Center();
+  ASSERT_EQ(controller->PickAt(name), Of("MetalMine").view.Get()) << "the tower stands over the cutter's name";
+  EXPECT_EQ(levels->BuildingAt(name), cutter.view.Get());
+  controller->SelectAt(name);
+  ASSERT_NE(controller->SelectedId(), nullptr);
+  EXPECT_EQ(*controller->SelectedId(), "CrystalMine");
+  // Beside the plates the tower takes the tap; off every plate nothing claims it.
+  const Vector2 beside{name.x, name.y + 40};
+  EXPECT_EQ(levels->BuildingAt(beside), nullptr);
+  controller->SelectAt(beside);
+  ASSERT_NE(controller->SelectedId(), nullptr);
+  EXPECT_EQ(*controller->SelectedId(), "MetalMine");
+  // Gone with the plates, the claim no longer answers.
+  Engine::Object::Destroy(levels);
+  Frame();
+  controller->SelectAt(name);
+  ASSERT_NE(controller->SelectedId(), nullptr);
+  EXPECT_EQ(*controller->SelectedId(), "MetalMine");
 }
 
 }  // namespace
