@@ -380,6 +380,14 @@ TEST(FrontierEcologyTest, SearchTargetsAreNeverReplacedAndGoWhenIdle) {
          s.Remaining = s.Capacity = 50;
        },
        false, true},
+      {"untouched field with a fleet on it",
+       [](FrontierSpawn& s) {
+         s.Kind = "resource";
+         s.Resource = "Ionex";
+         s.Remaining = s.Capacity = 50;
+         s.Occupant = "fleet";
+       },
+       false, false},
       {"gathered field stays until spent",
        [](FrontierSpawn& s) {
          s.Kind = "resource";
