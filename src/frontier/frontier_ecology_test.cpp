@@ -737,6 +737,27 @@ TEST(FrontierEcologyTest, AbsurdAmountsTakeTheirBounds) {
   EXPECT_EQ(depot["Metal"], std::numeric_limits<int64_t>::max());
 }
 
+TEST(FrontierEcologyTest, AJobReadPastItsFieldsEndEndsWhereItStands) {
+  FrontierEcologyState state = FieldOf(500, T + 50);
+  state.SettledAt = T + 100;
+  state.Spawns[0].Occupant = "f";
+  FrontierGatherJob job;
+  job.Fleet = "f";
+  job.Spawn = "frontier-resource-1";
+  job.LastAt = T + 100;
+  job.Capacity = 1'000;
+  job.PerSecond = Decimal(1);
+  state.Gathering.push_back(job);
+  FrontierEcology ecology(Layout(), state);
+  ecology.Settle(T + 200);
+  const FrontierGatherJob& ended = ecology.State().Gathering[0];
+  EXPECT_TRUE(ended.Returning);
+  EXPECT_EQ(ended.LastAt, T + 100);
+  EXPECT_EQ(ended.Cargo, 0);
+  EXPECT_EQ(ecology.State().Spawns[0].Remaining, 500);
+  EXPECT_TRUE(ecology.State().Spawns[0].Spent);
+}
+
 TEST(FrontierEcologyTest, ReadStateRefusesAStateTheRulesCannotPlay) {
   using Edit = std::function<void(FrontierEcologyState&)>;
   struct Case {
