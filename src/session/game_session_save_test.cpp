@@ -155,18 +155,20 @@ TEST_F(SessionSaveTest, AbsenceIsCappedAndARewoundClockCreditsNothing) {
   EXPECT_EQ(reports[0].ElapsedSeconds(), GameClock::MaxPlausibleJumpSeconds);
   EXPECT_EQ(reports[0].CreditedSeconds(), Economy::ProductionSystem::DefaultOfflineCapSeconds);
   EXPECT_GT(session->Inventory()->Get(Metal()), metal);
-  // The mark moves on by the ceiling and catches up at the next save, so no save carries the
-  // old mark on (to be warned about at every start), and the next absence is credited in full.
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + GameClock::MaxPlausibleJumpSeconds);
+  // The mark moves on by the ceiling and no further in this run, the save included, so that a
+  // wrong clock carries no save more than a ceiling past the one before (the next start moves it
+  // on again). The next absence is credited in full all the same.
+  const int64_t reach = mark + GameClock::MaxPlausibleJumpSeconds;
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
   session->SaveNow();
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400);
-  EXPECT_EQ(ParseText(ReadText(SaveFile())).AsObject().Find("LastSeenTimestamp")->TryGetInt64(), mark + 40 * 86'400);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
+  EXPECT_EQ(ParseText(ReadText(SaveFile())).AsObject().Find("LastSeenTimestamp")->TryGetInt64(), reach);
   Fake(session).Advance(3600);
   session->SettleAbsence();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[1].ElapsedSeconds(), 3600);
   EXPECT_EQ(reports[1].CreditedSeconds(), 3600);
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400 + 3600);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
 }
 
 TEST_F(SessionSaveTest, AConflictLatchesTheReasonAndEveryLaterSaveRefusesWithoutWriting) {
