@@ -5,6 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/app_scenes.h"
+#include "session/save_storage.h"
 
 namespace QuarnHalvane::App {
 
@@ -18,7 +19,7 @@ namespace QuarnHalvane::App {
 class DesktopApp {
  public:
   // Stored setting (int): the size limit of saves, settings and game data files, in MB.
-  static constexpr const char* MaxFileMegabytesSetting = "quarn.files.maxMegabytes";
+  static constexpr const char* MaxFileMegabytesSetting = Session::MaxFileMegabytesSetting;
 
   // The screenshot size and the largest window: the phone's 390 x 844 portrait reference at 1.2
   // times. A smaller display gets the largest window of that aspect that fits.

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
 
 namespace QuarnHalvane::Committee {
 namespace {
@@ -179,6 +181,23 @@ CommitteeRulesRead CommitteeRules::ReadText(std::string_view text) {
   const Json::ParseResult parsed = Json::Parse(text);
   if (!parsed.ok) return {std::nullopt, "[CommitteeRules] (text): not a JSON text"};
   return Read(parsed.Value);
+}
+
+std::optional<CommitteeRules> CommitteeRules::LoadFile(const std::filesystem::path& dataFolder) {
+  const Engine::FileReadResult text = Engine::Assets::ReadInside(dataFolder, ResourcePath);
+  std::string reason;
+  if (!text.ok) {
+    reason = text.NotFound() ? "the file is missing" : text.error;
+  } else if (const Json::ParseResult parsed = Json::Parse(text.bytes); !parsed.ok) {
+    reason = "not valid JSON: " + parsed.error.Message;
+  } else {
+    CommitteeRulesRead read = Read(parsed.Value);
+    if (read.Rules) return std::move(read.Rules);
+    constexpr std::string_view Prefix = "[CommitteeRules] ";
+    reason = std::string_view(read.Refusal).starts_with(Prefix) ? read.Refusal.substr(Prefix.size()) : read.Refusal;
+  }
+  Engine::Log::Warning(fmt::format("[CommitteeRules] {}: {}; it is skipped.", ResourcePath, reason));
+  return std::nullopt;
 }
 
 CommitteeRulesRead CommitteeRules::Read(const Json::Value& document) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ class CommitteeRules {
 
   // Never throws on bad input.
   static CommitteeRulesRead ReadText(std::string_view text);
+  // The rules at ResourcePath of a data folder; none, with a warning that names the file as the
+  // game data's loader names every file it skips, when the file is missing, unreadable or refused.
+  static std::optional<CommitteeRules> LoadFile(const std::filesystem::path& dataFolder);
   static CommitteeRulesRead Read(const Engine::Json::Value& document);
 
   // "Monday" … "Sunday", or a digit 0..6 with Sunday = 0; 0 = Monday … 6 = Sunday.

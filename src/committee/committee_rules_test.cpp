@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "engine/io/assets.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
+#include "engine/log/log.h"
+#include "testing/temp_dir.h"
 
 namespace QuarnHalvane::Committee {
 namespace {
@@ -143,6 +148,44 @@ TEST(CommitteeRulesTest, ASharedCapNamesTheCounterOfEveryRuleSharingIt) {
   ASSERT_TRUE(read.Rules) << read.Refusal;
   EXPECT_EQ(read.Rules->PointRules[1].CapCounter, "cap:Combat");
   EXPECT_EQ(read.Rules->PointRules[1].Weekday, 1);
+}
+
+// A rules file that cannot be used is skipped with a warning naming the file and why, as the
+// game data's loader skips a file; a good one loads without a word.
+TEST(CommitteeRulesTest, AFileThatCannotBeUsedIsSkippedWithTheFileAndTheReason) {
+  std::ifstream shipped(Engine::Assets::BuildRoot() / CommitteeRules::ResourcePath, std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(shipped), {}};
+  ASSERT_FALSE(good.empty());
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;  // none: no file
+    const char* warning;              // nullptr: loads
+  };
+  const Case cases[] = {
+      {"the shipped text", good, nullptr},
+      {"no file", std::nullopt, "LumoraUI/CommitteeRules.json: the file is missing; it is skipped."},
+      {"not JSON", std::string("{\"rules\": "), "LumoraUI/CommitteeRules.json: not valid JSON: "},
+      {"refused", std::string("{\"rules\": {}}"),
+       "LumoraUI/CommitteeRules.json: rules.pointRules: required; it is "
+       "skipped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::TempDir folder;
+    if (c.text) {
+      std::filesystem::create_directories(folder.Path() / "LumoraUI");
+      std::ofstream(folder.Path() / CommitteeRules::ResourcePath, std::ios::binary) << *c.text;
+    }
+    Engine::LogCapture log;
+    const std::optional<CommitteeRules> rules = CommitteeRules::LoadFile(folder.Path());
+    EXPECT_EQ(rules.has_value(), c.warning == nullptr);
+    if (c.warning) {
+      EXPECT_EQ(log.Count(Engine::LogLevel::Warning, std::string("[CommitteeRules] ") + c.warning), 1)
+          << (log.Entries(Engine::LogLevel::Warning).empty() ? "" : log.Entries(Engine::LogLevel::Warning)[0].message);
+    } else {
+      EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+    }
+  }
 }
 
 TEST(CommitteeRulesTest, TheShippedTextIsValid) {

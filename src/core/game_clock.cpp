@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
 #include "engine/text/saturating_math.h"
@@ -9,7 +11,9 @@
 namespace QuarnHalvane::Core {
 
 GameClock::GameClock(std::shared_ptr<const ITimeProvider> provider, int64_t lastSeenTimestamp)
-    : provider(std::move(provider)), lastSeenTimestamp(lastSeenTimestamp) {
+    : provider(std::move(provider)),
+      lastSeenTimestamp(lastSeenTimestamp),
+      runStartMark(lastSeenTimestamp < 1 ? 0 : lastSeenTimestamp) {
   if (!this->provider) throw Engine::ArgumentNullError("provider");
 }
 
@@ -47,22 +51,24 @@ void GameClock::MarkSeen() {
     WarnAboutRewind(now);
     return;
   }
-  const int64_t sinceMark = Engine::SaturatingSub(now, lastSeenTimestamp);
-  if (lastSeenTimestamp < 1 || sinceMark <= MaxPlausibleJumpSeconds) {
+  if (lastSeenTimestamp < 1) runStartMark = now;
+  const int64_t reach = Engine::SaturatingAdd(runStartMark, MaxPlausibleJumpSeconds);
+  if (now <= reach) {
     hasWarnedAboutRewind = false;
     hasWarnedAboutImplausibleJump = false;
     lastSeenTimestamp = now;
     return;
   }
-  // Elapsed time is capped at the ceiling, so moving on by the ceiling credits nothing more;
-  // left where it was, the mark would be written back into every save and a long absence
-  // would be warned about at every start.
+  // Elapsed time is capped at the ceiling, so moving on by the ceiling credits nothing more, and
+  // the mark catches up over later runs. Moving on again within the run (the quitting save
+  // after the start's settling) would carry a wrong clock's jump twice as far into the save.
   WarnAboutImplausibleJump(
-      fmt::format("[GameClock] Device clock reads {0}, {1}s past the last seen timestamp ", now, sinceMark) +
+      fmt::format("[GameClock] Device clock reads {0}, {1}s past the last seen timestamp ", now,
+                  Engine::SaturatingSub(now, lastSeenTimestamp)) +
       fmt::format("{0} \u2014 beyond the {1}s plausibility ", lastSeenTimestamp, MaxPlausibleJumpSeconds) +
-      "ceiling. The mark moves on by the ceiling only, as elapsed time is capped there; expected after a very "
-      "long absence, otherwise the device clock is wrong.");
-  lastSeenTimestamp += MaxPlausibleJumpSeconds;
+      "ceiling. The mark moves on by at most the ceiling in one run, as elapsed time is capped there; expected "
+      "after a very long absence, otherwise the device clock is wrong.");
+  lastSeenTimestamp = std::max(lastSeenTimestamp, reach);
 }
 
 void GameClock::WarnAboutRewind(int64_t now) const {

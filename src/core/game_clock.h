@@ -10,8 +10,10 @@ namespace QuarnHalvane::Core {
 
 // The one clock every timed service asks for now and for elapsed time. It guards progress
 // against a wrong device clock: while the clock reads earlier than the last seen mark nothing
-// elapses, elapsed time is capped at 30 days, and the mark never moves backwards nor jumps
-// more than 30 days at once.
+// elapses, elapsed time is capped at 30 days, and the mark never moves backwards nor more than
+// 30 days past the mark the run started from. The session makes one clock per run, so a clock
+// far ahead carries each save at most 30 days further than the one before it, and once it is
+// put right the backup, a run behind, is at most 30 days ahead of it.
 class GameClock {
  public:
   // The ceiling of elapsed time and of a single forward move of the mark (30 days).
@@ -29,8 +31,9 @@ class GameClock {
   // Seconds from timestamp to now, 0 while the clock is rewound or the timestamp lies ahead,
   // at most MaxPlausibleJumpSeconds.
   int64_t ElapsedSince(int64_t timestamp) const;
-  // Moves the mark to now unless the clock is rewound; a jump implausibly far forward moves it
-  // on by MaxPlausibleJumpSeconds only.
+  // Moves the mark to now unless the clock is rewound; never further than
+  // MaxPlausibleJumpSeconds past the mark this clock was made with (or its first mark, when it
+  // was made with none), however often it is called.
   void MarkSeen();
 
  private:
@@ -39,6 +42,8 @@ class GameClock {
 
   std::shared_ptr<const ITimeProvider> provider;
   int64_t lastSeenTimestamp;
+  // The mark the run started from; 0 until there is one.
+  int64_t runStartMark;
   // Log de-duplication only: each warning appears once per episode. Mutable because asking
   // for elapsed time is a query to callers.
   mutable bool hasWarnedAboutRewind = false;

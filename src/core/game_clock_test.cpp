@@ -115,10 +115,10 @@ TEST_F(GameClockTest, MarkSeenFromNeverSeenMovesAnyDistance) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-// A jump past the ceiling moves the mark on by the ceiling, with one warning, so that a long
-// absence is said once and the mark catches up with the next marks instead of staying behind
-// for good.
-TEST_F(GameClockTest, MarkSeenMovesAnImplausibleJumpOnByTheCeilingWithOneWarning) {
+// A jump past the ceiling moves the mark on by the ceiling, with one warning, and no further in
+// that run however often it is marked: a clock far ahead carries each run's save at most the
+// ceiling past the last. Later runs catch up, a ceiling each.
+TEST_F(GameClockTest, MarkSeenMovesAnImplausibleJumpOnByTheCeilingOnceARun) {
   time->SetNowUnixSeconds(1 + 2 * Ceiling + 7);
   GameClock clock = MakeClock(1);
   clock.MarkSeen();
@@ -126,20 +126,41 @@ TEST_F(GameClockTest, MarkSeenMovesAnImplausibleJumpOnByTheCeilingWithOneWarning
   ASSERT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_EQ(log.Entries(LogLevel::Warning)[0].message,
             "[GameClock] Device clock reads 5184008, 5184007s past the last seen timestamp 1 \u2014 beyond the "
-            "2592000s plausibility ceiling. The mark moves on by the ceiling only, as elapsed time is capped "
-            "there; expected after a very long absence, otherwise the device clock is wrong.");
+            "2592000s plausibility ceiling. The mark moves on by at most the ceiling in one run, as elapsed time "
+            "is capped there; expected after a very long absence, otherwise the device clock is wrong.");
   clock.MarkSeen();
-  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 2 * Ceiling);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  time->Advance(3600);
   clock.MarkSeen();
-  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 2 * Ceiling + 7);
+  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + Ceiling);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 
-  // Exactly the ceiling is still plausible.
-  time->SetNowUnixSeconds(1 + 3 * Ceiling + 7);
+  GameClock second = MakeClock(clock.LastSeenTimestamp());
+  second.MarkSeen();
+  EXPECT_EQ(second.LastSeenTimestamp(), 1 + 2 * Ceiling);
+  GameClock third = MakeClock(second.LastSeenTimestamp());
+  third.MarkSeen();
+  EXPECT_EQ(third.LastSeenTimestamp(), 1 + 2 * Ceiling + 7 + 3600);
+
+  // Within the run, time up to the ceiling past its start is plausible, in one step or many.
+  GameClock fourth = MakeClock(third.LastSeenTimestamp());
+  time->Advance(Ceiling / 2);
+  fourth.MarkSeen();
+  time->Advance(Ceiling / 2);
+  fourth.MarkSeen();
+  EXPECT_EQ(fourth.LastSeenTimestamp(), third.LastSeenTimestamp() + Ceiling);
+  time->Advance(1);
+  fourth.MarkSeen();
+  EXPECT_EQ(fourth.LastSeenTimestamp(), third.LastSeenTimestamp() + Ceiling);
+}
+
+// A clock made without a mark starts its run at its first one.
+TEST_F(GameClockTest, ARunWithoutAMarkIsBoundFromItsFirstMark) {
+  GameClock clock = MakeClock(0);
   clock.MarkSeen();
-  EXPECT_EQ(clock.LastSeenTimestamp(), 1 + 3 * Ceiling + 7);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  time->Advance(Ceiling + 10);
+  clock.MarkSeen();
+  EXPECT_EQ(clock.LastSeenTimestamp(), Start + Ceiling);
+  EXPECT_TRUE(log.Contains("past the last seen timestamp 1700000000"));
 }
 
 TEST_F(GameClockTest, JumpWarningIsSharedBetweenElapsedAndMarkSeen) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <memory>
 #include <span>
@@ -397,7 +398,12 @@ std::optional<std::string> FileSaveStorage::ReadFileLogged(const std::filesystem
   Engine::FileReadResult read = Engine::FileSystem::ReadFile(path, SaveFileRead);
   if (read.ok) return std::move(read.bytes);
   if (read.NotFound()) return std::nullopt;
-  Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}", path.native(), read.error), LogContext);
+  // Above the limit, a player with a very large colony raises it there.
+  const std::string limit =
+      read.osError == EFBIG ? fmt::format(" (the limit is the setting '{}' in settings.json)", MaxFileMegabytesSetting)
+                            : std::string();
+  Engine::Log::Error(fmt::format("[FileSaveStorage] Failed to read '{}': {}{}", path.native(), read.error, limit),
+                     LogContext);
   return std::nullopt;
 }
 
@@ -740,6 +746,250 @@ bool FileSaveStorage::MarkerIsValid(std::string_view key) const {
   for (size_t i = 0; i < 3; ++i)
     if (now[i] != MissingPart && now[i] != fields[3 + i]) return false;
   return true;
+}
+
+bool FileSaveStorage::MoveBackupAside(std::string_view key, std::string_view asideKey) {
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
+  const std::filesystem::path aside = PathFor(asideKey, MainExtension);
+  if (PathFor(key, MainExtension) == aside) throw SaveKeyArgumentError("A save cannot be set aside under its own key.");
+  Scope scope = EnterGate(key);
+  Scope asideScope = EnterGate(asideKey);
+  PrepareFolder();
+  Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
+  Engine::FileLock asideLock = TakeWriterLock(aside);
+  ThrowIfDeletionPending(key);
+  ThrowIfDeletionPending(asideKey);
+  Observe(key, scope, true);
+  Observe(asideKey, asideScope, true);
+  bool moved = false;
+  try {
+    if (KindOf(backup) == Engine::FileKind::File) {
+      Check(Engine::FileSystem::RenameNoReplace(backup, aside));
+      Check(Engine::FileSystem::SyncFolder(root));
+      moved = true;
+    }
+  } catch (...) {
+    RecordOwnMutation(key, scope);
+    RecordOwnMutation(asideKey, asideScope);
+    throw;
+  }
+  RecordOwnMutation(key, scope);
+  RecordOwnMutation(asideKey, asideScope);
+  return moved;
+}
+
+bool FileSaveStorage::SetEntryAside(const std::filesystem::path& path, std::string_view what) {
+  for (int64_t ticks = UtcTicksNow();; ++ticks) {
+    const std::filesystem::path aside = path.string() + std::string(SetAsideInfix) + std::to_string(ticks);
+    const Engine::IoResult renamed = Engine::FileSystem::RenameNoReplace(path, aside);
+    if (!renamed.ok && renamed.osError == EEXIST) continue;
+    if (!renamed.ok) {
+      Engine::Log::Error(fmt::format("[FileSaveStorage] '{}' is {}, and it could not be set aside: {}", path.native(),
+                                     what, renamed.error),
+                         LogContext);
+      return false;
+    }
+    Engine::Log::Warning(fmt::format("[FileSaveStorage] '{}' is {}; set it aside as '{}' so that saving goes on.",
+                                     path.native(), what, aside.native()),
+                         LogContext);
+    return true;
+  }
+}
+
+namespace {
+
+// What a stray entry is, as a warning says it; none for a plain file or nothing at all.
+std::optional<std::string_view> StrayKind(const Engine::StatusResult& status) {
+  if (!status.ok) return std::nullopt;
+  switch (status.kind) {
+    case Engine::FileKind::Folder:
+      return "a folder";
+    case Engine::FileKind::Symlink:
+      return "a symbolic link";
+    case Engine::FileKind::Other:
+      return "not a plain file";
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool FileSaveStorage::SetStrayLockAside(const std::filesystem::path& lockFile) {
+  Engine::FileLockResult folder = Engine::FileLock::TryAcquireFolder(root);
+  if (!folder.ok) return false;
+  // Looked at again under the folder's lock: another game may have moved it and made its own.
+  const std::optional<std::string_view> stray = StrayKind(Engine::FileSystem::Status(lockFile));
+  if (!stray) return false;
+  if (!SetEntryAside(lockFile, fmt::format("{}, not a writer lock", *stray))) return false;
+  const Engine::IoResult synced = Engine::FileSystem::SyncFolder(root);
+  if (!synced.ok) Engine::Log::Error("[FileSaveStorage] " + synced.error, LogContext);
+  return true;
+}
+
+void FileSaveStorage::SetStraysAside(std::string_view key) {
+  if (FolderProblem()) return;
+  const Engine::StatusResult folder = Engine::FileSystem::Status(root);
+  if (!folder.ok || folder.kind != Engine::FileKind::Folder) return;
+  const std::filesystem::path current = PathFor(key, MainExtension);
+  const std::filesystem::path lockFile = current.string() + std::string(LockSuffix);
+  Scope scope = EnterGate(key);
+  Engine::FileLockResult locked = Engine::FileLock::TryAcquire(lockFile);
+  bool moved = false;
+  // A lock another game holds is a plain file: that game's entries are its own business.
+  if (!locked.ok && locked.osError != EWOULDBLOCK && StrayKind(Engine::FileSystem::Status(lockFile))) {
+    moved = SetStrayLockAside(lockFile);
+    if (moved) locked = Engine::FileLock::TryAcquire(lockFile);
+  }
+  if (locked.ok) {
+    const std::pair<std::string_view, std::string_view> temporaries[] = {
+        {TempExtension, "the temporary file of a save"},
+        {BackupTempExtension, "the temporary file of a backup"},
+    };
+    bool movedHere = false;
+    for (const auto& [extension, what] : temporaries) {
+      const std::filesystem::path path = PathFor(key, extension);
+      if (const std::optional<std::string_view> stray = StrayKind(Engine::FileSystem::Status(path)))
+        movedHere |= SetEntryAside(path, fmt::format("{} in the place of {}", *stray, what));
+    }
+    const std::filesystem::path marker = PathFor(key, DeleteExtension);
+    const Engine::StatusResult markerStatus = Engine::FileSystem::Status(marker);
+    if (markerStatus.ok && markerStatus.kind != Engine::FileKind::Missing && !MarkerIsValid(key))
+      movedHere |= SetEntryAside(marker, "no deletion marker this game wrote for the files as they are");
+    if (movedHere) {
+      const Engine::IoResult synced = Engine::FileSystem::SyncFolder(root);
+      if (!synced.ok) Engine::Log::Error("[FileSaveStorage] " + synced.error, LogContext);
+    }
+    moved |= movedHere;
+  }
+  if (!moved) return;
+  // The files this instance saw changed under it only by its own hand.
+  bool seen;
+  {
+    std::lock_guard<std::mutex> hold(observationLock);
+    seen = observed.count(current.string()) > 0;
+  }
+  if (seen)
+    RecordOwnMutation(key, scope);
+  else
+    scope.Gate().Epoch += 1;
+}
+
+namespace {
+
+// "YYYYMMDD-HHMMSS" of now, in UTC.
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                     utc.tm_min, utc.tm_sec);
+}
+
+// The time and the number of a kept copy's name, when it is one of the key's.
+std::optional<std::pair<std::string, int64_t>> KeptCopyOrder(std::string_view name, std::string_view prefix) {
+  constexpr std::string_view Suffix = FileSaveStorage::MainExtension;
+  constexpr std::size_t StampLength = 15;
+  if (!name.starts_with(prefix) || !name.ends_with(Suffix)) return std::nullopt;
+  std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - Suffix.size());
+  if (rest.size() < StampLength) return std::nullopt;
+  const std::string_view stamp = rest.substr(0, StampLength);
+  for (std::size_t i = 0; i < StampLength; ++i)
+    if (i == 8 ? stamp[i] != '-' : (stamp[i] < '0' || stamp[i] > '9')) return std::nullopt;
+  rest.remove_prefix(StampLength);
+  int64_t number = 0;
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest.size() > 10 || rest[0] != '-') return std::nullopt;
+    for (char c : rest.substr(1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      number = number * 10 + (c - '0');
+    }
+  }
+  return std::make_pair(std::string(stamp), number);
+}
+
+// Both plain files hold the same bytes (one file under two names, or two equal files).
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const Engine::StatusResult first = Engine::FileSystem::Status(a);
+  const Engine::StatusResult second = Engine::FileSystem::Status(b);
+  if (!first.ok || !second.ok || first.kind != Engine::FileKind::File || second.kind != Engine::FileKind::File)
+    return false;
+  if (first.stamp.device == second.stamp.device && first.stamp.inode == second.stamp.inode) return true;
+  if (first.stamp.size != second.stamp.size) return false;
+  const Engine::ReadOptions whole{Engine::LinkPolicy::Refuse, UINT64_MAX};
+  const Engine::FileReadResult left = Engine::FileSystem::ReadFile(a, whole);
+  const Engine::FileReadResult right = Engine::FileSystem::ReadFile(b, whole);
+  return left.ok && right.ok && left.bytes == right.bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> FileSaveStorage::KeptCopyNames(std::string_view key) const {
+  const std::string prefix = PathFor(key, KeptCopyInfix).filename().string();
+  std::vector<std::pair<std::pair<std::string, int64_t>, std::string>> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (auto order = KeptCopyOrder(name, prefix)) found.emplace_back(std::move(*order), name);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& [order, name] : found) names.push_back(std::move(name));
+  return names;
+}
+
+std::optional<std::string> FileSaveStorage::KeepBackupCopy(std::string_view key) {
+  const std::filesystem::path backup = PathFor(key, BackupExtension);
+  Scope scope = EnterGate(key);
+  ThrowIfFolderUnusable();
+  if (KindOf(root) == Engine::FileKind::Missing) return std::nullopt;
+  Engine::FileLock lock = TakeWriterLock(PathFor(key, MainExtension));
+  ThrowIfDeletionPending(key);
+  // The backup as this instance saw it, and no other.
+  Observe(key, scope, false);
+  if (KindOf(backup) != Engine::FileKind::File) return std::nullopt;
+  std::vector<std::string> names = KeptCopyNames(key);
+  if (!names.empty() && SameBytes(std::filesystem::path(root) / names.back(), backup))
+    return "'" + (std::filesystem::path(root) / names.back()).string() + "'";
+
+  // A second copy within a second is numbered after every copy of that second, so that the
+  // names keep the copies' order.
+  const std::string stamp = UtcStamp();
+  const std::string prefix = PathFor(key, KeptCopyInfix).filename().string();
+  int64_t number = 0;
+  for (const std::string& name : names)
+    if (const auto order = KeptCopyOrder(name, prefix); order && order->first == stamp)
+      number = std::max(number, order->second + 1);
+  std::filesystem::path copy;
+  for (;; ++number) {
+    copy = PathFor(std::string(key) + std::string(KeptCopyInfix) + stamp +
+                       (number == 0 ? std::string() : "-" + std::to_string(number)),
+                   MainExtension);
+    if (KindOf(copy) == Engine::FileKind::Missing) break;
+  }
+  // The backup is only ever replaced whole, never written in place, so a second name keeps its
+  // bytes as they are now.
+  Engine::IoResult made = Engine::FileSystem::LinkFile(backup, copy);
+  if (!made.ok && made.osError != EEXIST) {
+    Engine::FileReadResult read = Engine::FileSystem::ReadFile(backup, {Engine::LinkPolicy::Refuse, UINT64_MAX});
+    Check(read);
+    made = Engine::FileSystem::WriteFile(copy, read.bytes, Engine::CreateMode::CreateNew);
+    RemoveUnlessForeign(made, copy);
+  }
+  Check(made);
+  names.push_back(copy.filename().string());
+  while (names.size() > KeptCopies) {
+    const std::filesystem::path oldest = std::filesystem::path(root) / names.front();
+    const Engine::IoResult removed = Engine::FileSystem::DeleteFile(oldest);
+    if (!removed.ok) Engine::Log::Error("[FileSaveStorage] " + removed.error, LogContext);
+    names.erase(names.begin());
+  }
+  Check(Engine::FileSystem::SyncFolder(root));
+  Engine::Log::Warning(fmt::format("[FileSaveStorage] Kept the backup '{}' for good as '{}'; the newest {} such copies "
+                                   "are kept.",
+                                   backup.native(), copy.native(), KeptCopies),
+                       LogContext);
+  return "'" + copy.string() + "'";
 }
 
 }  // namespace QuarnHalvane::Session

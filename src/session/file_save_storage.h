@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/file_system.h"
 #include "session/save_storage.h"
@@ -31,9 +32,15 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   static constexpr std::string_view BackupTempExtension = ".json.bak.tmp";
   static constexpr std::string_view DeleteExtension = ".json.delete-pending";
   static constexpr std::string_view LockSuffix = ".writer-lock";
-  // A lone temporary file that is not a save is renamed to its own name followed by this and
-  // the time in ticks, so that nothing is ever deleted unseen.
+  // An entry that stands in the place of a save's file but cannot be used as one (a lone
+  // temporary file that is not a save, a folder in the place of a temporary file, a writer lock
+  // that is not a plain file, a deletion marker that is not valid) is renamed to its own name
+  // followed by this and the time in ticks, so that nothing is ever deleted unseen.
   static constexpr std::string_view SetAsideInfix = ".unreadable-";
+  // The backup kept for good when a repaired save would replace it: the key followed by this,
+  // the UTC time as "YYYYMMDD-HHMMSS" (and "-N" for a second copy in one second), and ".json".
+  static constexpr std::string_view KeptCopyInfix = ".good-";
+  static constexpr std::size_t KeptCopies = 3;
   static constexpr std::size_t MaxMarkerBytes = 1024;
 
   // The data folder joined with the subfolder (the data folder itself when it is empty).
@@ -65,6 +72,20 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   // file of `asideKey`, which must have no files. The backup of `key` stays, so a later write
   // of `key` does not copy the moved text over it. Throws as Write does.
   void MoveCurrentAside(std::string_view key, std::string_view asideKey);
+  // Moves the backup of `key` (a plain file) to the current file of `asideKey`, which must have
+  // no files; false, with nothing moved, when the backup is no plain file. Throws as Write does.
+  bool MoveBackupAside(std::string_view key, std::string_view asideKey);
+
+  // Under the key's writer lock, so never while another process holds it: a folder, link or
+  // FIFO in the place of a temporary file, a writer lock that is not a plain file, and a
+  // deletion marker that MarkerIsValid refuses. A failure to move one is logged, and the entry
+  // then refuses as it would have.
+  void SetStraysAside(std::string_view key) override;
+  // The copy is a second name of the backup file (a flushed copy where the file system has no
+  // hard links); copies beyond the newest KeptCopies are removed.
+  std::optional<std::string> KeepBackupCopy(std::string_view key) override;
+  // The kept copies of the key, oldest first, as file names in the save folder.
+  std::vector<std::string> KeptCopyNames(std::string_view key) const;
 
   std::optional<std::string> DeletionBlockReason(std::string_view key) const override;
   bool HasRecoveryFiles(std::string_view key) const override;
@@ -141,6 +162,12 @@ class FileSaveStorage final : public ISaveStorage, public ISaveDeletionState, pu
   void DeleteFiles(std::string_view key);
   void PrepareDeletion(std::string_view key);
   bool MarkerIsValid(std::string_view key) const;
+  // Renames the entry to a free name of its own with SetAsideInfix, saying why; false when the
+  // rename failed (logged).
+  bool SetEntryAside(const std::filesystem::path& path, std::string_view what);
+  // A writer lock that is not a plain file, renamed aside under the save folder's own lock, so
+  // that two games never both move one and each take a lock file of its own.
+  bool SetStrayLockAside(const std::filesystem::path& lockFile);
   std::string DeletionTarget(std::string_view key) const;
 
   std::string root;

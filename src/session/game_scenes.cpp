@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "committee/committee_rules.h"
 #include "core/game_database.h"
 #include "core/game_database_loader.h"
 #include "engine/core/runtime.h"
@@ -43,12 +44,20 @@ LoadedData& Data() {
   return data;
 }
 
+// The game data, and a look at the committee's rules beside it: the committee reads them when
+// its runtime is built, and a file missing from the data is said at the start as every other is.
+GameDatabaseLoadResult LoadGameData(const std::filesystem::path& root) {
+  GameDatabaseLoadResult result = GameDatabaseLoader::Load(root);
+  if (result.ok) Committee::CommitteeRules::LoadFile(root);
+  return result;
+}
+
 BackgroundLoad LoadFrom(std::filesystem::path root) {
   BackgroundLoad load;
   load.root = std::move(root);
   Engine::LogHold hold;
   try {
-    load.result = GameDatabaseLoader::Load(load.root);
+    load.result = LoadGameData(load.root);
   } catch (...) {
     load.error = std::current_exception();
   }
@@ -87,7 +96,7 @@ std::shared_ptr<const GameDatabase> GameScenes::Database() {
     data.attempted = true;
     const auto root = Engine::Assets::Root();
     std::optional<GameDatabaseLoadResult> taken = TakeBackgroundLoad(data, root);
-    GameDatabaseLoadResult result = taken ? std::move(*taken) : GameDatabaseLoader::Load(root.string());
+    GameDatabaseLoadResult result = taken ? std::move(*taken) : LoadGameData(root);
     if (result.ok) {
       data.database = std::move(result.Database);
     } else {

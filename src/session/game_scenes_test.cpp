@@ -89,6 +89,22 @@ TEST_F(GameScenesTest, MissingGameDataLeavesTheSceneWithoutASession) {
             1);
 }
 
+// The committee's rules are game data too: missing, they are named as a missing captain is.
+TEST_F(GameScenesTest, AMissingCommitteeRulesFileIsNamedAsEveryOtherSkippedFile) {
+  Testing::TempDir copy;
+  std::filesystem::copy(Engine::Assets::BuildRoot(), copy.Path() / "data", std::filesystem::copy_options::recursive);
+  std::filesystem::remove(copy.Path() / "data" / "LumoraUI" / "CommitteeRules.json");
+  std::filesystem::remove(copy.Path() / "data" / "captains" / "CAP_B01.json");
+  Engine::Assets::SetRoot(copy.Path() / "data");
+  ASSERT_NE(GameScenes::Database(), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[GameDatabaseLoader] captains/CAP_B01.json: the file is missing; it is skipped."),
+            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                      "[CommitteeRules] LumoraUI/CommitteeRules.json: the file is missing; it is skipped."),
+            1);
+}
+
 // What a test can tell of the data the scenes were given.
 std::vector<std::string> Summary(const GameDatabase* database) {
   if (!database) return {"no data"};

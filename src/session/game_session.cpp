@@ -21,6 +21,7 @@
 #include "economy/items/resource_spending.h"
 #include "economy/production/offline_report.h"
 #include "engine/core/game_object.h"
+#include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "session/file_save_storage.h"
@@ -237,8 +238,12 @@ void GameSession::BuildServices() {
 #endif
 }
 
+std::shared_ptr<ITimeProvider> GameSession::DeviceClock() {
+  return deviceClockOfTest ? deviceClockOfTest : std::make_shared<DeviceTimeProvider>();
+}
+
 std::optional<GameSaveData> GameSession::ProbeSave() {
-  auto probeClock = std::make_unique<GameClock>(std::make_shared<DeviceTimeProvider>(), 0);
+  auto probeClock = std::make_unique<GameClock>(DeviceClock(), 0);
   SaveService probe(storage.get(), database.get(), probeClock.get(), saveKey);
   std::optional<GameSaveData> loaded;
   probe.TryLoad(loaded);
@@ -272,6 +277,7 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
       return backup;
     }
   }
+  SetAsideBeforeNewColony(fromBackup);
   // The new colony's saves keep the backup only as the storage's recovery mark says.
   probeKeptBackup = false;
   Engine::Log::Warning(fmt::format("[GameSession] No save of profile '{0}' is of this resource model; a new colony "
@@ -283,15 +289,52 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
   return std::nullopt;
 }
 
+// The new colony's first save replaces the current file, its second the backup. A damaged
+// current file beside the older backup that played, or the backup (damaged, older or newer)
+// beside an older current file, would be gone unseen: it is moved to a key of its own first.
+void GameSession::SetAsideBeforeNewColony(bool loadedFromBackup) {
+  const std::string asideKey =
+      saveKey + (loadedFromBackup ? DamagedInfix : BackupInfix) + std::to_string(FileSaveStorage::UtcTicksNow());
+  try {
+    bool moved = false;
+    if (loadedFromBackup) {
+      // Only a plain file holds anything; a link or a FIFO in its place is replaced, not its target.
+      const Engine::StatusResult current =
+          Engine::FileSystem::Status(storage->PathFor(saveKey, FileSaveStorage::MainExtension));
+      if (current.ok && current.kind == Engine::FileKind::File) {
+        storage->MoveCurrentAside(saveKey, asideKey);
+        moved = true;
+      }
+    } else {
+      moved = storage->MoveBackupAside(saveKey, asideKey);
+    }
+    if (moved)
+      Engine::Log::Warning(
+          fmt::format("[GameSession] Profile '{0}': the {1} was set aside as '{2}' before a new "
+                      "colony starts, so that no save of the new colony replaces it.",
+                      saveKey, loadedFromBackup ? "save that could not be loaded" : "backup", asideKey),
+          ObjectName);
+  } catch (const std::exception& error) {
+    saveBlockedReason = dynamic_cast<const SaveConflictException*>(&error) != nullptr
+                            ? std::string(error.what())
+                            : std::string(SaveService::UnusableBlockedReason);
+    Engine::Log::Error(
+        fmt::format("[GameSession] Profile '{0}': the {1} could not be set aside ({2}); the new "
+                    "colony is not saved, so that it replaces nothing.",
+                    saveKey, loadedFromBackup ? "save that could not be loaded" : "backup", error.what()),
+        ObjectName);
+  }
+}
+
 void GameSession::ChooseClock(const GameSaveData* restored) {
   const int64_t mark = restored ? restored->LastSeenTimestamp : 0;
   if (useFakeClock) {
-    const int64_t seed = mark >= 1 ? mark : DeviceTimeProvider().NowUnixSeconds();
+    const int64_t seed = mark >= 1 ? mark : DeviceClock()->NowUnixSeconds();
     timeProvider = std::make_shared<FakeTimeProvider>(seed);
     Engine::Log::Warning(fmt::format("[GameSession] Running on a fake clock seeded at {0}. Debug builds only.", seed),
                          ObjectName);
   } else {
-    timeProvider = std::make_shared<DeviceTimeProvider>();
+    timeProvider = DeviceClock();
   }
   clock = std::make_unique<GameClock>(timeProvider, mark);
 }

@@ -15,6 +15,7 @@
 
 namespace QuarnHalvane::Testing {
 struct CrateOwnersSeam;
+struct DeviceClockSeam;
 struct ServerColonyEconomySeam;
 }  // namespace QuarnHalvane::Testing
 
@@ -143,6 +144,11 @@ class GameSession final : public Engine::Behaviour {
   // Saves of this resource model or older are set aside and a new colony starts.
   static constexpr int32_t OldResourceModelVersion = 78;
   static constexpr const char* OldResourceModelInfix = "-before-resource079-";
+  // Before a new colony replaces an older resource model, what else the key holds is set aside
+  // under the key followed by one of these and the time in ticks: a current file that could not
+  // be loaded beside the older backup that did, or the backup beside an older current file.
+  static constexpr const char* DamagedInfix = "-damaged-";
+  static constexpr const char* BackupInfix = "-backup-";
   static constexpr const char* LocalOwnerId = "player:local";
 
   GameSession();
@@ -350,11 +356,18 @@ class GameSession final : public Engine::Behaviour {
 
  private:
   friend struct Testing::CrateOwnersSeam;
+  friend struct Testing::DeviceClockSeam;
   friend struct Testing::ServerColonyEconomySeam;
+  // The device's clock, which a test may stand in for.
+  static std::shared_ptr<ITimeProvider> DeviceClock();
+  static inline std::shared_ptr<ITimeProvider> deviceClockOfTest;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.
   std::optional<GameSaveData> ProbeSave();
+  // Leaves the key no file for the new colony's saves to replace; when that fails, saving is
+  // blocked for the run.
+  void SetAsideBeforeNewColony(bool loadedFromBackup);
   void ChooseClock(const GameSaveData* restored);
   // The raw section of the save when it is a JSON object, else null.
   Engine::Json::Value RawSection(Engine::Json::Value GameSaveData::*section) const;

@@ -155,18 +155,20 @@ TEST_F(SessionSaveTest, AbsenceIsCappedAndARewoundClockCreditsNothing) {
   EXPECT_EQ(reports[0].ElapsedSeconds(), GameClock::MaxPlausibleJumpSeconds);
   EXPECT_EQ(reports[0].CreditedSeconds(), Economy::ProductionSystem::DefaultOfflineCapSeconds);
   EXPECT_GT(session->Inventory()->Get(Metal()), metal);
-  // The mark moves on by the ceiling and catches up at the next save, so no save carries the
-  // old mark on (to be warned about at every start), and the next absence is credited in full.
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + GameClock::MaxPlausibleJumpSeconds);
+  // The mark moves on by the ceiling and no further in this run, the save included, so that a
+  // wrong clock carries no save more than a ceiling past the one before (the next start moves it
+  // on again). The next absence is credited in full all the same.
+  const int64_t reach = mark + GameClock::MaxPlausibleJumpSeconds;
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
   session->SaveNow();
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400);
-  EXPECT_EQ(ParseText(ReadText(SaveFile())).AsObject().Find("LastSeenTimestamp")->TryGetInt64(), mark + 40 * 86'400);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
+  EXPECT_EQ(ParseText(ReadText(SaveFile())).AsObject().Find("LastSeenTimestamp")->TryGetInt64(), reach);
   Fake(session).Advance(3600);
   session->SettleAbsence();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[1].ElapsedSeconds(), 3600);
   EXPECT_EQ(reports[1].CreditedSeconds(), 3600);
-  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), mark + 40 * 86'400 + 3600);
+  EXPECT_EQ(session->Clock()->LastSeenTimestamp(), reach);
 }
 
 TEST_F(SessionSaveTest, AConflictLatchesTheReasonAndEveryLaterSaveRefusesWithoutWriting) {
@@ -357,8 +359,9 @@ TEST_F(SessionSaveTest, RestoredStockAboveCapacityIsNotCut) {
   EXPECT_LT(session->Inventory()->GetCapacity(crystal), 7000);
 }
 
-// The old text is kept verbatim under its own key, and no save of the new colony ever copies it
-// over the backup: the backup stays until a save of the new colony replaces it.
+// The old text is kept verbatim under its own key, and so is the other file of the profile (the
+// older backup beside an older current file, the damaged current file beside an older backup):
+// no save of the new colony ever replaces either.
 TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColonyStarts) {
   const std::string old =
       "{\n  \"ResourceModelVersion\": 78,\n  \"SchemaVersion\": 26,\n"
@@ -366,48 +369,62 @@ TEST_F(SessionSaveTest, ASaveOfAnOlderResourceModelIsSetAsideVerbatimAndANewColo
       "  \"Buildings\": [{\"UniqueId\": \"cc\", \"DefinitionId\": \"CommandCenter\"}]\n}";
   const std::string olderBackup =
       "{\"ResourceModelVersion\": 77, \"SchemaVersion\": 26, \"Buildings\": [{\"DefinitionId\": \"CommandCenter\"}]}";
+  const std::string damaged = "{\"SchemaVersion\": 26, \"Resou";
   struct Case {
     const char* name;
-    std::string current;  // the backup holds `old`
-    bool currentKept;     // until the first save
+    std::string current;
+    std::string backup;
+    // The other file, set aside under this prefix before the new colony starts.
+    const char* otherPrefix;
+    std::string other;
   };
   const Case cases[] = {
-      {"the current file is of the older model", old, false},
-      {"only the backup is readable, and of the older model", "{\"SchemaVersion\": 26, \"Resou", true},
+      {"the current file is of the older model", old, olderBackup, "debug-backup-", olderBackup},
+      {"only the backup is readable, and of the older model", damaged, old, "debug-damaged-", damaged},
+  };
+  const auto asideOf = [&](const std::string& prefix) {
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".json") aside.push_back(entry.path());
+    }
+    return aside;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(SaveFile().parent_path());
     std::filesystem::create_directories(SaveFile().parent_path());
-    const std::string backup = c.currentKept ? old : olderBackup;
     WriteText(SaveFile(), c.current);
-    WriteText(SaveFile().string() + ".bak", backup);
+    WriteText(SaveFile().string() + ".bak", c.backup);
 
     auto* session = NewSession();
     ASSERT_TRUE(session->IsReady());
     EXPECT_FALSE(session->IsSaveBlocked());
     EXPECT_EQ(session->Buildings()->Count(), 1);  // the seeded Command Centre
     EXPECT_DOUBLE_EQ(session->Inventory()->Get(Metal()), 2000);
-    std::vector<std::filesystem::path> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("debug-before-resource079-", 0) == 0 && entry.path().extension() == ".json")
-        aside.push_back(entry.path());
-    }
+    const std::vector<std::filesystem::path> aside = asideOf("debug-before-resource079-");
     ASSERT_EQ(aside.size(), 1u);
     const std::string ticks = aside[0].stem().string().substr(std::string("debug-before-resource079-").size());
     EXPECT_GT(ticks.size(), 17u);
     EXPECT_EQ(ticks.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(ReadText(aside[0]), old);
-    EXPECT_EQ(std::filesystem::exists(SaveFile()), c.currentKept);  // moved, not copied
-    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);
+    const std::vector<std::filesystem::path> other = asideOf(c.otherPrefix);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(ReadText(other[0]), c.other);
+    EXPECT_TRUE(log.Contains("before a new colony starts, so that no save of the new colony replaces it."));
+    const bool backupStays = c.backup == old;           // it played as far as the probe, and is copied
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));  // moved, not copied
+    EXPECT_EQ(std::filesystem::exists(SaveFile().string() + ".bak"), backupStays);
 
     session->SaveNow();
-    EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), backup);  // the first save keeps the backup
+    if (backupStays) {
+      EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), c.backup);  // the first save keeps it
+    }
     const std::string first = ReadText(SaveFile());
     session->SaveNow();
     EXPECT_EQ(ReadText(SaveFile().string() + ".bak"), first);  // a good save replaces it
     EXPECT_EQ(ReadText(aside[0]), old);
+    EXPECT_EQ(ReadText(other[0]), c.other);
   }
 }
 

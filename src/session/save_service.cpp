@@ -28,6 +28,7 @@
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "engine/text/saturating_math.h"
 #include "server/settlement_client_207.h"
 #include "session/save_storage.h"
 #include "session/session_vocabulary.h"
@@ -201,6 +202,16 @@ std::optional<std::string> NullMemberDamage(const Object& root) {
   return std::nullopt;
 }
 
+// The mark moves on by at most the clock's ceiling in a run while production follows the device
+// clock: production far past the mark means the save was written by a device clock that ran
+// ahead of anything the mark could follow. A margin leaves a server's production time, a little
+// ahead of the device's, alone.
+bool WrittenAheadOfItsMark(const GameSaveData& data) {
+  constexpr int64_t Margin = 3600;
+  return data.LastSeenTimestamp >= 1 &&
+         Engine::SaturatingSub(data.LastProductionTimestamp, data.LastSeenTimestamp) > Margin;
+}
+
 // Every colony has its Command Centre from the start, and nothing removes it: a save without
 // one is not a colony this game wrote. Without game data that names it, a colony of no
 // buildings is the one sign left.
@@ -295,9 +306,32 @@ std::optional<std::string> SaveService::LoadedJson() const {
   return loadedFromBackup ? storage->ReadBackup(saveKey) : storage->Read(saveKey);
 }
 
+void SaveService::KeepBackup() {
+  keepBackup = true;
+  // The storage says where the copy went when it makes one.
+  KeepGoodCopy();
+}
+
+std::optional<std::string> SaveService::KeepGoodCopy() {
+  auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage);
+  if (recovery == nullptr) return std::nullopt;
+  try {
+    return recovery->KeepBackupCopy(saveKey);
+  } catch (const SaveConflictException&) {
+    throw;
+  } catch (const std::exception& error) {
+    // The backup itself stays at every save of this run all the same.
+    Engine::Log::Error(fmt::format("[SaveService] No copy of the backup {} could be kept for good: {}",
+                                   storage->Describe(saveKey, true), error.what()));
+    return std::nullopt;
+  }
+}
+
 bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
   data.reset();
   if (deleteFailureReason) return false;
+  // A folder or a stale marker in the place of one of the key's files would block every start.
+  if (auto* recovery = dynamic_cast<ISaveRecoveryStorage*>(storage)) recovery->SetStraysAside(saveKey);
   if (const auto* deletion = dynamic_cast<const ISaveDeletionState*>(storage)) {
     if (std::optional<std::string> reason = deletion->DeletionBlockReason(saveKey)) {
       loadBlockedReason = std::move(reason);
@@ -322,10 +356,23 @@ bool SaveService::TryLoad(std::optional<GameSaveData>& data) {
       // Only a text that loaded as it was may become the backup at the next save.
       if (repairs > 0) {
         keepBackup = true;
-        Engine::Log::Warning(
-            fmt::format("[SaveService] {} was repaired as it loaded ({} {}, above); the backup "
-                        "is kept as it is until a save loads without repair.",
-                        storage->Describe(saveKey, false), repairs, repairs == 1 ? "repair" : "repairs"));
+        // Kept as it is, the backup would last only until the repaired save loads clean.
+        const std::optional<std::string> copy = KeepGoodCopy();
+        Engine::Log::Warning(fmt::format(
+            "[SaveService] {} was repaired as it loaded ({} {}, above); the backup is kept as it is until a save "
+            "loads without repair{}.",
+            storage->Describe(saveKey, false), repairs, repairs == 1 ? "repair" : "repairs",
+            copy ? ", and a copy of it for good as " + *copy : std::string()));
+      }
+      if (WrittenAheadOfItsMark(*data)) {
+        // Its times may all be a wrong clock's: the backup, written before, is the copy that
+        // plays once the clock is put right, until a save's mark has caught up again.
+        keepBackup = true;
+        Engine::Log::Warning(fmt::format(
+            "[SaveService] {} was saved while the device clock ran {} s past its time last seen; the backup is "
+            "kept as it is until a save's time last seen catches up.",
+            storage->Describe(saveKey, false),
+            Engine::SaturatingSub(data->LastProductionTimestamp, data->LastSeenTimestamp)));
       }
       return true;
     case Outcome::ShipmentRefused:
@@ -626,9 +673,9 @@ void SaveService::Save(GameSaveData& data) {
   // A text that the next load would refuse as too large must never replace one it can read.
   if (text.size() > Engine::FileSystem::MaxReadBytes()) {
     Engine::Log::Error(
-        fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes a save may hold; "
-                    "nothing was written.",
-                    text.size(), Engine::FileSystem::MaxReadBytes()));
+        fmt::format("[SaveService] The save would be {} bytes, more than the {} bytes the setting '{}' lets a "
+                    "save hold; nothing was written.",
+                    text.size(), Engine::FileSystem::MaxReadBytes(), MaxFileMegabytesSetting));
     std::string().swap(saveText);
     throw SaveRefusedException(TooLargeReason);
   }

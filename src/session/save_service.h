@@ -41,7 +41,8 @@ class SaveService {
   static constexpr const char* UnusableBlockedReason =
       "Ana kayıt ve yedek yüklenemedi; mevcut dosyaları korumak için kaydetme durduruldu.";
   static constexpr const char* TooLargeReason =
-      "Kayıt boyut sınırını aşıyor; mevcut dosyaları korumak için kaydedilmedi.";
+      "Kayıt, quarn.files.maxMegabytes ayarının boyut sınırını aşıyor; mevcut dosyaları korumak için "
+      "kaydedilmedi.";
   static constexpr const char* DeleteNotVerifiedMessage =
       "Profil silme doğrulanamadı; kalan kayıt dosyaları korunuyor.";
   static constexpr const char* DeleteFailedReason =
@@ -67,8 +68,9 @@ class SaveService {
   // The backup stays as it is at every save: the last load fell back to it, or repaired or
   // migrated the current text. Only a text that loaded clean may replace the last good copy.
   bool KeepsBackup() const { return keepBackup; }
-  // Keeps the backup as another service's load found it must be (the session's probe).
-  void KeepBackup() { keepBackup = true; }
+  // Keeps the backup as another service's load found it must be (the session's probe, or a
+  // repair made as the records were restored), and a copy of it for good (KeepGoodCopy).
+  void KeepBackup();
 
   // True with `data` set to the prepared record; false with `data` empty when there is no save,
   // or when loading is blocked (LoadBlockedReason says why). Conflicts of the storage
@@ -94,6 +96,10 @@ class SaveService {
   void SanitiseFleet(FleetSaveData& fleet) const;
   bool IsUnknownUnit(const std::optional<std::string>& unitId) const;
   bool HasRecoveryFiles() const;
+  // The backup, the last good copy, kept for good beside the save: a repaired save that loads
+  // clean at the next start would replace it. How a log line names the copy; none when there
+  // is none (no backup, or the storage keeps no copies), with an error logged when it failed.
+  std::optional<std::string> KeepGoodCopy();
 
   ISaveStorage* storage;
   const GameDatabase* database;

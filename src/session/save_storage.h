@@ -10,6 +10,10 @@
 
 namespace QuarnHalvane::Session {
 
+// The stored setting (settings.json, whole megabytes) that bounds every file the game reads:
+// saves, settings and game data. A save above it is neither read nor written.
+inline constexpr const char* MaxFileMegabytesSetting = "quarn.files.maxMegabytes";
+
 // An input/output failure of the save files, with the operating system's errno (0 when the
 // failure is not one of the system's).
 class SaveIoException : public std::runtime_error {
@@ -87,6 +91,13 @@ class ISaveRecoveryStorage {
   // The next Write of the key must not overwrite the backup (the save service asks before
   // every write while the backup is to be kept).
   virtual void PreserveBackupOnNextWrite(std::string_view key) = 0;
+  // Moves aside, each with a warning, whatever stands where a file of the key belongs but can
+  // be none, so that it never blocks loading or saving. Never throws but for a conflict.
+  virtual void SetStraysAside(std::string_view) {}
+  // Keeps the backup of the key for good under a dated name of its own beside it, keeping the
+  // newest few such copies. How a log line names the copy (the newest one already, when it holds
+  // the same bytes); none when there is no backup. Throws SaveIoException and conflicts.
+  virtual std::optional<std::string> KeepBackupCopy(std::string_view) { return std::nullopt; }
 };
 
 }  // namespace QuarnHalvane::Session

@@ -152,7 +152,7 @@ std::string WorldLoading::ReportText(const WorldMap& world, const WorldMapRestor
 
 void WorldLoading::ReportWorld(const WorldMap* world, const WorldMapRestoreResult& restore) {
   if (world == nullptr) {
-    Engine::Log::Error("[GameSession] No world map in the database. Run Tools > Quarn Halvane > Generate World Map.");
+    Engine::Log::Error(std::string("[GameSession] ") + WorldLoading::NoWorldMapMessage);
     return;
   }
   const std::string text = ReportText(*world, restore);

@@ -27,6 +27,12 @@ struct LoadedWorld {
 
 // Which world a session plays on, and what of the save's world state it keeps.
 struct WorldLoading {
+  // Logged (after "[GameSession] ") when the game data gives no world.
+  static constexpr const char* NoWorldMapMessage =
+      "The game data holds no world map that can be played (its definition, World/<id>.json in the data "
+      "folder, is missing or could not be read), so the colony plays without the world map. Installing the "
+      "game's data again brings it back.";
+
   // The generation rules this build builds its worlds with (the atlas).
   static int32_t BuildWorldVersion();
 

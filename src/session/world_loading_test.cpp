@@ -66,9 +66,8 @@ TEST_F(WorldLoadingTest, WithoutADefinitionThereIsNoWorld) {
   EXPECT_EQ(loaded.restore.Outcome, WorldMapRestoreOutcome::NoData);
   Engine::LogCapture log;
   WorldLoading::ReportWorld(nullptr, loaded.restore);
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error,
-                      "[GameSession] No world map in the database. Run Tools > Quarn Halvane > Generate World Map."),
-            1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, std::string("[GameSession] ") + WorldLoading::NoWorldMapMessage), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Tools >"), 0);
 }
 
 TEST_F(WorldLoadingTest, NewGamePlaysOnTheAtlasWithTheDefinitionsSeed) {

@@ -52,19 +52,43 @@ FileLockResult FileLock::TryAcquire(const std::filesystem::path& lockFile) {
     result.error = fmt::format("cannot use the lock file '{}': it is not a regular file", lockFile.native());
     return result;
   }
+  return Lock(fd, lockFile);
+}
+
+FileLockResult FileLock::TryAcquireFolder(const std::filesystem::path& folder) {
+  int fd;
+  do {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    FileLockResult result;
+    result.osError = errno;
+    result.error = fmt::format("cannot open the folder '{}': {}", folder.native(),
+                               std::generic_category().message(result.osError));
+    return result;
+  }
+  return Lock(fd, folder);
+}
+
+FileLockResult FileLock::Lock(int fd, const std::filesystem::path& path) {
+  FileLockResult result;
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
-    int error = errno;
+    const int error = errno;
     ::close(fd);
-    if (error == EWOULDBLOCK) return fail(error, "lock (another writer, perhaps another copy of the game, holds it)");
-    return fail(error, "lock");
+    result.osError = error;
+    result.error =
+        fmt::format("cannot {} '{}': {}",
+                    error == EWOULDBLOCK ? "lock (another writer, perhaps another copy of the game, holds it)" : "lock",
+                    path.native(), std::generic_category().message(error));
+    return result;
   }
   result.ok = true;
   result.lock.fd = fd;
-  result.lock.path = lockFile;
+  result.lock.path = path;
   return result;
 }
 

@@ -24,6 +24,9 @@ class FileLock {
   // Takes the lock without waiting. Its folder must exist. When someone else holds it the
   // result fails with osError EWOULDBLOCK and the system's text.
   static FileLockResult TryAcquire(const std::filesystem::path& lockFile);
+  // The same lock on a folder itself (never through a link), for a change of the folder's
+  // entries that two processes must not make at once. Nothing is created.
+  static FileLockResult TryAcquireFolder(const std::filesystem::path& folder);
 
   bool Held() const { return fd >= 0; }
   const std::filesystem::path& Path() const { return path; }
@@ -31,6 +34,9 @@ class FileLock {
   void Release();
 
  private:
+  // Takes the lock on the open descriptor, which it owns from then on.
+  static FileLockResult Lock(int fd, const std::filesystem::path& path);
+
   int fd = -1;
   std::filesystem::path path;
 };

@@ -89,5 +89,26 @@ TEST_F(FileLockTest, ALinkOrAFifoInThePlaceOfTheLockFileIsRefusedAndNothingIsCre
   EXPECT_NE(fifo.error.find("not a regular file"), std::string::npos) << fifo.error;
 }
 
+// A folder's lock excludes a second holder as a file's does; a link to a folder or a plain file
+// is no folder to lock.
+TEST_F(FileLockTest, AFolderIsLockedItselfAndNeverThroughALink) {
+  const std::filesystem::path folder = temp.Path() / "saves";
+  std::filesystem::create_directory(folder);
+  FileLockResult first = FileLock::TryAcquireFolder(folder);
+  ASSERT_TRUE(first.ok) << first.error;
+  FileLockResult second = FileLock::TryAcquireFolder(folder);
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.osError, EWOULDBLOCK);
+  first.lock.Release();
+  EXPECT_TRUE(FileLock::TryAcquireFolder(folder).ok);
+
+  std::filesystem::create_directory_symlink(folder, temp.Path() / "link");
+  EXPECT_FALSE(FileLock::TryAcquireFolder(temp.Path() / "link").ok);
+  FileLockResult file = FileLock::TryAcquire(LockFile());
+  ASSERT_TRUE(file.ok);
+  EXPECT_EQ(FileLock::TryAcquireFolder(LockFile()).osError, ENOTDIR);
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing is created";
+}
+
 }  // namespace
 }  // namespace Engine
