@@ -111,6 +111,13 @@ bool ColonySpeedupRoad::WorkCanUse(const std::string& id) {
   return WorkAllowsSpeedup(id);
 }
 
+bool ColonySpeedupRoad::VelixFinishAnswers(const std::string& id) {
+  const int64_t cost = Economy::QuickFinish::VelixCost(Remaining(id));
+  if (cost <= 0 || !WorkCanUse(id)) return false;
+  const Economy::DiamondWallet* wallet = context.Session()->Diamond();
+  return (wallet && wallet->CanAfford(cost)) || static_cast<bool>(context.HooksOf<DrawerHooks>().OpenShopPage);
+}
+
 const Economy::ProductionLane* ColonySpeedupRoad::ServerProduction(const std::string& id) const {
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Economy::UnitProductionService* units = session ? session->UnitProduction() : nullptr;

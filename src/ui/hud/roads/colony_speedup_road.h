@@ -62,6 +62,9 @@ class ColonySpeedupRoad {
   // The colony may be edited (a background refresh allowed), finishes are served and the job
   // allows a speed-up.
   bool WorkCanUse(const std::string& id);
+  // The premium finish answers a tap: the job may be sped up now, and the wallet pays its price
+  // or the store a short wallet is sent to has joined. Otherwise its control is drawn disabled.
+  bool VelixFinishAnswers(const std::string& id);
   // The job's seconds left; 0 without a job or its function.
   int64_t Remaining(const std::string& id);
 

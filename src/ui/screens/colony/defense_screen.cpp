@@ -36,6 +36,7 @@
 #include "ui/hud/widgets/cost_widgets.h"
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_format.h"
 
@@ -155,14 +156,19 @@ void DefenseScreen::Actions(SheetScope& scope, bool hasDefenseControl) {
         shared->Call("OpenFleetEditor", shared->HooksOf<HubHooks>().OpenFleetEditor, int32_t{0}, true, std::string(),
                      std::function<void()>());
       }));
-  if (garrison && !context.HooksOf<HubHooks>().OpenFleetEditor) garrison->SetInteractable(false);
+  // Drawn disabled while the fleet editor's slot is empty, alive from the frame it is filled.
+  if (garrison)
+    ActionSlotGate::Bind(*garrison,
+                         [shared] { return static_cast<bool>(shared->HooksOf<HubHooks>().OpenFleetEditor); });
   if (hasDefenseControl) return;
   Engine::UI::Button* build = sheet.ActionButton(
       "BuildDefenseControl", context.L("Savunma Kontrol Merkezi kur", "Build Defense Control"), scope.Guard([shared] {
         shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType,
                      std::string(Defence::DefenseRepairService::DefenseControlBuildingId));
       }));
-  if (build && !context.HooksOf<BuildingHooks>().OpenBuildingType) build->SetInteractable(false);
+  if (build)
+    ActionSlotGate::Bind(*build,
+                         [shared] { return static_cast<bool>(shared->HooksOf<BuildingHooks>().OpenBuildingType); });
 }
 
 void DefenseScreen::RepairStatus(Sheet& drawing) {

@@ -14,6 +14,7 @@
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "engine/text/number_format.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "session/save_service.h"
@@ -25,6 +26,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/roads/crate_approval.h"
 #include "ui/hud/texts/building_reasons.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/kit/ui_format.h"
 #include "ui/screens/colony/colony_test_support.h"
 
@@ -92,9 +94,16 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
   EXPECT_FALSE(RepairButton(DefenseRepairTarget::CommandCentre, 0)->IsInteractable());
   EXPECT_EQ(CardHeight(DefenseRepairTarget::CommandCentre, 0), DefenseScreen::NoCostHeight);
   EXPECT_EQ(Find(Card(DefenseRepairTarget::CommandCentre, 0, "ResourceCosts")), nullptr);
-  // Neither the garrison editor nor the building routing has joined: both buttons are off.
-  EXPECT_FALSE(ButtonAt(Rows("Garrison"))->IsInteractable());
-  EXPECT_FALSE(ButtonAt(Rows("BuildDefenseControl"))->IsInteractable());
+  // Neither the garrison editor nor the building routing has joined: both buttons are off, and
+  // drawn faded, caption and all.
+  const auto alpha = [this](const char* row) {
+    const auto* group = ButtonAt(Rows(row))->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+    return group ? group->Alpha() : 1.0f;
+  };
+  for (const char* row : {"Garrison", "BuildDefenseControl"}) {
+    EXPECT_FALSE(ButtonAt(Rows(row))->IsInteractable()) << row;
+    EXPECT_FLOAT_EQ(alpha(row), ActionSlotGate::EmptyAlpha) << row;
+  }
   // Once they join: the garrison's editor on its own slot, and the building's construction.
   std::vector<std::string> opened;
   hud->Context().HooksOf<HubHooks>().OpenFleetEditor =
@@ -103,6 +112,12 @@ TEST_F(DefenseScreenTest, ANewColonyShowsOnlyTheCommandCentreAndAsksForDefenseCo
                          (back ? " back" : ""));
       };
   hud->Context().HooksOf<BuildingHooks>().OpenBuildingType = [&opened](const std::string& id) { opened.push_back(id); };
+  // The sheet already open follows.
+  runtime.Step(0.02);
+  for (const char* row : {"Garrison", "BuildDefenseControl"}) {
+    EXPECT_TRUE(ButtonAt(Rows(row))->IsInteractable()) << row;
+    EXPECT_FLOAT_EQ(alpha(row), 1.0f) << row;
+  }
   Screen().OpenDefense();
   ASSERT_TRUE(ButtonAt(Rows("Garrison"))->Press());
   ASSERT_TRUE(ButtonAt(Rows("BuildDefenseControl"))->Press());

@@ -79,6 +79,16 @@ Engine::UI::Text* DetailOf(Engine::UI::Button* card) {
   return detail ? detail->GetComponent<Engine::UI::Text>() : nullptr;
 }
 
+// A control leading to another feature's screen: drawn disabled while the screen's slot is empty,
+// and alive from the frame it is filled.
+template <class Group, class Slot>
+std::function<bool()> Joined(HudContext* shared, Slot Group::*slot) {
+  return [shared, slot] { return static_cast<bool>(shared->HooksOf<Group>().*slot); };
+}
+void Gate(Engine::UI::Button* button, std::function<bool()> joined) {
+  if (button) ActionSlotGate::Bind(*button, std::move(joined));
+}
+
 // The action, run only while `drawnOn` is the open sheet; nothing without a sheet.
 std::function<void()> OnSheet(const SheetScope* drawnOn, std::function<void()> action) {
   if (!drawnOn) return [] {};
@@ -173,7 +183,7 @@ void HubScreens::OpenCaptains() {
   Engine::UI::Button* hall = sheet.ActionButton(
       "CaptainHall", context.L("Kaptan Salonu", "Captain Hall"),
       OnSheet(captains, [shared] { shared->Call("OpenCaptainHall", shared->HooksOf<MenuHooks>().OpenCaptainHall); }));
-  if (hall && !context.HooksOf<MenuHooks>().OpenCaptainHall) hall->SetInteractable(false);
+  Gate(hall, Joined(shared, &MenuHooks::OpenCaptainHall));
   const QuarnHalvane::Session::GameSession* session = context.Session();
   const Core::CaptainPresentationCatalog* catalogue =
       session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
@@ -304,7 +314,7 @@ void HubScreens::OpenCaptain(const std::string& id) {
           host->CloseSheet();
           shared->Call("OpenArenaCaptain", shared->HooksOf<HubHooks>().OpenArenaCaptain, id, std::function<void()>());
         }));
-    if (develop && !context.HooksOf<HubHooks>().OpenArenaCaptain) develop->SetInteractable(false);
+    Gate(develop, Joined(shared, &HubHooks::OpenArenaCaptain));
   } else {
     sheet.Paragraph(story);
   }
@@ -506,7 +516,7 @@ void HubScreens::OpenJobs() {
   Engine::UI::Button* footer = sheet.SheetFooter(
       "Buildings", context.L("BİNALARI GÖR", "VIEW BUILDINGS"),
       OnSheet(jobs, [shared] { shared->Call("OpenBuildings", shared->HooksOf<BuildingHooks>().OpenBuildings); }));
-  if (footer && !context.HooksOf<BuildingHooks>().OpenBuildings) footer->SetInteractable(false);
+  Gate(footer, Joined(shared, &BuildingHooks::OpenBuildings));
 }
 
 // --- Fleets
@@ -541,7 +551,7 @@ void HubScreens::OpenFleets() {
       "DutyRoster", context.L("Aktif kaptan kadrosu", "Active captain roster"), OnSheet(fleetSheet, [shared, back] {
         shared->Call("OpenDutyRoster", shared->HooksOf<HubHooks>().OpenDutyRoster, back, std::string());
       }));
-  if (roster && !context.HooksOf<HubHooks>().OpenDutyRoster) roster->SetInteractable(false);
+  Gate(roster, Joined(shared, &HubHooks::OpenDutyRoster));
   const Server::ArenaRemoteClient* remote = context.Remote();
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
   if (view && view->ColonyPvpProtocol == 1) {
@@ -550,7 +560,7 @@ void HubScreens::OpenFleets() {
           shared->Call("ShowWorldMap", shared->HooksOf<ReopenHooks>().ShowWorldMap);
           shared->Call("ShowPvpMissions", shared->HooksOf<HubHooks>().ShowPvpMissions);
         }));
-    if (attacks && !context.HooksOf<HubHooks>().ShowPvpMissions) attacks->SetInteractable(false);
+    Gate(attacks, Joined(shared, &HubHooks::ShowPvpMissions));
   }
   const Core::CaptainPresentationCatalog* catalogue =
       session && session->Database() ? session->Database()->CaptainPresentation() : nullptr;
@@ -571,10 +581,8 @@ void HubScreens::OpenFleets() {
                                std::string(), std::function<void()>());
                 }),
         captain ? captain->portrait : nullptr, "fleet");
-    if (card) {
-      Plain(card->GetGameObject());
-      if (!context.HooksOf<HubHooks>().OpenFleetEditor) card->SetInteractable(false);
-    }
+    if (card) Plain(card->GetGameObject());
+    Gate(card, Joined(shared, &HubHooks::OpenFleetEditor));
   }
   FleetRoutes(fleetSheet);
 }
@@ -592,24 +600,22 @@ void HubScreens::FleetRoutes(const SheetScope* fleetSheet) {
   struct Route {
     const char* id;
     std::string title;
-    bool joined;
+    std::function<bool()> joined;
     std::function<void()> action;
   };
   const Route routes[] = {
-      {"Exploration", context.L("Keşif", "Explore"),
-       static_cast<bool>(context.HooksOf<BuildingRouteHooks>().OpenExploration),
+      {"Exploration", context.L("Keşif", "Explore"), Joined(shared, &BuildingRouteHooks::OpenExploration),
        [shared, sheets] {
          sheets->CloseSheet();
          shared->Call("OpenExploration", shared->HooksOf<BuildingRouteHooks>().OpenExploration,
                       std::function<void()>());
        }},
-      {"FleetCommand", context.L("Tersane", "Shipyard"),
-       static_cast<bool>(context.HooksOf<BuildingHooks>().OpenBuildingType),
+      {"FleetCommand", context.L("Tersane", "Shipyard"), Joined(shared, &BuildingHooks::OpenBuildingType),
        [shared] {
          shared->Call("OpenBuildingType", shared->HooksOf<BuildingHooks>().OpenBuildingType,
                       std::string("SpaceShipyard"));
        }},
-      {"Garrison", context.L("Garnizon", "Garrison"), static_cast<bool>(context.HooksOf<HubHooks>().OpenFleetEditor),
+      {"Garrison", context.L("Garnizon", "Garrison"), Joined(shared, &HubHooks::OpenFleetEditor),
        [shared] {
          shared->Call("OpenFleetEditor", shared->HooksOf<HubHooks>().OpenFleetEditor, int32_t{0}, true, std::string(),
                       std::function<void()>());
@@ -621,7 +627,7 @@ void HubScreens::FleetRoutes(const SheetScope* fleetSheet) {
     if (!layout) layout = button.GetGameObject().AddComponent<Engine::UI::LayoutElement>();
     layout->SetFlexibleWidth(1);
     layout->SetMinWidth(0);
-    if (!route.joined) button.SetInteractable(false);
+    Gate(&button, route.joined);
   }
 }
 
@@ -663,18 +669,19 @@ void HubScreens::OpenProfile() {
   const std::function<void()> back = [this] { OpenProfile(); };
   HudSheetHost* host = &sheets;
   CommandChrome::Actions* actions = &chrome.GetActions();
-  const auto add = [&](const char* id, const std::string& title, bool joined, std::function<void()> action) {
-    Engine::UI::Button* button = sheet.ActionButton(id, title, OnSheet(profile, std::move(action)));
-    if (button && !joined) button->SetInteractable(false);
+  const auto add = [&](const char* id, const std::string& title, std::function<bool()> joined,
+                       std::function<void()> action) {
+    Gate(sheet.ActionButton(id, title, OnSheet(profile, std::move(action))), std::move(joined));
   };
-  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"),
-      static_cast<bool>(context.HooksOf<HubHooks>().OpenColonyPower207),
+  add("ColonyPower207", context.L("Güç kırılımı", "Power breakdown"), Joined(shared, &HubHooks::OpenColonyPower207),
       [shared, back] { shared->Call("OpenColonyPower207", shared->HooksOf<HubHooks>().OpenColonyPower207, back); });
-  add("Vip", "VIP", static_cast<bool>(actions->OpenVip), [shared, host, actions, back] {
-    host->Navigate([shared, actions] { shared->Call("OpenVip", actions->OpenVip); }, back);
-  });
-  add("Account", context.L("Hesap ve bağlantı", "Account & connection"),
-      static_cast<bool>(context.HooksOf<MenuHooks>().OpenAccount), [shared, host, back] {
+  add(
+      "Vip", "VIP", [actions] { return static_cast<bool>(actions->OpenVip); },
+      [shared, host, actions, back] {
+        host->Navigate([shared, actions] { shared->Call("OpenVip", actions->OpenVip); }, back);
+      });
+  add("Account", context.L("Hesap ve bağlantı", "Account & connection"), Joined(shared, &MenuHooks::OpenAccount),
+      [shared, host, back] {
         host->CloseSheet();
         shared->Call("OpenAccount", shared->HooksOf<MenuHooks>().OpenAccount, back);
       });

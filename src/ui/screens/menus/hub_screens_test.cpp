@@ -33,6 +33,7 @@
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pixel_texture.h"
@@ -55,6 +56,7 @@
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/screens/menus/menu_screens.h"
 
 namespace QuarnHalvane::UI {
@@ -369,6 +371,75 @@ TEST_F(HubScreensTest, EachMarchSlotShowsItsCaptainAndUnitsAndOpensItsEditor) {
   // Without the exploration panel its route cannot be pressed.
   EXPECT_FALSE(hud->Sheets().Modal()->Find("FleetRoutes/Exploration")->GetComponent<Engine::UI::Button>()->Press());
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenFleetEditor 1", "OpenFleetEditor 0 garrison"}));
+  End(runtime);
+}
+
+// Each of the fleet sheet's rows and routes leads to another family's screen: while that screen's
+// slot is empty it is drawn faded, caption and all, and ignores taps; it comes alive in the frame
+// the slot is filled, on the sheet already open.
+TEST_F(HubScreensTest, TheFleetSheetsRowsAreDrawnFadedUntilTheirScreensJoin) {
+  struct Case {
+    const char* path;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"DutyRoster", "OpenDutyRoster"},
+      {"ManageFleet:0", "OpenFleetEditor 0"},
+      {"ManageFleet:4", "OpenFleetEditor 4"},
+      {"FleetRoutes/Exploration", "OpenExploration"},
+      {"FleetRoutes/FleetCommand", "OpenBuildingType SpaceShipyard"},
+      {"FleetRoutes/Garrison", "OpenFleetEditor 0 garrison"},
+  };
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  HooksOf<BuildingRouteHooks>().OpenFleets();
+  runtime.Step(0.02);
+  const auto button = [this](const char* path) -> Engine::UI::Button* {
+    GameObject* sheet = hud->Sheets().Modal();
+    GameObject* found = sheet ? sheet->Find(path) : nullptr;
+    if (!found && sheet) found = hud->Sheets().Content()->GetGameObject().Find(path);
+    return found ? found->GetComponent<Engine::UI::Button>() : nullptr;
+  };
+  const auto alpha = [](Engine::UI::Button& control) {
+    const auto* group = control.GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+    return group ? group->Alpha() : 1.0f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Engine::UI::Button* control = button(c.path);
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->Interactable());
+    EXPECT_FLOAT_EQ(alpha(*control), ActionSlotGate::EmptyAlpha);
+    EXPECT_FALSE(control->Press());
+  }
+  EXPECT_TRUE(calls.empty());
+
+  HooksOf<HubHooks>().OpenDutyRoster = [this](std::function<void()>, const std::string&) {
+    calls.push_back("OpenDutyRoster");
+  };
+  HooksOf<HubHooks>().OpenFleetEditor = [this](int32_t index, bool garrison, const std::string&,
+                                               std::function<void()>) {
+    calls.push_back("OpenFleetEditor " + std::to_string(index) + (garrison ? " garrison" : ""));
+  };
+  HooksOf<BuildingRouteHooks>().OpenExploration = [this](std::function<void()>) { calls.push_back("OpenExploration"); };
+  HooksOf<BuildingHooks>().OpenBuildingType = [this](const std::string& id) {
+    calls.push_back("OpenBuildingType " + id);
+  };
+  runtime.Step(0.02);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    // The exploration route closes the sheet before it leaves; the others keep it.
+    if (!hud->Sheets().Modal()) {
+      HooksOf<BuildingRouteHooks>().OpenFleets();
+      runtime.Step(0.02);
+    }
+    Engine::UI::Button* control = button(c.path);
+    ASSERT_NE(control, nullptr);
+    EXPECT_FLOAT_EQ(alpha(*control), 1.0f);
+    calls.clear();
+    ASSERT_TRUE(control->Press());
+    EXPECT_EQ(calls, (std::vector<std::string>{c.call}));
+  }
   End(runtime);
 }
 

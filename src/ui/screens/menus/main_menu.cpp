@@ -50,14 +50,25 @@ const Core::ResourceDefinition* Definition(const QuarnHalvane::Session::GameSess
   return nullptr;
 }
 
-// The menu's entries are found by id once the grid drew them; an entry without its screen
-// stays visible but cannot be pressed.
-void DisableUnless(Engine::UI::RectTransform* content, const std::string& id, bool joined) {
-  if (joined || !content) return;
+// The menu's entries are found by id once the grid drew them; an entry whose screen has not
+// joined is drawn disabled, and comes alive in the frame its slot is filled.
+void GateEntry(Engine::UI::RectTransform* content, const std::string& id, std::function<bool()> joined) {
+  if (!content) return;
   Engine::GameObject* found = nullptr;
   for (size_t i = 0; !found && i < content->GetGameObject().ChildCount(); ++i)
     found = content->GetGameObject().Child(i)->FindChild(id);
-  if (auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(false);
+  if (auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr)
+    ActionSlotGate::Bind(*button, std::move(joined));
+}
+
+// Whether the hook slot is filled, asked anew each time.
+template <class Group, class Slot>
+std::function<bool()> Joined(HudContext* shared, Slot Group::*slot) {
+  return [shared, slot] { return static_cast<bool>(shared->HooksOf<Group>().*slot); };
+}
+std::function<bool()> Joined(const CommandChrome::Actions* actions,
+                             std::function<void()> CommandChrome::Actions::*slot) {
+  return [actions, slot] { return static_cast<bool>(actions->*slot); };
 }
 
 // A screen of another feature opened from the menu, whose back returns to it.
@@ -113,7 +124,6 @@ void MainMenu::OpenMenu() {
   const SheetScope* menu = sheets.OpenSheet(context.L("Menü", "Menu"));
   HudContext* shared = &context;
   HudSheetHost* host = &sheets;
-  const CommandChrome::Actions& actions = chrome.GetActions();
   CommandChrome::Actions* chromeActions = &chrome.GetActions();
   const std::function<void()> back = [shared] { shared->Call("OpenMenu", shared->HooksOf<SheetHostHooks>().OpenMenu); };
 
@@ -132,18 +142,18 @@ void MainMenu::OpenMenu() {
        OnMenu(menu, [this, host] { host->FromMenu([this] { OpenItems(); }); })},
   });
   Engine::UI::RectTransform* content = sheets.Content();
-  DisableUnless(content, "Vip", static_cast<bool>(actions.OpenVip));
-  DisableUnless(content, "CaptainHall", static_cast<bool>(context.HooksOf<MenuHooks>().OpenCaptainHall));
-  DisableUnless(content, "Arsenal", static_cast<bool>(context.HooksOf<BuildingRouteHooks>().ShowArsenal));
-  DisableUnless(content, "Items", static_cast<bool>(context.HooksOf<MenuHooks>().OpenInventory));
+  GateEntry(content, "Vip", Joined(chromeActions, &CommandChrome::Actions::OpenVip));
+  GateEntry(content, "CaptainHall", Joined(shared, &MenuHooks::OpenCaptainHall));
+  GateEntry(content, "Arsenal", Joined(shared, &BuildingRouteHooks::ShowArsenal));
+  GateEntry(content, "Items", Joined(shared, &MenuHooks::OpenInventory));
 
   sheet.Section(nullptr, context.L("OPERASYONLAR", "OPERATIONS"));
   chrome.ShortcutGrid({
       {"Dssa", "DSSA · PvE", "fleet", OnMenu(menu, FromMenu(shared, host, "OpenDssa", &ReopenHooks::OpenDssa))},
       {"Arena", "Arena", "fleet", OnMenu(menu, CloseThen(shared, host, back, "OpenArena", &MenuHooks::OpenArena))},
   });
-  DisableUnless(content, "Dssa", static_cast<bool>(context.HooksOf<ReopenHooks>().OpenDssa));
-  DisableUnless(content, "Arena", static_cast<bool>(context.HooksOf<MenuHooks>().OpenArena));
+  GateEntry(content, "Dssa", Joined(shared, &ReopenHooks::OpenDssa));
+  GateEntry(content, "Arena", Joined(shared, &MenuHooks::OpenArena));
 
   sheet.Section(nullptr, context.L("HESAP VE DESTEK", "ACCOUNT & SUPPORT"));
   Engine::UI::Button* guide = sheet.ActionButton(
@@ -176,9 +186,9 @@ void MainMenu::OpenMenu() {
                 shared->Call("ShowAbout", shared->HooksOf<MenuHooks>().ShowAbout, menu->Sheet(), shared->English());
               })},
   });
-  DisableUnless(content, "Mail", static_cast<bool>(actions.OpenMail));
-  DisableUnless(content, "Settings", static_cast<bool>(context.HooksOf<MenuHooks>().OpenAccount));
-  DisableUnless(content, "About", static_cast<bool>(context.HooksOf<MenuHooks>().ShowAbout));
+  GateEntry(content, "Mail", Joined(chromeActions, &CommandChrome::Actions::OpenMail));
+  GateEntry(content, "Settings", Joined(shared, &MenuHooks::OpenAccount));
+  GateEntry(content, "About", Joined(shared, &MenuHooks::ShowAbout));
 
   SecondaryResources(menu);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_database.h"
@@ -18,6 +19,7 @@
 #include "engine/io/assets.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
@@ -35,6 +37,7 @@
 #include "ui/hud/hooks/sheet_host_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/kit/action_slot_gate.h"
 #include "ui/screens/menus/menu_screens.h"
 
 namespace QuarnHalvane::UI {
@@ -284,6 +287,41 @@ TEST_F(MainMenuTest, TheGuideEntryIsDisabledWhileTheGuideHasNothingToResume) {
   ASSERT_TRUE(Entry("SelvinGuide")->Press());
   EXPECT_EQ(calls, std::vector<std::string>{"OpenTutorial"});
   End(runtime);
+}
+
+// The glass tiles draw no background for the button's own tint to dim: an entry whose screen is
+// missing fades whole, caption and icon too, and comes alive once its screen joins, with the menu
+// still open.
+TEST_F(MainMenuTest, AnEntryWithoutItsScreenIsDrawnFadedUntilItsScreenJoins) {
+  const char* const tiles[] = {"Vip", "CaptainHall", "Arsenal", "Items", "Dssa", "Arena", "Mail", "Settings", "About"};
+  const auto look = [this](const char* id) {
+    Engine::UI::Button* button = Entry(id);
+    if (!button) return std::pair{true, -1.0f};
+    const auto* group = button->GetGameObject().GetComponent<Engine::UI::CanvasGroup>();
+    return std::pair{button->Interactable(), group ? group->Alpha() : 1.0f};
+  };
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Testing::ScopedDataFolder caseFolder;
+    Testing::FrameDriver runtime;
+    Start(runtime, english);
+    calls.clear();
+    Menu().OpenMenu();
+    runtime.StepFrames(2, 0.3);
+    for (const char* id : tiles) EXPECT_EQ(look(id), (std::pair{false, ActionSlotGate::EmptyAlpha})) << id;
+    EXPECT_EQ(look("Language"), (std::pair{true, 1.0f}));
+    Testing::UiDriver ui{runtime};
+    ASSERT_TRUE(
+        ui.RenderPng(
+              Testing::ArtifactPath(std::string("main_menu_unjoined_") + (english ? "en" : "tr") + ".png").string())
+            .ok);
+    JoinEverything();
+    runtime.Step(0.02);
+    for (const char* id : tiles) EXPECT_EQ(look(id), (std::pair{true, 1.0f})) << id;
+    ASSERT_TRUE(Entry("CaptainHall")->Press());
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenCaptainHall"}));
+    End(runtime);
+  }
 }
 
 TEST_F(MainMenuTest, PanelsThatAreAbsentLeaveThePlayerOnTheColonyView) {

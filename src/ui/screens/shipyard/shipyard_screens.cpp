@@ -907,7 +907,7 @@ void ShipyardScreens::RefreshJob(Job& job) {
   }
   if (Engine::UI::Button* button = job.velixFinish.Get()) {
     SetText(CaptionOf(button), std::to_string(velix) + context.L(" Velix\nBitir", " Velix\nFinish"));
-    button->SetInteractable(velix > 0 && speedups.WorkCanUse(job.key));
+    button->SetInteractable(velix > 0 && speedups.VelixFinishAnswers(job.key));
   }
   Show(job.finishFooter.Get(), !ready);
   Show(job.deliveryDock.Get(), ready);

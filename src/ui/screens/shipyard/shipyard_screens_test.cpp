@@ -717,6 +717,11 @@ TEST_F(ShipyardScreensTest, TheButtonsLeadThroughTheirSlots) {
   // Running again: the Velix finish goes to the server as a speed-up of the lane's job.
   Jobs({{Raider, ProductionLaneState::Active, 600, "job-7", false, false, false, 2}});
   Refresh();
+  // An empty wallet would be sent to the store, which has not joined: the finish is off.
+  Economy::DiamondWallet& wallet = *session->Diamond();
+  ASSERT_TRUE(wallet.TrySpend(wallet.Available()));
+  Refresh();
+  EXPECT_FALSE(On("ShipVelixFinish"));
   session->Diamond()->Grant(1'000);
   Refresh();
   ASSERT_TRUE(On("ShipVelixFinish"));

@@ -246,7 +246,7 @@ void BuilderSlots::RefreshSlot(Slot& slot) {
   }
   const bool usable = road.WorkCanUse(job->Id);
   SpeedupScreens::Tint(quick, slot.planFinishes && usable, SpeedupScreens::QuickColour);
-  SpeedupScreens::Tint(velix, cost > 0 && usable, SpeedupScreens::VelixColour);
+  SpeedupScreens::Tint(velix, road.VelixFinishAnswers(job->Id), SpeedupScreens::VelixColour);
 }
 
 void BuilderSlots::PressQuick(const Slot& slot) {

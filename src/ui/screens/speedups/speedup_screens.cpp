@@ -468,7 +468,7 @@ void SpeedupScreens::RefreshSheet(JobSheet& state) {
 
   Engine::UI::Button* velix = state.velix.Get();
   if (Engine::UI::Text* caption = CaptionOf(velix)) caption->SetText(VelixCaption(cost));
-  Tint(velix, cost > 0 && allowed, VelixColour);
+  Tint(velix, road.VelixFinishAnswers(state.jobId), VelixColour);
   Tint(state.quick.Get(), plan.has_value() && allowed, QuickColour);
 
   const Economy::DiamondWallet* wallet = session->Diamond();
@@ -519,7 +519,7 @@ std::function<void()> SpeedupScreens::SplitFinishAction(Engine::UI::Button* spee
     const int64_t cost = Economy::QuickFinish::VelixCost(road.Remaining(id));
     if (Engine::UI::Button* finish = velixHandle.Get()) {
       if (Engine::UI::Text* caption = CaptionOf(*finish)) caption->SetText(VelixCaption(cost));
-      Tint(finish, cost > 0 && road.WorkCanUse(id), VelixColour);
+      Tint(finish, road.VelixFinishAnswers(id), VelixColour);
     }
     if (Engine::UI::Button* speedups = speedHandle.Get()) {
       if (Engine::UI::Text* caption = CaptionOf(*speedups)) caption->SetText(context.L("Hızlandırma", "Speedups"));
@@ -656,7 +656,7 @@ void SpeedupScreens::MilitaryQuickActions(const Economy::ProductionLane& lane, s
             road.FinishWork(jobId, "velix", redraw, Economy::SpeedupKind::General, 0, storeBack);
           },
           parent))
-    velix->SetInteractable(cost >= 1 && road.WorkCanUse(jobId));
+    velix->SetInteractable(cost >= 1 && road.VelixFinishAnswers(jobId));
   sheet.ActionButton(
       "MilitaryRefresh", context.L("DURUMU YENİLE", "REFRESH STATUS"),
       [this, redraw] {
@@ -694,7 +694,7 @@ void SpeedupScreens::QuickActions(const std::string& jobId, std::function<void()
   if (Engine::UI::Button* velix = sheet.ActionButton(
           "VelixFinish", context.L("Velix ile bitir · ", "Finish with Velix · ") + std::to_string(cost),
           [this, jobId, refresh] { road.FinishWork(jobId, "velix", refresh); }))
-    velix->SetInteractable(cost > 0 && allowed);
+    velix->SetInteractable(road.VelixFinishAnswers(jobId));
 }
 
 }  // namespace QuarnHalvane::UI

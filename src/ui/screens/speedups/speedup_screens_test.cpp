@@ -54,6 +54,8 @@ TEST_F(SpeedupScreensTest, TheSplitFinishPricesTheTimeLeftAndFollowsTheGate) {
     const char* caption;
     bool velix;
     bool speedups;
+    // The store a wallet short of the price is sent to has joined.
+    bool store = true;
   };
   const std::vector<Case> cases = {
       {"no job", -1, false, "Velix ile bitir\n0 Velix", false, false},
@@ -62,11 +64,15 @@ TEST_F(SpeedupScreensTest, TheSplitFinishPricesTheTimeLeftAndFollowsTheGate) {
       {"300 s", 300, false, "Velix ile bitir\n1 Velix", true, true},
       {"301 s", 301, false, "Velix ile bitir\n2 Velix", true, true},
       {"a day", 86'400, false, "Velix ile bitir\n288 Velix", true, true},
+      // 100 Velix do not pay for a day, and without the store the finish would do nothing.
+      {"a day, no store", 86'400, false, "Velix ile bitir\n288 Velix", false, true, false},
+      {"300 s, no store", 300, false, "Velix ile bitir\n1 Velix", true, true, false},
       {"gate closed", 301, true, "Velix ile bitir\n2 Velix", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(false, true, c.seconds < 0 ? -1 : c.seconds);
+    if (c.store) hud->Context().HooksOf<DrawerHooks>().OpenShopPage = [](const std::string&, std::function<void()>) {};
     hud->Sheets().OpenSheet("Dock");
     const ActionDock dock = hud->Sheet().CreateActionDock(
         "Test", "", "", [] {}, std::nullopt, false);
@@ -202,6 +208,36 @@ TEST_F(SpeedupScreensTest, OfflineEveryFinishIsOffAndTheSharedCardsFindNoView) {
   Find("VelixFinish")->GetComponent<Engine::UI::Button>()->OnClick().Raise();
   EXPECT_EQ(session->Diamond()->Balance(), 100);
   EXPECT_TRUE(Centre().IsBusy());
+}
+
+// A wallet short of the price sends the player to the store: while no store has joined, the finish
+// would do nothing and is drawn off; once one joins, the sheet's refresh turns it on and it opens
+// the store, which comes back to this sheet.
+TEST_F(SpeedupScreensTest, TheFinishOfAShortWalletWaitsForTheStore) {
+  Start(false, true, 3'600);
+  Economy::DiamondWallet& wallet = *session->Diamond();
+  ASSERT_TRUE(wallet.TrySpend(wallet.Available() - 5));
+  Open(CentreJob());
+  EXPECT_EQ(TextOf(Find("VelixFinish")), "Velix ile bitir\n12 Velix");
+  EXPECT_FALSE(On(Find("VelixFinish")));
+  EXPECT_EQ(Find("VelixFinish")->GetComponent<Engine::UI::Image>()->GetColor(), SpeedupScreens::OffColour);
+
+  std::vector<std::string> stores;
+  std::function<void()> storeBack;
+  hud->Context().HooksOf<DrawerHooks>().OpenShopPage = [&](const std::string& job, std::function<void()> back) {
+    stores.push_back(job);
+    storeBack = std::move(back);
+  };
+  hud->RefreshNow();
+  ASSERT_TRUE(On(Find("VelixFinish")));
+  ASSERT_TRUE(Testing::UiDriver(*frames).Click(*Find("VelixFinish")));
+  EXPECT_EQ(stores, std::vector<std::string>{CentreJob()});
+  EXPECT_TRUE(client.colonyCommands.empty()) << "nothing is sent";
+  EXPECT_EQ(wallet.Balance(), 5);
+  ASSERT_TRUE(storeBack);
+  hud->Sheets().OpenSheet("Store");
+  storeBack();
+  EXPECT_EQ(Title(), "Hızlandırma");
 }
 
 TEST_F(SpeedupScreensTest, AFinishThatEndsTheJobLeavesAndOneThatDoesNotStays) {
