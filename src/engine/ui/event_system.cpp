@@ -120,8 +120,16 @@ EventSystem::PointerState& EventSystem::State(int pointerId) {
   return state;
 }
 
+bool EventSystem::TakeKey(KeyCode key) {
+  const auto found = std::find(untakenKeys.begin(), untakenKeys.end(), key);
+  if (found == untakenKeys.end()) return false;
+  untakenKeys.erase(found);
+  return true;
+}
+
 void EventSystem::Process() {
   LayoutRebuilder::RebuildPending();
+  untakenKeys.clear();
   for (InputEvent& event : input.Take()) {
     switch (event.kind) {
       case InputEvent::Kind::PointerDown:
@@ -141,8 +149,9 @@ void EventSystem::Process() {
           Execute<ITextInputHandler>(selected.Get(), [&](ITextInputHandler& h) { h.OnTextInput(event.text); });
         break;
       case InputEvent::Kind::Key:
-        if (IsLive(selected.Get()))
-          Execute<ITextInputHandler>(selected.Get(), [&](ITextInputHandler& h) { h.OnKey(event.key); });
+        if (!IsLive(selected.Get()) ||
+            !Execute<ITextInputHandler>(selected.Get(), [&](ITextInputHandler& h) { h.OnKey(event.key); }))
+          untakenKeys.push_back(event.key);
         break;
     }
   }

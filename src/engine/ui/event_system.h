@@ -47,6 +47,11 @@ class EventSystem final : public Behaviour {
   // Tells the old object it lost the selection and the new one it has it.
   void SetSelectedGameObject(GameObject* object);
 
+  // A key of this frame's input that no focused field took (a field takes every key while it has
+  // the focus), for the screens: true once per press, so that only one of them acts on it.
+  // Keys left untaken are dropped when the next frame's input is delivered.
+  bool TakeKey(KeyCode key);
+
   // The current press of the pointer will not click.
   void CancelClick(int pointerId);
   // Whether the pointer is down now.
@@ -111,6 +116,7 @@ class EventSystem final : public Behaviour {
   InputEvents input;
   std::map<int, PointerState> pointers;
   Handle<GameObject> selected;
+  std::vector<KeyCode> untakenKeys;
   int pixelDragThreshold = 10;
   float scrollPerNotch = PointerEventData::WheelUnitsPerNotch;
 };

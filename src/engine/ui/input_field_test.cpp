@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "testing/ui_pointer.h"
@@ -115,6 +116,24 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndEscapeRestoresTheText) {
   Press(KeyCode::Escape);
   EXPECT_EQ(field->Text(), "123");
   EXPECT_EQ(ends, (std::vector<std::string>{"123", "123"}));
+}
+
+TEST_F(InputFieldTest, KeysTheFocusedFieldTakesAreNotLeftForTheScreens) {
+  EventSystem& events = pointer.Events();
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(events.TakeKey(KeyCode::Escape)) << "no field has the focus";
+  EXPECT_FALSE(events.TakeKey(KeyCode::Escape)) << "taken once a press";
+  Press(KeyCode::Escape);
+  pointer.Frame();
+  EXPECT_FALSE(events.TakeKey(KeyCode::Escape)) << "an untaken key goes with the next frame's input";
+
+  pointer.Click({500, 400});
+  Type("x");
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_FALSE(events.TakeKey(KeyCode::Escape)) << "the field ended its edit with it";
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(events.TakeKey(KeyCode::Escape)) << "the focus has gone";
 }
 
 TEST_F(InputFieldTest, ClickingElsewhereEndsTheEdit) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
@@ -164,9 +168,29 @@ void ScrollRect::OnScroll(PointerEventData& data) {
   UpdateBounds();
   // Wheel away from the user moves towards the top: the content goes down.
   const float notches = data.scrollDelta.y / PointerEventData::WheelUnitsPerNotch;
-  float y = ContentY() - notches * scrollSensitivity;
+  float y = ContentY() - notches * NotchDistance();
   if (movementType == MovementType::Clamped) y += CalculateOffset(y - ContentY());
   SetContentPosition(y);
+}
+
+float ScrollRect::NotchDistance() const {
+  const RectTransform* moved = content.Get();
+  if (!(wheelRows > 0) || !moved) return scrollSensitivity;
+  const GameObject& column = moved->GetGameObject();
+  std::vector<float> heights;
+  for (size_t i = 0; i < column.ChildCount(); ++i) {
+    const GameObject* child = column.Child(i);
+    if (!child || !child->ActiveSelf() || child->IsDestroyPending()) continue;
+    if (const auto* element = child->GetComponent<LayoutElement>(); element && element->IgnoreLayout()) continue;
+    if (const auto* rect = child->GetComponent<RectTransform>()) heights.push_back(rect->Rect().height);
+  }
+  if (heights.empty()) return scrollSensitivity;
+  // The median: a tall header or a short divider among the rows does not set the step.
+  const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+  std::nth_element(heights.begin(), middle, heights.end());
+  float row = *middle;
+  if (const auto* group = column.GetComponent<VerticalLayoutGroup>()) row += group->Spacing();
+  return wheelRows * row;
 }
 
 void ScrollRect::OnDisable() {

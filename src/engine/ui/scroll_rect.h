@@ -47,6 +47,11 @@ class ScrollRect final : public UIBehaviour,
   // Units moved per wheel notch.
   float ScrollSensitivity() const { return scrollSensitivity; }
   void SetScrollSensitivity(float value) { scrollSensitivity = value; }
+  // Above 0, a wheel notch moves the content by that many of its rows instead (0 by default): a
+  // row is the median height of the content's children in its layout, with the spacing of its
+  // vertical layout group. Content without such children moves by the sensitivity.
+  float WheelRows() const { return wheelRows; }
+  void SetWheelRows(float value) { wheelRows = value; }
 
   Scrollbar* VerticalScrollbar() const { return verticalScrollbar.Get(); }
   void SetVerticalScrollbar(Scrollbar* value);
@@ -79,6 +84,8 @@ class ScrollRect final : public UIBehaviour,
   RectTransform* ViewRect() const;
   void UpdateBounds();
   float CalculateOffset(float delta) const;
+  // Units a wheel notch moves the content by.
+  float NotchDistance() const;
   void SetContentPosition(float y);
   float ContentY() const;
   void UpdateScrollbar();
@@ -93,6 +100,7 @@ class ScrollRect final : public UIBehaviour,
   bool inertia = true;
   float decelerationRate = 0.135f;
   float scrollSensitivity = 1;
+  float wheelRows = 0;
 
   // Viewport-space bounds: the view, and the content grown to the view's height when shorter.
   Rect viewBounds;

@@ -152,6 +152,20 @@ TEST_F(ScrollViewTest, WheelScrollsBySensitivityPerNotchAndClampsAtTheEnds) {
   EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
 }
 
+TEST_F(ScrollViewTest, WheelRowsMoveTheContentByItsMedianRowWithItsSpacing) {
+  MakeTall();  // five rows of 100 and one of 50, 10 apart: 220 hidden
+  scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+  scroll->SetWheelRows(1.5f);
+  pointer.Move({500, 400});
+  pointer.Input().Wheel(-1);
+  pointer.Frame();
+  EXPECT_NEAR(content->AnchoredPosition().y, 1.5f * 110, 1e-3);
+  scroll->SetWheelRows(0);  // back to the sensitivity
+  pointer.Input().Wheel(1);
+  pointer.Frame();
+  EXPECT_NEAR(content->AnchoredPosition().y, 165 - 30, 1e-3);
+}
+
 TEST_F(ScrollViewTest, ClampedDragStopsAtTheTopAndMovesWithinTheRange) {
   MakeTall();
   scroll->SetMovementType(ScrollRect::MovementType::Clamped);

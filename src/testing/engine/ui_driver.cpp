@@ -191,6 +191,11 @@ void UiDriver::Type(std::string text) {
   Frame();
 }
 
+void UiDriver::Key(UI::KeyCode key) {
+  Events().Input().Key(key);
+  Frame();
+}
+
 struct UiDriver::Drawing {
   std::unique_ptr<Engine::Surface> surface;
   std::unique_ptr<UI::CanvasRenderPass> pass;  // declared after the surface, so it goes first

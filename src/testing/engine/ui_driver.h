@@ -67,6 +67,8 @@ class UiDriver {
   void Wheel(Engine::Vector2 at, float notches);
   // Delivers typed text to the selected field, then one frame.
   void Type(std::string text);
+  // Delivers a key press (to the selected field, or left for the screens), then one frame.
+  void Key(Engine::UI::KeyCode key);
   void Frame();
 
   // The software renderer the driver draws with, on a surface of the canvases' screen size

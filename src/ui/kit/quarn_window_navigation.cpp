@@ -208,7 +208,7 @@ void QuarnWindowHelp::Show() {
   Engine::UI::Image& viewport = UiBuilder::Panel("InfoViewport", *panel.GetRectTransform(), {0, 0, 0, 0});
   viewport.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
   viewport.GetGameObject().AddComponent<Engine::UI::RectMask2D>();
-  auto* scroll = viewport.GetGameObject().AddComponent<Engine::UI::ScrollRect>();
+  Engine::UI::ScrollRect* scroll = &UiBuilder::ScrollColumn(viewport.GetGameObject());
 
   RectTransform& content = UiBuilder::Create("InfoContent", *viewport.GetRectTransform());
   content.SetAnchorMin({0, 1});
@@ -243,7 +243,6 @@ void QuarnWindowHelp::Show() {
 
   scroll->SetContent(&content);
   scroll->SetViewport(viewport.GetRectTransform());
-  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
 }
 
 void QuarnWindowHelp::Dismiss() {

@@ -13,6 +13,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/pixel_texture.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/quarn_button_visual.h"
@@ -183,6 +184,13 @@ Engine::UI::LayoutElement& UiBuilder::FixedHeight(GameObject& object, float heig
   element->SetPreferredHeight(height);
   element->SetFlexibleHeight(0);
   return *element;
+}
+
+Engine::UI::ScrollRect& UiBuilder::ScrollColumn(GameObject& viewport) {
+  auto* scroll = viewport.AddComponent<Engine::UI::ScrollRect>();
+  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
+  scroll->SetWheelRows(WheelRows);
+  return *scroll;
 }
 
 Engine::UI::VerticalLayoutGroup& UiBuilder::VerticalGroup(GameObject& object, float spacing,

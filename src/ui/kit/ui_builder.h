@@ -21,6 +21,7 @@ class Image;
 class LayoutElement;
 class Text;
 class RectTransform;
+class ScrollRect;
 class HorizontalLayoutGroup;
 class VerticalLayoutGroup;
 struct RectOffset;
@@ -42,6 +43,8 @@ class UiBuilder {
   static constexpr float WideReferenceWidth = 1000;
   static constexpr int WideMinimumFontSize = 36;
   static constexpr float WideMinimumButtonHeight = 122;
+  // How many of its rows one wheel notch moves a scrolling column by.
+  static constexpr float WheelRows = 3;
 
   // A new UI object, last child of the parent.
   static Engine::UI::RectTransform& Create(std::string name, Engine::UI::RectTransform& parent);
@@ -88,6 +91,9 @@ class UiBuilder {
   // Min and preferred height fixed, no flexible height. A button on a wide canvas gets at
   // least 122, so that it stays touchable at that canvas's density.
   static Engine::UI::LayoutElement& FixedHeight(Engine::GameObject& object, float height);
+  // The scroll view on a column's viewport: clamped at its ends, one wheel notch moving it by
+  // WheelRows of the column's rows.
+  static Engine::UI::ScrollRect& ScrollColumn(Engine::GameObject& viewport);
   // Children controlled in both axes, expanded in width only, from the upper left.
   static Engine::UI::VerticalLayoutGroup& VerticalGroup(Engine::GameObject& object, float spacing,
                                                         const Engine::UI::RectOffset& padding);

@@ -17,6 +17,7 @@
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/sheet_scope.h"
+#include "ui/kit/escape_key_back.h"
 #include "ui/kit/lumora_skin.h"
 #include "ui/kit/ui_builder.h"
 
@@ -51,14 +52,14 @@ SheetScope* HudSheetHost::OpenSheet(const std::string& title, std::function<void
 
   UiBuilder::WindowHeader(
       sheetRect, title, [this] { BackSheet(); }, [this] { CloseSheet(); }, "Close");
+  sheetObject.AddComponent<EscapeKeyBack>();
   UiBuilder::Divider("HeaderRule", sheetRect, HeaderRuleColor, 1);
 
   Engine::UI::Image& viewport = UiBuilder::Panel("Viewport", sheetRect, {0, 0, 0, 0});
   Engine::GameObject& viewportObject = viewport.GetGameObject();
   viewportObject.AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
   viewportObject.AddComponent<Engine::UI::RectMask2D>();
-  auto* scroll = viewportObject.AddComponent<Engine::UI::ScrollRect>();
-  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
+  Engine::UI::ScrollRect* scroll = &UiBuilder::ScrollColumn(viewportObject);
 
   RectTransform& rows = UiBuilder::Create("Content", *viewport.GetRectTransform());
   rows.SetAnchorMin({0, 1});

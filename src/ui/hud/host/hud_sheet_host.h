@@ -32,8 +32,8 @@ class HudSheetHost {
   explicit HudSheetHost(HudContext& context);
   ~HudSheetHost();
 
-  // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column. Returns
-  // its scope; null when the HUD has no safe area to draw it in.
+  // The sheet "ColonySheet": a header (title, back, close), a rule and a scrolling column; Escape
+  // does what its back does. Returns its scope; null when the HUD has no safe area to draw it in.
   SheetScope* OpenSheet(const std::string& title, std::function<void()> back = {});
   // Resolves the back action of the title and destroys the open sheet.
   void PrepareSheet(const std::string& title, std::function<void()> back);

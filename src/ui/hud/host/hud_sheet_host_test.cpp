@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -24,16 +25,19 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_process_state.h"
 #include "ui/hud/host/sheet_scope.h"
+#include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/ui_builder.h"
 
 namespace QuarnHalvane::UI {
 namespace {
 
-// A sheet host over a bare safe-area root, recording which screen each back button opens.
+// A sheet host over a bare safe-area root on the phone's screen, recording which screen each back
+// button opens.
 class HudSheetHostTest : public ::testing::Test {
  protected:
   HudSheetHostTest() {
     Engine::Log::SetEchoToStderr(false);
+    Engine::UI::Canvas::SetScreenSize({390, 844});
     auto* root = Engine::GameObject::Create("Hud");
     root->AddComponent<Engine::UI::Canvas>();
     Engine::UI::RectTransform& safe = Engine::UI::RectTransform::Require(*root);
@@ -273,6 +277,95 @@ TEST_F(HudSheetHostTest, FromWorldGoesBackToTheMapWhereItWas) {
   context.Hooks().AtlasView = [] { return std::optional<WorldMapFocus>(WorldMapFocus{{0, 0}, 1}); };
   Back();
   EXPECT_EQ(calls, (std::vector<std::string>{"OpenWorld", "Focus 3,4 x9"}));
+}
+
+TEST_F(HudSheetHostTest, EscapeDoesWhatTheSheetsBackControlDoes) {
+  Testing::UiDriver ui{frames};
+  const auto escape = [&] { ui.Key(Engine::UI::KeyCode::Escape); };
+  const auto control = [&](const char* path) {
+    Engine::GameObject* found = Sheets().Modal() ? Sheets().Modal()->Find(path) : nullptr;
+    return found ? found->GetComponent<Engine::UI::Button>() : nullptr;
+  };
+  Screen("A")();
+  Screen("B", Screen("A"))();
+  escape();
+  EXPECT_EQ(Title(), "A");
+  ASSERT_NE(Sheets().Modal(), nullptr);
+
+  // A back the screen wired itself is the one that runs.
+  control("Header/Back")->RemoveAllListeners();
+  control("Header/Back")->AddListener(Screen("C"));
+  escape();
+  EXPECT_EQ(Title(), "C");
+
+  // A disabled back does nothing, and neither does its key.
+  control("Header/Back")->SetInteractable(false);
+  escape();
+  EXPECT_EQ(Title(), "C");
+  ASSERT_NE(Sheets().Modal(), nullptr);
+
+  // An open help overlay goes first, as its own back would do.
+  Screen("D")();
+  auto* help = Sheets().Modal()->GetComponent<QuarnWindowHelp>();
+  ASSERT_NE(help, nullptr);
+  help->Add("A note.");
+  help->Show();
+  ASSERT_TRUE(help->IsOpen());
+  escape();
+  EXPECT_FALSE(help->IsOpen());
+  EXPECT_EQ(Title(), "D");
+  ASSERT_NE(Sheets().Modal(), nullptr);
+
+  // The key a focused field takes ends its edit and leaves the sheet open.
+  Engine::UI::Image& face = UiBuilder::Panel("Field", *Sheets().Content(), {0, 0, 0, 1});
+  UiBuilder::FixedHeight(face.GetGameObject(), 44);
+  auto* field = face.GetGameObject().AddComponent<Engine::UI::InputField>();
+  frames.Step(0.05);
+  ASSERT_TRUE(ui.Click(face.GetGameObject()));
+  ASSERT_TRUE(field->IsFocused());
+  escape();
+  EXPECT_FALSE(field->IsFocused());
+  ASSERT_NE(Sheets().Modal(), nullptr);
+
+  // Without a back action the back closes.
+  escape();
+  EXPECT_EQ(Sheets().Modal(), nullptr);
+  escape();
+  EXPECT_EQ(Sheets().Modal(), nullptr);
+}
+
+TEST_F(HudSheetHostTest, AWheelNotchScrollsTheColumnByThreeOfItsRows) {
+  struct Case {
+    const char* name;
+    float head;
+    float row;
+  };
+  const Case cases[] = {
+      {"cards", 46, 46},
+      {"lines of text", 20, 20},
+      {"cards under a tall hero", 170, 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen("Long list")();
+    Engine::UI::RectTransform& rows = *Sheets().Content();
+    UiBuilder::FixedHeight(UiBuilder::Panel("Head", rows, {0, 0, 0, 1}).GetGameObject(), c.head);
+    for (int i = 0; i < 60; ++i)
+      UiBuilder::FixedHeight(UiBuilder::Panel("Row" + std::to_string(i), rows, {0, 0, 0, 1}).GetGameObject(), c.row);
+    Testing::UiDriver ui{frames};
+    frames.Step(0.05);
+    const auto top = [&](const char* name) { return ui.ScreenRect(*rows.GetGameObject().FindChild(name)).YMax(); };
+    const float pitch = top("Row0") - top("Row1");
+    ASSERT_GT(pitch, c.row);
+    const float before = top("Row0");
+
+    // Towards the player: further down the list, so the rows move up.
+    const Engine::Vector2 middle = ui.ScreenRect(*Sheets().Modal()->FindChild("Viewport")).Center();
+    ui.Wheel(middle, -1);
+    EXPECT_NEAR(top("Row0") - before, 3 * pitch, 0.5f);
+    ui.Wheel(middle, 1);
+    EXPECT_NEAR(top("Row0"), before, 0.5f);
+  }
 }
 
 TEST_F(HudSheetHostTest, LiveUpdatesRunInTheOrderAddedAndNeverAfterTheSheetIsGone) {

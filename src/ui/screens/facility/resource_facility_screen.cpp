@@ -1,6 +1,7 @@
 #include "ui/screens/facility/resource_facility_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -64,12 +65,12 @@ namespace {
 // The mine's live status at the right of the hero's foot.
 constexpr UiPlacement StatusPlacement = UiPlacement::Bottom({0, 12, 13, 0}, 28, 0.38f);
 // The sheet's rows stand closer than the HUD's other sheets.
-constexpr float RowSpacing = 9;
+constexpr float RowSpacing = 8;
 
 // The output card: now on the left of the divider, the next level on its right.
 constexpr float Divide = 0.55f;
 constexpr float NextFrom = 0.57f;
-constexpr float ProductionHeight = 100;
+constexpr float ProductionHeight = 96;
 constexpr UiPlacement OutputLabel = UiPlacement::Bottom({60, 70, 4, 0}, 18, 0, Divide);
 constexpr UiPlacement OutputValue = UiPlacement::Bottom({60, 28, 4, 0}, 40, 0, Divide);
 constexpr UiPlacement OutputNote = UiPlacement::Bottom({14, 8, 4, 0}, 18, 0, Divide);
@@ -168,6 +169,7 @@ struct ResourceFacilityScreen::Drawing {
   Engine::Handle<Engine::UI::Text> status, output, outputNote, nextOutput, efficiency, storage, reason, duration,
       progressText;
   Engine::Handle<Engine::UI::Image> storageFill, progressFill, dock;
+  Engine::Handle<RectTransform> rows, hero;
   Engine::Handle<Engine::UI::Button> builders, main;
   CostWidgets::RefreshList costRefreshes;
   std::function<void()> splitRefresh;
@@ -321,6 +323,7 @@ void ResourceFacilityScreen::OpenResourceFacility(const Core::BuildingDefinition
   if (auto* group = rows->GetGameObject().GetComponent<Engine::UI::VerticalLayoutGroup>())
     group->SetSpacing(RowSpacing);
 
+  drawing->rows = rows;
   Hero(*drawing, *rows);
   ProductionCard(*drawing, *rows);
   MetricsCard(*drawing, *rows, weak);
@@ -338,6 +341,7 @@ void ResourceFacilityScreen::Hero(Drawing& drawing, RectTransform& rows) {
   RectTransform& hero = BuildingHeroPart::Build(
       rows, context, BuildingHeroPart::Sheet::Mine, HeroHeight(Engine::UI::Canvas::ScreenSize()), drawing.accent,
       drawing.definition->id, context.L("ANA KOLONİ / KAYNAK", "HOME COLONY / RESOURCE"), drawing.level);
+  drawing.hero = &hero;
   drawing.status = &Placed(HudWidgets::Label(hero, "ProductionStatus", "", 11, ColonyHudTables::ResourceGood),
                            TextAnchor::MiddleRight, StatusPlacement);
   sheet.HeaderInfo([this, definition = drawing.definition, id = drawing.buildingId] {
@@ -508,6 +512,7 @@ void ResourceFacilityScreen::Refresh(Drawing& drawing) {
   RefreshStorage(drawing, reading);
   RefreshAction(drawing, reading);
   RefreshReason(drawing, reading);
+  FitHero(drawing);
 }
 
 void ResourceFacilityScreen::RefreshProduction(Drawing& drawing, const Reading& reading) {
@@ -647,6 +652,23 @@ void ResourceFacilityScreen::RefreshReason(Drawing& drawing, const Reading& read
       text->SetText(context.L("SEVİYE ", "LEVEL ") + std::to_string(drawing.level) + " → " + std::to_string(target) +
                     "    " + Engine::FormatNumber(progress * 100, "0") + "%");
   }
+}
+
+void ResourceFacilityScreen::FitHero(Drawing& drawing) {
+  RectTransform* rows = drawing.rows.Get();
+  RectTransform* hero = drawing.hero.Get();
+  auto* element = hero ? hero->GetGameObject().GetComponent<Engine::UI::LayoutElement>() : nullptr;
+  auto* view = rows ? rows->ParentRect() : nullptr;
+  if (!view || !element) return;
+  // The view as the dock and the guide's card leave it now.
+  Engine::UI::LayoutRebuilder::RebuildPending();
+  const float others = Engine::UI::LayoutUtility::GetPreferredHeight(*rows) - element->PreferredHeight();
+  const float height =
+      std::clamp(view->Rect().height - others, CompactHero, HeroHeight(Engine::UI::Canvas::ScreenSize()));
+  if (std::abs(height - element->PreferredHeight()) < 0.5f) return;
+  element->SetMinHeight(height);
+  element->SetPreferredHeight(height);
+  Engine::UI::LayoutRebuilder::RebuildPending();
 }
 
 void ResourceFacilityScreen::Press(Drawing& drawing) {

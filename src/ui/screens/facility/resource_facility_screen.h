@@ -42,6 +42,9 @@ class ResourceFacilityScreen final : public HudFeature {
   static constexpr Engine::Color DividerColour{0.25f, 0.4f, 0.5f, 0.35f};
   static constexpr float ShortHero = 130;
   static constexpr float TallHero = 170;
+  // The least the hero gives up to, so that the rows fit above the dock when the sheet is short
+  // of room (the guide's card over the rows, a reason of several lines).
+  static constexpr float CompactHero = 76;
   // A screen at least this many times as tall as it is wide gets the tall hero.
   static constexpr float TallRatio = 2.1f;
   // Below this the mine counts as short of power.
@@ -99,6 +102,9 @@ class ResourceFacilityScreen final : public HudFeature {
   void RefreshStorage(Drawing& drawing, const Reading& reading);
   void RefreshAction(Drawing& drawing, const Reading& reading);
   void RefreshReason(Drawing& drawing, const Reading& reading);
+  // The hero as tall as the screen's hero height, less what the rows need to show above the dock,
+  // down to CompactHero.
+  void FitHero(Drawing& drawing);
   void Press(Drawing& drawing);
   // The facility sheet again, for the kind's first building (none when there is none).
   void Reopen(const std::string& definitionId);

@@ -60,6 +60,7 @@
 #include "ui/hud/widgets/hud_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/action_slot_gate.h"
+#include "ui/kit/escape_key_back.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/shipyard_ship_art.h"
@@ -266,6 +267,7 @@ void NavigationDrawer::DrawDrawer(int32_t selected) {
   const std::function<void()> dismiss = OnThisDrawer([this] { Close(); });
   overlay.GetGameObject().GetComponent<Engine::UI::Button>()->AddListener(dismiss);
   HeaderControls(header, selected, dismiss);
+  panel.GetGameObject().AddComponent<EscapeKeyBack>()->SetControl("DrawerHeader/DrawerClose");
   DrawTabRail(overlay);
   drawerContent = &links;
 
@@ -318,8 +320,7 @@ RectTransform& NavigationDrawer::Links(RectTransform& panel) {
   Engine::GameObject& viewportObject = viewport.GetGameObject();
   viewportObject.AddComponent<Engine::UI::LayoutElement>()->SetFlexibleHeight(1);
   viewportObject.AddComponent<Engine::UI::RectMask2D>();
-  auto* scroll = viewportObject.AddComponent<Engine::UI::ScrollRect>();
-  scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
+  Engine::UI::ScrollRect* scroll = &UiBuilder::ScrollColumn(viewportObject);
   RectTransform& links = UiBuilder::Create("DrawerLinks", *viewport.GetRectTransform());
   // Anchors, pivot, then offsets: the column hangs from the viewport's top.
   links.SetAnchorMin(LinksPlace.anchorMin);

@@ -273,6 +273,18 @@ TEST_F(NavigationDrawerTest, ATapOutsideThePanelClosesTheDrawerAndOneInsideItDoe
   End(runtime);
 }
 
+TEST_F(NavigationDrawerTest, EscapeClosesTheDrawerAsItsCloseControlDoes) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  Testing::UiDriver ui{runtime};
+  Chrome().GetActions().OpenCommandDrawer(0);
+  ui.Frame();
+  ASSERT_TRUE(Showing());
+  ui.Key(Engine::UI::KeyCode::Escape);
+  EXPECT_FALSE(Showing());
+  End(runtime);
+}
+
 TEST_F(NavigationDrawerTest, ARowOfAHiddenOrReplacedDrawerDoesNothing) {
   Testing::FrameDriver runtime;
   Start(runtime);

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/guarded_call.h"
 #include "engine/log/log.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -56,11 +57,12 @@ constexpr Color MapButtonColour{0.075f, 0.17f, 0.23f, 1};
 constexpr UiPlacement MapButtonPlace = UiPlacement::Box({1, 1}, {-73, -129}, {65, 72});
 constexpr UiPlacement MapCaptionPlace = UiPlacement::Bottom({2, 1, 2, 0}, 15);
 constexpr UiPlacement MapMiniPlace = UiPlacement::Box({0.5f, 1}, {-24, -55}, {48, 48});
-// The large mini-map's card: the title, the square holding the map at its middle, the hint.
-constexpr UiPlacement CardTitlePlace = UiPlacement::Top({14, 0, 14, 8}, 32);
-constexpr UiPlacement CardSquarePlace = UiPlacement::Top({0, 0, 0, 46}, 240);
-constexpr UiPlacement CardMapPlace = UiPlacement::Centred({0.5f, 0.5f}, {240, 240});
-constexpr UiPlacement CardHintPlace = UiPlacement::Bottom({14, 16, 14, 0}, 44);
+// The large mini-map's card fills the space below the tools, however tall the screen leaves it:
+// the title, the hint at the foot, and between them the largest square that fits, holding the map.
+constexpr UiPlacement CardPlace = UiPlacement::Fill({2, 6, 2, 0});
+constexpr UiPlacement CardTitlePlace = UiPlacement::Top({14, 0, 14, 6}, 28);
+constexpr UiPlacement CardSquarePlace = UiPlacement::Fill({14, 32, 14, 38});
+constexpr UiPlacement CardHintPlace = UiPlacement::Bottom({14, 8, 14, 0}, 20);
 
 MarkerRef MakeMarker(std::string kind, int32_t id, std::string name, int32_t level, Vector2 position, Color color) {
   auto marker = std::make_shared<WorldAtlasGraphic::Marker>();
@@ -332,26 +334,32 @@ void LegacyWorldMap::ShowMapButton() {
 }
 
 void LegacyWorldMap::ShowWorldAtlasCard() {
-  RectTransform* content = context.Sheets().Content();
-  if (!content || !atlasView.Get()) return;
-  Engine::GameObject& rows = content->GetGameObject();
-  for (size_t i = rows.ChildCount(); i-- > 0;)
-    if (Engine::GameObject* child = rows.Child(i)) Engine::Object::Destroy(child);
-
-  Engine::UI::Image* card = sheet.InfoCard("MiniMapCard", 362);
-  if (!card) return;
-  RectTransform& cardRect = *card->GetRectTransform();
+  SheetScope* scope = context.Sheets().Scope();
+  Engine::GameObject* modal = scope ? scope->Sheet() : nullptr;
+  Engine::GameObject* rows = modal ? modal->FindChild("Viewport") : nullptr;
+  if (!rows || !atlasView.Get()) return;
+  // Over the rows' view rather than in its scrolling column, so that it is never taller than what
+  // shows; it replaces the card before.
+  for (size_t i = rows->ChildCount(); i-- > 0;)
+    if (Engine::GameObject* child = rows->Child(i); child && child->Name() == "MiniMapCard")
+      Engine::Object::Destroy(child);
+  Engine::UI::Image& card =
+      UiBuilder::Panel("MiniMapCard", *rows->GetComponent<RectTransform>(), SheetWidgets::CardColour);
+  RectTransform& cardRect = *card.GetRectTransform();
+  CardPlace.ApplyTo(cardRect);
   Placed(HudWidgets::Label(cardRect, "CardTitle", "MINIMAP", 15, ColonyHudTables::Gold),
          Engine::UI::TextAnchor::MiddleLeft, CardTitlePlace);
 
   RectTransform& square = UiBuilder::Create("AtlasSquare", cardRect);
   CardSquarePlace.ApplyTo(square);
   RectTransform& mapRect = UiBuilder::Create("StrategicMap", square);
-  CardMapPlace.ApplyTo(mapRect);
+  auto* fitter = mapRect.GetGameObject().AddComponent<Engine::UI::AspectRatioFitter>();
+  fitter->SetAspectRatio(1);
+  fitter->SetAspectMode(Engine::UI::AspectRatioFitter::Mode::FitInParent);
   auto* mini = mapRect.GetGameObject().AddComponent<WorldMiniMap>();
   mini->SetExpanded(true);
   mini->SetView(atlasView.Get());
-  Engine::Handle<Engine::GameObject> shownCard = &card->GetGameObject();
+  Engine::Handle<Engine::GameObject> shownCard = &card.GetGameObject();
   mini->Selected = [this, shownCard](Vector2 point) {
     if (Engine::GameObject* open = shownCard.Get()) Engine::Object::Destroy(open);
     mapSelection = nullptr;

@@ -19,7 +19,7 @@ class SheetWidgets;
 class WorldMiniMap;
 
 // The sheet of the colony's local world: the map view over a toolbar and a filter row, with the
-// MAP button whose mini-map opens the large one in the sheet's content. The markers are built
+// MAP button whose mini-map opens the large one over the sheet's rows. The markers are built
 // once at opening from the atlas, the world map and the colony. It answers the hooks that open
 // the world map and that read and set where it looks, and gives the view the HUD's input gate.
 class LegacyWorldMap final : public HudFeature {
@@ -34,7 +34,7 @@ class LegacyWorldMap final : public HudFeature {
   static constexpr float MiniMapButtonZoom = 14;
 
   void ShowLegacyWorldMap();
-  // The large mini-map card in the sheet's content; a tap on it goes there.
+  // The large mini-map card over the sheet's rows, as large as they show; a tap on it goes there.
   void ShowWorldAtlasCard();
   // Atlas water and guns, the centre, the world's objects but colonies, the creatures shown at
   // the colony's Command Centre level and the home colony, in that order.

@@ -10,7 +10,9 @@
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
+#include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
@@ -183,7 +185,7 @@ TEST_F(LegacyWorldMapTest, TheMapButtonHidesCloseInAndItsCardFocusesTheTappedPla
   ASSERT_NE(strategic, nullptr);
   EXPECT_NE(driver.FindByText("Tap the map to go to a location."), nullptr);
   const Engine::Rect square = driver.ScreenRect(*strategic);
-  EXPECT_NEAR(square.width, 240, 0.5f);
+  EXPECT_NEAR(square.width, square.height, 0.5f);
   // Three quarters across and a quarter down the world.
   driver.FingerDown(0, {square.x + 2 + 0.75f * (square.width - 4), square.y + 2 + 0.75f * (square.height - 4)});
   driver.FingerUp(0, {square.x + 2 + 0.75f * (square.width - 4), square.y + 2 + 0.75f * (square.height - 4)});
@@ -197,6 +199,44 @@ TEST_F(LegacyWorldMapTest, TheMapButtonHidesCloseInAndItsCardFocusesTheTappedPla
   Hooks<SheetHostHooks>().FocusWorldMap({{500, 500}, 8});
   EXPECT_NE(driver.FindByName("FrontierOverview"), nullptr);
 }
+
+// The card in each language on the phone's screen.
+class LegacyWorldMapCardTest : public LegacyWorldMapTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LegacyWorldMapCardTest, TheMiniMapCardShowsWholeBelowTheTools) {
+  Open(GetParam());
+  ASSERT_TRUE(driver.Click(*driver.FindByName("FrontierOverview")));
+  GameObject* card = driver.FindByName("MiniMapCard");
+  ASSERT_NE(card, nullptr);
+  const Engine::Rect shown = driver.ScreenRect(*hud->Sheets().Modal()->FindChild("Viewport"));
+  const Engine::Rect screen({0, 0}, {390, 844});
+  const auto inside = [](const Engine::Rect& inner, const Engine::Rect& outer) {
+    return inner.XMin() >= outer.XMin() - 0.01f && inner.XMax() <= outer.XMax() + 0.01f &&
+           inner.YMin() >= outer.YMin() - 0.01f && inner.YMax() <= outer.YMax() + 0.01f;
+  };
+  const Engine::Rect cardRect = driver.ScreenRect(*card);
+  EXPECT_TRUE(inside(cardRect, shown)) << "the rows show the card whole";
+  EXPECT_TRUE(inside(cardRect, screen));
+  for (const char* part : {"CardTitle", "AtlasSquare", "AtlasSquare/StrategicMap", "CardHint"}) {
+    SCOPED_TRACE(part);
+    GameObject* found = card->Find(part);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(inside(driver.ScreenRect(*found), cardRect));
+  }
+  const Engine::Rect map = driver.ScreenRect(*card->Find("AtlasSquare/StrategicMap"));
+  EXPECT_NEAR(map.width, map.height, 0.5f);
+  EXPECT_GE(map.height, 180) << "large enough to pick a place on";
+  // Each text fits its band: nothing runs out of the card.
+  for (const char* label : {"CardTitle", "CardHint"}) {
+    SCOPED_TRACE(label);
+    auto* text = card->FindChild(label)->GetComponent<Engine::UI::Text>();
+    EXPECT_LE(Engine::UI::LayoutUtility::GetPreferredHeight(*text->GetRectTransform()),
+              driver.ScreenRect(text->GetGameObject()).height + 0.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LegacyWorldMapCardTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Turkish"; });
 
 TEST_F(LegacyWorldMapTest, WithoutAWorldTheMapShowsTheSceneryAndTheCentre) {
   ASSERT_TRUE(StartHud(runtime, false));
