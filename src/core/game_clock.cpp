@@ -6,6 +6,7 @@
 
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Core {
@@ -39,7 +40,7 @@ int64_t GameClock::ElapsedSince(int64_t timestamp) const {
     return MaxPlausibleJumpSeconds;
   }
   // A timestamp ahead of now is a save written by a clock that ran ahead; warn every time.
-  Engine::Log::Warning(fmt::format("[GameClock] Timestamp {0} is {1}s in the future (now {2}). ", timestamp,
+  Engine::ReportRepair(fmt::format("[GameClock] Timestamp {0} is {1}s in the future (now {2}). ", timestamp,
                                    Engine::SaturatingSub(0, diff), now) +
                        "Treating elapsed time as 0 \u2014 this usually means a corrupted save.");
   return 0;

@@ -1,16 +1,19 @@
 #include "defence/colony_defense_service.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/unit_definition.h"
 #include "defence/colony_defense_rules.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -21,7 +24,7 @@ constexpr double Full = Core::ColonyDefenseSaveData::FullHealth;
 // A value no arithmetic can use stands for a structure nobody damaged.
 double Readable(double stored, const std::string& structure) {
   if (std::isfinite(stored)) return stored;
-  Engine::Log::Warning("[Defense] The saved health of the " + structure + " is not a number; it loads as full.");
+  Engine::ReportRepair("[Defense] The saved health of the " + structure + " is not a number; it loads as full.");
   return Full;
 }
 
@@ -75,6 +78,22 @@ const Core::UnitTierData* ColonyDefenseService::TierLine(int32_t tier) const {
 double ColonyDefenseService::TierHealth(int32_t structureLevel) const {
   const Core::UnitTierData* line = StructureTierLine(structureLevel);
   return line != nullptr ? line->health : 0;
+}
+
+double ColonyDefenseService::HighestMaxHealth(const char* buildingId, double coefficient) const {
+  const Core::BuildingDefinition* centre = database->CommandCenter();
+  const Core::BuildingDefinition* structure = buildingId != nullptr ? database->GetBuilding(buildingId) : centre;
+  const int32_t topCentre = centre != nullptr ? std::max(1, centre->MaxLevel()) : 1;
+  const int32_t topStructure = structure != nullptr ? std::max(1, structure->MaxLevel()) : 1;
+  double most = 0;
+  for (int32_t level = 1; level <= topCentre; ++level) {
+    // The command centre is its own structure; the others stand at any level beside it.
+    const int32_t from = buildingId != nullptr ? 1 : level;
+    const int32_t to = buildingId != nullptr ? topStructure : level;
+    for (int32_t structureLevel = from; structureLevel <= to; ++structureLevel)
+      most = std::max(most, ColonyDefenseRules::MaxHealth(level, coefficient, TierHealth(structureLevel)));
+  }
+  return most;
 }
 
 double ColonyDefenseService::CommandCentreMaxHealth() const {
@@ -192,12 +211,29 @@ void ColonyDefenseService::LoadFrom(const Core::ColonyDefenseSaveData* record) {
     StartNew();
     return;
   }
-  commandCentreHealth = Readable(record->CommandCentreCurrentHealth, "command centre");
-  barrierHealth = Readable(record->BarrierCurrentHealth, "barrier");
+  // A stored health may stand above today's maximum (a building since lost a level), but not
+  // above the most the structure holds at any level the game data authors: that is no health
+  // any game wrote, and it loads as full.
+  auto heldToTheData = [this](double stored, const char* buildingId, double coefficient, const std::string& structure) {
+    const double most = HighestMaxHealth(buildingId, coefficient);
+    if (stored <= most) return stored;
+    Engine::ReportRepair(fmt::format(
+        "[Defense] The saved health {} of the {} is above the {} it can hold at any level; it loads as full.", stored,
+        structure, most));
+    return Full;
+  };
+  commandCentreHealth = heldToTheData(Readable(record->CommandCentreCurrentHealth, "command centre"), nullptr,
+                                      ColonyDefenseRules::CommandCentreCoefficient, "command centre");
+  barrierHealth = heldToTheData(Readable(record->BarrierCurrentHealth, "barrier"), BarrierBuildingId,
+                                ColonyDefenseRules::BarrierCoefficient, "barrier");
   const auto towers = Core::RestoredTowerHealth(*record);
-  for (size_t i = 0; i < towers.size(); ++i) towerHealth[i] = Readable(towers[i], "tower " + std::to_string(i));
+  for (size_t i = 0; i < towers.size(); ++i) {
+    const std::string tower = "tower " + std::to_string(i);
+    towerHealth[i] =
+        heldToTheData(Readable(towers[i], tower), TowerBuildingId, ColonyDefenseRules::TowerCoefficient, tower);
+  }
   for (size_t i = towers.size(); i < record->TowerCurrentHealth.size(); ++i)
-    Engine::Log::Warning("[Defense] The saved health of a tower " + std::to_string(i) +
+    Engine::ReportRepair("[Defense] The saved health of a tower " + std::to_string(i) +
                          " is dropped; a colony has four towers.");
   changed.Raise();
 }

@@ -103,6 +103,9 @@ class ColonyDefenseService {
   // Full below 0; a value above the maximum (saved under a larger one, or edited) reads as it.
   static double Stored(double stored, double max) { return stored < 0 ? max : std::min(stored, max); }
   double TierHealth(int32_t structureLevel) const;
+  // The most health the structure (the command centre when `buildingId` is null) holds at any
+  // levels the game data authors.
+  double HighestMaxHealth(const char* buildingId, double coefficient) const;
 
   const Core::GameDatabase* database;
   LevelFunction commandCentreLevel;

@@ -17,6 +17,7 @@
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
@@ -278,7 +279,7 @@ void DefenseRepairService::Apply(const Core::DefenseRepairSaveData& finished) {
 void DefenseRepairService::LoadFrom(const std::optional<Core::DefenseRepairSaveData>& record) {
   job = Core::RestoredDefenseRepair(record, Economy::EnergyCommitmentTables::ForDefenceRepair(DefenseControlLevel()));
   if (job && record->EnergyCommitment < 0)
-    Engine::Log::Warning(fmt::format(
+    Engine::ReportRepair(fmt::format(
         "[DefenseRepair] The saved repair has no energy commitment; it takes {0}, the Defense Control level's now.",
         job->EnergyCommitment));
   energySettledAt = clock->Now();

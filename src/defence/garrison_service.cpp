@@ -12,7 +12,7 @@
 #include "economy/buildings/building_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Defence {
 
@@ -216,12 +216,12 @@ void WarnRepairs(const Core::GarrisonSaveData& saved, const Core::GarrisonSaveDa
     const bool same = kept < restored.Entries.size() && row && restored.Entries[kept]->UnitId == row->UnitId &&
                       restored.Entries[kept]->Count == row->Count;
     if (!same) {
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[Garrison] The saved row {0} ({1}) holds no units; it is dropped.", i, Described(row)));
       continue;
     }
     if (restored.Entries[kept]->Tier != row->Tier)
-      Engine::Log::Warning(fmt::format("[Garrison] The saved row {0} ({1}) loads as tier {2}.", i, Described(row),
+      Engine::ReportRepair(fmt::format("[Garrison] The saved row {0} ({1}) loads as tier {2}.", i, Described(row),
                                        restored.Entries[kept]->Tier));
     ++kept;
   }
@@ -232,7 +232,7 @@ void WarnRepairs(const Core::GarrisonSaveData& saved, const Core::GarrisonSaveDa
       ++kept;
       continue;
     }
-    Engine::Log::Warning(fmt::format(
+    Engine::ReportRepair(fmt::format(
         "[Garrison] The saved captain {0} ('{1}') is dropped: no id, named twice, beyond three or without units.", i,
         id.value_or("")));
   }
@@ -255,7 +255,7 @@ void GarrisonService::LoadFrom(const Core::GarrisonSaveData* record, const Core:
       // a captain cannot serve twice.
       const Captains::CaptainAllocation held = captainAllocations->Find(*id);
       if (!held.IsFree()) {
-        Engine::Log::Warning(
+        Engine::ReportRepair(
             fmt::format("[Garrison] Captain '{0}' serves elsewhere (duty {1}, '{2}') already; the garrison drops it.",
                         *id, static_cast<int32_t>(held.Kind), held.OwnerId));
         continue;

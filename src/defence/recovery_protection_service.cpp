@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
@@ -39,7 +39,7 @@ bool RecoveryProtectionService::Forfeit(int64_t now) {
 void RecoveryProtectionService::LoadFrom(const Core::RecoveryProtectionSaveData* record) {
   protectedUntil = record != nullptr ? Core::RestoredProtectedUntil(*record) : 0;
   if (record != nullptr && record->ProtectedUntil != protectedUntil)
-    Engine::Log::Warning("[Recovery] The saved ProtectedUntil " + std::to_string(record->ProtectedUntil) +
+    Engine::ReportRepair("[Recovery] The saved ProtectedUntil " + std::to_string(record->ProtectedUntil) +
                          " lies before the epoch; it loads as " + std::to_string(protectedUntil) + ".");
   changed.Raise();
 }

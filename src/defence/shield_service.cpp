@@ -6,7 +6,7 @@
 #include "core/game_database.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Defence {
@@ -62,7 +62,7 @@ namespace {
 
 void WarnIfRepaired(const char* field, int64_t saved, int64_t restored) {
   if (saved == restored) return;
-  Engine::Log::Warning("[Shield] The saved " + std::string(field) + " " + std::to_string(saved) +
+  Engine::ReportRepair("[Shield] The saved " + std::string(field) + " " + std::to_string(saved) +
                        " lies before the epoch; it loads as " + std::to_string(restored) + ".");
 }
 

@@ -228,6 +228,7 @@ void GameSession::BuildServices() {
     }
   };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
+  saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the
   // services) are gone now, leaving holes between the services' memory: their pages go back to
   // the system instead of staying with the process as free heap until it quits. Not earlier, so

@@ -223,9 +223,9 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   root.Set("FutureSection", ParseText(future));
   // The population stands above the buildings' capacity: a saved bonus raises it, and it is
   // restored before the population, so that nobody is cut.
-  root.FindIgnoreCase("Population")->AsObject().Set("Population", ParseText("1234.5"));
+  root.FindIgnoreCase("Population")->AsObject().Set("Population", ParseText("150.5"));
   root.FindIgnoreCase("Population")->AsObject().Set("Capacity", ParseText("2000.0"));
-  root.Set("Modifiers", ParseText(R"([{"SourceId":"event:census","Multiplier":20.0,"EndTimestamp":)"
+  root.Set("Modifiers", ParseText(R"([{"SourceId":"event:census","Multiplier":2.0,"EndTimestamp":)"
                                   R"(9223372036854775807,"Target":"PopulationCapacity","Operation":"Additive"}])"));
   const std::string edited = Engine::Json::WriteIndented(document);
   WriteText(SaveFile(), edited);
@@ -233,7 +233,7 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   auto* second = NewSession();
   EXPECT_EQ(second->Buildings()->Count(), buildingCount);
   EXPECT_DOUBLE_EQ(second->Inventory()->Get(Metal()), metal);
-  EXPECT_DOUBLE_EQ(second->PopulationService()->CurrentPopulation(), 1234.5);
+  EXPECT_DOUBLE_EQ(second->PopulationService()->CurrentPopulation(), 150.5);
   second->SaveNow();
 
   const Value saved = ParseText(ReadText(SaveFile()));
@@ -245,7 +245,7 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
     EXPECT_EQ(Engine::Json::WriteCompact(*after), Engine::Json::WriteCompact(*before)) << section;
   }
   const Value* population = saved.AsObject().Find("Population")->AsObject().Find("Population");
-  EXPECT_EQ(Engine::Json::WriteCompact(*population), "1234.5");
+  EXPECT_EQ(Engine::Json::WriteCompact(*population), "150.5");
 }
 
 // The surface answers from the records the restore kept: the progression's deepest region, the

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/saturating_math.h"
 #include "server/settlement_client_207.h"
 #include "session/save_storage.h"
@@ -81,7 +80,7 @@ void DropNullFleetSlots(Value& document) {
   if (list == nullptr) return;
   std::erase_if(*list, [](const Value& slot) {
     if (!slot.IsNull()) return false;
-    Engine::Log::Warning(fmt::format("[SaveService] Dropping fleet slot with index {0}.", ""));
+    Engine::ReportRepair(fmt::format("[SaveService] Dropping fleet slot with index {0}.", ""));
     return true;
   });
 }
@@ -144,24 +143,56 @@ std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-// The members every save holds, by their lower-cased names (as reads match them), with the
-// JSON kind the writer gives each: a record's defaults are written too, and nothing is
-// written as null.
-struct WrittenMember {
-  std::string Name;
-  Engine::Json::ValueKind Kind;
+using Kind = Engine::Json::ValueKind;
+
+// What a new colony's first save writes at its top level, in its order (the save repairs test
+// holds a new colony's save to it). Nothing is written as null, and a record's defaults are
+// written too, so every later save holds these as well; the sections written only while they
+// hold something (DefenseRepair while a repair runs) are not among them.
+constexpr SaveService::SaveMember EverySaveHolds[] = {
+    {"ResourceModelVersion", Kind::Integer},
+    {"Quests", Kind::Object},
+    {"SchemaVersion", Kind::Integer},
+    {"EnergyAllocation", Kind::Object},
+    {"Settlements", Kind::Array},
+    {"Alliance", Kind::Object},
+    {"Colonisation", Kind::Object},
+    {"Logistics", Kind::Object},
+    {"Assaults", Kind::Object},
+    {"PrologueSupport", Kind::Object},
+    {"LastSaveTimestamp", Kind::Integer},
+    {"LastProductionTimestamp", Kind::Integer},
+    {"LastSeenTimestamp", Kind::Integer},
+    {"Resources", Kind::Object},
+    {"ProductionBuffer", Kind::Object},
+    {"Buildings", Kind::Array},
+    {"Progression", Kind::Object},
+    {"Population", Kind::Object},
+    {"Modifiers", Kind::Array},
+    {"Research", Kind::Object},
+    {"Captains", Kind::Object},
+    {"Fleet", Kind::Object},
+    {"Exploration", Kind::Object},
+    {"WorldMap", Kind::Object},
+    {"Dssa", Kind::Object},
+    {"UnitProduction", Kind::Object},
+    {"Debris", Kind::Object},
+    {"Flux", Kind::Object},
+    {"Mail", Kind::Object},
+    {"Diamond", Kind::Object},
+    {"Garrison", Kind::Object},
+    {"Defense", Kind::Object},
+    {"Arsenal", Kind::Object},
+    {"Shield", Kind::Object},
+    {"Recovery", Kind::Object},
+    {"PlunderLedger", Kind::Object},
 };
-const std::map<std::string, WrittenMember, std::less<>>& MembersAlwaysWritten() {
-  static const std::map<std::string, WrittenMember, std::less<>> members = [] {
-    std::map<std::string, WrittenMember, std::less<>> written;
-    // The sections a load fills in when missing are captured back at every save.
-    GameSaveData filled;
-    filled.ProductionBuffer.emplace();
-    filled.PrologueSupport.emplace();
-    filled.Diamond.emplace();
-    const Value json = filled.ToJson(Engine::Json::Profile::Save);
-    for (const Engine::Json::Member& member : json.AsObject())
-      written.emplace(AsciiLower(member.Name), WrittenMember{member.Name, member.Value.Kind()});
+
+// EverySaveHolds by lower-cased name, as reads match names.
+const std::map<std::string, const SaveService::SaveMember*, std::less<>>& MembersAlwaysWritten() {
+  static const std::map<std::string, const SaveService::SaveMember*, std::less<>> members = [] {
+    std::map<std::string, const SaveService::SaveMember*, std::less<>> written;
+    for (const SaveService::SaveMember& member : EverySaveHolds) written.emplace(AsciiLower(member.Name), &member);
     return written;
   }();
   return members;
@@ -184,20 +215,23 @@ std::optional<std::string> RepeatedMemberDamage(const Object& root, const std::v
   return std::nullopt;
 }
 
-// A member the writer always writes, found null, would read as a new record (a section) or
-// as 0 and lose what it held unseen. Any other kind than the written one the reading of the
-// records refuses already.
+// The writer writes no member as null, so a null one is damage: read, it would be a new record
+// (a section) or 0, and lose what it held unseen. That goes for the sections written only while
+// they hold something too (a running defence repair). The server's view of PvP economy is never
+// on the device and rebuilt from each world: it holds nothing to lose. Any other kind than the
+// written one the reading of the records refuses already.
 std::optional<std::string> NullMemberDamage(const Object& root) {
   const auto& written = MembersAlwaysWritten();
+  const auto& fields = JsonFields(Engine::Json::Tag<GameSaveData>{});
   for (const Engine::Json::Member& member : root) {
     if (!member.Value.IsNull()) continue;
     const std::string lower = AsciiLower(member.Name);
-    auto found = written.find(lower);
-    // The arsenal is written once the colony has one, and a null one would lose every item.
-    if (found == written.end() && lower != "arsenal") continue;
-    const bool section = found == written.end() || IsContainer(found->second.Kind);
-    return fmt::format("'{}' is null, where every save holds {}", member.Name,
-                       section ? std::string("its section") : std::string("a value"));
+    if (auto found = written.find(lower); found != written.end()) {
+      return fmt::format("'{}' is null, where every save holds {}", member.Name,
+                         IsContainer(found->second->Kind) ? std::string("its section") : std::string("a value"));
+    }
+    if (fields.Has(lower) && lower != "colonypvpeconomy")
+      return fmt::format("'{}' is null, which no save this game writes holds", member.Name);
   }
   return std::nullopt;
 }
@@ -236,9 +270,9 @@ std::optional<std::string> ColonyDamage(const Object& root, const GameDatabase& 
 
 // The members every save holds that this text lacks start new; a reader is told which.
 void WarnAboutMissingMembers(const Object& root) {
-  for (const auto& [lower, member] : MembersAlwaysWritten()) {
+  for (const SaveService::SaveMember& member : EverySaveHolds) {
     if (root.FindIgnoreCase(member.Name) == nullptr)
-      Engine::Log::Warning("[SaveService] The save has no '" + member.Name + "'; it starts new.");
+      Engine::ReportRepair(std::string("[SaveService] The save has no '") + member.Name + "'; it starts new.");
   }
 }
 
@@ -248,24 +282,15 @@ std::optional<int64_t> ResourceModelOf(const Object& root) {
   return member ? member->TryGetInt64() : std::nullopt;
 }
 
-// Counts the warnings this thread logs while it lives: each is a repair of the text being
-// loaded, which then did not load clean.
-class RepairTally {
- public:
-  RepairTally()
-      : thread(std::this_thread::get_id()), sink(Engine::Log::AddSink([this](const Engine::LogEntry& entry) {
-          if (entry.level != Engine::LogLevel::Info && std::this_thread::get_id() == thread) ++count;
-        })) {}
-  ~RepairTally() { Engine::Log::RemoveSink(sink); }
-  RepairTally(const RepairTally&) = delete;
-  RepairTally& operator=(const RepairTally&) = delete;
-  int Count() const { return count; }
-
- private:
-  std::thread::id thread;
-  std::atomic<int> count{0};
-  int sink;
-};
+// The latest time a save may hold: the clock counts no more than its plausible jump past the
+// later of now and the save's own last-seen mark, and no job, march or protection runs longer.
+// None while the clock does not know the time.
+std::optional<int64_t> TimeReach(const Object& root, int64_t now) {
+  if (now < 1) return std::nullopt;
+  const Value* seen = root.FindIgnoreCase("LastSeenTimestamp");
+  const int64_t mark = seen != nullptr ? seen->TryGetInt64().value_or(0) : 0;
+  return Engine::SaturatingAdd(std::max(now, mark), GameClock::MaxPlausibleJumpSeconds);
+}
 
 // A level below 0 is one no game writes; the colony reads it as not built, and says so. The
 // server's snapshots go through the building manager alone and keep its quiet reading.
@@ -275,7 +300,7 @@ void ClampNegativeSubUnitLevels(std::vector<BuildingSaveData>& buildings) {
     if (!building.SubUnits) continue;
     for (SubUnitSaveData& subUnit : *building.SubUnits) {
       if (subUnit.Level >= 0) continue;
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[SaveService] Buildings entry {} (building '{}', id '{}') has sub-unit {} at "
                       "level {}; raised to 0.",
                       i, building.DefinitionId, building.UniqueId, subUnit.Index, subUnit.Level));
@@ -295,6 +320,19 @@ SaveService::SaveService(ISaveStorage* storage, const GameDatabase* database, co
 }
 
 bool SaveService::HasSave() const { return storage->Exists(saveKey); }
+
+std::span<const SaveService::SaveMember> SaveService::MembersEverySaveHolds() { return EverySaveHolds; }
+
+void SaveService::CountRestoreRepairs(int count) {
+  if (count <= 0) return;
+  keepBackup = true;
+  const std::optional<std::string> copy = KeepGoodCopy();
+  Engine::Log::Warning(
+      fmt::format("[SaveService] The colony of save '{}' was repaired as it was restored ({} {}, "
+                  "above); the backup is kept as it is until a save loads without repair{}.",
+                  saveKey, count, count == 1 ? "repair" : "repairs",
+                  copy ? ", and a copy of it for good as " + *copy : std::string()));
+}
 
 bool SaveService::HasRecoveryFiles() const {
   const auto* recovery = dynamic_cast<const ISaveRecoveryStorage*>(storage);
@@ -470,7 +508,7 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
     Engine::Log::Error("[SaveService] Damaged save: " + *loss + ".");
     return Outcome::Unreadable;
   }
-  RepairTally tally;
+  Engine::RepairTally tally;
   // Only a save of the current schema is told about: an older one lacks what it predates.
   if (schema >= GameSaveData::CurrentSchemaVersion) WarnAboutMissingMembers(document.AsObject());
   DropNullFleetSlots(document);
@@ -480,6 +518,8 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
   Engine::Json::ReadContext context;
   context.LimitBuiltBytes(options.MaxBuiltBytes);
   context.TakeVerbatimMembers();
+  context.ReportRepairsAs("SaveService");
+  if (const std::optional<int64_t> reach = TimeReach(document.AsObject(), clock->Now())) context.LimitTimesTo(*reach);
   // Read one by one, so that a damaged message costs only itself.
   Value* mail = document.AsObject().FindIgnoreCase("Mail");
   std::optional<std::vector<MailMessageSaveData>> messages =
@@ -542,7 +582,6 @@ bool SaveService::IsUnknownUnit(const std::optional<std::string>& unitId) const 
 }
 
 void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
-  using Engine::Log;
   // Every list of units keeps, in order, the lines of known units whose counts make sense,
   // with the tier clamped; `negativeCounts` says what is wrong with a line's counts, if anything.
   auto keepKnownLines = [this](auto& lines, std::string_view what, auto negativeCounts, auto clampTier) {
@@ -551,12 +590,12 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
     for (Line& line : lines) {
       if (IsEmptyId(line.UnitId)) continue;
       if (IsUnknownUnit(line.UnitId)) {
-        Log::Warning(fmt::format("[SaveService] Dropping {0} for unknown unit '{1}'.", what, *line.UnitId));
+        Engine::ReportRepair(fmt::format("[SaveService] Dropping {0} for unknown unit '{1}'.", what, *line.UnitId));
         continue;
       }
       if (const std::optional<std::string> counts = negativeCounts(line)) {
-        Log::Warning(fmt::format("[SaveService] Dropping {0} for '{1}' with a negative count ({2}).", what,
-                                 *line.UnitId, *counts));
+        Engine::ReportRepair(fmt::format("[SaveService] Dropping {0} for '{1}' with a negative count ({2}).", what,
+                                         *line.UnitId, *counts));
         continue;
       }
       clampTier(line);
@@ -589,11 +628,11 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
   std::set<std::string> seenCaptains;
   for (FleetSlotSaveData& slot : fleet.Slots) {
     if (slot.SlotIndex < 0 || slot.SlotIndex >= FleetSaveData::SlotCount) {
-      Log::Warning(fmt::format("[SaveService] Dropping fleet slot with index {0}.", slot.SlotIndex));
+      Engine::ReportRepair(fmt::format("[SaveService] Dropping fleet slot with index {0}.", slot.SlotIndex));
       continue;
     }
     if (placed[static_cast<std::size_t>(slot.SlotIndex)]) {
-      Log::Warning(fmt::format("[SaveService] Duplicate fleet slot {0}; keeping the first.", slot.SlotIndex));
+      Engine::ReportRepair(fmt::format("[SaveService] Duplicate fleet slot {0}; keeping the first.", slot.SlotIndex));
       continue;
     }
     const std::string label = fmt::format("fleet slot {0}", slot.SlotIndex);
@@ -601,13 +640,13 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
     for (FleetUnitEntry& line : slot.Entries) {
       if (IsEmptyId(line.UnitId)) continue;
       if (IsUnknownUnit(line.UnitId)) {
-        Log::Warning("[SaveService] Dropping " + label + " line for unknown unit '" + *line.UnitId + "'.");
+        Engine::ReportRepair("[SaveService] Dropping " + label + " line for unknown unit '" + *line.UnitId + "'.");
         continue;
       }
       if (line.HealthyCount < 0 || line.DamagedCount < 0) {
-        Log::Warning("[SaveService] Dropping " + label + " line for '" + *line.UnitId + "' with a " +
-                     fmt::format("negative count ({0} healthy, ", line.HealthyCount) +
-                     fmt::format("{0} damaged).", line.DamagedCount));
+        Engine::ReportRepair("[SaveService] Dropping " + label + " line for '" + *line.UnitId + "' with a " +
+                             fmt::format("negative count ({0} healthy, ", line.HealthyCount) +
+                             fmt::format("{0} damaged).", line.DamagedCount));
         continue;
       }
       if (line.TotalCount() == 0) continue;
@@ -617,8 +656,8 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
     slot.Entries = std::move(kept);
     if (!IsEmptyId(slot.AssignedCaptainId)) {
       if (!seenCaptains.insert(*slot.AssignedCaptainId).second) {
-        Log::Warning("[SaveService] Captain '" + *slot.AssignedCaptainId + "' was in more than one " +
-                     fmt::format("fleet; clearing the one on slot {0}.", slot.SlotIndex));
+        Engine::ReportRepair("[SaveService] Captain '" + *slot.AssignedCaptainId + "' was in more than one " +
+                             fmt::format("fleet; clearing the one on slot {0}.", slot.SlotIndex));
         slot.AssignedCaptainId.reset();
       }
     }
@@ -629,7 +668,7 @@ void SaveService::SanitiseFleet(FleetSaveData& fleet) const {
                       slot.State == FleetSlotState::Returning;
     if (away && !slot.Travel) {
       // Without a leg it would never settle: home, still composed.
-      Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[SaveService] Fleet slot {0} was away without a travel leg; bringing it home.", slot.SlotIndex));
       slot.State = FleetSlotState::Allocated;
     }

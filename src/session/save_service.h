@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +72,18 @@ class SaveService {
   // Keeps the backup as another service's load found it must be (the session's probe, or a
   // repair made as the records were restored), and a copy of it for good (KeepGoodCopy).
   void KeepBackup();
+  // The repairs the services reported as they restored the record of this service's key
+  // (Engine::RepairTally): like the load's own, any keeps the backup as it is, and says so.
+  void CountRestoreRepairs(int count);
+
+  // A member at the top of every save this game writes, with the JSON kind it is written as.
+  struct SaveMember {
+    const char* Name;
+    Engine::Json::ValueKind Kind;
+  };
+  // What a new colony's first save holds at its top level: every save holds at least these. A
+  // current save that lacks one is repaired (the member starts new), and one null is damaged.
+  static std::span<const SaveMember> MembersEverySaveHolds();
 
   // True with `data` set to the prepared record; false with `data` empty when there is no save,
   // or when loading is blocked (LoadBlockedReason says why). Conflicts of the storage

@@ -300,9 +300,8 @@ TEST_F(SaveServiceTest, OlderResourceModelsAndSchemasStillLoad) {
   }
 }
 
-// What the writer never writes (a null where it writes a value, a member twice or in two
-// spellings, a colony without buildings) is damage: the backup plays and is kept. Flux is
-// left out whenever there is none, so a null one is none.
+// What the writer never writes (a null member, a member twice or in two spellings, a colony
+// without buildings) is damage: the backup plays and is kept.
 TEST_F(SaveServiceTest, NullRepeatedAndCaseFoldedMembersAndAMissingColonyAreDamage) {
   const std::string cc = R"([{"UniqueId": "cc", "DefinitionId": "CommandCenter"}])";
   const std::pair<std::string, const char*> cases[] = {
@@ -319,6 +318,10 @@ TEST_F(SaveServiceTest, NullRepeatedAndCaseFoldedMembersAndAMissingColonyAreDama
       {SaveOf(26, R"(, "Arsenal": null)"), "'Arsenal' is null, where every save holds its section"},
       {SaveOf(26, R"(, "Progression": null)"), "'Progression' is null"},
       {SaveOf(26, R"(, "LastSeenTimestamp": null)"), "'LastSeenTimestamp' is null, where every save holds a value"},
+      {SaveOf(26, R"(, "Flux": null)"), "'Flux' is null, where every save holds its section"},
+      {SaveOf(26, R"(, "Quests": null)"), "'Quests' is null, where every save holds its section"},
+      // Written only while a repair runs, and never as null.
+      {SaveOf(26, R"(, "DefenseRepair": null)"), "'DefenseRepair' is null, which no save this game writes holds"},
   };
   for (const auto& [text, logged] : cases) {
     SCOPED_TRACE(text);
@@ -336,12 +339,6 @@ TEST_F(SaveServiceTest, NullRepeatedAndCaseFoldedMembersAndAMissingColonyAreDama
     service.Save(*data);
     EXPECT_EQ(storage.preserveCalls, 2) << "the recovery and the save itself keep the backup";
   }
-  storage = FakeStorage();
-  storage.current = SaveOf(26, R"(, "Flux": null)");
-  SaveService service = Service();
-  std::optional<GameSaveData> data;
-  ASSERT_TRUE(service.TryLoad(data));
-  EXPECT_FALSE(service.LoadedFromBackup());
 }
 
 // A sub-unit level no game writes reads as not built, and the reader is told which one.

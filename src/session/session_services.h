@@ -141,6 +141,9 @@ struct SessionServices {
   // The save's sections that no service of this build owns, as loaded (or new); the save writes
   // them back as they are.
   std::unique_ptr<GameSaveData> carried;
+  // The repairs the services reported (Engine::ReportRepair) while the construction table
+  // restored them from a save: a save that needed any is not one to replace the backup with.
+  int restoreRepairs = 0;
   // Live records that services share and the save writes as they are.
   std::unique_ptr<PlayerProgressionData> progression;
   std::unique_ptr<PopulationSaveData> population;

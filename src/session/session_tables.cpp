@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/save/game_save_data.h"
+#include "engine/log/repair_tally.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arena_wiring.h"
@@ -376,7 +377,9 @@ std::span<const SessionTables::BoundaryHandlerStep> SessionTables::ExternalBound
 const SessionTables::ColonyChainTable& SessionTables::ColonyChain() { return ColonyChainRows; }
 
 void SessionTables::Build(SessionServices& services, const GameSaveData* save) {
+  Engine::RepairTally tally;
   RunSteps(Construction(), services, save);
+  if (save != nullptr) services.restoreRepairs = tally.Count();
 }
 
 void SessionTables::RestoreFrom(SessionServices& services, const GameSaveData& data) {

@@ -20,6 +20,7 @@
 #include "economy/wallet/vip_progression.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
+#include "engine/log/log.h"
 #include "quests/quest_service.h"
 #include "session/game_session.h"
 #include "session/local_playtest_tools.h"
@@ -147,9 +148,9 @@ TEST(VipSessionTest, PointsBoughtBehindTheGateRaiseTheLevelAndComeBackTyped) {
   EXPECT_EQ(restored.services.progression->VelixStore, colony.services.progression->VelixStore);
 }
 
-// A level the ladder does not reach (a grant from the server) survives the load, the login claim
-// and the next save.
-TEST(VipSessionTest, AStoredLevelAboveTheLadderKeepsThroughTheLoginClaim) {
+// A level the ladder does not reach is one no game writes: it loads as the ladder's top, with a
+// warning, and the login claim and the next save keep the top.
+TEST(VipSessionTest, AStoredLevelAboveTheLadderLoadsAsItsTopThroughTheLoginClaim) {
   const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
   std::string text;
   {
@@ -159,18 +160,20 @@ TEST(VipSessionTest, AStoredLevelAboveTheLadderKeepsThroughTheLoginClaim) {
     save.Progression.VipPoints = 26'000'000;
     text = TextOf(save);
   }
+  Engine::LogCapture log;
   Testing::SessionColony colony(*database, Start + 60, Read(text));
-  EXPECT_EQ(colony.services.progression->VipLevel, 15);
+  EXPECT_EQ(colony.services.progression->VipLevel, Economy::VipProgression::MaxLevel);
+  EXPECT_TRUE(log.Contains("Progression.VipLevel was 15, above the most it may hold (12); it reads 12."));
   GameSession gate;
   int32_t saves = 0;
   SessionVipPort port = PortOf(colony, gate, saves);
   Testing::LocalPlaytestToolsSeam::Open(true);
   ASSERT_TRUE(Economy::VipProgression::ClaimLogin(port));
   Testing::LocalPlaytestToolsSeam::Open(false);
-  EXPECT_EQ(colony.services.progression->VipLevel, 15);
+  EXPECT_EQ(colony.services.progression->VipLevel, Economy::VipProgression::MaxLevel);
   EXPECT_EQ(saves, 1);
   const GameSaveData reread = Read(TextOf(colony.Save()));
-  EXPECT_EQ(reread.Progression.VipLevel, 15);
+  EXPECT_EQ(reread.Progression.VipLevel, Economy::VipProgression::MaxLevel);
   EXPECT_EQ(reread.Progression.VipPoints, 26'000'000);
 }
 

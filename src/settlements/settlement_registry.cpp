@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "settlements/settlement_rules.h"
 #include "world_map/world_map.h"
 
@@ -164,7 +165,7 @@ void SettlementRegistry::LoadFrom(const std::vector<Core::SettlementSaveData>* s
     std::string id = *record->SettlementId;
     if (ById(id) != nullptr) {
       std::string fresh = Settlement::NewId();
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[SettlementRegistry] Settlement id {0} is saved twice; the later one becomes {1}.", id, fresh));
       id = std::move(fresh);
     }
@@ -173,7 +174,7 @@ void SettlementRegistry::LoadFrom(const std::vector<Core::SettlementSaveData>* s
       const auto kind = static_cast<ColonyBuildingKind>(row.Kind);
       const int32_t top = SettlementRules::MaxLevelOf(kind);
       if (row.Level > top) {
-        Engine::Log::Warning(
+        Engine::ReportRepair(
             fmt::format("[SettlementRegistry] Settlement {0}: building kind {1} at level {2} is held to {3}.", id,
                         row.Kind, row.Level, top));
       }
@@ -182,7 +183,7 @@ void SettlementRegistry::LoadFrom(const std::vector<Core::SettlementSaveData>* s
     if (record->QueuedKind != Core::SettlementSaveData::NoQueue) {
       const auto kind = static_cast<ColonyBuildingKind>(record->QueuedKind);
       if (settlement.LevelOf(kind) >= SettlementRules::MaxLevelOf(kind)) {
-        Engine::Log::Warning(fmt::format(
+        Engine::ReportRepair(fmt::format(
             "[SettlementRegistry] Settlement {0} queues building kind {1} already at its top level; the raise is "
             "dropped.",
             id, record->QueuedKind));
@@ -239,7 +240,7 @@ SettlementReconciliation SettlementRegistry::Reconcile(World::WorldMap* world, b
     // A damaged save can stand two settlements on one Outpost. The one visited first keeps it;
     // the other loses only its site, as if another owner held it, and keeps all it has.
     if (const auto holder = accounted.find(site->ObjectId()); holder != accounted.end()) {
-      Engine::Log::Warning(fmt::format(
+      Engine::ReportRepair(fmt::format(
           "[SettlementRegistry] Settlements {0} and {1} stand on Outpost {2}; {1} keeps it and {0} is packed.",
           settlement.SettlementId(), holder->second->SettlementId(), site->ObjectId()));
       settlement.Pack();

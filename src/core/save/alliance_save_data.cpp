@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
+
+constexpr Engine::Json::Range<int32_t> ResearchLevel{0, AllianceResearchSaveData::MaxLevel};
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -29,7 +32,7 @@ AllianceSaveData RestoredAlliance(const AllianceSaveData& saved, const UnitTonna
   AllianceSaveData alliance = saved;
   if (alliance.Rank < static_cast<int32_t>(AllianceRank::None) ||
       alliance.Rank > static_cast<int32_t>(AllianceRank::R5)) {
-    Engine::Log::Warning(fmt::format("[AllianceService] Undefined alliance rank {0}; not a member.", alliance.Rank));
+    Engine::ReportRepair(fmt::format("[AllianceService] Undefined alliance rank {0}; not a member.", alliance.Rank));
     alliance.Rank = static_cast<int32_t>(AllianceRank::None);
   }
   if (!HasText(alliance.AllianceId)) alliance.Rank = static_cast<int32_t>(AllianceRank::None);
@@ -39,7 +42,7 @@ AllianceSaveData RestoredAlliance(const AllianceSaveData& saved, const UnitTonna
     for (TerritoryStructureSaveData& structure : territory.Structures) {
       if (structure.State != static_cast<int32_t>(TerritoryStructureState::UnderConstruction) &&
           structure.State != static_cast<int32_t>(TerritoryStructureState::Active)) {
-        Engine::Log::Warning(
+        Engine::ReportRepair(
             fmt::format("[AllianceService] Structure of {0} at sector {1},{2} has an undefined state {3}; it is under "
                         "construction.",
                         *territory.AllianceId, structure.SectorColumn, structure.SectorRow, structure.State));
@@ -68,10 +71,10 @@ const Engine::Json::RecordFields<TerritoryStructureSaveData>& JsonFields(
                                  .Field("SectorColumn", &D::SectorColumn)
                                  .Field("SectorRow", &D::SectorRow)
                                  .Field("IsHeadquarters", &D::IsHeadquarters)
-                                 .Field("PointsAccrued", &D::PointsAccrued)
-                                 .Field("SupportTonnage", &D::SupportTonnage)
-                                 .Field("PlacedAt", &D::PlacedAt)
-                                 .Field("LastWorkedAt", &D::LastWorkedAt)
+                                 .Field("PointsAccrued", &D::PointsAccrued, SaveBounds::Amount)
+                                 .Field("SupportTonnage", &D::SupportTonnage, SaveBounds::Amount)
+                                 .Field("PlacedAt", &D::PlacedAt, SaveBounds::Time)
+                                 .Field("LastWorkedAt", &D::LastWorkedAt, SaveBounds::Time)
                                  .Field("State", &D::State)
                                  .Field("SupportUnits", &D::SupportUnits);
   return fields;
@@ -81,7 +84,7 @@ const Engine::Json::RecordFields<AllianceTerritorySaveData>& JsonFields(Engine::
   using D = AllianceTerritorySaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("AllianceId", &D::AllianceId)
-                                 .Field("TowerLimit", &D::TowerLimit)
+                                 .Field("TowerLimit", &D::TowerLimit, SaveBounds::Count)
                                  .Field("Structures", &D::Structures);
   return fields;
 }
@@ -89,9 +92,9 @@ const Engine::Json::RecordFields<AllianceTerritorySaveData>& JsonFields(Engine::
 const Engine::Json::RecordFields<AllianceResearchSaveData>& JsonFields(Engine::Json::Tag<AllianceResearchSaveData>) {
   using D = AllianceResearchSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Level", &D::Level)
-                                 .Field("ActiveLevel", &D::ActiveLevel)
-                                 .Field("CompletesAt", &D::CompletesAt);
+                                 .Field("Level", &D::Level, ResearchLevel)
+                                 .Field("ActiveLevel", &D::ActiveLevel, ResearchLevel)
+                                 .Field("CompletesAt", &D::CompletesAt, SaveBounds::Time);
   return fields;
 }
 
@@ -101,7 +104,7 @@ const Engine::Json::RecordFields<AllianceSaveData>& JsonFields(Engine::Json::Tag
                                  .Field("LocalDisplayName", &D::LocalDisplayName)
                                  .Field("AllianceId", &D::AllianceId)
                                  .Field("Rank", &D::Rank)
-                                 .Field("SettledTo", &D::SettledTo)
+                                 .Field("SettledTo", &D::SettledTo, SaveBounds::Time)
                                  .Field("Territories", &D::Territories)
                                  .Field("Research", &D::Research);
   return fields;

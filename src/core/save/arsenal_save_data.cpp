@@ -6,13 +6,14 @@
 #include <set>
 #include <string_view>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+void Warn(const std::string& message) { Engine::ReportRepair("[SaveService] " + message); }
 
 }  // namespace
 
@@ -127,11 +128,11 @@ const Engine::Json::RecordFields<ArsenalJobSaveData>& JsonFields(Engine::Json::T
                                  .Field("Set", &D::Set)
                                  .Field("Slot", &D::Slot)
                                  .Field("ItemId", &D::ItemId)
-                                 .Field("ReturnXp", &D::ReturnXp)
-                                 .Field("StartedAt", &D::StartedAt)
-                                 .Field("CompletesAt", &D::CompletesAt)
+                                 .Field("ReturnXp", &D::ReturnXp, SaveBounds::Amount)
+                                 .Field("StartedAt", &D::StartedAt, SaveBounds::Time)
+                                 .Field("CompletesAt", &D::CompletesAt, SaveBounds::Time)
                                  .Field("IsActive", &D::IsActive)
-                                 .Field("EnergyCommitment", &D::EnergyCommitment)
+                                 .Field("EnergyCommitment", &D::EnergyCommitment, SaveBounds::Amount)
                                  .Field("EnergyStalled", &D::EnergyStalled);
   return fields;
 }

@@ -8,13 +8,14 @@
 #include <set>
 #include <string_view>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+void Warn(const std::string& message) { Engine::ReportRepair("[SaveService] " + message); }
 
 // `value` held to [low, high], said once under the path `where` gives when it moved: the path is
 // formatted only then, as nearly every value is in range.
@@ -80,6 +81,7 @@ void CaptainRosterSaveData::ApplyLoadRules() {
       Warn(fmt::format("{}.CaptainId repeats '{}'; the first is kept.", path(""), *captain.CaptainId));
       continue;
     }
+    Clamp(captain.Level, 0, CaptainSaveData::MaxLevel, [&] { return path(".Level"); });
     if (captain.Rank < CaptainSaveData::FirstRank) captain.Rank = CaptainSaveData::FirstRank;
     Clamp(captain.Rank, CaptainSaveData::FirstRank, CaptainSaveData::MaxRank, [&] { return path(".Rank"); });
     Clamp(captain.RankSteps, 0, CaptainSaveData::MaxRankSteps, [&] { return path(".RankSteps"); });
@@ -125,7 +127,7 @@ const Engine::Json::RecordFields<CaptainSaveData>& JsonFields(Engine::Json::Tag<
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("CaptainId", &D::CaptainId)
                                  .Field("Level", &D::Level)
-                                 .Field("Experience", &D::Experience)
+                                 .Field("Experience", &D::Experience, SaveBounds::WholeAmount)
                                  .Field("BottleExperience208", &D::BottleExperience208)
                                  .Field("Rank", &D::Rank)
                                  .Field("RankSteps", &D::RankSteps)
@@ -148,13 +150,13 @@ const Engine::Json::RecordFields<CaptainHallSaveData>& JsonFields(Engine::Json::
                                  .Field("Keys", &D::Keys)
                                  .Field("PlatinumKeys", &D::PlatinumKeys)
                                  .Field("DiamondKeys", &D::DiamondKeys)
-                                 .Field("Draws", &D::Draws)
-                                 .Field("DiamondDraws", &D::DiamondDraws)
+                                 .Field("Draws", &D::Draws, SaveBounds::Count)
+                                 .Field("DiamondDraws", &D::DiamondDraws, SaveBounds::Count)
                                  .Field("DiamondPity", &D::DiamondPity)
                                  .Field("FocusCaptainId", &D::FocusCaptainId)
                                  .Field("LastCaptainId", &D::LastCaptainId)
                                  .Field("LastWasRecruit", &D::LastWasRecruit)
-                                 .Field("LastSeals", &D::LastSeals)
+                                 .Field("LastSeals", &D::LastSeals, SaveBounds::Count)
                                  .Field("BetaPurchases", &D::BetaPurchases);
   return fields;
 }
@@ -164,8 +166,8 @@ const Engine::Json::RecordFields<CaptainRosterSaveData>& JsonFields(Engine::Json
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("GrowthVersion", &D::GrowthVersion)
                                  .Field("Hall", &D::Hall)
-                                 .Field("GrowthRevision", &D::GrowthRevision)
-                                 .Field("SkillBooks", &D::SkillBooks)
+                                 .Field("GrowthRevision", &D::GrowthRevision, SaveBounds::WholeAmount)
+                                 .Field("SkillBooks", &D::SkillBooks, SaveBounds::WholeAmount)
                                  .Field("GrowthReceipts", &D::GrowthReceipts)
                                  .Field("Weapons", &D::Weapons)
                                  .Field("DemirCommandCentreGranted", &D::DemirCommandCentreGranted)
@@ -173,9 +175,9 @@ const Engine::Json::RecordFields<CaptainRosterSaveData>& JsonFields(Engine::Json
                                  .Field("Owned", &D::Owned)
                                  .Field("ActiveRoster", &D::ActiveRoster)
                                  .Field("Shards", &D::Shards)
-                                 .Field("ExplorationRecords", &D::ExplorationRecords)
-                                 .Field("ExpeditionOrders", &D::ExpeditionOrders)
-                                 .Field("TacticalReports", &D::TacticalReports);
+                                 .Field("ExplorationRecords", &D::ExplorationRecords, SaveBounds::WholeAmount)
+                                 .Field("ExpeditionOrders", &D::ExpeditionOrders, SaveBounds::WholeAmount)
+                                 .Field("TacticalReports", &D::TacticalReports, SaveBounds::WholeAmount);
   return fields;
 }
 

@@ -90,7 +90,8 @@ struct CaptainRosterSaveData {
 
   // Brings a roster read from a save into the shape the captain rules expect: ranks below the
   // first raised and the growth model at least 1 (the normal load rules), and what no roster
-  // can hold repaired with one warning each (active ids repeated or not owned are dropped).
+  // can hold repaired with one warning each (levels held to 0..MaxLevel; active ids repeated
+  // or not owned are dropped).
   void ApplyLoadRules();
 };
 

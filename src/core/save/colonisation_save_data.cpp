@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/save/fleet_save_data.h"
+#include "core/save/save_bounds.h"
 #include "core/world_geometry.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -33,18 +34,18 @@ ColonisationSaveData RestoredColonisation(const ColonisationSaveData& saved) {
   std::set<std::string> carried;
   for (const ColonyExpeditionSaveData& expedition : saved.Pending) {
     if (expedition.SlotIndex < 0 || expedition.SlotIndex >= FleetSaveData::SlotCount) {
-      Engine::Log::Warning(fmt::format("[SaveService] Dropping the colony expedition of fleet slot {0}: no such slot.",
+      Engine::ReportRepair(fmt::format("[SaveService] Dropping the colony expedition of fleet slot {0}: no such slot.",
                                        expedition.SlotIndex));
       continue;
     }
     if (!slots.insert(expedition.SlotIndex).second) {
-      Engine::Log::Warning(fmt::format(
+      Engine::ReportRepair(fmt::format(
           "[SaveService] Fleet slot {0} carries two colony expeditions; keeping the first.", expedition.SlotIndex));
       continue;
     }
     if (expedition.PackedSettlementId && !carried.insert(*expedition.PackedSettlementId).second) {
       slots.erase(expedition.SlotIndex);
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[SaveService] Packed settlement {0} rides two colony expeditions; keeping the first.",
                       *expedition.PackedSettlementId));
       continue;
@@ -70,7 +71,7 @@ const Engine::Json::RecordFields<ColonyExpeditionSaveData>& JsonFields(Engine::J
                                  .Field("SlotIndex", &D::SlotIndex)
                                  .Field("TargetObjectId", &D::TargetObjectId)
                                  .Field("TargetCoordinate", &D::TargetCoordinate)
-                                 .Field("ArrivesAt", &D::ArrivesAt);
+                                 .Field("ArrivesAt", &D::ArrivesAt, SaveBounds::Time);
   return fields;
 }
 
@@ -80,7 +81,7 @@ const Engine::Json::RecordFields<ColonyExpeditionReport>& JsonFields(Engine::Jso
                                  .Field("SlotIndex", &D::SlotIndex)
                                  .Field("TargetObjectId", &D::TargetObjectId)
                                  .Field("TargetCoordinate", &D::TargetCoordinate)
-                                 .Field("ArrivedAt", &D::ArrivedAt)
+                                 .Field("ArrivedAt", &D::ArrivedAt, SaveBounds::Time)
                                  .Field("Outcome", &D::Outcome)
                                  .Field("SettlementId", &D::SettlementId)
                                  .Computed("Coordinate", &CoordinateOf);
@@ -90,7 +91,7 @@ const Engine::Json::RecordFields<ColonyExpeditionReport>& JsonFields(Engine::Jso
 const Engine::Json::RecordFields<ColonisationSaveData>& JsonFields(Engine::Json::Tag<ColonisationSaveData>) {
   using D = ColonisationSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("SettledTo", &D::SettledTo)
+                                 .Field("SettledTo", &D::SettledTo, SaveBounds::Time)
                                  .Field("Pending", &D::Pending)
                                  .Field("Reports", &D::Reports);
   return fields;

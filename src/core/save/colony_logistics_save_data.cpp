@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 
@@ -15,7 +16,7 @@ ShipmentSaveData RestoredShipment(const ShipmentSaveData& saved) {
     shipment.HaulersByTier.reset();
   if (shipment.Leg < static_cast<int32_t>(ShipmentLeg::Outbound) ||
       shipment.Leg > static_cast<int32_t>(ShipmentLeg::ReturningToMain)) {
-    Engine::Log::Warning(fmt::format("[SettlementLogistics] Shipment {0} has an undefined leg {1}; it is outbound.",
+    Engine::ReportRepair(fmt::format("[SettlementLogistics] Shipment {0} has an undefined leg {1}; it is outbound.",
                                      shipment.Id.value_or(""), shipment.Leg));
     shipment.Leg = static_cast<int32_t>(ShipmentLeg::Outbound);
   }
@@ -42,11 +43,11 @@ const Engine::Json::RecordFields<ShipmentSaveData>& JsonFields(Engine::Json::Tag
                                  .Field("SourceSite", &D::SourceSite)
                                  .Field("SourceCoordinate", &D::SourceCoordinate, Engine::Json::FieldFlags::OmitNull)
                                  .Field("SettlementId", &D::SettlementId)
-                                 .Field("Haulers", &D::Haulers)
-                                 .Field("HaulersByTier", &D::HaulersByTier)
+                                 .Field("Haulers", &D::Haulers, SaveBounds::Count)
+                                 .Field("HaulersByTier", &D::HaulersByTier, SaveBounds::Count)
                                  .Field("Tier", &D::Tier)
-                                 .Field("DepartedAt", &D::DepartedAt)
-                                 .Field("ArrivesAt", &D::ArrivesAt)
+                                 .Field("DepartedAt", &D::DepartedAt, SaveBounds::Time)
+                                 .Field("ArrivesAt", &D::ArrivesAt, SaveBounds::Time)
                                  .Field("Leg", &D::Leg)
                                  .Field("Cargo", &D::Cargo);
   return fields;
@@ -55,7 +56,7 @@ const Engine::Json::RecordFields<ShipmentSaveData>& JsonFields(Engine::Json::Tag
 const Engine::Json::RecordFields<ColonyLogisticsSaveData>& JsonFields(Engine::Json::Tag<ColonyLogisticsSaveData>) {
   using D = ColonyLogisticsSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("SettledTo", &D::SettledTo)
+                                 .Field("SettledTo", &D::SettledTo, SaveBounds::Time)
                                  .Field("Shipments", &D::Shipments)
                                  .Field("OverCapacity", &D::OverCapacity);
   return fields;

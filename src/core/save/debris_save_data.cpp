@@ -6,9 +6,10 @@
 #include <limits>
 #include <set>
 
+#include "core/save/save_bounds.h"
 #include "core/world_geometry.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 
@@ -31,7 +32,7 @@ DebrisSaveData RestoredDebris(const DebrisSaveData& saved, int64_t now) {
     kept.RemainingIonex = std::max(kept.RemainingIonex, 0);
     kept.RemainingCrystal = std::max(kept.RemainingCrystal, 0);
     if (kept.IsLiveAt(now) && !liveSquares.insert(kept.Packed).second) {
-      Engine::Log::Warning(fmt::format("[DebrisFieldStore] Dropping debris {0}: {1} already has a live field.", kept.Id,
+      Engine::ReportRepair(fmt::format("[DebrisFieldStore] Dropping debris {0}: {1} already has a live field.", kept.Id,
                                        square.ToString()));
       continue;
     }
@@ -49,11 +50,11 @@ const Engine::Json::RecordFields<DebrisFieldSaveData>& JsonFields(Engine::Json::
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("Id", &D::Id)
                                  .Field("Packed", &D::Packed)
-                                 .Field("SpawnedAt", &D::SpawnedAt)
-                                 .Field("ExpiresAt", &D::ExpiresAt)
-                                 .Field("RemainingMetal", &D::RemainingMetal)
-                                 .Field("RemainingIonex", &D::RemainingIonex)
-                                 .Field("RemainingCrystal", &D::RemainingCrystal);
+                                 .Field("SpawnedAt", &D::SpawnedAt, SaveBounds::Time)
+                                 .Field("ExpiresAt", &D::ExpiresAt, SaveBounds::Time)
+                                 .Field("RemainingMetal", &D::RemainingMetal, SaveBounds::Count)
+                                 .Field("RemainingIonex", &D::RemainingIonex, SaveBounds::Count)
+                                 .Field("RemainingCrystal", &D::RemainingCrystal, SaveBounds::Count);
   return fields;
 }
 

@@ -47,8 +47,8 @@ std::vector<ProfileCase> DefenceCases() {
   return {
       CaseOf<ShieldSaveData>(
           "Shield",
-          R"({"ExpiresAt":9223372036854775807,"CooldownUntil":-9223372036854775808,"NewPlayerProtectionUntil":1700172800})",
-          R"({"ExpiresAt":9223372036854775807,"CooldownUntil":-9223372036854775808,"NewPlayerProtectionUntil":1700172800})",
+          R"({"ExpiresAt":9223372036854775807,"CooldownUntil":1700086400,"NewPlayerProtectionUntil":1700172800})",
+          R"({"ExpiresAt":9223372036854775807,"CooldownUntil":1700086400,"NewPlayerProtectionUntil":1700172800})",
           R"({"ExpiresAt":0,"CooldownUntil":0,"NewPlayerProtectionUntil":0})"),
       CaseOf<RecoveryProtectionSaveData>("Recovery", R"({"ProtectedUntil":1767003600})",
                                          R"({"ProtectedUntil":1767003600})", R"({"ProtectedUntil":0})"),
@@ -83,9 +83,9 @@ std::vector<ProfileCase> DefenceCases() {
       CaseOf<DebrisSaveData>(
           "Debris",
           R"({"Fields":[{"Id":2147483647,"Packed":999999,"SpawnedAt":1766990000,"ExpiresAt":1767090000,)"
-          R"("RemainingMetal":500,"RemainingIonex":-3,"RemainingCrystal":12},null],"NextId":4})",
+          R"("RemainingMetal":500,"RemainingIonex":3,"RemainingCrystal":12},null],"NextId":4})",
           R"({"Fields":[{"Id":2147483647,"Packed":999999,"SpawnedAt":1766990000,"ExpiresAt":1767090000,)"
-          R"("RemainingMetal":500,"RemainingIonex":-3,"RemainingCrystal":12},null],"NextId":4})",
+          R"("RemainingMetal":500,"RemainingIonex":3,"RemainingCrystal":12},null],"NextId":4})",
           R"({"Fields":[],"NextId":1})"),
       CaseOf<ColonyPvpEconomy>(
           "ColonyPvpEconomy",

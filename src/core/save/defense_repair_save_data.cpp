@@ -1,5 +1,6 @@
 #include "core/save/defense_repair_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -25,7 +26,7 @@ const Engine::Json::EnumNames<DefenseRepairTarget>& JsonEnumNames(Engine::Json::
 const Engine::Json::RecordFields<DefenseRepairCostEntry>& JsonFields(Engine::Json::Tag<DefenseRepairCostEntry>) {
   static const auto fields = Engine::Json::RecordFields<DefenseRepairCostEntry>()
                                  .Field("ResourceId", &DefenseRepairCostEntry::ResourceId)
-                                 .Field("Amount", &DefenseRepairCostEntry::Amount);
+                                 .Field("Amount", &DefenseRepairCostEntry::Amount, SaveBounds::Amount);
   return fields;
 }
 
@@ -34,9 +35,9 @@ const Engine::Json::RecordFields<DefenseRepairSaveData>& JsonFields(Engine::Json
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("Target", &D::Target)
                                  .Field("TowerIndex", &D::TowerIndex)
-                                 .Field("RepairAmountHealth", &D::RepairAmountHealth)
-                                 .Field("StartedAt", &D::StartedAt)
-                                 .Field("CompletesAt", &D::CompletesAt)
+                                 .Field("RepairAmountHealth", &D::RepairAmountHealth, SaveBounds::Amount)
+                                 .Field("StartedAt", &D::StartedAt, SaveBounds::Time)
+                                 .Field("CompletesAt", &D::CompletesAt, SaveBounds::Time)
                                  .Field("Cost", &D::Cost)
                                  .Field("EnergyCommitment", &D::EnergyCommitment)
                                  .Field("EnergyStalled", &D::EnergyStalled)

@@ -1,5 +1,6 @@
 #include "core/save/energy_allocation_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -9,7 +10,7 @@ const Engine::Json::RecordFields<ResourceEnergyAllocationSaveData>& JsonFields(
   using D = ResourceEnergyAllocationSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("BuildingId", &D::BuildingId)
-                                 .Field("Allocation01", &D::Allocation01)
+                                 .Field("Allocation01", &D::Allocation01, SaveBounds::Share)
                                  .Field("Locked", &D::Locked);
   return fields;
 }
@@ -20,7 +21,7 @@ const Engine::Json::RecordFields<EnergyAutomationHoldSaveData>& JsonFields(
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("JobId", &D::JobId)
                                  .Field("BuildingId", &D::BuildingId)
-                                 .Field("Ceiling01", &D::Ceiling01);
+                                 .Field("Ceiling01", &D::Ceiling01, SaveBounds::Share);
   return fields;
 }
 

@@ -8,13 +8,15 @@
 #include <set>
 #include <string_view>
 
+#include "core/save/fleet_save_data.h"
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+void Warn(const std::string& message) { Engine::ReportRepair("[SaveService] " + message); }
 
 // As the log has always shown a run's efficiency: NaN and the infinities by name.
 std::string DoubleText(double value) {
@@ -77,6 +79,12 @@ void SignalNetworkSave::Repair() {
       Warn(fmt::format("{}.Id repeats '{}'; the first is kept.", path, mission.Id));
       continue;
     }
+    // -1 holds no march slot; any other number must be one of the colony's slots.
+    if (mission.Slot < -1 || mission.Slot >= FleetSaveData::SlotCount) {
+      Warn(fmt::format("{} ('{}') names march slot {}, which no colony has; it is dropped.", path, mission.Id,
+                       mission.Slot));
+      continue;
+    }
     for (auto& [resource, hourly] : mission.ReferenceHourly) {
       if (std::isfinite(hourly) && hourly >= 0) continue;
       Warn(fmt::format("{}.ReferenceHourly[\"{}\"] is {}; it pays 0.", path, resource, DoubleText(hourly)));
@@ -109,7 +117,7 @@ void ExplorationSaveData::ApplyLoadRules() {
   const bool stageKnown = Active->Stage >= 1 && Active->Stage <= 10;
   const bool efficient = std::isfinite(Active->Efficiency) && Active->Efficiency > 0;
   if (stageKnown && efficient) return;
-  Engine::Log::Warning(
+  Engine::ReportRepair(
       fmt::format("[ExplorationManager] Saved run has no payable shape (stage {}, efficiency {}). "
                   "Dropping it.",
                   Active->Stage, DoubleText(Active->Efficiency)));
@@ -189,33 +197,33 @@ const Engine::Json::RecordFields<SignalMission>& JsonFields(Engine::Json::Tag<Si
                                  .Field("Reserved", &D::Reserved)
                                  .Field("Read", &D::Read)
                                  .Field("Compensated", &D::Compensated)
-                                 .Field("Attempts", &D::Attempts)
+                                 .Field("Attempts", &D::Attempts, SaveBounds::Count)
                                  .Field("Slot", &D::Slot)
                                  .Field("TargetPacked", &D::TargetPacked)
                                  .Field("CommandCentre", &D::CommandCentre)
                                  .Field("Region", &D::Region)
                                  .Field("CatalogVersion", &D::CatalogVersion)
                                  .Field("Route", &D::Route)
-                                 .Field("AcceptedAt", &D::AcceptedAt)
-                                 .Field("CompletedAt", &D::CompletedAt)
-                                 .Field("NextAt", &D::NextAt)
-                                 .Field("ReturnedAt", &D::ReturnedAt)
-                                 .Field("InteractionSeconds", &D::InteractionSeconds)
+                                 .Field("AcceptedAt", &D::AcceptedAt, SaveBounds::Time)
+                                 .Field("CompletedAt", &D::CompletedAt, SaveBounds::Time)
+                                 .Field("NextAt", &D::NextAt, SaveBounds::Time)
+                                 .Field("ReturnedAt", &D::ReturnedAt, SaveBounds::Time)
+                                 .Field("InteractionSeconds", &D::InteractionSeconds, SaveBounds::SecondsFraction)
                                  .Field("Resource", &D::Resource)
-                                 .Field("NodeAmount", &D::NodeAmount)
-                                 .Field("RescuePopulation", &D::RescuePopulation)
+                                 .Field("NodeAmount", &D::NodeAmount, SaveBounds::Count)
+                                 .Field("RescuePopulation", &D::RescuePopulation, SaveBounds::Count)
                                  .Field("PopulationDelivered", &D::PopulationDelivered)
-                                 .Field("Seals", &D::Seals)
-                                 .Field("RewardMinutes", &D::RewardMinutes)
-                                 .Field("Package", &D::Package)
+                                 .Field("Seals", &D::Seals, SaveBounds::Count)
+                                 .Field("RewardMinutes", &D::RewardMinutes, SaveBounds::SecondsFraction)
+                                 .Field("Package", &D::Package, SaveBounds::WholeAmount)
                                  .Field("ReferenceHourly", &D::ReferenceHourly)
                                  .Field("PackagePending", &D::PackagePending)
                                  .Field("Failure", &D::Failure)
                                  .Field("RallyId", &D::RallyId)
-                                 .Field("EnemyLevel", &D::EnemyLevel)
-                                 .Field("EnemyBudget", &D::EnemyBudget)
-                                 .Field("BattleSeconds", &D::BattleSeconds)
-                                 .Field("PermanentLosses", &D::PermanentLosses);
+                                 .Field("EnemyLevel", &D::EnemyLevel, SaveBounds::Count)
+                                 .Field("EnemyBudget", &D::EnemyBudget, SaveBounds::Amount)
+                                 .Field("BattleSeconds", &D::BattleSeconds, SaveBounds::SecondsFraction)
+                                 .Field("PermanentLosses", &D::PermanentLosses, SaveBounds::Count);
   return fields;
 }
 
@@ -224,20 +232,20 @@ const Engine::Json::RecordFields<SignalNetworkSave>& JsonFields(Engine::Json::Ta
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("OpenedDay", &D::OpenedDay)
                                  .Field("LastGeneratedDay", &D::LastGeneratedDay)
-                                 .Field("SettledAt", &D::SettledAt)
+                                 .Field("SettledAt", &D::SettledAt, SaveBounds::Time)
                                  .Field("Sequence", &D::Sequence)
                                  .Field("Seed", &D::Seed)
-                                 .Field("Coupons", &D::Coupons)
-                                 .Field("Seals", &D::Seals)
-                                 .Field("TotalSuccess", &D::TotalSuccess)
+                                 .Field("Coupons", &D::Coupons, SaveBounds::WholeAmount)
+                                 .Field("Seals", &D::Seals, SaveBounds::Count)
+                                 .Field("TotalSuccess", &D::TotalSuccess, SaveBounds::Count)
                                  .Field("LegacyMigrated", &D::LegacyMigrated)
                                  .Field("LegacyFinished", &D::LegacyFinished)
-                                 .Field("LegacyReward", &D::LegacyReward)
+                                 .Field("LegacyReward", &D::LegacyReward, SaveBounds::Amount)
                                  .Field("Missions", &D::Missions)
                                  .Field("Archive", &D::Archive)
                                  .Field("Receipts", &D::Receipts)
                                  .Field("Commands", &D::Commands)
-                                 .Field("EventSuccess", &D::EventSuccess)
+                                 .Field("EventSuccess", &D::EventSuccess, SaveBounds::Count)
                                  .Field("RescannedDays", &D::RescannedDays);
   return fields;
 }
@@ -248,9 +256,9 @@ const Engine::Json::RecordFields<ExplorationMissionSaveData>& JsonFields(
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("CaptainId", &D::CaptainId)
                                  .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
                                  .Field("Stage", &D::Stage)
-                                 .Field("StartedTimestamp", &D::StartedTimestamp)
+                                 .Field("StartedTimestamp", &D::StartedTimestamp, SaveBounds::Time)
                                  .Field("Efficiency", &D::Efficiency);
   return fields;
 }
@@ -261,7 +269,7 @@ const Engine::Json::RecordFields<ExplorationSaveData>& JsonFields(Engine::Json::
                                  .Field("Network", &D::Network)
                                  .Field("HighestUnlockedStage", &D::HighestUnlockedStage)
                                  .Field("Active", &D::Active)
-                                 .Field("CompletedUncollected", &D::CompletedUncollected);
+                                 .Field("CompletedUncollected", &D::CompletedUncollected, SaveBounds::Count);
   return fields;
 }
 

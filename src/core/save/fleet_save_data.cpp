@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
+namespace {
+
+static_assert(SaveBounds::UnitTier.max == FleetSaveData::MaxTier);
+// 10 s, or 20 s with combat; -1 when not set.
+constexpr Engine::Json::Range<int32_t> PreparationSeconds{-1, 20};
+
+}  // namespace
 
 double FleetTravelSaveData::ProgressAt(int64_t now) const {
   // Differences in double: timestamps from a damaged save must not overflow.
@@ -79,7 +87,7 @@ const Engine::Json::RecordFields<UnitInventoryEntry>& JsonFields(Engine::Json::T
   using D = UnitInventoryEntry;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
                                  .Field("ReadyCount", &D::ReadyCount)
                                  .Field("DamagedCount", &D::DamagedCount)
                                  .Field("Count", &D::LegacyCount);
@@ -88,8 +96,10 @@ const Engine::Json::RecordFields<UnitInventoryEntry>& JsonFields(Engine::Json::T
 
 const Engine::Json::RecordFields<FleetInventoryEntry>& JsonFields(Engine::Json::Tag<FleetInventoryEntry>) {
   using D = FleetInventoryEntry;
-  static const auto fields =
-      Engine::Json::RecordFields<D>().Field("UnitId", &D::UnitId).Field("Tier", &D::Tier).Field("Count", &D::Count);
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("UnitId", &D::UnitId)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
+                                 .Field("Count", &D::Count);
   return fields;
 }
 
@@ -110,8 +120,9 @@ const Engine::Json::RecordFields<ActiveFleetSaveData>& JsonFields(Engine::Json::
 
 const Engine::Json::RecordFields<TierUnlockEntry>& JsonFields(Engine::Json::Tag<TierUnlockEntry>) {
   using D = TierUnlockEntry;
-  static const auto fields =
-      Engine::Json::RecordFields<D>().Field("UnitId", &D::UnitId).Field("HighestTier", &D::HighestTier);
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("UnitId", &D::UnitId)
+                                 .Field("HighestTier", &D::HighestTier, SaveBounds::UnitTier);
   return fields;
 }
 
@@ -120,7 +131,7 @@ const Engine::Json::RecordFields<FleetUnitEntry>& JsonFields(Engine::Json::Tag<F
   using D = FleetUnitEntry;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
                                  .Field("HealthyCount", &D::HealthyCount)
                                  .Field("DamagedCount", &D::DamagedCount)
                                  .Field("Count", &D::LegacyCount);
@@ -131,29 +142,30 @@ const Engine::Json::RecordFields<FleetUnitEntry>& JsonFields(Engine::Json::Tag<F
 const Engine::Json::RecordFields<FleetCargo>& JsonFields(Engine::Json::Tag<FleetCargo>) {
   using D = FleetCargo;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Metal", &D::Metal)
-                                 .Field("Ionex", &D::Ionex)
-                                 .Field("Crystal", &D::Crystal)
-                                 .Field("Water", &D::Water);
+                                 .Field("Metal", &D::Metal, SaveBounds::Count)
+                                 .Field("Ionex", &D::Ionex, SaveBounds::Count)
+                                 .Field("Crystal", &D::Crystal, SaveBounds::Count)
+                                 .Field("Water", &D::Water, SaveBounds::Count);
   return fields;
 }
 
 const Engine::Json::RecordFields<FleetTravelSaveData>& JsonFields(Engine::Json::Tag<FleetTravelSaveData>) {
   using D = FleetTravelSaveData;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("OriginX", &D::OriginX)
-                                 .Field("OriginY", &D::OriginY)
-                                 .Field("DestinationX", &D::DestinationX)
-                                 .Field("DestinationY", &D::DestinationY)
-                                 .Field("TargetPacked", &D::TargetPacked)
-                                 .Field("TargetKind", &D::Kind)
-                                 .Field("TargetObjectId", &D::TargetObjectId)
-                                 .Field("TargetOwnerId", &D::TargetOwnerId)
-                                 .Field("StartedAt", &D::StartedAt)
-                                 .Field("ArrivesAt", &D::ArrivesAt)
-                                 .Field("ExplorationPreparationSeconds", &D::ExplorationPreparationSeconds)
-                                 .Field("FluxSpent", &D::FluxSpent)
-                                 .Field("Disposition", &D::Disposition);
+  static const auto fields =
+      Engine::Json::RecordFields<D>()
+          .Field("OriginX", &D::OriginX, SaveBounds::MapCoordinate)
+          .Field("OriginY", &D::OriginY, SaveBounds::MapCoordinate)
+          .Field("DestinationX", &D::DestinationX, SaveBounds::MapCoordinate)
+          .Field("DestinationY", &D::DestinationY, SaveBounds::MapCoordinate)
+          .Field("TargetPacked", &D::TargetPacked)
+          .Field("TargetKind", &D::Kind)
+          .Field("TargetObjectId", &D::TargetObjectId)
+          .Field("TargetOwnerId", &D::TargetOwnerId)
+          .Field("StartedAt", &D::StartedAt, SaveBounds::Time)
+          .Field("ArrivesAt", &D::ArrivesAt, SaveBounds::Time)
+          .Field("ExplorationPreparationSeconds", &D::ExplorationPreparationSeconds, PreparationSeconds)
+          .Field("FluxSpent", &D::FluxSpent, SaveBounds::Count)
+          .Field("Disposition", &D::Disposition);
   return fields;
 }
 

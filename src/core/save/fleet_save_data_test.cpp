@@ -44,7 +44,7 @@ std::vector<Testing::RoundTripCase> FleetCases() {
                               R"({"Metal":0,"Ionex":0,"Crystal":0,"Water":0})"),
       RoundTripOf<FleetTravelSaveData>(
           "FleetTravelSaveData",
-          R"({"OriginX":12.5,"OriginY":3.0,"DestinationX":400.25,"DestinationY":-1.5,"TargetPacked":400400,)"
+          R"({"OriginX":12.5,"OriginY":3.0,"DestinationX":400.25,"DestinationY":1.5,"TargetPacked":400400,)"
           R"("TargetKind":"ExplorationSignal","TargetObjectId":17,"TargetOwnerId":"p-9","StartedAt":1000,"ArrivesAt":1600,)"
           R"("ExplorationPreparationSeconds":20,"FluxSpent":30,"Disposition":"DepositMissionOutcome"})",
           R"({"OriginX":0.0,"OriginY":0.0,"DestinationX":0.0,"DestinationY":0.0,"TargetPacked":-1,"TargetObjectId":0,)"

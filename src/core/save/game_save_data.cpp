@@ -11,7 +11,7 @@
 #include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -118,7 +118,7 @@ bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadC
   std::size_t droppedBytes = 0;
   auto drop = [&](std::string_view name, std::size_t size) {
     if (dropped++ < NamedDrops)
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[GameSaveData] Dropping the unknown member '{}' ({} bytes or more): unknown "
                       "members are carried up to {} bytes in all.",
                       name, size, MaxExtraMembersBytes));
@@ -146,7 +146,7 @@ bool GameSaveData::ReadFrom(const Engine::Json::Value& json, Engine::Json::ReadC
     ExtraMembers.Set(member.Name, member.Value);
   }
   if (dropped > NamedDrops)
-    Engine::Log::Warning(fmt::format("[GameSaveData] Dropped {} more unknown members ({} bytes or more in all).",
+    Engine::ReportRepair(fmt::format("[GameSaveData] Dropped {} more unknown members ({} bytes or more in all).",
                                      dropped - NamedDrops, droppedBytes));
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -28,8 +29,10 @@ GarrisonSaveData RestoredGarrison(const GarrisonSaveData& saved) {
 
 const Engine::Json::RecordFields<GarrisonUnitEntry>& JsonFields(Engine::Json::Tag<GarrisonUnitEntry>) {
   using D = GarrisonUnitEntry;
-  static const auto fields =
-      Engine::Json::RecordFields<D>().Field("UnitId", &D::UnitId).Field("Tier", &D::Tier).Field("Count", &D::Count);
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("UnitId", &D::UnitId)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
+                                 .Field("Count", &D::Count);
   return fields;
 }
 

@@ -8,12 +8,12 @@
 #include <set>
 
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+void Warn(const std::string& message) { Engine::ReportRepair("[SaveService] " + message); }
 
 int32_t HeldSum(int32_t a, int32_t b, int32_t c) {
   const int64_t sum = int64_t{a} + b + c;

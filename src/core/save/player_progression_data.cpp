@@ -1,5 +1,6 @@
 #include "core/save/player_progression_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -9,18 +10,18 @@ const Engine::Json::RecordFields<PlayerProgressionData>& JsonFields(Engine::Json
   static const auto fields =
       Engine::Json::RecordFields<D>()
           .Field("CommandCenterLevel", &D::CommandCenterLevel)
-          .Field("VipLevel", &D::VipLevel)
-          .Field("VipPoints", &D::VipPoints)
+          .Field("VipLevel", &D::VipLevel, Engine::Json::Range<int32_t>{0, D::MaxVipLevel})
+          .Field("VipPoints", &D::VipPoints, SaveBounds::WholeAmount)
           .Field("VelixStore", &D::VelixStore)
-          .Field("VipLastLoginDay", &D::VipLastLoginDay)
+          .Field("VipLastLoginDay", &D::VipLastLoginDay, SaveBounds::DayOrNever)
           .Field("VipLadderVersion", &D::VipLadderVersion)
-          .Field("VipDailyRewardDay", &D::VipDailyRewardDay)
-          .Field("VipActivityDay", &D::VipActivityDay)
-          .Field("VipPacks", &D::VipPacks)
+          .Field("VipDailyRewardDay", &D::VipDailyRewardDay, SaveBounds::DayOrNever)
+          .Field("VipActivityDay", &D::VipActivityDay, SaveBounds::DayOrNever)
+          .Field("VipPacks", &D::VipPacks, Engine::Json::Range<int32_t>{0, D::MaxVipLevel})
           .Field("SecondBuilderOwned", &D::SecondBuilderOwned)
-          .Field("AccountCreatedTimestamp", &D::AccountCreatedTimestamp)
-          .Field("FirstReachedCommandCentreFiveTimestamp", &D::FirstReachedCommandCentreFiveTimestamp)
-          .Field("DeepestRegionReached", &D::DeepestRegionReached);
+          .Field("AccountCreatedTimestamp", &D::AccountCreatedTimestamp, SaveBounds::Time)
+          .Field("FirstReachedCommandCentreFiveTimestamp", &D::FirstReachedCommandCentreFiveTimestamp, SaveBounds::Time)
+          .Field("DeepestRegionReached", &D::DeepestRegionReached, SaveBounds::Count);
   return fields;
 }
 

@@ -13,6 +13,9 @@ struct PlayerProgressionData {
   PlayerProgressionData() = default;
   explicit PlayerProgressionData(int32_t commandCenterLevel) : CommandCenterLevel(commandCenterLevel) {}
 
+  // The top of the VIP ladder (VipProgression::MaxLevel).
+  static constexpr int32_t MaxVipLevel = 12;
+
   // Copied from the buildings on every save; loading does not use it.
   int32_t CommandCenterLevel = 0;
   int32_t VipLevel = 0;

@@ -1,6 +1,7 @@
 #include "core/save/plunder_ledger_save_data.h"
 
 #include "core/game_reset_calendar.h"
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -36,8 +37,8 @@ const Engine::Json::RecordFields<PlunderLedgerEntry>& JsonFields(Engine::Json::T
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("AttackerOwnerId", &D::AttackerOwnerId)
                                  .Field("DefenderOwnerId", &D::DefenderOwnerId)
-                                 .Field("DayKey", &D::DayKey)
-                                 .Field("SuccessfulPlunders", &D::SuccessfulPlunders);
+                                 .Field("DayKey", &D::DayKey, SaveBounds::Day)
+                                 .Field("SuccessfulPlunders", &D::SuccessfulPlunders, SaveBounds::Count);
   return fields;
 }
 

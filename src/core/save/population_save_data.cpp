@@ -1,5 +1,6 @@
 #include "core/save/population_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/core/argument_error.h"
 #include "engine/json/json_record.h"
 
@@ -53,11 +54,11 @@ void PopulationShares::Set(int32_t role, int32_t value) {
 const Engine::Json::RecordFields<PopulationShares>& JsonFields(Engine::Json::Tag<PopulationShares>) {
   using D = PopulationShares;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Workers", &D::Workers)
-                                 .Field("Engineers", &D::Engineers)
-                                 .Field("Scientists", &D::Scientists)
-                                 .Field("Nurses", &D::Nurses)
-                                 .Field("Military", &D::Military);
+                                 .Field("Workers", &D::Workers, SaveBounds::Percent)
+                                 .Field("Engineers", &D::Engineers, SaveBounds::Percent)
+                                 .Field("Scientists", &D::Scientists, SaveBounds::Percent)
+                                 .Field("Nurses", &D::Nurses, SaveBounds::Percent)
+                                 .Field("Military", &D::Military, SaveBounds::Percent);
   return fields;
 }
 
@@ -67,21 +68,21 @@ const Engine::Json::RecordFields<PopulationAllocationSave>& JsonFields(Engine::J
                                  .Field("Active", &D::Active)
                                  .Field("Draft", &D::Draft)
                                  .Field("Confirmed", &D::Confirmed)
-                                 .Field("ReadyAt", &D::ReadyAt);
+                                 .Field("ReadyAt", &D::ReadyAt, SaveBounds::Time);
   return fields;
 }
 
 const Engine::Json::RecordFields<PopulationSaveData>& JsonFields(Engine::Json::Tag<PopulationSaveData>) {
   using D = PopulationSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Population", &D::Population)
-                                 .Field("Capacity", &D::Capacity)
-                                 .Field("LastSettledTimestamp", &D::LastSettledTimestamp)
+                                 .Field("Population", &D::Population, SaveBounds::Amount)
+                                 .Field("Capacity", &D::Capacity, SaveBounds::Amount)
+                                 .Field("LastSettledTimestamp", &D::LastSettledTimestamp, SaveBounds::Time)
                                  .Field("RoleAllocation", &D::RoleAllocation)
-                                 .Field("Workers", &D::Workers)
-                                 .Field("Engineers", &D::Engineers)
-                                 .Field("Scientists", &D::Scientists)
-                                 .Field("Military", &D::Military);
+                                 .Field("Workers", &D::Workers, SaveBounds::Count)
+                                 .Field("Engineers", &D::Engineers, SaveBounds::Count)
+                                 .Field("Scientists", &D::Scientists, SaveBounds::Count)
+                                 .Field("Military", &D::Military, SaveBounds::Count);
   return fields;
 }
 

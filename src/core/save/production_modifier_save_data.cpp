@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "core/modifiers/production_modifier.h"
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 
@@ -60,7 +62,7 @@ std::vector<ProductionModifier> ProductionModifierSaveData::ToModifiers(
   for (const ProductionModifierSaveData& data : saved) {
     if (IsResearchSource(data.SourceId.value_or(std::string()))) continue;
     if (!std::isfinite(data.Multiplier)) {
-      Engine::Log::Warning("[ProductionModifierSaveData] Saved entry of '" + data.SourceId.value_or(std::string()) +
+      Engine::ReportRepair("[ProductionModifierSaveData] Saved entry of '" + data.SourceId.value_or(std::string()) +
                            "' has a multiplier that is not finite. Not restored.");
       continue;
     }
@@ -78,9 +80,10 @@ const Engine::Json::RecordFields<ProductionModifierSaveData>& JsonFields(
     Engine::Json::Tag<ProductionModifierSaveData>) {
   static const auto fields = Engine::Json::RecordFields<ProductionModifierSaveData>()
                                  .Field("SourceId", &ProductionModifierSaveData::SourceId)
-                                 .Field("Multiplier", &ProductionModifierSaveData::Multiplier)
+                                 .Field("Multiplier", &ProductionModifierSaveData::Multiplier,
+                                        Engine::Json::Range<double>{0, ProductionModifierSaveData::MaxMultiplier})
                                  .Field("EndTimestamp", &ProductionModifierSaveData::EndTimestamp)
-                                 .Field("StartTimestamp", &ProductionModifierSaveData::StartTimestamp)
+                                 .Field("StartTimestamp", &ProductionModifierSaveData::StartTimestamp, SaveBounds::Time)
                                  .Field("Target", &ProductionModifierSaveData::Target)
                                  .Field("ResourceId", &ProductionModifierSaveData::ResourceId)
                                  .Field("Operation", &ProductionModifierSaveData::Operation);

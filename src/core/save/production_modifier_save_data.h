@@ -20,6 +20,10 @@ struct ProductionModifierSaveData {
   // Research publishes its entries under this prefix and again from its levels on restore, so
   // the save leaves them out.
   static constexpr const char* ResearchSourcePrefix = "research:";
+  // The largest multiplier a saved entry may hold. What the game authors stays well below it:
+  // an overdrive multiplies by at most 1.49 in the game data, the VIP ladder and the
+  // population's shares add at most 25 %.
+  static constexpr float MaxMultiplier = 2.0f;
 
   std::optional<std::string> SourceId;
   float Multiplier = 0.0f;

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/building_definition.h"
+#include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
+#include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -136,6 +141,33 @@ TEST_F(ProductionModifierSaveDataTest, ReadingKeepsDefaultsForMissingMembers) {
   const ProductionModifier modifier = data.ToModifier();
   EXPECT_TRUE(modifier.AppliesToAllResources());
   EXPECT_FALSE(modifier.IsActiveAt(0));  // a window that ended at 0
+}
+
+// The saved bound sits above every multiplier the game authors, so that it never cuts a real one.
+TEST_F(ProductionModifierSaveDataTest, NoOverdriveTheGameDataAuthorsReachesTheSavedBound) {
+  const std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  ASSERT_NE(database, nullptr);
+  int overdrives = 0;
+  for (const BuildingDefinition* building : database->Buildings()) {
+    for (const BuildingLevelData& level : building->levels) {
+      if (!level.HasOverdrive()) continue;
+      ++overdrives;
+      EXPECT_LE(level.overdriveMultiplier, ProductionModifierSaveData::MaxMultiplier) << building->id;
+    }
+  }
+  EXPECT_GT(overdrives, 0);
+}
+
+// What no game writes reads as the bound, as a repair; a multiplier in it reads as saved.
+TEST_F(ProductionModifierSaveDataTest, AMultiplierBeyondTheBoundReadsAsTheBound) {
+  Engine::RepairTally tally;
+  ProductionModifierSaveData data;
+  ASSERT_TRUE(
+      Engine::Json::FromJsonText(R"({"SourceId":"b1","Multiplier":1000000,"Operation":"Multiplicative"})", data).ok);
+  EXPECT_EQ(data.Multiplier, ProductionModifierSaveData::MaxMultiplier);
+  ASSERT_TRUE(Engine::Json::FromJsonText(R"({"SourceId":"b1","Multiplier":1.49})", data).ok);
+  EXPECT_EQ(data.Multiplier, 1.49f);
+  EXPECT_EQ(tally.Count(), 1);
 }
 
 }  // namespace

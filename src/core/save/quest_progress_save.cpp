@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -31,7 +32,7 @@ void DropNonIntegerKeys(Value* map, std::string_view where) {
     if (!IsIntegerKey<Int>(member.Name)) dropped.push_back(member.Name);
   }
   for (const std::string& name : dropped) {
-    Engine::Log::Warning(
+    Engine::ReportRepair(
         fmt::format("[QuestProgressSave] {} holds the key '{}', which is no number; it is dropped.", where, name));
     object->Remove(name);
   }
@@ -44,7 +45,7 @@ void DropNonIntegerElements(Value* list, std::string_view where) {
     const std::optional<int64_t> number = element.IsInteger() ? element.TryGetInt64() : std::nullopt;
     if (number && *number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max())
       return false;
-    Engine::Log::Warning(
+    Engine::ReportRepair(
         fmt::format("[QuestProgressSave] {} holds an element that is no number; it is dropped.", where));
     return true;
   });
@@ -59,7 +60,7 @@ Value* MemberOf(Value* object, std::string_view name) {
 void RepairStock(std::map<int32_t, int32_t>& stock, std::string_view where) {
   std::erase_if(stock, [where](const auto& entry) {
     if (entry.first >= 1 && entry.second >= 0) return false;
-    Engine::Log::Warning(fmt::format("[QuestProgressSave] {} holds {} minutes × {}; the entry is dropped.", where,
+    Engine::ReportRepair(fmt::format("[QuestProgressSave] {} holds {} minutes × {}; the entry is dropped.", where,
                                      entry.first, entry.second));
     return true;
   });
@@ -95,12 +96,12 @@ void QuestProgressSave::Repair() {
   RepairStock(Journal.Speedups, "Journal.Speedups");
   for (auto& [kind, stock] : Journal.TypedSpeedups) RepairStock(stock, "Journal.TypedSpeedups." + kind);
   if (Journal.FluxTubes < 0) {
-    Engine::Log::Warning(fmt::format("[QuestProgressSave] Journal.FluxTubes is {}; read as 0.", Journal.FluxTubes));
+    Engine::ReportRepair(fmt::format("[QuestProgressSave] Journal.FluxTubes is {}; read as 0.", Journal.FluxTubes));
     Journal.FluxTubes = 0;
   }
   for (auto& [key, day] : Journal.Days) {
     if (day.Day == key) continue;
-    Engine::Log::Warning(
+    Engine::ReportRepair(
         fmt::format("[QuestProgressSave] Journal.Days.{} names the day {}; it takes its key.", key, day.Day));
     day.Day = key;
   }
@@ -139,10 +140,15 @@ bool QuestCommitteeSave::ReadJson(const Value& json, Engine::Json::ReadContext& 
   }
   CommitteeSave ledger;
   const std::size_t before = context.BuiltBytes();
+  Engine::RepairTally repairs;
   JsonFields(Engine::Json::Tag<CommitteeSave>{}).ReadFrom(*object, ledger, context);
-  // The ledger is held twice: as it is and as it was read.
+  // The ledger is held twice: as it is and as it was read. A ledger its read repaired is not
+  // the text read, which must not be written back in its place.
   if (!context.Build(context.BuiltBytes() - before)) return false;
-  ledgerAsRead = ledger;
+  if (repairs.Count() == 0)
+    ledgerAsRead = ledger;
+  else
+    ledgerAsRead.reset();
   Ledger = std::move(ledger);
   asRead = json;
   return true;
@@ -161,7 +167,7 @@ const Engine::Json::RecordFields<QuestDay>& JsonFields(Engine::Json::Tag<QuestDa
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("Day", &D::Day)
                                  .Field("CommandLevel", &D::CommandLevel)
-                                 .Field("Budget", &D::Budget)
+                                 .Field("Budget", &D::Budget, SaveBounds::WholeAmount)
                                  .Field("Unlocked", &D::Unlocked)
                                  .Field("AllBuildingsMax", &D::AllBuildingsMax)
                                  .Field("AllResearchMax", &D::AllResearchMax)
@@ -176,7 +182,7 @@ const Engine::Json::RecordFields<QuestJournal>& JsonFields(Engine::Json::Tag<Que
   using D = QuestJournal;
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("Initialized", &D::Initialized)
-                                 .Field("StartedAt", &D::StartedAt)
+                                 .Field("StartedAt", &D::StartedAt, SaveBounds::Time)
                                  .Field("Horizon", &D::Horizon)
                                  .Field("LastCommandLevel", &D::LastCommandLevel)
                                  .Field("Totals", &D::Totals)
@@ -192,7 +198,7 @@ const Engine::Json::RecordFields<QuestJournal>& JsonFields(Engine::Json::Tag<Que
                                  .Field("Packs", &D::Packs)
                                  .Field("Speedups", &D::Speedups)
                                  .Field("TypedSpeedups", &D::TypedSpeedups)
-                                 .Field("FluxTubes", &D::FluxTubes);
+                                 .Field("FluxTubes", &D::FluxTubes, SaveBounds::Count);
   return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -13,7 +14,7 @@ int64_t RestoredProtectedUntil(const RecoveryProtectionSaveData& saved) {
 const Engine::Json::RecordFields<RecoveryProtectionSaveData>& JsonFields(
     Engine::Json::Tag<RecoveryProtectionSaveData>) {
   static const auto fields = Engine::Json::RecordFields<RecoveryProtectionSaveData>().Field(
-      "ProtectedUntil", &RecoveryProtectionSaveData::ProtectedUntil);
+      "ProtectedUntil", &RecoveryProtectionSaveData::ProtectedUntil, SaveBounds::Time);
   return fields;
 }
 

@@ -1,5 +1,6 @@
 #include "core/save/research_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -12,9 +13,9 @@ void AddLaneFields(Engine::Json::RecordFields<T>& fields) {
   using J = ResearchJobSaveData;
   auto own = [](auto J::*member) { return static_cast<std::remove_reference_t<decltype(J{}.*member)> T::*>(member); };
   fields.Field("ActiveResearchId", own(&J::ActiveResearchId), Engine::Json::FieldFlags::OmitNull)
-      .Field("ActiveTargetLevel", own(&J::ActiveTargetLevel))
-      .Field("ActiveStartTimestamp", own(&J::ActiveStartTimestamp))
-      .Field("ActiveEndTimestamp", own(&J::ActiveEndTimestamp))
+      .Field("ActiveTargetLevel", own(&J::ActiveTargetLevel), SaveBounds::Count)
+      .Field("ActiveStartTimestamp", own(&J::ActiveStartTimestamp), SaveBounds::Time)
+      .Field("ActiveEndTimestamp", own(&J::ActiveEndTimestamp), SaveBounds::Time)
       .Field("ActiveEnergyCommitment", own(&J::ActiveEnergyCommitment))
       .Field("ActiveEnergyStalled", own(&J::ActiveEnergyStalled));
 }
@@ -35,7 +36,7 @@ const Engine::Json::RecordFields<ResearchSaveData>& JsonFields(Engine::Json::Tag
   static const auto fields = [] {
     Engine::Json::RecordFields<D> table;
     AddLaneFields(table);
-    table.Field("CompletedLevels", &D::CompletedLevels)
+    table.Field("CompletedLevels", &D::CompletedLevels, SaveBounds::Count)
         .Field("SecondaryResearch", &D::SecondaryResearch, Engine::Json::FieldFlags::OmitNull);
     return table;
   }();

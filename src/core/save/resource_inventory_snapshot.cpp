@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -44,8 +45,8 @@ std::pair<ResourceAmountsById::const_iterator, bool> ResourceAmountsById::insert
 }
 
 const Engine::Json::RecordFields<ResourceInventorySnapshot>& JsonFields(Engine::Json::Tag<ResourceInventorySnapshot>) {
-  static const auto fields =
-      Engine::Json::RecordFields<ResourceInventorySnapshot>().Field("Amounts", &ResourceInventorySnapshot::Amounts);
+  static const auto fields = Engine::Json::RecordFields<ResourceInventorySnapshot>().Field(
+      "Amounts", &ResourceInventorySnapshot::Amounts, SaveBounds::Amount);
   return fields;
 }
 

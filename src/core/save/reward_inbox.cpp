@@ -7,7 +7,7 @@
 
 #include "core/blank_text.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/utf.h"
 
 namespace QuarnHalvane::Core {
@@ -78,7 +78,7 @@ void RewardInbox::Repair() {
   std::erase_if(Messages, [](const auto& entry) {
     const auto& [key, mail] = entry;
     if (mail.Id && !IsBlank(*mail.Id) && *mail.Id == key) return false;
-    Engine::Log::Warning(fmt::format("[RewardInbox] Messages[\"{}\"] carries {}; the mail is dropped.", key,
+    Engine::ReportRepair(fmt::format("[RewardInbox] Messages[\"{}\"] carries {}; the mail is dropped.", key,
                                      mail.Id && !IsBlank(*mail.Id) ? "another Id" : "no Id"));
     return true;
   });

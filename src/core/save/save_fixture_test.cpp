@@ -440,7 +440,7 @@ const char* const WrittenSave = R"save({
         },
         "Travel": {
           "OriginX": 10.5,
-          "OriginY": -3.0,
+          "OriginY": 3.0,
           "DestinationX": 200.25,
           "DestinationY": 18.0,
           "TargetPacked": 40123,
@@ -680,7 +680,7 @@ const char* const WrittenSave = R"save({
   "Shield": {
     "ExpiresAt": 0,
     "CooldownUntil": 1767003600,
-    "NewPlayerProtectionUntil": -9223372036854775808
+    "NewPlayerProtectionUntil": 1700604800
   },
   "Recovery": {
     "ProtectedUntil": 9223372036854775807
@@ -759,7 +759,7 @@ const char* const WrittenForServer =
     R"save(:[{"SlotIndex":0,"State":0,"Entries":[],"AssignedCaptainId":null,"Cargo":null,"SalvageCargo":null,"Travel":null})save"
     R"save(,{"SlotIndex":1,"State":2,"Entries":[{"UnitId":"Corvette","Tier":2,"HealthyCount":20,"DamagedCount":1,"Count":nu)save"
     R"save(ll}],"AssignedCaptainId":"CAP_A01","Cargo":{"Metal":100,"Ionex":0,"Crystal":5,"Water":0},"SalvageCargo":null,"Tr)save"
-    R"save(avel":{"OriginX":10.5,"OriginY":-3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind")save"
+    R"save(avel":{"OriginX":10.5,"OriginY":3.0,"DestinationX":200.25,"DestinationY":18.0,"TargetPacked":40123,"TargetKind")save"
     R"save(:2,"TargetObjectId":3571,"TargetOwnerId":"npc","StartedAt":1766999900,"ArrivesAt":1767000500,"ExplorationPrepara)save"
     R"save(tionSeconds":-1,"FluxSpent":12,"Disposition":1}}],"ActiveFleet":{"Entries":[{"UnitId":"Frigate","Tier":1,"Count")save"
     R"save(:2}],"AssignedCaptainId":"CAP_B02","IsEmpty":false},"UnlockedTiers":[{"UnitId":"Corvette","HighestTier":3}]},"Ex)save"
@@ -791,7 +791,7 @@ const char* const WrittenForServer =
     R"save(:[{"ResourceId":"Metal","Amount":150.0}],"EnergyCommitment":12.5,"EnergyStalled":true,"IsActive":true},"Arsenal")save"
     R"save(:{"Items":[{"Id":"eq-1","Set":0,"Slot":0,"Rarity":1,"Level":4,"InvestedXp":0.0,"Locked":false,"EquippedBy":"CAP_)save"
     R"save(A01","IsEquipped":true}],"Blueprints":{},"EquipmentXp":12.5,"Craft":null},"Shield":{"ExpiresAt":0,"CooldownUntil)save"
-    R"save(":1767003600,"NewPlayerProtectionUntil":-9223372036854775808},"Recovery":{"ProtectedUntil":9223372036854775807},)save"
+    R"save(":1767003600,"NewPlayerProtectionUntil":1700604800},"Recovery":{"ProtectedUntil":9223372036854775807},)save"
     R"save("PlunderLedger":{"Entries":[{"AttackerOwnerId":"player:local","DefenderOwnerId":"npc:7","DayKey":20450,"Successf)save"
     R"save(ulPlunders":1}]},"FutureSection":{"b":1,"a":[null,"x"]},"FutureNumber":1.500})save";
 

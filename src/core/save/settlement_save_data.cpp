@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Core {
 namespace {
@@ -25,18 +26,18 @@ std::optional<SettlementSaveData> RestoredSettlement(const SettlementSaveData& s
   SettlementSaveData settlement = saved;
   if (settlement.State != static_cast<int32_t>(SettlementState::Established) &&
       settlement.State != static_cast<int32_t>(SettlementState::Packed)) {
-    Engine::Log::Warning(fmt::format(
+    Engine::ReportRepair(fmt::format(
         "[SettlementRegistry] Settlement {0} has an undefined state {1}; it stays established.", id, settlement.State));
     settlement.State = static_cast<int32_t>(SettlementState::Established);
   }
   std::erase_if(settlement.Levels, [&id](const SettlementBuildingSaveData& row) {
     if (IsDefinedColonyBuildingKind(row.Kind)) return row.Level < 1;
-    Engine::Log::Warning(fmt::format(
+    Engine::ReportRepair(fmt::format(
         "[SettlementRegistry] Settlement {0}: dropping the level of undefined building kind {1}.", id, row.Kind));
     return true;
   });
   if (settlement.QueuedKind != SettlementSaveData::NoQueue && !IsDefinedColonyBuildingKind(settlement.QueuedKind)) {
-    Engine::Log::Warning(
+    Engine::ReportRepair(
         fmt::format("[SettlementRegistry] Settlement {0} queues undefined building kind {1}; nothing is queued.", id,
                     settlement.QueuedKind));
     settlement.QueuedKind = SettlementSaveData::NoQueue;
@@ -62,7 +63,7 @@ std::optional<SettlementSaveData> RestoredSettlement(const SettlementSaveData& s
 const Engine::Json::RecordFields<SettlementStoreSaveData>& JsonFields(Engine::Json::Tag<SettlementStoreSaveData>) {
   static const auto fields = Engine::Json::RecordFields<SettlementStoreSaveData>()
                                  .Field("ResourceId", &SettlementStoreSaveData::ResourceId)
-                                 .Field("Amount", &SettlementStoreSaveData::Amount);
+                                 .Field("Amount", &SettlementStoreSaveData::Amount, SaveBounds::Amount);
   return fields;
 }
 
@@ -70,27 +71,28 @@ const Engine::Json::RecordFields<SettlementBuildingSaveData>& JsonFields(
     Engine::Json::Tag<SettlementBuildingSaveData>) {
   static const auto fields = Engine::Json::RecordFields<SettlementBuildingSaveData>()
                                  .Field("Kind", &SettlementBuildingSaveData::Kind)
-                                 .Field("Level", &SettlementBuildingSaveData::Level);
+                                 .Field("Level", &SettlementBuildingSaveData::Level, SaveBounds::Count);
   return fields;
 }
 
 const Engine::Json::RecordFields<SettlementSaveData>& JsonFields(Engine::Json::Tag<SettlementSaveData>) {
   using D = SettlementSaveData;
   using Engine::Json::FieldFlags;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("SettlementId", &D::SettlementId)
-                                 .Field("SiteObjectId", &D::SiteObjectId)
-                                 .Field("Coordinate", &D::Coordinate)
-                                 .Field("State", &D::State)
-                                 .Field("Levels", &D::Levels)
-                                 .Field("QueuedKind", &D::QueuedKind)
-                                 .Field("QueueCompletesAt", &D::QueueCompletesAt)
-                                 .Field("PausedQueueSeconds", &D::PausedQueueSeconds, FieldFlags::OmitNull)
-                                 .Field("AutoUpgradeEnabled", &D::AutoUpgradeEnabled)
-                                 .Field("QueueJobId", &D::QueueJobId)
-                                 .Field("PendingHelpJobId", &D::PendingHelpJobId)
-                                 .Field("ProducedUpTo", &D::ProducedUpTo)
-                                 .Field("Stored", &D::Stored);
+  static const auto fields =
+      Engine::Json::RecordFields<D>()
+          .Field("SettlementId", &D::SettlementId)
+          .Field("SiteObjectId", &D::SiteObjectId)
+          .Field("Coordinate", &D::Coordinate)
+          .Field("State", &D::State)
+          .Field("Levels", &D::Levels)
+          .Field("QueuedKind", &D::QueuedKind)
+          .Field("QueueCompletesAt", &D::QueueCompletesAt, SaveBounds::Time)
+          .Field("PausedQueueSeconds", &D::PausedQueueSeconds, SaveBounds::Seconds, FieldFlags::OmitNull)
+          .Field("AutoUpgradeEnabled", &D::AutoUpgradeEnabled)
+          .Field("QueueJobId", &D::QueueJobId)
+          .Field("PendingHelpJobId", &D::PendingHelpJobId)
+          .Field("ProducedUpTo", &D::ProducedUpTo, SaveBounds::Time)
+          .Field("Stored", &D::Stored);
   return fields;
 }
 

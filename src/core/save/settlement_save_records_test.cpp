@@ -42,11 +42,11 @@ std::vector<ProfileCase> WorldPresenceCases() {
           "Settlement",
           R"({"SettlementId":"col_0123456789ab","SiteObjectId":-1,"Coordinate":-1,"State":1,)"
           R"("Levels":[{"Kind":0,"Level":3},{"Kind":42,"Level":1}],"QueuedKind":5,"QueueCompletesAt":1767003600,)"
-          R"("PausedQueueSeconds":-5,"AutoUpgradeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef",)"
+          R"("PausedQueueSeconds":5,"AutoUpgradeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef",)"
           R"("ProducedUpTo":9223372036854775807,"Stored":[{"ResourceId":"Metal","Amount":12.5}]})",
           R"({"SettlementId":"col_0123456789ab","SiteObjectId":-1,"Coordinate":-1,"State":1,)"
           R"("Levels":[{"Kind":0,"Level":3},{"Kind":42,"Level":1}],"QueuedKind":5,"QueueCompletesAt":1767003600,)"
-          R"("PausedQueueSeconds":-5,"AutoUpgradeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef",)"
+          R"("PausedQueueSeconds":5,"AutoUpgradeEnabled":true,"QueueJobId":"0123456789abcdef0123456789abcdef",)"
           R"("PendingHelpJobId":null,"ProducedUpTo":9223372036854775807,"Stored":[{"ResourceId":"Metal","Amount":12.5}]})",
           R"({"SiteObjectId":-1,"Coordinate":-1,"State":0,"Levels":[],"QueuedKind":-1,"QueueCompletesAt":0,)"
           R"("AutoUpgradeEnabled":false,"ProducedUpTo":0,"Stored":[]})"),

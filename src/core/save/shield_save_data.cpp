@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -15,9 +16,9 @@ ShieldSaveData RestoredShield(const ShieldSaveData& saved) {
 const Engine::Json::RecordFields<ShieldSaveData>& JsonFields(Engine::Json::Tag<ShieldSaveData>) {
   using D = ShieldSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("ExpiresAt", &D::ExpiresAt)
-                                 .Field("CooldownUntil", &D::CooldownUntil)
-                                 .Field("NewPlayerProtectionUntil", &D::NewPlayerProtectionUntil);
+                                 .Field("ExpiresAt", &D::ExpiresAt, SaveBounds::Time)
+                                 .Field("CooldownUntil", &D::CooldownUntil, SaveBounds::Time)
+                                 .Field("NewPlayerProtectionUntil", &D::NewPlayerProtectionUntil, SaveBounds::Time);
   return fields;
 }
 

@@ -1,5 +1,6 @@
 #include "core/save/territory_assaults_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -11,13 +12,13 @@ const Engine::Json::RecordFields<TerritoryAssaultSaveData>& JsonFields(Engine::J
                                  .Field("SectorColumn", &D::SectorColumn)
                                  .Field("SectorRow", &D::SectorRow)
                                  .Field("TargetAllianceId", &D::TargetAllianceId)
-                                 .Field("ArrivesAt", &D::ArrivesAt);
+                                 .Field("ArrivesAt", &D::ArrivesAt, SaveBounds::Time);
   return fields;
 }
 
 const Engine::Json::RecordFields<TerritoryAssaultsSaveData>& JsonFields(Engine::Json::Tag<TerritoryAssaultsSaveData>) {
   static const auto fields = Engine::Json::RecordFields<TerritoryAssaultsSaveData>()
-                                 .Field("SettledTo", &TerritoryAssaultsSaveData::SettledTo)
+                                 .Field("SettledTo", &TerritoryAssaultsSaveData::SettledTo, SaveBounds::Time)
                                  .Field("Pending", &TerritoryAssaultsSaveData::Pending);
   return fields;
 }

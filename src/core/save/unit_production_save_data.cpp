@@ -1,5 +1,6 @@
 #include "core/save/unit_production_save_data.h"
 
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -39,16 +40,16 @@ const Engine::Json::RecordFields<ProductionLaneSaveData>& JsonFields(Engine::Jso
                                  .Field("Kind", &D::Kind)
                                  .Field("BuildingId", &D::BuildingId)
                                  .Field("UnitId", &D::UnitId)
-                                 .Field("Tier", &D::Tier)
-                                 .Field("Quantity", &D::Quantity)
-                                 .Field("StartedAt", &D::StartedAt)
+                                 .Field("Tier", &D::Tier, SaveBounds::UnitTier)
+                                 .Field("Quantity", &D::Quantity, SaveBounds::Count)
+                                 .Field("StartedAt", &D::StartedAt, SaveBounds::Time)
                                  .Field("JobId", &D::JobId)
-                                 .Field("CompletesAt", &D::CompletesAt)
-                                 .Field("ScheduledSeconds", &D::ScheduledSeconds)
+                                 .Field("CompletesAt", &D::CompletesAt, SaveBounds::Time)
+                                 .Field("ScheduledSeconds", &D::ScheduledSeconds, SaveBounds::Seconds)
                                  .Field("ProductionCurve208", &D::ProductionCurve208)
-                                 .Field("NominalSeconds208", &D::NominalSeconds208)
+                                 .Field("NominalSeconds208", &D::NominalSeconds208, SaveBounds::SecondsFraction)
                                  .Field("State", &D::State, unnamedState)
-                                 .Field("BatchCapacity", &D::BatchCapacity)
+                                 .Field("BatchCapacity", &D::BatchCapacity, SaveBounds::Count)
                                  .Field("EnergyCommitment", &D::EnergyCommitment)
                                  .Field("EnergyStalled", &D::EnergyStalled)
                                  .Field("PlayerPaused", &D::PlayerPaused);

@@ -8,13 +8,13 @@
 
 #include "core/blank_text.h"
 #include "engine/json/json_record.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/utf.h"
 
 namespace QuarnHalvane::Core {
 namespace {
 
-void Warn(const std::string& message) { Engine::Log::Warning("[SaveService] " + message); }
+void Warn(const std::string& message) { Engine::ReportRepair("[SaveService] " + message); }
 
 bool IsUsableId(const std::string& id, std::string_view what) {
   if (VelixStoreState::IsTransactionId(id)) return true;

@@ -1,6 +1,7 @@
 #include "core/save/wallet_save_data.h"
 
 #include "core/game_reset_calendar.h"
+#include "core/save/save_bounds.h"
 #include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Core {
@@ -20,7 +21,8 @@ const Engine::Json::RecordFields<FluxSaveData>& JsonFields(Engine::Json::Tag<Flu
 }
 
 const Engine::Json::RecordFields<DiamondSaveData>& JsonFields(Engine::Json::Tag<DiamondSaveData>) {
-  static const auto fields = Engine::Json::RecordFields<DiamondSaveData>().Field("Balance", &DiamondSaveData::Balance);
+  static const auto fields = Engine::Json::RecordFields<DiamondSaveData>().Field("Balance", &DiamondSaveData::Balance,
+                                                                                 SaveBounds::WholeAmount);
   return fields;
 }
 

@@ -354,7 +354,7 @@ TEST_F(BuildingCompletionTest, LoadingSkipsBadRowsAndFillsMissingSubUnits) {
   EXPECT_EQ(loadedMine.SubUnits()[1].Level(), 0);
   EXPECT_FALSE(loadedMine.SubUnits()[1].IsBusy());
   EXPECT_EQ(loadedMine.SubUnits()[2].Countdown(), Countdown(Now, Now));
-  EXPECT_EQ(capture.Count(LogLevel::Error,
+  EXPECT_EQ(capture.Count(LogLevel::Warning,
                           "[BuildingManager] Save entry 1 is missing its identity and was skipped. "
                           "This usually means the file was written by a different save format."),
             1);

@@ -24,6 +24,7 @@
 #include "engine/core/argument_error.h"
 #include "engine/crypto/guid.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/rounding.h"
 
 namespace QuarnHalvane::Economy {
@@ -51,7 +52,7 @@ void HoldLoadedJobsToTheLimit(BuildingInstance& building, const std::string& ent
   auto held = [&](const Countdown& countdown, const std::string& what) -> std::optional<Countdown> {
     const int64_t end = JobEndWithinLimit(countdown.StartTimestamp(), countdown.EndTimestamp());
     if (end == countdown.EndTimestamp()) return std::nullopt;
-    Engine::Log::Warning(entry + "has " + what + " of " + std::to_string(countdown.DurationSeconds()) +
+    Engine::ReportRepair(entry + "has " + what + " of " + std::to_string(countdown.DurationSeconds()) +
                          " s, longer than a countdown can measure; it ends " +
                          std::to_string(BuildingManager::MaxJobSeconds) + " s after its start.");
     return Countdown(countdown.StartTimestamp(), end);
@@ -617,7 +618,7 @@ void BuildingManager::RestoreSubUnits(BuildingInstance& building,
   if (!rows || rows->empty() || !building.UsesSubUnits()) return;
   auto usable = [&building](const Core::SubUnitSaveData& row) {
     if (row.Index < MaxRestoredSubUnitIndex) return true;
-    Engine::Log::Warning("[BuildingManager] Building '" + building.UniqueId() + "' has a sub-unit with index " +
+    Engine::ReportRepair("[BuildingManager] Building '" + building.UniqueId() + "' has a sub-unit with index " +
                          std::to_string(row.Index) + ", which is out of range. Ignored.");
     return false;
   };
@@ -647,20 +648,20 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
   for (size_t i = 0; i < rows.size(); ++i) {
     const Core::BuildingSaveData& row = rows[i];
     if (row.DefinitionId.empty() || row.UniqueId.empty()) {
-      Engine::Log::Error("[BuildingManager] Save entry " + std::to_string(i) +
-                         " is missing its identity and was skipped. "
-                         "This usually means the file was written by a different save format.");
+      Engine::ReportRepair("[BuildingManager] Save entry " + std::to_string(i) +
+                           " is missing its identity and was skipped. "
+                           "This usually means the file was written by a different save format.");
       continue;
     }
     const BuildingDefinition* definition = database->GetBuilding(row.DefinitionId);
     if (definition == nullptr) {
-      Engine::Log::Warning("[BuildingManager] Save holds building '" + row.DefinitionId + "' (id " + row.UniqueId +
+      Engine::ReportRepair("[BuildingManager] Save holds building '" + row.DefinitionId + "' (id " + row.UniqueId +
                            "), which is not in the GameDatabase. Skipped.");
       continue;
     }
     // Two buildings under one id would make every lookup, job key and server row ambiguous.
     if (Find(row.UniqueId) != nullptr) {
-      Engine::Log::Warning("[BuildingManager] Save entry " + std::to_string(i) + " repeats the id '" + row.UniqueId +
+      Engine::ReportRepair("[BuildingManager] Save entry " + std::to_string(i) + " repeats the id '" + row.UniqueId +
                            "' (building '" + row.DefinitionId + "'). Kept the first, skipped this one.");
       continue;
     }
@@ -669,10 +670,10 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
                               "', id '" + row.UniqueId + "') ";
     int32_t level = row.Level;
     if (level < 0) {
-      Engine::Log::Warning(entry + "has level " + std::to_string(level) + "; raised to 0.");
+      Engine::ReportRepair(entry + "has level " + std::to_string(level) + "; raised to 0.");
       level = 0;
     } else if (definition->MaxLevel() >= 1 && level > definition->MaxLevel()) {
-      Engine::Log::Warning(entry + "has level " + std::to_string(level) + ", above the kind's highest level " +
+      Engine::ReportRepair(entry + "has level " + std::to_string(level) + ", above the kind's highest level " +
                            std::to_string(definition->MaxLevel()) + "; lowered to it.");
       level = definition->MaxLevel();
     }
@@ -681,7 +682,7 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
       const std::string where = "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
       auto onGrid = [this](GridCell cell) { return grid->Contains(cell); };
       if (!Core::EveryFootprintCell(at, definition->Footprint(), onGrid)) {
-        Engine::Log::Warning(entry + "stands at " + where + ", off the colony grid. Skipped.");
+        Engine::ReportRepair(entry + "stands at " + where + ", off the colony grid. Skipped.");
         continue;
       }
       const BuildingInstance* under = nullptr;
@@ -690,7 +691,7 @@ void BuildingManager::LoadFromSnapshot(std::span<const Core::BuildingSaveData> r
         return under == nullptr;
       });
       if (under != nullptr) {
-        Engine::Log::Warning(entry + "stands at " + where + " on building '" + under->UniqueId() +
+        Engine::ReportRepair(entry + "stands at " + where + " on building '" + under->UniqueId() +
                              "', which came first. Skipped.");
         continue;
       }

@@ -11,7 +11,7 @@
 #include "economy/production/modifier_service.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -30,7 +30,7 @@ PopulationService::PopulationService(Core::GameClock* clock, BuildingManager* bu
   if (inventory == nullptr) throw Engine::ArgumentNullError("inventory");
   const int64_t now = clock->Now();
   if (lastSettledTimestamp > now && lastSettledTimestamp - now > Core::GameClock::MaxPlausibleJumpSeconds) {
-    Engine::Log::Warning("[PopulationService] LastSettledTimestamp " + std::to_string(lastSettledTimestamp) +
+    Engine::ReportRepair("[PopulationService] LastSettledTimestamp " + std::to_string(lastSettledTimestamp) +
                          " lies more than 30 days after now (" + std::to_string(now) +
                          "); growth is settled from now.");
     lastSettledTimestamp = now;
@@ -141,7 +141,7 @@ void PopulationService::Restore(double population, int32_t workers, int32_t engi
                                 int32_t military) {
   auto headCount = [](int32_t count, const char* role) {
     if (count >= 0) return count;
-    Engine::Log::Warning(std::string("[PopulationService] ") + role + " head count " + std::to_string(count) +
+    Engine::ReportRepair(std::string("[PopulationService] ") + role + " head count " + std::to_string(count) +
                          " is negative; restored as 0.");
     return 0;
   };
@@ -150,7 +150,7 @@ void PopulationService::Restore(double population, int32_t workers, int32_t engi
   this->scientists = headCount(scientists, "Scientists");
   this->military = headCount(military, "Military");
   if (!std::isfinite(population) || population < 0) {
-    Engine::Log::Warning("[PopulationService] Population " + std::to_string(population) +
+    Engine::ReportRepair("[PopulationService] Population " + std::to_string(population) +
                          " is negative or not a number; restored as 0.");
     population = 0;
   }

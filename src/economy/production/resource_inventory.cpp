@@ -8,6 +8,7 @@
 #include "core/resource_definition.h"
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/number_format.h"
 
 namespace QuarnHalvane::Economy {
@@ -253,7 +254,7 @@ void ResourceInventory::LoadFromSnapshot(const Core::ResourceInventorySnapshot& 
     const bool tracked = std::any_of(slots.begin(), slots.end(),
                                      [&id = resourceId](const TrackedSlot& slot) { return slot.resource->id == id; });
     if (tracked) continue;
-    Engine::Log::Warning("[ResourceInventory] Save holds " + AmountText(amount) + " of unknown resource " + "'" +
+    Engine::ReportRepair("[ResourceInventory] Save holds " + AmountText(amount) + " of unknown resource " + "'" +
                          resourceId + "'. Skipped \u2014 the resource was most likely removed from the game.");
   }
   for (const Core::ResourceDefinition* resource : changed) resourceChanged.Raise(resource);

@@ -20,7 +20,7 @@
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/rounding.h"
 
 namespace QuarnHalvane::Economy {
@@ -575,7 +575,7 @@ void ResearchManager::LoadLane(ResearchJob& job, const Core::ResearchJobSaveData
   const std::string& id = *record->ActiveResearchId;
   const ResearchDefinition* research = database->GetResearch(id);
   if (!research) {
-    Engine::Log::Warning("[ResearchManager] Active research '" + id +
+    Engine::ReportRepair("[ResearchManager] Active research '" + id +
                          "' is unknown. The job was dropped; its cost is not refunded.");
     return;
   }
@@ -601,13 +601,13 @@ void ResearchManager::LoadFromSnapshot(const Core::ResearchSaveData* snapshot, s
   for (const auto& [id, level] : snapshot->CompletedLevels) {
     const ResearchDefinition* research = database->GetResearch(id);
     if (!research) {
-      Engine::Log::Warning("[ResearchManager] Save holds unknown research '" + id + "'. Skipped.");
+      Engine::ReportRepair("[ResearchManager] Save holds unknown research '" + id + "'. Skipped.");
       continue;
     }
     // Levels loops run up to the stored level, so a damaged one would stall the game.
     const int32_t clamped = std::clamp(level, 0, research->MaxLevel());
     if (clamped != level) {
-      Engine::Log::Warning(
+      Engine::ReportRepair(
           fmt::format("[ResearchManager] Save holds level {0} of research '{1}', outside 0..{2}. "
                       "It reads {3}.",
                       level, id, research->MaxLevel(), clamped));

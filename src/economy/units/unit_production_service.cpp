@@ -24,6 +24,7 @@
 #include "economy/wallet/vip_progression.h"
 #include "engine/core/argument_error.h"
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "engine/text/rounding.h"
 #include "engine/text/saturating_math.h"
 
@@ -476,7 +477,7 @@ EnergyCutOrder UnitProductionService::CutOrderFor(const ProductionLane& lane) co
 int32_t UnitProductionService::NormalisedTier(int32_t tier, std::string_view laneId) const {
   const int32_t clamped = std::clamp(tier, 1, Core::UnitDefinition::MaxTier);
   if (clamped != tier)
-    Engine::Log::Warning(
+    Engine::ReportRepair(
         fmt::format("[UnitProduction] Lane '{0}' has tier {1}; it reads as tier {2}.", laneId, tier, clamped));
   return clamped;
 }
@@ -569,7 +570,7 @@ void UnitProductionService::LoadFrom(Core::FleetSaveData* fleetRecord, const Cor
       const bool repeated = lane != nullptr && std::find(restored.begin(), restored.end(), lane) != restored.end();
       if (lane == nullptr || repeated) {
         const std::string unitId = row.UnitId.value_or(std::string());
-        Engine::Log::Warning("[UnitProduction] Unknown lane '" + *row.LaneId + "'; " +
+        Engine::ReportRepair("[UnitProduction] Unknown lane '" + *row.LaneId + "'; " +
                              fmt::format("returning {0} x {1} to the inventory.", row.Quantity, unitId));
         if (unitId.empty()) continue;
         // A repair took its units from the damaged count; a production was paid for.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -37,7 +37,7 @@ void DiamondWallet::Grant(int64_t amount) {
 void DiamondWallet::LoadFrom(const Core::DiamondSaveData* saved) {
   const int64_t loaded = saved != nullptr ? saved->Balance : 0;
   if (loaded < 0)
-    Engine::Log::Warning("[DiamondWallet] The saved balance " + std::to_string(loaded) + " is negative; loaded as 0.");
+    Engine::ReportRepair("[DiamondWallet] The saved balance " + std::to_string(loaded) + " is negative; loaded as 0.");
   balance = std::max<int64_t>(0, loaded);
   changed.Raise();
 }

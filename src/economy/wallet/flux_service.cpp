@@ -6,7 +6,7 @@
 #include "core/game_clock.h"
 #include "economy/wallet/flux_rules.h"
 #include "engine/core/argument_error.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace QuarnHalvane::Economy {
 
@@ -98,7 +98,7 @@ void FluxService::LoadFrom(const Core::FluxSaveData* saved, int64_t now) {
     return;
   }
   state = *saved;
-  auto repaired = [](const std::string& what) { Engine::Log::Warning("[FluxService] " + what); };
+  auto repaired = [](const std::string& what) { Engine::ReportRepair("[FluxService] " + what); };
   if (state.LastRegenAt < 1) {
     repaired("LastRegenAt " + std::to_string(state.LastRegenAt) + " is not a time; regeneration counts from now.");
     state.LastRegenAt = now;

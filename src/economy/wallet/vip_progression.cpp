@@ -45,6 +45,9 @@ int32_t Read(const Column& column, int32_t level) {
 
 int32_t HeldLevel(int32_t level) { return std::clamp(level, 0, VipProgression::MaxLevel); }
 
+static_assert(VipProgression::MaxLevel == Core::PlayerProgressionData::MaxVipLevel,
+              "the save holds VIP levels up to the ladder's top");
+
 }  // namespace
 
 void VipProgression::AddPoints(Core::PlayerProgressionData& progression, int64_t added) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/json/json_internal.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace Engine::Json {
 namespace {
@@ -33,6 +33,10 @@ std::string ReadContext::Where() const {
 }
 
 void ReadContext::Report(std::string message) { issues.push_back(ReadIssue{Where(), std::move(message)}); }
+
+void ReadContext::ReportRepair(std::string_view message) const {
+  Engine::ReportRepair("[" + repairOwner + "] " + Where() + " " + std::string(message));
+}
 
 bool ReadContext::Build(std::size_t bytes) {
   built = bytes > SIZE_MAX - built ? SIZE_MAX : built + bytes;
@@ -861,6 +865,103 @@ RecordReadResult ReadText(std::string_view text, const Codec& codec, void* value
 }
 
 // ---------------------------------------------------------------------------------------------
+// Ranges
+
+namespace {
+
+std::string NumberText(std::int64_t number) { return std::to_string(number); }
+std::string NumberText(std::uint64_t number) { return std::to_string(number); }
+std::string NumberText(double number) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, result.ptr);
+}
+
+// The value held to [least, most], with the repair said; `most` is the time reach when it is
+// what lowered the end.
+template <typename N>
+N Held(N value, N least, N most, bool byReach, const ReadContext& context) {
+  if (value < least) {
+    context.ReportRepair("was " + NumberText(value) + ", below the least it may hold (" + NumberText(least) +
+                         "); it reads " + NumberText(least) + ".");
+    return least;
+  }
+  if (value > most) {
+    context.ReportRepair("was " + NumberText(value) +
+                         (byReach ? ", later than the clock reaches (" : ", above the most it may hold (") +
+                         NumberText(most) + "); it reads " + NumberText(most) + ".");
+    return most;
+  }
+  return value;
+}
+
+struct RangeWalk {
+  const Codec* item;
+  const NumberRange* range;
+  ReadContext* context;
+  std::size_t index;
+};
+
+void HoldToRange(const Codec& codec, void* value, const NumberRange& range, ReadContext& context) {
+  switch (codec.kind) {
+    case CodecKind::Signed: {
+      const bool byReach = range.of == RangeOf::Times && context.TimeReach() < range.signedMax;
+      const std::int64_t most = byReach ? std::max(range.signedMin, context.TimeReach()) : range.signedMax;
+      const std::int64_t read = LoadSigned(value, codec.size);
+      const std::int64_t held = Held(read, range.signedMin, most, byReach, context);
+      if (held != read) StoreSigned(value, codec.size, held);
+      return;
+    }
+    case CodecKind::Unsigned: {
+      const std::uint64_t read = LoadUnsigned(value, codec.size);
+      const std::uint64_t held = Held(read, range.unsignedMin, range.unsignedMax, false, context);
+      if (held != read) StoreUnsigned(value, codec.size, held);
+      return;
+    }
+    case CodecKind::Double: {
+      double& number = *static_cast<double*>(value);
+      number = Held(number, range.floatMin, range.floatMax, false, context);
+      return;
+    }
+    case CodecKind::Float: {
+      float& number = *static_cast<float*>(value);
+      const double read = number;
+      const double held = Held(read, range.floatMin, range.floatMax, false, context);
+      if (held != read) number = static_cast<float>(held);
+      return;
+    }
+    case CodecKind::Nullable:
+      if (const void* held = OpsOf<NullableOps>(codec).get(value))
+        HoldToRange(*codec.item, const_cast<void*>(held), range, context);
+      return;
+    case CodecKind::Sequence: {
+      RangeWalk walk{codec.item, &range, &context, 0};
+      OpsOf<SequenceOps>(codec).each(value, &walk, [](void* state, const void* item) {
+        auto& at = *static_cast<RangeWalk*>(state);
+        at.context->Enter(at.index++);
+        HoldToRange(*at.item, const_cast<void*>(item), *at.range, *at.context);
+        at.context->Leave();
+      });
+      return;
+    }
+    case CodecKind::Map: {
+      RangeWalk walk{codec.item, &range, &context, 0};
+      OpsOf<MapOps>(codec).each(value, &walk, [](void* state, const std::string& key, const void* item) {
+        auto& at = *static_cast<RangeWalk*>(state);
+        at.context->Enter(key);
+        HoldToRange(*at.item, const_cast<void*>(item), *at.range, *at.context);
+        at.context->Leave();
+      });
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Field tables
 
 struct RecordTable::Entry {
@@ -872,6 +973,7 @@ struct RecordTable::Entry {
   std::size_t offset;
   std::shared_ptr<const ComputedGetter> computed;
   std::optional<std::int64_t> unnamedAs;  // enums: what a number without a name reads as
+  std::optional<NumberRange> range;       // numbers: the values they may hold
 };
 
 namespace {
@@ -886,7 +988,7 @@ RecordTable& RecordTable::operator=(const RecordTable& other) = default;
 RecordTable::~RecordTable() = default;
 
 void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
-                            std::optional<std::int64_t> unnamedAs) {
+                            std::optional<std::int64_t> unnamedAs, std::optional<NumberRange> range) {
   if (unnamedAs) {
     if (recordName.empty()) {
       throw std::logic_error("The field '" + std::string(name) +
@@ -897,12 +999,13 @@ void RecordTable::AddMember(std::string_view name, FieldFlags flags, const Codec
     }
   }
   names.Add(name);
-  entries.push_back(Entry{std::string(name), QuotedText(name), flags, &codec, offset, nullptr, unnamedAs});
+  entries.push_back(Entry{std::string(name), QuotedText(name), flags, &codec, offset, nullptr, unnamedAs, range});
 }
 
 void RecordTable::AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter) {
   names.Add(name);
-  entries.push_back(Entry{std::string(name), QuotedText(name), flags, nullptr, 0, std::move(getter), std::nullopt});
+  entries.push_back(
+      Entry{std::string(name), QuotedText(name), flags, nullptr, 0, std::move(getter), std::nullopt, std::nullopt});
 }
 
 void RecordTable::WriteRecord(const void* record, Profile profile, Object& out) const {
@@ -991,7 +1094,7 @@ void RecordTable::ReadUnnamedAs(const Entry& entry, void* member, ReadContext& c
   const EnumNameTable& table = OpsOf<EnumOps>(codec).names();
   if (table.NameOf(number) != nullptr) return;
   StoreSigned(member, codec.size, *entry.unnamedAs);
-  Engine::Log::Warning("[" + recordName + "] " + entry.name + " " + std::to_string(number) + " at " + context.Where() +
+  Engine::ReportRepair("[" + recordName + "] " + entry.name + " " + std::to_string(number) + " at " + context.Where() +
                        " names no value; it reads as " + *table.NameOf(*entry.unnamedAs) + ".");
 }
 
@@ -1006,8 +1109,9 @@ void RecordTable::ReadRecord(const Object& object, void* record, ReadContext& co
     void* target = static_cast<char*>(record) + entry.offset;
     context.Enter(member.Name);
     if (!member.Value.IsNull()) {
-      if (ReadAny(member.Value, *entry.codec, target, context) && entry.unnamedAs && member.Value.IsNumber())
-        ReadUnnamedAs(entry, target, context);
+      const bool read = ReadAny(member.Value, *entry.codec, target, context);
+      if (read && entry.unnamedAs && member.Value.IsNumber()) ReadUnnamedAs(entry, target, context);
+      if (read && entry.range) HoldToRange(*entry.codec, target, *entry.range, context);
     } else if (nullRule == NullRule::Clear && !ReadNullAny(*entry.codec, target)) {
       context.Report("null cannot empty this member; it keeps its value");
     }

@@ -47,7 +47,8 @@
 // says what it reads as (UnnamedReadsAs): then it reads so, with one warning in the log naming
 // the record, the field and where it stood. Sequences and maps are replaced by what the JSON holds; nested
 // records are filled in place, so their own defaults stand for missing members. Nothing throws
-// on bad data.
+// on bad data. A number field may declare the values it holds (Range): one read outside them
+// reads as the nearer end and is reported as a repair (Engine::ReportRepair).
 //
 // Memory: a parse bounds its document (ParseOptions::MaxBuiltBytes), not the records read from
 // it, which may be several times larger: a record's size is its own, whatever few members its
@@ -70,6 +71,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,6 +102,22 @@ template <typename E>
 struct UnnamedReadsAs {
   static_assert(std::is_enum_v<E>, "UnnamedReadsAs is for enum fields");
   E value;
+};
+
+// What a Range bounds: plain values, or times, whose upper end the read may lower further to
+// its time reach (ReadContext::LimitTimesTo).
+enum class RangeOf : std::uint8_t { Values, Times };
+
+// The values a number field may hold, both ends included. A value read outside them reads as
+// the nearer end, and the read reports it as a repair naming where it stood. A field that holds
+// its numbers in an optional, a list or a map holds each of them to the range. Declared once per
+// field in its table, so that every reader of the record gets the same bounds.
+template <typename N>
+struct Range {
+  static_assert(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>, "a Range is for numbers");
+  N min;
+  N max;
+  RangeOf of = RangeOf::Values;
 };
 
 // What a JSON null does to a member of the record being read.
@@ -140,6 +158,14 @@ class ReadContext {
   // the document instead of copied, which for a save's raw sections is most of the read.
   void TakeVerbatimMembers() { takeVerbatim = true; }
   bool TakesVerbatimMembers() const { return takeVerbatim; }
+  // The latest time a field of times (RangeOf::Times) may hold in this read, below its own
+  // range's end: what the reader's clock can reach. Unlimited until set.
+  void LimitTimesTo(std::int64_t latest) { timeReach = latest; }
+  std::int64_t TimeReach() const { return timeReach; }
+  // The class the read's repairs are logged under ("[SaveService] ..."); "JsonRecord" until set.
+  void ReportRepairsAs(std::string owner) { repairOwner = std::move(owner); }
+  // Logs a repair of the value where the reader is, under the read's owner.
+  void ReportRepair(std::string_view message) const;
 
   // Used by the mapping while it descends; `name` must outlive the step.
   // Each step is filled where it lies: a step built aside and copied in was read back before
@@ -157,6 +183,8 @@ class ReadContext {
   std::vector<ReadIssue> issues;
   std::size_t builtLimit = SIZE_MAX;
   std::size_t built = 0;
+  std::int64_t timeReach = INT64_MAX;
+  std::string repairOwner = "JsonRecord";
   bool tooLarge = false;
   bool takeVerbatim = false;
 };
@@ -283,6 +311,58 @@ concept SequenceLike = !std::same_as<S, std::string> && requires {
 
 template <typename>
 inline constexpr bool Unsupported = false;
+
+// A Range as the generic reader keeps it: integers as 64-bit numbers, floats as doubles.
+struct NumberRange {
+  std::int64_t signedMin = 0;
+  std::int64_t signedMax = 0;
+  std::uint64_t unsignedMin = 0;
+  std::uint64_t unsignedMax = 0;
+  double floatMin = 0;
+  double floatMax = 0;
+  RangeOf of = RangeOf::Values;
+};
+
+// The number type a field holds, through optionals, lists and maps; void when it holds none.
+template <typename M>
+consteval auto NumberOfField() {
+  if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+    return std::type_identity<M>{};
+  } else if constexpr (IsOptional<M>::value) {
+    return NumberOfField<typename M::value_type>();
+  } else if constexpr (IsUniquePtr<M>::value) {
+    return NumberOfField<typename M::element_type>();
+  } else if constexpr (MapLike<M>) {
+    return NumberOfField<typename M::mapped_type>();
+  } else if constexpr (SequenceLike<M>) {
+    return NumberOfField<typename M::value_type>();
+  } else {
+    return std::type_identity<void>{};
+  }
+}
+template <typename M>
+using NumberOf = typename decltype(NumberOfField<M>())::type;
+
+template <typename N, typename R>
+NumberRange MakeNumberRange(const Range<R>& range) {
+  static_assert(!std::is_void_v<N>, "a Range is for fields that hold numbers");
+  static_assert(
+      std::is_floating_point_v<N> == std::is_floating_point_v<R> && std::is_signed_v<N> == std::is_signed_v<R>,
+      "the Range must be of the field's kind of number: signed, unsigned or floating");
+  NumberRange kept;
+  kept.of = range.of;
+  if constexpr (std::is_floating_point_v<N>) {
+    kept.floatMin = static_cast<double>(range.min);
+    kept.floatMax = static_cast<double>(range.max);
+  } else if constexpr (std::is_signed_v<N>) {
+    kept.signedMin = static_cast<std::int64_t>(range.min);
+    kept.signedMax = static_cast<std::int64_t>(range.max);
+  } else {
+    kept.unsignedMin = static_cast<std::uint64_t>(range.min);
+    kept.unsignedMax = static_cast<std::uint64_t>(range.max);
+  }
+  return kept;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Type descriptors. Every supported type has one constant Codec; the generic routines switch on
@@ -681,9 +761,10 @@ class RecordTable {
   ~RecordTable();
 
   // `offset` is the member's position in bytes from the start of the record; `unnamedAs` is
-  // the number an enum member's unnamed number reads as, when its field gives one.
+  // the number an enum member's unnamed number reads as, when its field gives one; `range` the
+  // values a number member may hold.
   void AddMember(std::string_view name, FieldFlags flags, const Codec& codec, std::size_t offset,
-                 std::optional<std::int64_t> unnamedAs = std::nullopt);
+                 std::optional<std::int64_t> unnamedAs = std::nullopt, std::optional<NumberRange> range = std::nullopt);
   void AddComputed(std::string_view name, FieldFlags flags, std::shared_ptr<const ComputedGetter> getter);
   void SetNullRule(NullRule rule) { nullRule = rule; }
   void SetRecordName(std::string_view name) { recordName = name; }
@@ -721,6 +802,25 @@ class RecordFields : public Detail::RecordTable {
     std::ptrdiff_t offset = 0;
     std::memcpy(&offset, &member, sizeof offset);
     AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset));
+    return *this;
+  }
+
+  // A number member (or one holding numbers in an optional, a list or a map) that may hold only
+  // the values of `range`. A new record's value must lie within it (std::logic_error).
+  template <typename M, typename N>
+  requires(!std::is_function_v<M>) RecordFields& Field(std::string_view name, M T::*member, Range<N> range,
+                                                       FieldFlags flags = FieldFlags::None) {
+    static_assert(sizeof member == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    using Number = Detail::NumberOf<M>;
+    if constexpr (std::is_arithmetic_v<M> && std::is_default_constructible_v<T>) {
+      const M fresh = T{}.*member;
+      if (fresh < range.min || fresh > range.max)
+        throw std::logic_error("The field '" + std::string(name) + "' starts outside its own range");
+    }
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof offset);
+    AddMember(name, flags, Detail::CodecOf<M>, static_cast<std::size_t>(offset), std::nullopt,
+              Detail::MakeNumberRange<Number>(range));
     return *this;
   }
 

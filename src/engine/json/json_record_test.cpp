@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 
 namespace Engine::Json {
 namespace {
@@ -477,6 +478,110 @@ TEST(JsonRecordTest, AnUnnamedNumberRuleNeedsARecordNameAndANamedValue) {
                std::logic_error);
   EXPECT_THROW(RecordFields<GuardedData>("GuardedData")
                    .Field("State", &GuardedData::State, UnnamedReadsAs{static_cast<SlotState>(5)}),
+               std::logic_error);
+}
+
+// A march-like record whose numbers declare what they may hold.
+struct BoundedData {
+  std::int32_t Count = 0;
+  std::uint16_t Slot = 0;
+  std::int64_t ArrivesAt = 0;
+  double Amount = 0;
+  float Multiplier = 1;
+  std::optional<std::int32_t> Level;
+  std::vector<std::int32_t> Counts;
+  std::map<std::string, double> Stock;
+  std::int32_t Free = 0;
+};
+
+const RecordFields<BoundedData>& JsonFields(Tag<BoundedData>) {
+  static const auto fields =
+      RecordFields<BoundedData>()
+          .Field("Count", &BoundedData::Count, Range<std::int64_t>{0, 1000})
+          .Field("Slot", &BoundedData::Slot, Range<std::uint64_t>{0, 4})
+          .Field("ArrivesAt", &BoundedData::ArrivesAt, Range<std::int64_t>{0, 5000, RangeOf::Times})
+          .Field("Amount", &BoundedData::Amount, Range<double>{0, 1e15})
+          .Field("Multiplier", &BoundedData::Multiplier, Range<double>{0, 2})
+          .Field("Level", &BoundedData::Level, Range<std::int32_t>{1, 30})
+          .Field("Counts", &BoundedData::Counts, Range<std::int32_t>{0, 9})
+          .Field("Stock", &BoundedData::Stock, Range<double>{0, 100})
+          .Field("Free", &BoundedData::Free);
+  return fields;
+}
+
+TEST(JsonRecordTest, ANumberOutsideItsRangeReadsAsTheNearerEndAndIsReportedAsARepair) {
+  Log::SetEchoToStderr(false);
+  struct Case {
+    const char* json;
+    const char* expected;  // the record as read, compact
+    const char* repair;    // the one repair said, nullptr for none
+  };
+  const Case cases[] = {
+      {R"({"Count": 1000, "Slot": 4, "ArrivesAt": 3000, "Amount": 1e15, "Multiplier": 2, "Level": 30})",
+       R"({"Count":1000,"Slot":4,"ArrivesAt":3000,"Amount":1000000000000000.0,"Multiplier":2.0,"Level":30,"Counts":[],"Stock":{},"Free":0})",
+       nullptr},
+      {R"({"Count": -12})", nullptr, "[Reader] Count was -12, below the least it may hold (0); it reads 0."},
+      {R"({"count": 5000000})", nullptr,
+       "[Reader] count was 5000000, above the most it may hold (1000); it reads 1000."},
+      {R"({"Slot": 99})", nullptr, "[Reader] Slot was 99, above the most it may hold (4); it reads 4."},
+      {R"({"Amount": 1e308})", nullptr,
+       "[Reader] Amount was 1e+308, above the most it may hold (1e+15); it reads 1e+15."},
+      {R"({"Amount": -1000000000})", nullptr,
+       "[Reader] Amount was -1e+09, below the least it may hold (0); it reads 0."},
+      {R"({"Multiplier": 1000000})", nullptr,
+       "[Reader] Multiplier was 1e+06, above the most it may hold (2); it reads 2."},
+      {R"({"Level": -1})", nullptr, "[Reader] Level was -1, below the least it may hold (1); it reads 1."},
+      // Past the read's time reach, below the range's own end.
+      {R"({"ArrivesAt": 4500})", nullptr,
+       "[Reader] ArrivesAt was 4500, later than the clock reaches (4000); it reads 4000."},
+      {R"({"ArrivesAt": 9223372036854775807})", nullptr,
+       "[Reader] ArrivesAt was 9223372036854775807, later than the clock reaches (4000); it reads 4000."},
+      {R"({"Counts": [3, 12, 0]})", nullptr, "[Reader] Counts[1] was 12, above the most it may hold (9); it reads 9."},
+      {R"({"Stock": {"Metal": 5, "Water": -1}})", nullptr,
+       "[Reader] Stock.Water was -1, below the least it may hold (0); it reads 0."},
+      // A field without a range keeps what it read.
+      {R"({"Free": -7})", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    BoundedData read;
+    ReadContext context;
+    context.ReportRepairsAs("Reader");
+    context.LimitTimesTo(4000);
+    LogCapture log;
+    RepairTally tally;
+    ASSERT_TRUE(FromJson(Parse(c.json).Value, read, context));
+    EXPECT_FALSE(context.HasIssues());
+    if (c.expected) {
+      EXPECT_EQ(ToJsonText(read, Profile::Server), c.expected);
+    }
+    EXPECT_EQ(tally.Count(), c.repair ? 1 : 0);
+    const auto warnings = log.Entries(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), c.repair ? 1u : 0u);
+    if (c.repair) {
+      EXPECT_EQ(warnings[0].message, c.repair);
+    }
+  }
+
+  // Each number is held where it stands, and the values in range are kept.
+  BoundedData read;
+  ReadContext context;
+  ASSERT_TRUE(FromJson(Parse(R"({"Counts": [3, 12, -4], "Stock": {"Metal": 500, "Water": 7}, "Level": 99})").Value,
+                       read, context));
+  EXPECT_EQ(read.Counts, (std::vector<std::int32_t>{3, 9, 0}));
+  EXPECT_EQ(read.Stock, (std::map<std::string, double>{{"Metal", 100}, {"Water", 7}}));
+  EXPECT_EQ(read.Level, 30);
+  // Without a reach, a time is held to its range's own end.
+  ASSERT_TRUE(FromJson(Parse(R"({"ArrivesAt": 6000})").Value, read, context));
+  EXPECT_EQ(read.ArrivesAt, 5000);
+  // Writing is untouched by the ranges.
+  BoundedData odd;
+  odd.Count = -3;
+  EXPECT_NE(ToJsonText(odd, Profile::Server).find(R"("Count":-3)"), std::string::npos);
+}
+
+TEST(JsonRecordTest, AFieldThatStartsOutsideItsRangeIsAWiringError) {
+  EXPECT_THROW(RecordFields<BoundedData>().Field("Multiplier", &BoundedData::Multiplier, Range<double>{1.5, 2}),
                std::logic_error);
 }
 

@@ -9,7 +9,7 @@
 #include "core/save/game_save_data.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
 
@@ -46,7 +46,7 @@ void ArenaWiring::RestoreCosmetics(SessionServices& s, const GameSaveData& data)
   Engine::Json::ReadContext context;
   if (!Engine::Json::FromJson(*saved, *s.arenaCosmetics, context)) *s.arenaCosmetics = ArenaCosmetics();
   for (const Engine::Json::ReadIssue& issue : context.Issues())
-    Engine::Log::Warning("[GameSession] Arena cosmetics: " + (issue.Path.empty() ? "" : issue.Path + ": ") +
+    Engine::ReportRepair("[GameSession] Arena cosmetics: " + (issue.Path.empty() ? "" : issue.Path + ": ") +
                          issue.Message);
 }
 

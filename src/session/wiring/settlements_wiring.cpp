@@ -9,7 +9,7 @@
 #include "core/save/game_save_data.h"
 #include "economy/production/modifier_service.h"
 #include "economy/production/production_system.h"
-#include "engine/log/log.h"
+#include "engine/log/repair_tally.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_registry.h"
@@ -63,7 +63,7 @@ void SettlementsWiring::Reconcile(SessionServices& s, const GameSaveData&) {
       s.worldRestore != nullptr && s.worldRestore->Outcome == World::WorldMapRestoreOutcome::VersionMismatch;
   s.settlementReconciliation = s.settlementRegistry->Reconcile(s.world.get(), !migrated);
   if (!s.settlementReconciliation.IsClean()) {
-    Engine::Log::Warning("[GameSession] " + s.settlementReconciliation.ToString());
+    Engine::ReportRepair("[GameSession] " + s.settlementReconciliation.ToString());
   }
 }
 
