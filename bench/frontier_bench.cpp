@@ -2,18 +2,102 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/save/frontier_network_state.h"
+#include "frontier/frontier_ecology.h"
 #include "frontier/frontier_layout.h"
 #include "frontier/frontier_network.h"
+#include "frontier/harvest_rules.h"
 
 namespace {
 
 using QuarnHalvane::Core::FrontierHeadquarters;
 using QuarnHalvane::Core::FrontierNetworkState;
+using QuarnHalvane::Frontier::FrontierEcology;
 using QuarnHalvane::Frontier::FrontierLayout;
 using QuarnHalvane::Frontier::FrontierNetwork;
 using QuarnHalvane::Frontier::FrontierSite;
+using QuarnHalvane::Frontier::HarvestRules;
+
+constexpr int64_t EcologyStart = 1'700'000'000;
+
+std::vector<int32_t> AllSectors() {
+  std::vector<int32_t> sectors;
+  for (int32_t sector = 0; sector < FrontierLayout::SectorCount; ++sector) sectors.push_back(sector);
+  return sectors;
+}
+
+// Every sector open and 40 active players: about 580 spawns made and placed from nothing.
+void BM_FrontierEcologyReconcileFillsTheFrontier(benchmark::State& state) {
+  const std::vector<int32_t> open = AllSectors();
+  const std::vector<int32_t> levels = {5, 12, 18, 24, 30};
+  std::size_t spawns = 0;
+  for (auto _ : state) {
+    FrontierEcology ecology(FrontierLayout::Shared(), {});
+    ecology.Reconcile(EcologyStart, &open, 40, 40, &levels);
+    spawns = ecology.State().Spawns.size();
+    benchmark::DoNotOptimize(spawns);
+  }
+  state.counters["spawns"] = static_cast<double>(spawns);
+}
+BENCHMARK(BM_FrontierEcologyReconcileFillsTheFrontier)->Unit(benchmark::kMillisecond);
+
+// A full frontier of over 600 spawns with 40 fleets gathering: a pass a minute later has
+// nothing to make, only jobs to advance and pools to count.
+void BM_FrontierEcologyReconcileFullFrontier(benchmark::State& state) {
+  const std::vector<int32_t> open = AllSectors();
+  FrontierEcology filled(FrontierLayout::Shared(), {});
+  filled.Reconcile(EcologyStart, &open, 40, 525, nullptr);
+  int32_t fleets = 0;
+  for (const auto& spawn : filled.State().Spawns) {
+    if (spawn.Kind != "resource" || fleets == 40) continue;
+    const std::string fleet = "fleet-" + std::to_string(fleets++);
+    if (filled.Arrive(fleet, spawn.Id, EcologyStart, 1'000'000, Engine::Decimal(1'234), true)) {
+      state.SkipWithError("a fleet could not arrive");
+      return;
+    }
+  }
+  const auto settled = filled.State();
+  std::size_t spawns = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FrontierEcology ecology(FrontierLayout::Shared(), settled);
+    state.ResumeTiming();
+    ecology.Reconcile(EcologyStart + 60, &open, 40, 525, nullptr);
+    spawns = ecology.State().Spawns.size();
+    benchmark::DoNotOptimize(spawns);
+  }
+  state.counters["spawns"] = static_cast<double>(spawns);
+  state.counters["jobs"] = static_cast<double>(settled.Gathering.size());
+}
+BENCHMARK(BM_FrontierEcologyReconcileFullFrontier)->Unit(benchmark::kMicrosecond);
+
+// A day of a harvest field with 30 fleets gathering and 60 queued, in one settlement cut at
+// every second a visit fills.
+void BM_HarvestSettleDay(benchmark::State& state) {
+  QuarnHalvane::Core::HarvestField start;
+  start.Id = "harvest-1";
+  start.CreatedAt = start.SettledAt = EcologyStart;
+  start.ExpiresAt = EcologyStart + HarvestRules::Lifetime;
+  for (int32_t i = 0; i < 90; ++i) {
+    const std::string owner = "player-" + std::to_string(i);
+    start.Shares[owner] = {12, 4, 20'000 + 997 * i, 0};
+    const Engine::Decimal perHour(3'600 + 360 * (i % 7));
+    if (HarvestRules::Arrive(start, "fleet-" + std::to_string(i), owner, EcologyStart, 9'000 + 1'301 * i, perHour)) {
+      state.SkipWithError("a fleet could not arrive");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QuarnHalvane::Core::HarvestField field = start;
+    state.ResumeTiming();
+    HarvestRules::Settle(field, start.ExpiresAt);
+    benchmark::DoNotOptimize(field.Visits.data());
+  }
+}
+BENCHMARK(BM_HarvestSettleDay)->Unit(benchmark::kMicrosecond);
 
 // Built once per process; the settlement slots are most of the work.
 void BM_FrontierLayoutCreate(benchmark::State& state) {
