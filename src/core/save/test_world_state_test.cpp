@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/save/save_record_test_support.h"
@@ -347,6 +350,87 @@ TEST(TestWorldStateTest, ContentRecordsReadBackWhatTheyWrite) {
   EXPECT_EQ(ServerText(TestBuildingLevel{}),
             R"({"Level":0,"Seconds":0,"RequiredCC":0,"Prerequisites":{},"Cost":{},"Production":{},"Storage":{},)"
             R"("Demand":0.0,"Output":0.0})");
+}
+
+// The strategic state's records one by one: what a new one writes, and a full text reading back
+// the same, with lower-case member names (where no map key would change) and unknown members.
+TEST(TestWorldStateTest, StrategicRecordsReadBackWhatTheyWrite) {
+  struct Case {
+    const char* Name;
+    std::string Default;
+    std::string Full;
+    std::function<std::string(std::string_view)> Reread;
+    bool CaseBlind = true;
+  };
+  const auto reread = []<typename T>(std::type_identity<T>) {
+    return [](std::string_view text) { return RereadAs<T>(text, Profile::Server); };
+  };
+  const Case cases[] = {
+      {"protocol", R"({"Recipe":0,"Slot":0,"Matrix":false,"ActiveAt":0,"EndsAt":0,"LockedUntil":0,"Nodes":[]})",
+       R"({"Recipe":1,"Slot":1,"Matrix":true,"ActiveAt":5,"EndsAt":14405,"LockedUntil":14405,"Nodes":["n1","n2","n3"]})",
+       reread(std::type_identity<FrontierProtocol>{})},
+      {"web", R"({"ActiveNodes":[],"Protocols":[],"MatrixReadyAt":[0,0]})",
+       R"({"ActiveNodes":["n1"],"Protocols":[],"MatrixReadyAt":[7,8]})",
+       reread(std::type_identity<FrontierWebState>{})},
+      {"convoy access", R"({"At":0,"Open":false})", R"({"At":3,"Open":true})",
+       reread(std::type_identity<ConvoyAccess>{})},
+      {"convoy route", R"({"Alliance":"","FirstAt":0,"NextAt":0,"Streak":0,"Access":[]})",
+       R"({"Alliance":"a","FirstAt":1,"NextAt":2,"Streak":3,"Access":[{"At":1,"Open":true}]})",
+       reread(std::type_identity<ConvoyRoute>{})},
+      {"guard", R"({"Fleet":null,"Battle":"","BusyUntil":0,"Defeated":false})",
+       R"({"Fleet":{"Owner":"npc","Sides":[1,2.50,"x"]},"Battle":"b","BusyUntil":4,"Defeated":true})",
+       reread(std::type_identity<FrontierControlGuard>{}), false},
+      {"round",
+       R"({"Site":"","StartsAt":0,"EndsAt":0,"Rosters":{},"ControlSeconds":{},"ControlReachedAt":{},)"
+       R"("Initialized":false,"Closed":false,"HolderAtEnd":"","Winner":null,"DefenderAlliance":""})",
+       R"({"Site":"signal-2","StartsAt":1,"EndsAt":2,"Rosters":{"a2":["p"],"a1":[]},"ControlSeconds":{"a2":60},)"
+       R"("ControlReachedAt":{"a2":2},"Initialized":true,"Closed":false,"HolderAtEnd":"a2","Winner":"",)"
+       R"("DefenderAlliance":"a1"})",
+       reread(std::type_identity<FrontierWarRound>{}), false},
+      {"stronghold",
+       R"({"Site":"","Owner":null,"CapturedAt":0,"ProtectedUntil":0,"ControlSettledAt":0,"SiegeUntil":0,)"
+       R"("BusyUntil":0,"FirstCaptureDefenseUntil":0,"Garrison":[],"Npc":null})",
+       R"({"Site":"centre","Owner":"a1","CapturedAt":1,"ProtectedUntil":2,"ControlSettledAt":3,"SiegeUntil":4,)"
+       R"("BusyUntil":5,"FirstCaptureDefenseUntil":6,"Garrison":["f"],"Npc":{"Fleet":null,"Battle":"","BusyUntil":0,)"
+       R"("Defeated":false}})",
+       reread(std::type_identity<FrontierStronghold>{})},
+      {"first capture", R"({"Season":0,"At":0,"Alliance":"","Tag":"","Leader":""})",
+       R"({"Season":1,"At":2,"Alliance":"a","Tag":"T","Leader":"p"})",
+       reread(std::type_identity<FrontierCentreFirstCapture>{})},
+      {"reward entry",
+       R"({"War":"","Owner":"","Alliance":"","FrozenAt":0,"DeliveredAt":0,"ReferenceHealth":0.0,"Damage":0.0,)"
+       R"("Points":0,"ReferenceCost":{},"Battles":[]})",
+       R"({"War":"centre:1","Owner":"p","Alliance":"a","FrozenAt":1,"DeliveredAt":2,"ReferenceHealth":3.5,)"
+       R"("Damage":1.25,"Points":40,"ReferenceCost":{"Metal":5},"Battles":["b"]})",
+       reread(std::type_identity<CentreRewardEntry>{}), false},
+      {"term",
+       R"({"Id":"","Alliance":"","AllianceName":"","Decision":null,"SelectedBy":"","SelectedAt":0,)"
+       R"("Automatic":false,"StartedAt":0})",
+       R"({"Id":"centre:1","Alliance":"a","AllianceName":"A","Decision":"harvest","SelectedBy":"p",)"
+       R"("SelectedAt":5,"Automatic":true,"StartedAt":4})",
+       reread(std::type_identity<CentreTerm>{})},
+      {"officer",
+       R"({"Id":"","Office":"","Player":"","Name":"","Alliance":"","AppointedBy":"","StartedAt":0,"EndsAt":0,)"
+       R"("RevokedAt":0})",
+       R"({"Id":"o","Office":"industry","Player":"p","Name":"N","Alliance":"a","AppointedBy":"l","StartedAt":1,)"
+       R"("EndsAt":2,"RevokedAt":3})",
+       reread(std::type_identity<CentreOfficer>{})},
+      {"donation", R"({"Id":"","Owner":"","Resource":"","Amount":0,"At":0})",
+       R"({"Id":"d","Owner":"p","Resource":"Ionex","Amount":-1,"At":9})", reread(std::type_identity<FundDonation>{})},
+      {"investment", R"({"Count":0,"Paid":{}})", R"({"Count":2,"Paid":{"Metal":0.125,"Ionex":3}})",
+       reread(std::type_identity<FundInvestment>{}), false},
+      {"ledger", R"({"Alliances":{},"Accounts":{},"Losses":[]})",
+       R"({"Alliances":{"a2":{"Free":{},"Access":[],"Donations":[],"Budgets":[]},"a1":{"Free":{"Metal":1},)"
+       R"("Access":[],"Donations":[],"Budgets":[]}},"Accounts":{},"Losses":[]})",
+       reread(std::type_identity<FundLedger>{}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Reread("{}"), c.Default);
+    EXPECT_EQ(c.Reread(c.Full), c.Full);
+    if (c.CaseBlind) EXPECT_EQ(c.Reread(Testing::LowerCaseNames(c.Full)), c.Full);
+    EXPECT_EQ(c.Reread(R"({"Later":{"a":[1,2]},)" + c.Full.substr(1)), c.Full);
+  }
 }
 
 }  // namespace
