@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/json/json_fwd.h"
+
 namespace QuarnHalvane::Core {
 
 // The debris a battle leaves behind: what salvage may recover, and whether it is enough to open
@@ -22,5 +24,8 @@ struct DebrisOutcome {
 
   bool operator==(const DebrisOutcome&) const = default;
 };
+
+// As shared-world expeditions and their strategic battles carry it.
+const Engine::Json::RecordFields<DebrisOutcome>& JsonFields(Engine::Json::Tag<DebrisOutcome>);
 
 }  // namespace QuarnHalvane::Core

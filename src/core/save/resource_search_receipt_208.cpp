@@ -1,0 +1,20 @@
+#include "core/save/resource_search_receipt_208.h"
+
+#include "engine/json/json_record.h"
+
+namespace QuarnHalvane::Core {
+
+const Engine::Json::RecordFields<ResourceSearchReceipt208>& JsonFields(Engine::Json::Tag<ResourceSearchReceipt208>) {
+  using D = ResourceSearchReceipt208;
+  static const auto fields = Engine::Json::RecordFields<D>()
+                                 .Field("RequestId", &D::RequestId)
+                                 .Field("Revision", &D::Revision)
+                                 .Field("Resource", &D::Resource)
+                                 .Field("Level", &D::Level)
+                                 .Field("Target", &D::Target)
+                                 .Field("Error", &D::Error)
+                                 .OnNull(Engine::Json::NullRule::Clear);
+  return fields;
+}
+
+}  // namespace QuarnHalvane::Core
