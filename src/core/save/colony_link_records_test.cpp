@@ -323,5 +323,19 @@ TEST(ColonyLinkRecordsTest, ARallyWithoutCapacityHoldsFive) {
   EXPECT_EQ(Read<FrontierRally>(R"({"Capacity":0})").Capacity, 0);
 }
 
+TEST(ColonyLinkRecordsTest, AnAbsentOrEmptyAccountIsNoLink) {
+  struct Case {
+    const char* Text;
+    std::optional<std::string_view> Linked;
+  };
+  const Case cases[] = {
+      {R"({"Profile":"p"})", std::nullopt},
+      {R"({"Profile":"p","Account":null})", std::nullopt},
+      {R"({"Profile":"p","Account":""})", std::nullopt},
+      {R"({"Profile":"p","account":"player-7"})", "player-7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read<ColonyLinkSave>(c.Text).LinkedAccount(), c.Linked) << c.Text;
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Core

@@ -24,6 +24,11 @@ bool ColonyLinkSave::IsComplete() const {
          StoredItems;
 }
 
+std::optional<std::string_view> ColonyLinkSave::LinkedAccount() const {
+  if (!Account || Account->empty()) return std::nullopt;
+  return *Account;
+}
+
 const Engine::Json::RecordFields<ColonyLinkSave>& JsonFields(Engine::Json::Tag<ColonyLinkSave>) {
   using D = ColonyLinkSave;
   static const auto fields = Engine::Json::RecordFields<D>()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/save/auto_rally_instruction.h"
@@ -46,6 +47,9 @@ struct ColonyLinkSave {
   static ColonyLinkSave New();
   // No collection is missing.
   bool IsComplete() const;
+  // The account the colony is linked to; none when the account is absent or empty, which both
+  // mean not linked.
+  std::optional<std::string_view> LinkedAccount() const;
 };
 
 const Engine::Json::RecordFields<ColonyLinkSave>& JsonFields(Engine::Json::Tag<ColonyLinkSave>);
