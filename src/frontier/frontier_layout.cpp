@@ -223,7 +223,10 @@ class SettlementPlacer {
 
 }  // namespace
 
-FrontierLayout::FrontierLayout(std::vector<FrontierSite> sites) : sites(std::move(sites)) {}
+FrontierLayout::FrontierLayout(std::vector<FrontierSite> sites) : sites(std::move(sites)) {
+  byId.reserve(this->sites.size());
+  for (std::size_t i = 0; i < this->sites.size(); ++i) byId.try_emplace(this->sites[i].Id, i);
+}
 
 FrontierLayout FrontierLayout::Create() {
   std::vector<FrontierSite> sites;
@@ -281,10 +284,8 @@ const FrontierLayout& FrontierLayout::Shared() {
 }
 
 const FrontierSite* FrontierLayout::Find(std::string_view id) const {
-  for (const FrontierSite& site : sites) {
-    if (site.Id == id) return &site;
-  }
-  return nullptr;
+  const auto found = byId.find(id);
+  return found == byId.end() ? nullptr : &sites[found->second];
 }
 
 int32_t FrontierLayout::RingOf(int32_t sector) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frontier/frontier_site.h"
@@ -40,7 +42,7 @@ class FrontierLayout {
 
   // In creation order.
   const std::vector<FrontierSite>& Sites() const { return sites; }
-  // The site with this id, or nullptr.
+  // The site with this id (the first, should two share it), or nullptr.
   const FrontierSite* Find(std::string_view id) const;
 
   // The ring 0 (outer) .. 3 (core) of a sector 0..63; another sector is an argument error.
@@ -67,7 +69,14 @@ class FrontierLayout {
   std::vector<std::string> Validate() const;
 
  private:
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+
   std::vector<FrontierSite> sites;
+  // Id -> index in `sites`: the protocol tiers look up every bound node of every alliance.
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId;
 };
 
 }  // namespace QuarnHalvane::Frontier
