@@ -224,8 +224,16 @@ class SettlementPlacer {
 }  // namespace
 
 FrontierLayout::FrontierLayout(std::vector<FrontierSite> sites) : sites(std::move(sites)) {
+  webSites.fill(-1);
   byId.reserve(this->sites.size());
-  for (std::size_t i = 0; i < this->sites.size(); ++i) byId.try_emplace(this->sites[i].Id, i);
+  for (std::size_t i = 0; i < this->sites.size(); ++i) {
+    const std::string& id = this->sites[i].Id;
+    byId.try_emplace(id, i);
+    const int32_t entry = WebEntry(id);
+    if (entry >= 0 && webSites[static_cast<std::size_t>(entry)] < 0) {
+      webSites[static_cast<std::size_t>(entry)] = static_cast<int32_t>(i);
+    }
+  }
 }
 
 FrontierLayout FrontierLayout::Create() {
@@ -284,6 +292,11 @@ const FrontierLayout& FrontierLayout::Shared() {
 }
 
 const FrontierSite* FrontierLayout::Find(std::string_view id) const {
+  // Only this very spelling has this entry, so the site it names has this id.
+  if (const int32_t entry = WebEntry(id); entry >= 0) {
+    const int32_t at = webSites[static_cast<std::size_t>(entry)];
+    return at < 0 ? nullptr : &sites[static_cast<std::size_t>(at)];
+  }
   const auto found = byId.find(id);
   return found == byId.end() ? nullptr : &sites[found->second];
 }

@@ -47,13 +47,46 @@ bool Contains(std::span<const std::string> ids, std::string_view id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Whether the site is a node standing in a sector the alliance owns and has connected.
+bool Held(const FrontierNetwork& network, std::string_view alliance, const FrontierSite& site) {
+  if (site.Sector < 0 || site.Sector >= FrontierLayout::SectorCount) return false;
+  const Core::FrontierSectorState& sector = network.State().Sectors[static_cast<std::size_t>(site.Sector)];
+  // The owner first: for the many webs read that are not the holder's it fails on the length.
+  return sector.Connected && sector.Owner && *sector.Owner == alliance && site.Kind == "node";
+}
+
 bool LiveIn(const FrontierNetwork& network, const FrontierWebState& state, std::string_view alliance,
             const FrontierSite& site) {
-  if (site.Kind != "node" || site.Sector < 0 || site.Sector >= FrontierLayout::SectorCount) return false;
-  const Core::FrontierSectorState& sector = network.State().Sectors[static_cast<std::size_t>(site.Sector)];
-  if (!sector.Connected || !sector.Owner || *sector.Owner != alliance) return false;
-  return Contains(state.ActiveNodes, site.Id);
+  return Held(network, alliance, site) && Contains(state.ActiveNodes, site.Id);
 }
+
+// The switched-on nodes by web entry, read once per tier rather than searched once per node.
+class ActiveSet {
+ public:
+  explicit ActiveSet(const FrontierWebState& state) : state(state) {}
+
+  bool Contains(const std::string& id) {
+    const int32_t entry = FrontierLayout::WebEntry(id);
+    if (entry < 0) return Listed(state.ActiveNodes, id);
+    if (!read) {
+      for (const std::string& active : state.ActiveNodes) {
+        const int32_t e = FrontierLayout::WebEntry(active);
+        if (e >= 0) bits[static_cast<std::size_t>(e / 64)] |= uint64_t{1} << (e % 64);
+      }
+      read = true;
+    }
+    return (bits[static_cast<std::size_t>(entry / 64)] >> (entry % 64) & 1) != 0;
+  }
+
+ private:
+  static bool Listed(std::span<const std::string> ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+
+  const FrontierWebState& state;
+  std::array<uint64_t, FrontierLayout::WebEntries / 64> bits{};
+  bool read = false;
+};
 
 }  // namespace
 
@@ -188,6 +221,7 @@ int32_t FrontierProtocols::Tier(const FrontierLayout& layout, const FrontierNetw
   }
   // Every bound node is looked up, so that a node the layout lacks never passes unnoticed.
   std::array<int32_t, 2> counts{};
+  ActiveSet active(state);
   const std::span<const NodeClass> classes =
       protocol.Matrix ? std::span<const NodeClass>() : Classes(protocol.Recipe, false);
   for (const std::string& id : protocol.Nodes) {
@@ -196,7 +230,7 @@ int32_t FrontierProtocols::Tier(const FrontierLayout& layout, const FrontierNetw
       throw Engine::ArgumentError("protocol", fmt::format("The protocol binds \"{}\", which the layout lacks.", id));
     }
     if (classes.empty() || (site->Class != classes[0] && site->Class != classes[1])) continue;
-    if (LiveIn(network, state, alliance, *site)) ++counts[site->Class == classes[0] ? 0 : 1];
+    if (Held(network, alliance, *site) && active.Contains(id)) ++counts[site->Class == classes[0] ? 0 : 1];
   }
   if (now < protocol.ActiveAt || now >= protocol.EndsAt) return 0;
   if (protocol.Matrix) return 1;
