@@ -43,7 +43,7 @@ bool HoldsSlot(const FrontierProtocol& protocol, int64_t now) {
   return now < (protocol.Matrix ? protocol.EndsAt : protocol.LockedUntil);
 }
 
-bool Contains(std::span<const std::string> ids, std::string_view id) {
+bool Listed(std::span<const std::string> ids, std::string_view id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -57,7 +57,7 @@ bool Held(const FrontierNetwork& network, std::string_view alliance, const Front
 
 bool LiveIn(const FrontierNetwork& network, const FrontierWebState& state, std::string_view alliance,
             const FrontierSite& site) {
-  return Held(network, alliance, site) && Contains(state.ActiveNodes, site.Id);
+  return Held(network, alliance, site) && Listed(state.ActiveNodes, site.Id);
 }
 
 // The switched-on nodes by web entry, read once per tier rather than searched once per node.
@@ -79,10 +79,6 @@ class ActiveSet {
   }
 
  private:
-  static bool Listed(std::span<const std::string> ids, std::string_view id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-  }
-
   const FrontierWebState& state;
   std::array<uint64_t, FrontierLayout::WebEntries / 64> bits{};
   bool read = false;
@@ -111,13 +107,9 @@ std::optional<std::string> FrontierProtocols::SetActive(const FrontierLayout& la
   std::vector<std::string> chosen;
   std::array<int32_t, NodeClassCount> perClass{};
   for (const std::string& id : ids) {
-    if (Contains(chosen, id)) continue;
+    if (Listed(chosen, id)) continue;
     const FrontierSite* site = layout.Find(id);
-    if (site == nullptr || site->Kind != "node" || site->Sector < 0 || site->Sector >= FrontierLayout::SectorCount) {
-      return "Yalnız bağlı ve sahip olunan düğümler etkinleştirilebilir.";
-    }
-    const Core::FrontierSectorState& sector = network.State().Sectors[static_cast<std::size_t>(site->Sector)];
-    if (!sector.Connected || !sector.Owner || *sector.Owner != alliance) {
+    if (site == nullptr || !Held(network, alliance, *site)) {
       return "Yalnız bağlı ve sahip olunan düğümler etkinleştirilebilir.";
     }
     chosen.push_back(id);
@@ -130,7 +122,7 @@ std::optional<std::string> FrontierProtocols::SetActive(const FrontierLayout& la
   for (const FrontierProtocol& protocol : state.Protocols) {
     if (!HoldsSlot(protocol, now)) continue;
     for (const std::string& node : protocol.Nodes) {
-      if (Contains(state.ActiveNodes, node) && !Contains(chosen, node)) {
+      if (Listed(state.ActiveNodes, node) && !Listed(chosen, node)) {
         return "Ayrılmış düğüm, yuva kilidi bitmeden gönüllü kapatılamaz.";
       }
     }
@@ -168,7 +160,7 @@ std::optional<std::string> FrontierProtocols::Assign(const FrontierLayout& layou
     }
   }
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (Contains(ids.first(i), ids[i])) return "Bir düğüm iki kez atanamaz.";
+    if (Listed(ids.first(i), ids[i])) return "Bir düğüm iki kez atanamaz.";
   }
   std::vector<const FrontierSite*> sites;
   sites.reserve(ids.size());
@@ -178,7 +170,7 @@ std::optional<std::string> FrontierProtocols::Assign(const FrontierLayout& layou
     sites.push_back(site);
   }
   for (const std::string& id : ids) {
-    if (others([&](const FrontierProtocol& p) { return Contains(p.Nodes, id); })) {
+    if (others([&](const FrontierProtocol& p) { return Listed(p.Nodes, id); })) {
       return "Düğüm başka bir protokole ayrılmış.";
     }
   }
