@@ -1,13 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/save/frontier_network_state.h"
 #include "frontier/frontier_ecology.h"
 #include "frontier/frontier_layout.h"
 #include "frontier/frontier_network.h"
+#include "frontier/frontier_protocols.h"
 #include "frontier/harvest_rules.h"
 
 namespace {
@@ -17,6 +22,7 @@ using QuarnHalvane::Core::FrontierNetworkState;
 using QuarnHalvane::Frontier::FrontierEcology;
 using QuarnHalvane::Frontier::FrontierLayout;
 using QuarnHalvane::Frontier::FrontierNetwork;
+using QuarnHalvane::Frontier::FrontierProtocols;
 using QuarnHalvane::Frontier::FrontierSite;
 using QuarnHalvane::Frontier::HarvestRules;
 
@@ -139,5 +145,70 @@ void BM_FrontierNetworkRefreshFullMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrontierNetworkRefreshFullMap)->Unit(benchmark::kMicrosecond);
+
+// The tiers a frontier screen shows: three protocols of each of 64 alliances' webs. Four
+// alliances hold a quadrant each, 16 sectors rooted in its corner, with 30 nodes on and three
+// tier-3 protocols; the other 60 keep webs naming nodes they no longer hold (argument 0). With
+// argument 1 all 64 webs are the holders', every bound node live: the most a tier costs.
+void BM_FrontierProtocolTiers(benchmark::State& state) {
+  const FrontierLayout& layout = FrontierLayout::Shared();
+  constexpr int64_t now = 1'700'000'000;
+  FrontierNetworkState network;
+  std::vector<QuarnHalvane::Core::FrontierWebState> webs;
+  for (int32_t turn = 0; turn < 4; ++turn) {
+    const std::string alliance = "alliance-" + std::to_string(turn);
+    const std::string prefix = "web-" + std::to_string(turn) + "-";
+    FrontierHeadquarters hq;
+    hq.Alliance = alliance;
+    hq.SiteId = "hq-" + std::to_string(turn) + "-0--1";
+    hq.Root = layout.Find(hq.SiteId)->Sector;
+    hq.Work = FrontierNetwork::CompleteWork;
+    hq.Established = true;
+    network.Headquarters.push_back(hq);
+    QuarnHalvane::Core::FrontierWebState web;
+    std::array<std::vector<std::string>, 6> byClass;
+    for (const FrontierSite& site : layout.Sites()) {
+      if (site.Id.rfind(prefix, 0) != 0) continue;
+      network.Sectors[static_cast<std::size_t>(site.Sector)].Owner = alliance;
+      if (site.Kind != "node") continue;
+      web.ActiveNodes.push_back(site.Id);
+      byClass[static_cast<std::size_t>(site.Class)].push_back(site.Id);
+    }
+    // The bound nodes are the last switched on, so that finding them walks the whole list.
+    std::reverse(web.ActiveNodes.begin(), web.ActiveNodes.end());
+    for (const int32_t recipe : {0, 2, 4}) {
+      QuarnHalvane::Core::FrontierProtocol protocol;
+      protocol.Recipe = recipe;
+      protocol.Slot = recipe / 2;
+      protocol.EndsAt = std::numeric_limits<int64_t>::max();
+      for (const int32_t cls : {recipe, (recipe + 1) % 6}) {
+        const auto& nodes = byClass[static_cast<std::size_t>(cls)];
+        protocol.Nodes.insert(protocol.Nodes.end(), nodes.begin(), nodes.begin() + 3);
+      }
+      web.Protocols.push_back(protocol);
+    }
+    webs.push_back(web);
+  }
+  network.SettledAt = now;
+  FrontierNetwork rules(layout, network);
+  rules.Refresh(now);
+  std::vector<std::pair<std::string, QuarnHalvane::Core::FrontierWebState>> alliances;
+  for (int32_t i = 0; i < 64; ++i) {
+    const bool holder = state.range(0) == 1 || i < 4;
+    alliances.emplace_back(holder ? "alliance-" + std::to_string(i % 4) : "former-" + std::to_string(i),
+                           webs[static_cast<std::size_t>(i % 4)]);
+  }
+  int64_t tiers = 0;
+  for (auto _ : state) {
+    tiers = 0;
+    for (const auto& [alliance, web] : alliances) {
+      for (const auto& protocol : web.Protocols)
+        tiers += FrontierProtocols::Tier(layout, rules, web, alliance, protocol, now);
+    }
+    benchmark::DoNotOptimize(tiers);
+  }
+  state.counters["tiers"] = static_cast<double>(tiers);
+}
+BENCHMARK(BM_FrontierProtocolTiers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -223,7 +223,18 @@ class SettlementPlacer {
 
 }  // namespace
 
-FrontierLayout::FrontierLayout(std::vector<FrontierSite> sites) : sites(std::move(sites)) {}
+FrontierLayout::FrontierLayout(std::vector<FrontierSite> sites) : sites(std::move(sites)) {
+  webSites.fill(-1);
+  byId.reserve(this->sites.size());
+  for (std::size_t i = 0; i < this->sites.size(); ++i) {
+    const std::string& id = this->sites[i].Id;
+    byId.try_emplace(id, i);
+    const int32_t entry = WebEntry(id);
+    if (entry >= 0 && webSites[static_cast<std::size_t>(entry)] < 0) {
+      webSites[static_cast<std::size_t>(entry)] = static_cast<int32_t>(i);
+    }
+  }
+}
 
 FrontierLayout FrontierLayout::Create() {
   std::vector<FrontierSite> sites;
@@ -281,10 +292,13 @@ const FrontierLayout& FrontierLayout::Shared() {
 }
 
 const FrontierSite* FrontierLayout::Find(std::string_view id) const {
-  for (const FrontierSite& site : sites) {
-    if (site.Id == id) return &site;
+  // Only this very spelling has this entry, so the site it names has this id.
+  if (const int32_t entry = WebEntry(id); entry >= 0) {
+    const int32_t at = webSites[static_cast<std::size_t>(entry)];
+    return at < 0 ? nullptr : &sites[static_cast<std::size_t>(at)];
   }
-  return nullptr;
+  const auto found = byId.find(id);
+  return found == byId.end() ? nullptr : &sites[found->second];
 }
 
 int32_t FrontierLayout::RingOf(int32_t sector) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frontier/frontier_site.h"
@@ -40,7 +42,7 @@ class FrontierLayout {
 
   // In creation order.
   const std::vector<FrontierSite>& Sites() const { return sites; }
-  // The site with this id, or nullptr.
+  // The site with this id (the first, should two share it), or nullptr.
   const FrontierSite* Find(std::string_view id) const;
 
   // The ring 0 (outer) .. 3 (core) of a sector 0..63; another sector is an argument error.
@@ -63,11 +65,43 @@ class FrontierLayout {
   // ground any site keeps clear; with `requireSingleSector`, also inside one sector.
   bool CanPlace(double x, double y, double reserve, bool requireSingleSector) const;
 
+  // A web node's id spells out where it stands ("web-" turn "-" index "-" slot): the number
+  // 0..127 of that spelling, or -1 for an id spelled otherwise (leading zeros included), so
+  // that two ids never share a number. It finds a node without hashing, since the protocol
+  // tiers look up every bound node of every alliance.
+  static constexpr int32_t WebEntries = 128;
+  static constexpr int32_t WebEntry(std::string_view id);
+
   // The self-check: one message per failed check, none for a sound layout.
   std::vector<std::string> Validate() const;
 
  private:
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+
   std::vector<FrontierSite> sites;
+  // Id -> index in `sites`, the first site of each id.
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> byId;
+  // WebEntry -> index in `sites` of the first site it names, -1 for none.
+  std::array<int32_t, WebEntries> webSites;
 };
+
+constexpr int32_t FrontierLayout::WebEntry(std::string_view id) {
+  // "web-T-I-S": T 0..3, I 0..15 without a leading zero, S 0..1.
+  if (id.size() != 9 && id.size() != 10) return -1;
+  if (id.substr(0, 4) != "web-" || id[5] != '-' || id[id.size() - 2] != '-') return -1;
+  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
+  const int32_t turn = digit(id[4]);
+  const int32_t slot = digit(id.back());
+  int32_t index = digit(id[6]);
+  if (id.size() == 10) {
+    const int32_t units = digit(id[7]);
+    index = index == 1 && units >= 0 ? 10 + units : -1;
+  }
+  if (turn < 0 || turn > 3 || index < 0 || index > 15 || slot < 0 || slot > 1) return -1;
+  return (turn * 16 + index) * 2 + slot;
+}
 
 }  // namespace QuarnHalvane::Frontier

@@ -165,6 +165,32 @@ TEST(FrontierLayoutTest, ValidateNamesTheCheckABrokenSiteFails) {
   }
 }
 
+TEST(FrontierLayoutTest, FindNamesEverySiteByItsExactId) {
+  for (const FrontierSite& site : Layout().Sites()) {
+    ASSERT_EQ(Layout().Find(site.Id), &site) << site.Id;
+  }
+  // Spellings close to a node's are none of its.
+  for (const char* id : {"web-0-01-0", "web-0-16-0", "web-4-0-0", "web-0-0-2", "web-0-0-", "web-00-0-0", "Web-0-0-0",
+                         "web-0-0-0 ", ""}) {
+    EXPECT_EQ(Layout().Find(id), nullptr) << id;
+  }
+  // A layout of other sites: ids of any spelling, the first of a repeated one, a node-like id
+  // that only a later site spells exactly.
+  std::vector<FrontierSite> sites(4);
+  sites[0].Id = "web-0-01-0";
+  sites[1].Id = "outpost";
+  sites[2].Id = "web-0-1-0";
+  sites[3].Id = "outpost";
+  const FrontierLayout other(sites);
+  EXPECT_EQ(other.Find("web-0-01-0"), &other.Sites()[0]);
+  EXPECT_EQ(other.Find("outpost"), &other.Sites()[1]);
+  EXPECT_EQ(other.Find("web-0-1-0"), &other.Sites()[2]);
+  EXPECT_EQ(other.Find("web-0-0-0"), nullptr);
+  // A copy finds its own sites.
+  const FrontierLayout copy = other;
+  EXPECT_EQ(copy.Find("outpost"), &copy.Sites()[1]);
+}
+
 TEST(FrontierLayoutTest, RingsSectorsAndTheirNames) {
   struct Ring {
     int32_t sector;
