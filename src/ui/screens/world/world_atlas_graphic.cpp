@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_march_presentation.h"
 
 namespace QuarnHalvane::UI {
 
@@ -110,6 +111,8 @@ float MarkerSize(const std::string& kind) {
 }
 
 }  // namespace
+
+Vector2 WorldAtlasGraphic::Marker::PresentedPosition() const { return March ? March->Position() : Position; }
 
 void WorldAtlasGraphic::SetFrontierPresentation(bool value) {
   if (frontier == value) return;
