@@ -10,12 +10,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_mesh.h"
+#include "engine/text/culture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "testing/artifacts.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
+#include "ui/kit/asset_pictures.h"
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/kit_resources.h"
 #include "ui/screens/world/world_march_presentation.h"
@@ -345,6 +348,104 @@ TEST(WorldAtlasSymbolsFrontierTest, TheViewsTapAsksTheSymbolsFirst) {
   EXPECT_EQ(view->Highlighted, own);
   view->SetFrontierPresentation(false);
   EXPECT_EQ(view->Symbols(), nullptr);
+}
+
+// A crowded corner of the frontier at zoom 9 on the phone's screen, for people to look at: own,
+// allied and other colonies, the centre, fortresses, creatures, resources and an own fleet, some
+// of them close enough to shrink. The symbols carry no words, only level numbers, so the two
+// languages differ only in the culture they are drawn under.
+TEST(WorldAtlasSymbolsPictureTest, ACrowdedFrontierInBothLanguages) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Engine::SetCurrentCulture(english ? Engine::Culture::EnUS : Engine::Culture::TrTR);
+    AssetPictures::Install();
+    Testing::UiTree ui{{390, 844}};
+    Testing::UiDriver driver{ui.Frames()};
+    Engine::UI::RectTransform& rect = ui.AddSized("WorldMap", {390, 844});
+    auto* view = rect.GetGameObject().AddComponent<WorldAtlasGraphic>();
+    view->SetFrontierPresentation(true);
+    view->English = [english] { return english; };
+    driver.Frame();
+
+    struct Placed {
+      const char* kind;
+      Vector2 at;
+      Relation relation;
+      int level;
+      const char* model;
+    };
+    const Placed placed[] = {
+        {"test-player", {500, 500}, Relation::Own, 25, ""},
+        {"bot", {492, 494}, Relation::Alliance, 18, ""},
+        {"test-player", {507, 505}, Relation::Alliance, 20, ""},
+        {"bot", {512, 522}, Relation::Alliance, 9, ""},
+        {"bot", {470, 540}, Relation::Other, 14, ""},
+        {"bot", {473, 543}, Relation::Other, 11, ""},
+        {"test-player", {530, 532}, Relation::Other, 22, ""},
+        {"test-player", {522, 455}, Relation::Other, 16, "Outpost"},
+        {"centre", {500, 420}, Relation::Other, 0, ""},
+        {"fortress", {462, 468}, Relation::Other, 0, ""},
+        {"fortress", {465, 473}, Relation::Other, 0, ""},
+        {"fortress", {542, 480}, Relation::Other, 0, ""},
+        {"npc", {480, 520}, Relation::Other, 3, "Grazer"},
+        {"npc", {483, 523}, Relation::Other, 12, "Hornback"},
+        {"npc", {486, 518}, Relation::Other, 7, ""},
+        {"npc", {525, 565}, Relation::Other, 40, "Colossal"},
+        {"resource", {510, 580}, Relation::Other, 4, "MetalCamp"},
+        {"resource", {490, 590}, Relation::Other, 5, "IonexCamp"},
+        {"resource", {470, 600}, Relation::Other, 6, "WaterCamp"},
+        {"resource", {532, 600}, Relation::Other, 3, "CrystalCamp"},
+        {"resource", {534, 603}, Relation::Other, 2, "MetalCamp"},
+        {"signal", {452, 560}, Relation::Other, 0, ""},
+        {"node", {548, 540}, Relation::Other, 2, "Node2"},
+        {"debris", {545, 425}, Relation::Other, 0, ""},
+        {"site", {505, 515}, Relation::Other, 0, ""},
+    };
+    for (const Placed& p : placed) {
+      MarkerRef marker = Make(p.kind, p.at, p.relation);
+      marker->Level = p.level;
+      marker->ModelKey = p.model;
+      view->Markers.push_back(marker);
+    }
+    auto fleet = Make("test-fleet", {500, 500});
+    fleet->March = std::make_shared<WorldMarchPresentation>();
+    fleet->March->From = {500, 500};
+    fleet->March->To = {540, 470};
+    fleet->March->EndsAt = 100;
+    fleet->March->Phase = "outbound";
+    fleet->March->Own = true;
+    fleet->March->Clock = [] { return 40.0; };
+    view->Markers.push_back(fleet);
+    view->Highlighted = view->Markers[6];
+    view->Focus(500, 510, 9);
+    driver.Frame();
+    driver.Frame();
+
+    WorldAtlasSymbols* symbols = view->Symbols();
+    ASSERT_NE(symbols, nullptr);
+    // Everything but the site stands in the view, each once.
+    ASSERT_EQ(symbols->VisibleCount(), static_cast<int>(view->Markers.size()) - 1) << [&] {
+      std::string missing;
+      for (const MarkerRef& marker : view->Markers) {
+        bool found = false;
+        for (int i = 0; i < symbols->VisibleCount(); ++i)
+          found |= symbols->Pool()[static_cast<size_t>(i)].Marker == marker;
+        if (!found) missing += marker->Kind + " ";
+      }
+      return missing;
+    }();
+    const Engine::Rect screen = rect.Rect();
+    for (int i = 0; i < symbols->VisibleCount(); ++i) {
+      const WorldAtlasSymbols::Symbol& symbol = symbols->Pool()[static_cast<size_t>(i)];
+      const float half = symbol.Size / 2;
+      EXPECT_TRUE(symbol.Point.x - half >= screen.XMin() && symbol.Point.x + half <= screen.XMax() &&
+                  symbol.Point.y - half >= screen.YMin() && symbol.Point.y + half <= screen.YMax())
+          << symbol.Marker->Kind << " is clipped by the screen";
+    }
+    EXPECT_EQ(symbols->Pool()[static_cast<size_t>(symbols->VisibleCount() - 1)].Marker, view->Highlighted);
+    const std::string name = english ? "world_symbols_crowded_en.png" : "world_symbols_crowded_tr.png";
+    ASSERT_TRUE(driver.RenderPng(Testing::ArtifactPath(name).string()).ok);
+  }
 }
 
 }  // namespace
