@@ -13,6 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_atlas_symbols.h"
+#include "ui/screens/world/world_map_presentation.h"
+#include "ui/screens/world/world_march_presentation.h"
 
 namespace QuarnHalvane::UI {
 
@@ -111,6 +114,8 @@ float MarkerSize(const std::string& kind) {
 
 }  // namespace
 
+Vector2 WorldAtlasGraphic::Marker::PresentedPosition() const { return March ? March->Position() : Position; }
+
 void WorldAtlasGraphic::SetFrontierPresentation(bool value) {
   if (frontier == value) return;
   frontier = value;
@@ -135,6 +140,8 @@ float WorldAtlasGraphic::MapScale() const {
 Rect WorldAtlasGraphic::VisibleMapRect() const { return NavigationRect ? NavigationRect() : ViewRect(); }
 
 WorldAtlasScene* WorldAtlasGraphic::Scene() const { return frontier ? scene.Get() : nullptr; }
+
+WorldAtlasSymbols* WorldAtlasGraphic::Symbols() const { return frontier ? symbols.Get() : nullptr; }
 
 WorldAtlasScene* WorldAtlasGraphic::ReadyScene() const {
   WorldAtlasScene* stage = Scene();
@@ -209,7 +216,7 @@ void WorldAtlasGraphic::ClampCentre() {
     for (int axis = 0; axis < 2; ++axis) {
       const float m = around.Min()[axis];
       const float e = around.Size()[axis];
-      const float r = std::min(0.35f * e, 64.0f);
+      const float r = WorldMapPresentation::BorderReveal(e);
       const float low = -m - r;
       const float high = -(m + e) + WorldSize + r;
       centre[axis] = std::max(low, std::min(high, centre[axis]));  // the lower bound wins a crossing
@@ -337,10 +344,15 @@ void WorldAtlasGraphic::CreateLayers() {
     Engine::UI::RectTransform& rect = UiBuilder::Create(name, *own);
     UiBuilder::Stretch(rect, 0);
     layers.emplace_back(&rect.GetGameObject());
-    if (layers.size() == 1) {
+    const std::string_view layer = name;
+    if (layer == "World3D"sv) {
       WorldAtlasScene* stage = rect.GetGameObject().AddComponent<WorldAtlasScene>();
       stage->SetView(this);
       scene = stage;
+    } else if (layer == "WorldSymbols"sv) {
+      WorldAtlasSymbols* shown = rect.GetGameObject().AddComponent<WorldAtlasSymbols>();
+      shown->SetView(this);
+      symbols = shown;
     }
   }
 }
@@ -496,6 +508,15 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   const std::optional<Vector2> local = LocalPoint(data.position);
   if (!local) return;
   const Vector2 p = *local;
+  // The far-off symbols lie over the stage, so they answer first.
+  if (const WorldAtlasSymbols* shown = Symbols()) {
+    if (MarkerRef hit = shown->Hit(p)) {
+      Highlighted = hit;
+      MarkMeshDirty();
+      if (Selected) Selected(hit);
+      return;
+    }
+  }
   MarkerRef best;
   float bestDistance = 24 * 24;
   for (const MarkerRef& marker : Markers) {

@@ -11,6 +11,7 @@
 #include "engine/math/math_types.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic.h"
+#include "ui/screens/world/world_marker_relation_177.h"
 
 namespace Engine {
 class GameObject;
@@ -19,6 +20,8 @@ class GameObject;
 namespace QuarnHalvane::UI {
 
 class WorldAtlasScene;
+class WorldAtlasSymbols;
+struct WorldMarchPresentation;
 
 // The pannable, zoomable world map view every world screen places, full size in a masked
 // viewport. World positions are cells of the 1000 × 1000 world (x right, y down); UI points
@@ -48,13 +51,17 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
     int32_t Level = 0;
     bool CosmeticCentre = false;
     bool CosmeticTrail = false;
+    WorldMarkerRelation177 Relation177 = WorldMarkerRelation177::Other;
     Engine::Vector2 Position;
+    // A moving fleet; none for a thing that stands still.
+    std::shared_ptr<WorldMarchPresentation> March;
     Engine::Color Color{0, 0, 0, 0};
     int32_t SpriteIndex = -1;
     // The footprint in cells; scales the selection mark.
     float WorldSize = 8;
 
-    Engine::Vector2 PresentedPosition() const { return Position; }
+    // The march's current position when there is one, else Position.
+    Engine::Vector2 PresentedPosition() const;
   };
   using MarkerRef = std::shared_ptr<Marker>;
 
@@ -92,6 +99,9 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
   // The 3D stage of the frontier presentation, on its first layer; null before the layers are
   // made and in the classic presentation.
   WorldAtlasScene* Scene() const;
+  // The far-off symbols of the frontier presentation, on the layer "WorldSymbols"; null before
+  // the layers are made and in the classic presentation.
+  WorldAtlasSymbols* Symbols() const;
 
   // Ends any gesture and looks at the place at once. A non-finite zoom keeps the zoom, a
   // non-finite coordinate keeps that axis.
@@ -164,6 +174,7 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
 
   std::vector<Engine::Handle<Engine::GameObject>> layers;
   Engine::Handle<WorldAtlasScene> scene;
+  Engine::Handle<WorldAtlasSymbols> symbols;
   float pinchDistance = 0;
   int pinchFirst = -1;
   int pinchSecond = -1;
