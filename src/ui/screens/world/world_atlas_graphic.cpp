@@ -13,6 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_march_arrows.h"
+#include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_queue.h"
 
 namespace QuarnHalvane::UI {
 
@@ -110,6 +113,8 @@ float MarkerSize(const std::string& kind) {
 }
 
 }  // namespace
+
+Vector2 WorldAtlasGraphic::Marker::PresentedPosition() const { return March ? March->Position() : Position; }
 
 void WorldAtlasGraphic::SetFrontierPresentation(bool value) {
   if (frontier == value) return;
@@ -337,10 +342,15 @@ void WorldAtlasGraphic::CreateLayers() {
     Engine::UI::RectTransform& rect = UiBuilder::Create(name, *own);
     UiBuilder::Stretch(rect, 0);
     layers.emplace_back(&rect.GetGameObject());
+    Engine::GameObject& layer = rect.GetGameObject();
     if (layers.size() == 1) {
-      WorldAtlasScene* stage = rect.GetGameObject().AddComponent<WorldAtlasScene>();
+      WorldAtlasScene* stage = layer.AddComponent<WorldAtlasScene>();
       stage->SetView(this);
       scene = stage;
+    } else if (name == "WorldMarchArrows"sv) {
+      layer.AddComponent<WorldMarchArrows>()->SetView(this);
+    } else if (name == "WorldMarchQueue"sv) {
+      layer.AddComponent<WorldMarchQueue>()->SetView(this);
     }
   }
 }

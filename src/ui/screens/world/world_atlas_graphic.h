@@ -19,6 +19,7 @@ class GameObject;
 namespace QuarnHalvane::UI {
 
 class WorldAtlasScene;
+struct WorldMarchPresentation;
 
 // The pannable, zoomable world map view every world screen places, full size in a masked
 // viewport. World positions are cells of the 1000 × 1000 world (x right, y down); UI points
@@ -49,12 +50,15 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
     bool CosmeticCentre = false;
     bool CosmeticTrail = false;
     Engine::Vector2 Position;
+    // A moving fleet; none for a thing that stands still.
+    std::shared_ptr<WorldMarchPresentation> March;
     Engine::Color Color{0, 0, 0, 0};
     int32_t SpriteIndex = -1;
     // The footprint in cells; scales the selection mark.
     float WorldSize = 8;
 
-    Engine::Vector2 PresentedPosition() const { return Position; }
+    // The march's current position when there is one, else Position.
+    Engine::Vector2 PresentedPosition() const;
   };
   using MarkerRef = std::shared_ptr<Marker>;
 
