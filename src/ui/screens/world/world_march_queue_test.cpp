@@ -204,11 +204,14 @@ TEST_F(WorldMarchQueueTest, ATapDoesNothingOnceTheViewIsGone) {
   driver.Frame();
   Engine::UI::Button* button = Row(0).Button.Get();
   ASSERT_NE(button, nullptr);
+  const Engine::Handle<WorldMarchQueue> going(queue);
+  const Vector2 centre = view->Centre();
   Engine::Object::Destroy(&view->GetGameObject());
   button->OnClick().Raise();  // a tap still on its way in the frame the view went
   EXPECT_EQ(view->Highlighted, nullptr);
+  EXPECT_EQ(view->Centre(), centre);
   driver.Frame();
-  EXPECT_EQ(RowObject(0), nullptr);
+  EXPECT_FALSE(going) << "the queue went with its view";
 
   // A queue that outlives its view: its rows stay, and their taps reach nothing.
   auto& other = ui.AddSized("Other", {390, 844});
