@@ -11,6 +11,7 @@
 #include "engine/math/math_types.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic.h"
+#include "ui/screens/world/world_marker_relation_177.h"
 
 namespace Engine {
 class GameObject;
@@ -49,6 +50,7 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
     int32_t Level = 0;
     bool CosmeticCentre = false;
     bool CosmeticTrail = false;
+    WorldMarkerRelation177 Relation177 = WorldMarkerRelation177::Other;
     Engine::Vector2 Position;
     // A moving fleet; none for a thing that stands still.
     std::shared_ptr<WorldMarchPresentation> March;

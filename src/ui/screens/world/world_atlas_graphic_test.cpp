@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "testing/ui_driver.h"
 #include "testing/ui_tree.h"
+#include "ui/screens/world/world_march_presentation.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -403,6 +404,98 @@ TEST_F(WorldAtlasGraphicTest, AnyGestureLeavesAFiniteCentreAndAZoomInRange) {
         view->FrontierPresentation() ? WorldAtlasGraphic::FrontierMaxZoom : WorldAtlasGraphic::ClassicMaxZoom;
     ASSERT_TRUE(std::isfinite(view->Centre().x) && std::isfinite(view->Centre().y)) << "step " << step;
     ASSERT_TRUE(view->Zoom() >= low && view->Zoom() <= high) << "step " << step << " zoom " << view->Zoom();
+  }
+}
+
+// A march glides between updates: every layer reads the marker's presented position, which is
+// the march's, and bad times or points from the shared world never give a NaN.
+TEST(WorldAtlasMarkerTest, ThePresentedPositionIsTheMarchesWhenThereIsOne) {
+  constexpr float Inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::string phase;
+    Vector2 from, to;
+    double starts, moves, ends;
+    std::function<double()> clock;
+    Vector2 expected;
+  };
+  const Case cases[] = {
+      {"halfway along an outbound leg", "outbound", {100, 100}, {300, 500}, 0, 0, 100, [] { return 50.0; }, {200, 300}},
+      {"still preparing", "outbound", {100, 100}, {300, 500}, 0, 40, 100, [] { return 20.0; }, {100, 100}},
+      {"arrived, waiting for the update",
+       "returning",
+       {100, 100},
+       {300, 500},
+       0,
+       0,
+       100,
+       [] { return 500.0; },
+       {300, 500}},
+      {"a leg under a second moves with a divisor of 1",
+       "outbound",
+       {0, 0},
+       {10, 0},
+       0,
+       0,
+       0.25,
+       [] { return 0.125; },
+       {1.25f, 0}},
+      {"no clock stays at the start", "outbound", {100, 100}, {300, 500}, 10, 10, 100, nullptr, {100, 100}},
+      {"a working march stands at its target",
+       "gathering",
+       {100, 100},
+       {300, 500},
+       0,
+       0,
+       100,
+       [] { return 50.0; },
+       {300, 500}},
+      {"a NaN clock counts as the start",
+       "outbound",
+       {100, 100},
+       {300, 500},
+       0,
+       0,
+       100,
+       [] { return std::nan(""); },
+       {100, 100}},
+      {"a non-finite start point takes the target's",
+       "outbound",
+       {NaN, Inf},
+       {300, 500},
+       0,
+       0,
+       100,
+       [] { return 50.0; },
+       {300, 500}},
+      {"ends at the float's edge fall back to the target",
+       "outbound",
+       {-3e38f, 0},
+       {3e38f, 0},
+       0,
+       0,
+       100,
+       [] { return 50.0; },
+       {3e38f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Marker marker;
+    marker.Position = {7, 9};
+    EXPECT_EQ(marker.PresentedPosition(), (Vector2{7, 9}));
+    auto march = std::make_shared<WorldMarchPresentation>();
+    march->Phase = c.phase;
+    march->From = c.from;
+    march->To = c.to;
+    march->StartsAt = c.starts;
+    march->MovesAt = c.moves;
+    march->EndsAt = c.ends;
+    march->Clock = c.clock;
+    marker.March = march;
+    const Vector2 at = marker.PresentedPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_NEAR(at.x, c.expected.x, std::abs(c.expected.x) * 1e-6 + 1e-3);
+    EXPECT_NEAR(at.y, c.expected.y, 1e-3);
   }
 }
 
