@@ -22,6 +22,7 @@
 #include "ui/screens/world/world_march_arrows.h"
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_queue.h"
+#include "ui/screens/world/world_marker_relation_177.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -77,13 +78,15 @@ class WorldMarchesScenarioTest : public ::testing::TestWithParam<bool>, public T
       return std::optional<std::string>(english ? inEnglish : turkish);
     };
     MarkerRef marker = Place("test-fleet", std::move(caption), to, {0.96f, 0.76f, 0.38f, 1}, std::move(tag));
+    if (own) marker->Relation177 = WorldMarkerRelation177::Own;
     marker->March = march;
     return marker;
   }
   void Fill() {
     View()->Markers.clear();
-    Place("test-player", "Komutan", Home, {0.96f, 0.76f, 0.38f, 1});
-    Place("test-player", "Müttefik Vega", {352, 598}, {0.39f, 0.86f, 1, 1});
+    Place("test-player", "Komutan", Home, {0.96f, 0.76f, 0.38f, 1})->Relation177 = WorldMarkerRelation177::Own;
+    Place("test-player", "Müttefik Vega", {352, 598}, {0.39f, 0.86f, 0.92f, 1})->Relation177 =
+        WorldMarkerRelation177::Alliance;
     Place("bot", "Yabancı Orion", {416, 664}, {0.80f, 0.85f, 0.88f, 1});
     Place("centre", "Merkez", {500, 500}, {1, 0.76f, 0.36f, 1});
     Place("fortress", "Kale B4", {440, 650}, {0.85f, 0.68f, 0.38f, 1});
