@@ -1,19 +1,50 @@
 // The local world map sheet over a new colony of the shipped data on the phone's screen: a
 // classic repaint of the whole marker list (goal: under 1 ms), a drag event with its commit and
 // repaint (under 1.5 ms), and the mini-map's frame without change (under 0.2 µs) and its rebuild
-// (under 30 µs); and, for the record, the opening of the sheet.
+// (under 30 µs); and, for the record, the opening of the sheet. The frontier's symbols: the
+// layout of 1,500 markers with 600 in view, still and panning, under 0.5 ms a frame and
+// allocating nothing once warm.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/event_interfaces.h"
+#include "engine/ui/rect_transform.h"
 #include "hud_over_session.h"
+#include "testing/ui_tree.h"
 #include "ui/hud/hooks/hud_hooks.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_atlas_graphic.h"
+#include "ui/screens/world/world_atlas_symbols.h"
 #include "ui/screens/world/world_mini_map.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+// Out of line, so that the compiler pairs no inlined malloc with a delete.
+[[gnu::noinline]] void* Take(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Take(size); }
+void* operator new[](std::size_t size) { return Take(size); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -104,5 +135,65 @@ void BM_OpenTheWorldSheet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenTheWorldSheet)->Unit(benchmark::kMillisecond);
+
+// A frontier view filling the phone's screen at zoom 9 over 1,500 markers of every kind, 600 of
+// them in view (crowded, as a busy frontier is) and the rest beyond its left edge.
+struct FrontierSymbols {
+  FrontierSymbols() : ui({390, 844}) {
+    Engine::UI::RectTransform& rect = ui.AddSized("WorldMap", {390, 844});
+    view = rect.GetGameObject().AddComponent<UI::WorldAtlasGraphic>();
+    view->SetFrontierPresentation(true);
+    ui.Frames().Step(0.05);
+    static constexpr const char* Kinds[] = {"bot", "test-player", "npc", "resource", "fortress", "signal", "node"};
+    uint32_t seed = 93;
+    const auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 1500; ++i) {
+      auto marker = std::make_shared<UI::WorldAtlasGraphic::Marker>();
+      marker->Kind = Kinds[i % 7];
+      marker->Relation177 = static_cast<UI::WorldMarkerRelation177>(i % 3);
+      marker->Level = i % 30;
+      const bool shown = i < 600;
+      marker->Position =
+          shown ? Engine::Vector2{452 + 96 * next(), 370 + 280 * next()} : Engine::Vector2{400 * next(), 1000 * next()};
+      view->Markers.push_back(marker);
+    }
+    view->Focus(500, 510, 9);
+    ui.Frames().Step(0.05);
+    symbols = view->Symbols();
+  }
+  Testing::UiTree ui;
+  UI::WorldAtlasGraphic* view = nullptr;
+  UI::WorldAtlasSymbols* symbols = nullptr;
+};
+
+// 0: the view still; 1: panning half a cell each frame, so every symbol moves.
+void BM_FrontierSymbolLayout(benchmark::State& state) {
+  FrontierSymbols frontier;
+  if (!frontier.symbols) return state.SkipWithError("the frontier view made no symbols layer");
+  UI::WorldAtlasGraphic& view = *frontier.view;
+  const bool panning = state.range(0) == 1;
+  // Warm: the pool, the lists and the grid have grown to what the frame needs.
+  frontier.symbols->Layout();
+  frontier.symbols->Layout();
+  float direction = 0.5f;
+  long allocated = 0;
+  for (auto _ : state) {
+    if (panning) {
+      view.Focus(view.Centre().x + direction, view.Centre().y, view.Zoom());
+      direction = -direction;
+    }
+    const long before = allocations.load();
+    frontier.symbols->Layout();
+    allocated += allocations.load() - before;
+    benchmark::DoNotOptimize(frontier.symbols->VisibleCount());
+  }
+  state.counters["shown"] = frontier.symbols->VisibleCount();
+  state.counters["allocations/frame"] =
+      benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrontierSymbolLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_atlas_symbols.h"
+#include "ui/screens/world/world_map_presentation.h"
 #include "ui/screens/world/world_march_arrows.h"
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_queue.h"
@@ -141,6 +143,8 @@ Rect WorldAtlasGraphic::VisibleMapRect() const { return NavigationRect ? Navigat
 
 WorldAtlasScene* WorldAtlasGraphic::Scene() const { return frontier ? scene.Get() : nullptr; }
 
+WorldAtlasSymbols* WorldAtlasGraphic::Symbols() const { return frontier ? symbols.Get() : nullptr; }
+
 WorldAtlasScene* WorldAtlasGraphic::ReadyScene() const {
   WorldAtlasScene* stage = Scene();
   return stage && stage->Ready() ? stage : nullptr;
@@ -214,7 +218,7 @@ void WorldAtlasGraphic::ClampCentre() {
     for (int axis = 0; axis < 2; ++axis) {
       const float m = around.Min()[axis];
       const float e = around.Size()[axis];
-      const float r = std::min(0.35f * e, 64.0f);
+      const float r = WorldMapPresentation::BorderReveal(e);
       const float low = -m - r;
       const float high = -(m + e) + WorldSize + r;
       centre[axis] = std::max(low, std::min(high, centre[axis]));  // the lower bound wins a crossing
@@ -343,13 +347,18 @@ void WorldAtlasGraphic::CreateLayers() {
     UiBuilder::Stretch(rect, 0);
     layers.emplace_back(&rect.GetGameObject());
     Engine::GameObject& layer = rect.GetGameObject();
-    if (layers.size() == 1) {
+    const std::string_view named = name;
+    if (named == "World3D"sv) {
       WorldAtlasScene* stage = layer.AddComponent<WorldAtlasScene>();
       stage->SetView(this);
       scene = stage;
-    } else if (name == "WorldMarchArrows"sv) {
+    } else if (named == "WorldMarchArrows"sv) {
       layer.AddComponent<WorldMarchArrows>()->SetView(this);
-    } else if (name == "WorldMarchQueue"sv) {
+    } else if (named == "WorldSymbols"sv) {
+      WorldAtlasSymbols* shown = layer.AddComponent<WorldAtlasSymbols>();
+      shown->SetView(this);
+      symbols = shown;
+    } else if (named == "WorldMarchQueue"sv) {
       layer.AddComponent<WorldMarchQueue>()->SetView(this);
     }
   }
@@ -506,6 +515,15 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   const std::optional<Vector2> local = LocalPoint(data.position);
   if (!local) return;
   const Vector2 p = *local;
+  // The far-off symbols lie over the stage, so they answer first.
+  if (const WorldAtlasSymbols* shown = Symbols()) {
+    if (MarkerRef hit = shown->Hit(p)) {
+      Highlighted = hit;
+      MarkMeshDirty();
+      if (Selected) Selected(hit);
+      return;
+    }
+  }
   MarkerRef best;
   float bestDistance = 24 * 24;
   for (const MarkerRef& marker : Markers) {

@@ -20,6 +20,7 @@ class GameObject;
 namespace QuarnHalvane::UI {
 
 class WorldAtlasScene;
+class WorldAtlasSymbols;
 struct WorldMarchPresentation;
 
 // The pannable, zoomable world map view every world screen places, full size in a masked
@@ -98,6 +99,9 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
   // The 3D stage of the frontier presentation, on its first layer; null before the layers are
   // made and in the classic presentation.
   WorldAtlasScene* Scene() const;
+  // The far-off symbols of the frontier presentation, on the layer "WorldSymbols"; null before
+  // the layers are made and in the classic presentation.
+  WorldAtlasSymbols* Symbols() const;
 
   // Ends any gesture and looks at the place at once. A non-finite zoom keeps the zoom, a
   // non-finite coordinate keeps that axis.
@@ -170,6 +174,7 @@ class WorldAtlasGraphic final : public Engine::UI::Graphic,
 
   std::vector<Engine::Handle<Engine::GameObject>> layers;
   Engine::Handle<WorldAtlasScene> scene;
+  Engine::Handle<WorldAtlasSymbols> symbols;
   float pinchDistance = 0;
   int pinchFirst = -1;
   int pinchSecond = -1;
