@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "session/game_session.h"
@@ -19,6 +20,7 @@
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_atlas_graphic.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_atlas_symbols.h"
 #include "ui/screens/world/world_march_arrows.h"
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_queue.h"
@@ -33,6 +35,8 @@ using Marker = WorldAtlasGraphic::Marker;
 using MarkerRef = WorldAtlasGraphic::MarkerRef;
 
 constexpr Vector2 Home{380, 620};
+// The creature the player's fleet hunts.
+constexpr Vector2 Prey{405, 596};
 // The shared world's time when the map opened.
 constexpr double Opened = 1'800'000'000;
 
@@ -85,17 +89,17 @@ class WorldMarchesScenarioTest : public ::testing::TestWithParam<bool>, public T
   void Fill() {
     View()->Markers.clear();
     Place("test-player", "Komutan", Home, {0.96f, 0.76f, 0.38f, 1})->Relation177 = WorldMarkerRelation177::Own;
-    Place("test-player", "Müttefik Vega", {352, 598}, {0.39f, 0.86f, 0.92f, 1})->Relation177 =
-        WorldMarkerRelation177::Alliance;
+    ally = Place("test-player", "Müttefik Vega", {352, 598}, {0.39f, 0.86f, 0.92f, 1});
+    ally->Relation177 = WorldMarkerRelation177::Alliance;
     Place("bot", "Yabancı Orion", {416, 664}, {0.80f, 0.85f, 0.88f, 1});
     Place("centre", "Merkez", {500, 500}, {1, 0.76f, 0.36f, 1});
     Place("fortress", "Kale B4", {440, 650}, {0.85f, 0.68f, 0.38f, 1});
     Place("fortress", "Kale C3", {330, 560}, {0.85f, 0.68f, 0.38f, 1});
-    Place("npc", "Sürüngen", {420, 585}, {0.9f, 0.4f, 0.3f, 1});
-    Place("npc", "Kabuklu", {356, 642}, {0.9f, 0.4f, 0.3f, 1});
+    Place("npc", "Sürüngen", Prey, {0.9f, 0.4f, 0.3f, 1});
+    Place("npc", "Kabuklu", {395, 648}, {0.9f, 0.4f, 0.3f, 1});
     Place("resource", "Metal", {350, 660}, {0.7f, 0.8f, 0.9f, 1});
     Place("resource", "Ionex", {402, 606}, {0.7f, 0.8f, 0.9f, 1});
-    hunt = March(L("Sürüngen avı", "Scuttler hunt"), Home, {420, 585}, 60, 240, true, "outbound", "home-fleet:1");
+    hunt = March(L("Sürüngen avı", "Scuttler hunt"), Home, Prey, 60, 240, true, "outbound", "home-fleet:1");
     homeward = March(L("Metal yükü", "Metal haul"), {350, 660}, Home, 120, -5, true, "returning", "home-fleet:2");
     siege = March(L("Kale kuşatması", "Fortress siege"), Home, {440, 650}, 30, 1800, true, "outbound", "home-fleet:3");
     attack = March("<b>Korsan</b>", {320, 580}, Home, 40, 300, false, "outbound", "pvp:incoming:c42");
@@ -107,6 +111,18 @@ class WorldMarchesScenarioTest : public ::testing::TestWithParam<bool>, public T
     Engine::GameObject* layer = View()->GetGameObject().FindChild("WorldMarchArrows");
     return layer ? layer->GetComponent<WorldMarchArrows>() : nullptr;
   }
+  WorldAtlasSymbols* Symbols() {
+    Engine::GameObject* layer = View()->GetGameObject().FindChild("WorldSymbols");
+    return layer ? layer->GetComponent<WorldAtlasSymbols>() : nullptr;
+  }
+  // The marker's symbol as this frame shows it, or null.
+  const WorldAtlasSymbols::Symbol* SymbolOf(const MarkerRef& marker) {
+    const WorldAtlasSymbols* symbols = Symbols();
+    for (int i = 0; symbols && i < symbols->VisibleCount(); ++i)
+      if (symbols->Pool()[static_cast<size_t>(i)].Marker == marker) return &symbols->Pool()[static_cast<size_t>(i)];
+    return nullptr;
+  }
+  Vector2 OnScreen(Vector2 local) { return View()->GetRectTransform()->LocalToScreenPoint(local); }
   WorldMarchQueue* Queue() {
     Engine::GameObject* layer = View()->GetGameObject().FindChild("WorldMarchQueue");
     return layer ? layer->GetComponent<WorldMarchQueue>() : nullptr;
@@ -127,7 +143,7 @@ class WorldMarchesScenarioTest : public ::testing::TestWithParam<bool>, public T
   Testing::FrameDriver runtime;
   Testing::UiDriver ui{runtime};
   double start = 0;
-  MarkerRef hunt, homeward, siege, attack;
+  MarkerRef ally, hunt, homeward, siege, attack;
 };
 
 TEST_P(WorldMarchesScenarioTest, MarchesGlideWithCrawlingChevronsAndTheQueueTakesThePlayerToThem) {
@@ -152,10 +168,10 @@ TEST_P(WorldMarchesScenarioTest, MarchesGlideWithCrawlingChevronsAndTheQueueTake
 
   // A fleet glides: the hunt is a fifth of the way out and moves on with the clock.
   const Vector2 before = hunt->PresentedPosition();
-  EXPECT_NEAR(before.x, Home.x + (420 - Home.x) * 0.2f, 0.05f);
+  EXPECT_NEAR(before.x, Home.x + (Prey.x - Home.x) * 0.2f, 0.05f);
   runtime.StepFrames(20, 0.05);
   const Vector2 after = hunt->PresentedPosition();
-  EXPECT_NEAR(after.x - before.x, (420 - Home.x) / 300.0f, 0.01f) << "one second further out";
+  EXPECT_NEAR(after.x - before.x, (Prey.x - Home.x) / 300.0f, 0.01f) << "one second further out";
 
   // The own routes and the highlighted attack carry chevrons, each in its colour; the working
   // (not yet arrived) hunt's crawl forward at 9 units a second.
@@ -191,6 +207,34 @@ TEST_P(WorldMarchesScenarioTest, MarchesGlideWithCrawlingChevronsAndTheQueueTake
   ui.Frame();
   EXPECT_GE(FirstChevron(hunt, WorldMarchArrows::Onward), 0) << "its route still carries chevrons up close";
   EXPECT_LT(FirstChevron(attack, WorldMarchArrows::Incoming), 0) << "the attack is no longer highlighted";
+
+  // Far off, a tap on a symbol selects its marker: the symbols are asked before the stage.
+  view->Focus(372, 612, 12);
+  ui.Frame();
+  const WorldAtlasSymbols::Symbol* allied = SymbolOf(ally);
+  ASSERT_NE(allied, nullptr);
+  const Vector2 tap = OnScreen(allied->Point);
+  ui.FingerDown(0, tap);
+  ui.FingerUp(0, tap);
+  EXPECT_EQ(view->Highlighted, ally);
+
+  // From zoom 13 to 15 the symbols fade into the models: whole, half, gone.
+  struct Fade {
+    float zoom;
+    std::optional<float> alpha;  // none: no symbol
+  };
+  for (const Fade fade : {Fade{13, 1.0f}, Fade{14, 0.5f}, Fade{15, std::nullopt}}) {
+    view->Focus(372, 612, fade.zoom);
+    ui.Frame();
+    const WorldAtlasSymbols::Symbol* shown = SymbolOf(ally);
+    if (!fade.alpha) {
+      EXPECT_EQ(shown, nullptr) << fade.zoom;
+      continue;
+    }
+    ASSERT_NE(shown, nullptr) << fade.zoom;
+    EXPECT_NEAR(shown->Alpha, *fade.alpha, 1e-3f) << fade.zoom;
+    EXPECT_NEAR(shown->Fade->Alpha(), *fade.alpha, 1e-3f) << fade.zoom;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WorldMarchesScenarioTest, ::testing::Bool());
