@@ -322,7 +322,8 @@ TEST_F(WorldAtlasSymbolsTest, TheLevelBadgeFollowsTheSymbolsSize) {
 }
 
 // In the frontier presentation the view makes the layer itself and its tap asks the symbols
-// first: of two markers on one spot the list would pick the earlier, the symbols the own one.
+// first: of two markers on one spot the list would pick the earlier, the symbols the own one;
+// symbols too faint to tap leave the tap to the list.
 TEST(WorldAtlasSymbolsFrontierTest, TheViewsTapAsksTheSymbolsFirst) {
   Testing::UiTree ui{{390, 844}};
   Testing::UiDriver driver{ui.Frames()};
@@ -346,6 +347,16 @@ TEST(WorldAtlasSymbolsFrontierTest, TheViewsTapAsksTheSymbolsFirst) {
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected.back(), own);
   EXPECT_EQ(view->Highlighted, own);
+
+  // Faded below 0.15 the symbols let the tap through, to the list's earlier marker.
+  view->Focus(500, 500, 14.6f);
+  driver.Frame();
+  ASSERT_EQ(view->Symbols()->VisibleCount(), 2);
+  const Vector2 faded = rect.LocalToScreenPoint(view->MarkerPoint(*own));
+  driver.FingerDown(0, faded);
+  driver.FingerUp(0, faded);
+  ASSERT_EQ(selected.size(), 2u);
+  EXPECT_EQ(selected.back(), resource);
   view->SetFrontierPresentation(false);
   EXPECT_EQ(view->Symbols(), nullptr);
 }
