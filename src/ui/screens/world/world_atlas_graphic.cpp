@@ -15,7 +15,9 @@
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_atlas_symbols.h"
 #include "ui/screens/world/world_map_presentation.h"
+#include "ui/screens/world/world_march_arrows.h"
 #include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_queue.h"
 
 namespace QuarnHalvane::UI {
 
@@ -344,15 +346,20 @@ void WorldAtlasGraphic::CreateLayers() {
     Engine::UI::RectTransform& rect = UiBuilder::Create(name, *own);
     UiBuilder::Stretch(rect, 0);
     layers.emplace_back(&rect.GetGameObject());
-    const std::string_view layer = name;
-    if (layer == "World3D"sv) {
-      WorldAtlasScene* stage = rect.GetGameObject().AddComponent<WorldAtlasScene>();
+    Engine::GameObject& layer = rect.GetGameObject();
+    const std::string_view named = name;
+    if (named == "World3D"sv) {
+      WorldAtlasScene* stage = layer.AddComponent<WorldAtlasScene>();
       stage->SetView(this);
       scene = stage;
-    } else if (layer == "WorldSymbols"sv) {
-      WorldAtlasSymbols* shown = rect.GetGameObject().AddComponent<WorldAtlasSymbols>();
+    } else if (named == "WorldMarchArrows"sv) {
+      layer.AddComponent<WorldMarchArrows>()->SetView(this);
+    } else if (named == "WorldSymbols"sv) {
+      WorldAtlasSymbols* shown = layer.AddComponent<WorldAtlasSymbols>();
       shown->SetView(this);
       symbols = shown;
+    } else if (named == "WorldMarchQueue"sv) {
+      layer.AddComponent<WorldMarchQueue>()->SetView(this);
     }
   }
 }
