@@ -18,6 +18,7 @@
 #include "ui/screens/world/world_colony_art_205.h"
 #include "ui/screens/world/world_map_presentation.h"
 #include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_ship.h"
 #include "ui/screens/world/world_marker_identity_177.h"
 #include "ui/screens/world/world_presentation_177_layout.h"
 
@@ -54,16 +55,6 @@ constexpr UiPlacement AccentPlacement = UiPlacement::Top({0, 0, 0, 1.5f}, 2, 0.2
 constexpr UiPlacement BadgePlacement = UiPlacement::Box({1, 0}, {-19, -1}, {20, 14});
 constexpr UiPlacement SmallBadgePlacement = UiPlacement::Box({1, 0}, {-15, -1}, {16, 12});
 constexpr UiPlacement CentredPlacement = UiPlacement::Centred({0.5f, 0.5f}, {0, 0});
-
-// The direction the ship art points to, in the view's units (y up), and the signed angle in
-// degrees from it to a direction: the same heading the march's painted ship takes.
-float ShipHeading(Vector2 d) {
-  const float squared = d.x * d.x + d.y * d.y;
-  if (!(squared > 0.001f) || !std::isfinite(squared)) return 0;
-  const float cosine = std::clamp((0.8f * d.x - 0.6f * d.y) / std::sqrt(squared), -1.0f, 1.0f);
-  const float degrees = std::acos(cosine) * 180 / std::numbers::pi_v<float>;
-  return 0.6f * d.x + 0.8f * d.y < 0 ? -degrees : degrees;
-}
 
 Engine::UI::Image& RoundedImage(Engine::GameObject& object) {
   auto* image = object.AddComponent<Engine::UI::Image>();
@@ -359,7 +350,8 @@ void WorldAtlasSymbols::Show(Symbol& symbol, const Entry& entry, float size) {
       if (w > 0 && h > 0) extent = w >= h ? Vector2{side, side * h / w} : Vector2{side * w / h, side};
       if (marker.March) {
         const WorldMarchPresentation& march = *marker.March;
-        rotation = ShipHeading(shown.MapPoint(march.To.x, march.To.y) - shown.MapPoint(march.From.x, march.From.y));
+        rotation = WorldMarchShip::Heading(shown.MapPoint(march.To.x, march.To.y) -
+                                           shown.MapPoint(march.From.x, march.From.y));
       }
     }
     symbol.Preview->GetRectTransform()->SetSizeDelta(extent);
