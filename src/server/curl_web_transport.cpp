@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <mutex>
@@ -133,18 +134,19 @@ bool SetUp(Transfer& transfer) {
   transfer.easy = easy;
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
   curl_easy_setopt(easy, CURLOPT_URL, request.Url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
-  // An empty proxy turns off the proxies the environment names: requests go to their address.
-  curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  // A libcurl that cannot hold one of these rules sends nothing.
+  bool held = curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L) == CURLE_OK &&
+              // An empty proxy turns off the proxies the environment names: requests go to their address.
+              curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L) == CURLE_OK;
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &ReadBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
@@ -154,12 +156,12 @@ bool SetUp(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.TimeoutSeconds * 1000.0 + 0.5));
   if (!transfer.authority.empty()) {
     curl_blob blob{transfer.authority.data(), transfer.authority.size(), CURL_BLOB_COPY};
-    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    held = held && curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
   }
   if (request.Certificate) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &SetUpTls);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
+    held = held && curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &SetUpTls) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer) == CURLE_OK;
   }
   if (request.Method == "GET") {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -173,7 +175,7 @@ bool SetUp(Transfer& transfer) {
   // No waiting for a "100 Continue" before the body.
   transfer.headers = curl_slist_append(transfer.headers, "Expect:");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
-  return true;
+  return held;
 }
 
 void Release(Transfer& transfer) {
@@ -266,7 +268,9 @@ void Run(const std::shared_ptr<CurlWebTransport::Shared>& shared) {
     for (const std::shared_ptr<Transfer>& transfer : added) {
       if (!SetUp(*transfer)) {
         Release(*transfer);
-        Finish(*transfer, WebResponse{WebOutcome::TransferFailed, 0, {}, {}, "no transfer handle"});
+        WebResponse refused{WebOutcome::TransferFailed, 0, {}, {}, "the transport rules could not be set"};
+        LogEnd(transfer->request, refused);
+        Finish(*transfer, std::move(refused));
         continue;
       }
       curl_multi_add_handle(shared->multi, transfer->easy);

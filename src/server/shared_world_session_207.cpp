@@ -7,12 +7,13 @@
 namespace QuarnHalvane::Server {
 namespace {
 
-// UTS #46 with the strict rules of host names; opened once, and safe to share between threads.
+// UTS #46 processing; opened once, and safe to share between threads. The address reader has
+// already held the host to letters, digits, '-', '_' and dots, so the STD3 rules would only
+// refuse the '_' it allows.
 const UIDNA* Idna() {
   static const UIDNA* idna = [] {
     UErrorCode status = U_ZERO_ERROR;
-    UIDNA* opened = uidna_openUTS46(
-        UIDNA_USE_STD3_RULES | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+    UIDNA* opened = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
     return U_SUCCESS(status) ? opened : nullptr;
   }();
   return idna;

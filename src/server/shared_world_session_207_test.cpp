@@ -31,6 +31,7 @@ TEST(SharedWorldSession207Test, SameEndpointComparesEveryPartOfTheAddress) {
       // A host that is no IDNA name is no endpoint, not even the same as itself.
       {"https://xn--a.example/", "https://xn--a.example/", false},
       {"https://a--b.example/", "https://a--b.example/", true},
+      {"https://dev_box.example/", "https://DEV_BOX.example", true},
       {"/base", "/base", false},
       {"", "", false},
       {"https://game.example/", "game.example", false},
