@@ -6,19 +6,10 @@
 #include <string_view>
 
 #include "core/save/committee_remote_view.h"
+#include "server/committee_reply_207.h"
 #include "server/shared_world_session_207.h"
 
 namespace QuarnHalvane::Server {
-
-// What the proof reads of a server view. The committee is the view's own object, held by
-// shared pointer, so that the proof can tell that very view from a copy of it.
-struct CommitteeReply207 {
-  bool HasError = false;
-  std::string PlayerId;
-  // The player id of the view's profile; none without a profile.
-  std::optional<std::string> ProfilePlayerId;
-  std::shared_ptr<const Core::CommitteeRemoteView> Committee;
-};
 
 // Remembers which committee view a verified reply confirmed, so that the screens trust the
 // committee ledger only while the client still shows that very view to the same identity.
