@@ -44,7 +44,7 @@ std::string_view WithoutTrailingSlashes(std::string_view path) {
 }
 
 std::optional<std::string> Trimmed(std::optional<std::string> url) {
-  if (url && !url->empty() && url->back() == '/') url->pop_back();
+  while (url && !url->empty() && url->back() == '/') url->pop_back();
   return url;
 }
 

@@ -12,7 +12,7 @@ class SharedWorldSession207 {
  public:
   static constexpr std::string_view IntegrationApplicationId = "com.tolmane.quarnhalvane.integration";
 
-  // The address loses its trailing "/"; empty texts stand for none.
+  // The address loses its trailing "/"s; empty texts stand for none.
   SharedWorldSession207(std::optional<std::string> url, std::string account, std::string token, std::string profile,
                         bool verified = false);
 

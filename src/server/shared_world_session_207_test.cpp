@@ -44,7 +44,7 @@ TEST(SharedWorldSession207Test, SameEndpointComparesEveryPartOfTheAddress) {
 }
 
 TEST(SharedWorldSession207Test, MatchesNeedsEveryIdentityValuePresentAndEqual) {
-  const SharedWorldSession207 session("https://game.example/", "p1", "tok", "prof");
+  const SharedWorldSession207 session("https://game.example//", "p1", "tok", "prof");
   EXPECT_EQ(session.Url(), "https://game.example");
   struct Case {
     const char* what;
