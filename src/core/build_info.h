@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace QuarnHalvane::Core {
@@ -22,6 +24,9 @@ struct BuildInfo {
   static const char* ProductName();
   // This build: the desktop package, the debug flag of the build type, never the editor.
   static BuildIdentity Identity();
+  // The installed build number, given at configure time (-DQUARN_INSTALLED_BUILD=N); none by
+  // default, and none for a value that is no decimal integer.
+  static std::optional<int64_t> InstalledBuild();
 };
 
 }  // namespace QuarnHalvane::Core

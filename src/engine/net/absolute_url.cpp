@@ -1,6 +1,7 @@
 #include "engine/net/absolute_url.h"
 
 #include <cstddef>
+#include <string>
 
 namespace Engine::Net {
 namespace {
@@ -214,6 +215,17 @@ bool ReadHostPort(std::string_view text, AbsoluteUrl& url) {
 }
 
 }  // namespace
+
+std::string AbsoluteUrl::ToString() const {
+  std::string out = Scheme + "://";
+  if (UserInfo) out += *UserInfo + "@";
+  out += Kind == HostKind::IPv6 ? "[" + Host + "]" : Host;
+  if (PortWritten) out += ":" + std::to_string(Port);
+  out += Path;
+  if (Query) out += "?" + *Query;
+  if (Fragment) out += "#" + *Fragment;
+  return out;
+}
 
 std::int32_t AbsoluteUrl::DefaultPort(std::string_view scheme) {
   const std::string lowered = Lowered(scheme);

@@ -44,6 +44,9 @@ struct AbsoluteUrl {
   static std::optional<AbsoluteUrl> Parse(std::string_view text);
   // The port a scheme has when none is written, or -1.
   static std::int32_t DefaultPort(std::string_view scheme);
+  // The address as text, which Parse reads back as this one: a port only when one was written,
+  // the host as kept (lower case, an IPv6 literal in brackets).
+  std::string ToString() const;
 
   bool operator==(const AbsoluteUrl&) const = default;
 };

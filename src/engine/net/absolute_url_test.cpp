@@ -77,6 +77,27 @@ TEST(AbsoluteUrlTest, KeepsUserInfoQueryAndFragmentApartFromTheirAbsence) {
   EXPECT_EQ(ipv4->Ipv4, (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
 }
 
+TEST(AbsoluteUrlTest, WritesTextThatReadsBackAsTheSameAddress) {
+  struct Case {
+    const char* Text;
+    const char* Written;
+  };
+  const Case cases[] = {
+      {"HTTPS://Op:PW@Game.Example:444/a/B?q=1#f", "https://Op:PW@game.example:444/a/B?q=1#f"},
+      {"https://h.example", "https://h.example/"},
+      {"https://h.example:443/x", "https://h.example:443/x"},
+      {"https://[::1]:8443/p?", "https://[::1]:8443/p?"},
+      {"https://@h#", "https://@h/#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const auto url = AbsoluteUrl::Parse(c.Text);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(url->ToString(), c.Written);
+    EXPECT_EQ(AbsoluteUrl::Parse(url->ToString()), url);
+  }
+}
+
 TEST(AbsoluteUrlTest, RefusesWhatAnotherReaderCouldReadOtherwise) {
   const char* refused[] = {
       "",
