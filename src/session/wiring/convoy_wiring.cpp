@@ -75,10 +75,14 @@ void ConvoyWiring::Build(SessionServices& s, const GameSaveData* save) {
   // A floor keeps delivered stock only until it is spent: it follows the stock down, never up.
   inventory.ResourceChanged().Subscribe([&s](const ResourceDefinition* resource) {
     ConvoySave* account = ConvoyOf(s);
-    if (account == nullptr || account->OverflowFloor.empty() || resource == nullptr) return;
-    const auto floor = account->OverflowFloor.find(resource->id);
-    if (floor == account->OverflowFloor.end()) return;
-    floor->second = std::min(floor->second, s.inventory->Get(resource));
+    if (account == nullptr || resource == nullptr) return;
+    // A floor or two at most, one per resource: a walk costs less than hashing the id on every
+    // payment.
+    for (auto& [id, floor] : account->OverflowFloor) {
+      if (id != resource->id) continue;
+      floor = std::min(floor, s.inventory->Get(resource));
+      return;
+    }
   });
 }
 
