@@ -105,7 +105,7 @@ bool PvpPlunderService::Commit(IColonyCombatSource* defender, Core::FleetSlotSav
   }
   if (bill.empty()) return false;
   Economy::ProductionBuffer* buffer = defender->ProductionBuffer();
-  const bool paid = buffer != nullptr ? buffer->TrySpendCombined(bill, false) : inventory->TrySpend(bill);
+  const bool paid = buffer != nullptr ? buffer->TrySpendCombined(bill, false) : inventory->TryTake(bill);
   if (!paid) return false;
   Core::FleetCargo& cargo = slot->Cargo ? *slot->Cargo : slot->Cargo.emplace();
   for (std::string_view resource : PlunderRules::Resources) {

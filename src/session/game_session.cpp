@@ -35,6 +35,7 @@
 #include "session/session_vip_port.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/convoy_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -89,6 +90,8 @@ Defence::DefenseRepairService* GameSession::DefenseRepair() const { return servi
 Defence::ShieldService* GameSession::Shield() const { return services->shield.get(); }
 Defence::RecoveryProtectionService* GameSession::Recovery() const { return services->recoveryProtection.get(); }
 QuarnHalvane::Arsenal::ArsenalService* GameSession::Arsenal() const { return ArsenalOf(*services); }
+
+ConvoySave* GameSession::Convoy() const { return ConvoyOf(*services); }
 ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return services->colonies.get(); }
 ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }

@@ -26,6 +26,7 @@ class GameClock;
 class GameDatabase;
 class ITimeProvider;
 struct CaptainRosterSaveData;
+struct ConvoySave;
 struct FleetSaveData;
 struct GameSaveData;
 struct PlayerProgressionData;
@@ -245,6 +246,9 @@ class GameSession final : public Engine::Behaviour {
   ColonyAttacks::ColonyCombatRegistry* Colonies() const;
   ColonyAttacks::PvpPlunderService* PvpPlunder() const;
   PlunderLedgerSaveData* PlunderLedger() const;
+  // The player's live convoy account: the open order holds its source in the inventory and its
+  // fee in the wallet. Null until the session is built.
+  ConvoySave* Convoy() const;
   // What a raid may never take of the colony now, by resource; empty until the session is built.
   ColonyAttacks::ProtectedReserve ProtectedReserve() const;
   // The exploration service: the live section, the retired stage runs and the signal network.

@@ -60,7 +60,8 @@ inline constexpr const char* GrownSections = R"({
   "PlunderLedger": {"Entries": [{"AttackerOwnerId": "a", "DefenderOwnerId": "d", "DayKey": 20451,
                                  "SuccessfulPlunders": 1}]},
   "Arena": {"Rewards": {"Cosmetics": {}}, "Season": 3},
-  "Convoy": {"Id": "c-1", "Status": "Closed"},
+  "Convoy": {"Active": {"Id": "c-2", "Source": "Metal", "Target": "Ionex", "Reserved": 1070}, "History": [
+    {"Id": "c-1", "Status": "delivered"}], "OverflowFloor": {"Ionex": 1000}, "Received": {"Ionex": 1000}},
   "ColonyLink": {"Linked": false},
   "Ark207": {"Expeditions": []},
   "Shipment207": {"Protocol": 1, "OverflowFloor": {"Metal": 100}, "Shipments": []},
@@ -81,8 +82,9 @@ inline std::vector<std::string> EveryMember() {
   full.Diamond.emplace();
   full.DefenseRepair.emplace();
   full.Arsenal.emplace();
-  for (Engine::Json::Value* raw : {&full.Convoy, &full.ColonyLink, &full.Ark207, &full.Shipment207,
-                                   &full.ResourceRewards208, &full.Salvage207, &full.Arena, &full.WorldGathering})
+  full.Convoy.emplace();
+  for (Engine::Json::Value* raw : {&full.ColonyLink, &full.Ark207, &full.Shipment207, &full.ResourceRewards208,
+                                   &full.Salvage207, &full.Arena, &full.WorldGathering})
     *raw = Engine::Json::Object();
   const Engine::Json::Value written = full.ToJson(Engine::Json::Profile::Save);
   std::vector<std::string> names;

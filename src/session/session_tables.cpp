@@ -15,6 +15,7 @@
 #include "session/wiring/colony_attacks_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
+#include "session/wiring/convoy_wiring.h"
 #include "session/wiring/debris_wiring.h"
 #include "session/wiring/defence_wiring.h"
 #include "session/wiring/energy_wiring.h"
@@ -54,7 +55,7 @@ using ColonyChainStep = SessionTables::ColonyChainStep;
 
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
-    {"convoy record: the inventory's ReservedAmount, PreservedOverflowFloor and ResourceChanged"},
+    {"convoy record: the inventory's ReservedAmount, PreservedOverflowFloor and ResourceChanged", &ConvoyWiring::Build},
     {"EnergyGrid", &EnergyWiring::BuildGrid},
     {"ResourceEnergyAllocations", &EnergyWiring::BuildAllocations},
     {"PrologueSupport", &BuildingsWiring::BuildPrologue},
@@ -322,7 +323,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Exploration", &ExplorationWiring::Save},
     {"WorldMap", &WorldWiring::SaveWorldMap},
     {"WorldGathering"},
-    {"Convoy"},
+    {"Convoy", &ConvoyWiring::Save},
     {"ColonyLink"},
     {"Debris", &DebrisWiring::Save},
     {"Flux", &WalletWiring::SaveFlux},

@@ -14,6 +14,7 @@
 #include "core/save/colony_defense_save_data.h"
 #include "core/save/colony_logistics_save_data.h"
 #include "core/save/colony_pvp_economy.h"
+#include "core/save/convoy_save.h"
 #include "core/save/debris_save_data.h"
 #include "core/save/defense_repair_save_data.h"
 #include "core/save/energy_allocation_save_data.h"
@@ -56,7 +57,8 @@ struct GameSaveData {
   static constexpr int32_t CurrentResourceModelVersion = 79;
 
   int32_t ResourceModelVersion = 0;
-  Engine::Json::Value Convoy;
+  // The session keeps the live account; a save without one starts a new one.
+  std::optional<ConvoySave> Convoy;
   // Only in world documents for the server, never in the file on the phone.
   std::optional<Core::ColonyPvpEconomy> ColonyPvpEconomy;
   Engine::Json::Value ColonyLink;

@@ -109,8 +109,9 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 // Every section present, with the extras after them.
 GameSaveData FullSave() {
   GameSaveData save;
-  for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208,
-                     &save.Salvage207, &save.Arena, &save.WorldGathering}) {
+  save.Convoy.emplace();
+  for (Value* raw : {&save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208, &save.Salvage207,
+                     &save.Arena, &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
   save.DefenseRepair.emplace();

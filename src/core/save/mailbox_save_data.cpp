@@ -135,29 +135,6 @@ const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKin
   return names;
 }
 
-const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>) {
-  using D = ConvoyOrder;
-  static const auto fields = Engine::Json::RecordFields<D>()
-                                 .Field("Id", &D::Id)
-                                 .Field("Owner", &D::Owner)
-                                 .Field("Alliance", &D::Alliance)
-                                 .Field("Source", &D::Source)
-                                 .Field("Target", &D::Target)
-                                 .Field("Status", &D::Status)
-                                 .Field("Sequence", &D::Sequence)
-                                 .Field("AcceptedAt", &D::AcceptedAt)
-                                 .Field("VisitAt", &D::VisitAt)
-                                 .Field("Requested", &D::Requested)
-                                 .Field("Reserved", &D::Reserved)
-                                 .Field("Delivered", &D::Delivered)
-                                 .Field("Paid", &D::Paid)
-                                 .Field("FeePaid", &D::FeePaid)
-                                 .Field("ClosedAt", &D::ClosedAt)
-                                 .Field("Numerator", &D::Numerator)
-                                 .Field("Denominator", &D::Denominator);
-  return fields;
-}
-
 const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>) {
   using D = BattleReportSaveData;
   static const auto fields = Engine::Json::RecordFields<D>()

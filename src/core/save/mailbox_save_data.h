@@ -9,6 +9,7 @@
 #include "combat/combat_outcome.h"
 #include "combat/combat_report.h"
 #include "core/map_object_kind.h"
+#include "core/save/convoy_order.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/pvp_report_save_data.h"
 #include "core/save/strategic_report_source_207.h"
@@ -23,29 +24,6 @@ enum class MailKind : int32_t {
   Reward = 2,
   Alliance = 3,
   System = 4,
-};
-
-// A closed convoy order, copied into its notice.
-struct ConvoyOrder {
-  std::optional<std::string> Id;
-  std::optional<std::string> Owner;
-  std::optional<std::string> Alliance;
-  std::optional<std::string> Source;
-  std::optional<std::string> Target;
-  std::optional<std::string> Status;
-  int64_t Sequence = 0;
-  int64_t AcceptedAt = 0;
-  int64_t VisitAt = 0;
-  int64_t Requested = 0;
-  int64_t Reserved = 0;
-  int64_t Delivered = 0;
-  int64_t Paid = 0;
-  int64_t FeePaid = 0;
-  int64_t ClosedAt = 0;
-  int64_t Numerator = 0;
-  int64_t Denominator = 0;
-
-  bool operator==(const ConvoyOrder&) const = default;
 };
 
 // A fleet battle.
@@ -144,7 +122,6 @@ struct MailboxSaveData {
 };
 
 const Engine::Json::EnumNames<MailKind>& JsonEnumNames(Engine::Json::Tag<MailKind>);
-const Engine::Json::RecordFields<ConvoyOrder>& JsonFields(Engine::Json::Tag<ConvoyOrder>);
 const Engine::Json::RecordFields<BattleReportSaveData>& JsonFields(Engine::Json::Tag<BattleReportSaveData>);
 const Engine::Json::RecordFields<TargetMissingSaveData>& JsonFields(Engine::Json::Tag<TargetMissingSaveData>);
 const Engine::Json::RecordFields<ArenaRewardMailSaveData>& JsonFields(Engine::Json::Tag<ArenaRewardMailSaveData>);

@@ -155,7 +155,9 @@ bool ProductionBuffer::TrySpendCombined(std::span<const Core::ResourceAmount> ba
   {
     MoveMark mark(moving);
     for (const Need& part : bufferParts) *Slot(part.resource) -= part.amount;
-    if (!inventoryParts.empty() && !inventory.TrySpend(inventoryParts)) {
+    const bool paid = inventoryParts.empty() ||
+                      (spendableOnly ? inventory.TrySpend(inventoryParts) : inventory.TryTake(inventoryParts));
+    if (!paid) {
       for (const Need& part : bufferParts) *Slot(part.resource) += part.amount;
       return false;
     }

@@ -203,13 +203,18 @@ TEST_F(CombinedPaymentTest, SpendableOnlyLeavesTheReservationAlone) {
   EXPECT_EQ(inventory->Get(metal), 200.0);
 }
 
-TEST_F(CombinedPaymentTest, AStoredAmountPaymentBeyondTheUnreservedStockIsRefusedByTheInventory) {
+// A raid's payment: a reservation keeps stock from spending, not from being carried off.
+TEST_F(CombinedPaymentTest, AStoredAmountPaymentTakesTheReservedStockToo) {
   ReserveMetal(100.0);
   const ResourceAmount cost{metal, 500.0};
-  EXPECT_FALSE(buffer->TrySpendCombined({&cost, 1}, false));
-  EXPECT_EQ(inventory->Get(metal), 400.0);
-  EXPECT_EQ(buffer->Get(metal), 300.0);
-  EXPECT_TRUE(seen.empty());
+  ASSERT_TRUE(buffer->TrySpendCombined({&cost, 1}, false));
+  // The whole stock first, reservation included, then 100 from the buffer; the rest flows in.
+  EXPECT_EQ(seen.front(), (std::pair<double, double>{0.0, 200.0}));
+  EXPECT_EQ(inventory->Get(metal) + buffer->Get(metal), 200.0);
+
+  const ResourceAmount more{metal, 200.5};
+  EXPECT_FALSE(buffer->TrySpendCombined({&more, 1}, false));
+  EXPECT_EQ(inventory->Get(metal) + buffer->Get(metal), 200.0);
 }
 
 TEST_F(CombinedPaymentTest, AStoredAmountPaymentWithoutReservationPaysLikeSpendableOnly) {

@@ -169,10 +169,12 @@ ResourceInventory::MergedCost ResourceInventory::Merge(std::span<const Core::Res
   return merged;
 }
 
-bool ResourceInventory::Covers(const MergedCost& merged) const {
+bool ResourceInventory::Covers(const MergedCost& merged, bool reservedToo) const {
   if (merged.unknown) return false;
-  return std::all_of(merged.totals.begin(), merged.totals.end(),
-                     [this](const auto& total) { return total.second <= Available(slots[total.first].resource); });
+  return std::all_of(merged.totals.begin(), merged.totals.end(), [this, reservedToo](const auto& total) {
+    const TrackedSlot& tracked = slots[total.first];
+    return total.second <= (reservedToo ? tracked.slot.Amount : Available(tracked.resource));
+  });
 }
 
 bool ResourceInventory::CanAfford(std::span<const Core::ResourceAmount> costs) const {
@@ -180,10 +182,14 @@ bool ResourceInventory::CanAfford(std::span<const Core::ResourceAmount> costs) c
   return Covers(Merge(costs));
 }
 
-bool ResourceInventory::TrySpend(std::span<const Core::ResourceAmount> costs) {
+bool ResourceInventory::TrySpend(std::span<const Core::ResourceAmount> costs) { return Pay(costs, false); }
+
+bool ResourceInventory::TryTake(std::span<const Core::ResourceAmount> costs) { return Pay(costs, true); }
+
+bool ResourceInventory::Pay(std::span<const Core::ResourceAmount> costs, bool reservedToo) {
   if (costs.empty()) return true;
   const MergedCost merged = Merge(costs);
-  if (!Covers(merged)) return false;
+  if (!Covers(merged, reservedToo)) return false;
   for (const auto& [slotIndex, total] : merged.totals) {
     Slot& slot = slots[slotIndex].slot;
     slot.Amount = std::max(0.0, slot.Amount - total);

@@ -61,6 +61,9 @@ class ResourceInventory {
   // the game does not know is never affordable.
   bool CanAfford(std::span<const Core::ResourceAmount> costs) const;
   bool TrySpend(std::span<const Core::ResourceAmount> costs);
+  // TrySpend from the whole stock, reservations included: what a raid carries off, which a
+  // reservation does not shield (the protected reserve is the raid's own limit).
+  bool TryTake(std::span<const Core::ResourceAmount> costs);
 
   // Capacity = (base + the storage bonuses) x multiplier (a multiplier that is not above 0
   // counts as 1). Stocks above the new capacity are cut, except down to a reservation or the
@@ -101,7 +104,9 @@ class ResourceInventory {
   TrackedSlot* Find(const Core::ResourceDefinition* resource);
   const TrackedSlot* Find(const Core::ResourceDefinition* resource) const;
   MergedCost Merge(std::span<const Core::ResourceAmount> costs) const;
-  bool Covers(const MergedCost& merged) const;
+  // Against what may be spent, or against the whole stock.
+  bool Covers(const MergedCost& merged, bool reservedToo = false) const;
+  bool Pay(std::span<const Core::ResourceAmount> costs, bool reservedToo);
   static double Ask(const AmountHook& hook, const std::string& resourceId);
 
   Core::GameClock* clock;

@@ -300,6 +300,25 @@ TEST_F(ResourceInventoryTest, ReservationCanNeitherBeSpentNorCut) {
   EXPECT_EQ(inventory->Available(metal), 0.0);
 }
 
+// What a raid carries off: the reservation is no shield, but the stock still is the limit and
+// the payment stays all or nothing.
+TEST_F(ResourceInventoryTest, TakingReachesIntoTheReservationButNotPastTheStock) {
+  Stock(metal, 100.0);
+  inventory->SetReservedAmount([](const std::string& id) { return id == "Metal" ? 60.0 : 0.0; });
+  int changes = 0;
+  inventory->ResourceChanged().Subscribe([&](const ResourceDefinition*) { ++changes; });
+  EXPECT_FALSE(inventory->TrySpend(std::vector<ResourceAmount>{{metal, 50.0}}));
+  EXPECT_FALSE(inventory->TryTake(std::vector<ResourceAmount>{{metal, 60.0}, {metal, 40.5}}));
+  EXPECT_EQ(inventory->Get(metal), 100.0);
+  EXPECT_EQ(changes, 0);
+  ASSERT_TRUE(inventory->TryTake(std::vector<ResourceAmount>{{metal, 70.0}}));
+  EXPECT_EQ(inventory->Get(metal), 30.0);
+  EXPECT_EQ(inventory->Available(metal), 0.0);
+  EXPECT_EQ(changes, 1);
+  ASSERT_TRUE(inventory->TryTake(std::vector<ResourceAmount>{{metal, 30.0}}));
+  EXPECT_EQ(inventory->Get(metal), 0.0);
+}
+
 TEST_F(ResourceInventoryTest, PreservedFloorLimitsACapacityCut) {
   inventory->RecalculateCapacity(std::vector<ResourceAmount>{{water, 0.0}}, 1.0f);
   Stock(water, 700.0);

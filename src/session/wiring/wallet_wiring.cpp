@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "core/game_clock.h"
+#include "core/save/convoy_save.h"
 #include "core/save/game_save_data.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/convoy_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -18,6 +20,10 @@ void WalletWiring::BuildFlux(SessionServices& s, const GameSaveData*) {
 
 void WalletWiring::BuildWallet(SessionServices& s, const GameSaveData*) {
   s.wallet = std::make_unique<Economy::DiamondWallet>(0);
+  s.wallet->SetReservedAmount([&s] {
+    const ConvoySave* convoy = ConvoyOf(s);
+    return convoy != nullptr ? convoy->VelixReserved() : int64_t{0};
+  });
 }
 
 void WalletWiring::SettleFluxWithMissions(SessionServices& s, const GameSaveData*) {

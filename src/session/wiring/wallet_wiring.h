@@ -11,7 +11,7 @@ struct WalletWiring {
   using Run = SessionTables::SettleRun;
 
   static void BuildFlux(SessionServices& s, const GameSaveData* save);
-  // Without a convoy record nothing of the balance is reserved.
+  // The convoy account's fee is held back from spending; without an account nothing is.
   static void BuildWallet(SessionServices& s, const GameSaveData* save);
   static void SettleFluxWithMissions(SessionServices& s, const GameSaveData* save);
 
