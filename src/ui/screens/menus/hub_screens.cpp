@@ -651,8 +651,8 @@ void HubScreens::OpenProfile() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* profile = sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
-  const std::string name = view && view->Profile && !view->Profile->DisplayName.empty()
-                               ? view->Profile->DisplayName
+  const std::string name = view && view->Profile && view->Profile->DisplayName && !view->Profile->DisplayName->empty()
+                               ? *view->Profile->DisplayName
                                : context.L("Komutan", "Commander");
   sheet.HeroCard("CommanderHero", name, context.L("Ana koloni komutanı", "Colony commander"), Engine::NoTexture,
                  "captains", 98);
