@@ -20,9 +20,9 @@ constexpr std::size_t LoggedIssues = 8;
 }  // namespace
 
 ArenaResponseDecoder141::Decoded ArenaResponseDecoder141::Decode(std::string_view reply,
-                                                                  const std::optional<std::string>& previousPlayerId,
-                                                                  const std::optional<std::string>& previousWorld,
-                                                                  const std::optional<std::string>& previousHash) {
+                                                                 const std::optional<std::string>& previousPlayerId,
+                                                                 const std::optional<std::string>& previousWorld,
+                                                                 const std::optional<std::string>& previousHash) {
   const Engine::Json::ParseOptions options;
   Engine::Json::ParseResult parsed = Engine::Json::Parse(reply, options);
   if (!parsed.ok) return {"The reply is no JSON: " + parsed.error.Message, {}};
@@ -41,7 +41,8 @@ ArenaResponseDecoder141::Decoded ArenaResponseDecoder141::Decode(std::string_vie
   for (std::size_t i = 0; i < issues.size() && i < LoggedIssues; ++i)
     Engine::Log::Warning(fmt::format("[ArenaResponseDecoder141] {}: {}.", issues[i].Path, issues[i].Message));
   if (issues.size() > LoggedIssues)
-    Engine::Log::Warning(fmt::format("[ArenaResponseDecoder141] {} more members did not fit.", issues.size() - LoggedIssues));
+    Engine::Log::Warning(
+        fmt::format("[ArenaResponseDecoder141] {} more members did not fit.", issues.size() - LoggedIssues));
 
   if (view.CrateCatalog) {
     try {
