@@ -22,8 +22,8 @@ constexpr std::string_view PreviousWorld = R"({"A":1,"B":[2.50,"x"],"C":{"d":nul
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
   static const std::string previousHash = *Server::ArenaWorldTransfer140::Hash(PreviousWorld);
-  const Server::ArenaResponseDecoder141::Decoded decoded = Server::ArenaResponseDecoder141::Decode(
-      reply, std::string("p1"), std::string(PreviousWorld), previousHash);
+  const Server::ArenaResponseDecoder141::Decoded decoded =
+      Server::ArenaResponseDecoder141::Decode(reply, std::string("p1"), std::string(PreviousWorld), previousHash);
   if (decoded.Error && (decoded.Result.View || decoded.Result.MissingBase)) std::abort();
   if (!decoded.Result.View) return 0;
   const Core::ArenaRemoteView& view = *decoded.Result.View;

@@ -45,7 +45,7 @@ struct ArenaConnectionFields {
   std::optional<Engine::Json::Value> PendingCommittee;
   std::optional<ArenaItemUse> PendingWorldUse;
   std::int64_t AppliedWorldRevision = 0;
-  std::string DeviceId = NewDeviceId();  // this installation; item uses made here carry it
+  std::string DeviceId = NewDeviceId();     // this installation; item uses made here carry it
   std::map<std::string, bool> AppliedUses;  // server item use id → applied locally
 
   // A new GUID, 32 lower-case hexadecimal digits.

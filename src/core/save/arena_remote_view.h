@@ -125,7 +125,8 @@ struct ArenaRemoteView {
   // Progress and items.
   std::optional<ArenaPlayerProgress> Progress;
   // Item id → count, in the server's order.
-  std::optional<Engine::Json::InsertionOrderedMap<std::int64_t>> Items = Engine::Json::InsertionOrderedMap<std::int64_t>();
+  std::optional<Engine::Json::InsertionOrderedMap<std::int64_t>> Items =
+      Engine::Json::InsertionOrderedMap<std::int64_t>();
   std::optional<std::vector<ArenaItemUse>> PendingUses = std::vector<ArenaItemUse>();
   std::optional<ArenaItemUse> ItemUse;
   std::optional<WeeklyHuntKeysView208> WeeklyHuntKeys208;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/json_fwd.h"
 #include "core/save/mini_run.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
 

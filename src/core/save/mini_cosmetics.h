@@ -13,7 +13,6 @@ struct MiniCosmetics {
   std::map<std::string, std::int64_t> Coupons;  // held, not yet activated
   std::map<std::string, std::int64_t> Expires;  // when the wear time ends
   std::map<std::string, std::string> Equipped;  // by kind
-
 };
 
 const Engine::Json::RecordFields<MiniCosmetics>& JsonFields(Engine::Json::Tag<MiniCosmetics>);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/json/json_fwd.h"
 #include "core/save/mini_state.h"
+#include "engine/json/json_fwd.h"
 
 namespace QuarnHalvane::Core {
 

@@ -25,8 +25,7 @@ class Aes256Gcm {
                                                   std::span<const uint8_t> associated = {});
   // The plain text of a sealed message (cipher text followed by tag); none when the message is
   // shorter than a tag, was sealed under another key, nonce or associated data, or was altered.
-  static std::optional<std::vector<uint8_t>> Open(const Key& key, const Nonce& nonce,
-                                                  std::span<const uint8_t> sealed,
+  static std::optional<std::vector<uint8_t>> Open(const Key& key, const Nonce& nonce, std::span<const uint8_t> sealed,
                                                   std::span<const uint8_t> associated = {});
 };
 

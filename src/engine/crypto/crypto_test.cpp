@@ -139,9 +139,9 @@ TEST(Aes256GcmTest, SealsThePublishedVectors) {
     std::string_view plain;
     std::string_view sealed;
   };
-  for (const Case& c : {Case{"", "530f8afbc74536b9a963b4f1c4cb738b"},
-                        Case{"00000000000000000000000000000000",
-                             "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919"}}) {
+  for (const Case& c :
+       {Case{"", "530f8afbc74536b9a963b4f1c4cb738b"},
+        Case{"00000000000000000000000000000000", "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919"}}) {
     SCOPED_TRACE(std::string(c.sealed));
     const auto sealed = Aes256Gcm::Seal(key, nonce, HexBytes(c.plain));
     ASSERT_TRUE(sealed);

@@ -20,8 +20,7 @@ class MiniCosmeticRules {
   // Spends a coupon: seven days more of wear, from now or from the running expiry.
   static void Activate(Core::MiniCosmetics& cosmetics, const std::string& id, std::int64_t now);
   // Wears an owned, unexpired product of the kind; an empty id takes the kind off.
-  static void Equip(Core::MiniCosmetics& cosmetics, const std::string& kind, const std::string& id,
-                    std::int64_t now);
+  static void Equip(Core::MiniCosmetics& cosmetics, const std::string& kind, const std::string& id, std::int64_t now);
 };
 
 }  // namespace QuarnHalvane::Live

@@ -55,13 +55,20 @@ TEST(MiniCosmeticRulesTest, RefusalsChangeNothing) {
   const Case cases[] = {
       {"unknown coupon", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "boots", 1); }, "Kupon bulunamadı."},
       {"no coupons", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "avatar-01", 0); }, "Kupon bulunamadı."},
-      {"negative coupons", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "avatar-01", -2); }, "Kupon bulunamadı."},
-      {"unknown activation", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "boots", kT); }, "Görünüm bulunamadı."},
-      {"no coupon held", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "frame-quarn", kT); }, "Önce kuponu postadan al."},
-      {"wrong kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "March", "frame-quarn", kT); }, "Görünümün süresi doldu."},
-      {"expired", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-02", kT); }, "Görünümün süresi doldu."},
-      {"unknown product", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-99", kT); }, "Görünümün süresi doldu."},
-      {"no such kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Boots", "", kT); }, "Görünüm türü geçersiz."},
+      {"negative coupons", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "avatar-01", -2); },
+       "Kupon bulunamadı."},
+      {"unknown activation", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "boots", kT); },
+       "Görünüm bulunamadı."},
+      {"no coupon held", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "frame-quarn", kT); },
+       "Önce kuponu postadan al."},
+      {"wrong kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "March", "frame-quarn", kT); },
+       "Görünümün süresi doldu."},
+      {"expired", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-02", kT); },
+       "Görünümün süresi doldu."},
+      {"unknown product", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-99", kT); },
+       "Görünümün süresi doldu."},
+      {"no such kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Boots", "", kT); },
+       "Görünüm türü geçersiz."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
