@@ -28,7 +28,8 @@ namespace {
 // once, and a bad one is not read again every time the client asks whether it is configured.
 struct KeyState {
   std::filesystem::path folder;
-  enum class Kind { Unknown, Loaded, Failed } kind = Kind::Unknown;
+  // Missing: looked for and not there; opening needs no look again, protecting makes one.
+  enum class Kind { Unknown, Missing, Loaded, Failed } kind = Kind::Unknown;
   Engine::Aes256Gcm::Key key{};
 };
 
@@ -144,11 +145,12 @@ std::optional<Engine::Aes256Gcm::Key> KeyFor(bool create) {
       Fail("There is no data folder to keep the key in.");
       return std::nullopt;
     }
-    const std::filesystem::path path = folder / ArenaCredentialStore::KeyFileName;
-    const ReadOutcome read = ReadKey(path);
-    if (read == ReadOutcome::Failed) return std::nullopt;
-    if (read == ReadOutcome::Missing && (!create || !CreateKey(path))) return std::nullopt;
+    if (ReadKey(folder / ArenaCredentialStore::KeyFileName) == ReadOutcome::Missing)
+      state.kind = KeyState::Kind::Missing;
   }
+  if (state.kind == KeyState::Kind::Missing && (!create || !CreateKey(folder / ArenaCredentialStore::KeyFileName)))
+    return std::nullopt;
+  if (state.kind != KeyState::Kind::Loaded) return std::nullopt;
   return state.key;
 }
 
