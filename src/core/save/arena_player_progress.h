@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,33 +11,43 @@
 
 namespace QuarnHalvane::Core {
 
-// A captain the player owns, as the server counts it for the arena.
+// One owned captain as the server view carries it for the arena's content builder.
 struct ArenaOwnedCaptain {
-  std::string Id;
-  std::int32_t Level = 1;
-  std::int32_t Rank = 1;
-  std::int32_t Active = 0;                      // the active ability's level
-  std::vector<std::int32_t> Passives{0, 0, 0};  // passive ability levels by slot
+  std::optional<std::string> Id;
+  int32_t Level = 1;
+  int32_t Rank = 1;
+  // The active ability's level.
+  int32_t Active = 0;
+  // Passive ability levels by passive slot; a slot beyond the array reads as 0.
+  std::vector<int32_t> Passives = std::vector<int32_t>(3, 0);
+
+  bool operator==(const ArenaOwnedCaptain&) const = default;
 };
 
-// A piece of equipment and the captain wearing it; slot and rarity by their numbers.
+// One equipment piece worn or held; Slot and Rarity are numbered as EquipmentSlot and
+// EquipmentRarity.
 struct ArenaOwnedEquipment {
-  std::string Id;
-  std::string Captain;
-  std::int32_t Slot = 0;
-  std::int32_t Rarity = 0;
-  std::int32_t Level = 0;
+  std::optional<std::string> Id;
+  std::optional<std::string> Captain;
+  int32_t Slot = 0;
+  int32_t Rarity = 0;
+  int32_t Level = 0;
+
+  bool operator==(const ArenaOwnedEquipment&) const = default;
 };
 
-// The server's copy of the player's arena-relevant progress.
+// The player's arena-relevant progress as the server view carries it.
 struct ArenaPlayerProgress {
-  std::int32_t CommandCentre = 1;
-  std::int32_t RobotFoundry = 0;
-  std::int32_t Vip = 0;
+  int32_t CommandCentre = 1;
+  int32_t RobotFoundry = 0;
+  int32_t Vip = 0;
   Combat::ExclusiveWeaponSave Weapons;
   std::vector<ArenaOwnedCaptain> Captains;
   std::vector<ArenaOwnedEquipment> Equipment;
-  std::map<std::string, std::int32_t> Research;  // research id → level
+  // Research id → level.
+  std::map<std::string, int32_t> Research;
+
+  bool operator==(const ArenaPlayerProgress&) const = default;
 };
 
 const Engine::Json::RecordFields<ArenaOwnedCaptain>& JsonFields(Engine::Json::Tag<ArenaOwnedCaptain>);
