@@ -7,60 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "core/save/committee_remote_view.h"
-#include "core/save/first_call_clock_view_207.h"
-#include "core/save/reward_inbox.h"
-#include "core/save/signal_rally.h"
+#include "core/save/arena_connection.h"
+#include "core/save/arena_remote_view.h"
 #include "engine/core/routine.h"
-#include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_value.h"
 #include "server/client_request_cancellation_207.h"
 
 namespace QuarnHalvane::Server {
 
-// The player's progress as the server keeps it.
-struct ArenaRemoteProgress {
-  int32_t Vip = 0;
-};
-
-// The player's public profile.
-struct ArenaRemoteProfile {
-  std::string DisplayName;
-};
-
-// The parts of the server's view of the player that the colony's screens read.
-struct ArenaRemoteView {
-  int64_t WorldRevision = 0;
-  // The server's world document of that revision, a save's text; empty when none came.
-  std::string WorldJson;
-  std::optional<ArenaRemoteProgress> Progress;
-  std::optional<ArenaRemoteProfile> Profile;
-  // The committee event as the server sees it; none until sent.
-  std::optional<Core::CommitteeRemoteView> Committee;
-  // None until the server sent its reward inbox.
-  std::optional<Core::RewardInbox> RewardInbox;
-  // The player's First Call period; none until sent.
-  std::optional<Core::FirstCallClockView207> FirstCallClock207;
-  // The player's server-held items: item id → count, in the server's order; none until sent.
-  std::optional<Engine::Json::InsertionOrderedMap<int64_t>> Items;
-  // The alliance rallies on colossal signals and their rewards, read by ReadSignalRallies and
-  // ReadSignalRallyRewards; none until sent.
-  std::optional<std::vector<Core::SignalRally>> Rallies;
-  std::optional<std::vector<Core::SignalRallyReward>> RallyRewards;
-  int32_t ColonyPvpProtocol = 0;
-};
-
-// The persisted connection record: the commands sent and not yet confirmed, and the server
-// world last applied to the local save.
-struct ArenaConnection {
-  std::string PlayerId;
-  // The pending colony command (its "action" and "job" are read); none when nothing waits.
-  std::optional<Engine::Json::Value> PendingColony;
-  std::optional<Engine::Json::Value> PendingProgress;
-  std::optional<Engine::Json::Value> PendingAlliance;
-  std::optional<Engine::Json::Value> PendingCommittee;
-  int64_t AppliedWorldRevision = 0;
-};
+// The view and the connection record live with the save records; the client's interface names
+// them as its own.
+using ArenaRemoteView = Core::ArenaRemoteView;
+using ArenaConnection = Core::ArenaConnection;
 
 // The game's one connection to the game server, as the screens see it: its state flags, its
 // latest view and the request routine. The desktop game has none; screens treat a missing

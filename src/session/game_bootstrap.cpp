@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
+#include "server/arena_credential_store.h"
 #include "session/account_profile_slots.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
@@ -63,6 +64,8 @@ GameSession* GameBootstrap::EnsureSession(std::shared_ptr<const GameDatabase> da
           context);
       return nullptr;
     }
+    // Before the save is read: its server connection opens its secrets with this store.
+    Server::ArenaCredentialStore::Install();
     return GameSession::Create(std::move(database), false, ProductionSaveKey());
   }
   if (IsProductionCompatible(existing)) return existing;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/game_database.h"
+#include "core/save/arena_secrets_port.h"
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "session/account_profile_slots.h"
@@ -99,6 +100,12 @@ TEST_F(BootstrapSceneTest, ADesktopRunHasNoLaunchExtraAndSavesUnderTheProduction
   EXPECT_TRUE(GameBootstrap::IsProductionCompatible(session));
   session->SaveNow();
   EXPECT_TRUE(std::filesystem::exists(dataFolder.Path() / "saves" / "profile.json"));
+  // The production session keeps the server connection's secrets under this installation's key.
+  const Core::ArenaSecretsPort* secrets = Core::ArenaSecretsPort::Installed();
+  ASSERT_NE(secrets, nullptr);
+  const std::optional<std::string> sealed = secrets->Protect("token");
+  ASSERT_TRUE(sealed);
+  EXPECT_EQ(secrets->Unprotect(*sealed), "token");
 }
 
 TEST_F(BootstrapSceneTest, WithoutDatabaseNothingIsCreated) {

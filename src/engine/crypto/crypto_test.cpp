@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/crypto/aes_256_gcm.h"
 #include "engine/crypto/base64.h"
 #include "engine/crypto/guid.h"
 #include "engine/crypto/hex.h"
@@ -114,6 +115,69 @@ TEST(GuidTest, ParsesTheTwoAcceptedFormsOnly) {
         "+1234567-89ab-cdef-0123-456789abcdef", "01234567-89ab-cdef-0123-456789abcdeZ"}) {
     EXPECT_FALSE(Guid::Parse(text).has_value()) << text;
   }
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+std::vector<uint8_t> HexBytes(std::string_view hex) {
+  std::vector<uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
+// The published AES-256-GCM vectors (zero key and nonce): the cipher must agree with every
+// other implementation, or a secret sealed by one build could not be opened by the next.
+TEST(Aes256GcmTest, SealsThePublishedVectors) {
+  const Aes256Gcm::Key key{};
+  const Aes256Gcm::Nonce nonce{};
+  struct Case {
+    std::string_view plain;
+    std::string_view sealed;
+  };
+  for (const Case& c :
+       {Case{"", "530f8afbc74536b9a963b4f1c4cb738b"},
+        Case{"00000000000000000000000000000000", "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919"}}) {
+    SCOPED_TRACE(std::string(c.sealed));
+    const auto sealed = Aes256Gcm::Seal(key, nonce, HexBytes(c.plain));
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(ToHexLower(*sealed), c.sealed);
+    const auto opened = Aes256Gcm::Open(key, nonce, *sealed);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, HexBytes(c.plain));
+  }
+}
+
+TEST(Aes256GcmTest, OpensNothingThatWasChangedOrSealedOtherwise) {
+  Aes256Gcm::Key key{};
+  key[0] = 7;
+  Aes256Gcm::Nonce nonce{};
+  nonce[11] = 3;
+  const std::vector<uint8_t> plain = Bytes("bearer of the signed-in player");
+  const std::vector<uint8_t> label = Bytes("label");
+  const auto sealed = Aes256Gcm::Seal(key, nonce, plain, label);
+  ASSERT_TRUE(sealed);
+  ASSERT_EQ(sealed->size(), plain.size() + Aes256Gcm::TagBytes);
+  ASSERT_EQ(Aes256Gcm::Open(key, nonce, *sealed, label), plain);
+
+  for (std::size_t at : {std::size_t{0}, plain.size() - 1, plain.size(), sealed->size() - 1}) {
+    std::vector<uint8_t> flipped = *sealed;
+    flipped[at] ^= 0x01;
+    EXPECT_FALSE(Aes256Gcm::Open(key, nonce, flipped, label)) << "byte " << at;
+  }
+  Aes256Gcm::Key otherKey = key;
+  otherKey[31] = 1;
+  Aes256Gcm::Nonce otherNonce = nonce;
+  otherNonce[0] = 1;
+  EXPECT_FALSE(Aes256Gcm::Open(otherKey, nonce, *sealed, label));
+  EXPECT_FALSE(Aes256Gcm::Open(key, otherNonce, *sealed, label));
+  EXPECT_FALSE(Aes256Gcm::Open(key, nonce, *sealed, Bytes("other")));
+  EXPECT_FALSE(Aes256Gcm::Open(key, nonce, std::span<const uint8_t>(sealed->data(), sealed->size() - 1), label));
+  EXPECT_FALSE(Aes256Gcm::Open(key, nonce, std::span<const uint8_t>(sealed->data(), Aes256Gcm::TagBytes - 1)));
 }
 
 }  // namespace

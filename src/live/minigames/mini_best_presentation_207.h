@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "live/minigames/mini_account.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/json/json_fwd.h"
-#include "live/minigames/mini_state.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "live/minigames/mini_state.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

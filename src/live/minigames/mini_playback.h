@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "live/minigames/mini_state.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "live/minigames/mini_account.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "live/minigames/mini_run.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

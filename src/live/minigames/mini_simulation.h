@@ -7,7 +7,7 @@
 
 #include "engine/text/decimal.h"
 #include "live/minigames/mini_pattern.h"
-#include "live/minigames/mini_state.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "live/minigames/mini_state.h"
+#include "live/minigames/mini_records.h"
 
 namespace QuarnHalvane::Live {
 

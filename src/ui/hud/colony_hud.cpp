@@ -367,8 +367,8 @@ void ColonyHud::RefreshLiveValues() {
   }
   if (Engine::UI::Text* badge = chrome->VipBadge()) badge->SetText("[VIP " + std::to_string(vip) + "]");
 
-  const bool named = view && view->Profile && !view->Profile->DisplayName.empty();
-  chrome->Identity()->SetText(named ? view->Profile->DisplayName : context->L("Komutan", "Commander"));
+  const bool named = view && view->Profile && view->Profile->DisplayName && !view->Profile->DisplayName->empty();
+  chrome->Identity()->SetText(named ? *view->Profile->DisplayName : context->L("Komutan", "Commander"));
 
   const std::vector<Engine::UI::Text*> amounts = chrome->Amounts();
   for (size_t i = 0; i < amounts.size() && i < ColonyHudTables::ResourceIds.size(); ++i)

@@ -122,11 +122,13 @@ Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
       session && session->Captains() ? *session->Captains() : Core::CaptainRosterSaveData{};
   const Server::ArenaRemoteClient* remote = context.Remote();
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
-  if (!view || view->WorldRevision == remote->Connection().AppliedWorldRevision || view->WorldJson.empty()) return own;
+  if (!view || view->WorldRevision == remote->Connection().AppliedWorldRevision || !view->WorldJson ||
+      view->WorldJson->empty())
+    return own;
   // Only the captain section is built; the rest of the world is left out as the parse goes.
   Engine::Json::ParseOptions options = Core::GameSaveData::ParseOptions();
   options.MayDrop = [](std::string_view name) { return name != "Captains"; };
-  const Engine::Json::ParseResult parsed = Engine::Json::Parse(view->WorldJson, options);
+  const Engine::Json::ParseResult parsed = Engine::Json::Parse(*view->WorldJson, options);
   const Engine::Json::Object* world = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
   const Engine::Json::Value* section = world ? world->Find("Captains") : nullptr;
   if (parsed.ok && world && !section) return own;
@@ -649,8 +651,8 @@ void HubScreens::OpenProfile() {
   HudSheetHost& sheets = context.Sheets();
   const SheetScope* profile = sheets.OpenSheet(context.L("Komutan profili", "Commander profile"));
   const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
-  const std::string name = view && view->Profile && !view->Profile->DisplayName.empty()
-                               ? view->Profile->DisplayName
+  const std::string name = view && view->Profile && view->Profile->DisplayName && !view->Profile->DisplayName->empty()
+                               ? *view->Profile->DisplayName
                                : context.L("Komutan", "Commander");
   sheet.HeroCard("CommanderHero", name, context.L("Ana koloni komutanı", "Colony commander"), Engine::NoTexture,
                  "captains", 98);

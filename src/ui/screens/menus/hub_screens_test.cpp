@@ -480,8 +480,8 @@ TEST_F(HubScreensTest, TheProfileIsThePublicOneWithAServerPlayerElseTheLocalComm
     client.connection.PlayerId = c.playerId;
     if (c.serverName || c.serverVip) {
       client.view.emplace();
-      if (c.serverName) client.view->Profile = Server::ArenaRemoteProfile{*c.serverName};
-      if (c.serverVip) client.view->Progress = Server::ArenaRemoteProgress{*c.serverVip};
+      if (c.serverName) client.view->Profile.emplace().DisplayName = *c.serverName;
+      if (c.serverVip) client.view->Progress.emplace().Vip = *c.serverVip;
     }
     HooksOf<HubHooks>().OpenPlayerProfile = [this](const std::string& id, std::function<void()> back) {
       calls.push_back("OpenPlayerProfile " + id + (back ? " back" : ""));

@@ -1,10 +1,10 @@
-#include "live/minigames/mini_account.h"
+#include "core/save/mini_account.h"
 
 #include <algorithm>
 
 #include "engine/json/json_record.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 bool MiniAccount::HasStarted(const std::string& id) const {
   return std::binary_search(StartedIds.begin(), StartedIds.end(), id);
@@ -37,4 +37,4 @@ const Engine::Json::RecordFields<MiniAccount>& JsonFields(Engine::Json::Tag<Mini
   return fields;
 }
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

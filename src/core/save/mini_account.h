@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/save/mini_run.h"
 #include "engine/json/json_fwd.h"
-#include "live/minigames/mini_run.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 // A player's mini-game account as the server keeps it. The maps by kind are keyed by the
 // kind's name ("SealProtocol", "ShieldRicochet"), as on the wire.
@@ -37,4 +37,4 @@ struct MiniAccount {
 
 const Engine::Json::RecordFields<MiniAccount>& JsonFields(Engine::Json::Tag<MiniAccount>);
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

@@ -1,10 +1,10 @@
-#include "live/minigames/mini_state.h"
+#include "core/save/mini_state.h"
 
 #include <algorithm>
 
 #include "engine/json/json_record.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 std::int64_t MiniState::DisplayScoreQuarters() const {
   if (Kind == MiniKind::ShieldRicochet) return ScoreQuarters;
@@ -133,4 +133,4 @@ const Engine::Json::RecordFields<MiniState>& JsonFields(Engine::Json::Tag<MiniSt
   return fields;
 }
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

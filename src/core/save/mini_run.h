@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/save/mini_state.h"
 #include "engine/json/json_fwd.h"
-#include "live/minigames/mini_state.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 // One weekly run as the server records it.
 struct MiniRun {
@@ -31,4 +31,4 @@ const char* MiniKindName(MiniKind kind);
 
 const Engine::Json::RecordFields<MiniRun>& JsonFields(Engine::Json::Tag<MiniRun>);
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

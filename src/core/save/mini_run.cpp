@@ -1,8 +1,8 @@
-#include "live/minigames/mini_run.h"
+#include "core/save/mini_run.h"
 
 #include "engine/json/json_record.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 const char* MiniKindName(MiniKind kind) { return kind == MiniKind::ShieldRicochet ? "ShieldRicochet" : "SealProtocol"; }
 
@@ -24,4 +24,4 @@ const Engine::Json::RecordFields<MiniRun>& JsonFields(Engine::Json::Tag<MiniRun>
   return fields;
 }
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

@@ -8,7 +8,7 @@
 #include "engine/json/json_fwd.h"
 #include "engine/text/decimal.h"
 
-namespace QuarnHalvane::Live {
+namespace QuarnHalvane::Core {
 
 // The numbers are the wire format.
 enum class MiniKind : std::int32_t { SealProtocol = 0, ShieldRicochet = 1 };
@@ -140,4 +140,4 @@ const Engine::Json::RecordFields<MiniInput>& JsonFields(Engine::Json::Tag<MiniIn
 const Engine::Json::RecordFields<MiniBody>& JsonFields(Engine::Json::Tag<MiniBody>);
 const Engine::Json::RecordFields<MiniState>& JsonFields(Engine::Json::Tag<MiniState>);
 
-}  // namespace QuarnHalvane::Live
+}  // namespace QuarnHalvane::Core

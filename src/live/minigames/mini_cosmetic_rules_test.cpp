@@ -1,4 +1,4 @@
-#include "live/minigames/mini_cosmetics.h"
+#include "live/minigames/mini_cosmetic_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +46,29 @@ TEST(MiniCosmeticCatalogueTest, HoldsTheSevenProductsInOrder) {
   EXPECT_EQ(MiniCosmeticCatalogue::Version, 1);
 }
 
-TEST(MiniCosmeticsTest, RefusalsChangeNothing) {
+TEST(MiniCosmeticRulesTest, RefusalsChangeNothing) {
   struct Case {
     const char* what;
     std::function<void(MiniCosmetics&)> call;
     const char* message;
   };
   const Case cases[] = {
-      {"unknown coupon", [](MiniCosmetics& c) { c.Receive("boots", 1); }, "Kupon bulunamadı."},
-      {"no coupons", [](MiniCosmetics& c) { c.Receive("avatar-01", 0); }, "Kupon bulunamadı."},
-      {"negative coupons", [](MiniCosmetics& c) { c.Receive("avatar-01", -2); }, "Kupon bulunamadı."},
-      {"unknown activation", [](MiniCosmetics& c) { c.Activate("boots", kT); }, "Görünüm bulunamadı."},
-      {"no coupon held", [](MiniCosmetics& c) { c.Activate("frame-quarn", kT); }, "Önce kuponu postadan al."},
-      {"wrong kind", [](MiniCosmetics& c) { c.Equip("March", "frame-quarn", kT); }, "Görünümün süresi doldu."},
-      {"expired", [](MiniCosmetics& c) { c.Equip("Avatar", "avatar-02", kT); }, "Görünümün süresi doldu."},
-      {"unknown product", [](MiniCosmetics& c) { c.Equip("Avatar", "avatar-99", kT); }, "Görünümün süresi doldu."},
-      {"no such kind", [](MiniCosmetics& c) { c.Equip("Boots", "", kT); }, "Görünüm türü geçersiz."},
+      {"unknown coupon", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "boots", 1); }, "Kupon bulunamadı."},
+      {"no coupons", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "avatar-01", 0); }, "Kupon bulunamadı."},
+      {"negative coupons", [](MiniCosmetics& c) { MiniCosmeticRules::Receive(c, "avatar-01", -2); },
+       "Kupon bulunamadı."},
+      {"unknown activation", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "boots", kT); },
+       "Görünüm bulunamadı."},
+      {"no coupon held", [](MiniCosmetics& c) { MiniCosmeticRules::Activate(c, "frame-quarn", kT); },
+       "Önce kuponu postadan al."},
+      {"wrong kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "March", "frame-quarn", kT); },
+       "Görünümün süresi doldu."},
+      {"expired", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-02", kT); },
+       "Görünümün süresi doldu."},
+      {"unknown product", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Avatar", "avatar-99", kT); },
+       "Görünümün süresi doldu."},
+      {"no such kind", [](MiniCosmetics& c) { MiniCosmeticRules::Equip(c, "Boots", "", kT); },
+       "Görünüm türü geçersiz."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,51 +83,51 @@ TEST(MiniCosmeticsTest, RefusalsChangeNothing) {
   }
 }
 
-TEST(MiniCosmeticsTest, ActivatingWearsForSevenDaysAndAgainAddsSeven) {
+TEST(MiniCosmeticRulesTest, ActivatingWearsForSevenDaysAndAgainAddsSeven) {
   MiniCosmetics c;
-  c.Receive("march-quarn", 1);
-  c.Receive("march-quarn", 1);
+  MiniCosmeticRules::Receive(c, "march-quarn", 1);
+  MiniCosmeticRules::Receive(c, "march-quarn", 1);
   EXPECT_EQ(c.Coupons.at("march-quarn"), 2);
-  c.Activate("march-quarn", kT);
+  MiniCosmeticRules::Activate(c, "march-quarn", kT);
   EXPECT_EQ(c.Expires.at("march-quarn"), kT + 604800);
   EXPECT_EQ(c.Equipped.at("March"), "march-quarn");
-  c.Activate("march-quarn", kT + 86400);
+  MiniCosmeticRules::Activate(c, "march-quarn", kT + 86400);
   EXPECT_EQ(c.Expires.at("march-quarn"), kT + 1209600);
   EXPECT_EQ(c.Coupons.at("march-quarn"), 0);
   // After the wear time, a new coupon counts from then.
-  c.Receive("march-quarn", 1);
-  c.Activate("march-quarn", kT + 2000000);
+  MiniCosmeticRules::Receive(c, "march-quarn", 1);
+  MiniCosmeticRules::Activate(c, "march-quarn", kT + 2000000);
   EXPECT_EQ(c.Expires.at("march-quarn"), kT + 2000000 + 604800);
 }
 
-TEST(MiniCosmeticsTest, EquipAndActiveAnswerOnlyWornCatalogueProducts) {
+TEST(MiniCosmeticRulesTest, EquipAndActiveAnswerOnlyWornCatalogueProducts) {
   MiniCosmetics c;
-  c.Receive("frame-quarn", 1);
-  c.Activate("frame-quarn", kT);
-  EXPECT_EQ(c.Active("Frame", kT), "frame-quarn");
-  EXPECT_EQ(c.Active("Frame", kT + 604799), "frame-quarn");
-  EXPECT_EQ(c.Active("Frame", kT + 604800), std::nullopt);  // at the expiry: none
-  c.Equip("Frame", "", kT);
+  MiniCosmeticRules::Receive(c, "frame-quarn", 1);
+  MiniCosmeticRules::Activate(c, "frame-quarn", kT);
+  EXPECT_EQ(MiniCosmeticRules::Active(c, "Frame", kT), "frame-quarn");
+  EXPECT_EQ(MiniCosmeticRules::Active(c, "Frame", kT + 604799), "frame-quarn");
+  EXPECT_EQ(MiniCosmeticRules::Active(c, "Frame", kT + 604800), std::nullopt);  // at the expiry: none
+  MiniCosmeticRules::Equip(c, "Frame", "", kT);
   EXPECT_EQ(c.Equipped.count("Frame"), 0u);
-  EXPECT_EQ(c.Active("Frame", kT), std::nullopt);
-  c.Equip("Frame", "frame-quarn", kT + 10);
-  EXPECT_EQ(c.Active("Frame", kT + 10), "frame-quarn");
+  EXPECT_EQ(MiniCosmeticRules::Active(c, "Frame", kT), std::nullopt);
+  MiniCosmeticRules::Equip(c, "Frame", "frame-quarn", kT + 10);
+  EXPECT_EQ(MiniCosmeticRules::Active(c, "Frame", kT + 10), "frame-quarn");
 
   // What a server sends is answered only when it is a catalogue id of that kind.
   MiniCosmetics sent;
   sent.Equipped = {{"Avatar", "../../secrets"}, {"March", "frame-quarn"}};
   sent.Expires = {{"../../secrets", kT + 100}, {"frame-quarn", kT + 100}};
-  EXPECT_EQ(sent.Active("Avatar", kT), std::nullopt);
-  EXPECT_EQ(sent.Active("March", kT), std::nullopt);
+  EXPECT_EQ(MiniCosmeticRules::Active(sent, "Avatar", kT), std::nullopt);
+  EXPECT_EQ(MiniCosmeticRules::Active(sent, "March", kT), std::nullopt);
 }
 
-TEST(MiniCosmeticsTest, CountsAndTimesThatWouldOverflowAreRefused) {
+TEST(MiniCosmeticRulesTest, CountsAndTimesThatWouldOverflowAreRefused) {
   MiniCosmetics c;
   c.Coupons["avatar-03"] = std::numeric_limits<std::int64_t>::max();
-  EXPECT_THROW(c.Receive("avatar-03", 1), std::overflow_error);
+  EXPECT_THROW(MiniCosmeticRules::Receive(c, "avatar-03", 1), std::overflow_error);
   EXPECT_EQ(c.Coupons.at("avatar-03"), std::numeric_limits<std::int64_t>::max());
   c.Expires["avatar-03"] = std::numeric_limits<std::int64_t>::max() - 10;
-  EXPECT_THROW(c.Activate("avatar-03", kT), std::overflow_error);
+  EXPECT_THROW(MiniCosmeticRules::Activate(c, "avatar-03", kT), std::overflow_error);
   EXPECT_EQ(c.Coupons.at("avatar-03"), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(c.Equipped.count("Avatar"), 0u);
 }
