@@ -32,7 +32,7 @@ class RequestIdentity207 {
  private:
   const IRequestScope207* remote;
   std::shared_ptr<const ClientRequestCancellation207> owner;
-  const ArenaConnection* connection;
+  const Core::ArenaConnection* connection;
   int64_t epoch;
   std::string url;
   // Whether the captured address is one at all, so that an unchanged address needs no reading.
