@@ -102,6 +102,24 @@ ArenaState ArenaAuthority::Capture() const {
   return Copy(state);
 }
 
+ArenaActivity ArenaAuthority::Activity(std::string_view actor, int64_t afterSequence) const {
+  const Hold hold(*this);
+  ArenaActivity activity;
+  activity.Today = ArenaRules::Day(state.LastClock);
+  for (const auto& [key, receipt] : state.Receipts) {
+    activity.LastSequence = std::max(activity.LastSequence, receipt.Sequence);
+    if (receipt.Sequence > afterSequence && receipt.AttackerId == actor) activity.Receipts.push_back(Copy(receipt));
+  }
+  std::sort(activity.Receipts.begin(), activity.Receipts.end(),
+            [](const ArenaMatch& a, const ArenaMatch& b) { return a.Sequence < b.Sequence; });
+  for (const auto& [week, standings] : state.History) {
+    const auto own = std::find_if(standings.begin(), standings.end(),
+                                  [&](const ArenaStanding& standing) { return standing.PlayerId == actor; });
+    if (own != standings.end()) activity.Standings.emplace_back(week, *own);
+  }
+  return activity;
+}
+
 std::vector<ArenaStanding> ArenaAuthority::Standings(std::string_view server) {
   const Hold hold(*this);
   Advance();

@@ -110,9 +110,10 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 GameSaveData FullSave() {
   GameSaveData save;
   for (Value* raw : {&save.Convoy, &save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208,
-                     &save.Salvage207, &save.Arena, &save.WorldGathering}) {
+                     &save.Salvage207, &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
+  save.Arena.emplace();
   save.DefenseRepair.emplace();
   save.ColonyPvpEconomy.emplace();
   save.PrologueSupport.emplace();
