@@ -1,9 +1,9 @@
 #include "arena/arena_rules.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
+#include "core/arena_calendar.h"
 #include "core/game_reset_calendar.h"
 #include "core/save/arena_match.h"
 #include "engine/core/argument_error.h"
@@ -16,23 +16,9 @@ static_assert(std::string_view(ArenaRules::Version) == Core::ArenaRuleVersion);
 
 int64_t ArenaRules::Day(int64_t utc) { return Core::GameResetCalendar::Day(utc); }
 
-int64_t ArenaRules::Week(int64_t utc) {
-  // Day() is at least INT64_MIN / 86400, so the shift cannot overflow.
-  const int64_t shifted = Day(utc) - FirstMonday;
-  int64_t week = shifted / 7;
-  if (shifted % 7 < 0) --week;
-  return week;
-}
+int64_t ArenaRules::Week(int64_t utc) { return Core::ArenaCalendar::Week(utc); }
 
-int64_t ArenaRules::WeekEnd(int64_t week) {
-  // Exact in 128 bits, then held to the 64-bit range: a week whose start lies below the range
-  // may still end inside it.
-  constexpr int64_t firstEnd = (FirstMonday + 7) * Core::GameResetCalendar::DaySeconds;
-  const __int128 end = static_cast<__int128>(week) * WeekSeconds + firstEnd;
-  if (end > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
-  if (end < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(end);
-}
+int64_t ArenaRules::WeekEnd(int64_t week) { return Core::ArenaCalendar::WeekEnd(week); }
 
 int32_t ArenaRules::WinPoints(int32_t attacker, int32_t defender) {
   // In double: the difference of two int32 values does not fit an int32.

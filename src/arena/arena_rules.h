@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/arena_calendar.h"
+
 namespace QuarnHalvane::Arena {
 
 // The arena's fixed numbers, its calendar and its two scoring formulas. Arena days are the
@@ -18,11 +20,10 @@ class ArenaRules {
 
   // No day or week recorded yet.
   static constexpr int64_t NoDay = std::numeric_limits<int64_t>::min();
-  static constexpr int64_t NoWeek = std::numeric_limits<int64_t>::min();
+  static constexpr int64_t NoWeek = Core::ArenaCalendar::NoWeek;
 
-  static constexpr int64_t WeekSeconds = 604'800;
-  // Day 4 is Monday 1970-01-05, the first day of week 0.
-  static constexpr int64_t FirstMonday = 4;
+  static constexpr int64_t WeekSeconds = Core::ArenaCalendar::WeekSeconds;
+  static constexpr int64_t FirstMonday = Core::ArenaCalendar::FirstMonday;
 
   static int64_t Day(int64_t utc);
   // Floored, also before the first Monday.

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "arena/arena_rules.h"
+#include "core/arena_calendar.h"
 #include "core/game_reset_calendar.h"
 #include "engine/text/saturating_math.h"
 #include "world_map/map_object.h"
@@ -154,7 +154,7 @@ MailMessageSaveData MailboxService::FileConvoy(const Core::ConvoyOrder& order) {
 MailMessageSaveData MailboxService::FileArenaReward(int64_t week, int32_t rank, int32_t tokens) {
   MailMessageSaveData message;
   message.Kind = MailKind::Reward;
-  message.Timestamp = Arena::ArenaRules::WeekEnd(week);
+  message.Timestamp = Core::ArenaCalendar::WeekEnd(week);
   message.ArenaReward = Core::ArenaRewardMailSaveData{week, rank, tokens};
   return Add(std::move(message));
 }
