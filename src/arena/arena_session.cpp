@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "arena/arena_profile_adapter.h"
 #include "arena/arena_rules.h"
 #include "arena/i_arena_session_services.h"
 #include "captains/captain_acquisition.h"
-#include "core/game_database.h"
 #include "core/save/arena_profile.h"
 #include "core/save/captain_roster_save_data.h"
 #include "engine/core/argument_error.h"
@@ -54,11 +54,9 @@ ArenaSession::~ArenaSession() = default;
 bool ArenaSession::HasRankedServer() const { return remote != nullptr && remote->View() != nullptr; }
 
 int32_t ArenaSession::OwnedCaptains() const {
-  const Core::CaptainRosterSaveData* roster = services.Roster();
-  const Core::GameDatabase* database = services.Database();
-  if (roster == nullptr || database == nullptr) return 0;
-  return static_cast<int32_t>(std::count_if(roster->Owned.begin(), roster->Owned.end(), [&](const auto& captain) {
-    return captain.CaptainId && database->GetCaptain(*captain.CaptainId) != nullptr;
+  const auto owned = services.OwnedCaptains();
+  return static_cast<int32_t>(std::count_if(owned.begin(), owned.end(), [&](const Core::CaptainSaveData& captain) {
+    return captain.CaptainId && services.Captain(*captain.CaptainId) != nullptr;
   }));
 }
 
@@ -69,7 +67,7 @@ std::optional<std::string> ArenaSession::SaveFormation(const Slots& slots, bool 
   RaiseRobotTier();
   Core::ArenaTeam team;
   try {
-    team = services.BuildTeam(slots, local.HighestRobotTier);
+    team = ArenaProfileAdapter::Build(services, slots, local.HighestRobotTier);
   } catch (const Engine::ArgumentError& error) {
     return RefusalText(error);
   }
@@ -84,7 +82,7 @@ std::optional<std::string> ArenaSession::SaveFormation(const Slots& slots, bool 
 }
 
 void ArenaSession::Synchronize() {
-  const int32_t commandCentre = services.CommandCentreLevel();
+  const int32_t commandCentre = services.CommandCenterLevel();
   if (Core::CaptainRosterSaveData* roster = services.Roster()) {
     const std::optional<Core::ArenaAccount> account = authority->Account(LocalId);
     Captains::CaptainAcquisition::ApplyArenaPreparation(roster, commandCentre, account && account->TutorialRewarded);
@@ -97,9 +95,9 @@ void ArenaSession::Synchronize() {
   }
   RaiseRobotTier();
   try {
-    Core::ArenaTeam attack = services.BuildTeam(local.Attack, local.HighestRobotTier);
-    Core::ArenaTeam defense = services.BuildTeam(local.Defense, local.HighestRobotTier);
-    const double power = services.StrongestLegalPower(local.HighestRobotTier);
+    Core::ArenaTeam attack = ArenaProfileAdapter::Build(services, local.Attack, local.HighestRobotTier);
+    Core::ArenaTeam defense = ArenaProfileAdapter::Build(services, local.Defense, local.HighestRobotTier);
+    const double power = ArenaProfileAdapter::StrongestLegalPower(services, local.HighestRobotTier);
     Publish(std::move(attack), std::move(defense), power);
     profileProblem.reset();
   } catch (const Engine::ArgumentError& error) {
@@ -114,7 +112,7 @@ void ArenaSession::Publish(std::optional<Core::ArenaTeam> attack, std::optional<
   profile.PlayerId = LocalId;
   profile.ServerId = OfflineServer;
   profile.DisplayName = LocalName;
-  profile.CommandCentre = services.CommandCentreLevel();
+  profile.CommandCentre = services.CommandCenterLevel();
   profile.Attack = std::move(attack);
   profile.Defense = std::move(defense);
   profile.StrongestPower = power;
@@ -122,7 +120,7 @@ void ArenaSession::Publish(std::optional<Core::ArenaTeam> attack, std::optional<
 }
 
 void ArenaSession::RaiseRobotTier() {
-  local.HighestRobotTier = std::max(local.HighestRobotTier, services.UnlockedRobotTier());
+  local.HighestRobotTier = std::max(local.HighestRobotTier, ArenaProfileAdapter::UnlockedRobotTier(services));
 }
 
 Core::ArenaReply ArenaSession::Train(std::string_view requestId, bool tutorial) {

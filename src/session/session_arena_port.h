@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "arena/arena_reward_receiver.h"
 #include "arena/i_arena_session_services.h"
@@ -14,24 +14,30 @@ namespace QuarnHalvane::Session {
 struct SessionServices;
 
 // The session's services as the arena session reaches them, read afresh at every call: a
-// service not built yet (or one the composition lacks) is null.
+// service not built yet (or one the composition lacks) is null or empty. The colony's reads
+// are those of SessionArenaColonyPort, over the composition rather than the game session, so
+// that a composition without a game session has its arena too.
 class SessionArenaPort final : public Arena::IArenaSessionServices {
  public:
   explicit SessionArenaPort(SessionServices& services) : services(services), mailbox(services) {}
 
+  const UnitDefinition* RobotUnit() const override;
+  const CaptainDefinition* Captain(std::string_view captainId) const override;
+  int32_t CommandCenterLevel() const override;
+  int32_t RobotFoundryLevel() const override;
+  std::span<const ProductionModifier> Modifiers() const override;
+  std::span<const CaptainSaveData> OwnedCaptains() const override;
+  const Combat::ExclusiveWeapon* Weapon(std::string_view captainId) const override;
+  std::span<const EquipmentItem> ArsenalItems() const override;
   int64_t Now() const override;
+
   void SaveNow() override;
-  const GameDatabase* Database() const override;
   CaptainRosterSaveData* Roster() override;
-  int32_t CommandCentreLevel() const override;
   Arena::IArenaRewardMailbox* Mailbox() override;
   Economy::FluxService* Flux() override;
   bool HasQuests() const override;
   void RecordArena(const Core::ArenaMatch& match, const std::string& playerId) override;
   bool RecordArenaPreparation(int64_t day) override;
-  int32_t UnlockedRobotTier() override;
-  Core::ArenaTeam BuildTeam(const std::vector<std::optional<std::string>>& slots, int32_t robotTier) override;
-  double StrongestLegalPower(int32_t robotTier) override;
 
  private:
   class Mail final : public Arena::IArenaRewardMailbox {
