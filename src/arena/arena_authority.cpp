@@ -102,6 +102,11 @@ ArenaState ArenaAuthority::Capture() const {
   return Copy(state);
 }
 
+void ArenaAuthority::CaptureInto(ArenaState& into) const {
+  const Hold hold(*this);
+  into = state;
+}
+
 ArenaActivity ArenaAuthority::Activity(std::string_view actor, int64_t afterSequence) const {
   const Hold hold(*this);
   ArenaActivity activity;

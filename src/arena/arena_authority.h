@@ -90,6 +90,9 @@ class ArenaAuthority {
 
   // The whole state, as it stands: the clock is not advanced.
   Core::ArenaState Capture() const;
+  // The same, assigned over an earlier capture, whose lists and texts are reused where they fit:
+  // a save's capture of a year of play then allocates little.
+  void CaptureInto(Core::ArenaState& into) const;
   // The actor's activity since a sequence (0 for all of it); does not advance the clock.
   ArenaActivity Activity(std::string_view actor, int64_t afterSequence) const;
   // The server's current ranking, with no tokens yet.

@@ -96,7 +96,10 @@ void ArenaSession::Synchronize() {
   RaiseRobotTier();
   try {
     Core::ArenaTeam attack = ArenaProfileAdapter::Build(services, local.Attack, local.HighestRobotTier);
-    Core::ArenaTeam defense = ArenaProfileAdapter::Build(services, local.Defense, local.HighestRobotTier);
+    // The same lineup makes the same team: the first full one stands on both sides.
+    Core::ArenaTeam defense = local.Defense == local.Attack
+                                  ? attack
+                                  : ArenaProfileAdapter::Build(services, local.Defense, local.HighestRobotTier);
     const double power = ArenaProfileAdapter::StrongestLegalPower(services, local.HighestRobotTier);
     Publish(std::move(attack), std::move(defense), power);
     profileProblem.reset();
@@ -146,7 +149,7 @@ const Core::ArenaLocalSave& ArenaSession::Capture() {
   Synchronize();
   ReceiveRewards();
   authority->PruneMatchDetails();
-  local.Authority = authority->Capture();
+  authority->CaptureInto(local.Authority);
   rewards->RetainDeliveries(local.Authority.Deliveries);
   return local;
 }
