@@ -32,6 +32,8 @@
 #include "quests/quest_service.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
+#include "testing/arena_remote_seam.h"
+#include "testing/fake_arena_remote_client.h"
 #include "testing/frame_driver.h"
 #include "testing/scoped_data_folder.h"
 #include "testing/shipped_game_data.h"
@@ -194,6 +196,44 @@ TEST_F(ArenaScenarioTest, APracticeMatchTheRewardsAndTheSpeedupsArriveOnceAndSur
   EXPECT_EQ(Engine::Json::WriteCompact(*last.AsObject().Find("Arena")->AsObject().Find("Connection")),
             Engine::Json::WriteCompact(Engine::Json::Parse(Connection).Value));
   EXPECT_NE(ReadText(SaveFile()).find("\"Ratio\": 2.50"), std::string::npos) << "the connection's digits are kept";
+}
+
+// The arena session owns the server client, made over the saved connection record; the game
+// session's client and whether a server decides follow it, unless a test set one of its own.
+TEST_F(ArenaScenarioTest, TheServerClientIsTheArenaSessionsOverTheSavedConnection) {
+  GameSession* first = NewSession();
+  ASSERT_TRUE(first->IsReady());
+  EXPECT_EQ(first->Remote(), nullptr);
+  EXPECT_FALSE(first->Speedups().ServerConfigured());
+  first->SaveNow();
+  QueueInTheSave();
+
+  std::vector<std::string> madeOver;
+  Testing::FakeArenaRemoteClient* made = nullptr;
+  Testing::ArenaRemoteSeam::Set([&](const Value& connection) {
+    madeOver.push_back(Engine::Json::WriteCompact(connection));
+    auto client = std::make_unique<Testing::FakeArenaRemoteClient>();
+    made = client.get();
+    return client;
+  });
+  GameSession* second = NewSession();
+  ASSERT_TRUE(second->IsReady());
+  EXPECT_EQ(madeOver, (std::vector<std::string>{Engine::Json::WriteCompact(Engine::Json::Parse(Connection).Value)}));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(second->Remote(), made);
+  EXPECT_EQ(second->Arena()->Remote(), made);
+  EXPECT_TRUE(second->Speedups().ServerConfigured());
+  EXPECT_FALSE(second->Arena()->HasRankedServer());
+  made->EditView();
+  EXPECT_TRUE(second->Arena()->HasRankedServer());
+  made->configured = false;
+  EXPECT_FALSE(second->Speedups().ServerConfigured());
+
+  Testing::FakeArenaRemoteClient own;
+  second->SetRemote(&own);
+  EXPECT_EQ(second->Remote(), &own);
+  second->SetRemote(nullptr);
+  EXPECT_EQ(second->Remote(), made);
 }
 
 }  // namespace
