@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -90,9 +91,11 @@ class ArenaAuthority {
 
   // The whole state, as it stands: the clock is not advanced.
   Core::ArenaState Capture() const;
-  // The same, assigned over an earlier capture, whose lists and texts are reused where they fit:
-  // a save's capture of a year of play then allocates little.
-  void CaptureInto(Core::ArenaState& into) const;
+  // The same, assigned over `into`, whose lists and texts are reused where they fit. When `into`
+  // holds an earlier capture of this engine, its matches and receipts that still stand are
+  // kept as they are: once stored, a match only ever loses its frames. So a save's capture of
+  // a year of play copies what changed since the last.
+  void CaptureInto(Core::ArenaState& into, bool earlierCapture);
   // The actor's activity since a sequence (0 for all of it); does not advance the clock.
   ArenaActivity Activity(std::string_view actor, int64_t afterSequence) const;
   // The server's current ranking, with no tokens yet.
@@ -150,6 +153,9 @@ class ArenaAuthority {
   // The week a fresh reading of the clock falls in.
   int64_t WeekNow() const;
   static void RestoreMatchMetadata(Core::ArenaMatch& match);
+  // Makes `target` hold `source`, keeping the entries of the same key, sequence and frames.
+  static void SyncMatches(std::map<std::string, Core::ArenaMatch>& target,
+                          const std::map<std::string, Core::ArenaMatch>& source);
   void Bound(int64_t now);
 
   mutable std::mutex gate;

@@ -149,7 +149,8 @@ const Core::ArenaLocalSave& ArenaSession::Capture() {
   Synchronize();
   ReceiveRewards();
   authority->PruneMatchDetails();
-  authority->CaptureInto(local.Authority);
+  authority->CaptureInto(local.Authority, captured);
+  captured = true;
   rewards->RetainDeliveries(local.Authority.Deliveries);
   return local;
 }

@@ -92,6 +92,8 @@ class ArenaSession {
   std::unique_ptr<ArenaRewardReceiver> rewards;
   std::unique_ptr<Server::ArenaRemoteClient> remote;
   std::optional<std::string> profileProblem;
+  // The section's engine state is a capture of this engine (not the state it was loaded with).
+  bool captured = false;
   // The engine's match sequence up to which the receipts have been received.
   int64_t receivedThrough = 0;
 };
