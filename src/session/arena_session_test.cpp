@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "arena/arena_authority.h"
 #include "arena/arena_profile_adapter.h"
+#include "arena/arena_test_support.h"
 #include "captains/captain_acquisition.h"
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
@@ -177,6 +179,21 @@ TEST_F(ArenaSessionTest, CaptureTwiceGivesTheSameSectionWithTheLatestEngineState
   EXPECT_NE(Engine::Json::ToJsonText(second->Authority, Engine::Json::Profile::Save), engine);
   EXPECT_EQ(Engine::Json::ToJsonText(second->Authority, Engine::Json::Profile::Save),
             Engine::Json::ToJsonText(arena.Authority().Capture(), Engine::Json::Profile::Save));
+}
+
+// Full matches were never slimmed before: the save's capture does it, and every receipt stays to
+// answer a repeated request.
+TEST_F(ArenaSessionTest, CaptureSlimsTheMatchesPastTheirKeeping) {
+  ArenaLocalSave saved;
+  saved.Authority = Arena::Testing::ArenaStateOfDays(40, Start);
+  const std::size_t receipts = saved.Authority.Receipts.size();
+  ASSERT_GT(receipts, 0u);
+  Testing::SessionColony colony(*database, Start, SaveWith(saved));
+  const ArenaLocalSave& section = ArenaOf(colony.services)->Capture();
+  ASSERT_FALSE(section.Authority.Matches.empty());
+  for (const auto& [key, match] : section.Authority.Matches)
+    EXPECT_GE(match.AcceptedAt, Start - Arena::ArenaAuthority::MatchesKept) << key;
+  EXPECT_EQ(section.Authority.Receipts.size(), receipts);
 }
 
 }  // namespace
