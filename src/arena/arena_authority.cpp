@@ -102,6 +102,71 @@ ArenaState ArenaAuthority::Capture() const {
   return Copy(state);
 }
 
+void ArenaAuthority::CaptureInto(ArenaState& into, bool earlierCapture) {
+  const Hold hold(*this);
+  if (!earlierCapture) {
+    into = state;
+    return;
+  }
+  std::map<std::string, ArenaMatch> matches = std::move(into.Matches);
+  std::map<std::string, ArenaMatch> receipts = std::move(into.Receipts);
+  {
+    // The two lists step aside while every other member is assigned, and come back whatever
+    // happens.
+    struct Aside {
+      ArenaState& state;
+      std::map<std::string, ArenaMatch> matches = std::move(state.Matches);
+      std::map<std::string, ArenaMatch> receipts = std::move(state.Receipts);
+      explicit Aside(ArenaState& state) : state(state) {
+        state.Matches.clear();
+        state.Receipts.clear();
+      }
+      ~Aside() {
+        state.Matches = std::move(matches);
+        state.Receipts = std::move(receipts);
+      }
+    } aside(state);
+    into = state;
+    SyncMatches(matches, aside.matches);
+    SyncMatches(receipts, aside.receipts);
+  }
+  into.Matches = std::move(matches);
+  into.Receipts = std::move(receipts);
+}
+
+void ArenaAuthority::SyncMatches(std::map<std::string, ArenaMatch>& target,
+                                 const std::map<std::string, ArenaMatch>& source) {
+  auto at = target.begin();
+  for (const auto& [key, match] : source) {
+    while (at != target.end() && at->first < key) at = target.erase(at);
+    if (at != target.end() && at->first == key) {
+      if (at->second.Sequence != match.Sequence || at->second.Frames.size() != match.Frames.size()) at->second = match;
+      ++at;
+    } else {
+      at = std::next(target.emplace_hint(at, key, match));
+    }
+  }
+  target.erase(at, target.end());
+}
+
+ArenaActivity ArenaAuthority::Activity(std::string_view actor, int64_t afterSequence) const {
+  const Hold hold(*this);
+  ArenaActivity activity;
+  activity.Today = ArenaRules::Day(state.LastClock);
+  for (const auto& [key, receipt] : state.Receipts) {
+    activity.LastSequence = std::max(activity.LastSequence, receipt.Sequence);
+    if (receipt.Sequence > afterSequence && receipt.AttackerId == actor) activity.Receipts.push_back(Copy(receipt));
+  }
+  std::sort(activity.Receipts.begin(), activity.Receipts.end(),
+            [](const ArenaMatch& a, const ArenaMatch& b) { return a.Sequence < b.Sequence; });
+  for (const auto& [week, standings] : state.History) {
+    const auto own = std::find_if(standings.begin(), standings.end(),
+                                  [&](const ArenaStanding& standing) { return standing.PlayerId == actor; });
+    if (own != standings.end()) activity.Standings.emplace_back(week, *own);
+  }
+  return activity;
+}
+
 std::vector<ArenaStanding> ArenaAuthority::Standings(std::string_view server) {
   const Hold hold(*this);
   Advance();

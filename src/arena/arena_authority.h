@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "arena/arena_offers.h"
@@ -29,6 +31,20 @@ class IArenaRewardSink {
   // sink does not take it (another player's, an unknown item, no room): it is offered again.
   virtual bool TryGrantOnce(const std::string& deliveryId, const std::string& playerId, const std::string& itemId,
                             int32_t count, int64_t expiresAt) = 0;
+};
+
+// What the reward inventory and the quests read of one player's activity, taken in one go under
+// the engine's lock rather than from two copies of the whole state.
+struct ArenaActivity {
+  // The arena day of the engine's clock.
+  int64_t Today = 0;
+  // The highest sequence of any match the engine remembers, 0 with none.
+  int64_t LastSequence = 0;
+  // The slim receipts of the player's own matches (as attacker) after the sequence asked for,
+  // in sequence order.
+  std::vector<Core::ArenaMatch> Receipts;
+  // Week → the player's first standing of that settled week, weeks ascending.
+  std::vector<std::pair<int64_t, Core::ArenaStanding>> Standings;
 };
 
 // The arena's rules engine. Its state sits behind one lock; every public operation takes it for
@@ -75,6 +91,13 @@ class ArenaAuthority {
 
   // The whole state, as it stands: the clock is not advanced.
   Core::ArenaState Capture() const;
+  // The same, assigned over `into`, whose lists and texts are reused where they fit. When `into`
+  // holds an earlier capture of this engine, its matches and receipts that still stand are
+  // kept as they are: once stored, a match only ever loses its frames. So a save's capture of
+  // a year of play copies what changed since the last.
+  void CaptureInto(Core::ArenaState& into, bool earlierCapture);
+  // The actor's activity since a sequence (0 for all of it); does not advance the clock.
+  ArenaActivity Activity(std::string_view actor, int64_t afterSequence) const;
   // The server's current ranking, with no tokens yet.
   std::vector<Core::ArenaStanding> Standings(std::string_view server);
   // Offers every pending delivery, in order; what the sink takes is never offered again.
@@ -130,6 +153,9 @@ class ArenaAuthority {
   // The week a fresh reading of the clock falls in.
   int64_t WeekNow() const;
   static void RestoreMatchMetadata(Core::ArenaMatch& match);
+  // Makes `target` hold `source`, keeping the entries of the same key, sequence and frames.
+  static void SyncMatches(std::map<std::string, Core::ArenaMatch>& target,
+                          const std::map<std::string, Core::ArenaMatch>& source);
   void Bound(int64_t now);
 
   mutable std::mutex gate;

@@ -112,6 +112,28 @@ TEST(ArenaAuthorityTest, ACopiedSyntheticOfferCarriesTheSyntheticNotice) {
   EXPECT_NE(Text(copy).find(ArenaOffer::SyntheticNotice), std::string::npos);
 }
 
+// A capture assigned over the last one holds what a fresh capture holds, after the frames of old
+// matches went, matches past their keeping were slimmed and a new one was played.
+TEST(ArenaAuthorityTest, ACaptureOverTheLastOneEqualsAFreshOne) {
+  int64_t now = 1'800'000'000;
+  const ArenaState saved = Testing::ArenaStateOfDays(40, now);
+  ArenaAuthority engine([&now] { return now; }, &saved);
+  ArenaState kept;
+  engine.CaptureInto(kept, false);
+  EXPECT_EQ(Text(kept), Text(engine.Capture()));
+
+  now += 8 * 86'400;
+  const Core::ArenaProfile local = Testing::ArenaProfileOf("player:local");
+  engine.Publish(&local);
+  ASSERT_EQ(engine.Practice("player:local", "practice-new", false).Refusal, Core::ArenaRefusal::None);
+  engine.PruneMatchDetails();
+  const ArenaState fresh = engine.Capture();
+  ASSERT_LT(fresh.Matches.size(), kept.Matches.size()) << "matches past their keeping were slimmed";
+  engine.CaptureInto(kept, true);
+  EXPECT_EQ(Text(kept), Text(fresh));
+  EXPECT_EQ(Text(engine.Capture()), Text(fresh)) << "the engine keeps its own lists";
+}
+
 TEST(ArenaAuthorityTest, NullGivesNull) {
   EXPECT_FALSE(ArenaAuthority::Copy(std::optional<ArenaMatch>()).has_value());
   const Core::ArenaReply refused{Core::ArenaRefusal::NoRights, std::nullopt};

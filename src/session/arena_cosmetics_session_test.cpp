@@ -1,6 +1,6 @@
 // The player's cosmetics in the session: what the exploration archive awards reaches them once,
-// the save carries them in the "Arena" section's reward store, and everything else the section
-// holds is written back exactly as it was loaded.
+// in the arena session's reward store, and the save carries them in the "Arena" section beside
+// the connection record and the members this build does not know, which it writes back as read.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arena/arena_session.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/arena_cosmetics.h"
@@ -27,6 +28,7 @@
 #include "fleets/fleet_unit_request.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 #include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Session {
@@ -55,10 +57,26 @@ class ArenaCosmeticsSessionTest : public ::testing::Test {
     GameSaveData save = fresh.Save();
     const Engine::Json::ParseResult parsed = Engine::Json::Parse(arena);
     EXPECT_TRUE(parsed.ok) << arena;
-    save.Arena = parsed.Value;
-    return ThroughTheFile(save);
+    // The section as the file holds it: the save is read back from its text.
+    Engine::Json::Value document = save.ToJson(Engine::Json::Profile::Save);
+    document.AsObject().Set("Arena", parsed.Value);
+    GameSaveData read;
+    Engine::Json::ReadContext context;
+    EXPECT_TRUE(read.ReadFrom(document, context));
+    EXPECT_FALSE(context.HasIssues());
+    return read;
   }
   static std::string Text(const Engine::Json::Value& json) { return Engine::Json::WriteCompact(json); }
+  static std::string Text(const ArenaCosmetics& cosmetics) {
+    return Text(Engine::Json::ToJson(cosmetics, Engine::Json::Profile::Save));
+  }
+  static ArenaCosmetics& Cosmetics(SessionServices& s) { return ArenaOf(s)->Rewards().Capture().Cosmetics; }
+  // The saved section's member as the file holds it.
+  static std::string Member(const GameSaveData& save, std::string_view name) {
+    const Engine::Json::Value section = save.Arena->WriteJson(Engine::Json::Profile::Save);
+    const Engine::Json::Value* member = section.AsObject().Find(name);
+    return member != nullptr ? Text(*member) : "<none>";
+  }
 
   static std::string Offer(SessionServices& s, SignalKind kind) {
     Exploration::SignalNetwork network = s.exploration->Signals();
@@ -84,12 +102,13 @@ TEST_F(ArenaCosmeticsSessionTest, ASolarSuccessAwardsTheArchiveOnceAndTheSaveKee
     Testing::SessionColony fresh(*database, Start);
     seed = fresh.Save();
   }
-  ASSERT_TRUE(seed.Arena.IsNull()) << "a new colony's save has no arena section";
+  ASSERT_TRUE(seed.Arena.has_value()) << "every save holds the arena section";
+  EXPECT_EQ(seed.Arena->Rewards.Cosmetics, ArenaCosmetics());
   seed.Exploration.Network.Archive.resize(Core::SignalNetworkSave::ArchiveRecords - 1);
   std::iota(seed.Exploration.Network.Archive.begin(), seed.Exploration.Network.Archive.end(), 1);
   Testing::SessionColony colony(*database, Start, ThroughTheFile(seed));
   SessionServices& s = colony.services;
-  ASSERT_NE(s.arenaCosmetics, nullptr);
+  ASSERT_NE(ArenaOf(s), nullptr);
 
   Load(s);
   const std::string id = Offer(s, SignalKind::Solar);
@@ -97,54 +116,58 @@ TEST_F(ArenaCosmeticsSessionTest, ASolarSuccessAwardsTheArchiveOnceAndTheSaveKee
   const int64_t arrival = s.exploration->Signals().Find(id)->NextAt;
   colony.clock.SetNow(arrival);
   colony.Tick();
-  EXPECT_EQ(*s.arenaCosmetics, ArenaCosmetics()) << "nothing is awarded before the stay ends";
-  EXPECT_TRUE(colony.Save().Arena.IsNull()) << "nothing to keep, so the save gains no section";
+  EXPECT_EQ(Cosmetics(s), ArenaCosmetics()) << "nothing is awarded before the stay ends";
+  EXPECT_EQ(colony.Save().Arena->Rewards.Cosmetics, ArenaCosmetics());
 
   colony.clock.SetNow(arrival + 60);
   colony.Tick();
   ASSERT_TRUE(s.exploration->Signals().Find(id)->Success);
-  EXPECT_EQ(s.arenaCosmetics->Titles.size(), 1u);
-  EXPECT_TRUE(s.arenaCosmetics->Titles.Contains(Title));
-  EXPECT_EQ(s.arenaCosmetics->BackgroundPieces.size(), 4u);
+  EXPECT_EQ(Cosmetics(s).Titles.size(), 1u);
+  EXPECT_TRUE(Cosmetics(s).Titles.Contains(Title));
+  EXPECT_EQ(Cosmetics(s).BackgroundPieces.size(), 4u);
 
   // A paid mission pays no more: cosmetics set aside after the payment stay empty.
-  const ArenaCosmetics paid = *s.arenaCosmetics;
-  *s.arenaCosmetics = ArenaCosmetics();
+  const ArenaCosmetics paid = Cosmetics(s);
+  Cosmetics(s) = ArenaCosmetics();
   s.exploration->SettleNetwork(arrival + 60);
   colony.clock.SetNow(arrival + 3'600);
   colony.Tick();
-  EXPECT_EQ(*s.arenaCosmetics, ArenaCosmetics());
-  *s.arenaCosmetics = paid;
+  EXPECT_EQ(Cosmetics(s), ArenaCosmetics());
+  Cosmetics(s) = paid;
 
   const GameSaveData saved = ThroughTheFile(colony.Save());
-  EXPECT_EQ(Text(saved.Arena), R"({"Rewards":{"Cosmetics":{"Frames":{},"BackgroundPieces":["exploration:region:1",)"
-                               R"("exploration:region:2","exploration:region:3","exploration:region:4"],)"
-                               R"("Titles":["exploration:cartographer-of-silence"]}}})");
+  EXPECT_EQ(Member(saved, "Rewards"), R"({"Items":{},"Deliveries":[],"Notices":[],"Participation":{},"Uses":{},)"
+                                      R"("Cosmetics":{"Frames":{},"BackgroundPieces":["exploration:region:1",)"
+                                      R"("exploration:region:2","exploration:region:3","exploration:region:4"],)"
+                                      R"("Titles":["exploration:cartographer-of-silence"]}})");
 
   Testing::SessionColony reloaded(*database, arrival + 3'600, saved);
-  ASSERT_NE(reloaded.services.arenaCosmetics, nullptr);
-  EXPECT_EQ(*reloaded.services.arenaCosmetics, paid);
-  EXPECT_EQ(Text(ThroughTheFile(reloaded.Save()).Arena), Text(saved.Arena));
+  ASSERT_NE(ArenaOf(reloaded.services), nullptr);
+  EXPECT_EQ(Cosmetics(reloaded.services), paid);
+  EXPECT_EQ(Member(ThroughTheFile(reloaded.Save()), "Rewards"), Member(saved, "Rewards"));
 }
 
-// Sections as a newer build or the arena session would leave them. After an award, every member
-// but the cosmetics is written back as loaded, in its place; the cosmetics hold what the record
-// reads of the saved member, plus the award.
-TEST_F(ArenaCosmeticsSessionTest, TheRestOfTheArenaSectionIsWrittenBackAsLoaded) {
+// Sections as a newer build or a damaged file would leave them. After an award, the connection
+// record and the members this build does not know are written back exactly as read; the reward
+// store keeps what it read, and its cosmetics hold what the record reads of the saved member,
+// plus the award.
+TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAsLoaded) {
   const std::string authority =
       R"("Authority":{"Accounts":{"player:local":{"Points":1200,"Ratio":2.50,"Big":18446744073709551615}}},)";
-  const std::string connection =
-      R"("Connection":{"ServerUrl":"https://play.example","PlayerId":"p-7","ProtectedToken":"AQID+/==",)"
-      R"("Pending":[{"Id":"c-1","Body":"{\"a\":1}"}]},)";
-  const std::string unknown = R"("Newer":{"List":[1,-0.0,1.5e-7,null,true]})";
+  const std::string connectionText =
+      R"({"ServerUrl":"https://play.example","PlayerId":"p-7","ProtectedToken":"AQID+/==",)"
+      R"("Pending":[{"Id":"c-1","Body":"{\"a\":1}"}],"Ratio":2.50})";
+  const std::string connection = R"("Connection":)" + connectionText + ",";
+  const std::string unknownText = R"({"List":[1,-0.0,1.5e-7,null,true]})";
+  const std::string unknown = R"("Newer":)" + unknownText;
   struct Case {
     const char* name;
     std::string arena;
     std::vector<std::string> loadedTitles;
-    // The cosmetics member written after the award.
+    // The connection and the items written after the award.
+    std::string savedConnection;
+    std::string savedItems;
     std::string savedCosmetics;
-    // Whether a save that awards nothing writes the section back whole.
-    bool untouched;
   };
   const Case cases[] = {
       {"well formed",
@@ -155,37 +178,49 @@ TEST_F(ArenaCosmeticsSessionTest, TheRestOfTheArenaSectionIsWrittenBackAsLoaded)
            R"("Notices":["arena-week:3"]},)" +
            connection + unknown + "}",
        {"arena:first"},
+       connectionText,
+       R"({"FluxTube10":2})",
        R"({"Frames":{"weekly:7":1800000900},"Equipped":"weekly:7","BackgroundPieces":[],)"
-       R"("Titles":["arena:first","exploration:cartographer-of-silence"],"EquippedTitle":"arena:first"})",
-       true},
+       R"("Titles":["arena:first","exploration:cartographer-of-silence"],"EquippedTitle":"arena:first"})"},
       {"no reward store",
        "{" + connection + unknown + "}",
        {},
-       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})",
-       true},
+       connectionText,
+       "{}",
+       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})"},
       {"members named in another case",
        R"({"rewards":{"Items":{},"cosmetics":{"titles":["arena:first"]}},)" + unknown + "}",
        {"arena:first"},
-       R"({"Frames":{},"BackgroundPieces":[],"Titles":["arena:first","exploration:cartographer-of-silence"]})",
-       false},
+       "{}",
+       "{}",
+       R"({"Frames":{},"BackgroundPieces":[],"Titles":["arena:first","exploration:cartographer-of-silence"]})"},
       {"cosmetics not an object",
        "{" + authority + R"("Rewards":{"Items":{"FluxTube10":2},"Cosmetics":"broken"},)" + connection + unknown + "}",
        {},
-       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})",
-       false},
+       connectionText,
+       R"({"FluxTube10":2})",
+       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})"},
       {"cosmetics null",
        R"({"Rewards":{"Deliveries":["d-1"],"Cosmetics":null},)" + connection + unknown + "}",
        {},
-       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})",
-       false},
+       connectionText,
+       "{}",
+       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})"},
       {"members of the wrong kind",
        "{" + authority +
            R"("Rewards":{"Cosmetics":{"Frames":{"a":"soon","b":0,"c":1800000100},"Equipped":7,)"
            R"("BackgroundPieces":["x",3,"x"],"Titles":{"t":1},"EquippedTitle":[]},"Items":{}},)" +
            connection + unknown + "}",
        {},
-       R"({"Frames":{"b":0,"c":1800000100},"BackgroundPieces":["x"],"Titles":["exploration:cartographer-of-silence"]})",
-       false},
+       connectionText,
+       "{}",
+       R"({"Frames":{"b":0,"c":1800000100},"BackgroundPieces":["x"],"Titles":["exploration:cartographer-of-silence"]})"},
+      {"a connection not an object",
+       R"({"Connection":[1,2],)" + unknown + "}",
+       {},
+       "{}",
+       "{}",
+       R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})"},
   };
 
   for (const Case& c : cases) {
@@ -193,46 +228,21 @@ TEST_F(ArenaCosmeticsSessionTest, TheRestOfTheArenaSectionIsWrittenBackAsLoaded)
     const GameSaveData loaded = WithArena(c.arena);
     Testing::SessionColony colony(*database, Start, loaded);
     SessionServices& s = colony.services;
-    ASSERT_NE(s.arenaCosmetics, nullptr);
-    EXPECT_EQ(s.arenaCosmetics->Titles.size(), c.loadedTitles.size());
-    for (const std::string& title : c.loadedTitles) EXPECT_TRUE(s.arenaCosmetics->Titles.Contains(title)) << title;
-    if (c.untouched) {
-      EXPECT_EQ(Text(ThroughTheFile(colony.Save()).Arena), Text(loaded.Arena));
-    }
+    ASSERT_NE(ArenaOf(s), nullptr);
+    EXPECT_EQ(Cosmetics(s).Titles.size(), c.loadedTitles.size());
+    for (const std::string& title : c.loadedTitles) EXPECT_TRUE(Cosmetics(s).Titles.Contains(title)) << title;
 
-    s.arenaCosmetics->AddTitle(Title);
+    Cosmetics(s).AddTitle(Title);
     const GameSaveData saved = ThroughTheFile(colony.Save());
-    const Engine::Json::Object& before = loaded.Arena.AsObject();
-    const Engine::Json::Object& after = saved.Arena.AsObject();
-    std::size_t member = 0;
-    for (; member < before.Size(); ++member) {
-      const std::string& name = before.MemberAt(member).Name;
-      const Engine::Json::Value& value = before.MemberAt(member).Value;
-      ASSERT_LT(member, after.Size());
-      EXPECT_EQ(after.MemberAt(member).Name, name);
-      if (name != "Rewards" && name != "rewards") {
-        EXPECT_EQ(Text(after.MemberAt(member).Value), Text(value)) << name;
-        continue;
-      }
-      const Engine::Json::Object& store = value.AsObject();
-      const Engine::Json::Object& written = after.MemberAt(member).Value.AsObject();
-      ASSERT_EQ(written.Size(), store.Size());
-      for (std::size_t i = 0; i < store.Size(); ++i) {
-        EXPECT_EQ(written.MemberAt(i).Name, store.MemberAt(i).Name);
-        const bool cosmetics = store.MemberAt(i).Name == "Cosmetics" || store.MemberAt(i).Name == "cosmetics";
-        EXPECT_EQ(Text(written.MemberAt(i).Value), cosmetics ? c.savedCosmetics : Text(store.MemberAt(i).Value))
-            << store.MemberAt(i).Name;
-      }
-    }
-    // Only a section without a reward store gains one, at its end, holding nothing but the cosmetics.
-    if (member < after.Size()) {
-      EXPECT_EQ(after.MemberAt(member).Name, "Rewards");
-      EXPECT_EQ(Text(after.MemberAt(member).Value), R"({"Cosmetics":)" + c.savedCosmetics + "}");
-      EXPECT_EQ(after.Size(), member + 1);
-    }
+    // As the writer spells numbers; the parser keeps a decimal's digits.
+    EXPECT_EQ(Member(saved, "Connection"), Text(Engine::Json::Parse(c.savedConnection).Value));
+    EXPECT_EQ(Member(saved, "Newer"), Text(Engine::Json::Parse(unknownText).Value));
+    EXPECT_EQ(Text(saved.Arena->Rewards.Cosmetics), c.savedCosmetics);
+    EXPECT_EQ(Text(Engine::Json::ToJson(saved.Arena->Rewards.Items, Engine::Json::Profile::Save)), c.savedItems);
 
     Testing::SessionColony reloaded(*database, Start, saved);
-    EXPECT_TRUE(reloaded.services.arenaCosmetics->Titles.Contains(Title));
+    EXPECT_TRUE(Cosmetics(reloaded.services).Titles.Contains(Title));
+    EXPECT_EQ(Member(ThroughTheFile(reloaded.Save()), "Connection"), Member(saved, "Connection"));
   }
 }
 

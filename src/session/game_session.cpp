@@ -10,6 +10,7 @@
 #endif
 
 #include "account/account_entry_gate.h"
+#include "arena/arena_session.h"
 #include "colony_attacks/protected_reserve.h"
 #include "colony_attacks/protected_reserve_rules.h"
 #include "core/game_clock.h"
@@ -34,6 +35,7 @@
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/world_wiring.h"
@@ -96,6 +98,14 @@ ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return serv
 ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
+QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }
+
+Server::ArenaRemoteClient* GameSession::Remote() const {
+  if (remote != nullptr) return remote;
+  QuarnHalvane::Arena::ArenaSession* arena = services ? ArenaOf(*services) : nullptr;
+  return arena != nullptr ? arena->Remote() : nullptr;
+}
+
 bool GameSession::ServerColonyEconomy() const { return services->ServerColonyEconomy(); }
 Settlements::SettlementRegistry* GameSession::SettlementRegistry() const { return services->settlementRegistry.get(); }
 Settlements::ColonyFoundingService* GameSession::ColonyFounding() const { return services->colonyFounding.get(); }
@@ -114,7 +124,7 @@ const Settlements::SettlementReconciliation& GameSession::SettlementReconciliati
 Economy::ISpeedupSession& GameSession::Speedups() {
   if (!speedups) {
     SessionSpeedupPort::Hooks hooks;
-    hooks.remote = [this] { return remote; };
+    hooks.remote = [this] { return Remote(); };
     hooks.startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
     hooks.save = [this]() -> std::optional<std::string> {
       try {
@@ -219,7 +229,11 @@ void GameSession::BuildServices() {
   services->clock = clock.get();
   services->cellSize = cellSize;
   services->saveBlockedReason = &saveBlockedReason;
-  services->serverClientConfigured = [this] { return remote != nullptr && remote->Configured(); };
+  services->serverClientConfigured = [this] {
+    const Server::ArenaRemoteClient* client = Remote();
+    return client != nullptr && client->Configured();
+  };
+  services->arenaRemoteFactory = remoteFactoryOfTest;
   // The order that asked stands whatever the save does: a conflict is latched (every later save
   // refuses and says why), any other failure is logged and the next save writes the order.
   services->saveNow = [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "session/session_vocabulary.h"
 
 namespace QuarnHalvane::Testing {
+struct ArenaRemoteSeam;
 struct CrateOwnersSeam;
 struct DeviceClockSeam;
 struct ServerColonyEconomySeam;
@@ -116,6 +118,10 @@ struct SettlementReconciliation;
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }  // namespace QuarnHalvane::Server
+
+namespace QuarnHalvane::Arena {
+class ArenaSession;
+}  // namespace QuarnHalvane::Arena
 
 namespace QuarnHalvane::Fleets {
 class CreatureCombatResolver;
@@ -265,9 +271,12 @@ class GameSession final : public Engine::Behaviour {
   Engine::Json::Value ServerArk207() const;
   Engine::Json::Value ServerShipment207() const;
 
-  // The game's server client; none in the desktop game. Not owned: it must outlive the session
-  // or be set back to none first.
-  Server::ArenaRemoteClient* Remote() const { return remote; }
+  // The one arena session: the local arena, its reward inventory and the server client; null
+  // until the session is restored or started.
+  QuarnHalvane::Arena::ArenaSession* Arena() const;
+  // The game's server client: the one a HUD test set, else the arena session's; none in the
+  // desktop game. One set is not owned: it must outlive the session or be set back to none.
+  Server::ArenaRemoteClient* Remote() const;
   void SetRemote(Server::ArenaRemoteClient* client) { remote = client; }
   // The session as the speed-up items and quick finish see it; commands to the server start on
   // this object.
@@ -359,12 +368,16 @@ class GameSession final : public Engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  friend struct Testing::ArenaRemoteSeam;
   friend struct Testing::CrateOwnersSeam;
   friend struct Testing::DeviceClockSeam;
   friend struct Testing::ServerColonyEconomySeam;
   // The device's clock, which a test may stand in for.
   static std::shared_ptr<ITimeProvider> DeviceClock();
   static inline std::shared_ptr<ITimeProvider> deviceClockOfTest;
+  // What makes the arena session's server client in a test; the game has none yet.
+  static inline std::function<std::unique_ptr<Server::ArenaRemoteClient>(const Engine::Json::Value&)>
+      remoteFactoryOfTest;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.

@@ -237,7 +237,13 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   second->SaveNow();
 
   const Value saved = ParseText(ReadText(SaveFile()));
-  for (const char* section : {"Arena", "FutureSection", "WorldMap", "Exploration", "Settlements"}) {
+  // The arena section is the arena session's; the connection record in it is carried as read.
+  const Value* arena = saved.AsObject().Find("Arena");
+  ASSERT_NE(arena, nullptr);
+  ASSERT_NE(arena->AsObject().Find("Connection"), nullptr);
+  EXPECT_EQ(Engine::Json::WriteCompact(*arena->AsObject().Find("Connection")),
+            R"({"Url":"https://example.test","PlayerId":"p-1"})");
+  for (const char* section : {"FutureSection", "WorldMap", "Exploration", "Settlements"}) {
     const Value* before = document.AsObject().Find(section);
     const Value* after = saved.AsObject().Find(section);
     ASSERT_NE(before, nullptr) << section;

@@ -83,8 +83,9 @@ inline std::vector<std::string> EveryMember() {
   full.DefenseRepair.emplace();
   full.Arsenal.emplace();
   full.Convoy.emplace();
+  full.Arena.emplace();
   for (Engine::Json::Value* raw : {&full.ColonyLink, &full.Ark207, &full.Shipment207, &full.ResourceRewards208,
-                                   &full.Salvage207, &full.Arena, &full.WorldGathering})
+                                   &full.Salvage207, &full.WorldGathering})
     *raw = Engine::Json::Object();
   const Engine::Json::Value written = full.ToJson(Engine::Json::Profile::Save);
   std::vector<std::string> names;

@@ -495,9 +495,6 @@ TEST(RestoreRepairsTest, EveryServiceReportsWhatItMendsAsItRestores) {
          save.DefenseRepair = repair;
        },
        "[DefenseRepair] The saved repair has no energy commitment"},
-      {"arena cosmetics of the wrong shape",
-       [](GameSaveData& save) { save.Arena = Parsed(R"({"Rewards": {"Cosmetics": {"Frames": "none"}}})"); },
-       "[GameSession] Arena cosmetics: Frames"},
       {"a mail message without an id", [](GameSaveData& save) { save.Mail.Messages.emplace_back().Id = 0; },
        "Mail.Messages[0].Id is 0; the message is dropped."},
   };

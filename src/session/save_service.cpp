@@ -151,6 +151,7 @@ using Kind = Engine::Json::ValueKind;
 // hold something (DefenseRepair while a repair runs) are not among them.
 constexpr SaveService::SaveMember EverySaveHolds[] = {
     {"ResourceModelVersion", Kind::Integer},
+    {"Arena", Kind::Object},
     {"Quests", Kind::Object},
     {"SchemaVersion", Kind::Integer},
     {"EnergyAllocation", Kind::Object},

@@ -603,7 +603,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   building.Level = 3;
   building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
   data.Buildings.push_back(building);
-  data.Arena =
+  data.Convoy =
       Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
   data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
@@ -618,7 +618,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   EXPECT_EQ(storage.written.find("ColonyPvpEconomy"), std::string::npos);
   ASSERT_TRUE(data.ColonyPvpEconomy.has_value());
   EXPECT_EQ(data.ColonyPvpEconomy->CapturedAt, 1767000000);
-  EXPECT_EQ(Engine::Json::WriteCompact(data.Arena),
+  EXPECT_EQ(Engine::Json::WriteCompact(data.Convoy),
             R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
   EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap),
             R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
@@ -1061,7 +1061,7 @@ GameSaveData Colony(double metal) {
   mine.State = ConstructionState::Upgrading;
   mine.ConstructionEndTimestamp = Now + 60;
   data.Buildings.push_back(mine);
-  data.Arena = Engine::Json::Parse(R"({"Connection": {"Url": "https://x", "Pending": [1, 2.50, "é"]}})").Value;
+  data.Arena.emplace().Connection = Engine::Json::Parse(R"({"Url": "https://x", "Pending": [1, 2.50, "é"]})").Value;
   data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"Kept": [true, null, 1.10]})").Value);
   return data;
 }
@@ -1081,7 +1081,8 @@ TEST_F(SaveServiceFileTest, ColonyRoundTripsWithUnknownSectionsCarriedThrough) {
   EXPECT_EQ(loaded->Buildings[0].State, ConstructionState::Upgrading);
   EXPECT_EQ(loaded->Buildings[0].Level, 3);
   EXPECT_EQ(loaded->LastSaveTimestamp, Now);
-  EXPECT_EQ(loaded->Arena, saved.Arena);
+  ASSERT_TRUE(loaded->Arena.has_value());
+  EXPECT_EQ(loaded->Arena->Connection, saved.Arena->Connection);
   EXPECT_EQ(loaded->ExtraMembers, saved.ExtraMembers);
   // Decimals keep their digits through the file.
   EXPECT_NE(reader.LoadedJson()->find("2.50"), std::string::npos);

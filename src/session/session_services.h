@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/world_geometry.h"
+#include "engine/json/json_fwd.h"
 #include "session/session_slots.h"
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_reconciliation.h"
 
 namespace QuarnHalvane::Core {
-struct ArenaCosmetics;
 class ColonyCellMap;
 class ColonyGrid;
 class GameClock;
@@ -97,6 +97,10 @@ class SettlementConstruction;
 class SettlementRegistry;
 }  // namespace QuarnHalvane::Settlements
 
+namespace QuarnHalvane::Server {
+class ArenaRemoteClient;
+}  // namespace QuarnHalvane::Server
+
 namespace QuarnHalvane::Alliance {
 class AllianceTerritory;
 }  // namespace QuarnHalvane::Alliance
@@ -131,6 +135,9 @@ struct SessionServices {
   // The owner's save, for an order that must be on disk at once rather than at the next
   // autosave; empty (a composition without an owner) saves nothing. It never throws.
   std::function<void()> saveNow;
+  // Makes the game's server client over the arena section's connection record; empty while the
+  // game has none (tests give theirs).
+  std::function<std::unique_ptr<Server::ArenaRemoteClient>(const Engine::Json::Value& connection)> arenaRemoteFactory;
 
   // Whether the server owns the colony economy. The desktop game has no server client, so the
   // colony economy is always its own; only tests turn this on, through their seam.
@@ -218,9 +225,6 @@ struct SessionServices {
   std::unique_ptr<Quests::QuestService> quests;
   std::unique_ptr<Quests::QuestPackCrates> questPacks;
   std::unique_ptr<Quests::QuestSpeedupStocks> questSpeedups;
-  // The player's cosmetics, kept in the carried "Arena" section's reward store until the arena
-  // session owns that section; what the exploration archive awards lands here.
-  std::unique_ptr<ArenaCosmetics> arenaCosmetics;
   // The holders of the player's resource crates: the quest journal's packs, the committee
   // event's and the shop's choice packs. None until those services exist; not owned.
   Economy::IResourceCrateOwner* questCrates = nullptr;

@@ -1,7 +1,9 @@
 #include "session/session_speedup_port.h"
 
+#include <map>
 #include <utility>
 
+#include "arena/arena_session.h"
 #include "arena/arena_speedups.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
@@ -12,6 +14,7 @@
 #include "server/arena_remote_client.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -85,6 +88,29 @@ void SessionSpeedupPort::StartSpeedupCommand(Engine::Json::Value values) {
   if (remote == nullptr || !hooks.startRoutine) return;
   // Started and left: the server's reply is merged into the colony later.
   hooks.startRoutine(remote->ColonyCommand("speedup", std::move(values), {}, "colony", {}));
+}
+
+int64_t SessionSpeedupPort::ArenaItemCount(std::string_view itemId) const {
+  const Arena::ArenaSession* arena = ArenaOf(services);
+  return arena != nullptr ? arena->Rewards().Count(itemId) : 0;
+}
+
+bool SessionSpeedupPort::UseArenaItem(const std::string& requestId, const std::string& itemId, const std::string& jobId,
+                                      const std::function<bool(int64_t)>& apply) {
+  Arena::ArenaSession* arena = ArenaOf(services);
+  return arena != nullptr && arena->Rewards().TryUseSpeedup(requestId, itemId, jobId, apply);
+}
+
+bool SessionSpeedupPort::AdjustArenaItem(const std::string& itemId, int64_t delta) {
+  Arena::ArenaSession* arena = ArenaOf(services);
+  if (arena == nullptr || itemId.empty()) return false;
+  std::map<std::string, int64_t>& items = arena->Rewards().Capture().Items;
+  const auto held = items.find(itemId);
+  const int64_t count = held == items.end() ? 0 : held->second;
+  int64_t adjusted = 0;
+  if (__builtin_add_overflow(count, delta, &adjusted) || adjusted < 0) return false;
+  items[itemId] = adjusted;
+  return true;
 }
 
 std::vector<Economy::ArenaSpeedupJob> SessionSpeedupPort::SpeedupTargets() {

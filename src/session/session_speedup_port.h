@@ -21,9 +21,9 @@ struct SessionServices;
 
 // The session's side of the speed-up items and quick finish: the colony's services, the server
 // client and its view, the list of busy jobs built from the services, the premium wallet and
-// saving; the quest journal's speed-up items as its journal stock. The arena reward inventory and
-// the alliance's rights are not part of this build yet: they hold no stock and give no rights,
-// so the workshop refuses.
+// saving; the quest journal's speed-up items as its journal stock; the arena session's reward
+// inventory. The alliance's rights are not part of this build yet: they give none, so the
+// workshop refuses.
 class SessionSpeedupPort final : public Economy::ISpeedupSession {
  public:
   struct Hooks {
@@ -55,12 +55,11 @@ class SessionSpeedupPort final : public Economy::ISpeedupSession {
   std::vector<Economy::ArenaSpeedupJob> SpeedupTargets() override;
   Economy::SpeedupStock* JournalStock(Economy::SpeedupKind kind) override;
   void SetJournalStock(Economy::SpeedupKind kind, Economy::SpeedupStock stock) override;
-  int64_t ArenaItemCount(std::string_view) const override { return 0; }
-  bool UseArenaItem(const std::string&, const std::string&, const std::string&,
-                    const std::function<bool(int64_t)>&) override {
-    return false;
-  }
-  bool AdjustArenaItem(const std::string&, int64_t) override { return false; }
+  // The arena session's reward inventory; none before the session is restored or started.
+  int64_t ArenaItemCount(std::string_view itemId) const override;
+  bool UseArenaItem(const std::string& requestId, const std::string& itemId, const std::string& jobId,
+                    const std::function<bool(int64_t)>& apply) override;
+  bool AdjustArenaItem(const std::string& itemId, int64_t delta) override;
   Economy::DiamondWallet* Wallet() override;
   bool LocalPlaytestAvailable() const override;
   std::optional<std::string> Save() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/save/alliance_save_data.h"
+#include "core/save/arena_local_save.h"
 #include "core/save/arsenal_save_data.h"
 #include "core/save/building_save_data.h"
 #include "core/save/captain_roster_save_data.h"
@@ -67,7 +68,8 @@ struct GameSaveData {
   Engine::Json::Value Shipment207;
   Engine::Json::Value ResourceRewards208;
   Engine::Json::Value Salvage207;
-  Engine::Json::Value Arena;
+  // None in a save that never had an arena section.
+  std::optional<ArenaLocalSave> Arena;
   std::optional<QuestProgressSave> Quests;
   Engine::Json::Value WorldGathering;
   int32_t SchemaVersion = 0;

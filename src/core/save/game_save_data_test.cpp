@@ -111,9 +111,10 @@ GameSaveData FullSave() {
   GameSaveData save;
   save.Convoy.emplace();
   for (Value* raw : {&save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208, &save.Salvage207,
-                     &save.Arena, &save.WorldGathering}) {
+                     &save.WorldGathering}) {
     *raw = Engine::Json::Object();
   }
+  save.Arena.emplace();
   save.DefenseRepair.emplace();
   save.ColonyPvpEconomy.emplace();
   save.PrologueSupport.emplace();

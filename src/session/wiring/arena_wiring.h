@@ -3,17 +3,27 @@
 #include "session/session_tables.h"
 #include "session/session_vocabulary.h"
 
+namespace QuarnHalvane::Arena {
+class ArenaSession;
+}  // namespace QuarnHalvane::Arena
+
 namespace QuarnHalvane::Session {
 
-// The arena's share of the session until the arena session is built: the player's cosmetics,
-// read from the carried "Arena" section's reward store at restore, new for a new colony, handed
-// to whoever awards them, and written back into that same place at every save. Every other
-// member of the section (the engine's state, the connection record, whatever this build does
-// not know) stays as loaded.
+class GameSession;
+
+// How the arena joins the session: one arena session, built at restore from the save's "Arena"
+// (the defaults when the save has none) or without saved state for a new colony, over the
+// session's services (SessionArenaPort) and the server client the session's factory makes of
+// the saved connection. Every save writes its Capture as "Arena". Held in a slot of this
+// wiring's own.
 struct ArenaWiring {
-  static void RestoreCosmetics(SessionServices& s, const GameSaveData& data);
-  static void StartCosmetics(SessionServices& s);
-  static void SaveCosmetics(SessionServices& s, GameSaveData& data);
+  static void Restore(SessionServices& s, const GameSaveData& data);
+  static void StartNew(SessionServices& s);
+  static void Save(SessionServices& s, GameSaveData& data);
 };
+
+// The session's arena session; null until its restore or new-colony row has run.
+Arena::ArenaSession* ArenaOf(const SessionServices& s);
+Arena::ArenaSession* ArenaOf(const GameSession& session);
 
 }  // namespace QuarnHalvane::Session

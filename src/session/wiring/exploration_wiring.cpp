@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "arena/arena_session.h"
 #include "core/game_database.h"
 #include "core/save/arena_cosmetics.h"
 #include "core/save/captain_roster_save_data.h"
@@ -21,6 +22,7 @@
 #include "quests/quest_service.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 #include "world_map/world_map.h"
 
 namespace QuarnHalvane::Session {
@@ -59,7 +61,10 @@ void ExplorationWiring::AttachNetwork(SessionServices& s, const GameSaveData*) {
   colony.RecordExploration = [&s](const std::string& id, int64_t day) {
     if (s.quests) s.quests->RecordExploration(id, day);
   };
-  colony.Cosmetics = [&s]() -> Core::IArenaCosmetics* { return s.arenaCosmetics.get(); };
+  colony.Cosmetics = [&s]() -> Core::IArenaCosmetics* {
+    Arena::ArenaSession* arena = ArenaOf(s);
+    return arena != nullptr ? &arena->Rewards().Capture().Cosmetics : nullptr;
+  };
   s.exploration->AttachColony(std::move(colony));
   // The database keeps the catalogue it built, so a new session does not read the level tables again.
   s.exploration->AttachNetwork(s.world ? s.world->Seed() : 1,

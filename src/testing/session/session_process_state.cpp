@@ -3,6 +3,7 @@
 #include "session/game_bootstrap.h"
 #include "session/game_scenes.h"
 #include "session/game_session.h"
+#include "testing/arena_remote_seam.h"
 #include "testing/device_clock_seam.h"
 #include "testing/local_playtest_tools_seam.h"
 #include "testing/process_state.h"
@@ -17,6 +18,7 @@ const ProcessStateReset sessionReset(3, [] {
   QuarnHalvane::Session::GameBootstrap::SetLaunchExtraReader(nullptr);
   LocalPlaytestToolsSeam::Open(false);
   DeviceClockSeam::Set(nullptr);
+  ArenaRemoteSeam::Set(nullptr);
 });
 
 }  // namespace
