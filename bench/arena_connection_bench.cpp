@@ -104,9 +104,7 @@ void BM_SaveWithCachedView(benchmark::State& state) {
         Server::ArenaResponseDecoder141::Decode(f.whole, std::string("p1"), std::nullopt, std::nullopt).Result.View;
   std::string text;
   for (auto _ : state) {
-    Engine::Json::Object arena;
-    arena.Set("Connection", Engine::Json::ToJson(connection, Engine::Json::Profile::Save));
-    data.Arena = Engine::Json::Value(std::move(arena));
+    data.Arena.emplace().Connection = Engine::Json::ToJson(connection, Engine::Json::Profile::Save);
     text.clear();
     data.WriteSaveText(text);
     benchmark::DoNotOptimize(text.data());
