@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "frontier/exact_amounts.h"
 #include "frontier/frontier_rules.h"
+#include "frontier/read_checked.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -79,23 +80,11 @@ std::optional<std::string> FrontierEcology::Check(const FrontierEcologyState& st
 
 FrontierEcologyStateRead FrontierEcology::ReadState(const Engine::Json::Value& json) {
   FrontierEcologyStateRead read;
-  Engine::Json::ReadContext context;
-  std::optional<std::string> reason;
-  if (!Engine::Json::FromJson(json, read.State, context)) {
-    reason = "not an ecology state object";
-  } else if (context.HasIssues()) {
-    const Engine::Json::ReadIssue& issue = context.Issues().front();
-    reason = issue.Path + ": " + issue.Message;
-  } else {
-    reason = Check(read.State);
-  }
-  if (reason) {
-    Engine::Log::Warning("[FrontierEcology] Refused an ecology state: " + *reason);
-    read.State = {};
-    read.error = *reason;
-    return read;
-  }
-  read.ok = true;
+  const std::optional<std::string> reason =
+      ReadChecked(json, read.State, "not an ecology state object", "[FrontierEcology] Refused an ecology state",
+                  [](const auto& state) { return Check(state); });
+  read.ok = !reason;
+  if (reason) read.error = *reason;
   return read;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "frontier/frontier_rules.h"
+#include "frontier/read_checked.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -95,23 +96,11 @@ std::optional<std::string> FrontierNetwork::Check(const Core::FrontierNetworkSta
 
 FrontierNetworkStateRead FrontierNetwork::ReadState(const Engine::Json::Value& json, const FrontierLayout& layout) {
   FrontierNetworkStateRead read;
-  Engine::Json::ReadContext context;
-  std::optional<std::string> reason;
-  if (!Engine::Json::FromJson(json, read.State, context)) {
-    reason = "not a network state object";
-  } else if (context.HasIssues()) {
-    const Engine::Json::ReadIssue& issue = context.Issues().front();
-    reason = issue.Path + ": " + issue.Message;
-  } else {
-    reason = Check(read.State, layout);
-  }
-  if (reason) {
-    Engine::Log::Warning("[FrontierNetwork] Refused a network state: " + *reason);
-    read.State = {};
-    read.error = *reason;
-    return read;
-  }
-  read.ok = true;
+  const std::optional<std::string> reason =
+      ReadChecked(json, read.State, "not a network state object", "[FrontierNetwork] Refused a network state",
+                  [&](const auto& state) { return Check(state, layout); });
+  read.ok = !reason;
+  if (reason) read.error = *reason;
   return read;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "engine/text/saturating_math.h"
+#include "frontier/read_checked.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -265,23 +266,11 @@ std::optional<std::string> FrontierProtocols::Check(const FrontierWebState& stat
 
 FrontierWebStateRead FrontierProtocols::ReadState(const Engine::Json::Value& json, const FrontierLayout& layout) {
   FrontierWebStateRead read;
-  Engine::Json::ReadContext context;
-  std::optional<std::string> reason;
-  if (!Engine::Json::FromJson(json, read.State, context)) {
-    reason = "not a web state object";
-  } else if (context.HasIssues()) {
-    const Engine::Json::ReadIssue& issue = context.Issues().front();
-    reason = issue.Path + ": " + issue.Message;
-  } else {
-    reason = Check(read.State, layout);
-  }
-  if (reason) {
-    Engine::Log::Warning("[FrontierProtocols] Refused a web state: " + *reason);
-    read.State = {};
-    read.error = *reason;
-    return read;
-  }
-  read.ok = true;
+  const std::optional<std::string> reason =
+      ReadChecked(json, read.State, "not a web state object", "[FrontierProtocols] Refused a web state",
+                  [&](const Core::FrontierWebState& state) { return Check(state, layout); });
+  read.ok = !reason;
+  if (reason) read.error = *reason;
   return read;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "frontier/exact_amounts.h"
 #include "frontier/frontier_layout.h"
+#include "frontier/read_checked.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -76,23 +77,11 @@ std::optional<std::string> HarvestRules::Check(const HarvestLedger& ledger) {
 
 HarvestLedgerRead HarvestRules::ReadLedger(const Engine::Json::Value& json) {
   HarvestLedgerRead read;
-  Engine::Json::ReadContext context;
-  std::optional<std::string> reason;
-  if (!Engine::Json::FromJson(json, read.Ledger, context)) {
-    reason = "not a harvest ledger object";
-  } else if (context.HasIssues()) {
-    const Engine::Json::ReadIssue& issue = context.Issues().front();
-    reason = issue.Path + ": " + issue.Message;
-  } else {
-    reason = Check(read.Ledger);
-  }
-  if (reason) {
-    Engine::Log::Warning("[HarvestRules] Refused a harvest ledger: " + *reason);
-    read.Ledger = {};
-    read.error = *reason;
-    return read;
-  }
-  read.ok = true;
+  const std::optional<std::string> reason =
+      ReadChecked(json, read.Ledger, "not a harvest ledger object", "[HarvestRules] Refused a harvest ledger",
+                  [](const auto& ledger) { return Check(ledger); });
+  read.ok = !reason;
+  if (reason) read.error = *reason;
   return read;
 }
 
