@@ -6,13 +6,11 @@
 // allocating nothing once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/rect_transform.h"
@@ -27,27 +25,6 @@
 #include "ui/screens/world/world_march_presentation.h"
 #include "ui/screens/world/world_march_queue.h"
 #include "ui/screens/world/world_mini_map.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler pairs no inlined malloc with a delete.
-[[gnu::noinline]] void* Take(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Take(size); }
-void* operator new[](std::size_t size) { return Take(size); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -196,10 +173,10 @@ void BM_ChevronsOfSixteenMarches(benchmark::State& state) {
   size_t vertices = marches.arrows->Mesh().vertices.size();
   long allocated = 0;
   for (auto _ : state) {
-    const long before = allocations.load();
+    const long before = QuarnBench::allocations.load();
     marches.arrows->SetVerticesDirty();
     vertices = marches.arrows->Mesh().vertices.size();
-    allocated += allocations.load() - before;
+    allocated += QuarnBench::allocations.load() - before;
     benchmark::DoNotOptimize(vertices);
   }
   state.counters["chevrons"] = static_cast<double>(vertices / 8);
@@ -218,9 +195,9 @@ void BM_QueueFrame(benchmark::State& state) {
   long allocated = 0;
   for (auto _ : state) {
     marches.now += step;
-    const long before = allocations.load();
+    const long before = QuarnBench::allocations.load();
     marches.queue->Refresh();
-    allocated += allocations.load() - before;
+    allocated += QuarnBench::allocations.load() - before;
   }
   state.counters["allocations"] = static_cast<double>(allocated);
   if (step == 0 && allocated != 0) state.SkipWithError("a still frame of the queue allocated");
@@ -276,9 +253,9 @@ void BM_FrontierSymbolLayout(benchmark::State& state) {
       view.Focus(view.Centre().x + direction, view.Centre().y, view.Zoom());
       direction = -direction;
     }
-    const long before = allocations.load();
+    const long before = QuarnBench::allocations.load();
     frontier.symbols->Layout();
-    allocated += allocations.load() - before;
+    allocated += QuarnBench::allocations.load() - before;
     benchmark::DoNotOptimize(frontier.symbols->VisibleCount());
   }
   state.counters["shown"] = frontier.symbols->VisibleCount();

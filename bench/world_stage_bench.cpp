@@ -8,11 +8,9 @@
 // coarsest and widest) are composed by the stage's own camera set as the stage sets it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/core/game_object.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/render_texture.h"
@@ -22,27 +20,6 @@
 #include "ui/screens/world/world_atlas_graphic.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_creature_motion.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler pairs no inlined malloc with a delete.
-[[gnu::noinline]] void* Take(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Take(size); }
-void* operator new[](std::size_t size) { return Take(size); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -145,9 +122,9 @@ void BM_AnimateFortyCreatures(benchmark::State& state) {
   long allocated = 0;
   for (auto _ : state) {
     seconds += 1.0 / 60;
-    const long before = allocations.load();
+    const long before = QuarnBench::allocations.load();
     for (UI::WorldCreatureMotion* creature : creatures) creature->Animate(seconds + creature->Phase);
-    allocated += allocations.load() - before;
+    allocated += QuarnBench::allocations.load() - before;
   }
   state.counters["allocations"] = static_cast<double>(allocated);
   if (allocated != 0) state.SkipWithError("the walk allocated");
