@@ -315,6 +315,14 @@ TEST(SalvageClient207Test, PrepareRefusesWithTheTextOfTheFirstFailingCheck) {
       {"a discard of an outbound mission", world, "discard", R"({"mission":"m-out"})", 12, RequestId, noMission},
       {"another colony's mission", world, "recall", R"({"mission":"m-theirs"})", 12, RequestId, noMission},
       {"no mission named", world, "recall", "{}", 12, RequestId, noMission},
+      {"slot 0 recorded twice",
+       R"({"Salvage207":{"Protocol":1},"ColonyLink":{"Profile":"0f8fad5bd9cb469fa16570867728950e"},)"
+       R"("Fleet":{"Slots":[{"SlotIndex":0,"State":1},{"SlotIndex":0,"State":2}]}})",
+       "dispatch", Dispatch, 12, RequestId, incomplete},
+      {"a mission recorded twice", ColonyWorld(R"({"Protocol":1,"Missions":[
+           {"Id":"m-out","Profile":"0f8fad5bd9cb469fa16570867728950e","Phase":"outbound"},
+           {"Id":"m-out","Profile":"0f8fad5bd9cb469fa16570867728950e","Phase":"unloading"}]})"),
+       "recall", R"({"mission":"m-out"})", 12, RequestId, noMission},
       {"a mission list that is text", ColonyWorld(R"({"Protocol":1,"Missions":"m-out"})"), "recall",
        R"({"mission":"m-out"})", 12, RequestId, noMission},
   };

@@ -203,6 +203,7 @@ TEST(SettlementClient207Test, PrepareRefusesWithTheTextOfTheFirstFailingCheck) {
     int64_t revision = 3;
     const char* requestId = RequestId;
     const char* profile = "0f8fad5bd9cb469fa16570867728950e";
+    bool settlementTwice = false;
   };
   const char* const slotAndTarget = SettlementClient207::SlotAndTarget;
   const char* const changed = SettlementClient207::SettlementChanged;
@@ -249,6 +250,9 @@ TEST(SettlementClient207Test, PrepareRefusesWithTheTextOfTheFirstFailingCheck) {
       {"no site", "shipment", "dispatch", R"({"settlement":"s1","mapVersion":4,"haulers":1,"tier":1})", changed},
       {"another map version", "shipment", "dispatch",
        R"({"settlement":"s1","site":"outpost-12","mapVersion":3,"haulers":1,"tier":1})", changed},
+      {"a settlement recorded twice", "shipment", "dispatch",
+       R"({"settlement":"s1","site":"outpost-12","mapVersion":4,"haulers":1,"tier":1})", changed, 3, RequestId,
+       "0f8fad5bd9cb469fa16570867728950e", true},
       {"an unknown settlement", "shipment", "dispatch",
        R"({"settlement":"s9","site":"outpost-12","mapVersion":4,"haulers":1,"tier":1})", changed},
       {"tier 0", "shipment", "dispatch",
@@ -262,7 +266,11 @@ TEST(SettlementClient207Test, PrepareRefusesWithTheTextOfTheFirstFailingCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Value world = WorldWithProfile(c.profile);
+    Value world = WorldWithProfile(c.profile);
+    if (c.settlementTwice) {
+      Engine::Json::Array& settlements = world.Find("Ark207")->Find("Settlements")->AsArray();
+      settlements.push_back(settlements[0]);
+    }
     const std::optional<Value> values = c.values ? std::optional<Value>(Parsed(c.values)) : std::nullopt;
     std::optional<Value> intent = Value("left from before");
     EXPECT_EQ(SettlementClient207::Prepare(c.operation, c.action, values ? &*values : nullptr, &world, c.revision,
