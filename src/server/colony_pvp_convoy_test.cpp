@@ -33,13 +33,15 @@ TEST(ColonyPvpConvoy, ADeliveryLiftsTheFloorAboveTheLocalStock) {
 }
 
 TEST(ColonyPvpConvoy, WithoutADeliveryTheLowerFloorStaysAndFloorsFollowTheMergedStock) {
-  // The phone lowered its floor to 600 as it spent; the server still shows 900.
-  const MergeOutcome outcome = Merge(Doc(Convoy("\"Metal\": 900", "\"Metal\": 100"), Stock(1000)),
-                                     Doc(Convoy("\"Metal\": 600", "\"Metal\": 100"), Stock(400)),
-                                     Doc(Convoy("\"Metal\": 900", "\"Metal\": 100, \"Water\": 0"), Stock(1000)));
+  // The phone lowered its Metal floor to 600 as it spent; the server still shows 900. No Water
+  // is stocked at all, so its floor falls to nothing.
+  const MergeOutcome outcome =
+      Merge(Doc(Convoy("\"Metal\": 900, \"Water\": 500", "\"Metal\": 100"), Stock(1000)),
+            Doc(Convoy("\"Metal\": 600, \"Water\": 500", "\"Metal\": 100"), Stock(700)),
+            Doc(Convoy("\"Metal\": 900, \"Water\": 500", "\"Metal\": 100, \"Water\": 0"), Stock(1000)));
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  // min(900, 600), then held to the merged stock of 400.
-  EXPECT_EQ(FloorOf(outcome, "Metal")->TryGetDouble(), 400.0);
+  EXPECT_EQ(FloorOf(outcome, "Metal")->TryGetDouble(), 600.0);
+  EXPECT_EQ(FloorOf(outcome, "Water")->TryGetDouble(), 0.0);
 }
 
 TEST(ColonyPvpConvoy, ConflictsNameTheConvoysRecords) {

@@ -68,10 +68,12 @@ TEST(ColonyPvpMail, FilesTheServersNewReportsAndNoticesIntoTheLocalMailbox) {
   EXPECT_EQ(outcome.At("Mail")->Find("NextId")->TryGetInt64(), 6);
 }
 
-TEST(ColonyPvpMail, AnOrderTheBaselineAlreadyHadIsNotFiledAgain) {
-  // The player deleted the notice locally: the server's copy must not bring it back.
-  const std::string base = Mail({Notice(1, "o1", 50)}, 2);
-  const MergeOutcome outcome = Merge(base, Mail({}, 2), Mail({Notice(1, "o1", 50), Report(2, "r1", 60)}, 3));
+TEST(ColonyPvpMail, WhatTheBaselineAlreadyHadIsNotFiledAgain) {
+  // The player deleted the notice and the report locally: the server's copies must not bring
+  // them back.
+  const std::string base = Mail({Notice(1, "o1", 50), Report(2, "r0", 55)}, 3);
+  const MergeOutcome outcome =
+      Merge(base, Mail({}, 3), Mail({Notice(1, "o1", 50), Report(2, "r0", 55), Report(3, "r1", 60)}, 4));
   ASSERT_TRUE(outcome.ok) << outcome.error;
   const std::vector<Filed> filed = FiledIn(outcome);
   ASSERT_EQ(filed.size(), 1u);
