@@ -4,8 +4,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "server/colony_pvp_reconcile.h"
@@ -93,15 +91,15 @@ bool HasActiveResearch(const Object* lane) {
 }
 
 // The first object of the list whose member `key` is the same as `match`.
-template <typename List>
-auto* FirstWith(List* list, std::string_view key, const Value* match) {
-  using Element = std::remove_reference_t<decltype((*list)[0])>;
-  if (list == nullptr) return static_cast<decltype(&std::declval<Element&>().AsObject())>(nullptr);
-  for (Element& element : *list) {
-    if (auto* object = element.TryGetObject(); object && ColonyPvpReconcile::Same(object->Find(key), match))
+const Object* FirstWith(const Array* list, std::string_view key, const Value* match) {
+  if (list == nullptr) return nullptr;
+  for (const Value& element : *list)
+    if (const Object* object = element.TryGetObject(); object && ColonyPvpReconcile::Same(object->Find(key), match))
       return object;
-  }
-  return static_cast<decltype(&std::declval<Element&>().AsObject())>(nullptr);
+  return nullptr;
+}
+Object* FirstWith(Array* list, std::string_view key, const Value* match) {
+  return const_cast<Object*>(FirstWith(static_cast<const Array*>(list), key, match));
 }
 
 Refusal ReduceArsenal(const Object& b, const Object& s, Object& r) {
