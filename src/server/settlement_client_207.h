@@ -21,8 +21,6 @@ class SettlementClient207 {
   static constexpr const char* CapacityCompatibility =
       "Sevkiyat depo kaydı bu sürümle doğrulanamıyor. Sunucu ve uygulama uyumu gerekli; mevcut kayıt ve "
       "bekleyen işlem korundu.";
-  // The save service's name for the same text.
-  static constexpr const char* CapacityErrorText = CapacityCompatibility;
   static constexpr int ShipmentProtocol = 1;
 
   static constexpr const char* Unsupported = "Sömürge işlemi desteklenmiyor.";

@@ -36,7 +36,7 @@ TEST_P(ShipmentCheck, AcceptsOnlyProtocolOneWithFiniteNonNegativeFloors) {
   if (row.Accepted) {
     EXPECT_FALSE(error.has_value()) << (row.Section ? row.Section : "absent");
   } else {
-    EXPECT_EQ(error, std::optional<std::string>(SettlementClient207::CapacityErrorText))
+    EXPECT_EQ(error, std::optional<std::string>(SettlementClient207::CapacityCompatibility))
         << (row.Section ? row.Section : "absent");
   }
 }

@@ -136,7 +136,7 @@ bool SameSections(const GameSaveData& a, const GameSaveData& b) {
 bool IsKnownReason(const std::string& reason) {
   return reason == SaveService::VersionBlockedReason || reason == SaveService::BackupVersionBlockedReason ||
          reason == SaveService::UnusableBlockedReason ||
-         reason == QuarnHalvane::Server::SettlementClient207::CapacityErrorText;
+         reason == QuarnHalvane::Server::SettlementClient207::CapacityCompatibility;
 }
 
 }  // namespace
