@@ -44,6 +44,7 @@
 #include "fleets/debris_field_store.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
+#include "fleets/salvage_service.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
@@ -360,6 +361,47 @@ constexpr Probe DebrisExpiry{
     },
 };
 
+// A debris field seven cells from home and salvagers for it; the slot's state (Allocated, then
+// Outbound). The server decides salvage: the order is refused.
+constexpr Probe SalvageOrders{
+    [](Colony& colony, const GameDatabase&) {
+      const WorldCoordinate home = colony.services.playerColony;
+      ASSERT_NE(
+          colony.services.debrisFields->Contribute(WorldCoordinate::At(home.X() + (home.X() < 500 ? 7 : -7), home.Y()),
+                                                   DebrisOutcome{900, 0, 0, true}, colony.clock.Clock().Now()),
+          nullptr);
+      colony.services.unitProduction->AddReady("Unit_Salvager", 1, 2);
+      const std::vector<Fleets::FleetUnitRequest> salvagers{{"Unit_Salvager", 1, 2}};
+      ASSERT_EQ(colony.services.fleetAllocation->TrySetComposition(0, salvagers),
+                Fleets::FleetAllocationResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.fleetAllocation->Slot(0)->State);
+    },
+    [](Colony& colony) {
+      const std::vector<const Fleets::DebrisField*> nearest = colony.services.salvage->Search(1);
+      ASSERT_FALSE(nearest.empty());
+      colony.services.salvage->TrySalvage(0, nearest.front()->Id());
+      colony.clock.Advance(1);
+      colony.Tick();
+    },
+};
+
+// Salvagers sent at a field before the hour; what is left of the field, less reading higher. The
+// fleet arrives either way, and collects only while the colony decides.
+constexpr Probe SalvageCollection{
+    [](Colony& colony, const GameDatabase& database) {
+      SalvageOrders.arrange(colony, database);
+      const std::vector<const Fleets::DebrisField*> nearest = colony.services.salvage->Search(1);
+      ASSERT_FALSE(nearest.empty());
+      ASSERT_EQ(colony.services.salvage->TrySalvage(0, nearest.front()->Id()), Fleets::SalvageResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      const std::vector<Fleets::DebrisField>& fields = colony.services.debrisFields->Fields();
+      return fields.empty() ? 0.0 : -static_cast<double>(fields.front().RemainingTotal());
+    },
+};
+
 // Loot aboard a slot that is home; less aboard reads higher. Salvage's unloading waits for the
 // server's documents.
 constexpr Probe Unloading{
@@ -588,6 +630,8 @@ constexpr Row Rows[] = {
     {"exploration: signal missions, while a server client is configured", WhileServerOwns::Stops, SignalMissions},
     {"creature hunts: the order", WhileServerOwns::Stops, CreatureHunts},
     {"debris fields: expiry", WhileServerOwns::Advances, DebrisExpiry},
+    {"salvage: the order", WhileServerOwns::Stops, SalvageOrders},
+    {"salvage: collecting at the field", WhileServerOwns::Stops, SalvageCollection},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
     {"defence repair", WhileServerOwns::Stops, DefenceRepair},
     {"arsenal: the craft", WhileServerOwns::Stops, ArsenalCraft},

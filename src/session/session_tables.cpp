@@ -131,7 +131,7 @@ constexpr BuildStep ConstructionSteps[] = {
 
 // The production system's outside boundary and what settles at it.
 constexpr BoundaryStep ExternalBoundarySteps[] = {
-    {"salvage's next boundary"},
+    {"salvage's next boundary", &SalvageWiring::NextBoundary},
     {"the next UTC midnight", &ColonyChainWiring::NextMidnight},
     {"the colony chain's next boundary", &ColonyChainWiring::NextChainBoundary},
     {"the exploration network's next signal boundary", &ExplorationWiring::NextSignalBoundary},
