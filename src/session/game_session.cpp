@@ -38,6 +38,7 @@
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -113,6 +114,7 @@ Settlements::ColonisationService* GameSession::Colonisation() const { return ser
 Settlements::SettlementConstruction* GameSession::SettlementConstruction() const {
   return services->settlementConstruction.get();
 }
+Settlements::SettlementLogistics* GameSession::Logistics() const { return LogisticsOf(*services); }
 World::WorldMap* GameSession::World() const { return services->world.get(); }
 const World::WorldMapRestoreResult* GameSession::WorldRestore() const { return services->worldRestore.get(); }
 const WorldCoordinate& GameSession::PlayerColony() const { return services->playerColony; }

@@ -111,6 +111,7 @@ namespace QuarnHalvane::Settlements {
 class ColonisationService;
 class ColonyFoundingService;
 class SettlementConstruction;
+class SettlementLogistics;
 class SettlementRegistry;
 struct SettlementReconciliation;
 }  // namespace QuarnHalvane::Settlements
@@ -320,6 +321,8 @@ class GameSession final : public Engine::Behaviour {
   Settlements::ColonyFoundingService* ColonyFounding() const;
   Settlements::ColonisationService* Colonisation() const;
   Settlements::SettlementConstruction* SettlementConstruction() const;
+  // The hauler shipments from the settlements to the colony.
+  Settlements::SettlementLogistics* Logistics() const;
   const Settlements::SettlementReconciliation& SettlementReconciliation() const;
   // The world the colony lives in; null when there is none.
   World::WorldMap* World() const;

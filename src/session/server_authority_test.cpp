@@ -51,8 +51,10 @@
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/settlements_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/settlement_construction.h"
+#include "settlements/settlement_logistics.h"
 #include "settlements/settlement_registry.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
@@ -605,6 +607,26 @@ constexpr Probe SettlementRaises{
     },
 };
 
+// A manual shipment of Metal from a settlement on the Outpost nearest the colony, sent before the
+// server takes over; how far it has come (out 0, back 1, home 3). The server decides shipments
+// whenever it owns the colony economy or a client is configured.
+constexpr Probe SettlementShipments{
+    [](Colony& colony, const GameDatabase&) {
+      SessionServices& s = colony.services;
+      Settlements::Settlement* settlement =
+          s.settlementRegistry->Found(s.world->FindObject(NearestFreeOutpost(s)->ObjectId()));
+      ASSERT_NE(settlement, nullptr);
+      settlement->RestoreStored("Metal", 500);
+      s.unitProduction->AddReady(Settlements::SettlementLogistics::HaulerUnitId, 1, 2);
+      ASSERT_EQ(LogisticsOf(s)->TryShip(settlement, 2, 1, false), Settlements::ShipmentResult::Success);
+      ASSERT_LT(LogisticsOf(s)->Shipments()[0]->ArrivesAt(), colony.clock.Clock().Now() + Hour / 2);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      const Settlements::SettlementLogistics& logistics = *LogisticsOf(colony.services);
+      return logistics.Shipments().empty() ? 3.0 : static_cast<double>(logistics.Shipments()[0]->Leg());
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -639,6 +661,7 @@ constexpr Row Rows[] = {
     {"settlements: production into their stores, up to capacity", WhileServerOwns::Advances, SettlementStores},
     {"colonisation: ark expeditions", WhileServerOwns::Stops, ArkExpeditions},
     {"settlement construction: raises from the settlement's store", WhileServerOwns::Advances, SettlementRaises},
+    {"settlement logistics: hauler shipments", WhileServerOwns::Stops, SettlementShipments},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -111,7 +111,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"settlement registry: ResearchBonus", &SettlementsWiring::BuildRegistry},
     {"colony founding: IsSettlementSite, IsSettlementSiteFree", &ColonisationWiring::BuildFounding},
     {"colonisation: RemoteAuthority", &ColonisationWiring::BuildColonisation},
-    {"settlement logistics: BindSettlements"},
+    {"settlement logistics: BindSettlements", &SettlementsWiring::BuildLogistics},
     {"settlement construction: the settlement building catalogue", &SettlementConstructionWiring::Build},
     {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers; the colony chain's "
      "cursor at the last time seen",
@@ -180,7 +180,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"alliance model"},
     {"colonisation", &ColonisationWiring::Restore},
     {"raw server section Salvage207"},
-    {"settlement logistics"},
+    {"settlement logistics", &SettlementsWiring::RestoreLogistics},
     {"territory assaults"},
     {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
     {"ResourceEnergyAllocations.LoadFrom", &EnergyWiring::RestoreAllocations},
@@ -337,7 +337,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Alliance"},
     {"Colonisation", &ColonisationWiring::Save},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
-    {"Logistics, Assaults"},
+    {"Logistics, Assaults", &SettlementsWiring::SaveLogistics},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
 };
 
@@ -350,7 +350,8 @@ constexpr ColonyChainStep ColonyChainSteps[] = {
     {"colonisation settles up to t", &ColonisationWiring::SettleAt, &ColonisationWiring::NextBoundaryAfter},
     {"the settlement registry settles up to t", &SettlementsWiring::SettleAt, &SettlementsWiring::NextBoundaryAfter},
     {"settlement construction settles its automatic work at t", &SettlementConstructionWiring::SettleAt},
-    {"settlement logistics settles up to t, releases shipments where storage has room, dispatches at t"},
+    {"settlement logistics settles up to t, releases shipments where storage has room, dispatches at t",
+     &SettlementsWiring::SettleLogisticsAt, &SettlementsWiring::LogisticsNextBoundaryAfter},
     {"RecordRegionProgress", &ColonisationWiring::RecordRegionProgress},
 };
 

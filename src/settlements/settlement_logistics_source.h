@@ -9,6 +9,7 @@
 namespace QuarnHalvane::Settlements {
 
 class Settlement;
+class SettlementReferences;
 
 // What the shipments between the settlements and the colony read of the registry.
 class ISettlementLogisticsSource {
@@ -20,6 +21,8 @@ class ISettlementLogisticsSource {
   virtual Settlement* ById(const std::string& settlementId) const = 0;
   // 0 while no bonus function is set.
   virtual double Bonus(Core::ModifierTarget target) const = 0;
+  // What its settlements produce and store against.
+  virtual const SettlementReferences& References() const = 0;
 };
 
 }  // namespace QuarnHalvane::Settlements

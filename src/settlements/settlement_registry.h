@@ -46,7 +46,7 @@ class SettlementRegistry : public ISettlementLogisticsSource {
   bool Occupies(const Core::WorldCoordinate& square) const;
 
   // What its settlements produce against.
-  const SettlementReferences& References() const { return references; }
+  const SettlementReferences& References() const override { return references; }
 
   // Replaceable after the settlements exist: they ask the registry each time.
   void SetResearchBonus(Settlement::BonusFunction bonus) { researchBonus = std::move(bonus); }
