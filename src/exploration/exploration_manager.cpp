@@ -31,6 +31,7 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_result.h"
 #include "fleets/fleet_travel_service.h"
+#include "fleets/gathering_rules.h"
 #include "fleets/mission_hull_rules.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -182,7 +183,7 @@ void ExplorationManager::StepArrival(Core::SignalMission& mission, int64_t at) {
       const Core::SignalReference* row = signalCatalog.For(mission.CommandCentre);
       const double multiplier =
           colony.GatheringMultiplier ? colony.GatheringMultiplier(mission.Resource.value_or("Metal"), at) : 1.0;
-      const double rate = std::max(0.0, row != nullptr ? row->GatherPerHour : 0.0) * std::max(0.0, multiplier);
+      const double rate = Fleets::GatheringRules::PerHour(row != nullptr ? row->GatherPerHour : 0.0, multiplier);
       const double seconds = std::ceil(mission.NodeAmount / (8.0 * rate) * 3600.0);
       // A rate that is not a number fails as no rate does; a stay too long to count saturates.
       if (!(8.0 * rate > 0) || std::isnan(seconds)) {

@@ -39,6 +39,7 @@
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
+#include "session/wiring/world_gathering_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -99,6 +100,7 @@ ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return serv
 ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
+Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }
 QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }
 
 Server::ArenaRemoteClient* GameSession::Remote() const {

@@ -131,6 +131,7 @@ class DebrisFieldStore;
 class FleetAllocationService;
 class FleetTravelService;
 class SalvageService;
+class WorldGathering;
 }  // namespace QuarnHalvane::Fleets
 
 namespace QuarnHalvane::Session {
@@ -272,6 +273,8 @@ class GameSession final : public Engine::Behaviour {
   Engine::Json::Value ServerArk207() const;
   Engine::Json::Value ServerShipment207() const;
 
+  // Gathering at the local world's resource nodes; null until the session is built.
+  Fleets::WorldGathering* WorldGathering() const;
   // The one arena session: the local arena, its reward inventory and the server client; null
   // until the session is restored or started.
   QuarnHalvane::Arena::ArenaSession* Arena() const;

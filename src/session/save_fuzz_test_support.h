@@ -67,7 +67,7 @@ inline constexpr const char* GrownSections = R"({
   "Shipment207": {"Protocol": 1, "OverflowFloor": {"Metal": 100}, "Shipments": []},
   "ResourceRewards208": {"Receipts": []},
   "Salvage207": {"Fields": []},
-  "WorldGathering": {"Marches": []},
+  "WorldGathering": {"Nodes": [{"Id": 7, "Remaining": 120, "ReadyAt": 0}], "Missions": []},
   "Dssa": {"Stage": 1}
 })";
 
@@ -84,8 +84,9 @@ inline std::vector<std::string> EveryMember() {
   full.Arsenal.emplace();
   full.Convoy.emplace();
   full.Arena.emplace();
-  for (Engine::Json::Value* raw : {&full.ColonyLink, &full.Ark207, &full.Shipment207, &full.ResourceRewards208,
-                                   &full.Salvage207, &full.WorldGathering})
+  full.WorldGathering.emplace();
+  for (Engine::Json::Value* raw :
+       {&full.ColonyLink, &full.Ark207, &full.Shipment207, &full.ResourceRewards208, &full.Salvage207})
     *raw = Engine::Json::Object();
   const Engine::Json::Value written = full.ToJson(Engine::Json::Profile::Save);
   std::vector<std::string> names;

@@ -241,6 +241,22 @@ TEST_F(SaveRepairsTest, ANullSectionIsDamageAndAMissingOneARepair) {
       {"null DefenseRepair", nulled("DefenseRepair"), Plays::Backup,
        "'DefenseRepair' is null, which no save this game writes holds"},
       {"no Captains", removed("Captains"), Plays::Current, "The save has no 'Captains'; it starts new."},
+      {"no WorldGathering", removed("WorldGathering"), Plays::Current,
+       "The save has no 'WorldGathering'; it starts new."},
+      {"a WorldGathering that is not a record", [](Object& root) { root.Set("WorldGathering", Value(5)); },
+       Plays::Current, "[GameSession] WorldGathering: the section is not an object",
+       [](const Value& played) {
+         const Value* section = Member(played, "WorldGathering");
+         ASSERT_NE(section, nullptr);
+         EXPECT_TRUE(Member(*section, "Nodes")->AsArray().empty());
+         EXPECT_TRUE(Member(*section, "Missions")->AsArray().empty());
+       }},
+      {"a WorldGathering mission of the wrong kind",
+       [](Object& root) { Section(root, "WorldGathering").Set("Missions", Value(Array{Value("slot 0")})); },
+       Plays::Current, "[GameSession] WorldGathering: Missions[0]",
+       [](const Value& played) {
+         EXPECT_TRUE(Member(*Member(played, "WorldGathering"), "Missions")->AsArray().empty());
+       }},
   });
 }
 

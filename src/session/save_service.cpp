@@ -153,6 +153,7 @@ constexpr SaveService::SaveMember EverySaveHolds[] = {
     {"ResourceModelVersion", Kind::Integer},
     {"Arena", Kind::Object},
     {"Quests", Kind::Object},
+    {"WorldGathering", Kind::Object},
     {"SchemaVersion", Kind::Integer},
     {"EnergyAllocation", Kind::Object},
     {"Settlements", Kind::Array},

@@ -603,7 +603,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   building.Level = 3;
   building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
   data.Buildings.push_back(building);
-  data.WorldGathering =
+  data.Dssa =
       Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
   data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
@@ -618,7 +618,7 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   EXPECT_EQ(storage.written.find("ColonyPvpEconomy"), std::string::npos);
   ASSERT_TRUE(data.ColonyPvpEconomy.has_value());
   EXPECT_EQ(data.ColonyPvpEconomy->CapturedAt, 1767000000);
-  EXPECT_EQ(Engine::Json::WriteCompact(data.WorldGathering),
+  EXPECT_EQ(Engine::Json::WriteCompact(data.Dssa),
             R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
   EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap),
             R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");

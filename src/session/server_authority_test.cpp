@@ -45,6 +45,7 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
 #include "fleets/salvage_service.h"
+#include "fleets/world_gathering.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
@@ -52,6 +53,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/settlements_wiring.h"
+#include "session/wiring/world_gathering_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/settlement_construction.h"
 #include "settlements/settlement_logistics.h"
@@ -627,6 +629,60 @@ constexpr Probe SettlementShipments{
     },
 };
 
+// The shipped atlas's Metal node nearest to the colony.
+int32_t NearestMetalNode(Colony& colony) {
+  int32_t nearest = -1;
+  double best = 1e300;
+  for (const World::AtlasEntry& node : WorldGatheringOf(colony.services)->Nodes()) {
+    const double distance = WorldDistance::Between(colony.services.playerColony, node.Coordinate());
+    if (node.ResourceId == "Metal" && distance < best) {
+      best = distance;
+      nearest = node.RuntimeId;
+    }
+  }
+  return nearest;
+}
+
+void HaulersOnSlotZero(Colony& colony) {
+  colony.services.unitProduction->AddReady("Unit_Hauler", 1, 1);
+  const std::vector<Fleets::FleetUnitRequest> haulers{{"Unit_Hauler", 1, 1}};
+  ASSERT_EQ(colony.services.fleetAllocation->TrySetComposition(0, haulers), Fleets::FleetAllocationResult::Success);
+}
+
+// How far slot 0's gathering has come: out, at the node, home with the load, ended.
+double GatheringPhase(Colony& colony) {
+  const FleetSlotSaveData& slot = *colony.services.fleetAllocation->Slot(0);
+  if (WorldGatheringOf(colony.services)->State().Missions.empty()) return slot.Travel ? 0.0 : 4.0;
+  if (slot.State == FleetSlotState::AtTarget) return 2.0;
+  return slot.State == FleetSlotState::Returning ? 3.0 : 1.0;
+}
+
+// A gathering sent before the server took over; the local profile's missions follow the clock.
+constexpr Probe WorldGatheringMission{
+    [](Colony& colony, const GameDatabase&) {
+      HaulersOnSlotZero(colony);
+      ASSERT_EQ(WorldGatheringOf(colony.services)->Send(0, NearestMetalNode(colony)), std::nullopt);
+    },
+    [](Colony& colony, const GameDatabase&) { return GatheringPhase(colony); },
+};
+
+// Haulers ready at home; a new dispatch is the local profile's only, refused while a client is
+// configured (the shared world gathers then).
+constexpr Probe WorldGatheringDispatch{
+    [](Colony& colony, const GameDatabase&) { HaulersOnSlotZero(colony); },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(colony.services.fleetAllocation->Slot(0)->State);
+    },
+    [](Colony& colony) {
+      WorldGatheringOf(colony.services)->Send(0, NearestMetalNode(colony));
+      colony.clock.Advance(1);
+      colony.Tick();
+    },
+    [](Colony& colony, bool serverOwns) {
+      colony.services.serverClientConfigured = [serverOwns] { return serverOwns; };
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -662,6 +718,9 @@ constexpr Row Rows[] = {
     {"colonisation: ark expeditions", WhileServerOwns::Stops, ArkExpeditions},
     {"settlement construction: raises from the settlement's store", WhileServerOwns::Advances, SettlementRaises},
     {"settlement logistics: hauler shipments", WhileServerOwns::Stops, SettlementShipments},
+    {"world gathering: a running mission", WhileServerOwns::Advances, WorldGatheringMission},
+    {"world gathering: new dispatches, while a server client is configured", WhileServerOwns::Stops,
+     WorldGatheringDispatch},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -33,6 +33,7 @@
 #include "session/wiring/unit_production_wiring.h"
 #include "session/wiring/vip_wiring.h"
 #include "session/wiring/wallet_wiring.h"
+#include "session/wiring/world_gathering_wiring.h"
 #include "session/wiring/world_wiring.h"
 
 namespace QuarnHalvane::Session {
@@ -122,8 +123,9 @@ constexpr BuildStep ConstructionSteps[] = {
     // The arsenal's VIP level joins with the arsenal.
     {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
     {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
-    {"world gathering"},
-    {"colony world link: world gathering becomes a settle participant"},
+    {"world gathering", &WorldGatheringWiring::Build},
+    // The colony's world link is not built yet; its row makes the gathering the last participant.
+    {"colony world link: world gathering becomes a settle participant", &WorldGatheringWiring::JoinSettling},
     // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},
@@ -256,7 +258,7 @@ constexpr SettleStep RetainActiveJobs{"EnergyAutomation.RetainOnly the grid's ac
 constexpr SettleStep FleetTravelSettles{"fleet travel settles", &FleetsWiring::Settle};
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now", &ColonyChainWiring::SettleChainToNow};
 constexpr SettleStep HuntsSettle{"creature hunts settle", &HuntsWiring::SettleHunts};
-constexpr SettleStep WorldGatheringSettles{"world gathering settles"};
+constexpr SettleStep WorldGatheringSettles{"world gathering settles", &WorldGatheringWiring::Settle};
 constexpr SettleStep WorldLinkUnloads{"the colony's world link pours unloaded cargo into the inventory"};
 constexpr SettleStep CreatureBattlesSettle{"creature battles settle", &HuntsWiring::SettleBattles};
 constexpr SettleStep FluxSettles{"FluxService.Settle", &WalletWiring::SettleFlux};
@@ -322,7 +324,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"UnitProduction", &UnitProductionWiring::Save},
     {"Exploration", &ExplorationWiring::Save},
     {"WorldMap", &WorldWiring::SaveWorldMap},
-    {"WorldGathering"},
+    {"WorldGathering", &WorldGatheringWiring::Save},
     {"Convoy", &ConvoyWiring::Save},
     {"ColonyLink"},
     {"Debris", &DebrisWiring::Save},

@@ -37,6 +37,7 @@
 #include "core/save/territory_assaults_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
+#include "core/save/world_gather_save.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_value.h"
 
@@ -71,7 +72,8 @@ struct GameSaveData {
   // None in a save that never had an arena section.
   std::optional<ArenaLocalSave> Arena;
   std::optional<QuestProgressSave> Quests;
-  Engine::Json::Value WorldGathering;
+  // None in a save written before world gathering was saved.
+  std::optional<WorldGatherSave> WorldGathering;
   int32_t SchemaVersion = 0;
   EnergyAllocationSaveData EnergyAllocation;
   std::vector<SettlementSaveData> Settlements;

@@ -110,10 +110,10 @@ std::vector<std::string> TopLevelKeys(const std::string& text) {
 GameSaveData FullSave() {
   GameSaveData save;
   save.Convoy.emplace();
-  for (Value* raw : {&save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208, &save.Salvage207,
-                     &save.WorldGathering}) {
+  for (Value* raw : {&save.ColonyLink, &save.Ark207, &save.Shipment207, &save.ResourceRewards208, &save.Salvage207}) {
     *raw = Engine::Json::Object();
   }
+  save.WorldGathering.emplace();
   save.Arena.emplace();
   save.DefenseRepair.emplace();
   save.ColonyPvpEconomy.emplace();
