@@ -109,18 +109,23 @@ bool PvpCombatResolver::TryBuildAttacker(const Core::FleetSlotSaveData& slot, in
     error = EmptyAttacker;
     return false;
   }
-  const Fleets::FleetSnapshotBuilder builder(database, modifiers, roster ? roster() : nullptr, false);
+  // The builder needs modifiers; without the session's, the attacking colony's own serve.
+  const Economy::ModifierService* own = modifiers != nullptr ? modifiers : attacker->Modifiers();
+  if (own == nullptr) {
+    error = "The attacking colony has no modifiers.";
+    return false;
+  }
+  const Fleets::FleetSnapshotBuilder builder(database, own, roster ? roster() : nullptr, false);
   return builder.TryBuild(&fleet, attacker->OwnerId(), time, snapshot, error);
 }
 
-PvpResolutionResult PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timestamp) {
+const PvpResolutionResult& PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timestamp) {
   PvpResolutionResult result;
   result.SlotIndex = slotIndex;
   result.AttackerOwnerId = attacker->OwnerId();
   if (attacks->StateOf(slotIndex) != PvpArrivalState::ReadyForPvpResolution) {
     result.Error = NothingWaiting;
-    Finish(result);
-    return result;
+    return Finish(result);
   }
   Core::FleetSlotSaveData& slot = *fleets->Slot(slotIndex);
   const Core::FleetTravelSaveData& leg = *slot.Travel;
@@ -144,8 +149,7 @@ PvpResolutionResult PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timest
   }
   if (result.Error) {
     WarnOnce(result);
-    Finish(result);
-    return result;
+    return Finish(result);
   }
 
   const std::vector<PvpStructureBefore> before = PvpReportBuilder::CaptureStructures(defender->Defense());
@@ -158,8 +162,7 @@ PvpResolutionResult PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timest
       away.reset();
       home.reset();
       WarnOnce(result);
-      Finish(result);
-      return result;
+      return Finish(result);
     }
   } else {
     result.NoActiveDefenders = true;
@@ -180,6 +183,12 @@ PvpResolutionResult PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timest
   result.Plunder = plunder->Resolve(result.AttackerOutcome, result.AttackerOwnerId, defender, &slot, timestamp);
   result.FleetReturning = travel->SendHomeAt(slotIndex, timestamp, Core::ReturnDisposition::DepositMissionOutcome) ==
                           Fleets::FleetTravelResult::Success;
+  if (!result.FleetReturning && slot.Travel) {
+    // A fleet that cannot turn home (no colony to return to) must not be fought again each second.
+    slot.Travel->TargetOwnerId.reset();
+    Engine::Log::Warning(fmt::format("[PvpCombatResolver] Slot {0} fought at colony {1} but cannot turn home.",
+                                     slotIndex, result.ColonyObjectId));
+  }
   GrantRecovery(defender->Recovery(), result, timestamp);
 
   const Combat::CombatReportSide* awaySide = away ? &*away : nullptr;
@@ -197,8 +206,7 @@ PvpResolutionResult PvpCombatResolver::Resolve(int32_t slotIndex, int64_t timest
   away.reset();
   home.reset();
   warnedLegs.erase(slotIndex);
-  Finish(result);
-  return result;
+  return Finish(result);
 }
 
 void PvpCombatResolver::Fight(PvpResolutionResult& result, Core::FleetSlotSaveData& slot, IColonyCombatSource& defender,
@@ -242,9 +250,10 @@ void PvpCombatResolver::WarnOnce(const PvpResolutionResult& result) {
                                    result.SlotIndex, result.ColonyObjectId, result.DefenderOwnerId, *result.Error));
 }
 
-void PvpCombatResolver::Finish(PvpResolutionResult& result) {
-  last = result;
-  resolved.Raise(result);
+const PvpResolutionResult& PvpCombatResolver::Finish(PvpResolutionResult& result) {
+  last = std::move(result);
+  resolved.Raise(*last);
+  return *last;
 }
 
 }  // namespace QuarnHalvane::ColonyAttacks

@@ -56,7 +56,7 @@ class PvpCombatResolver final : public Economy::ISettleParticipant {
 
   // Throws Engine::ArgumentNullError naming the first missing one of "plunder", "reports",
   // "clock", "database", "fleets", "travel", "attacks", "registry" and "attacker"; the modifiers
-  // and the roster may be missing. None is owned.
+  // (the attacking colony's then serve) and the roster may be missing. None is owned.
   PvpCombatResolver(const Core::GameClock* clock, const Core::GameDatabase* database,
                     Fleets::FleetAllocationService* fleets, Fleets::FleetTravelService* travel,
                     const PvpAttackService* attacks, const ColonyCombatRegistry* registry,
@@ -73,7 +73,9 @@ class PvpCombatResolver final : public Economy::ISettleParticipant {
   // Every slot ready to be fought, in slot order, each at min(its arrival, the time).
   void SettleUpTo(int64_t timestamp) override;
   void Settle();
-  PvpResolutionResult Resolve(int32_t slotIndex, int64_t timestamp);
+  // The result is Last: valid until the next resolution. It holds the battle's whole report,
+  // which a settle need not copy.
+  const PvpResolutionResult& Resolve(int32_t slotIndex, int64_t timestamp);
 
   const std::optional<PvpResolutionResult>& Last() const { return last; }
   // Every resolution, errors too: listeners filter on IsResolved.
@@ -91,7 +93,7 @@ class PvpCombatResolver final : public Economy::ISettleParticipant {
   // The battle and its losses; throws what the library refuses before anything changed.
   void Fight(PvpResolutionResult& result, Core::FleetSlotSaveData& slot, IColonyCombatSource& defender,
              const Combat::FleetSnapshot& attackerFleet, const Combat::FleetSnapshot& defenderFleet, int64_t time);
-  void Finish(PvpResolutionResult& result);
+  const PvpResolutionResult& Finish(PvpResolutionResult& result);
   void WarnOnce(const PvpResolutionResult& result);
 
   const Core::GameClock* clock;

@@ -218,6 +218,32 @@ TEST_F(PvpCombatResolverTest, OnlyAWaitingAttackOnAnotherColonyIsResolved) {
   EXPECT_EQ(*field.resolver.Resolve(0, PvpNoon).Error, PvpCombatResolver::AttackOnItself);
 }
 
+TEST_F(PvpCombatResolverTest, AFleetThatCannotTurnHomeIsFoughtAndReportedOnce) {
+  field.defender.Colony().Defense()->SetCommandCentreHealth(0);
+  field.Arrive(0, 3);
+  field.home = Core::WorldCoordinate::Invalid();
+  Engine::LogCapture log;
+  field.resolver.Settle();
+  ASSERT_TRUE(field.resolver.Last() && field.resolver.Last()->IsResolved());
+  EXPECT_FALSE(field.resolver.Last()->FleetReturning);
+  field.clock.Advance(1);
+  field.resolver.Settle();
+  field.attacks.Settle();
+  EXPECT_EQ(field.mail.Count(), 1);
+  EXPECT_EQ(field.ledger.CountFor("player:local", "player:b", Core::PlunderLedgerSaveData::DayKeyOf(PvpNoon)), 1);
+  EXPECT_EQ(field.attacks.StateOf(0), PvpArrivalState::None);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "cannot turn home"), 1);
+}
+
+TEST_F(PvpCombatResolverTest, WithoutTheSessionsModifiersTheAttackingColonysOwnServe) {
+  field.defender.Colony().Defense()->SetCommandCentreHealth(0);
+  field.Arrive(0, 3);
+  PvpCombatResolver bare(&field.clock.Clock(), field.database, field.fleets.get(), &field.travel, &field.attacks,
+                         &field.registry, &field.attacker.Colony(), nullptr, {}, &field.plunder, &field.router);
+  const PvpResolutionResult result = bare.Resolve(0, PvpNoon);
+  EXPECT_TRUE(result.IsResolved()) << result.Error.value_or("");
+}
+
 TEST_F(PvpCombatResolverTest, WhileTheServerDecidesNothingIsFought) {
   bool server = true;
   field.resolver.SetRemoteAuthority([&server] { return server; });

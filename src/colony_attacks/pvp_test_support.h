@@ -123,6 +123,8 @@ class PvpField {
   PvpGameData data;
   const Core::GameDatabase* database = &data.Database();
   Testing::FakeClock clock{PvpNoon};
+  // Where fleets turn home to; invalid for a colony that lost its site.
+  Core::WorldCoordinate home = Home();
   std::unique_ptr<World::WorldMap> world = MakeWorld();
   Testing::DefendingColony attacker{"player:local", AttackerObject, database, &clock.Clock()};
   Testing::DefendingColony defender{"player:b", DefenderObject, database, &clock.Clock()};
@@ -137,7 +139,7 @@ class PvpField {
                                     attacker.Colony().Modifiers(),
                                     attacker.Colony().Units(),
                                     &wallet,
-                                    [] { return Home(); },
+                                    [this] { return home; },
                                     [this]() -> const World::WorldMap* { return world.get(); }};
   ColonyCombatRegistry registry;
   PvpAttackService attacks{&clock.Clock(),
