@@ -98,6 +98,9 @@ QuarnHalvane::Arsenal::ArsenalService* GameSession::Arsenal() const { return Ars
 ConvoySave* GameSession::Convoy() const { return ConvoyOf(*services); }
 ColonyAttacks::ColonyCombatRegistry* GameSession::Colonies() const { return services->colonies.get(); }
 ColonyAttacks::PvpPlunderService* GameSession::PvpPlunder() const { return services->plunder.get(); }
+ColonyAttacks::PvpAttackService* GameSession::PvpAttacks() const { return services->pvpAttacks.get(); }
+ColonyAttacks::PvpCombatResolver* GameSession::PvpCombat() const { return services->pvpCombat.get(); }
+ColonyAttacks::LocalPvpReportRouter* GameSession::PvpReports() const { return services->pvpReports.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
 Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }

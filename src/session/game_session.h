@@ -39,6 +39,9 @@ struct PopulationSaveData;
 namespace QuarnHalvane::ColonyAttacks {
 class ColonyCombatRegistry;
 class ProtectedReserve;
+class LocalPvpReportRouter;
+class PvpAttackService;
+class PvpCombatResolver;
 class PvpPlunderService;
 }  // namespace QuarnHalvane::ColonyAttacks
 
@@ -253,6 +256,10 @@ class GameSession final : public Engine::Behaviour {
   // started).
   ColonyAttacks::ColonyCombatRegistry* Colonies() const;
   ColonyAttacks::PvpPlunderService* PvpPlunder() const;
+  // Colony attacks from the march slots, their battles, and where the battles' reports go.
+  ColonyAttacks::PvpAttackService* PvpAttacks() const;
+  ColonyAttacks::PvpCombatResolver* PvpCombat() const;
+  ColonyAttacks::LocalPvpReportRouter* PvpReports() const;
   PlunderLedgerSaveData* PlunderLedger() const;
   // The player's live convoy account: the open order holds its source in the inventory and its
   // fee in the wallet. Null until the session is built.

@@ -14,12 +14,15 @@
 
 #include "alliance/alliance_territory.h"
 #include "arsenal/arsenal_service.h"
+#include "colony_attacks/colony_combat_registry.h"
+#include "colony_attacks/pvp_attack_service.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_definition.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/unit_production_save_data.h"
+#include "core/save/wallet_save_data.h"
 #include "core/world_distance.h"
 #include "defence/colony_defense_service.h"
 #include "defence/defense_repair_service.h"
@@ -46,6 +49,7 @@
 #include "fleets/fleet_travel_service.h"
 #include "fleets/salvage_service.h"
 #include "fleets/world_gathering.h"
+#include "mail/mailbox_service.h"
 #include "server/arena_remote_client.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
@@ -58,6 +62,7 @@
 #include "settlements/settlement_construction.h"
 #include "settlements/settlement_logistics.h"
 #include "settlements/settlement_registry.h"
+#include "testing/defending_colony.h"
 #include "testing/fake_arena_remote_client.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
@@ -420,6 +425,53 @@ constexpr Probe Unloading{
     },
 };
 
+// A colony attack from slot 0 at the nearest free colony site, held by an established colony
+// in memory (its command centre down) or by nobody registered; raiders and 600 Flux, above what
+// regeneration reaches.
+int32_t SendColonyAttack(Colony& colony, const char* ownerId) {
+  const World::MapObject* nearest = nullptr;
+  for (const auto& object : colony.services.world->Objects())
+    if (object->Kind() == MapObjectKind::Colony && !object->OwnerId() &&
+        (nearest == nullptr ||
+         Core::WorldDistance::Between(colony.services.playerColony.Centre(), object->Coordinate().Centre()) <
+             Core::WorldDistance::Between(colony.services.playerColony.Centre(), nearest->Coordinate().Centre())))
+      nearest = object.get();
+  EXPECT_NE(nearest, nullptr);
+  if (nearest == nullptr) return -1;
+  colony.services.world->FindObject(nearest->ObjectId())->Claim(ownerId);
+  colony.services.unitProduction->AddReady("Unit_Raider", 1, 5);
+  const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 5}};
+  EXPECT_EQ(colony.services.fleetAllocation->TrySetComposition(0, raiders), Fleets::FleetAllocationResult::Success);
+  FluxSaveData flux = FluxSaveData::Fresh(colony.clock.Clock().Now());
+  flux.Current = 600;
+  colony.services.flux->LoadFrom(&flux, colony.clock.Clock().Now());
+  EXPECT_EQ(colony.services.pvpAttacks->TryAttack(0, nearest->ObjectId()), ColonyAttacks::PvpAttackResult::Success);
+  return nearest->ObjectId();
+}
+
+// An attack whose target changes hands on the way; the Flux, refunded when it turns home. Online
+// the server sends it home and refunds it.
+constexpr Probe ColonyAttackRefunds{
+    [](Colony& colony, const GameDatabase&) {
+      const int32_t target = SendColonyAttack(colony, "player:b");
+      colony.services.world->FindObject(target)->Claim("player:c");
+    },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.flux->Balance()); },
+};
+
+// An attack at an undefended colony held in memory; the reports mailed. Online the server fights.
+constexpr Probe ColonyBattles{
+    [](Colony& colony, const GameDatabase& database) {
+      static std::unique_ptr<Testing::DefendingColony> defender;
+      defender.reset();
+      const int32_t target = SendColonyAttack(colony, "player:b");
+      defender = std::make_unique<Testing::DefendingColony>("player:b", target, &database, &colony.clock.Clock());
+      defender->Colony().Defense()->SetCommandCentreHealth(0);
+      colony.services.colonies->Register(&defender->Colony());
+    },
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.mail->Count()); },
+};
+
 // A command centre 100 below its maximum under repair, with a reactor for the job's energy; the
 // command centre's health.
 constexpr Probe DefenceRepair{
@@ -711,6 +763,8 @@ constexpr Row Rows[] = {
     {"salvage: the order", WhileServerOwns::Stops, SalvageOrders},
     {"salvage: collecting at the field", WhileServerOwns::Stops, SalvageCollection},
     {"salvage: unloading cargo at home", WhileServerOwns::Stops, Unloading},
+    {"colony attacks: a lost target's fleet sent home, refunded", WhileServerOwns::Stops, ColonyAttackRefunds},
+    {"colony battles", WhileServerOwns::Stops, ColonyBattles},
     {"defence repair", WhileServerOwns::Stops, DefenceRepair},
     {"arsenal: the craft", WhileServerOwns::Stops, ArsenalCraft},
     {"garrison edits", WhileServerOwns::Advances, GarrisonEdits},

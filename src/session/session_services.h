@@ -82,6 +82,9 @@ class ShieldService;
 
 namespace QuarnHalvane::ColonyAttacks {
 class ColonyCombatRegistry;
+class LocalPvpReportRouter;
+class PvpAttackService;
+class PvpCombatResolver;
 class PvpPlunderService;
 }  // namespace QuarnHalvane::ColonyAttacks
 
@@ -197,8 +200,12 @@ struct SessionServices {
   // over the day's ledger, which the session keeps live from the restore or the new colony on.
   std::unique_ptr<ColonyAttacks::ColonyCombatRegistry> colonies;
   std::unique_ptr<LocalColonyCombatSource> localColony;
+  // Attacks from the march slots; the battles, reported to the local mailbox.
+  std::unique_ptr<ColonyAttacks::PvpAttackService> pvpAttacks;
   std::unique_ptr<PlunderLedgerSaveData> plunderLedger;
   std::unique_ptr<ColonyAttacks::PvpPlunderService> plunder;
+  std::unique_ptr<ColonyAttacks::LocalPvpReportRouter> pvpReports;
+  std::unique_ptr<ColonyAttacks::PvpCombatResolver> pvpCombat;
   std::unique_ptr<Economy::ResearchManager> research;
   std::unique_ptr<Economy::PopulationAllocation> populationAllocation;
   std::unique_ptr<World::WorldMap> world;

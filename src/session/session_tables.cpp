@@ -98,10 +98,10 @@ constexpr BuildStep ConstructionSteps[] = {
     // Flux settles here, among the services whose missions it pays for.
     {"salvage: settle participants flux, debris store, salvage", &SalvageWiring::BuildWithFluxAndDebris},
     {"colony combat registry with the local colony combat source", &ColonyAttacksWiring::BuildRegistry},
-    {"colony attacks"},
+    {"colony attacks", &ColonyAttacksWiring::BuildAttacks},
     {"plunder", &ColonyAttacksWiring::BuildPlunder},
-    {"battle report router"},
-    {"colony battles: settle participants colony battles, colony attacks"},
+    {"battle report router", &ColonyAttacksWiring::BuildReportRouter},
+    {"colony battles: settle participants colony battles, colony attacks", &ColonyAttacksWiring::BuildBattles},
     {"ResearchManager: SecondLaneAvailable, ResearchChanged, energy commitment source and job provider, settle "
      "participant",
      &ResearchWiring::Build},
@@ -264,8 +264,8 @@ constexpr SettleStep CreatureBattlesSettle{"creature battles settle", &HuntsWiri
 constexpr SettleStep FluxSettles{"FluxService.Settle", &WalletWiring::SettleFlux};
 constexpr SettleStep DebrisSettles{"debris fields settle", &DebrisWiring::Settle};
 constexpr SettleStep SalvageSettles{"salvage settles", &SalvageWiring::Settle};
-constexpr SettleStep ColonyBattlesSettle{"colony battles settle"};
-constexpr SettleStep ColonyAttacksSettle{"colony attacks settle"};
+constexpr SettleStep ColonyBattlesSettle{"colony battles settle", &ColonyAttacksWiring::SettleBattles};
+constexpr SettleStep ColonyAttacksSettle{"colony attacks settle", &ColonyAttacksWiring::SettleAttacks};
 constexpr SettleStep DefenceRepairSettles{"defence repair settles", &DefenceWiring::SettleRepair};
 constexpr SettleStep QuestsRefresh{"quest runtime refreshes"};
 constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes"};
