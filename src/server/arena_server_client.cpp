@@ -442,7 +442,7 @@ Engine::Routine ArenaServerClient::SendCore(std::string operation, Json::Value p
         ArenaResponseDecoder141::DecodeOn(Engine::Runtime::Current().Tasks(), response.Body, std::move(previousPlayer),
                                           std::move(previousWorld), std::move(previousHash));
     co_await Engine::WaitUntil([&task] { return task.IsDone(); });
-    const ArenaResponseDecoder141::Decoded& decoded = task.Result();
+    ArenaResponseDecoder141::Decoded& decoded = task.Result();
 
     // Apply, on the main thread.
     std::optional<ArenaRemoteView> next;
@@ -457,7 +457,7 @@ Engine::Routine ArenaServerClient::SendCore(std::string operation, Json::Value p
         if (connection.CachedView) connection.CachedView->WorldHash.reset();
         error = std::string(MissingBaseText);
       } else {
-        next = decoded.Result.View;
+        next = std::move(decoded.Result.View);
       }
     }
     if (replyScopeFails()) co_return;
