@@ -79,7 +79,9 @@ TEST_F(ArenaSessionTest, ASaveWithoutTheSectionGivesTheDefaults) {
   EXPECT_FALSE(arena->HasRankedServer());
   const ArenaLocalSave& section = arena->Capture();
   EXPECT_FALSE(section.HasRegisteredTeam);
-  EXPECT_EQ(Engine::Json::WriteCompact(section.Connection), "{}");
+  EXPECT_TRUE(section.Connection.Url.empty());
+  EXPECT_TRUE(section.Connection.ProtectedBearer.empty());
+  EXPECT_EQ(section.Connection.DeviceId.size(), 32u) << "a new record is a new installation";
 }
 
 TEST_F(ArenaSessionTest, OnlyFiveSlotsAreStoredAndTheFirstFullLineupTakesBothSides) {
