@@ -33,6 +33,7 @@
 #include "engine/log/log.h"
 #include "mail/mailbox_service.h"
 #include "quests/quest_service.h"
+#include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
 #include "testing/arena_remote_seam.h"
@@ -216,7 +217,9 @@ TEST_F(ArenaScenarioTest, APracticeMatchTheRewardsAndTheSpeedupsArriveOnceAndSur
 TEST_F(ArenaScenarioTest, TheServerClientIsTheArenaSessionsOverTheSavedConnection) {
   GameSession* first = NewSession();
   ASSERT_TRUE(first->IsReady());
-  EXPECT_EQ(first->Remote(), nullptr);
+  // The game's own client over a record without address and token stays unconfigured.
+  ASSERT_NE(dynamic_cast<Server::ArenaServerClient*>(first->Remote()), nullptr);
+  EXPECT_FALSE(first->Remote()->Configured());
   EXPECT_FALSE(first->Speedups().ServerConfigured());
   first->SaveNow();
   QueueInTheSave();
