@@ -460,5 +460,20 @@ TEST(ArenaColonyCommandTest, WithoutTheUploadNoCommandThatNeedsItLeaves) {
   EXPECT_FALSE(f.client->Connection().PendingColony.has_value());
 }
 
+// The player signs out while the command prepares: its send cannot go, and the stored command
+// is not acknowledged on the strength of a view that no reply brought.
+TEST(ArenaColonyCommandTest, ACommandWhoseSendCouldNotGoStaysStored) {
+  CommandFixture f;
+  f.client->Hooks().UploadWorldCore = [&f]() -> Engine::Routine {
+    f.client->Connection().SetBearer("");
+    co_return;
+  };
+  EXPECT_EQ(f.Command("build", Values(R"({"definition":"mine"})")), 1);
+  EXPECT_TRUE(f.transport.Requests().empty());
+  EXPECT_TRUE(f.client->Connection().PendingColony.has_value());
+  EXPECT_EQ(f.client->LastColonyRequestId(), std::nullopt);
+  EXPECT_EQ(f.merges, 0);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Server
