@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/save/arena_connection.h"
 #include "core/save/arena_remote_view.h"
@@ -92,7 +93,7 @@ void BM_DecodeThreeSectionDelta(benchmark::State& state) {
 BENCHMARK(BM_DecodeThreeSectionDelta)->Unit(benchmark::kMillisecond);
 
 // 0: the connection without a cached view; 1: with the decoded late-game view cached. The
-// arena section is built from the connection in every save, as the session's capture does.
+// arena section holds the live connection record, so a save writes it as it stands.
 void BM_SaveWithCachedView(benchmark::State& state) {
   const LateGameView& f = Fixture();
   Core::GameSaveData data = f.colony;
@@ -102,9 +103,9 @@ void BM_SaveWithCachedView(benchmark::State& state) {
   if (state.range(0) == 1)
     connection.CachedView =
         Server::ArenaResponseDecoder141::Decode(f.whole, std::string("p1"), std::nullopt, std::nullopt).Result.View;
+  data.Arena.emplace().Connection = std::move(connection);
   std::string text;
   for (auto _ : state) {
-    data.Arena.emplace().Connection = Engine::Json::ToJson(connection, Engine::Json::Profile::Save);
     text.clear();
     data.WriteSaveText(text);
     benchmark::DoNotOptimize(text.data());

@@ -152,6 +152,7 @@ const Core::ArenaLocalSave& ArenaSession::Capture() {
   authority->CaptureInto(local.Authority, captured);
   captured = true;
   rewards->RetainDeliveries(local.Authority.Deliveries);
+  if (remote && &remote->Connection() != &local.Connection) local.Connection = remote->Connection();
   return local;
 }
 

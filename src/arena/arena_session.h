@@ -27,13 +27,15 @@ class IArenaSessionServices;
 // its own lock.
 //
 // The engine works on its own copy of the saved state, so the section's "Authority" is stale
-// until Capture; the reward inventory works on the section's "Rewards" in place. The
-// connection record stays as it was read until the client keeps one of its own.
+// until Capture; the reward inventory works on the section's "Rewards" in place. The server
+// client is made over the section's connection record, which it may keep working on in place;
+// a client that keeps a record of its own has it copied back at every Capture.
 class ArenaSession {
  public:
   using Slots = Core::ArenaLocalSave::FormationSlotList;
-  // Makes the server client over the saved connection record; none while the game has none.
-  using RemoteFactory = std::function<std::unique_ptr<Server::ArenaRemoteClient>(const Engine::Json::Value&)>;
+  // Makes the server client over the saved connection record, which outlives the client; none
+  // while the game has none.
+  using RemoteFactory = std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection&)>;
 
   static constexpr const char* LocalId = ArenaAuthority::LocalPlayer;
   static constexpr const char* OfflineServer = "offline-training";

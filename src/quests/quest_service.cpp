@@ -306,6 +306,10 @@ bool QuestService::RecordExploration(const std::string& missionId, int64_t day) 
   return state.Events.try_emplace("exploration:" + missionId, Core::QuestEvent{day, ExplorationKind}).second;
 }
 
+bool QuestService::RecordServerEvent(const std::string& key, const Core::QuestEvent& event) {
+  return state.Events.try_emplace(key, event).second;
+}
+
 int32_t QuestService::ExplorationParticipation(int64_t day) const { return CountEvents(day, ExplorationKind, nullptr); }
 
 std::vector<QuestRow> QuestService::GrowthRows(int32_t level, const BuildingTest& buildingTest) {

@@ -91,6 +91,8 @@ class QuestService {
   bool ArenaPreparationComplete() const;
   bool RecordExploration(const std::string& missionId, int64_t day);
   int32_t ExplorationParticipation(int64_t day) const;
+  // A quest event the server recorded, under its own key; one already there stays.
+  bool RecordServerEvent(const std::string& key, const Core::QuestEvent& event);
 
   Engine::Event<int64_t>& ProgressRecorded() { return progressRecorded; }
 

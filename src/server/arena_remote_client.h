@@ -51,8 +51,8 @@ class ArenaRemoteClient {
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while
   // it is in flight is no longer current, so `finished` does not run.
-  Engine::Routine Send(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
-                       std::shared_ptr<const ClientRequestCancellation207> owner = nullptr);
+  virtual Engine::Routine Send(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
+                               std::shared_ptr<const ClientRequestCancellation207> owner = nullptr);
   // One colony command to the server's `operation` route ("colony" for the colony screens): the
   // values (an object; none sends only the command's own members) with "action", a new
   // "requestId" and the applied world "revision", kept as the pending colony command until the

@@ -12,6 +12,7 @@
 #include "arena/arena_session.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
+#include "core/save/arena_connection.h"
 #include "core/save/arena_cosmetics.h"
 #include "core/save/game_save_data.h"
 #include "economy/units/unit_production_service.h"
@@ -148,15 +149,15 @@ TEST_F(ArenaCosmeticsSessionTest, ASolarSuccessAwardsTheArchiveOnceAndTheSaveKee
 }
 
 // Sections as a newer build or a damaged file would leave them. After an award, the connection
-// record and the members this build does not know are written back exactly as read; the reward
-// store keeps what it read, and its cosmetics hold what the record reads of the saved member,
-// plus the award.
+// record is written back as it read (a new one where the section had none) and the members this
+// build does not know exactly as read; the reward store keeps what it read, and its cosmetics
+// hold what the record reads of the saved member, plus the award.
 TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAsLoaded) {
   const std::string authority =
       R"("Authority":{"Accounts":{"player:local":{"Points":1200,"Ratio":2.50,"Big":18446744073709551615}}},)";
   const std::string connectionText =
-      R"({"ServerUrl":"https://play.example","PlayerId":"p-7","ProtectedToken":"AQID+/==",)"
-      R"("Pending":[{"Id":"c-1","Body":"{\"a\":1}"}],"Ratio":2.50})";
+      R"({"Url":"https://play.example","PlayerId":"p-7","ProtectedBearer":"v1:AQID+/==",)"
+      R"("PendingColony":{"requestId":"c-1","ratio":2.50},"DeviceId":"00112233445566778899aabbccddeeff"})";
   const std::string connection = R"("Connection":)" + connectionText + ",";
   const std::string unknownText = R"({"List":[1,-0.0,1.5e-7,null,true]})";
   const std::string unknown = R"("Newer":)" + unknownText;
@@ -164,7 +165,7 @@ TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAs
     const char* name;
     std::string arena;
     std::vector<std::string> loadedTitles;
-    // The connection and the items written after the award.
+    // The connection read (empty for a new record) and the items written after the award.
     std::string savedConnection;
     std::string savedItems;
     std::string savedCosmetics;
@@ -191,7 +192,7 @@ TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAs
       {"members named in another case",
        R"({"rewards":{"Items":{},"cosmetics":{"titles":["arena:first"]}},)" + unknown + "}",
        {"arena:first"},
-       "{}",
+       "",
        "{}",
        R"({"Frames":{},"BackgroundPieces":[],"Titles":["arena:first","exploration:cartographer-of-silence"]})"},
       {"cosmetics not an object",
@@ -218,7 +219,7 @@ TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAs
       {"a connection not an object",
        R"({"Connection":[1,2],)" + unknown + "}",
        {},
-       "{}",
+       "",
        "{}",
        R"({"Frames":{},"BackgroundPieces":[],"Titles":["exploration:cartographer-of-silence"]})"},
   };
@@ -235,7 +236,14 @@ TEST_F(ArenaCosmeticsSessionTest, TheConnectionAndUnknownMembersAreWrittenBackAs
     Cosmetics(s).AddTitle(Title);
     const GameSaveData saved = ThroughTheFile(colony.Save());
     // As the writer spells numbers; the parser keeps a decimal's digits.
-    EXPECT_EQ(Member(saved, "Connection"), Text(Engine::Json::Parse(c.savedConnection).Value));
+    ArenaConnection expected;
+    if (c.savedConnection.empty()) {
+      expected.DeviceId = saved.Arena->Connection.DeviceId;
+    } else {
+      Engine::Json::ReadContext context;
+      ASSERT_TRUE(Engine::Json::FromJson(Engine::Json::Parse(c.savedConnection).Value, expected, context));
+    }
+    EXPECT_EQ(Member(saved, "Connection"), Text(Engine::Json::ToJson(expected, Engine::Json::Profile::Save)));
     EXPECT_EQ(Member(saved, "Newer"), Text(Engine::Json::Parse(unknownText).Value));
     EXPECT_EQ(Text(saved.Arena->Rewards.Cosmetics), c.savedCosmetics);
     EXPECT_EQ(Text(Engine::Json::ToJson(saved.Arena->Rewards.Items, Engine::Json::Profile::Save)), c.savedItems);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arena/arena_session.h"
@@ -17,6 +18,7 @@
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/resource_definition.h"
+#include "core/save/arena_connection.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/time_provider.h"
 #include "economy/buildings/building_instance.h"
@@ -25,11 +27,13 @@
 #include "economy/items/speedup_session.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "mail/mailbox_service.h"
 #include "quests/quest_service.h"
+#include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "session/session_vocabulary.h"
 #include "testing/arena_remote_seam.h"
@@ -46,8 +50,19 @@ using Slots = Arena::ArenaSession::Slots;
 
 const Slots Five{"CAP_B01", "CAP_B02", "CAP_B03", "CAP_B04", "CAP_P01"};
 constexpr const char* Connection =
-    R"({"Url":"https://play.example","PlayerId":"p-7","ProtectedBearer":"v1:AQID","Pending":[{"Id":"c-1"}],)"
-    R"("Ratio":2.50})";
+    R"({"Url":"https://play.example","PlayerId":"p-7","ProtectedBearer":"v1:AQID",)"
+    R"("PendingColony":{"requestId":"c-1","ratio":2.50},"DeviceId":"00112233445566778899aabbccddeeff"})";
+
+// The connection record as the save writes it once read from `text`.
+std::string AsSaved(std::string_view text) {
+  Core::ArenaConnection record;
+  Engine::Json::ReadContext context;
+  EXPECT_TRUE(Engine::Json::FromJson(Engine::Json::Parse(text).Value, record, context));
+  return Engine::Json::WriteCompact(Engine::Json::ToJson(record, Engine::Json::Profile::Save));
+}
+std::string AsSaved(const Core::ArenaConnection& record) {
+  return Engine::Json::WriteCompact(Engine::Json::ToJson(record, Engine::Json::Profile::Save));
+}
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -145,8 +160,7 @@ TEST_F(ArenaScenarioTest, APracticeMatchTheRewardsAndTheSpeedupsArriveOnceAndSur
   EXPECT_EQ(reloaded->Formation(true), Five);
   EXPECT_EQ(reloaded->Authority().Account(Arena::ArenaSession::LocalId)->Tokens, 50);
   EXPECT_EQ(reloaded->Authority().Capture().Receipts.size(), 1u);
-  EXPECT_EQ(Engine::Json::WriteCompact(reloaded->Capture().Connection),
-            Engine::Json::WriteCompact(Engine::Json::Parse(Connection).Value));
+  EXPECT_EQ(AsSaved(reloaded->Capture().Connection), AsSaved(Connection));
 
   // The queued delivery lands once and the settled week files one mail, whatever the saves.
   for (int save = 0; save < 3; ++save) second->SaveNow();
@@ -194,8 +208,8 @@ TEST_F(ArenaScenarioTest, APracticeMatchTheRewardsAndTheSpeedupsArriveOnceAndSur
   third->SaveNow();
   const Value last = Engine::Json::Parse(ReadText(SaveFile())).Value;
   EXPECT_EQ(Engine::Json::WriteCompact(*last.AsObject().Find("Arena")->AsObject().Find("Connection")),
-            Engine::Json::WriteCompact(Engine::Json::Parse(Connection).Value));
-  EXPECT_NE(ReadText(SaveFile()).find("\"Ratio\": 2.50"), std::string::npos) << "the connection's digits are kept";
+            AsSaved(Connection));
+  EXPECT_NE(ReadText(SaveFile()).find("\"ratio\": 2.50"), std::string::npos) << "the connection's digits are kept";
 }
 
 // The arena session owns the server client, made over the saved connection record; the game
@@ -203,22 +217,25 @@ TEST_F(ArenaScenarioTest, APracticeMatchTheRewardsAndTheSpeedupsArriveOnceAndSur
 TEST_F(ArenaScenarioTest, TheServerClientIsTheArenaSessionsOverTheSavedConnection) {
   GameSession* first = NewSession();
   ASSERT_TRUE(first->IsReady());
-  EXPECT_EQ(first->Remote(), nullptr);
+  // The game's own client over a record without address and token stays unconfigured.
+  ASSERT_NE(dynamic_cast<Server::ArenaServerClient*>(first->Remote()), nullptr);
+  EXPECT_FALSE(first->Remote()->Configured());
   EXPECT_FALSE(first->Speedups().ServerConfigured());
   first->SaveNow();
   QueueInTheSave();
 
   std::vector<std::string> madeOver;
   Testing::FakeArenaRemoteClient* made = nullptr;
-  Testing::ArenaRemoteSeam::Set([&](const Value& connection) {
-    madeOver.push_back(Engine::Json::WriteCompact(connection));
+  Testing::ArenaRemoteSeam::Set([&](Core::ArenaConnection& connection) {
+    madeOver.push_back(AsSaved(connection));
     auto client = std::make_unique<Testing::FakeArenaRemoteClient>();
+    client->connection = connection;
     made = client.get();
     return client;
   });
   GameSession* second = NewSession();
   ASSERT_TRUE(second->IsReady());
-  EXPECT_EQ(madeOver, (std::vector<std::string>{Engine::Json::WriteCompact(Engine::Json::Parse(Connection).Value)}));
+  EXPECT_EQ(madeOver, (std::vector<std::string>{AsSaved(Connection)}));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(second->Remote(), made);
   EXPECT_EQ(second->Arena()->Remote(), made);

@@ -22,6 +22,7 @@
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "server/arena_server_client.h"
 #include "session/session_arena_port.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
@@ -75,11 +76,15 @@ TEST_F(ArenaSessionTest, ASaveWithoutTheSectionGivesTheDefaults) {
   EXPECT_TRUE(arena->Authority().Capture().Profiles.empty());
   EXPECT_TRUE(arena->Authority().Capture().Accounts.empty());
   EXPECT_EQ(arena->Rewards().Capture(), Core::ArenaRewardSave());
-  EXPECT_EQ(arena->Remote(), nullptr) << "the game has no server client yet";
+  // The game's own client, over a record without address and token: it sends nothing.
+  ASSERT_NE(dynamic_cast<Server::ArenaServerClient*>(arena->Remote()), nullptr);
+  EXPECT_FALSE(arena->Remote()->Configured());
   EXPECT_FALSE(arena->HasRankedServer());
   const ArenaLocalSave& section = arena->Capture();
   EXPECT_FALSE(section.HasRegisteredTeam);
-  EXPECT_EQ(Engine::Json::WriteCompact(section.Connection), "{}");
+  EXPECT_TRUE(section.Connection.Url.empty());
+  EXPECT_TRUE(section.Connection.ProtectedBearer.empty());
+  EXPECT_EQ(section.Connection.DeviceId.size(), 32u) << "a new record is a new installation";
 }
 
 TEST_F(ArenaSessionTest, OnlyFiveSlotsAreStoredAndTheFirstFullLineupTakesBothSides) {

@@ -27,6 +27,7 @@ class ColonyGrid;
 class GameClock;
 class GameDatabase;
 class ITimeProvider;
+struct ArenaConnection;
 struct CaptainRosterSaveData;
 struct ConvoySave;
 struct FleetSaveData;
@@ -389,8 +390,7 @@ class GameSession final : public Engine::Behaviour {
   static std::shared_ptr<ITimeProvider> DeviceClock();
   static inline std::shared_ptr<ITimeProvider> deviceClockOfTest;
   // What makes the arena session's server client in a test; the game has none yet.
-  static inline std::function<std::unique_ptr<Server::ArenaRemoteClient>(const Engine::Json::Value&)>
-      remoteFactoryOfTest;
+  static inline std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection&)> remoteFactoryOfTest;
   void BuildServices();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.

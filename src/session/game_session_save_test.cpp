@@ -237,12 +237,16 @@ TEST_F(SessionSaveTest, ARestoreCarriesSectionsItDoesNotOwnThroughAndRestoresThe
   second->SaveNow();
 
   const Value saved = ParseText(ReadText(SaveFile()));
-  // The arena section is the arena session's; the connection record in it is carried as read.
+  // The arena section is the arena session's; the connection record in it keeps what it read.
   const Value* arena = saved.AsObject().Find("Arena");
   ASSERT_NE(arena, nullptr);
-  ASSERT_NE(arena->AsObject().Find("Connection"), nullptr);
-  EXPECT_EQ(Engine::Json::WriteCompact(*arena->AsObject().Find("Connection")),
-            R"({"Url":"https://example.test","PlayerId":"p-1"})");
+  const Value* connection = arena->AsObject().Find("Connection");
+  ASSERT_NE(connection, nullptr);
+  for (const auto& [member, value] : {std::pair{"Url", "https://example.test"}, std::pair{"PlayerId", "p-1"}}) {
+    const Value* written = connection->AsObject().Find(member);
+    ASSERT_NE(written, nullptr) << member;
+    EXPECT_EQ(written->AsString(), value) << member;
+  }
   for (const char* section : {"FutureSection", "WorldMap", "Exploration", "Settlements"}) {
     const Value* before = document.AsObject().Find(section);
     const Value* after = saved.AsObject().Find(section);

@@ -1061,7 +1061,8 @@ GameSaveData Colony(double metal) {
   mine.State = ConstructionState::Upgrading;
   mine.ConstructionEndTimestamp = Now + 60;
   data.Buildings.push_back(mine);
-  data.Arena.emplace().Connection = Engine::Json::Parse(R"({"Url": "https://x", "Pending": [1, 2.50, "é"]})").Value;
+  data.Arena.emplace().Connection.Url = "https://x";
+  data.Arena->Connection.PendingColony = Engine::Json::Parse(R"({"Pending": [1, 2.50, "é"]})").Value;
   data.ExtraMembers.Set("FutureSection", Engine::Json::Parse(R"({"Kept": [true, null, 1.10]})").Value);
   return data;
 }
@@ -1082,7 +1083,8 @@ TEST_F(SaveServiceFileTest, ColonyRoundTripsWithUnknownSectionsCarriedThrough) {
   EXPECT_EQ(loaded->Buildings[0].Level, 3);
   EXPECT_EQ(loaded->LastSaveTimestamp, Now);
   ASSERT_TRUE(loaded->Arena.has_value());
-  EXPECT_EQ(loaded->Arena->Connection, saved.Arena->Connection);
+  EXPECT_EQ(Engine::Json::ToJsonText(loaded->Arena->Connection, Engine::Json::Profile::Save),
+            Engine::Json::ToJsonText(saved.Arena->Connection, Engine::Json::Profile::Save));
   EXPECT_EQ(loaded->ExtraMembers, saved.ExtraMembers);
   // Decimals keep their digits through the file.
   EXPECT_NE(reader.LoadedJson()->find("2.50"), std::string::npos);

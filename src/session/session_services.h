@@ -104,6 +104,10 @@ namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }  // namespace QuarnHalvane::Server
 
+namespace QuarnHalvane::Core {
+struct ArenaConnection;
+}  // namespace QuarnHalvane::Core
+
 namespace QuarnHalvane::Alliance {
 class AllianceTerritory;
 }  // namespace QuarnHalvane::Alliance
@@ -138,9 +142,9 @@ struct SessionServices {
   // The owner's save, for an order that must be on disk at once rather than at the next
   // autosave; empty (a composition without an owner) saves nothing. It never throws.
   std::function<void()> saveNow;
-  // Makes the game's server client over the arena section's connection record; empty while the
-  // game has none (tests give theirs).
-  std::function<std::unique_ptr<Server::ArenaRemoteClient>(const Engine::Json::Value& connection)> arenaRemoteFactory;
+  // Makes the game's server client over the arena section's connection record, which outlives
+  // it; empty while the game has none (tests give theirs).
+  std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;
 
   // Whether the server owns the colony economy. The desktop game has no server client, so the
   // colony economy is always its own; only tests turn this on, through their seam.

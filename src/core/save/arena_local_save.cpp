@@ -101,7 +101,7 @@ Value ArenaLocalSave::WriteJson(Engine::Json::Profile profile) const {
   object.Set("HasRegisteredTeam", Engine::Json::ToJson(HasRegisteredTeam, profile));
   object.Set("Authority", Engine::Json::ToJson(Authority, profile));
   object.Set("Rewards", Engine::Json::ToJson(Rewards, profile));
-  object.Set("Connection", Connection);
+  object.Set("Connection", Engine::Json::ToJson(Connection, profile));
   for (const Engine::Json::Member& member : Unknown) {
     if (!Known(member.Name) && object.FindIgnoreCase(member.Name) == nullptr) object.Set(member.Name, member.Value);
   }
@@ -122,17 +122,12 @@ bool ArenaLocalSave::ReadJson(const Value& json, Engine::Json::ReadContext& cont
       !ReadMember(*section, "ReducedAnimation", read.ReducedAnimation, context) ||
       !ReadMember(*section, "HasRegisteredTeam", read.HasRegisteredTeam, context) ||
       !ReadMember(*section, "Authority", read.Authority, context) ||
-      !ReadMember(*section, "Rewards", read.Rewards, context))
+      !ReadMember(*section, "Rewards", read.Rewards, context) ||
+      !ReadMember(*section, "Connection", read.Connection, context))
     return false;
   if (read.HighestRobotTier < 0) {
     Warn("HighestRobotTier", fmt::format("{} is below 0; it reads as 0.", read.HighestRobotTier));
     read.HighestRobotTier = 0;
-  }
-  if (const Value* connection = section->FindIgnoreCase("Connection"); connection != nullptr && !connection->IsNull()) {
-    if (connection->IsObject())
-      read.Connection = *connection;
-    else
-      Warn("Connection", "not an object; it takes its default.");
   }
   for (const Engine::Json::Member& member : *section) {
     if (!Known(member.Name)) read.Unknown.Set(member.Name, member.Value);

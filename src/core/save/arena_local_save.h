@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/arena_connection.h"
 #include "core/save/arena_reward_save.h"
 #include "core/save/arena_state.h"
 #include "engine/json/json_fwd.h"
@@ -21,8 +22,8 @@ namespace QuarnHalvane::Core {
 // It reads itself member by member, so that one damaged member never costs the save or the
 // others: a member of the wrong kind takes its default, and one whose insides did not all fit
 // keeps what did; each is logged once as a restore repair. A formation that is not five entries
-// long reads as five empty slots. The connection record is kept as it was read, and members
-// this build does not know are written back after the known ones.
+// long reads as five empty slots. Members this build does not know are written back after the
+// known ones.
 struct ArenaLocalSave {
   static constexpr std::size_t FormationSlots = 5;
   using FormationSlotList = std::vector<std::optional<std::string>>;
@@ -38,8 +39,9 @@ struct ArenaLocalSave {
   // The rules engine's state as last captured; the engine works on its own copy.
   ArenaState Authority;
   ArenaRewardSave Rewards;
-  // The server connection record, verbatim.
-  Engine::Json::Value Connection = Engine::Json::Object();
+  // The server connection record: a new one (a new installation id) for a save without one.
+  // The server client works on this record, or hands its own back at every capture.
+  ArenaConnection Connection;
   // Members of the section this build does not know, in the order read.
   Engine::Json::Object Unknown;
 

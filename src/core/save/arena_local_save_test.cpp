@@ -42,7 +42,8 @@ TEST(ArenaLocalSaveTest, ANewSectionHoldsTheDefaultsAndRoundTrips) {
   EXPECT_EQ(fresh.HighestRobotTier, 0);
   EXPECT_FALSE(fresh.ReducedAnimation);
   EXPECT_FALSE(fresh.HasRegisteredTeam);
-  EXPECT_TRUE(fresh.Connection.IsObject());
+  EXPECT_TRUE(fresh.Connection.Url.empty());
+  EXPECT_EQ(fresh.Connection.DeviceId.size(), 32u);
 
   ArenaLocalSave saved;
   saved.Attack[0] = "CAP_B01";
@@ -53,7 +54,8 @@ TEST(ArenaLocalSaveTest, ANewSectionHoldsTheDefaultsAndRoundTrips) {
   saved.Rewards.Uses["r-2"] = "b";
   saved.Rewards.Uses["r-1"] = "a";
   saved.Authority.Week = 2'900;
-  saved.Connection = Engine::Json::Parse(R"({"Url":"https://x","Ratio":2.50})").Value;
+  saved.Connection.Url = "https://x";
+  saved.Connection.PendingColony = Engine::Json::Parse(R"({"requestId":"c-1","ratio":2.50})").Value;
   const std::string text = Engine::Json::WriteCompact(saved.WriteJson(Engine::Json::Profile::Save));
   Engine::LogCapture log;
   bool issues = false;
@@ -92,6 +94,7 @@ TEST(ArenaLocalSaveTest, ADamagedMemberTakesItsDefaultAndTheOthersStay) {
       {"an item count of the wrong kind", "Rewards", R"({"Items":{"FluxTube10":"many","GeneralSpeedup5Minutes":1}})",
        false},
       {"a connection not an object", "Connection", R"("https://x")", true, false},
+      {"a connection member of the wrong kind", "Connection", R"({"PlayerId":7,"Url":"https://x"})", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,7 +115,7 @@ TEST(ArenaLocalSaveTest, ADamagedMemberTakesItsDefaultAndTheOthersStay) {
     EXPECT_TRUE(read.HasRegisteredTeam);
     EXPECT_EQ(read.Rewards.Items, c.itemsKept ? (std::map<std::string, int64_t>{{"FluxTube10", 2}})
                                               : (std::map<std::string, int64_t>{{"GeneralSpeedup5Minutes", 1}}));
-    EXPECT_EQ(Engine::Json::WriteCompact(read.Connection), c.connectionKept ? R"({"PlayerId":"p-1"})" : "{}");
+    EXPECT_EQ(read.Connection.PlayerId, c.connectionKept ? "p-1" : "");
     EXPECT_TRUE(read.Unknown.Contains("Newer"));
   }
 }

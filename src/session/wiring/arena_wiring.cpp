@@ -6,20 +6,50 @@
 
 #include "arena/arena_session.h"
 #include "core/save/game_save_data.h"
+#include "server/arena_server_client.h"
+#include "server/curl_web_transport.h"
 #include "session/game_session.h"
 #include "session/session_arena_port.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/remote_client_session_port.h"
 
 namespace QuarnHalvane::Session {
 
 namespace {
 
-// The arena session with the port it reaches the session through, which outlives it.
+// The HTTPS transport, made by the first request: a client that is never configured (the
+// desktop game's) starts no transfer thread.
+class LazyWebTransport final : public Server::IWebTransport {
+ public:
+  std::unique_ptr<Server::WebOperation> Send(Server::WebRequest request) override {
+    if (!transport) transport = std::make_unique<Server::CurlWebTransport>();
+    return transport->Send(std::move(request));
+  }
+
+ private:
+  std::unique_ptr<Server::CurlWebTransport> transport;
+};
+
+// The arena session with the ports it reaches the session through and the server client's
+// transport, all of which outlive it.
 struct ArenaSeat {
   explicit ArenaSeat(SessionServices& s, std::optional<ArenaLocalSave> saved)
-      : port(s), session(port, std::move(saved), s.arenaRemoteFactory) {}
+      : port(s), remotePort(s, port), session(port, std::move(saved), Factory(s)) {}
+
+  // A test's own client, else the game's over the saved connection record; without address
+  // and token that client stays unconfigured and sends nothing.
+  Arena::ArenaSession::RemoteFactory Factory(SessionServices& s) {
+    if (s.arenaRemoteFactory) return s.arenaRemoteFactory;
+    // The client keeps a copy of the record, which the arena session takes back at every capture.
+    return [this](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
+      return std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
+    };
+  }
+
   SessionArenaPort port;
+  RemoteClientSessionPort remotePort;
+  LazyWebTransport transport;
   Arena::ArenaSession session;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/save/arena_state.h"
+#include "core/save/crate_catalog_state_179.h"
+#include "core/save/quest_progress_save.h"
+
+namespace QuarnHalvane::Server {
+
+// What the server client needs of the game session, so that it never includes the session.
+// Main thread only.
+class IRemoteClientSession {
+ public:
+  enum class SaveResult {
+    Saved,
+    // Saving is blocked for the run (IsSaveBlocked holds).
+    Blocked,
+    // The save files changed under the game: the request that asked ends at once.
+    Conflict,
+  };
+  struct BuildingState {
+    int32_t Level = 0;
+    // Under construction or being upgraded.
+    bool Busy = false;
+  };
+
+  virtual ~IRemoteClientSession() = default;
+
+  virtual SaveResult SaveNow() = 0;
+  virtual bool IsSaveBlocked() const = 0;
+  virtual std::string SaveBlockedReason() const = 0;
+
+  // The server's crate catalogue for the quests' crates.
+  virtual void AcceptCrateCatalog(const Core::CrateCatalogState179& catalog) = 0;
+  // Records a server quest event under its key unless one is recorded there.
+  virtual void AddQuestEvent(const std::string& key, const Core::QuestEvent& event) = 0;
+  // The server's weekly arena standings for its player, into the reward inventory and mail.
+  virtual void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
+                                    const std::string& playerId) = 0;
+
+  // The colony's link to the shared world; without one it is never busy and links no profile.
+  virtual bool ColonyLinkNetworkBusy() const = 0;
+  virtual std::optional<std::string> LinkedProfile() const = 0;
+  virtual std::optional<std::string> LinkedAccount() const = 0;
+
+  // The building of that unique id; none when the colony has no such building.
+  virtual std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const = 0;
+  // The stored setting "quarn.ui.english" is 1.
+  virtual bool EnglishTexts() const = 0;
+};
+
+}  // namespace QuarnHalvane::Server
