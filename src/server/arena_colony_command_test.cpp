@@ -9,6 +9,8 @@
 #include "engine/json/json_write.h"
 #include "server/arena_server_client.h"
 #include "server/arena_server_client_test_support.h"
+#include "server/settlement_client_207.h"
+#include "server/settlement_commands_207.h"
 
 namespace QuarnHalvane::Server {
 namespace {
@@ -234,6 +236,58 @@ TEST(ArenaColonyCommandTest, ARouteThisBuildDoesNotKnowIsNeverSent) {
     EXPECT_EQ(f.client->Error(), UnsupportedText);
     EXPECT_TRUE(f.transport.Requests().empty());
     EXPECT_EQ(f.client->Connection().PendingColony.has_value(), c.prepare != nullptr);
+  }
+}
+
+// The game's own settlement routes: a shipment is prepared and checked by the settlement rules
+// against the checkpoint's world before it is stored, and a stored route outside them (a
+// tampered save) is never sent.
+TEST(ArenaColonyCommandTest, TheGamesSettlementRulesPrepareShipmentsAndKeepEveryOtherRouteHome) {
+  constexpr const char* Profile = "0f8fad5bd9cb469fa16570867728950e";
+  const std::string world =
+      std::string(R"({"Ark207":{"Protocol":1,"Missions":[],"Settlements":[)") + R"({"Id":"s1","Profile":")" + Profile +
+      R"(","State":0,"Site":"outpost-12","MapVersion":4}]},)" +
+      R"("Shipment207":{"Protocol":1,"OverflowFloor":{},"Receipts":[]},)" + R"("ColonyLink":{"Profile":")" + Profile +
+      R"(","Account":"acct-1"},)" + R"("Fleet":{"Slots":[]}})";
+  const auto withWorld = [&](ArenaConnection& c) { c.WorldCheckpoint = Values(world); };
+  const std::string shipment = R"({"settlement":"s1","site":"outpost-12","mapVersion":4,"haulers":1,"tier":10})";
+  {
+    CommandFixture f(withWorld);
+    f.client->Hooks().Settlement = &SettlementCommands207::Instance();
+    f.transport.Script(CommandFixture::Merged());
+    EXPECT_EQ(f.Command("dispatch", Values(shipment), "shipment"), 1);
+    ASSERT_EQ(f.transport.Requests().size(), 1u);
+    EXPECT_EQ(ClientFixture::Operation(f.Request(0)), "shipment");
+    EXPECT_EQ(Shown(Values(f.Request(0).Body)),
+              R"({"settlement":"s1","site":"outpost-12","mapVersion":4,"haulers":1,"tier":10,"action":"dispatch",)"
+              R"("profile":"0f8fad5bd9cb469fa16570867728950e","requestId":"ID","revision":7})");
+  }
+  {
+    CommandFixture f(withWorld);
+    f.client->Hooks().Settlement = &SettlementCommands207::Instance();
+    EXPECT_EQ(
+        f.Command("dispatch", Values(R"({"settlement":"s1","site":"outpost-12","mapVersion":4,"haulers":0,"tier":10})"),
+                  "shipment"),
+        1);
+    EXPECT_EQ(f.client->Error(), SettlementClient207::HaulersAndTier);
+    EXPECT_TRUE(f.transport.Requests().empty());
+    EXPECT_FALSE(f.client->Connection().PendingColony.has_value());
+  }
+  for (const char* tampered : {"../account/delete", "Ark", "colony/../account"}) {
+    SCOPED_TRACE(tampered);
+    CommandFixture f([&](ArenaConnection& c) {
+      withWorld(c);
+      c.PendingColony = Values(R"({"requestId":"t"})");
+      c.PendingColonyOperation = tampered;
+    });
+    f.client->Hooks().Settlement = &SettlementCommands207::Instance();
+    int finished = 0;
+    f.Run(f.client->ResendColonyCommand([&] { ++finished; }));
+    f.Settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(f.client->Error(), UnsupportedText);
+    EXPECT_TRUE(f.transport.Requests().empty());
+    EXPECT_TRUE(f.client->Connection().PendingColony.has_value());
   }
 }
 

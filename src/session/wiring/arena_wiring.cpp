@@ -7,6 +7,7 @@
 #include "arena/arena_session.h"
 #include "core/save/game_save_data.h"
 #include "server/arena_server_client.h"
+#include "server/settlement_commands_207.h"
 #include "server/curl_web_transport.h"
 #include "session/game_session.h"
 #include "session/session_arena_port.h"
@@ -43,7 +44,9 @@ struct ArenaSeat {
     if (s.arenaRemoteFactory) return s.arenaRemoteFactory;
     // The client keeps a copy of the record, which the arena session takes back at every capture.
     return [this](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
-      return std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
+      auto client = std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
+      client->Hooks().Settlement = &Server::SettlementCommands207::Instance();
+      return client;
     };
   }
 
