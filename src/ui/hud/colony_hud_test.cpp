@@ -186,7 +186,10 @@ TEST_F(ColonyHudTest, TheSessionSendsThroughTheHudsClientWhetherItCameBeforeOrAf
   hud->SetRemote(&other);
   EXPECT_EQ(session->Remote(), &other);
   hud->SetRemote(nullptr);
-  EXPECT_EQ(session->Remote(), nullptr);
+  // Without the HUD's, the arena session's own client serves: with no address it sends nothing.
+  ASSERT_NE(session->Remote(), nullptr);
+  EXPECT_NE(session->Remote(), &other);
+  EXPECT_FALSE(session->Remote()->Configured());
 }
 
 TEST_F(ColonyHudTest, TheFirstRunDrawsTheTopBarFromTheSession) {
