@@ -17,6 +17,10 @@ namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 }  // namespace QuarnHalvane::Server
 
+namespace QuarnHalvane::Testing {
+struct ServerColonyEconomySeam;
+}  // namespace QuarnHalvane::Testing
+
 namespace QuarnHalvane::Arena {
 
 class IArenaSessionServices;
@@ -85,6 +89,7 @@ class ArenaSession {
   const Core::ArenaLocalSave& Capture();
 
  private:
+  friend struct Testing::ServerColonyEconomySeam;
   void Publish(std::optional<Core::ArenaTeam> attack, std::optional<Core::ArenaTeam> defense, double power);
   void RaiseRobotTier();
 

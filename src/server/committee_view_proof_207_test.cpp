@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
+
+#include "core/save/arena_remote_view.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 
 namespace QuarnHalvane::Server {
 namespace {
@@ -80,6 +85,40 @@ TEST(CommitteeViewProof207Test, TheProofHoldsForThatVeryViewAndThatIdentityAlone
   // Without a request nothing is confirmed.
   proof.Accept(nullptr, &reply);
   EXPECT_FALSE(Trusted(proof, &reply));
+}
+
+// The view holds its committee in common with its copies: the proof of a view holds for its
+// copies, not for the same reply read again, and a read into a copy leaves the original alone.
+TEST(CommitteeViewProof207Test, ACopyOfTheViewIsThatViewAndTheSameReplyReadAgainIsNot) {
+  const auto read = [](std::string_view text, Core::ArenaRemoteView& view) {
+    Engine::Json::ReadContext context;
+    EXPECT_TRUE(Engine::Json::FromJson(Engine::Json::Parse(text).Value, view, context));
+  };
+  const auto replyOf = [](const Core::ArenaRemoteView& view) {
+    return Reply(view.Committee.Shared(), view.PlayerId.value_or(""), view.PlayerId);
+  };
+  constexpr std::string_view Text = R"({"PlayerId":"p1","Committee":{"Protocol":1,"Ledger":{}}})";
+  Core::ArenaRemoteView first;
+  read(Text, first);
+  ASSERT_TRUE(first.Committee);
+  Core::ArenaRemoteView copy = first;
+  Core::ArenaRemoteView again;
+  read(Text, again);
+
+  const SharedWorldSession207 request(Url, "p1", "tok", "prof");
+  CommitteeViewProof207 proof;
+  const CommitteeReply207 confirmed = replyOf(first);
+  proof.Accept(&request, &confirmed);
+  const CommitteeReply207 copied = replyOf(copy);
+  const CommitteeReply207 reread = replyOf(again);
+  EXPECT_TRUE(Trusted(proof, &copied));
+  EXPECT_FALSE(Trusted(proof, &reread));
+
+  read(R"({"Committee":{"Protocol":2}})", copy);
+  EXPECT_EQ(first.Committee->Protocol, 1);
+  EXPECT_EQ(copy.Committee->Protocol, 2);
+  const CommitteeReply207 changed = replyOf(copy);
+  EXPECT_FALSE(Trusted(proof, &changed));
 }
 
 }  // namespace

@@ -309,8 +309,10 @@ std::optional<GameSaveData> GameSession::ProbeSave() {
                                    "starts.",
                                    saveKey),
                        ObjectName);
-  // The arena connection of the old save (Url, PlayerId, ProtectedBearer, ProtectedDeletionReceipt,
-  // DeletionState, ColonyEconomy) is carried to the new colony with the arena session.
+  // The old save's server connection goes on with the new colony's arena session: the player
+  // stays signed in to the same account.
+  if (loaded->Arena)
+    services->carriedConnection = std::make_unique<Core::ArenaConnection>(std::move(loaded->Arena->Connection));
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "session/session_services.h"
 
+#include "arena/arena_session.h"
 #include "arsenal/arsenal_service.h"
 #include "captains/captain_allocation_service.h"
 #include "colony_attacks/colony_combat_registry.h"
@@ -48,6 +49,7 @@
 #include "server/arena_remote_client.h"
 #include "session/local_colony_combat_source.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/colony_founding_service.h"
@@ -76,6 +78,12 @@ Economy::ResourceCrates SessionServices::Crates() const {
     if (production != nullptr) production->Tick();
   });
   return crates;
+}
+
+bool SessionServices::ServerColonyEconomy() const {
+  const Arena::ArenaSession* arena = ArenaOf(*this);
+  const Server::ArenaRemoteClient* client = arena != nullptr ? arena->Remote() : nullptr;
+  return client != nullptr && client->Connection().ColonyEconomy;
 }
 
 }  // namespace QuarnHalvane::Session

@@ -112,10 +112,6 @@ namespace QuarnHalvane::Alliance {
 class AllianceTerritory;
 }  // namespace QuarnHalvane::Alliance
 
-namespace QuarnHalvane::Testing {
-struct ServerColonyEconomySeam;
-}  // namespace QuarnHalvane::Testing
-
 namespace QuarnHalvane::Session {
 
 class LocalColonyCombatSource;
@@ -146,11 +142,15 @@ struct SessionServices {
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;
 
-  // Whether the server owns the colony economy. The desktop game has no server client, so the
-  // colony economy is always its own; only tests turn this on, through their seam.
-  bool ServerColonyEconomy() const { return serverColonyEconomy; }
+  // Whether the server owns the colony economy: the arena session's server client exists and
+  // its connection record says so. The desktop game has no server client, so its colony economy
+  // is always its own.
+  bool ServerColonyEconomy() const;
   // The server decides: it owns the colony economy, or the game's client is configured.
-  bool ServerDecides() const { return serverColonyEconomy || (serverClientConfigured && serverClientConfigured()); }
+  bool ServerDecides() const { return ServerColonyEconomy() || (serverClientConfigured && serverClientConfigured()); }
+  // The connection of a save set aside for an older resource model, which the new colony's arena
+  // session takes over; none otherwise, and none once taken.
+  std::unique_ptr<Core::ArenaConnection> carriedConnection;
 
   // The save's sections that no service of this build owns, as loaded (or new); the save writes
   // them back as they are.
@@ -250,10 +250,6 @@ struct SessionServices {
   // The crates owned now, over the inventory and the holders above, with production settled to
   // now before any crate opens; a new one per offer, quote and execution.
   Economy::ResourceCrates Crates() const;
-
- private:
-  friend struct Testing::ServerColonyEconomySeam;
-  bool serverColonyEconomy = false;
 };
 
 }  // namespace QuarnHalvane::Session

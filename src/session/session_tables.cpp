@@ -237,6 +237,7 @@ constexpr NewColonyStep NewColonySteps[] = {
     {"ClaimWorldColony", &WorldWiring::ClaimWorldColony},
     {"BuildingManager.RefreshStorageCapacity", &BuildingsWiring::RefreshStorageCapacity},
     {"GrantStartingResources", &ProductionWiring::GrantStartingResources},
+    {"arena session over the connection carried from a set-aside old save", &ArenaWiring::CarryConnection},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -216,7 +216,8 @@ TEST(SessionTablesTest, ConstructionRestoreAndNewColonyRunTheGamesOrder) {
                   "SeedCommandCentre",
                   "ClaimWorldColony",
                   "BuildingManager.RefreshStorageCapacity",
-                  "GrantStartingResources"}));
+                  "GrantStartingResources",
+                  "arena session over the connection carried from a set-aside old save"}));
 }
 
 TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {

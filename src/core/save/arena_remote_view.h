@@ -24,6 +24,7 @@
 #include "core/save/mini_cosmetics.h"
 #include "core/save/quest_progress_save.h"
 #include "core/save/reward_inbox.h"
+#include "core/save/shared_record.h"
 #include "core/save/signal_rally.h"
 #include "core/save/weekly_hunt_keys_view_208.h"
 #include "engine/json/insertion_ordered_map.h"
@@ -139,7 +140,9 @@ struct ArenaRemoteView {
   std::optional<Core::RewardInbox> RewardInbox = Core::RewardInbox();
   std::optional<MiniAccount> MiniGames;
   std::optional<Core::MiniCosmetics> MiniCosmetics = Core::MiniCosmetics();
-  std::optional<CommitteeRemoteView> Committee;
+  // Shared by the copies of this view, so that a proof of the committee can tell this very
+  // view's from an equal one (Shared()).
+  SharedRecord<CommitteeRemoteView> Committee;
   std::optional<FirstCallClockView207> FirstCallClock207;
   // Kept as the server sent it until the alliance economy has a record of its own.
   std::optional<Engine::Json::Value> AllianceEconomy;

@@ -78,6 +78,20 @@ void ArenaWiring::Restore(SessionServices& s, const GameSaveData& data) { Seat(s
 
 void ArenaWiring::StartNew(SessionServices& s) { Seat(s, std::nullopt); }
 
+void ArenaWiring::CarryConnection(SessionServices& s) {
+  if (!s.carriedConnection) return;
+  const std::unique_ptr<ArenaConnection> old = std::move(s.carriedConnection);
+  ArenaLocalSave section;
+  ArenaConnection& connection = section.Connection;
+  connection.Url = old->Url;
+  connection.PlayerId = old->PlayerId;
+  connection.ProtectedBearer = old->ProtectedBearer;
+  connection.ProtectedDeletionReceipt = old->ProtectedDeletionReceipt;
+  connection.DeletionState = old->DeletionState;
+  connection.ColonyEconomy = old->ColonyEconomy;
+  Seat(s, std::move(section));
+}
+
 void ArenaWiring::Save(SessionServices& s, GameSaveData& data) {
   Arena::ArenaSession* arena = ArenaOf(s);
   if (arena == nullptr) return;

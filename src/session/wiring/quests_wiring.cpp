@@ -1,13 +1,18 @@
 #include "session/wiring/quests_wiring.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "arena/arena_session.h"
 #include "core/save/game_save_data.h"
 #include "quests/quest_pack_crates.h"
 #include "quests/quest_service.h"
 #include "quests/quest_speedup_stocks.h"
+#include "server/arena_remote_client.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/arena_wiring.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -22,7 +27,12 @@ void Install(SessionServices& s, std::unique_ptr<Quests::QuestService> service) 
 }  // namespace
 
 void QuestsWiring::Restore(SessionServices& s, const GameSaveData& data) {
-  Install(s, std::make_unique<Quests::QuestService>(data.Quests));
+  const Arena::ArenaSession* arena = ArenaOf(s);
+  const Server::ArenaRemoteClient* client = arena != nullptr ? arena->Remote() : nullptr;
+  const ArenaRemoteView* view = client != nullptr ? client->View() : nullptr;
+  std::optional<CrateCatalogState179> catalog;
+  if (view != nullptr && view->CrateCatalog) catalog = *view->CrateCatalog;
+  Install(s, std::make_unique<Quests::QuestService>(data.Quests, std::move(catalog)));
 }
 
 void QuestsWiring::StartNew(SessionServices& s) { Install(s, std::make_unique<Quests::QuestService>()); }

@@ -5,9 +5,10 @@
 
 namespace QuarnHalvane::Session {
 
-// The quest service: restored from the save's quest progress with the built-in crate catalogue
-// (the desktop game holds no server view to take one from), new for a new colony, and captured
-// into every save. Its packs are the session's quest crates.
+// The quest service: restored from the save's quest progress with the crate catalogue of the
+// server view the arena session's client starts with (the built-in one without a client or a
+// view), new for a new colony, and captured into every save. Its packs are the session's quest
+// crates.
 struct QuestsWiring {
   static void Restore(SessionServices& s, const GameSaveData& data);
   static void StartNew(SessionServices& s);

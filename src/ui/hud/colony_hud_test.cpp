@@ -460,9 +460,9 @@ TEST_F(ColonyHudTest, TheNewHudReopensTheScreenTheFlagsNameAndClearsThem) {
       {"the DSSA claim", false, false, false, true, {"Dssa"}},
   };
   client.view.emplace();
-  client.view->Committee.emplace();
-  client.view->Committee->LastChest = {Core::ChestReward{"CAP_B01", true, 0, 0},
-                                       Core::ChestReward{"CAP_B02", false, 30, 0}};
+  Core::CommitteeRemoteView committee;
+  committee.LastChest = {Core::ChestReward{"CAP_B01", true, 0, 0}, Core::ChestReward{"CAP_B02", false, 30, 0}};
+  client.view->Committee = std::move(committee);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HudProcessState flags;
