@@ -191,6 +191,33 @@ TEST(MailTextsTest, TextsInBothLanguages) {
        "Zafer · Merkez Kale", "Victory · Central Castle"},
       {"creature headline", [](bool e) { return T::Headline(Ptr(Battle(2, true, 0, std::nullopt)), e); },
        "Zafer · Sv. 5 yaratık", "Victory · Level 5 creature"},
+      {"strategic body heading", [](bool e) { return T::Body(Ptr(Battle(2, true, 0, "Kale")), e, nullptr); },
+       "<b>Kişisel çatışma sonucu</b>\nZafer\nSağlam 3 · Hasarlı 1\nKalıcı kayıp 2\n\nBu kayıt haftalık galibi veya "
+       "yapı sahipliği değişimini göstermez.\n\n<b>Kale</b>\n" +
+           M("Harcanan Flux: 0") + "\n\n<b>Filon</b>\n  ",
+       "<b>Personal combat result</b>\nVictory\nIntact 3 · Damaged 1\nPermanent losses 2\n\nThis record does not "
+       "establish the weekly winner or a change of ownership.\n\n<b>Castle</b>\n" +
+           M("Flux spent: 0") + "\n\n<b>Your fleet</b>\n  ",
+       true},
+      {"strategic body reward", [](bool e) { return T::Body(Ptr(Battle(2, true, 1200, "Kale")), e, nullptr); },
+       "<b>Ödül</b>\n  Merkez/Birlik ödülü teslimi bu çatışma kaydından belirlenemez.\n  Kayıtlı kaynak yükü:\n  "
+       "Metal 1.200\n",
+       "<b>Reward</b>\n  Centre/alliance reward delivery cannot be determined from this combat record.\n  Recorded "
+       "resource cargo:\n  Metal 1,200\n",
+       true},
+      {"creature not returning", [](bool e) { return T::Body(Ptr(Battle(2, false, 0, std::nullopt)), e, nullptr); },
+       "<b>Sv. 5 yaratık</b>\n", "<b>Level 5 creature</b>\n", true},
+      {"battle factors",
+       [](bool e) {
+         MailMessageSaveData message = Battle(2, false, 0, std::nullopt);
+         message.Battle->Reasons = {Reason(0, true, 1.25), Reason(4, false, 0.5)};
+         return T::Body(&message, e, nullptr);
+       },
+       "<b>Etkenler</b>\n  <color=" + UiFormat::GainColour() + ">Sınıf üstünlüğü</color>   " + M("x1,25") +
+           "\n  <color=" + UiFormat::WarnColour() + ">Dayanıklılık</color>   " + M("x0,50") + "\n\nKaptan",
+       "<b>Why</b>\n  <color=" + UiFormat::GainColour() + ">Class advantage</color>   " + M("x1.25") +
+           "\n  <color=" + UiFormat::WarnColour() + ">Endurance</color>   " + M("x0.50") + "\n\nCaptain",
+       true},
       {"one amount line", [](bool e) { return T::Amounts("  ", 0, 5, 0, e); }, "  Ionex 5\n", "  Ionex 5\n"},
       {"crystal amount", [](bool e) { return T::Amounts("", -1, 0, 7, e); }, "Kristal 7\n", "Crystal 7\n"},
       {"quest day", [&](bool e) { return T::Body(&quest, e, nullptr); },
