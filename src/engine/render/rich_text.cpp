@@ -8,7 +8,7 @@ namespace Engine {
 
 namespace {
 
-enum class TagKind { Bold, Color };
+enum class TagKind { Bold, Color, LessThan };
 
 struct Token {
   size_t begin = 0;  // bytes of the source text
@@ -39,6 +39,10 @@ bool ReadTag(std::string_view body, Token& token) {
   if (body == "b" || body == "/b") {
     token.kind = TagKind::Bold;
     token.closing = body[0] == '/';
+    return true;
+  }
+  if (body == "lt") {
+    token.kind = TagKind::LessThan;
     return true;
   }
   if (body == "/color") {
@@ -72,6 +76,18 @@ std::optional<Color> ParseHexColor(std::string_view text) {
   return Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
+std::string EscapeRichText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<')
+      escaped += RichTextLessThan;
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
 std::vector<StyledChar> ParseRichText(std::string_view text, bool richText) {
   std::vector<Token> tokens;
   size_t plainStart = 0;
@@ -98,7 +114,7 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool richText) {
   std::vector<size_t> open;
   for (size_t i = 0; i < tokens.size(); ++i) {
     Token& token = tokens[i];
-    if (!token.isTag) continue;
+    if (!token.isTag || token.kind == TagKind::LessThan) continue;
     if (!token.closing) {
       open.push_back(i);
     } else if (!open.empty() && tokens[open.back()].kind == token.kind) {
@@ -113,6 +129,14 @@ std::vector<StyledChar> ParseRichText(std::string_view text, bool richText) {
   int boldDepth = 0;
   std::vector<Color> colors;
   for (const Token& token : tokens) {
+    if (token.isTag && token.kind == TagKind::LessThan) {
+      StyledChar styled;
+      styled.codePoint = U'<';
+      styled.bold = boldDepth > 0;
+      if (!colors.empty()) styled.color = colors.back();
+      chars.push_back(styled);
+      continue;
+    }
     if (token.consumed) {
       if (token.kind == TagKind::Bold) {
         boldDepth += token.closing ? -1 : 1;

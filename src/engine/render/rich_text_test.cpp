@@ -56,5 +56,25 @@ TEST(RichTextTest, TagsApplyToTheirRuns) {
   EXPECT_FALSE(ParseHexColor("ffffff").has_value());
 }
 
+TEST(RichTextTest, EscapedTextShowsAsWritten) {
+  const std::string outside[] = {
+      "<b>x</b>", "<color=#ff0000>x</color>", "<color=red>", "<lt>", "a < b <", "<<b>>", "Şİ<ğ", ""};
+  for (const std::string& text : outside) {
+    SCOPED_TRACE(text);
+    const std::vector<StyledChar> chars = ParseRichText("<b>" + EscapeRichText(text) + "</b>", true);
+    EXPECT_EQ(Shown(chars), text);
+    for (const StyledChar& c : chars) {
+      EXPECT_TRUE(c.bold);  // the escape neither ends nor opens the surrounding markup
+      EXPECT_FALSE(c.color.has_value());
+    }
+  }
+  EXPECT_EQ(EscapeRichText("a<b"), "a<lt>b");
+  // The escape is a tag of its own inside a colour run, and plain text without rich text.
+  const std::vector<StyledChar> coloured = ParseRichText("<color=#ff0000>a<lt>b</color>", true);
+  ASSERT_EQ(Shown(coloured), "a<b");
+  EXPECT_TRUE(coloured[1].color.has_value());
+  EXPECT_EQ(Shown(ParseRichText("<lt>", false)), "<lt>");
+}
+
 }  // namespace
 }  // namespace Engine
