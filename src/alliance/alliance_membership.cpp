@@ -27,8 +27,8 @@ const char* AllianceRankName(AllianceRank rank) {
 AllianceMembership::AllianceMembership(std::optional<std::string> id, AllianceRank givenRank) {
   if (id.has_value() && id->empty()) id.reset();
   const auto number = static_cast<int32_t>(givenRank);
-  const bool defined = number >= static_cast<int32_t>(AllianceRank::None) &&
-                       number <= static_cast<int32_t>(AllianceRank::R5);
+  const bool defined =
+      number >= static_cast<int32_t>(AllianceRank::None) && number <= static_cast<int32_t>(AllianceRank::R5);
   allianceId = std::move(id);
   rank = allianceId.has_value() && defined ? givenRank : AllianceRank::None;
 }

@@ -196,7 +196,8 @@ Core::AllianceSaveData AllianceService::Capture() const {
     Core::AllianceTerritorySaveData& saved = data.Territories.emplace_back();
     saved.AllianceId = known->AllianceId();
     saved.TowerLimit = known->TowerLimit();
-    if (const Structure* headquarters = known->Headquarters()) saved.Structures.push_back(CaptureStructure(*headquarters));
+    if (const Structure* headquarters = known->Headquarters())
+      saved.Structures.push_back(CaptureStructure(*headquarters));
     for (const auto& tower : known->Towers()) saved.Structures.push_back(CaptureStructure(*tower));
   }
   return data;

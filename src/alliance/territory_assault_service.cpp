@@ -118,8 +118,7 @@ const TerritoryAssaultSaveData* TerritoryAssaultService::Find(int32_t slotIndex)
 TerritoryAssaultService::Holder TerritoryAssaultService::HolderOf(Core::WorldSector sector) const {
   if (!sector.IsValid()) return {};
   for (const auto& territory : alliances->Rivals())
-    if (AllianceTerritory::Structure* structure = territory->StructureAt(sector))
-      return {territory.get(), structure};
+    if (AllianceTerritory::Structure* structure = territory->StructureAt(sector)) return {territory.get(), structure};
   return {};
 }
 
@@ -166,8 +165,8 @@ void TerritoryAssaultService::SettleUpTo(int64_t timestamp) {
     try {
       Resolve(assault);
     } catch (const std::exception& error) {
-      Engine::Log::Error(fmt::format("[{0}] The assault of slot {1} failed: {2}", LogContext, assault.SlotIndex,
-                                     error.what()));
+      Engine::Log::Error(
+          fmt::format("[{0}] The assault of slot {1} failed: {2}", LogContext, assault.SlotIndex, error.what()));
       SendHome(assault.SlotIndex, assault.ArrivesAt);
     }
   }
