@@ -29,6 +29,15 @@ constexpr auto Active = TerritoryStructureState::Active;
 
 WorldSector S(int32_t column, int32_t row) { return WorldSector::At(column, row); }
 
+Core::FleetUnitEntry Entry(const char* unit, int32_t healthy, int32_t damaged = 0, int32_t tier = 1) {
+  Core::FleetUnitEntry entry;
+  entry.UnitId = unit;
+  entry.Tier = tier;
+  entry.HealthyCount = healthy;
+  entry.DamagedCount = damaged;
+  return entry;
+}
+
 // The alliance model over a small colony's game data, stock and clock, with EnergyCrystal added.
 struct AllianceColony {
   AllianceColony() {
@@ -262,7 +271,7 @@ TEST(AllianceServiceTest, NextBoundaryIsTheEarliestDueMoment) {
   EXPECT_EQ(a.service->NextBoundaryAfter(T + 1'800), Never) << "strictly after";
 
   // A supported headquarters finishes, a research ends, a siege brings a tower down.
-  const Core::FleetUnitEntry line{.UnitId = "Unit_Raider", .HealthyCount = 1};
+  const Core::FleetUnitEntry line = Entry("Unit_Raider", 1);
   ASSERT_TRUE(rival.PlaceHeadquarters(S(2, 2), T, Building).AddSupport(std::span(&line, 1), 40'000));
   EXPECT_EQ(a.service->NextBoundaryAfter(T), T + 1'800);
   a.LoadResearch(0, 1, T + 900);
@@ -343,8 +352,7 @@ TEST(AllianceServiceTest, ASaveRestoresTerritoryMembershipAndSupportButNoSiege) 
   AllianceTerritory& rival = a.service->Rival("b");
   rival.PlaceHeadquarters(S(5, 5), T, Active).BeginSiege(1'000, T);
   AllianceTerritory::Structure& tower = rival.PlaceTower(S(5, 4), T, Building);
-  const std::vector<Core::FleetUnitEntry> support = {{.UnitId = "Unit_Warship", .HealthyCount = 3, .DamagedCount = 2},
-                                                     {.UnitId = "Unit_Ghost", .HealthyCount = 100}};
+  const std::vector<Core::FleetUnitEntry> support = {Entry("Unit_Warship", 3, 2), Entry("Unit_Ghost", 100)};
   tower.SetSupport(support, 99'999);
   tower.SetPointsAccrued(1'234);
   a.service->SettleUpTo(T + 60);

@@ -27,7 +27,11 @@ constexpr auto Active = Core::TerritoryStructureState::Active;
 const WorldSector Tower = WorldSector::At(1, 2);
 
 FleetUnitEntry Line(const char* unit, int32_t count, int32_t tier = 1) {
-  return {.UnitId = unit, .Tier = tier, .HealthyCount = count};
+  FleetUnitEntry line;
+  line.UnitId = unit;
+  line.Tier = tier;
+  line.HealthyCount = count;
+  return line;
 }
 
 // Rival "b" holds a headquarters and an active tower at S(1,2); the colony's hulls fight with
@@ -213,7 +217,7 @@ TEST(TerritoryAssaultServiceTest, AWonBattleWithoutPropulsionIsRepulsedAndSentHo
   slot.Travel->TargetPacked = a.TowerStructure()->RubbleCoordinate().PackedIndex();
   slot.Travel->StartedAt = T;
   slot.Travel->ArrivesAt = T + 60;
-  Core::TerritoryAssaultsSaveData saved{T, {{0, 1, 2, "b", T + 60}}};
+  Core::TerritoryAssaultsSaveData saved{T, {{0, 1, 2, "b", T + 60}}, std::nullopt};
   a.service->LoadFrom(&saved);
   a.SettleTo(T + 60);
   EXPECT_EQ(a.Outcomes(), (std::vector<std::string>{"0:Repulsed"}));
@@ -249,7 +253,9 @@ TEST(TerritoryAssaultServiceTest, AnAssaultWhoseTargetWentOrChangedHandsGoesHome
     EXPECT_EQ(a.Outcomes(), (std::vector<std::string>{c.outcome}));
     EXPECT_EQ(a.Slot(0).State, c.state);
     EXPECT_TRUE(a.service->Besieging().empty());
-    if (a.TowerStructure() != nullptr) EXPECT_FALSE(a.TowerStructure()->IsUnderSiege());
+    if (a.TowerStructure() != nullptr) {
+      EXPECT_FALSE(a.TowerStructure()->IsUnderSiege());
+    }
   }
 }
 
@@ -349,7 +355,7 @@ TEST(TerritoryAssaultServiceTest, BadSavedAssaultsAreDroppedOneWarningEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AssaultColony a;
-    Core::TerritoryAssaultsSaveData saved{T, {{0, 1, 2, "b", T + 9}, c.entry, {1, 2, 2, "b", T + 7}}};
+    Core::TerritoryAssaultsSaveData saved{T, {{0, 1, 2, "b", T + 9}, c.entry, {1, 2, 2, "b", T + 7}}, std::nullopt};
     Engine::RepairTally repairs;
     a.service->LoadFrom(&saved);
     EXPECT_EQ(repairs.Count(), 1);

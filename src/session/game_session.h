@@ -99,6 +99,11 @@ class RecoveryProtectionService;
 class ShieldService;
 }  // namespace QuarnHalvane::Defence
 
+namespace QuarnHalvane::Alliance {
+class AllianceService;
+class TerritoryAssaultService;
+}  // namespace QuarnHalvane::Alliance
+
 namespace QuarnHalvane::Arsenal {
 class ArsenalService;
 }  // namespace QuarnHalvane::Arsenal
@@ -319,6 +324,10 @@ class GameSession final : public Engine::Behaviour {
   // The founding rights, the ark expeditions and the settlements' raises.
   Settlements::ColonyFoundingService* ColonyFounding() const;
   Settlements::ColonisationService* Colonisation() const;
+  // The colony's alliance model (membership, territory, research) and the assaults its march
+  // slots make on rival territory; null until the session is built.
+  QuarnHalvane::Alliance::AllianceService* Alliances() const;
+  QuarnHalvane::Alliance::TerritoryAssaultService* TerritoryAssaults() const;
   Settlements::SettlementConstruction* SettlementConstruction() const;
   const Settlements::SettlementReconciliation& SettlementReconciliation() const;
   // The world the colony lives in; null when there is none.

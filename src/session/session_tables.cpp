@@ -7,6 +7,7 @@
 #include "engine/log/repair_tally.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/buildings_wiring.h"
@@ -107,7 +108,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"PopulationAllocation: the research port, the simulation tick as its settle action",
      &PopulationWiring::BuildAllocation},
     {"world map: LoadWorld, then ReportWorld", &WorldWiring::LoadWorld},
-    {"alliance model: SiteCancelled"},
+    {"alliance model: SiteCancelled", &AllianceWiring::BuildAlliance},
     {"settlement registry: ResearchBonus", &SettlementsWiring::BuildRegistry},
     {"colony founding: IsSettlementSite, IsSettlementSiteFree", &ColonisationWiring::BuildFounding},
     {"colonisation: RemoteAuthority", &ColonisationWiring::BuildColonisation},
@@ -116,7 +117,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers; the colony chain's "
      "cursor at the last time seen",
      &ColonyChainWiring::AttachOutsideBoundary},
-    {"territory assaults: UnitsLost"},
+    {"territory assaults: UnitsLost", &AllianceWiring::BuildAssaults},
     {"the colony: RestoreFrom the save, else StartNewColony", &ColonyRecordsWiring::RestoreOrStartColony},
     {"arena session over the connection carried from a set-aside old save"},
     // The arsenal's VIP level joins with the arsenal.
@@ -177,11 +178,11 @@ constexpr RestoreStep RestoreSteps[] = {
     {"plunder ledger", &ColonyAttacksWiring::RestoreLedger},
     {"defence repair", &DefenceWiring::RestoreDefenseRepair},
     {"settlement registry", &SettlementsWiring::Restore},
-    {"alliance model"},
+    {"alliance model", &AllianceWiring::RestoreAlliance},
     {"colonisation", &ColonisationWiring::Restore},
     {"raw server section Salvage207"},
     {"settlement logistics"},
-    {"territory assaults"},
+    {"territory assaults", &AllianceWiring::RestoreAssaults},
     {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
     {"ResourceEnergyAllocations.LoadFrom", &EnergyWiring::RestoreAllocations},
     {"EnergyAutomation.LoadFrom, then RetainOnly the grid's active job ids", &EnergyWiring::RestoreAutomation},
@@ -334,10 +335,11 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
     {"Settlements", &SettlementsWiring::Save},
-    {"Alliance"},
+    {"Alliance", &AllianceWiring::SaveAlliance},
     {"Colonisation", &ColonisationWiring::Save},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
-    {"Logistics, Assaults"},
+    // The logistics half joins with settlement logistics.
+    {"Logistics, Assaults", &AllianceWiring::SaveAssaults},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
 };
 
@@ -345,8 +347,9 @@ constexpr SaveStep SaveSectionSteps[] = {
 // The colony chain, settled at each time in this order.
 
 constexpr ColonyChainStep ColonyChainSteps[] = {
-    {"territory assaults settle up to t"},
-    {"the alliance model settles up to t"},
+    {"territory assaults settle up to t", &AllianceWiring::SettleAssaultsAt, &AllianceWiring::NextAssaultBoundaryAfter},
+    {"the alliance model settles up to t", &AllianceWiring::SettleAllianceAt,
+     &AllianceWiring::NextAllianceBoundaryAfter},
     {"colonisation settles up to t", &ColonisationWiring::SettleAt, &ColonisationWiring::NextBoundaryAfter},
     {"the settlement registry settles up to t", &SettlementsWiring::SettleAt, &SettlementsWiring::NextBoundaryAfter},
     {"settlement construction settles its automatic work at t", &SettlementConstructionWiring::SettleAt},
@@ -354,10 +357,10 @@ constexpr ColonyChainStep ColonyChainSteps[] = {
     {"RecordRegionProgress", &ColonisationWiring::RecordRegionProgress},
 };
 
-// The session keeps the cursor until the alliance model, which settles to its own time, is built.
-constexpr SessionTables::ColonyChainTable ColonyChainRows{"the session's settled-to time, until the alliance model's",
-                                                          &ColonyChainWiring::ChainSettledTo, ColonyChainSteps,
-                                                          &ColonyChainWiring::MoveChainSettledTo};
+// The alliance model keeps the cursor: the chain stands where the model was settled to.
+constexpr SessionTables::ColonyChainTable ColonyChainRows{"the alliance model's SettledTo, RestoreSettledTo",
+                                                          &AllianceWiring::SettledTo, ColonyChainSteps,
+                                                          &AllianceWiring::RestoreSettledTo};
 
 }  // namespace
 
