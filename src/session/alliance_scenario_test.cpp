@@ -124,6 +124,19 @@ TEST(AllianceScenarioTest, AFleetBesiegesASupportedTowerAcrossAReloadAndComesHom
   const int64_t falls = colony.clock.Clock().Now() + tower->Siege()->SecondsToFall(tower->DemolishPointsRequired());
   EXPECT_EQ(SessionTables::ColonyChain().NextBoundaryAfter(r, colony.clock.Clock().Now()), falls);
 
+  // A save during the siege names the besieging slot; a game loaded from it has no siege, so the
+  // fleet it left waiting turns home at once.
+  {
+    const GameSaveData besieging = ThroughTheFile(colony.Save());
+    ASSERT_TRUE(besieging.Assaults.Besieging.has_value());
+    ASSERT_EQ(besieging.Assaults.Besieging->size(), 1u);
+    EXPECT_EQ(besieging.Assaults.Besieging->front().SlotIndex, 0);
+    Testing::SessionColony reloaded(*database, colony.clock.Clock().Now(), besieging);
+    EXPECT_FALSE(AlliancesOf(reloaded.services)->Rival("alliance:rival").StructureAt(sector)->IsUnderSiege());
+    EXPECT_EQ(reloaded.services.fleetAllocation->Slot(0)->State, FleetSlotState::Returning);
+    EXPECT_TRUE(TerritoryAssaultsOf(reloaded.services)->Besieging().empty());
+  }
+
   // The tower falls at its second, between two ticks: its rubble lies where it stood and the
   // fleet is on its way home from that second.
   colony.clock.SetNow(falls + 3);
