@@ -39,6 +39,7 @@
 #include "powered_colony.h"
 #include "session/session_services.h"
 #include "session/session_tables.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "settlements/settlement_registry.h"
 #include "settlements/settlement_rules.h"
@@ -398,7 +399,9 @@ struct SettlementChain {
   SettlementChain(const Core::GameDatabase& database, Bench::PoweredColony& colony, Core::GameClock& clock,
                   int64_t start, bool withSettlements) {
     services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>("player:local", &database);
-    services.colonyChainSettledTo = start;
+    // The alliance model keeps the chain's cursor.
+    Session::AllianceWiring::BuildAlliance(services, nullptr);
+    Session::AllianceWiring::RestoreSettledTo(services, start);
     // The session's research bonus: the modifiers at now, the network with two deployed.
     Settlements::SettlementRegistry& registry = *services.settlementRegistry;
     registry.SetResearchBonus(

@@ -96,6 +96,20 @@ TEST(TerritorySiegeTest, AdvanceCountsAPointPerTonnePerMinuteAndHoldsAtTheRequir
   EXPECT_EQ(overshoot.PointsAccrued(), 300'000);
 }
 
+// A siege laid inside a settlement window works from its own start: the window's earlier part
+// was spent on the march.
+TEST(TerritorySiegeTest, AdvanceCreditsNothingBeforeTheSiegeBegan) {
+  struct Case {
+    int64_t from, to;
+    double points;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1'000, 0}, {400, 1'600, 6'000'000}, {1'000, 1'060, 600'000}}) {
+    TerritorySiege siege(600'000, 1'000);
+    EXPECT_FALSE(siege.Advance(c.from, c.to, 1e12)) << c.from;
+    EXPECT_EQ(siege.PointsAccrued(), c.points) << c.from;
+  }
+}
+
 TEST(TerritorySiegeTest, ReinforceAndLoseKeepTheTonnageFiniteAndNonNegative) {
   struct Case {
     const char* name;

@@ -36,6 +36,8 @@ void TerritorySiege::Reinforce(double tonnage) {
 }
 
 bool TerritorySiege::Advance(int64_t fromTimestamp, int64_t toTimestamp, double pointsRequired) {
+  // A siege laid inside a window works only from its own start, not from the window's.
+  fromTimestamp = std::max(fromTimestamp, beganAt);
   if (fromTimestamp >= toTimestamp) return false;
   if (attackerTonnage <= 0) return false;
   lastWorkedAt = toTimestamp;

@@ -21,7 +21,8 @@ class TerritorySiege {
   void Lose(double tonnage);
   // Positive finite tonnages only.
   void Reinforce(double tonnage);
-  // True once the points reach pointsRequired; they are held there.
+  // True once the points reach pointsRequired; they are held there. Nothing is credited
+  // before BeganAt.
   bool Advance(int64_t fromTimestamp, int64_t toTimestamp, double pointsRequired);
   // -1 without tonnage; saturates rather than overflow for a tiny tonnage.
   int64_t SecondsToFall(double pointsRequired) const;

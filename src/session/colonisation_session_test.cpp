@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "alliance/alliance_service.h"
 #include "alliance/alliance_territory.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -26,6 +27,7 @@
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/colony_founding_service.h"
 #include "settlements/settlement.h"
@@ -67,12 +69,14 @@ const World::MapObject* NearestFreeOutpost(const SessionServices& s) {
   return nearest;
 }
 
-// An active headquarters whose block of four sectors holds the square.
-std::unique_ptr<Alliance::AllianceTerritory> TerritoryOver(const WorldCoordinate& square) {
-  auto territory = std::make_unique<Alliance::AllianceTerritory>("alliance:test");
+// The player joins an alliance whose active headquarters' block of four sectors holds the square.
+const Alliance::AllianceTerritory* TerritoryOver(SessionServices& s, const WorldCoordinate& square,
+                                                 const char* allianceId = "alliance:test") {
+  Alliance::AllianceService& alliances = *AlliancesOf(s);
+  alliances.Join(allianceId, Alliance::AllianceRank::R4);
   const Core::WorldSector anchor = Core::WorldSector::At(std::min(square.X() / 125, 6), std::min(square.Y() / 125, 6));
-  territory->PlaceHeadquarters(anchor, Start, Core::TerritoryStructureState::Active);
-  return territory;
+  alliances.Territory()->PlaceHeadquarters(anchor, Start, Core::TerritoryStructureState::Active);
+  return alliances.Territory();
 }
 
 void CommandCentreAt(SessionServices& s, int32_t level) {
@@ -103,8 +107,7 @@ TEST(ColonisationSessionTest, AnArkFoundsAtItsArrivalAcrossAReloadAndTheNewStore
   ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, fleet), Fleets::FleetAllocationResult::Success);
   EXPECT_EQ(s.colonisation->Dispatch(0, target, std::nullopt).ToString(), "CannotFound:OutsideAllianceTerritory");
 
-  const auto territory = TerritoryOver(target);
-  s.allianceTerritory = territory.get();
+  TerritoryOver(s, target);
   const Settlements::ColonyDispatch sent = s.colonisation->Dispatch(0, target, std::nullopt);
   ASSERT_TRUE(sent.IsSuccess()) << sent.ToString();
   const int64_t arrival = s.colonisation->Pending().front().ArrivesAt;
@@ -122,7 +125,6 @@ TEST(ColonisationSessionTest, AnArkFoundsAtItsArrivalAcrossAReloadAndTheNewStore
 
   Testing::SessionColony colony(*database, reloadAt, saved);
   SessionServices& r = colony.services;
-  r.allianceTerritory = territory.get();
   ASSERT_EQ(r.colonisation->Pending().size(), 1u);
   EXPECT_TRUE(r.settlementRegistry->Settlements().empty());
   colony.clock.SetNow(arrival - 1);
@@ -192,8 +194,7 @@ TEST(ColonisationSessionTest, WithoutTheClocksMarkTheChainMovesOnFromColonisatio
   CommandCentreAt(s, 9);
   const World::MapObject* outpost = NearestFreeOutpost(s);
   ASSERT_NE(outpost, nullptr);
-  const auto territory = TerritoryOver(outpost->Coordinate());
-  s.allianceTerritory = territory.get();
+  TerritoryOver(s, outpost->Coordinate());
   s.unitProduction->AddReady("Unit_Ark", 1, 1);
   const std::vector<Fleets::FleetUnitRequest> ark{{"Unit_Ark", 1, 1}};
   ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, ark), Fleets::FleetAllocationResult::Success);
@@ -205,8 +206,7 @@ TEST(ColonisationSessionTest, WithoutTheClocksMarkTheChainMovesOnFromColonisatio
   ASSERT_EQ(saved.Colonisation.SettledTo, Start);
 
   Testing::SessionColony colony(*database, arrival + 100, saved);
-  colony.services.allianceTerritory = territory.get();
-  ASSERT_EQ(colony.services.colonyChainSettledTo, Start);
+  ASSERT_EQ(AllianceWiring::SettledTo(colony.services), Start);
   colony.Tick();
   ASSERT_EQ(colony.services.settlementRegistry->SlotsHeld(), 1);
   const Settlement& settlement = *colony.services.settlementRegistry->Settlements().front();
@@ -229,16 +229,14 @@ TEST(ColonisationSessionTest, TheDeepestRegionReachedRisesWithTheTerritoryAndNev
   EXPECT_EQ(s.progression->DeepestRegionReached, 0) << "no territory";
 
   // A headquarters on the sectors at the centre reaches the core.
-  const auto inner = TerritoryOver(WorldCoordinate::At(400, 400));
-  s.allianceTerritory = inner.get();
+  const Alliance::AllianceTerritory* inner = TerritoryOver(s, WorldCoordinate::At(400, 400), "alliance:inner");
   colony.clock.Advance(1);
   colony.Tick();
   const int32_t reached = s.progression->DeepestRegionReached;
   EXPECT_EQ(reached, static_cast<int32_t>(inner->DeepestActiveRegion()));
   EXPECT_GE(reached, static_cast<int32_t>(WorldRegion::Inner));
 
-  const auto outer = TerritoryOver(WorldCoordinate::At(10, 10));
-  s.allianceTerritory = outer.get();
+  TerritoryOver(s, WorldCoordinate::At(10, 10), "alliance:outer");
   colony.clock.Advance(1);
   colony.Tick();
   EXPECT_EQ(s.progression->DeepestRegionReached, reached);

@@ -35,6 +35,7 @@
 #include "session/session_tables.h"
 #include "session/session_vip_port.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/convoy_wiring.h"
@@ -116,6 +117,10 @@ bool GameSession::ServerColonyEconomy() const { return services->ServerColonyEco
 Settlements::SettlementRegistry* GameSession::SettlementRegistry() const { return services->settlementRegistry.get(); }
 Settlements::ColonyFoundingService* GameSession::ColonyFounding() const { return services->colonyFounding.get(); }
 Settlements::ColonisationService* GameSession::Colonisation() const { return services->colonisation.get(); }
+QuarnHalvane::Alliance::AllianceService* GameSession::Alliances() const { return AlliancesOf(*services); }
+QuarnHalvane::Alliance::TerritoryAssaultService* GameSession::TerritoryAssaults() const {
+  return TerritoryAssaultsOf(*services);
+}
 Settlements::SettlementConstruction* GameSession::SettlementConstruction() const {
   return services->settlementConstruction.get();
 }

@@ -103,6 +103,11 @@ class RecoveryProtectionService;
 class ShieldService;
 }  // namespace QuarnHalvane::Defence
 
+namespace QuarnHalvane::Alliance {
+class AllianceService;
+class TerritoryAssaultService;
+}  // namespace QuarnHalvane::Alliance
+
 namespace QuarnHalvane::Arsenal {
 class ArsenalService;
 }  // namespace QuarnHalvane::Arsenal
@@ -331,6 +336,10 @@ class GameSession final : public Engine::Behaviour {
   // The founding rights, the ark expeditions and the settlements' raises.
   Settlements::ColonyFoundingService* ColonyFounding() const;
   Settlements::ColonisationService* Colonisation() const;
+  // The colony's alliance model (membership, territory, research) and the assaults its march
+  // slots make on rival territory; null until the session is built.
+  QuarnHalvane::Alliance::AllianceService* Alliances() const;
+  QuarnHalvane::Alliance::TerritoryAssaultService* TerritoryAssaults() const;
   Settlements::SettlementConstruction* SettlementConstruction() const;
   // The hauler shipments from the settlements to the colony.
   Settlements::SettlementLogistics* Logistics() const;

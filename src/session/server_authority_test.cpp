@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "alliance/alliance_service.h"
 #include "alliance/alliance_territory.h"
+#include "alliance/territory_assault_service.h"
 #include "arsenal/arsenal_service.h"
 #include "colony_attacks/colony_combat_registry.h"
 #include "colony_attacks/pvp_attack_service.h"
@@ -55,6 +57,7 @@
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
@@ -605,14 +608,14 @@ const World::MapObject* NearestFreeOutpost(const SessionServices& s) {
 constexpr Probe ArkExpeditions{
     [](Colony& colony, const GameDatabase&) {
       SessionServices& s = colony.services;
-      static std::optional<Alliance::AllianceTerritory> territory;
       const World::MapObject* target = NearestFreeOutpost(s);
       ASSERT_NE(target, nullptr);
       const WorldCoordinate square = target->Coordinate();
-      territory.emplace("alliance:probe");
-      territory->PlaceHeadquarters(WorldSector::At(std::min(square.X() / 125, 6), std::min(square.Y() / 125, 6)),
-                                   colony.clock.Clock().Now(), TerritoryStructureState::Active);
-      s.allianceTerritory = &*territory;
+      Alliance::AllianceService& alliances = *AlliancesOf(s);
+      alliances.Join("alliance:probe", Alliance::AllianceRank::R4);
+      alliances.Territory()->PlaceHeadquarters(
+          WorldSector::At(std::min(square.X() / 125, 6), std::min(square.Y() / 125, 6)), colony.clock.Clock().Now(),
+          TerritoryStructureState::Active);
       Settlements::Settlement* packed = nullptr;
       for (const auto& object : s.world->Objects()) {
         if (object->Kind() != MapObjectKind::Outpost || object->IsClaimed() || object.get() == target) continue;
@@ -735,6 +738,49 @@ constexpr Probe WorldGatheringDispatch{
     },
 };
 
+// A rival's tower on the colony's own sector and raiders ready on slot 0; the assaults resolved.
+// The order is given once the server has taken over.
+constexpr Probe TerritoryAssaultOrders{
+    [](Colony& colony, const GameDatabase&) {
+      SessionServices& s = colony.services;
+      const WorldSector sector = WorldSector::At(s.playerColony.X() / 125, s.playerColony.Y() / 125);
+      AlliancesOf(s)
+          ->Rival("alliance:rival")
+          .PlaceTower(sector, colony.clock.Clock().Now(), TerritoryStructureState::Active);
+      s.unitProduction->AddReady("Unit_Raider", 1, 10);
+      const std::vector<Fleets::FleetUnitRequest> raiders{{"Unit_Raider", 1, 10}};
+      ASSERT_EQ(s.fleetAllocation->TrySetComposition(0, raiders), Fleets::FleetAllocationResult::Success);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      return static_cast<double>(TerritoryAssaultsOf(colony.services)->Reports().size());
+    },
+    [](Colony& colony) {
+      SessionServices& s = colony.services;
+      const WorldSector sector = WorldSector::At(s.playerColony.X() / 125, s.playerColony.Y() / 125);
+      const Alliance::AssaultOrder order = TerritoryAssaultsOf(s)->Order(0, sector);
+      EXPECT_EQ(order.IsSuccess(), !s.ServerColonyEconomy()) << order.ToString();
+      for (int tick = 0; tick < 4; ++tick) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+      }
+    },
+};
+
+// The alliance model's settled-to time: rival sites lapse and sieges run on whoever decides
+// orders.
+constexpr Probe AllianceSettling{
+    [](Colony& colony, const GameDatabase&) {
+      AlliancesOf(colony.services)
+          ->Rival("alliance:rival")
+          .PlaceHeadquarters(WorldSector::At(3, 3), colony.clock.Clock().Now(),
+                             TerritoryStructureState::UnderConstruction);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      const Alliance::AllianceService& alliances = *AlliancesOf(colony.services);
+      return static_cast<double>(alliances.SettledTo() + (alliances.Rivals()[0]->Headquarters() ? 0 : 1));
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -775,6 +821,8 @@ constexpr Row Rows[] = {
     {"world gathering: a running mission", WhileServerOwns::Advances, WorldGatheringMission},
     {"world gathering: new dispatches, while a server client is configured", WhileServerOwns::Stops,
      WorldGatheringDispatch},
+    {"territory assaults: the order", WhileServerOwns::Stops, TerritoryAssaultOrders},
+    {"alliance model: settling", WhileServerOwns::Advances, AllianceSettling},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

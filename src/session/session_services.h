@@ -108,10 +108,6 @@ namespace QuarnHalvane::Core {
 struct ArenaConnection;
 }  // namespace QuarnHalvane::Core
 
-namespace QuarnHalvane::Alliance {
-class AllianceTerritory;
-}  // namespace QuarnHalvane::Alliance
-
 namespace QuarnHalvane::Session {
 
 class LocalColonyCombatSource;
@@ -219,16 +215,10 @@ struct SessionServices {
   // The player's settlements on the world's Outposts, and what the last restore repaired.
   std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
   Settlements::SettlementReconciliation settlementReconciliation;
-  // The player's alliance territory on the local map; none until the alliance model hands one
-  // over (tests do), and until then no site lies inside it. Not owned.
-  const Alliance::AllianceTerritory* allianceTerritory = nullptr;
   // The founding rights, the ark expeditions on the march slots, and the settlements' raises.
   std::unique_ptr<Settlements::ColonyFoundingService> colonyFounding;
   std::unique_ptr<Settlements::ColonisationService> colonisation;
   std::unique_ptr<Settlements::SettlementConstruction> settlementConstruction;
-  // Where the colony chain stands: the time it was last settled to, from the last time the game
-  // saw. The alliance model, once built, keeps this as its own settled-to time.
-  int64_t colonyChainSettledTo = 0;
   // The player's colony site; invalid without one.
   WorldCoordinate playerColony;
   // The save's quest progress, its packs as the quest crates below, and its speed-up items as

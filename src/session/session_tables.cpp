@@ -7,6 +7,7 @@
 #include "engine/log/repair_tally.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/buildings_wiring.h"
@@ -108,7 +109,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"PopulationAllocation: the research port, the simulation tick as its settle action",
      &PopulationWiring::BuildAllocation},
     {"world map: LoadWorld, then ReportWorld", &WorldWiring::LoadWorld},
-    {"alliance model: SiteCancelled"},
+    {"alliance model: SiteCancelled", &AllianceWiring::BuildAlliance},
     {"settlement registry: ResearchBonus", &SettlementsWiring::BuildRegistry},
     {"colony founding: IsSettlementSite, IsSettlementSiteFree", &ColonisationWiring::BuildFounding},
     {"colonisation: RemoteAuthority", &ColonisationWiring::BuildColonisation},
@@ -117,7 +118,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"production's outside boundary: ExternalNextBoundary, ExternalBoundaryCompleted handlers; the colony chain's "
      "cursor at the last time seen",
      &ColonyChainWiring::AttachOutsideBoundary},
-    {"territory assaults: UnitsLost"},
+    {"territory assaults: UnitsLost", &AllianceWiring::BuildAssaults},
     {"the colony: RestoreFrom the save, else StartNewColony", &ColonyRecordsWiring::RestoreOrStartColony},
     {"arena session over the connection carried from a set-aside old save"},
     // The arsenal's VIP level joins with the arsenal.
@@ -179,11 +180,11 @@ constexpr RestoreStep RestoreSteps[] = {
     {"plunder ledger", &ColonyAttacksWiring::RestoreLedger},
     {"defence repair", &DefenceWiring::RestoreDefenseRepair},
     {"settlement registry", &SettlementsWiring::Restore},
-    {"alliance model"},
+    {"alliance model", &AllianceWiring::RestoreAlliance},
     {"colonisation", &ColonisationWiring::Restore},
     {"raw server section Salvage207"},
     {"settlement logistics", &SettlementsWiring::RestoreLogistics},
-    {"territory assaults"},
+    {"territory assaults", &AllianceWiring::RestoreAssaults},
     {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
     {"ResourceEnergyAllocations.LoadFrom", &EnergyWiring::RestoreAllocations},
     {"EnergyAutomation.LoadFrom, then RetainOnly the grid's active job ids", &EnergyWiring::RestoreAutomation},
@@ -304,6 +305,12 @@ constexpr SettleStep AbsenceSteps[] = {
 // The save record. The record starts as the loaded sections; a row without an action leaves its
 // section as loaded (or new).
 
+// One row holds both sections; each service writes its own.
+void SaveLogisticsAndAssaults(SessionServices& s, GameSaveData& data) {
+  SettlementsWiring::SaveLogistics(s, data);
+  AllianceWiring::SaveAssaults(s, data);
+}
+
 constexpr SaveStep SaveSectionSteps[] = {
     {"progression: Command Centre level and second builder", &BuildingsWiring::SaveProgression},
     {"population record from the population service", &PopulationWiring::SaveRecord},
@@ -337,10 +344,10 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"DefenseRepair", &DefenceWiring::SaveDefenseRepair},
     {"EnergyAllocation: CaptureEnergyAllocation", &EnergyWiring::SaveAllocation},
     {"Settlements", &SettlementsWiring::Save},
-    {"Alliance"},
+    {"Alliance", &AllianceWiring::SaveAlliance},
     {"Colonisation", &ColonisationWiring::Save},
     {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
-    {"Logistics, Assaults", &SettlementsWiring::SaveLogistics},
+    {"Logistics, Assaults", &SaveLogisticsAndAssaults},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
 };
 
@@ -348,8 +355,9 @@ constexpr SaveStep SaveSectionSteps[] = {
 // The colony chain, settled at each time in this order.
 
 constexpr ColonyChainStep ColonyChainSteps[] = {
-    {"territory assaults settle up to t"},
-    {"the alliance model settles up to t"},
+    {"territory assaults settle up to t", &AllianceWiring::SettleAssaultsAt, &AllianceWiring::NextAssaultBoundaryAfter},
+    {"the alliance model settles up to t", &AllianceWiring::SettleAllianceAt,
+     &AllianceWiring::NextAllianceBoundaryAfter},
     {"colonisation settles up to t", &ColonisationWiring::SettleAt, &ColonisationWiring::NextBoundaryAfter},
     {"the settlement registry settles up to t", &SettlementsWiring::SettleAt, &SettlementsWiring::NextBoundaryAfter},
     {"settlement construction settles its automatic work at t", &SettlementConstructionWiring::SettleAt},
@@ -358,10 +366,10 @@ constexpr ColonyChainStep ColonyChainSteps[] = {
     {"RecordRegionProgress", &ColonisationWiring::RecordRegionProgress},
 };
 
-// The session keeps the cursor until the alliance model, which settles to its own time, is built.
-constexpr SessionTables::ColonyChainTable ColonyChainRows{"the session's settled-to time, until the alliance model's",
-                                                          &ColonyChainWiring::ChainSettledTo, ColonyChainSteps,
-                                                          &ColonyChainWiring::MoveChainSettledTo};
+// The alliance model keeps the cursor: the chain stands where the model was settled to.
+constexpr SessionTables::ColonyChainTable ColonyChainRows{"the alliance model's SettledTo, RestoreSettledTo",
+                                                          &AllianceWiring::SettledTo, ColonyChainSteps,
+                                                          &AllianceWiring::RestoreSettledTo};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "session/session_tables.h"
+#include "session/wiring/alliance_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -271,17 +272,21 @@ TEST(SessionTablesTest, TheSaveAndTheOutsideBoundaryListTheirSources) {
             "RecordRegionProgress"}));
 }
 
-// Of the chain's services only the settlement registry is built here: without settlements the
-// outside boundary is the next midnight alone. Until the alliance model keeps
-// the chain's cursor the session does, moved on by every settle and never back.
+// Of the chain's services only the settlement registry and the alliance model are built here:
+// without settlements or territory the outside boundary is the next midnight alone. The alliance
+// model keeps the chain's cursor, moved on by every settle and never back; before it is built the
+// chain does not move.
 TEST(SessionTablesTest, WithoutTheChainsServicesTheOutsideBoundaryIsMidnight) {
   SessionServices services;
   services.settlementRegistry = std::make_unique<Settlements::SettlementRegistry>(World::LocalOwnerId, nullptr);
-  services.colonyChainSettledTo = 1'800'000'000;
+  EXPECT_EQ(AllianceWiring::SettledTo(services), ChainTable<SessionServices>::NoBoundary);
   SessionTables::ColonyChain().Settle(services, 1'800'000'600);
-  EXPECT_EQ(services.colonyChainSettledTo, 1'800'000'600);
+  AllianceWiring::BuildAlliance(services, nullptr);
+  AllianceWiring::RestoreSettledTo(services, 1'800'000'000);
+  SessionTables::ColonyChain().Settle(services, 1'800'000'600);
+  EXPECT_EQ(AllianceWiring::SettledTo(services), 1'800'000'600);
   SessionTables::ColonyChain().Settle(services, 1'800'000'000);
-  EXPECT_EQ(services.colonyChainSettledTo, 1'800'000'600);
+  EXPECT_EQ(AllianceWiring::SettledTo(services), 1'800'000'600);
   for (int64_t at : {int64_t{0}, int64_t{1'800'000'000}, int64_t{1'800'006'399}}) {
     EXPECT_EQ(SessionTables::ColonyChain().NextBoundaryAfter(services, at), ChainTable<SessionServices>::NoBoundary);
     EXPECT_EQ(SessionTables::ExternalNextBoundary(services, at), GameResetCalendar::NextReset(at));

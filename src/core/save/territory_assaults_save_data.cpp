@@ -17,9 +17,11 @@ const Engine::Json::RecordFields<TerritoryAssaultSaveData>& JsonFields(Engine::J
 }
 
 const Engine::Json::RecordFields<TerritoryAssaultsSaveData>& JsonFields(Engine::Json::Tag<TerritoryAssaultsSaveData>) {
-  static const auto fields = Engine::Json::RecordFields<TerritoryAssaultsSaveData>()
-                                 .Field("SettledTo", &TerritoryAssaultsSaveData::SettledTo, SaveBounds::Time)
-                                 .Field("Pending", &TerritoryAssaultsSaveData::Pending);
+  static const auto fields =
+      Engine::Json::RecordFields<TerritoryAssaultsSaveData>()
+          .Field("SettledTo", &TerritoryAssaultsSaveData::SettledTo, SaveBounds::Time)
+          .Field("Pending", &TerritoryAssaultsSaveData::Pending)
+          .Field("Besieging", &TerritoryAssaultsSaveData::Besieging, Engine::Json::FieldFlags::OmitNull);
   return fields;
 }
 

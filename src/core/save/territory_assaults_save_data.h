@@ -24,6 +24,9 @@ struct TerritoryAssaultSaveData {
 struct TerritoryAssaultsSaveData {
   int64_t SettledTo = 0;
   std::vector<TerritoryAssaultSaveData> Pending;
+  // Slots whose fleet stays at a structure it besieges; a load sends them home, since sieges are
+  // not saved. Absent in older saves, and not written while empty.
+  std::optional<std::vector<TerritoryAssaultSaveData>> Besieging;
 
   bool operator==(const TerritoryAssaultsSaveData&) const = default;
 };

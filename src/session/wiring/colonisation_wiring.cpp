@@ -9,6 +9,7 @@
 #include "core/save/player_progression_data.h"
 #include "economy/buildings/building_manager.h"
 #include "session/session_services.h"
+#include "session/wiring/alliance_wiring.h"
 #include "settlements/colonisation_service.h"
 #include "settlements/colony_founding_service.h"
 #include "settlements/settlement_registry.h"
@@ -31,9 +32,10 @@ void ColonisationWiring::BuildFounding(SessionServices& s, const GameSaveData*) 
         return s.progression ? Settlements::ColonyRights::RegionOf(s.progression->DeepestRegionReached)
                              : WorldRegion::Invalid;
       },
-      // No territory, no founding: until the alliance model hands one over, every site is outside.
+      // No territory, no founding: outside an alliance every site is outside.
       [&s](const WorldCoordinate& square) {
-        return s.allianceTerritory != nullptr && s.allianceTerritory->Controls(square);
+        const Alliance::AllianceTerritory* territory = OwnTerritoryOf(s);
+        return territory != nullptr && territory->Controls(square);
       },
       [&s](const WorldCoordinate& square) { return SiteOn(s, square) != nullptr; },
       [&s](const WorldCoordinate& square) {
@@ -65,8 +67,9 @@ int64_t ColonisationWiring::NextBoundaryAfter(const SessionServices& s, int64_t 
 }
 
 void ColonisationWiring::RecordRegionProgress(SessionServices& s, int64_t) {
-  if (s.progression == nullptr || s.allianceTerritory == nullptr) return;
-  const auto deepest = static_cast<int32_t>(s.allianceTerritory->DeepestActiveRegion());
+  const Alliance::AllianceTerritory* territory = OwnTerritoryOf(s);
+  if (s.progression == nullptr || territory == nullptr) return;
+  const auto deepest = static_cast<int32_t>(territory->DeepestActiveRegion());
   s.progression->DeepestRegionReached = std::max(s.progression->DeepestRegionReached, deepest);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/text/saturating_math.h"
 #include "session/session_services.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/alliance_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -21,8 +22,8 @@ void ColonyChainWiring::AttachOutsideBoundary(SessionServices& s, const GameSave
   int64_t seen = s.clock->LastSeenTimestamp();
   if (seen < 1 && save != nullptr && save->Colonisation.SettledTo > 0)
     seen = std::min(now, save->Colonisation.SettledTo);
-  s.colonyChainSettledTo =
-      seen < 1 ? now : std::max(seen, Engine::SaturatingSub(now, GameClock::MaxPlausibleJumpSeconds));
+  AllianceWiring::RestoreSettledTo(
+      s, seen < 1 ? now : std::max(seen, Engine::SaturatingSub(now, GameClock::MaxPlausibleJumpSeconds)));
   s.productionSystem->SetExternalNextBoundary([&s](int64_t at) { return SessionTables::ExternalNextBoundary(s, at); });
   for (const SessionTables::BoundaryHandlerStep& handler : SessionTables::ExternalBoundaryCompleted()) {
     if (!handler.Built()) continue;
@@ -34,12 +35,6 @@ int64_t ColonyChainWiring::NextMidnight(const SessionServices&, int64_t at) { re
 
 int64_t ColonyChainWiring::NextChainBoundary(const SessionServices& s, int64_t at) {
   return SessionTables::ColonyChain().NextBoundaryAfter(s, at);
-}
-
-int64_t ColonyChainWiring::ChainSettledTo(const SessionServices& s) { return s.colonyChainSettledTo; }
-
-void ColonyChainWiring::MoveChainSettledTo(SessionServices& s, int64_t at) {
-  s.colonyChainSettledTo = std::max(s.colonyChainSettledTo, at);
 }
 
 void ColonyChainWiring::SettleChainAt(SessionServices& s, int64_t at) { SessionTables::ColonyChain().Settle(s, at); }

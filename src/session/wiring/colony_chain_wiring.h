@@ -17,10 +17,6 @@ struct ColonyChainWiring {
   // the colony chain's cursor at the last time the game saw (now for a new colony).
   static void AttachOutsideBoundary(SessionServices& s, const GameSaveData* save);
 
-  // The colony chain's cursor while the session keeps it.
-  static int64_t ChainSettledTo(const SessionServices& s);
-  static void MoveChainSettledTo(SessionServices& s, int64_t at);
-
   static int64_t NextMidnight(const SessionServices& s, int64_t at);
   static int64_t NextChainBoundary(const SessionServices& s, int64_t at);
   static void SettleChainAt(SessionServices& s, int64_t at);
