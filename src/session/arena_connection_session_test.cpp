@@ -199,13 +199,16 @@ TEST_F(ArenaConnectionSessionTest, TheServerOwnsTheColonyEconomyWhileTheClientsR
   EXPECT_EQ(SavedConnection()->AsObject().Find("ColonyEconomy")->AsBool(), false);
   EXPECT_FALSE(NewSession()->ServerColonyEconomy());
 
-  // The flag alone is not enough: without a server client the colony economy is the game's.
+  // The game's own client is made over the saved record, signed in or not: its flag decides.
   EditSave(R"({"Url":"https://play.example","ColonyEconomy":true})");
   EXPECT_TRUE(NewSession()->ServerColonyEconomy());
   Testing::ArenaRemoteSeam::Set({});
-  GameSession* offline = NewSession();
-  EXPECT_EQ(offline->Remote(), nullptr);
-  EXPECT_FALSE(offline->ServerColonyEconomy());
+  GameSession* own = NewSession();
+  ASSERT_NE(own->Remote(), nullptr);
+  EXPECT_FALSE(own->Remote()->Configured());
+  EXPECT_TRUE(own->ServerColonyEconomy());
+  Testing::ServerColonyEconomySeam::Set(*own, false);
+  EXPECT_FALSE(own->ServerColonyEconomy());
 }
 
 TEST_F(ArenaConnectionSessionTest, ANewColonyOverASetAsideSaveKeepsOnlyItsAccountOfTheOldConnection) {
@@ -248,17 +251,20 @@ TEST_F(ArenaConnectionSessionTest, ANewColonyOverASetAsideSaveKeepsOnlyItsAccoun
 
 TEST_F(ArenaConnectionSessionTest, TheQuestsTakeTheCrateCatalogueOfTheViewTheClientStartsWith) {
   NewSession()->SaveNow();
-  CrateCatalogState179 catalogue = Economy::CrateCatalog179::CreateDefault();
-  catalogue.Revision = 7;
   ArenaConnection connection;
   connection.Url = "https://play.example";
+  EditSave(Saved(connection));
+  const int64_t builtIn = Economy::CrateCatalog179::CreateDefault().Revision;
+  EXPECT_EQ(NewSession()->Quests()->CrateCatalog().Revision, builtIn) << "no view, no server catalogue";
+
+  CrateCatalogState179 catalogue = Economy::CrateCatalog179::CreateDefault();
+  catalogue.Revision = 7;
   connection.CachedView.emplace().CrateCatalog = catalogue;
   EditSave(Saved(connection));
-
-  const int64_t builtIn = Economy::CrateCatalog179::CreateDefault().Revision;
-  EXPECT_EQ(NewSession()->Quests()->CrateCatalog().Revision, builtIn) << "no client, no server catalogue";
+  EXPECT_EQ(NewSession()->Quests()->CrateCatalog(), catalogue) << "the game's own client";
+  EditSave(Saved(connection));
   WithClients();
-  EXPECT_EQ(NewSession()->Quests()->CrateCatalog(), catalogue);
+  EXPECT_EQ(NewSession()->Quests()->CrateCatalog(), catalogue) << "a test's client";
 }
 
 }  // namespace

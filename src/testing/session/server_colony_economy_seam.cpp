@@ -8,6 +8,7 @@
 #include "arena/arena_session.h"
 #include "core/save/arena_connection.h"
 #include "server/arena_remote_client.h"
+#include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
@@ -55,10 +56,15 @@ void ServerColonyEconomySeam::Set(QuarnHalvane::Session::SessionServices& servic
     arena->remote = std::make_unique<RecordOnlyClient>(arena->local.Connection);
   }
   Core::ArenaConnection* record = &arena->local.Connection;
-  // A test's own client keeps a record of its own, which Capture copies into the section.
+  // The game's client and a test's keep a record of their own, which Capture copies into the section.
   if (&arena->remote->Connection() != record) {
-    auto* fake = dynamic_cast<FakeArenaRemoteClient*>(arena->remote.get());
-    record = fake != nullptr ? &fake->connection : nullptr;
+    if (auto* fake = dynamic_cast<FakeArenaRemoteClient*>(arena->remote.get())) {
+      record = &fake->connection;
+    } else if (auto* game = dynamic_cast<Server::ArenaServerClient*>(arena->remote.get())) {
+      record = &game->Connection();
+    } else {
+      record = nullptr;
+    }
   }
   if (record != nullptr) record->ColonyEconomy = value;
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "alliance/alliance_service.h"
 #include "arsenal/arsenal_service.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
@@ -161,8 +162,12 @@ const ProductionLane* LaneOf(const QuarnHalvane::Session::GameSession* session, 
 int32_t DssaHighestClearedStage(const QuarnHalvane::Session::GameSession*) { return 0; }
 
 // The alliance the player is a member of, by its local display name (empty when it has none);
-// none outside an alliance. The session holds no alliance membership yet, so the player has none.
-std::optional<std::string> AllianceMembership(const QuarnHalvane::Session::GameSession*) { return std::nullopt; }
+// none outside an alliance.
+std::optional<std::string> AllianceMembership(const QuarnHalvane::Session::GameSession* session) {
+  const QuarnHalvane::Alliance::AllianceService* alliances = session ? session->Alliances() : nullptr;
+  if (alliances == nullptr || !alliances->IsMember()) return std::nullopt;
+  return alliances->LocalDisplayName.value_or(std::string());
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "alliance/alliance_service.h"
 #include "arsenal/arsenal_service.h"
 #include "core/building_definition.h"
 #include "core/construction_state.h"
@@ -791,9 +792,20 @@ TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
   EXPECT_EQ(Text("DrawerFleet:2", "Name"), "Fleet 3");
   EXPECT_EQ(Status("DrawerFleet:2"), "Returning");
   EXPECT_EQ(Status("DrawerFleet:0"), "Empty");
-  // Outside an alliance, as the session has no membership to tell.
+  // Outside an alliance.
   EXPECT_EQ(Status("DrawerAlliance"), "No alliance yet");
   EXPECT_FALSE(Row("DrawerAlliance")->FindChild("Status")->GetComponent<Engine::UI::Text>()->SupportRichText());
+  // The session's membership, by its local name once it has one; leaving ends it.
+  Alliance::AllianceService& alliances = *session->Alliances();
+  alliances.Join("alliance:novas", Alliance::AllianceRank::R1);
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerAlliance"), "Member");
+  alliances.LocalDisplayName = "<b>Novas</b>";
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerAlliance"), "<b>Novas</b>");
+  alliances.Leave();
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerAlliance"), "No alliance yet");
 
   int64_t askedDay = -1;
   Chrome().GetSources().AvailableChests = [&askedDay](int64_t day) {
