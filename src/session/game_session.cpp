@@ -38,6 +38,7 @@
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/world_wiring.h"
 #include "world_map/map_object.h"
 #include "world_map/world_map.h"
@@ -373,18 +374,12 @@ int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;
 }
 
-Engine::Json::Value GameSession::RawSection(Engine::Json::Value GameSaveData::*section) const {
-  if (!services->carried) return {};
-  const Engine::Json::Value& held = (*services->carried).*section;
-  return held.IsObject() ? held : Engine::Json::Value();
-}
-
 Engine::Json::Value GameSession::ServerResourceRewards208() const {
-  return RawSection(&GameSaveData::ResourceRewards208);
+  return ServerEconomyWiring::ResourceRewards208(*services);
 }
-Engine::Json::Value GameSession::ServerSalvage207() const { return RawSection(&GameSaveData::Salvage207); }
-Engine::Json::Value GameSession::ServerArk207() const { return RawSection(&GameSaveData::Ark207); }
-Engine::Json::Value GameSession::ServerShipment207() const { return RawSection(&GameSaveData::Shipment207); }
+Engine::Json::Value GameSession::ServerSalvage207() const { return ServerEconomyWiring::Salvage207(*services); }
+Engine::Json::Value GameSession::ServerArk207() const { return ServerEconomyWiring::Ark207(*services); }
+Engine::Json::Value GameSession::ServerShipment207() const { return ServerEconomyWiring::Shipment207(*services); }
 
 std::vector<World::MapObject*> GameSession::OwnedMapObjects() const {
   if (!services->world) return {};

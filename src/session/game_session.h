@@ -386,8 +386,6 @@ class GameSession final : public Engine::Behaviour {
   // blocked for the run.
   void SetAsideBeforeNewColony(bool loadedFromBackup);
   void ChooseClock(const GameSaveData* restored);
-  // The raw section of the save when it is a JSON object, else null.
-  Engine::Json::Value RawSection(Engine::Json::Value GameSaveData::*section) const;
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;

@@ -28,6 +28,7 @@
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/salvage_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlement_construction_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
@@ -148,7 +149,7 @@ constexpr BoundaryHandlerStep ExternalBoundaryCompletedSteps[] = {
 constexpr RestoreStep RestoreSteps[] = {
     {"progression and population records; the sections no service owns, as loaded",
      &ColonyRecordsWiring::RestoreRecords},
-    {"raw server sections ResourceRewards208, Ark207, Shipment207"},
+    {"raw server sections ResourceRewards208, Ark207, Shipment207", &ServerEconomyWiring::RestoreSections},
     {"restored-stock floor", &ProductionWiring::UnderSavedStockFloor},
     {"PopulationAllocation.Load", &PopulationWiring::RestoreAllocation},
     {"production buffer", &ProductionWiring::RestoreBuffer},
@@ -179,7 +180,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"settlement registry", &SettlementsWiring::Restore},
     {"alliance model"},
     {"colonisation", &ColonisationWiring::Restore},
-    {"raw server section Salvage207"},
+    {"raw server section Salvage207", &ServerEconomyWiring::RestoreSalvage},
     {"settlement logistics"},
     {"territory assaults"},
     {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
@@ -336,7 +337,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Settlements", &SettlementsWiring::Save},
     {"Alliance"},
     {"Colonisation", &ColonisationWiring::Save},
-    {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
+    {"Ark207, ResourceRewards208, Shipment207, Salvage207", &ServerEconomyWiring::SaveSections},
     {"Logistics, Assaults"},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
 };

@@ -24,7 +24,8 @@ struct ConvoyWiring {
   static void Build(SessionServices& s, const GameSaveData* save);
   static void Save(SessionServices& s, GameSaveData& data);
 
-  // The floor the inventory keeps for a resource: the convoy's.
+  // The floor the inventory keeps for a resource: the largest of the convoy's and the server's
+  // shipment and reward floors; the stock's changes lower all three.
   static double PreservedOverflowFloor(const SessionServices& s, const std::string& resourceId);
 };
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/game_database.h"
+#include "core/resource_amount.h"
+#include "core/save/game_save_data.h"
+#include "economy/production/resource_inventory.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_write.h"
+#include "engine/log/log.h"
+#include "session/session_test_support.h"
+#include "session/wiring/server_economy_wiring.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::Session {
+namespace {
+
+using Engine::Json::Value;
+
+constexpr int64_t Start = 1'767'000'000;
+
+Value Json(std::string_view text) {
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(text);
+  EXPECT_TRUE(parsed.ok) << text;
+  return std::move(parsed.Value);
+}
+
+std::shared_ptr<const GameDatabase> Database() {
+  Engine::Log::SetEchoToStderr(false);
+  static std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  return database;
+}
+
+// A colony restored from a save whose server sections are as given.
+struct Restored {
+  std::unique_ptr<Testing::SessionColony> colony;
+
+  Restored(const char* shipment, const char* rewards) {
+    Core::GameSaveData save = Testing::SessionColony(*Database(), Start).Save();
+    if (shipment) save.Shipment207 = Json(shipment);
+    if (rewards) save.ResourceRewards208 = Json(rewards);
+    colony = std::make_unique<Testing::SessionColony>(*Database(), Start, save);
+  }
+  SessionServices& S() { return colony->services; }
+  const ResourceDefinition* Metal() const { return Database()->GetResource("Metal"); }
+};
+
+struct FloorCase {
+  const char* name;
+  const char* section;
+  double floor;
+};
+
+void PrintTo(const FloorCase& c, std::ostream* out) { *out << c.name; }
+
+class ServerFloorCases : public testing::TestWithParam<FloorCase> {};
+
+TEST_P(ServerFloorCases, OnlyAPositiveFiniteEntryOfProtocolOneCounts) {
+  Restored shipment(GetParam().section, nullptr);
+  EXPECT_EQ(ServerEconomyWiring::ShipmentOverflowFloor207(shipment.S(), "Metal"), GetParam().floor);
+  EXPECT_EQ(ServerEconomyWiring::ResourceRewardFloor208(shipment.S(), "Metal"), 0.0);
+  Restored rewards(nullptr, GetParam().section);
+  EXPECT_EQ(ServerEconomyWiring::ResourceRewardFloor208(rewards.S(), "Metal"), GetParam().floor);
+  EXPECT_EQ(ServerEconomyWiring::ShipmentOverflowFloor207(rewards.S(), "Metal"), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerEconomy, ServerFloorCases,
+    testing::Values(FloorCase{"protocol_1", R"({"Protocol":1,"OverflowFloor":{"Metal":500}})", 500},
+                    FloorCase{"protocol_2", R"({"Protocol":2,"OverflowFloor":{"Metal":500}})", 0},
+                    FloorCase{"protocol_as_text", R"({"Protocol":"1","OverflowFloor":{"Metal":500}})", 0},
+                    FloorCase{"negative", R"({"Protocol":1,"OverflowFloor":{"Metal":-5}})", 0},
+                    FloorCase{"zero", R"({"Protocol":1,"OverflowFloor":{"Metal":0}})", 0},
+                    FloorCase{"beyond_a_double", R"({"Protocol":1,"OverflowFloor":{"Metal":1e400}})", 0},
+                    FloorCase{"another_resource", R"({"Protocol":1,"OverflowFloor":{"Ionex":500}})", 0},
+                    FloorCase{"no_floors", R"({"Protocol":1})", 0}, FloorCase{"not_an_object", "[1]", 0}),
+    [](const testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.name); });
+
+TEST(ServerEconomySession, FloorsFollowTheStockDownAndNeverUpAndAreSavedAsHeld) {
+  Restored r(R"({"Protocol":1,"OverflowFloor":{"Metal":500},"Other":[1,2.50]})",
+             R"({"Protocol":1,"OverflowFloor":{"Metal":400}})");
+  Economy::ResourceInventory& inventory = r.colony->Inventory();
+  inventory.LoadFromSnapshot(Core::ResourceInventorySnapshot({{"Metal", 600.0}}));
+  // The inventory keeps the largest floor of the convoy, the shipment and the rewards.
+  EXPECT_EQ(inventory.PreservedOverflowFloor()("Metal"), 500);
+
+  const Core::ResourceAmount cost[] = {{r.Metal(), 300.0}};
+  ASSERT_TRUE(inventory.TrySpend(cost));
+  EXPECT_EQ(ServerEconomyWiring::ShipmentOverflowFloor207(r.S(), "Metal"), 300);
+  EXPECT_EQ(ServerEconomyWiring::ResourceRewardFloor208(r.S(), "Metal"), 300);
+  inventory.Add(r.Metal(), 500.0);
+  EXPECT_EQ(ServerEconomyWiring::ShipmentOverflowFloor207(r.S(), "Metal"), 300);
+
+  const Core::GameSaveData saved = r.colony->Save();
+  EXPECT_EQ(Engine::Json::WriteCompact(saved.Shipment207),
+            R"({"Protocol":1,"OverflowFloor":{"Metal":300.0},"Other":[1,2.50]})");
+  EXPECT_EQ(Engine::Json::WriteCompact(saved.ResourceRewards208), R"({"Protocol":1,"OverflowFloor":{"Metal":300.0}})");
+}
+
+TEST(ServerEconomySession, HeldSectionsAreCopiesInAndOut) {
+  Restored r(nullptr, nullptr);
+  Value ark = Json(R"({"Protocol":2})");
+  ServerEconomyWiring::ApplySettlement207(r.S(), &ark, nullptr);
+  ark.AsObject().Set("Protocol", 9);
+  Value read = ServerEconomyWiring::Ark207(r.S());
+  read.AsObject().Set("Protocol", 8);
+  EXPECT_EQ(Engine::Json::WriteCompact(ServerEconomyWiring::Ark207(r.S())), R"({"Protocol":2})");
+  EXPECT_TRUE(ServerEconomyWiring::Shipment207(r.S()).IsNull());
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session

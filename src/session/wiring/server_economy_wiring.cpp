@@ -1,0 +1,128 @@
+#include "session/wiring/server_economy_wiring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "core/save/game_save_data.h"
+#include "session/session_services.h"
+#include "session/session_slots.h"
+
+namespace QuarnHalvane::Session {
+
+namespace {
+
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+struct ServerSections {
+  std::optional<Value> resourceRewards208;
+  std::optional<Value> ark207;
+  std::optional<Value> shipment207;
+  std::optional<Value> salvage207;
+};
+
+const SessionSlot<ServerSections> SectionsSlot;
+
+ServerSections& SectionsOf(SessionServices& s) {
+  ServerSections* held = SectionsSlot.Get(s.slots);
+  return held != nullptr ? *held : SectionsSlot.Fill(s.slots, std::make_unique<ServerSections>());
+}
+
+std::optional<Value> ObjectCopy(const Value* section) {
+  if (section == nullptr || !section->IsObject()) return std::nullopt;
+  return *section;
+}
+
+Value CopyOf(const std::optional<Value> ServerSections::*field, const SessionServices& s) {
+  const ServerSections* held = SectionsSlot.Get(s.slots);
+  return held != nullptr && held->*field ? *(held->*field) : Value();
+}
+
+// The protocol-1 floor rule the reward projection and the shipment section share.
+double FloorOf(const std::optional<Value>& section, const std::string& resourceId) {
+  if (!section) return 0.0;
+  const Value* protocol = section->Find("Protocol");
+  if (protocol == nullptr || !protocol->IsInteger() || protocol->TryGetInt64() != int64_t{1}) return 0.0;
+  const Value* floors = section->Find("OverflowFloor");
+  const Value* entry = floors != nullptr && floors->IsObject() ? floors->Find(resourceId) : nullptr;
+  const std::optional<double> value = entry != nullptr && entry->IsNumber() ? entry->TryGetDouble() : std::nullopt;
+  return value && std::isfinite(*value) && *value > 0 ? *value : 0.0;
+}
+
+void Reduce(std::optional<Value>& section, const std::string& resourceId, double amount) {
+  if (!section) return;
+  Value* floors = section->Find("OverflowFloor");
+  Object* entries = floors != nullptr ? floors->TryGetObject() : nullptr;
+  if (entries == nullptr || !entries->Contains(resourceId)) return;
+  entries->Set(resourceId, Value(std::min(FloorOf(section, resourceId), amount)));
+}
+
+}  // namespace
+
+void ServerEconomyWiring::RestoreSections(SessionServices& s, const GameSaveData& data) {
+  ApplyResourceRewards208(s, &data.ResourceRewards208);
+  ApplySettlement207(s, &data.Ark207, &data.Shipment207);
+}
+
+void ServerEconomyWiring::RestoreSalvage(SessionServices& s, const GameSaveData& data) {
+  ApplySalvage207(s, &data.Salvage207);
+}
+
+void ServerEconomyWiring::SaveSections(SessionServices& s, GameSaveData& data) {
+  const ServerSections* held = SectionsSlot.Get(s.slots);
+  if (held == nullptr) return;
+  if (held->resourceRewards208) data.ResourceRewards208 = *held->resourceRewards208;
+  if (held->ark207) data.Ark207 = *held->ark207;
+  if (held->shipment207) data.Shipment207 = *held->shipment207;
+  if (held->salvage207) data.Salvage207 = *held->salvage207;
+}
+
+void ServerEconomyWiring::ApplyResourceRewards208(SessionServices& s, const Value* section) {
+  SectionsOf(s).resourceRewards208 = ObjectCopy(section);
+}
+
+void ServerEconomyWiring::ApplySettlement207(SessionServices& s, const Value* ark, const Value* shipment) {
+  SectionsOf(s).ark207 = ObjectCopy(ark);
+  SectionsOf(s).shipment207 = ObjectCopy(shipment);
+}
+
+void ServerEconomyWiring::ApplySalvage207(SessionServices& s, const Value* section) {
+  SectionsOf(s).salvage207 = ObjectCopy(section);
+}
+
+void ServerEconomyWiring::ForgetLoadedSections(SessionServices& s) {
+  if (!s.carried) return;
+  for (Value* loaded :
+       {&s.carried->ResourceRewards208, &s.carried->Ark207, &s.carried->Shipment207, &s.carried->Salvage207})
+    *loaded = Value();
+}
+
+Value ServerEconomyWiring::ResourceRewards208(const SessionServices& s) {
+  return CopyOf(&ServerSections::resourceRewards208, s);
+}
+Value ServerEconomyWiring::Ark207(const SessionServices& s) { return CopyOf(&ServerSections::ark207, s); }
+Value ServerEconomyWiring::Shipment207(const SessionServices& s) { return CopyOf(&ServerSections::shipment207, s); }
+Value ServerEconomyWiring::Salvage207(const SessionServices& s) { return CopyOf(&ServerSections::salvage207, s); }
+
+double ServerEconomyWiring::ShipmentOverflowFloor207(const SessionServices& s, const std::string& resourceId) {
+  const ServerSections* held = SectionsSlot.Get(s.slots);
+  return held != nullptr ? FloorOf(held->shipment207, resourceId) : 0.0;
+}
+
+double ServerEconomyWiring::ResourceRewardFloor208(const SessionServices& s, const std::string& resourceId) {
+  const ServerSections* held = SectionsSlot.Get(s.slots);
+  return held != nullptr ? FloorOf(held->resourceRewards208, resourceId) : 0.0;
+}
+
+void ServerEconomyWiring::ReduceShipmentOverflow207(SessionServices& s, const std::string& resourceId, double amount) {
+  if (ServerSections* held = SectionsSlot.Get(s.slots)) Reduce(held->shipment207, resourceId, amount);
+}
+
+void ServerEconomyWiring::ReduceResourceRewardFloor208(SessionServices& s, const std::string& resourceId,
+                                                       double amount) {
+  if (ServerSections* held = SectionsSlot.Get(s.slots)) Reduce(held->resourceRewards208, resourceId, amount);
+}
+
+}  // namespace QuarnHalvane::Session
