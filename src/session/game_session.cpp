@@ -37,6 +37,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/world_wiring.h"
@@ -374,6 +375,8 @@ int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;
 }
 
+ColonyLink::ColonyWorldLink* GameSession::ColonyLink() const { return ColonyLinkOf(*this); }
+
 Engine::Json::Value GameSession::ServerResourceRewards208() const {
   return ServerEconomyWiring::ResourceRewards208(*services);
 }
@@ -485,6 +488,11 @@ void GameSession::SaveNow() {
 }
 
 GameSaveData GameSession::BuildSaveData() { return SessionTables::BuildSaveData(*services); }
+
+GameSaveData GameSession::CaptureForAccountMigration() {
+  SaveNow();
+  return ServerEconomyWiring::CaptureForServer(*services, clock->Now());
+}
 
 void GameSession::SettleAbsence() {
   if (!ready) return;

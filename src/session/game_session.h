@@ -123,6 +123,10 @@ namespace QuarnHalvane::Arena {
 class ArenaSession;
 }  // namespace QuarnHalvane::Arena
 
+namespace QuarnHalvane::ColonyLink {
+class ColonyWorldLink;
+}  // namespace QuarnHalvane::ColonyLink
+
 namespace QuarnHalvane::Fleets {
 class CreatureCombatResolver;
 class CreatureHuntService;
@@ -271,6 +275,9 @@ class GameSession final : public Engine::Behaviour {
   Engine::Json::Value ServerArk207() const;
   Engine::Json::Value ServerShipment207() const;
 
+  // The colony's link to the shared world; null until the session is built.
+  QuarnHalvane::ColonyLink::ColonyWorldLink* ColonyLink() const;
+
   // The one arena session: the local arena, its reward inventory and the server client; null
   // until the session is restored or started.
   QuarnHalvane::Arena::ArenaSession* Arena() const;
@@ -304,6 +311,9 @@ class GameSession final : public Engine::Behaviour {
   // The record of the live colony; sections of services this build does not have, and members
   // it does not know, are the ones loaded, unchanged.
   GameSaveData BuildSaveData();
+  // Saves, then the live colony as the server reads it: the save record with its
+  // "ColonyPvpEconomy" at now and the colony link in the server's form; not written to the phone.
+  GameSaveData CaptureForAccountMigration();
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();

@@ -10,6 +10,8 @@
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "server/colony_economy_apply.h"
+#include "server/colony_economy_snapshot.h"
 #include "session/session_test_support.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "testing/shipped_game_data.h"
@@ -108,6 +110,47 @@ TEST(ServerEconomySession, HeldSectionsAreCopiesInAndOut) {
   read.AsObject().Set("Protocol", 8);
   EXPECT_EQ(Engine::Json::WriteCompact(ServerEconomyWiring::Ark207(r.S())), R"({"Protocol":2})");
   EXPECT_TRUE(ServerEconomyWiring::Shipment207(r.S()).IsNull());
+}
+
+// The session's capture handed back as the server's own world: whatever the capture writes must
+// read back as the reply's text does, or every merge would refuse.
+struct CapturingSession final : Server::IColonyEconomySession {
+  SessionServices& s;
+  int applies = 0;
+  explicit CapturingSession(SessionServices& services) : s(services) {}
+  GameSaveData CaptureForAccountMigration() override {
+    return ServerEconomyWiring::CaptureForServer(s, s.clock->Now());
+  }
+  bool StageCloudWorld(const std::string&, int64_t, const Value*, bool, bool) override { return false; }
+  bool ApplyServerColonyEconomy(const Value*, const Value&) override { return ++applies > 0; }
+  bool HasColonyLink() const override { return true; }
+  bool ColonyLinkNetworkBusy() const override { return false; }
+};
+
+TEST(ServerEconomySession, ACaptureMergedAgainstItselfAsTheServersWorldRefusesNothing) {
+  Testing::SessionColony colony(*Database(), Start);
+  colony.clock.Advance(7'200);
+  colony.Tick();
+  CapturingSession session(colony.services);
+  const GameSaveData capture = session.CaptureForAccountMigration();
+  ASSERT_TRUE(capture.ColonyPvpEconomy.has_value());
+  EXPECT_EQ(capture.LastSaveTimestamp, Start + 7'200);
+  EXPECT_EQ(capture.ColonyPvpEconomy->NetPerHour.size(), 4u);
+  const Value world = Server::ColonyEconomySnapshot::ServerDocument(capture);
+
+  Core::ArenaConnection connection;
+  connection.PlayerId = "acct";
+  connection.WorldCheckpoint = world;
+  connection.AppliedWorldRevision = connection.WorldCheckpointRevision = 5;
+  Core::ArenaRemoteView view;
+  view.ColonyEconomyProtocol = 1;
+  view.PlayerId = "acct";
+  view.WorldRevision = 6;
+  view.WorldJson = Engine::Json::WriteCompact(world);
+  std::optional<std::string> error;
+  Server::ColonyEconomyClient client{connection, &view, error, session};
+  EXPECT_TRUE(Server::ColonyEconomyApply::TryApplyColonyEconomy(client, false)) << error.value_or("");
+  EXPECT_EQ(session.applies, 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "session/wiring/colonisation_wiring.h"
 #include "session/wiring/colony_attacks_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/debris_wiring.h"
@@ -124,7 +125,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
     {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
     {"world gathering"},
-    {"colony world link: world gathering becomes a settle participant"},
+    {"colony world link: world gathering becomes a settle participant", &ColonyLinkWiring::Build},
     // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},
@@ -325,7 +326,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"WorldMap", &WorldWiring::SaveWorldMap},
     {"WorldGathering"},
     {"Convoy", &ConvoyWiring::Save},
-    {"ColonyLink"},
+    {"ColonyLink", &ColonyLinkWiring::Save},
     {"Debris", &DebrisWiring::Save},
     {"Flux", &WalletWiring::SaveFlux},
     {"Mail", &MailWiring::SaveMailbox},

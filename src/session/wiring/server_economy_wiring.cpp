@@ -5,9 +5,17 @@
 #include <memory>
 #include <optional>
 
+#include "colony_link/colony_world_link.h"
+#include "core/game_database.h"
+#include "core/save/colony_pvp_economy.h"
 #include "core/save/game_save_data.h"
+#include "economy/energy/energy_grid.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
+#include "engine/json/json_record.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/colony_link_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -90,6 +98,29 @@ void ServerEconomyWiring::ApplySettlement207(SessionServices& s, const Value* ar
 
 void ServerEconomyWiring::ApplySalvage207(SessionServices& s, const Value* section) {
   SectionsOf(s).salvage207 = ObjectCopy(section);
+}
+
+GameSaveData ServerEconomyWiring::CaptureForServer(SessionServices& s, int64_t now) {
+  GameSaveData record = SessionTables::BuildSaveData(s);
+  record.LastSaveTimestamp = now;
+  const GameDatabase* database = s.database;
+  const Economy::ProductionSystem& production = *s.productionSystem;
+  const Economy::ResourceInventory& inventory = *s.inventory;
+  record.ColonyPvpEconomy = Core::ColonyPvpEconomy::Capture(
+      now, s.energyGrid->Requested(), s.energyGrid->Shortfall(), production.Modifiers(),
+      [database, &production](std::string_view id) -> std::optional<double> {
+        const ResourceDefinition* resource = database->GetResource(std::string(id));
+        if (resource == nullptr) return std::nullopt;
+        return production.NetPerHourFor(resource);
+      },
+      [database, &inventory](std::string_view id) {
+        const ResourceDefinition* resource = database->GetResource(std::string(id));
+        return resource != nullptr ? inventory.GetCapacity(resource) : 0.0;
+      });
+  // The server compares the link with its own copy, which has enums as numbers.
+  if (const ColonyLink::ColonyWorldLink* link = ColonyLinkOf(s))
+    record.ColonyLink = Engine::Json::ToJson(link->State(), Engine::Json::Profile::Server);
+  return record;
 }
 
 void ServerEconomyWiring::ForgetLoadedSections(SessionServices& s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/json/json_value.h"
@@ -30,6 +31,10 @@ struct ServerEconomyWiring {
   // After a server application the held sections are the whole truth: what the save loaded
   // beside them (a section that was no object) is not written back.
   static void ForgetLoadedSections(SessionServices& s);
+
+  // The live colony as the server reads it (the caller saves first): the save record at `now`,
+  // its "ColonyPvpEconomy" and its colony link in the server's form. Never written to the phone.
+  static GameSaveData CaptureForServer(SessionServices& s, int64_t now);
 
   // Copies of the held sections; null for none.
   static Engine::Json::Value ResourceRewards208(const SessionServices& s);
