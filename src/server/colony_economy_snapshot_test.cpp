@@ -158,7 +158,9 @@ TEST_P(LegacyCases, RefusesOnlyUnverifiableLocalTravelChanges) {
   const std::optional<std::string> text =
       ColonyEconomySnapshot::LegacyHullTransitionError(&before, &current, server ? &*server : nullptr);
   EXPECT_EQ(text.has_value(), c.refused);
-  if (text) EXPECT_EQ(*text, ColonyEconomySnapshot::LegacyTravelText);
+  if (text) {
+    EXPECT_EQ(*text, ColonyEconomySnapshot::LegacyTravelText);
+  }
 }
 
 constexpr const char* Parked = R"({"Fleet":{"Slots":[{"SlotIndex":0,"State":1}]}})";
