@@ -489,6 +489,10 @@ void GameSession::SaveNow() {
 
 GameSaveData GameSession::BuildSaveData() { return SessionTables::BuildSaveData(*services); }
 
+bool GameSession::ApplyServerColonyEconomy(const Engine::Json::Value*, const Engine::Json::Value& merged) {
+  return ServerEconomyWiring::ApplyServerColonyEconomy(*services, merged);
+}
+
 GameSaveData GameSession::CaptureForAccountMigration() {
   SaveNow();
   return ServerEconomyWiring::CaptureForServer(*services, clock->Now());

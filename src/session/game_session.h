@@ -314,6 +314,9 @@ class GameSession final : public Engine::Behaviour {
   // Saves, then the live colony as the server reads it: the save record with its
   // "ColonyPvpEconomy" at now and the colony link in the server's form; not written to the phone.
   GameSaveData CaptureForAccountMigration();
+  // Applies a merged server world to the live services (the previous checkpoint is not read);
+  // false, with nothing applied, when the world's shipment or reward section fails its check.
+  bool ApplyServerColonyEconomy(const Engine::Json::Value* previousCheckpoint, const Engine::Json::Value& merged);
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "colony_link/colony_world_link.h"
 #include "core/game_database.h"
 #include "core/resource_amount.h"
+#include "core/save/fleet_save_data.h"
 #include "core/save/game_save_data.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/json/json_parse.h"
@@ -13,12 +16,14 @@
 #include "server/colony_economy_apply.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/session_test_support.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Session {
 namespace {
 
+using Engine::Json::Object;
 using Engine::Json::Value;
 
 constexpr int64_t Start = 1'767'000'000;
@@ -151,6 +156,81 @@ TEST(ServerEconomySession, ACaptureMergedAgainstItselfAsTheServersWorldRefusesNo
   Server::ColonyEconomyClient client{connection, &view, error, session};
   EXPECT_TRUE(Server::ColonyEconomyApply::TryApplyColonyEconomy(client, false)) << error.value_or("");
   EXPECT_EQ(session.applies, 1);
+}
+
+// A colony with a server world derived from its own capture, so a case changes only its point.
+struct Applying {
+  Testing::SessionColony colony{*Database(), Start};
+  Value world;
+  Applying() {
+    colony.clock.Advance(600);
+    colony.Tick();
+    world = Server::ColonyEconomySnapshot::ServerDocument(
+        ServerEconomyWiring::CaptureForServer(colony.services, Start + 600));
+  }
+  SessionServices& S() { return colony.services; }
+  Object& Section(std::string_view name) { return world.AsObject().Find(name)->AsObject(); }
+  double Metal() { return colony.Inventory().Get(Database()->GetResource("Metal")); }
+};
+
+TEST(ServerEconomySession, TheServersWorldReachesTheLiveServicesAndTheirRecordsStayTheSameObjects) {
+  Applying a;
+  const ColonyLink::ColonyWorldLink* link = ColonyLinkOf(a.S());
+  const Core::ColonyLinkSave* state = &link->State();
+  const FleetSaveData* fleet = a.S().fleet.get();
+  a.Section("Resources").Find("Amounts")->AsObject().Set("Metal", Value(321.0));
+  Object& linkSection = a.Section("ColonyLink");
+  linkSection.Set("Account", "acct");
+  a.world.AsObject().Set("Shipment207", Json(R"({"Protocol":1,"OverflowFloor":{"Metal":900}})"));
+  a.Section("Mail").Set("Messages", Json("[]"));
+
+  ASSERT_TRUE(ServerEconomyWiring::ApplyServerColonyEconomy(a.S(), a.world));
+  EXPECT_EQ(a.Metal(), 321.0);
+  EXPECT_EQ(&ColonyLinkOf(a.S())->State(), state);
+  EXPECT_EQ(ColonyLinkOf(a.S())->State().Account, "acct");
+  EXPECT_EQ(a.S().fleet.get(), fleet);
+  // The section is the server's; its floor then came down to the stock the world brought.
+  EXPECT_EQ(ServerEconomyWiring::ShipmentOverflowFloor207(a.S(), "Metal"), 321);
+  EXPECT_FALSE(a.colony.saveBlockedReason.has_value());
+
+  // Saved and restored, the colony is the server's.
+  Testing::SessionColony reloaded(*Database(), Start + 600, a.colony.Save());
+  EXPECT_EQ(reloaded.Inventory().Get(Database()->GetResource("Metal")), 321.0);
+  EXPECT_EQ(ColonyLinkOf(reloaded.services)->State().Account, "acct");
+}
+
+TEST(ServerEconomySession, AWorldFailingTheShipmentOrRewardCheckChangesNothing) {
+  for (const char* member : {"Shipment207", "ResourceRewards208"}) {
+    Applying a;
+    const double before = a.Metal();
+    a.Section("Resources").Find("Amounts")->AsObject().Set("Metal", Value(before + 50));
+    a.world.AsObject().Set(member, Json(R"({"Protocol":2,"OverflowFloor":{"Metal":-1}})"));
+    EXPECT_FALSE(ServerEconomyWiring::ApplyServerColonyEconomy(a.S(), a.world)) << member;
+    EXPECT_EQ(a.Metal(), before) << member;
+  }
+}
+
+TEST(ServerEconomySession, ASectionOfTheWrongKindReadsAsItsDefaultRecord) {
+  Applying a;
+  a.world.AsObject().Set("Mail", Value("not a mailbox"));
+  a.world.AsObject().Set("Population", Value());
+  ASSERT_TRUE(ServerEconomyWiring::ApplyServerColonyEconomy(a.S(), a.world));
+  const GameSaveData saved = a.colony.Save();
+  EXPECT_TRUE(saved.Mail.Messages.empty());
+}
+
+TEST(ServerEconomySession, AnErrorPartWayPutsTheFloorBackAndBlocksTheSave) {
+  Applying a;
+  int asked = 0;
+  a.S().inventory->SetPreservedOverflowFloor([&asked](const std::string&) -> double {
+    ++asked;
+    throw std::runtime_error("floor unavailable");
+  });
+  EXPECT_THROW(ServerEconomyWiring::ApplyServerColonyEconomy(a.S(), a.world), std::runtime_error);
+  EXPECT_EQ(a.colony.saveBlockedReason, std::string(ServerEconomyWiring::PartlyAppliedReason));
+  const int before = asked;
+  EXPECT_THROW(a.S().inventory->PreservedOverflowFloor()("Metal"), std::runtime_error);
+  EXPECT_EQ(asked, before + 1);
 }
 
 }  // namespace

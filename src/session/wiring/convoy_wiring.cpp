@@ -93,6 +93,12 @@ void ConvoyWiring::Build(SessionServices& s, const GameSaveData* save) {
   });
 }
 
+void ConvoyWiring::Replace(SessionServices& s, ConvoySave convoy) {
+  auto replaced = std::make_unique<ConvoySave>(std::move(convoy));
+  Mend(*replaced);
+  ConvoySlot.Fill(s.slots, std::move(replaced));
+}
+
 // An empty account reads back as the new one a save without the section starts, so it is left
 // out: the saves of colonies that never used the convoy stay as every earlier build wrote them.
 void ConvoyWiring::Save(SessionServices& s, GameSaveData& data) {

@@ -36,6 +36,16 @@ struct ServerEconomyWiring {
   // its "ColonyPvpEconomy" and its colony link in the server's form. Never written to the phone.
   static GameSaveData CaptureForServer(SessionServices& s, int64_t now);
 
+  // A merged server world onto the live services. Every section it reads is converted into its
+  // record first (a missing or null section, or one of the wrong kind, is its default record);
+  // false, with nothing changed, when the shipment or reward section fails its check or a
+  // conversion fails. An error that still escapes part-way puts the inventory's floor hook back,
+  // latches a save-blocked reason, so the half-applied colony is never written, and propagates.
+  // The link's state and the fleet record stay the same objects.
+  static bool ApplyServerColonyEconomy(SessionServices& s, const Engine::Json::Value& merged);
+  static constexpr const char* PartlyAppliedReason =
+      "the server colony was applied only in part; the save on disk is kept";
+
   // Copies of the held sections; null for none.
   static Engine::Json::Value ResourceRewards208(const SessionServices& s);
   static Engine::Json::Value Ark207(const SessionServices& s);
