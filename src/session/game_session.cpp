@@ -38,7 +38,9 @@
 #include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
 #include "session/wiring/world_wiring.h"
@@ -387,18 +389,14 @@ int32_t GameSession::DeepestRegionReached() const {
   return services->progression ? services->progression->DeepestRegionReached : 0;
 }
 
-Engine::Json::Value GameSession::RawSection(Engine::Json::Value GameSaveData::*section) const {
-  if (!services->carried) return {};
-  const Engine::Json::Value& held = (*services->carried).*section;
-  return held.IsObject() ? held : Engine::Json::Value();
-}
+ColonyLink::ColonyWorldLink* GameSession::ColonyLink() const { return ColonyLinkOf(*this); }
 
 Engine::Json::Value GameSession::ServerResourceRewards208() const {
-  return RawSection(&GameSaveData::ResourceRewards208);
+  return ServerEconomyWiring::ResourceRewards208(*services);
 }
-Engine::Json::Value GameSession::ServerSalvage207() const { return RawSection(&GameSaveData::Salvage207); }
-Engine::Json::Value GameSession::ServerArk207() const { return RawSection(&GameSaveData::Ark207); }
-Engine::Json::Value GameSession::ServerShipment207() const { return RawSection(&GameSaveData::Shipment207); }
+Engine::Json::Value GameSession::ServerSalvage207() const { return ServerEconomyWiring::Salvage207(*services); }
+Engine::Json::Value GameSession::ServerArk207() const { return ServerEconomyWiring::Ark207(*services); }
+Engine::Json::Value GameSession::ServerShipment207() const { return ServerEconomyWiring::Shipment207(*services); }
 
 std::vector<World::MapObject*> GameSession::OwnedMapObjects() const {
   if (!services->world) return {};
@@ -504,6 +502,15 @@ void GameSession::SaveNow() {
 }
 
 GameSaveData GameSession::BuildSaveData() { return SessionTables::BuildSaveData(*services); }
+
+bool GameSession::ApplyServerColonyEconomy(const Engine::Json::Value*, const Engine::Json::Value& merged) {
+  return ServerEconomyWiring::ApplyServerColonyEconomy(*services, merged);
+}
+
+GameSaveData GameSession::CaptureForAccountMigration() {
+  SaveNow();
+  return ServerEconomyWiring::CaptureForServer(*services, clock->Now());
+}
 
 void GameSession::SettleAbsence() {
   if (!ready) return;

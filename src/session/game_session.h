@@ -133,6 +133,10 @@ namespace QuarnHalvane::Arena {
 class ArenaSession;
 }  // namespace QuarnHalvane::Arena
 
+namespace QuarnHalvane::ColonyLink {
+class ColonyWorldLink;
+}  // namespace QuarnHalvane::ColonyLink
+
 namespace QuarnHalvane::Fleets {
 class CreatureCombatResolver;
 class CreatureHuntService;
@@ -288,6 +292,9 @@ class GameSession final : public Engine::Behaviour {
 
   // Gathering at the local world's resource nodes; null until the session is built.
   Fleets::WorldGathering* WorldGathering() const;
+  // The colony's link to the shared world; null until the session is built.
+  QuarnHalvane::ColonyLink::ColonyWorldLink* ColonyLink() const;
+
   // The one arena session: the local arena, its reward inventory and the server client; null
   // until the session is restored or started.
   QuarnHalvane::Arena::ArenaSession* Arena() const;
@@ -321,6 +328,12 @@ class GameSession final : public Engine::Behaviour {
   // The record of the live colony; sections of services this build does not have, and members
   // it does not know, are the ones loaded, unchanged.
   GameSaveData BuildSaveData();
+  // Saves, then the live colony as the server reads it: the save record with its
+  // "ColonyPvpEconomy" at now and the colony link in the server's form; not written to the phone.
+  GameSaveData CaptureForAccountMigration();
+  // Applies a merged server world to the live services (the previous checkpoint is not read);
+  // false, with nothing applied, when the world's shipment or reward section fails its check.
+  bool ApplyServerColonyEconomy(const Engine::Json::Value* previousCheckpoint, const Engine::Json::Value& merged);
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();
@@ -408,8 +421,6 @@ class GameSession final : public Engine::Behaviour {
   // blocked for the run.
   void SetAsideBeforeNewColony(bool loadedFromBackup);
   void ChooseClock(const GameSaveData* restored);
-  // The raw section of the save when it is a JSON object, else null.
-  Engine::Json::Value RawSection(Engine::Json::Value GameSaveData::*section) const;
 
   std::shared_ptr<const GameDatabase> database;
   float simulationIntervalSeconds = 1;

@@ -206,8 +206,10 @@ TEST_F(SaveRepairsTest, ANewColonysSaveHoldsTheMembersEverySaveHolds) {
   ASSERT_TRUE(saved.IsObject());
   std::vector<std::string> written;
   for (const Engine::Json::Member& member : saved.AsObject()) {
-    written.push_back(member.Name);
     EXPECT_FALSE(member.Value.IsNull()) << member.Name;
+    // The colony link writes its state from the first save on, but a save without it starts a
+    // new link: no save is held to it.
+    if (member.Name != "ColonyLink") written.push_back(member.Name);
   }
   std::vector<std::string> listed;
   for (const SaveService::SaveMember& member : SaveService::MembersEverySaveHolds()) {

@@ -15,6 +15,7 @@
 #include "session/wiring/colonisation_wiring.h"
 #include "session/wiring/colony_attacks_wiring.h"
 #include "session/wiring/colony_chain_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/debris_wiring.h"
@@ -29,6 +30,7 @@
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/research_wiring.h"
 #include "session/wiring/salvage_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlement_construction_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/unit_production_wiring.h"
@@ -54,6 +56,12 @@ using ColonyChainStep = SessionTables::ColonyChainStep;
 // Construction, in order. A row's action builds its service and sets the hooks and
 // registrations that follow it at once. The buildings settle their participants, and the energy
 // grid asks its commitment sources and job providers, in the order these rows register them.
+
+// The link is built, then the gathering becomes the last settle participant.
+void BuildColonyLink(SessionServices& s, const GameSaveData* save) {
+  ColonyLinkWiring::Build(s, save);
+  WorldGatheringWiring::JoinSettling(s, save);
+}
 
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
@@ -125,8 +133,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"VIP: Migrate and Publish; unit production and arsenal VipLevel", &VipWiring::MigrateAndPublish},
     {"exploration network: AttachNetwork", &ExplorationWiring::AttachNetwork},
     {"world gathering", &WorldGatheringWiring::Build},
-    // The colony's world link is not built yet; its row makes the gathering the last participant.
-    {"colony world link: world gathering becomes a settle participant", &WorldGatheringWiring::JoinSettling},
+    {"colony world link: world gathering becomes a settle participant", &BuildColonyLink},
     // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
     {"quest runtime and committee runtime"},
@@ -151,7 +158,7 @@ constexpr BoundaryHandlerStep ExternalBoundaryCompletedSteps[] = {
 constexpr RestoreStep RestoreSteps[] = {
     {"progression and population records; the sections no service owns, as loaded",
      &ColonyRecordsWiring::RestoreRecords},
-    {"raw server sections ResourceRewards208, Ark207, Shipment207"},
+    {"raw server sections ResourceRewards208, Ark207, Shipment207", &ServerEconomyWiring::RestoreSections},
     {"restored-stock floor", &ProductionWiring::UnderSavedStockFloor},
     {"PopulationAllocation.Load", &PopulationWiring::RestoreAllocation},
     {"production buffer", &ProductionWiring::RestoreBuffer},
@@ -182,7 +189,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"settlement registry", &SettlementsWiring::Restore},
     {"alliance model", &AllianceWiring::RestoreAlliance},
     {"colonisation", &ColonisationWiring::Restore},
-    {"raw server section Salvage207"},
+    {"raw server section Salvage207", &ServerEconomyWiring::RestoreSalvage},
     {"settlement logistics", &SettlementsWiring::RestoreLogistics},
     {"territory assaults", &AllianceWiring::RestoreAssaults},
     {"SettlementRegistry.Reconcile against the world", &SettlementsWiring::Reconcile},
@@ -334,7 +341,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"WorldMap", &WorldWiring::SaveWorldMap},
     {"WorldGathering", &WorldGatheringWiring::Save},
     {"Convoy", &ConvoyWiring::Save},
-    {"ColonyLink"},
+    {"ColonyLink", &ColonyLinkWiring::Save},
     {"Debris", &DebrisWiring::Save},
     {"Flux", &WalletWiring::SaveFlux},
     {"Mail", &MailWiring::SaveMailbox},
@@ -346,7 +353,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Settlements", &SettlementsWiring::Save},
     {"Alliance", &AllianceWiring::SaveAlliance},
     {"Colonisation", &ColonisationWiring::Save},
-    {"Ark207, ResourceRewards208, Shipment207, Salvage207"},
+    {"Ark207, ResourceRewards208, Shipment207, Salvage207", &ServerEconomyWiring::SaveSections},
     {"Logistics, Assaults", &SaveLogisticsAndAssaults},
     {"PrologueSupport", &BuildingsWiring::SavePrologue},
 };

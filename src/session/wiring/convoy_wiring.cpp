@@ -18,6 +18,7 @@
 #include "session/session_services.h"
 #include "session/session_slots.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/server_economy_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -59,7 +60,9 @@ ConvoySave* ConvoyOf(const GameSession& session) { return ConvoySlot.Get(session
 
 double ConvoyWiring::PreservedOverflowFloor(const SessionServices& s, const std::string& resourceId) {
   const ConvoySave* convoy = ConvoyOf(s);
-  return convoy != nullptr ? convoy->Floor(resourceId) : 0.0;
+  return std::max({convoy != nullptr ? convoy->Floor(resourceId) : 0.0,
+                   ServerEconomyWiring::ShipmentOverflowFloor207(s, resourceId),
+                   ServerEconomyWiring::ResourceRewardFloor208(s, resourceId)});
 }
 
 void ConvoyWiring::Build(SessionServices& s, const GameSaveData* save) {
@@ -74,16 +77,26 @@ void ConvoyWiring::Build(SessionServices& s, const GameSaveData* save) {
   inventory.SetPreservedOverflowFloor([&s](const std::string& id) { return PreservedOverflowFloor(s, id); });
   // A floor keeps delivered stock only until it is spent: it follows the stock down, never up.
   inventory.ResourceChanged().Subscribe([&s](const ResourceDefinition* resource) {
+    if (resource == nullptr) return;
+    const double stock = s.inventory->Get(resource);
+    ServerEconomyWiring::ReduceShipmentOverflow207(s, resource->id, stock);
+    ServerEconomyWiring::ReduceResourceRewardFloor208(s, resource->id, stock);
     ConvoySave* account = ConvoyOf(s);
-    if (account == nullptr || resource == nullptr) return;
+    if (account == nullptr) return;
     // A floor or two at most, one per resource: a walk costs less than hashing the id on every
     // payment.
     for (auto& [id, floor] : account->OverflowFloor) {
       if (id != resource->id) continue;
-      floor = std::min(floor, s.inventory->Get(resource));
+      floor = std::min(floor, stock);
       return;
     }
   });
+}
+
+void ConvoyWiring::Replace(SessionServices& s, ConvoySave convoy) {
+  auto replaced = std::make_unique<ConvoySave>(std::move(convoy));
+  Mend(*replaced);
+  ConvoySlot.Fill(s.slots, std::move(replaced));
 }
 
 // An empty account reads back as the new one a save without the section starts, so it is left

@@ -23,8 +23,11 @@ struct ConvoyWiring {
   // as a restore repair; the order is kept.
   static void Build(SessionServices& s, const GameSaveData* save);
   static void Save(SessionServices& s, GameSaveData& data);
+  // The server's account in place of the live one, mended as a saved one is.
+  static void Replace(SessionServices& s, ConvoySave convoy);
 
-  // The floor the inventory keeps for a resource: the convoy's.
+  // The floor the inventory keeps for a resource: the largest of the convoy's and the server's
+  // shipment and reward floors; the stock's changes lower all three.
   static double PreservedOverflowFloor(const SessionServices& s, const std::string& resourceId);
 };
 
