@@ -201,7 +201,7 @@ TEST(DesktopAppProcessTest, DamagedSavesNeverCostTheColonyNorTheLastGoodCopy) {
            if (n++ < 5) kept.Set(member.Name, member.Value);
          root = std::move(kept);
        }),
-       false, false, Plays::Backup, 0, "'Buildings' is missing"},
+       false, false, Plays::Backup, 0, "'SchemaVersion' is missing"},
       {"no Buildings", edited([](Engine::Json::Object& root) { root.Remove("Buildings"); }), false, false,
        Plays::Backup, 0, "'Buildings' is missing"},
       {"null Buildings", edited([](Engine::Json::Object& root) { root.Set("Buildings", Engine::Json::Value()); }),

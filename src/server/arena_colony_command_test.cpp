@@ -17,33 +17,11 @@ namespace {
 
 namespace Json = Engine::Json;
 using Testing::ClientFixture;
+using Testing::SettlementRoutes;
 
 constexpr const char* WaitText = "Bağlantı beklemesi uzadı. İşlem gönderilmedi; tekrar deneyin.";
 constexpr const char* PendingText = "Önce bekleyen koloni işlemini tamamla.";
 constexpr const char* UnsupportedText = "Koloni işlemi desteklenmiyor.";
-
-class SettlementRoutes final : public ISettlementCommands207 {
- public:
-  std::optional<std::string> Route(std::string_view stored) const override {
-    if (stored.empty() || stored == "colony") return std::string("colony");
-    if (IsOperation(stored)) return std::string(stored);
-    return std::nullopt;
-  }
-  bool IsOperation(std::string_view operation) const override {
-    return operation == "ark" || operation == "shipment" || operation == "salvage";
-  }
-  std::optional<std::string> CompatibilityError(const Json::Value*, std::string_view) const override {
-    return std::nullopt;
-  }
-  Prepared Prepare(std::string_view, const std::optional<std::string>& action, const Json::Object& requested,
-                   const Json::Value*, int64_t revision, const std::string& requestId) const override {
-    Prepared prepared{std::nullopt, requested};
-    prepared.Body.Set("action", action.value_or(""));
-    prepared.Body.Set("requestId", requestId);
-    prepared.Body.Set("revision", revision);
-    return prepared;
-  }
-};
 
 // A client whose server owns the colony economy at revision 7, the merge and the upload
 // hooks filled and counted, building "b1" at level 2.

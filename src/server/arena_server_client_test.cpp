@@ -18,31 +18,9 @@ namespace {
 
 namespace Json = Engine::Json;
 using Testing::ClientFixture;
+using Testing::SettlementRoutes;
 
 constexpr const char* Generic400 = "Bağlantı tamamlanmadı (400). Bekleyen işlem aynı kimlikle yeniden denenebilir.";
-
-// Knows the three settlement routes; prepares nothing (the pipeline never asks it to).
-class SettlementRoutes final : public ISettlementCommands207 {
- public:
-  std::optional<std::string> Route(std::string_view stored) const override {
-    if (stored.empty() || stored == "colony") return std::string("colony");
-    if (IsOperation(stored)) return std::string(stored);
-    return std::nullopt;
-  }
-  bool IsOperation(std::string_view operation) const override {
-    return operation == "ark" || operation == "shipment" || operation == "salvage";
-  }
-  std::optional<std::string> CompatibilityError(const Json::Value*, std::string_view) const override {
-    return std::nullopt;
-  }
-  Prepared Prepare(std::string_view, const std::optional<std::string>&, const Json::Object& requested,
-                   const Json::Value*, int64_t revision, const std::string& requestId) const override {
-    Prepared prepared{std::nullopt, requested};
-    prepared.Body.Set("requestId", requestId);
-    prepared.Body.Set("revision", revision);
-    return prepared;
-  }
-};
 
 Json::Value Stored(const char* id) {
   Json::Object body;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "server/i_remote_client_session.h"
+#include "server/i_settlement_commands_207.h"
 #include "server/web_request.h"
 #include "testing/frame_driver.h"
 #include "testing/scripted_web_transport.h"
@@ -174,6 +176,31 @@ struct ClientFixture {
     std::vector<std::string> names;
     for (const auto& sent : transport.Requests()) names.push_back(Operation(sent));
     return names;
+  }
+};
+
+// Knows the three settlement routes and checks nothing: the body is the request with the
+// command's identity, so the pipeline's own steps can be seen alone.
+class SettlementRoutes final : public Server::ISettlementCommands207 {
+ public:
+  std::optional<std::string> Route(std::string_view stored) const override {
+    if (stored.empty() || stored == "colony") return std::string("colony");
+    if (IsOperation(stored)) return std::string(stored);
+    return std::nullopt;
+  }
+  bool IsOperation(std::string_view operation) const override {
+    return operation == "ark" || operation == "shipment" || operation == "salvage";
+  }
+  std::optional<std::string> CompatibilityError(const Engine::Json::Value*, std::string_view) const override {
+    return std::nullopt;
+  }
+  Prepared Prepare(std::string_view, const std::optional<std::string>& action, const Engine::Json::Object& requested,
+                   const Engine::Json::Value*, int64_t revision, const std::string& requestId) const override {
+    Prepared prepared{std::nullopt, requested};
+    prepared.Body.Set("action", action.value_or(""));
+    prepared.Body.Set("requestId", requestId);
+    prepared.Body.Set("revision", revision);
+    return prepared;
   }
 };
 
