@@ -6,6 +6,7 @@
 #include "alliance/regional_dominance.h"
 #include "core/game_database.h"
 #include "economy/production/resource_inventory.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Alliance {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr int64_t Never = std::numeric_limits<int64_t>::max();
 
 bool IsLevel(int32_t level) { return level >= 1 && level <= AllianceResearch::MaxLevel; }
-
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ AllianceResearchResult AllianceResearch::TryStart(const AllianceMembership& memb
   if (refused != AllianceResearchResult::Success) return refused;
   if (!inventory->TrySpend(CostOf(wanted))) return AllianceResearchResult::CannotAfford;
   activeLevel = wanted;
-  completesAt = SaturatingAdd(now, BaseSecondsFor(wanted));
+  completesAt = Engine::SaturatingAdd(now, BaseSecondsFor(wanted));
   return AllianceResearchResult::Success;
 }
 

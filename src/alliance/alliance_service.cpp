@@ -10,17 +10,12 @@
 #include "core/game_database.h"
 #include "core/unit_definition.h"
 #include "economy/production/resource_inventory.h"
+#include "engine/text/saturating_math.h"
 
 namespace QuarnHalvane::Alliance {
 namespace {
 
 constexpr int64_t Never = std::numeric_limits<int64_t>::max();
-
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
 
 // A moment narrows the best boundary when it lies strictly between the time and the best.
 void Narrow(int64_t after, int64_t moment, int64_t& best) {
@@ -171,10 +166,10 @@ int64_t AllianceService::NextBoundaryAfter(int64_t after) const {
   int64_t best = research.NextBoundaryAfter(after);
   const auto consider = [&](const Structure& structure) {
     if (const int64_t finish = structure.SecondsToFinish(); finish >= 0)
-      Narrow(after, SaturatingAdd(settledTo, finish), best);
+      Narrow(after, Engine::SaturatingAdd(settledTo, finish), best);
     if (structure.IsUnderSiege()) {
       const int64_t fall = structure.Siege()->SecondsToFall(structure.DemolishPointsRequired());
-      if (fall >= 0) Narrow(after, SaturatingAdd(settledTo, fall), best);
+      if (fall >= 0) Narrow(after, Engine::SaturatingAdd(settledTo, fall), best);
     }
     Narrow(after, structure.ExpiresAt(), best);
   };
