@@ -26,6 +26,7 @@ struct WorldMapSaveData;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::World {
+struct WorldAtlas;
 class WorldMap;
 struct WorldMapRestoreResult;
 }  // namespace QuarnHalvane::World
@@ -212,6 +213,8 @@ struct SessionServices {
   // What the world load did with the save's world state, and the section it read.
   std::unique_ptr<World::WorldMapRestoreResult> worldRestore;
   std::unique_ptr<WorldMapSaveData> savedWorld;
+  // The atlas the world load read, until the gathering has placed its nodes from it.
+  std::shared_ptr<const World::WorldAtlas> loadedAtlas;
   // The player's settlements on the world's Outposts, and what the last restore repaired.
   std::unique_ptr<Settlements::SettlementRegistry> settlementRegistry;
   Settlements::SettlementReconciliation settlementReconciliation;

@@ -23,11 +23,13 @@ using World::WorldMap;
 using World::WorldMapRestoreOutcome;
 using World::WorldMapRestoreResult;
 
-std::unique_ptr<WorldMap> AtlasWorld(int32_t seed) {
+// Keeps the atlas it read in `kept`, so that the session reads the file once.
+std::unique_ptr<WorldMap> AtlasWorld(int32_t seed, std::shared_ptr<const World::WorldAtlas>& kept) {
   try {
     std::optional<World::WorldAtlas> atlas = World::WorldAtlas::Load();
     if (!atlas) return nullptr;
-    return std::make_unique<WorldMap>(atlas->Build(seed));
+    kept = std::make_shared<const World::WorldAtlas>(std::move(*atlas));
+    return std::make_unique<WorldMap>(kept->Build(seed));
   } catch (const std::exception& error) {
     Engine::Log::Error(std::string("[GameSession] The world atlas could not be built: ") + error.what());
     return nullptr;
@@ -81,7 +83,7 @@ LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Co
   if (data == nullptr) {
     loaded.world = DefinitionWorld(database);
     if (loaded.world == nullptr || !useAtlasForNewWorld) return loaded;
-    if (auto atlas = AtlasWorld(loaded.world->Seed())) loaded.world = std::move(atlas);
+    if (auto atlas = AtlasWorld(loaded.world->Seed(), loaded.atlas)) loaded.world = std::move(atlas);
     return loaded;
   }
 
@@ -90,7 +92,7 @@ LoadedWorld WorldLoading::LoadWorld(const Core::GameDatabase* database, const Co
   if (!DefinitionBuilds(database)) return loaded;
   loaded.section = ReadSection(*data);
   const Core::WorldMapSaveData& section = loaded.section;
-  if (section.AlgorithmVersion == World::WorldAtlas::Version) loaded.world = AtlasWorld(section.Seed);
+  if (section.AlgorithmVersion == World::WorldAtlas::Version) loaded.world = AtlasWorld(section.Seed, loaded.atlas);
   if (loaded.world == nullptr) loaded.world = DefinitionWorld(database);
   if (loaded.world == nullptr) return loaded;
 

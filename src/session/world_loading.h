@@ -8,6 +8,7 @@
 #include "world_map/world_map_persistence.h"
 
 namespace QuarnHalvane::World {
+struct WorldAtlas;
 class WorldMap;
 }
 
@@ -23,6 +24,8 @@ struct LoadedWorld {
   World::WorldMapRestoreResult restore;
   // The save's world section as read; the defaults without a save.
   WorldMapSaveData section;
+  // The atlas read on the way, when one was (the world's nodes are placed from it again).
+  std::shared_ptr<const World::WorldAtlas> atlas;
 };
 
 // Which world a session plays on, and what of the save's world state it keeps.

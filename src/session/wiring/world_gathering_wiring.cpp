@@ -56,10 +56,14 @@ void WorldGatheringWiring::Build(SessionServices& s, const GameSaveData* save) {
   colony.CommandCentreLevel = [&s] { return s.buildings->CommandCenterLevel(); };
   colony.SaveBlocked = [&s] { return s.saveBlockedReason != nullptr && s.saveBlockedReason->has_value(); };
   colony.ClientConfigured = [&s] { return s.serverClientConfigured && s.serverClientConfigured(); };
-  const std::optional<World::WorldAtlas> atlas = LoadAtlas();
+  // The world load has usually read the atlas already; it is read again only when it did not.
+  std::optional<World::WorldAtlas> ownAtlas;
+  const World::WorldAtlas* atlas = s.loadedAtlas.get();
+  if (atlas == nullptr && (ownAtlas = LoadAtlas())) atlas = &*ownAtlas;
   std::optional<WorldGatherSave> saved = save != nullptr ? save->WorldGathering : std::nullopt;
-  GatheringSlot.Fill(s.slots, std::make_unique<Fleets::WorldGathering>(std::move(colony), atlas ? &*atlas : nullptr,
-                                                                       s.world.get(), std::move(saved)));
+  GatheringSlot.Fill(s.slots, std::make_unique<Fleets::WorldGathering>(std::move(colony), atlas, s.world.get(),
+                                                                       std::move(saved)));
+  s.loadedAtlas.reset();
 }
 
 void WorldGatheringWiring::JoinSettling(SessionServices& s, const GameSaveData*) {

@@ -23,6 +23,7 @@ void WorldWiring::LoadWorld(SessionServices& s, const GameSaveData* save) {
   s.world = std::move(loaded.world);
   s.worldRestore = std::make_unique<World::WorldMapRestoreResult>(std::move(loaded.restore));
   s.savedWorld = std::make_unique<WorldMapSaveData>(std::move(loaded.section));
+  s.loadedAtlas = std::move(loaded.atlas);
   WorldLoading::ReportWorld(s.world.get(), *s.worldRestore);
 }
 
