@@ -10,7 +10,7 @@
 namespace QuarnHalvane::World {
 struct WorldAtlas;
 class WorldMap;
-}
+}  // namespace QuarnHalvane::World
 
 namespace QuarnHalvane::Core {
 class GameDatabase;

@@ -61,8 +61,8 @@ void WorldGatheringWiring::Build(SessionServices& s, const GameSaveData* save) {
   const World::WorldAtlas* atlas = s.loadedAtlas.get();
   if (atlas == nullptr && (ownAtlas = LoadAtlas())) atlas = &*ownAtlas;
   std::optional<WorldGatherSave> saved = save != nullptr ? save->WorldGathering : std::nullopt;
-  GatheringSlot.Fill(s.slots, std::make_unique<Fleets::WorldGathering>(std::move(colony), atlas, s.world.get(),
-                                                                       std::move(saved)));
+  GatheringSlot.Fill(
+      s.slots, std::make_unique<Fleets::WorldGathering>(std::move(colony), atlas, s.world.get(), std::move(saved)));
   s.loadedAtlas.reset();
 }
 
