@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
-#include "core/save/frontier_ecology_state.h"
+#include "frontier/frontier_search_result_208.h"
 
 namespace QuarnHalvane::Core {
 struct TestColony;
@@ -12,23 +11,6 @@ struct TestWorldState;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Frontier {
-
-enum class FrontierSearchStatus208 : int32_t {
-  Found = 0,
-  WaitingForWorld = 1,
-  WaitingForColony = 2,
-  LevelUnavailable = 3,
-  ResourceLocked = 4,
-  NoEligibleTarget = 5,
-};
-
-struct FrontierSearchResult208 {
-  FrontierSearchStatus208 Status = FrontierSearchStatus208::WaitingForWorld;
-  // A copy of the chosen spawn; none unless found.
-  std::optional<Core::FrontierSpawn> Target;
-  // In squares; 0 when nothing was found.
-  double Distance = 0;
-};
 
 // The nearest spawn of a kind and level that the player's colony may take on, from the
 // shared-world document: a pure function of its inputs.
