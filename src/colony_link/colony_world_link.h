@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "colony_link/gather_return_binding_208.h"
 #include "core/save/colony_link_request.h"
 #include "core/save/colony_link_save.h"
 
@@ -21,15 +22,6 @@ struct ColonyLinkProtocols {
   int32_t Territory = 0;
   int32_t Rally = 0;
   int32_t Harvest = 0;
-};
-
-// The gather-return protocol of the last reply and the identity it was announced for.
-struct GatherReturnBinding208 {
-  int32_t Protocol = 0;
-  std::string Account;
-  std::string Profile;
-  std::string Bearer;
-  std::string Url;
 };
 
 // The colony's link to the shared world, one per session for the life of its scene: the saved
