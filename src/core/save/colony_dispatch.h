@@ -56,7 +56,7 @@ struct ColonyRecall {
   std::string Mission;
   // True when the colony paid the recall's Velix itself, so that a refusal gives back exactly
   // that; present only when true, and never sent to the server.
-  std::optional<bool> Charged;
+  std::optional<bool> Charged = std::nullopt;
 
   bool operator==(const ColonyRecall&) const = default;
 };
