@@ -50,8 +50,8 @@ void BM_FrontierTargetSearch(benchmark::State& state) {
   const char* kinds[] = {"creature", "Metal", "colossal"};
   int32_t round = 0;
   for (auto _ : state) {
-    const auto result = Frontier::FrontierTargetSearch208::Find(&world, "colony-999", kinds[round % 3],
-                                                                1 + round % 10, Now);
+    const auto result =
+        Frontier::FrontierTargetSearch208::Find(&world, "colony-999", kinds[round % 3], 1 + round % 10, Now);
     benchmark::DoNotOptimize(result);
     ++round;
   }
