@@ -1,18 +1,39 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "colony_link/gather_return_binding_208.h"
+#include "core/save/colony_link_request.h"
 #include "core/save/colony_link_save.h"
 
 namespace QuarnHalvane::ColonyLink {
 
 class IColonyLinkSession;
 
+// The protocol numbers announced by the last applied reply; 0 until one was applied, and never
+// saved, so a restarted game refuses every gated order until the server has spoken.
+struct ColonyLinkProtocols {
+  int32_t Hunt = 0;
+  int32_t Flux = 0;
+  int32_t RallyFlux = 0;
+  int32_t Territory = 0;
+  int32_t Rally = 0;
+  int32_t Harvest = 0;
+};
+
 // The colony's link to the shared world, one per session for the life of its scene: the saved
 // link state (the orders out in the shared world, what was applied, recalls, unloaded cargo,
 // claims, stored items, the automatic rally) and whether a request of it is in flight.
+//
+// Outgoing side: an order is checked, reserved (slot SharedWorld, its Flux) and saved before
+// anything is sent, or undone whole; a refusal is a Turkish text for the player, none is done.
 class ColonyWorldLink {
  public:
+  static constexpr int32_t RecallPrice = 50;
+
   // `saved` is the save's link; without one the link starts a new state.
   ColonyWorldLink(IColonyLinkSession& session, std::optional<Core::ColonyLinkSave> saved);
   ColonyWorldLink(const ColonyWorldLink&) = delete;
@@ -27,10 +48,36 @@ class ColonyWorldLink {
   bool NetworkBusy() const { return networkBusy; }
   void SetNetworkBusy(bool value) { networkBusy = value; }
 
+  const ColonyLinkProtocols& Protocols() const { return protocols; }
+  void SetProtocols(const ColonyLinkProtocols& value) { protocols = value; }
+  const GatherReturnBinding208& GatherReturn() const { return gatherReturn; }
+  void SetGatherReturn(GatherReturnBinding208 value) { gatherReturn = std::move(value); }
+  // The gather return is announced for exactly the identity now current, and the server owns
+  // the colony economy.
+  bool CanUseGatherReturn208() const;
+
+  // The colony-link request for the plain state, or carrying one order and one recall (either
+  // may be null). Changes nothing.
+  Core::ColonyLinkRequest Capture(const Core::ColonyDispatch* dispatch, const Core::ColonyRecall* recall) const;
+
+  // Checks, reserves and saves one fleet order; on success `order` is the copy now pending. A save
+  // that throws is undone first and reaches the caller.
+  std::optional<std::string> Prepare(int32_t index, std::string_view operation, std::string_view target,
+                                     std::string_view resource, std::optional<Core::ColonyDispatch>& order,
+                                     std::optional<std::string_view> rallyId = std::nullopt);
+
+  // Queues a recall of the pending order `mission`: 50 Velix unless the server owns the economy.
+  std::optional<std::string> Recall(std::string_view mission);
+
  private:
-  [[maybe_unused]] IColonyLinkSession& session;
+  // Saves unless the session is not ready or saving is blocked; false when the save did not go.
+  bool Persist();
+
+  IColonyLinkSession& session;
   Core::ColonyLinkSave state;
   bool networkBusy = false;
+  ColonyLinkProtocols protocols;
+  GatherReturnBinding208 gatherReturn;
 };
 
 }  // namespace QuarnHalvane::ColonyLink

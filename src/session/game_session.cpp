@@ -258,6 +258,8 @@ void GameSession::BuildServices() {
       Engine::Log::Error(fmt::format("[GameSession] A requested save failed: {0}", error.what()), ObjectName);
     }
   };
+  services->saveNowRaising = [this] { SaveNow(); };
+  services->ownerReady = [this] { return ready; };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the

@@ -135,6 +135,11 @@ struct SessionServices {
   // The owner's save, for an order that must be on disk at once rather than at the next
   // autosave; empty (a composition without an owner) saves nothing. It never throws.
   std::function<void()> saveNow;
+  // The same save for a caller that undoes its order when the save fails: what the save raises
+  // reaches it. Empty saves nothing.
+  std::function<void()> saveNowRaising;
+  // Whether the owner has finished building the services (its IsReady); empty answers false.
+  std::function<bool()> ownerReady;
   // Makes the game's server client over the arena section's connection record, which outlives
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;

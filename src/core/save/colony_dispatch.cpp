@@ -33,6 +33,7 @@ const Engine::Json::RecordFields<ColonyRecall>& JsonFields(Engine::Json::Tag<Col
   static const auto fields = Engine::Json::RecordFields<D>()
                                  .Field("Id", &D::Id)
                                  .Field("Mission", &D::Mission)
+                                 .Field("Charged", &D::Charged, Engine::Json::FieldFlags::OmitNull)
                                  .OnNull(Engine::Json::NullRule::Clear);
   return fields;
 }

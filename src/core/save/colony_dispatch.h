@@ -54,6 +54,9 @@ struct ColonyRecall {
   std::string Id;
   // The dispatch's Id.
   std::string Mission;
+  // True when the colony paid the recall's Velix itself, so that a refusal gives back exactly
+  // that; present only when true, and never sent to the server.
+  std::optional<bool> Charged = std::nullopt;
 
   bool operator==(const ColonyRecall&) const = default;
 };

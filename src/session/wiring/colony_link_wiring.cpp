@@ -3,14 +3,27 @@
 #include <memory>
 #include <optional>
 
+#include "arena/arena_session.h"
 #include "colony_link/colony_world_link.h"
 #include "colony_link/i_colony_link_session.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/save/arena_connection.h"
 #include "core/save/colony_link_save.h"
 #include "core/save/game_save_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
 #include "engine/json/json_record.h"
+#include "fleets/fleet_allocation_service.h"
+#include "fleets/world_gathering.h"
+#include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/arena_wiring.h"
+#include "session/wiring/world_gathering_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -21,8 +34,66 @@ class SessionColonyLinkPort final : public ColonyLink::IColonyLinkSession {
  public:
   explicit SessionColonyLinkPort(SessionServices& services) : services(services) {}
 
+  bool IsReady() const override { return services.ownerReady && services.ownerReady(); }
+  bool IsSaveBlocked() const override {
+    return services.saveBlockedReason != nullptr && services.saveBlockedReason->has_value();
+  }
+  void SaveNow() override {
+    if (services.saveNowRaising) services.saveNowRaising();
+  }
+  bool ServerColonyEconomy() const override { return services.ServerColonyEconomy(); }
+  int64_t Now() const override { return services.clock->Now(); }
+
+  bool ServerBusy() const override {
+    const Server::ArenaRemoteClient* client = Remote();
+    return client != nullptr && client->Busy();
+  }
+  bool HasPendingPvp() const override {
+    const Server::ArenaRemoteClient* client = Remote();
+    return client != nullptr && client->HasPendingPvp();
+  }
+  ColonyLink::ServerIdentity Identity() const override {
+    const Server::ArenaRemoteClient* client = Remote();
+    if (client == nullptr) return {};
+    const Core::ArenaConnection& connection = client->Connection();
+    return {connection.PlayerId, connection.Bearer().value_or(""), connection.Url};
+  }
+
+  Core::FleetSlotSaveData* Slot(int32_t index) override {
+    return services.fleetAllocation ? services.fleetAllocation->Slot(index) : nullptr;
+  }
+  const Core::GameDatabase* Database() const override { return services.database; }
+  const Economy::ModifierService* Modifiers() const override {
+    return services.productionSystem ? &services.productionSystem->ModifierService() : nullptr;
+  }
+  Economy::FluxService& Flux() override { return *services.flux; }
+  Economy::DiamondWallet& Wallet() override { return *services.wallet; }
+  const Core::CaptainRosterSaveData& Captains() const override { return *services.captains; }
+  double GatherRate(std::string_view resourceId) const override {
+    const Fleets::WorldGathering* gathering = WorldGatheringOf(services);
+    return gathering != nullptr ? gathering->Rate(resourceId) : 0.0;
+  }
+  int64_t GatherCapacity(int32_t slotIndex) const override {
+    const Fleets::WorldGathering* gathering = WorldGatheringOf(services);
+    return gathering != nullptr ? gathering->Capacity(slotIndex) : 0;
+  }
+  void EachBuilding(const std::function<void(std::string_view id, int32_t level)>& visit) const override {
+    if (!services.buildings) return;
+    for (const Economy::BuildingInstance* building : services.buildings->GetAll())
+      if (building != nullptr) visit(building->Definition().id, building->Level());
+  }
+  double ResourceAmount(std::string_view resourceId) const override {
+    const Core::ResourceDefinition* resource = services.database->GetResource(resourceId);
+    return resource != nullptr && services.inventory ? services.inventory->Get(resource) : 0.0;
+  }
+
  private:
-  [[maybe_unused]] SessionServices& services;
+  const Server::ArenaRemoteClient* Remote() const {
+    const Arena::ArenaSession* arena = ArenaOf(services);
+    return arena != nullptr ? arena->Remote() : nullptr;
+  }
+
+  SessionServices& services;
 };
 
 // The port first, so that it outlives the link the slots destroy before it.
