@@ -3,18 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace QuarnHalvane::Committee {
+#include "committee/committee_screen_state_207.h"
 
-enum class CommitteeScreenState207 : int32_t {
-  Locked = 0,
-  Local = 1,
-  Disconnected = 2,
-  Loading = 3,
-  Waiting = 4,
-  Failed = 5,
-  Unavailable = 6,
-  Ready = 7,
-};
+namespace QuarnHalvane::Committee {
 
 // What an event screen of the committee shows while trustworthy event data is missing: only
 // Ready and Local draw the event itself, every other state its status line alone.

@@ -4,26 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "committee/first_call_screen_state_207.h"
+
 namespace QuarnHalvane::Core {
 struct FirstCallClockView207;
 struct FirstCallTaskView207;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::Committee {
-
-enum class FirstCallScreenState207 : int32_t {
-  Disconnected = 0,
-  Loading = 1,
-  Waiting = 2,
-  Failed = 3,
-  Unverified = 4,
-  Unsupported = 5,
-  Disabled = 6,
-  Prologue = 7,
-  Legacy = 8,
-  Active = 9,
-  Closed = 10,
-};
 
 // What the First Call screen says about the server's view of the period: its state, the status
 // line, and the texts of task ids, measures and targets. Ids and kinds compare case-sensitively;
