@@ -221,37 +221,53 @@ void GatheringReturn(SessionServices& s, Committee::CommitteeRuntime& runtime, i
                             gathering->Capacity(slot));
 }
 
+// The event's handlers run inside the colony's settling and the tick: a failure of the event is
+// logged and goes no further.
+template <typename Action>
+void Safely(Action&& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    Engine::Log::Error(fmt::format("The committee event skipped an update: {0}", error.what()), LogContext);
+  }
+}
+
 void Subscribe(SessionServices& s, Committee::CommitteeRuntime& r) {
-  s.quests->ProgressRecorded().Subscribe([&r](int64_t at) { r.ObserveQuests(at); });
-  s.buildings->BeforeSettlement().Subscribe([&r](int64_t at) { r.BeforeSettlement(at); });
+  s.quests->ProgressRecorded().Subscribe([&r](int64_t at) { Safely([&] { r.ObserveQuests(at); }); });
+  s.buildings->BeforeSettlement().Subscribe([&r](int64_t at) { Safely([&] { r.BeforeSettlement(at); }); });
   Arsenal::ArsenalService* arsenal = ArsenalOf(s);
   // Every job change is tracked, then offered to the server as a checkpoint.
-  for (auto handler : {+[](Committee::CommitteeRuntime& runtime) { runtime.TrackJobs(); },
-                       +[](Committee::CommitteeRuntime& runtime) { runtime.PublishJobs(); }}) {
+  for (auto handler : {+[](Committee::CommitteeRuntime& runtime) { Safely([&] { runtime.TrackJobs(); }); },
+                       +[](Committee::CommitteeRuntime& runtime) { Safely([&] { runtime.PublishJobs(); }); }}) {
     s.buildings->BuildingChanged().Subscribe([&r, handler](Economy::BuildingInstance&) { handler(r); });
     s.research->ResearchChanged().Subscribe([&r, handler] { handler(r); });
     s.unitProduction->Changed().Subscribe([&r, handler] { handler(r); });
     if (arsenal != nullptr) arsenal->Changed().Subscribe([&r, handler] { handler(r); });
   }
   s.buildings->ConstructionCompleted().Subscribe(
-      [&r](const std::string& id, int64_t at) { r.CompleteJob(id, "BuildComplete", at); });
+      [&r](const std::string& id, int64_t at) { Safely([&] { r.CompleteJob(id, "BuildComplete", at); }); });
   s.research->ResearchCompleted().Subscribe(
-      [&r](const std::string& id, int64_t at) { r.CompleteJob(id, "ResearchComplete", at); });
+      [&r](const std::string& id, int64_t at) { Safely([&] { r.CompleteJob(id, "ResearchComplete", at); }); });
   s.unitProduction->JobCompleted().Subscribe([&r](const Economy::ProductionLane& lane, int64_t at) {
-    if (lane.Kind() == Core::ProductionLaneKind::Production) r.CompleteJob(lane.JobId(), "UnitComplete", at);
+    if (lane.Kind() == Core::ProductionLaneKind::Production)
+      Safely([&] { r.CompleteJob(lane.JobId(), "UnitComplete", at); });
   });
   if (arsenal != nullptr)
     arsenal->Crafted().Subscribe([&r](const Core::EquipmentItem&, int64_t at) {
-      if (std::optional<std::string> job = CraftJobEndedBy(r, at)) r.CompleteJob(*job, "EquipmentCraft", at);
+      Safely([&] {
+        if (std::optional<std::string> job = CraftJobEndedBy(r, at)) r.CompleteJob(*job, "EquipmentCraft", at);
+      });
     });
   s.productionSystem->NominalProduction().Subscribe(
       [&s, &r](const std::string& resource, int64_t from, int64_t to, double amount) {
-        if (r.Available()) r.Production(resource, from, to, amount, StableEnergy(s));
+        if (r.Available()) Safely([&] { r.Production(resource, from, to, amount, StableEnergy(s)); });
       });
   s.creatureCombat->MissionResolved().Subscribe([&r](const Fleets::CreatureMissionResult& result) {
     if (!result.IsResolved() || !result.IsNormalHunt || !result.CreatureKilled) return;
-    r.Record(fmt::format("hunt:{0}:{1}:{2}", result.SlotIndex, result.CreatureObjectId, result.ResolvedAt),
-             "CreatureWin", result.ResolvedAt, 1);
+    Safely([&] {
+      r.Record(fmt::format("hunt:{0}:{1}:{2}", result.SlotIndex, result.CreatureObjectId, result.ResolvedAt),
+               "CreatureWin", result.ResolvedAt, 1);
+    });
   });
   s.fleetTravel->MissionReturned().Subscribe(
       [&s, &r](int32_t slot, Core::FleetSlotSaveData& fleet, int64_t at) { GatheringReturn(s, r, slot, fleet, at); });
@@ -277,7 +293,7 @@ void CommitteeWiring::Build(SessionServices& s, const GameSaveData*) {
 }
 
 void CommitteeWiring::Refresh(SessionServices& s, Run&) {
-  if (Committee::CommitteeRuntime* runtime = CommitteeOf(s)) runtime->Refresh();
+  if (Committee::CommitteeRuntime* runtime = CommitteeOf(s)) Safely([&] { runtime->Refresh(); });
 }
 
 std::vector<std::pair<std::string, double>> CommitteeWiring::RunningJobs(const SessionServices& s) {
