@@ -67,6 +67,8 @@ class QuestService {
   const Core::QuestJournal& Journal() const { return state.Journal; }
   Core::QuestJournal& Journal() { return state.Journal; }
   const Core::CrateCatalogState179& CrateCatalog() const { return crateCatalog; }
+  // The committee event's ledger, which the committee runtime keeps inside the quest progress.
+  Core::QuestCommitteeSave& Committee() { return state.Committee; }
   // None installs the built-in catalogue; an invalid one is refused (false, one warning) and the
   // held one stays.
   bool SetCrateCatalog(const Core::CrateCatalogState179* catalog);

@@ -22,6 +22,7 @@
 #include "economy/items/resource_spending.h"
 #include "economy/production/offline_report.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
@@ -39,6 +40,7 @@
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/colony_link_wiring.h"
+#include "session/wiring/committee_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
@@ -108,6 +110,8 @@ PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plu
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
 Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }
 QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }
+
+QuarnHalvane::Committee::CommitteeRuntime* GameSession::Committee() const { return CommitteeOf(*services); }
 
 Server::ArenaRemoteClient* GameSession::Remote() const {
   if (remote != nullptr) return remote;
@@ -259,7 +263,8 @@ void GameSession::BuildServices() {
     }
   };
   services->saveNowRaising = [this] { SaveNow(); };
-  services->ownerReady = [this] { return ready; };
+  services->sessionReady = [this] { return ready; };
+  services->startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the

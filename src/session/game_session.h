@@ -133,6 +133,10 @@ namespace QuarnHalvane::Arena {
 class ArenaSession;
 }  // namespace QuarnHalvane::Arena
 
+namespace QuarnHalvane::Committee {
+class CommitteeRuntime;
+}  // namespace QuarnHalvane::Committee
+
 namespace QuarnHalvane::ColonyLink {
 class ColonyWorldLink;
 }  // namespace QuarnHalvane::ColonyLink
@@ -298,6 +302,8 @@ class GameSession final : public Engine::Behaviour {
   // The one arena session: the local arena, its reward inventory and the server client; null
   // until the session is restored or started.
   QuarnHalvane::Arena::ArenaSession* Arena() const;
+  // The weekly committee event; null until the session is built.
+  QuarnHalvane::Committee::CommitteeRuntime* Committee() const;
   // The game's server client: the one a HUD test set, else the arena session's; none in the
   // desktop game. One set is not owned: it must outlive the session or be set back to none.
   Server::ArenaRemoteClient* Remote() const;

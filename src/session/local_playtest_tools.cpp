@@ -5,7 +5,9 @@ namespace QuarnHalvane::Session {
 
 // The gate is closed: the server performs these actions, so none of them happens on the phone.
 
-bool LocalPlaytestTools::IsAvailable(const GameSession&) { return openedByTest; }
+bool LocalPlaytestTools::IsAvailable(const GameSession&) { return IsAvailable(); }
+
+bool LocalPlaytestTools::IsAvailable() { return openedByTest; }
 
 double LocalPlaytestTools::FillResource(GameSession&, std::string_view) { return 0; }
 

@@ -20,6 +20,8 @@ class GameSession;
 class LocalPlaytestTools {
  public:
   static bool IsAvailable(const GameSession& session);
+  // The same gate for the session's composition, which has no game session of its own.
+  static bool IsAvailable();
   // The amount added; 0.
   static double FillResource(GameSession& session, std::string_view resourceId);
   // The kind by name ("General", "Construction", "Research", "Production", "Repair").

@@ -18,6 +18,8 @@
 #include "arsenal/arsenal_service.h"
 #include "colony_attacks/colony_combat_registry.h"
 #include "colony_attacks/pvp_attack_service.h"
+#include "committee/committee_ledger.h"
+#include "committee/committee_runtime.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
@@ -42,6 +44,7 @@
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "engine/core/routine.h"
 #include "engine/log/log.h"
 #include "exploration/exploration_manager.h"
 #include "exploration/signal_network.h"
@@ -59,6 +62,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/committee_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
 #include "settlements/colonisation_service.h"
@@ -67,6 +71,7 @@
 #include "settlements/settlement_registry.h"
 #include "testing/defending_colony.h"
 #include "testing/fake_arena_remote_client.h"
+#include "testing/local_playtest_tools_seam.h"
 #include "testing/server_colony_economy_seam.h"
 #include "testing/shipped_game_data.h"
 #include "world_map/map_object.h"
@@ -781,6 +786,48 @@ constexpr Probe AllianceSettling{
     },
 };
 
+// A configured client and a ready session; the job checkpoints started as research changes.
+int committeeCheckpoints = 0;
+constexpr Probe CommitteeCheckpoints{
+    [](Colony& colony, const GameDatabase&) {
+      committeeCheckpoints = 0;
+      colony.services.serverClientConfigured = [] { return true; };
+      colony.services.sessionReady = [] { return true; };
+      colony.services.startRoutine = [](Engine::Routine) { ++committeeCheckpoints; };
+    },
+    [](Colony&, const GameDatabase&) { return static_cast<double>(committeeCheckpoints); },
+    [](Colony& colony) {
+      colony.services.research->ResearchChanged().Raise();
+      colony.clock.Advance(Hour);
+      colony.Tick();
+    },
+};
+
+// The event open and a construction running; what the device's ledger scored. The switch is the
+// local playtest gate rather than the server: without local play the device keeps no score.
+constexpr Probe CommitteeLocalScoring{
+    [](Colony& colony, const GameDatabase& database) {
+      Economy::BuildingInstance* seeded = colony.Buildings().CommandCenterInstance();
+      const GridCell slot = seeded->SlotPosition();
+      ASSERT_TRUE(colony.Buildings().Remove(seeded));
+      colony.Buildings().Create(database.CommandCenter(), slot, 5, ConstructionState::Idle);
+      colony.Prologue().Finish(Start);
+    },
+    [](Colony& colony, const GameDatabase&) {
+      const Committee::CommitteeLedger& ledger = CommitteeOf(colony.services)->LocalLedger();
+      return ledger.Counter(Committee::CommitteeLedger::Day(Start), "BuildComplete").ToDouble() +
+             static_cast<double>(ledger.State().Jobs.size());
+    },
+    [](Colony& colony) {
+      ASSERT_NE(colony.Buildings().TryStartConstruction(colony.services.database->GetBuilding("MetalMine")), nullptr);
+      for (int tick = 0; tick < 4; ++tick) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+      }
+    },
+    [](Colony&, bool serverOwns) { Testing::LocalPlaytestToolsSeam::Open(!serverOwns); },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -823,6 +870,8 @@ constexpr Row Rows[] = {
      WorldGatheringDispatch},
     {"territory assaults: the order", WhileServerOwns::Stops, TerritoryAssaultOrders},
     {"alliance model: settling", WhileServerOwns::Advances, AllianceSettling},
+    {"committee event: job checkpoints", WhileServerOwns::Stops, CommitteeCheckpoints},
+    {"committee event: the device's scoring, without local play", WhileServerOwns::Stops, CommitteeLocalScoring},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

@@ -11,6 +11,10 @@
 #include "session/session_vocabulary.h"
 #include "settlements/settlement_reconciliation.h"
 
+namespace Engine {
+class Routine;
+}  // namespace Engine
+
 namespace QuarnHalvane::Core {
 class ColonyCellMap;
 class ColonyGrid;
@@ -138,8 +142,10 @@ struct SessionServices {
   // The same save for a caller that undoes its order when the save fails: what the save raises
   // reaches it. Empty saves nothing.
   std::function<void()> saveNowRaising;
-  // Whether the owner has finished building the services (its IsReady); empty answers false.
-  std::function<bool()> ownerReady;
+  // Whether the owner is built and ready, and where it runs a routine between frames; empty (a
+  // composition without an owner) is never ready and runs none.
+  std::function<bool()> sessionReady;
+  std::function<void(Engine::Routine)> startRoutine;
   // Makes the game's server client over the arena section's connection record, which outlives
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;

@@ -17,6 +17,7 @@
 #include "session/wiring/colony_chain_wiring.h"
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/colony_records_wiring.h"
+#include "session/wiring/committee_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/debris_wiring.h"
 #include "session/wiring/defence_wiring.h"
@@ -62,6 +63,9 @@ void BuildColonyLink(SessionServices& s, const GameSaveData* save) {
   ColonyLinkWiring::Build(s, save);
   WorldGatheringWiring::JoinSettling(s, save);
 }
+
+// The quest runtime first, then the committee runtime, each built by its own wiring.
+void BuildEventRuntimes(SessionServices& s, const GameSaveData* save) { CommitteeWiring::Build(s, save); }
 
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
@@ -136,7 +140,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colony world link: world gathering becomes a settle participant", &BuildColonyLink},
     // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
-    {"quest runtime and committee runtime"},
+    {"quest runtime and committee runtime", &BuildEventRuntimes},
 };
 
 // The production system's outside boundary and what settles at it.
@@ -277,7 +281,7 @@ constexpr SettleStep ColonyBattlesSettle{"colony battles settle", &ColonyAttacks
 constexpr SettleStep ColonyAttacksSettle{"colony attacks settle", &ColonyAttacksWiring::SettleAttacks};
 constexpr SettleStep DefenceRepairSettles{"defence repair settles", &DefenceWiring::SettleRepair};
 constexpr SettleStep QuestsRefresh{"quest runtime refreshes"};
-constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes"};
+constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes", &CommitteeWiring::Refresh};
 constexpr SettleStep MarkSeen{"GameClock.MarkSeen", &ColonyRecordsWiring::MarkSeen};
 // Production for at most the offline cap, with every construction that ended meanwhile.
 constexpr SettleStep ReconcileOffline{"BuildingManager.ReconcileOfflineProgress", &BuildingsWiring::ReconcileOffline};

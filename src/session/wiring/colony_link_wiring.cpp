@@ -34,7 +34,7 @@ class SessionColonyLinkPort final : public ColonyLink::IColonyLinkSession {
  public:
   explicit SessionColonyLinkPort(SessionServices& services) : services(services) {}
 
-  bool IsReady() const override { return services.ownerReady && services.ownerReady(); }
+  bool IsReady() const override { return services.sessionReady && services.sessionReady(); }
   bool IsSaveBlocked() const override {
     return services.saveBlockedReason != nullptr && services.saveBlockedReason->has_value();
   }
