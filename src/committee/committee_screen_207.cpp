@@ -18,7 +18,7 @@ CommitteeScreenState207 CommitteeScreen207::State(bool unlocked, bool local, boo
 std::string_view CommitteeScreen207::Message(CommitteeScreenState207 state, bool english) {
   switch (state) {
     case CommitteeScreenState207::Locked:
-      return english ? "Requires Command Center level 5 and completed prologue."
+      return english ? "Requires Command Centre level 5 and completed prologue."
                      : "Komuta Merkezi 5. seviye ve tamamlanmış eğitim gerekli.";
     case CommitteeScreenState207::Local:
       return english ? "Local test progress" : "Yerel deneme ilerlemesi";

@@ -27,7 +27,7 @@ TEST(CommitteeScreen207, StateAndStatusLineOfEveryGateCombination) {
       {"locked whatever else holds",
        {false, true, true, true, true, true, true, true},
        S::Locked,
-       "Requires Command Center level 5 and completed prologue.",
+       "Requires Command Centre level 5 and completed prologue.",
        "Komuta Merkezi 5. seviye ve tamamlanmış eğitim gerekli."},
       {"local wins over every connection state",
        {true, true, false, true, true, true, false, false},
