@@ -39,6 +39,15 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
   std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const override;
   bool EnglishTexts() const override;
+  bool Ready() const override;
+  bool CanAfford(const Payment& payment) const override;
+  bool TrySpend(const Payment& payment) override;
+  std::vector<Economy::ArenaSpeedupJob> AvailableSpeedups() override;
+  void ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
+                           std::span<const Core::UnitInventoryEntry> deliveries) override;
+  std::optional<Engine::Json::Value> CaptureForAccountMigration() override;
+  // The convoy economy's reload is not in this build yet: it answers false and changes nothing.
+  bool ApplyConvoyEconomy(const Engine::Json::Value&) override { return false; }
 
  private:
   SessionServices& services;
