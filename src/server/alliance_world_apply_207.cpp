@@ -36,7 +36,7 @@ constexpr std::string_view ConvoySections[] = {"Convoy", "Resources", "Productio
                                                "Quests", "Arena"};
 constexpr std::string_view MilitarySections[] = {"UnitProduction", "Resources", "Diamond", "Fleet", "Quests", "Arena"};
 
-bool Refuse(AllianceWorldClient207& client, std::string_view text) {
+bool Refuse(AllianceWorldClient& client, std::string_view text) {
   client.Error = std::string(text);
   return false;
 }
@@ -218,7 +218,7 @@ Json::Value FleetLayout(const Json::Object& document) {
   return copy;
 }
 
-bool Commit(AllianceWorldClient207& client, const Json::Object& after) {
+bool Commit(AllianceWorldClient& client, const Json::Object& after) {
   Core::ArenaConnection& connection = client.Connection;
   connection.WorldCheckpoint = Json::Value(after);
   connection.AppliedWorldRevision = client.View->WorldRevision;
@@ -257,7 +257,7 @@ bool SameStock(const Core::UnitInventoryEntry& a, const Core::UnitInventoryEntry
 
 }  // namespace
 
-bool AllianceWorldApply207::TryApplyAllianceWorld(AllianceWorldClient207& client) {
+bool AllianceWorldApply207::TryApplyAllianceWorld(AllianceWorldClient& client) {
   if (client.Error) return false;
   const Core::ArenaRemoteView* view = client.View;
   const Core::ArenaConnection& connection = client.Connection;
@@ -311,7 +311,7 @@ bool AllianceWorldApply207::TryApplyAllianceWorld(AllianceWorldClient207& client
   return Commit(client, after);
 }
 
-bool AllianceWorldApply207::TryApplyMilitaryProduction(AllianceWorldClient207& client, const Json::Object& before,
+bool AllianceWorldApply207::TryApplyMilitaryProduction(AllianceWorldClient& client, const Json::Object& before,
                                                        const Json::Object& after) {
   if (OtherSectionDiffers(before, after, MilitarySections)) return Refuse(client, MilitaryOtherText);
 
@@ -375,7 +375,7 @@ bool AllianceWorldApply207::TryApplyMilitaryProduction(AllianceWorldClient207& c
   return Commit(client, after);
 }
 
-bool AllianceWorldApply207::TryApplyCaptainDevelopment(AllianceWorldClient207& client) {
+bool AllianceWorldApply207::TryApplyCaptainDevelopment(AllianceWorldClient& client) {
   if (client.Error) return false;
   if (client.Session.IsSaveBlocked()) return Refuse(client, client.Session.SaveBlockedReason());
   if (!client.Session.Ready() || !client.Configured) return Refuse(client, CaptainNotVerifiedText);

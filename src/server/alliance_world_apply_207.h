@@ -14,7 +14,7 @@ class IRemoteClientSession;
 
 // The server client's state the appliers read and write: its connection record, its latest
 // view (null before one), its error text and the colony behind the session port.
-struct AllianceWorldClient207 {
+struct AllianceWorldClient {
   Core::ArenaConnection& Connection;
   const Core::ArenaRemoteView* View;
   std::optional<std::string>& Error;
@@ -65,12 +65,12 @@ class AllianceWorldApply207 {
 
   // The reply of an alliance command: true when applied and saved, or when there was nothing
   // new to apply.
-  static bool TryApplyAllianceWorld(AllianceWorldClient207& client);
+  static bool TryApplyAllianceWorld(AllianceWorldClient& client);
   // A server world whose unit production changed since the checkpoint `before`.
-  static bool TryApplyMilitaryProduction(AllianceWorldClient207& client, const Engine::Json::Object& before,
+  static bool TryApplyMilitaryProduction(AllianceWorldClient& client, const Engine::Json::Object& before,
                                          const Engine::Json::Object& after);
   // The reply of a captain development command, through the full colony merge.
-  static bool TryApplyCaptainDevelopment(AllianceWorldClient207& client);
+  static bool TryApplyCaptainDevelopment(AllianceWorldClient& client);
 };
 
 }  // namespace QuarnHalvane::Server

@@ -104,7 +104,7 @@ struct ApplyFixture {
     };
   }
 
-  AllianceWorldClient207 Client() {
+  AllianceWorldClient Client() {
     return {connection, &view, error, session, true, [this] {
               ++merges;
               return mergeApplies;
@@ -112,7 +112,7 @@ struct ApplyFixture {
   }
   bool Apply(const Json::Value& world) {
     view.WorldJson = Json::WriteCompact(world);
-    AllianceWorldClient207 client = Client();
+    AllianceWorldClient client = Client();
     return Apply::TryApplyAllianceWorld(client);
   }
   // Nothing of the colony, the record or the stored command changed.
@@ -298,7 +298,7 @@ TEST(AllianceWorldApplyTest, TheReplyMustBeTheAccountsAndInStepWithTheCheckpoint
     ApplyFixture f;
     f.view.WorldJson = Json::WriteCompact(after);
     c.prepare(f);
-    AllianceWorldClient207 client = f.Client();
+    AllianceWorldClient client = f.Client();
     EXPECT_FALSE(Apply::TryApplyAllianceWorld(client));
     EXPECT_EQ(f.error, c.error);
     EXPECT_EQ(f.session.stock.at("Metal"), 1500);
@@ -634,7 +634,7 @@ TEST(CaptainDevelopmentApplyTest, OnlyAServerOwnedEconomyInStepWithTheReplyIsMer
     f.view.ColonyEconomyProtocol = 1;
     f.view.WorldJson = "{}";
     c.prepare(f);
-    AllianceWorldClient207 client = f.Client();
+    AllianceWorldClient client = f.Client();
     EXPECT_EQ(Apply::TryApplyCaptainDevelopment(client), c.result);
     EXPECT_EQ(f.error, c.error);
     EXPECT_EQ(f.merges, c.merges);
@@ -643,7 +643,7 @@ TEST(CaptainDevelopmentApplyTest, OnlyAServerOwnedEconomyInStepWithTheReplyIsMer
   ApplyFixture unconfigured;
   unconfigured.view.ColonyEconomyProtocol = 1;
   unconfigured.view.WorldJson = "{}";
-  AllianceWorldClient207 client = unconfigured.Client();
+  AllianceWorldClient client = unconfigured.Client();
   client.Configured = false;
   EXPECT_FALSE(Apply::TryApplyCaptainDevelopment(client));
   EXPECT_EQ(unconfigured.error, Apply::CaptainNotVerifiedText);

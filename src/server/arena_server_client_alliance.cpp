@@ -119,14 +119,12 @@ Engine::Routine ArenaServerClient::AllianceCommandCore194(std::string action, Js
 }
 
 bool ArenaServerClient::TryApplyAllianceWorld() {
-  AllianceWorldClient207 client{connection, View(),       error,
-                                session,    Configured(), [this] { return MergeCurrentView(); }};
+  AllianceWorldClient client{connection, View(), error, session, Configured(), [this] { return MergeCurrentView(); }};
   return AllianceWorldApply207::TryApplyAllianceWorld(client);
 }
 
 bool ArenaServerClient::TryApplyMilitaryProduction(const Json::Object& before, const Json::Object& after) {
-  AllianceWorldClient207 client{connection, View(),       error,
-                                session,    Configured(), [this] { return MergeCurrentView(); }};
+  AllianceWorldClient client{connection, View(), error, session, Configured(), [this] { return MergeCurrentView(); }};
   if (error) return false;
   if (!client.View) {
     error = std::string(AllianceWorldApply207::NotVerifiedText);
@@ -136,8 +134,7 @@ bool ArenaServerClient::TryApplyMilitaryProduction(const Json::Object& before, c
 }
 
 bool ArenaServerClient::TryApplyCaptainDevelopment() {
-  AllianceWorldClient207 client{connection, View(),       error,
-                                session,    Configured(), [this] { return MergeCurrentView(); }};
+  AllianceWorldClient client{connection, View(), error, session, Configured(), [this] { return MergeCurrentView(); }};
   return AllianceWorldApply207::TryApplyCaptainDevelopment(client);
 }
 
