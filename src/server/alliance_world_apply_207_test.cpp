@@ -209,6 +209,19 @@ TEST(AllianceWorldApplyTest, HelpAndDonationsApplyOnlyWhatTheServerChanged) {
        1500,
        120,
        [](ApplyFixture& f) { Erase(*f.connection.WorldCheckpoint, "Resources"); }},
+      {"sections of the wrong kind on both sides read as nothing",
+       [](Json::Value& w) {
+         At(w, "Diamond") = "x";
+         At(w, "Resources/Amounts") = Json::Array();
+       },
+       std::nullopt,
+       {},
+       1500,
+       120,
+       [](ApplyFixture& f) {
+         At(*f.connection.WorldCheckpoint, "Diamond") = "x";
+         At(*f.connection.WorldCheckpoint, "Resources/Amounts") = Json::Array();
+       }},
       {"a Resources member beside the amounts changed",
        [](Json::Value& w) { At(w, "Resources/Capacity") = 9100; },
        Apply::OtherMembersText,
@@ -456,6 +469,13 @@ TEST(MilitaryProductionApplyTest, ServerLanesAndDeliveriesApplyWhenNothingElseCh
        {},
        1200,
        100},
+      {"no inventory on either side reads as an empty stock",
+       [](Json::Value& w) { Erase(w, "Fleet/Inventory"); },
+       std::nullopt,
+       {},
+       1500,
+       120,
+       [](ApplyFixture& f) { Erase(*f.connection.WorldCheckpoint, "Fleet/Inventory"); }},
       {"a fallen ready count", [](Json::Value& w) { At(w, "Fleet/Inventory/0/ReadyCount") = 99; },
        Apply::InventoryText},
       {"a changed damaged count", [](Json::Value& w) { At(w, "Fleet/Inventory/2/DamagedCount") = 0; },
