@@ -59,6 +59,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::map<std::string, Core::QuestEvent> events;
   int histories = 0;
   int catalogues = 0;
+  std::vector<Engine::Json::Value> convoyEconomies;
 
   SaveResult SaveNow() override {
     if (saveBlocked) return SaveResult::Blocked;
@@ -75,6 +76,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>&, const std::string&) override {
     ++histories;
   }
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override { convoyEconomies.push_back(merged); }
   bool ColonyLinkNetworkBusy() const override { return linkBusy; }
   std::optional<std::string> LinkedProfile() const override { return profile; }
   std::optional<std::string> LinkedAccount() const override { return account; }

@@ -10,6 +10,7 @@
 #include "core/save/arena_state.h"
 #include "core/save/crate_catalog_state_179.h"
 #include "core/save/quest_progress_save.h"
+#include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Server {
 
@@ -43,6 +44,10 @@ class IRemoteClientSession {
   // The server's weekly arena standings for its player, into the reward inventory and mail.
   virtual void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                                     const std::string& playerId) = 0;
+
+  // A merged alliance world's convoy account, stock, production buffer, Velix and mailbox into
+  // the live colony.
+  virtual void ApplyConvoyEconomy(const Engine::Json::Value& merged) = 0;
 
   // The colony's link to the shared world; without one it is never busy and links no profile.
   virtual bool ColonyLinkNetworkBusy() const = 0;

@@ -334,6 +334,9 @@ class GameSession final : public Engine::Behaviour {
   // Applies a merged server world to the live services (the previous checkpoint is not read);
   // false, with nothing applied, when the world's shipment or reward section fails its check.
   bool ApplyServerColonyEconomy(const Engine::Json::Value* previousCheckpoint, const Engine::Json::Value& merged);
+  // The convoy account, the stock, the production buffer, the Velix and the mailbox of a merged
+  // alliance world; a wallet or mailbox section the world lacks leaves the live one as it is.
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged);
   // Replaces the save by a server world and ends the session (the next one opens it): false,
   // with nothing written, when saving is blocked, the revision is not newer than the applied
   // one, the world is of an older resource model, fails the shipment check, holds no colony or

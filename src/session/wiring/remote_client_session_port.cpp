@@ -10,6 +10,7 @@
 #include "quests/quest_service.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -49,6 +50,10 @@ std::optional<Server::IRemoteClientSession::BuildingState> RemoteClientSessionPo
   const Economy::BuildingInstance* building = services.buildings->Find(uniqueId);
   if (building == nullptr) return std::nullopt;
   return BuildingState{building->Level(), building->IsBusy()};
+}
+
+void RemoteClientSessionPort::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
+  ServerEconomyWiring::ApplyConvoyEconomy(services, merged);
 }
 
 bool RemoteClientSessionPort::EnglishTexts() const {

@@ -34,6 +34,7 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void AddQuestEvent(const std::string& key, const Core::QuestEvent& event) override;
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                             const std::string& playerId) override;
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override;
   bool ColonyLinkNetworkBusy() const override { return false; }
   std::optional<std::string> LinkedProfile() const override { return std::nullopt; }
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
