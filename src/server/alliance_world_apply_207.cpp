@@ -17,7 +17,6 @@
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
-#include "server/arena_remote_hooks.h"
 #include "server/colony_pvp_reconcile.h"
 #include "server/i_remote_client_session.h"
 
@@ -285,7 +284,7 @@ bool AllianceWorldApply207::TryApplyAllianceWorld(AllianceWorldClient& client) {
     std::string error;
     if (!ColonyPvpReconcile::TryMerge(&beforeValue, local ? &*local : nullptr, &parsed.Value, merged, error) || !merged)
       return Refuse(client, error.empty() ? std::string_view(ColonyPvpReconcile::MissingDocumentText) : error);
-    if (!client.Session.ApplyConvoyEconomy(*merged)) return Refuse(client, ArenaRemoteHooks::MergeUnavailable);
+    client.Session.ApplyConvoyEconomy(*merged);
     return Commit(client, after);
   }
 

@@ -124,7 +124,7 @@ struct ApplyFixture {
     EXPECT_EQ(session.velix, 120);
     EXPECT_TRUE(session.helped.empty());
     EXPECT_TRUE(session.militaryLanes.empty());
-    EXPECT_TRUE(session.convoys.empty());
+    EXPECT_TRUE(session.convoyEconomies.empty());
     EXPECT_EQ(saves, 0);
   }
 };
@@ -360,12 +360,12 @@ TEST(AllianceWorldApplyTest, AConvoyChangeIsMergedWithTheLiveColony) {
     f.session.local = Parse(Checkpoint);
     ASSERT_TRUE(f.Apply(after));
     EXPECT_EQ(f.session.captures, 1);
-    ASSERT_EQ(f.session.convoys.size(), 1u);
+    ASSERT_EQ(f.session.convoyEconomies.size(), 1u);
     std::optional<Json::Value> merged;
     std::string mergeError;
     const Json::Value baseline = Parse(Checkpoint);
     ASSERT_TRUE(ColonyPvpReconcile::TryMerge(&baseline, &*f.session.local, &after, merged, mergeError));
-    EXPECT_EQ(f.session.convoys[0], *merged);
+    EXPECT_EQ(f.session.convoyEconomies[0], *merged);
     EXPECT_EQ(f.connection.AppliedWorldRevision, 8);
     EXPECT_EQ(f.connection.WorldCheckpointRevision, 8);
     EXPECT_EQ(*f.connection.WorldCheckpoint, after);
@@ -387,12 +387,6 @@ TEST(AllianceWorldApplyTest, AConvoyChangeIsMergedWithTheLiveColony) {
        Apply::ConvoyText},
       {"no live colony", [](ApplyFixture& f, Json::Value&) { f.session.local.reset(); },
        ColonyPvpReconcile::MissingDocumentText},
-      {"a build that cannot reload the convoy",
-       [](ApplyFixture& f, Json::Value&) {
-         f.session.local = Parse(Checkpoint);
-         f.session.convoyApplies = false;
-       },
-       std::string(ArenaRemoteHooks::MergeUnavailable)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -402,7 +396,7 @@ TEST(AllianceWorldApplyTest, AConvoyChangeIsMergedWithTheLiveColony) {
     EXPECT_FALSE(f.Apply(changed));
     EXPECT_EQ(f.error, c.error);
     EXPECT_EQ(f.connection.AppliedWorldRevision, 7);
-    EXPECT_TRUE(f.session.convoys.empty());
+    EXPECT_TRUE(f.session.convoyEconomies.empty());
   }
 }
 

@@ -63,6 +63,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::map<std::string, Core::QuestEvent> events;
   int histories = 0;
   int catalogues = 0;
+  std::vector<Engine::Json::Value> convoyEconomies;
 
   SaveResult SaveNow() override {
     if (saveBlocked) return SaveResult::Blocked;
@@ -79,6 +80,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>&, const std::string&) override {
     ++histories;
   }
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override { convoyEconomies.push_back(merged); }
   bool ColonyLinkNetworkBusy() const override { return linkBusy; }
   std::optional<std::string> LinkedProfile() const override { return profile; }
   std::optional<std::string> LinkedAccount() const override { return account; }
@@ -100,8 +102,6 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::vector<std::vector<Core::ProductionLaneSaveData>> militaryLanes;
   std::vector<std::vector<Core::UnitInventoryEntry>> militaryDeliveries;
   std::optional<Engine::Json::Value> local;
-  bool convoyApplies = true;
-  std::vector<Engine::Json::Value> convoys;
   int captures = 0;
 
   bool Ready() const override { return ready; }
@@ -143,11 +143,6 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::optional<Engine::Json::Value> CaptureForAccountMigration() override {
     ++captures;
     return local;
-  }
-  bool ApplyConvoyEconomy(const Engine::Json::Value& merged) override {
-    if (!convoyApplies) return false;
-    convoys.push_back(merged);
-    return true;
   }
 };
 

@@ -52,6 +52,10 @@ class IRemoteClientSession {
   virtual void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                                     const std::string& playerId) = 0;
 
+  // A merged alliance world's convoy account, stock, production buffer, Velix and mailbox into
+  // the live colony.
+  virtual void ApplyConvoyEconomy(const Engine::Json::Value& merged) = 0;
+
   // The colony's link to the shared world; without one it is never busy and links no profile.
   virtual bool ColonyLinkNetworkBusy() const = 0;
   virtual std::optional<std::string> LinkedProfile() const = 0;
@@ -81,9 +85,6 @@ class IRemoteClientSession {
                                    std::span<const Core::UnitInventoryEntry> deliveries) = 0;
   // Saves, then the live colony as a world document in the server's form; none without a colony.
   virtual std::optional<Engine::Json::Value> CaptureForAccountMigration() = 0;
-  // Reloads the convoy, resources, production buffer, Velix and mail from a merged world; false
-  // when this build cannot, and then nothing changed.
-  virtual bool ApplyConvoyEconomy(const Engine::Json::Value& merged) = 0;
 };
 
 }  // namespace QuarnHalvane::Server

@@ -62,6 +62,10 @@ std::optional<Server::IRemoteClientSession::BuildingState> RemoteClientSessionPo
   return BuildingState{building->Level(), building->IsBusy()};
 }
 
+void RemoteClientSessionPort::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
+  ServerEconomyWiring::ApplyConvoyEconomy(services, merged);
+}
+
 bool RemoteClientSessionPort::EnglishTexts() const {
   return Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
 }

@@ -34,6 +34,7 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void AddQuestEvent(const std::string& key, const Core::QuestEvent& event) override;
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                             const std::string& playerId) override;
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override;
   bool ColonyLinkNetworkBusy() const override { return false; }
   std::optional<std::string> LinkedProfile() const override { return std::nullopt; }
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
@@ -46,8 +47,6 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
                            std::span<const Core::UnitInventoryEntry> deliveries) override;
   std::optional<Engine::Json::Value> CaptureForAccountMigration() override;
-  // The convoy economy's reload is not in this build yet: it answers false and changes nothing.
-  bool ApplyConvoyEconomy(const Engine::Json::Value&) override { return false; }
 
  private:
   SessionServices& services;
