@@ -153,6 +153,7 @@ ArenaServerClient::ArenaServerClient(IRemoteClientSession& session, std::optiona
                                      IWebTransport& transport)
     : session(session), transport(transport), connection(saved ? std::move(*saved) : ArenaConnection()) {
   viewReceivedAt = Now();
+  hooks.RejectCommittee207 = [this](const Json::Value& payload) { RejectCommittee207(payload); };
   if (connection.CachedView && connection.CachedView->Committee)
     viewCommittee = std::make_shared<const Core::CommitteeRemoteView>(*connection.CachedView->Committee);
 }

@@ -48,6 +48,7 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   bool BackgroundRefresh() const override { return backgroundRefresh; }
   bool ColonyCommandBusy() const override { return colonyCommandBusy; }
   bool CaptainCommandBusy() const override { return captainCommandBusy; }
+  bool AllianceCommandBusy() const { return allianceCommandBusy; }
   bool CanStartBackground() const override;
   bool HasPendingPvp() const override { return connection.PendingPvp.has_value(); }
   bool CanUploadWorld() const;
@@ -78,6 +79,34 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   // generic one) and passes on.
   Engine::Routine FinishCommand207(Engine::Routine root);
   static constexpr std::string_view CommandFailedText = "İşlem tamamlanamadı; bekleyen kayıt korundu.";
+
+  // An alliance action to "alliance", stored before it leaves once a "view" read has been
+  // applied and the world uploaded; a stored one is re-sent in its place. "view" itself is one
+  // unstored read. Cleared once its reply applies.
+  Engine::Routine AllianceCommand(std::string action, Engine::Json::Value values, std::function<void()> finished);
+  Engine::Routine AllianceCommandOwned207(std::string action, Engine::Json::Value values,
+                                          std::function<void()> finished);
+  Engine::Routine AllianceCommandCore194(std::string action, Engine::Json::Value values);
+  // A weekly committee action, acknowledged only by a new verified committee view of the same
+  // account; "view" is an unstored read.
+  Engine::Routine CommitteeCommand(std::string action, Engine::Json::Value values, std::function<void()> finished);
+  // Clears the stored committee command when `payload` is that command.
+  void RejectCommittee207(const Engine::Json::Value& payload);
+  // The committee view on screen was confirmed by a verified reply of the current identity.
+  bool HasVerifiedCommittee207() const;
+  // A captain development step; none for `payload` re-sends the stored one. Cleared once its
+  // reply applies.
+  Engine::Routine DevelopCaptain(std::optional<Engine::Json::Value> payload, std::function<void()> finished);
+  Engine::Routine DevelopCaptainOwned207(std::optional<Engine::Json::Value> payload, std::function<void()> finished);
+  Engine::Routine DevelopCaptainCore182(std::optional<Engine::Json::Value> payload);
+  // An operator switch, sent on "colony" without colony ownership; none for `action` re-sends the
+  // stored one. Refused silently while anything is busy.
+  Engine::Routine OperatorCommand(std::optional<std::string> action, bool enabled, std::function<void()> finished);
+
+  // The appliers of those replies (AllianceWorldApply207) over this client's state.
+  bool TryApplyAllianceWorld();
+  bool TryApplyMilitaryProduction(const Engine::Json::Object& before, const Engine::Json::Object& after);
+  bool TryApplyCaptainDevelopment();
 
   // The player's text for a failed exchange.
   static std::string FailureMessage(const WebOperation& finished);
@@ -112,6 +141,12 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   // Saves; a conflict ends the routine that asked (it passes as an exception).
   void Save();
   bool ScopeHolds(const SharedWorldSession207& captured) const;
+  // Waits for the transport, the background read, an upload and the colony link; false when
+  // the wait ran out.
+  Engine::Routine WaitForTransport(bool& ranOut);
+  // Takes the acknowledged body out of `slot` and saves; a blocked save puts it back with its
+  // reason, a conflicting one puts it back and passes on.
+  void ClearAcknowledged(std::optional<Engine::Json::Value>& slot);
   SharedWorldSession207 CaptureSession() const;
   double Now() const;
 

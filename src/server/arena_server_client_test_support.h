@@ -1,16 +1,20 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/save/arena_secrets_port.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/unit_production_save_data.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/task_pool.h"
@@ -59,6 +63,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::map<std::string, Core::QuestEvent> events;
   int histories = 0;
   int catalogues = 0;
+  std::vector<Engine::Json::Value> convoyEconomies;
 
   SaveResult SaveNow() override {
     if (saveBlocked) return SaveResult::Blocked;
@@ -75,6 +80,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>&, const std::string&) override {
     ++histories;
   }
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override { convoyEconomies.push_back(merged); }
   bool ColonyLinkNetworkBusy() const override { return linkBusy; }
   std::optional<std::string> LinkedProfile() const override { return profile; }
   std::optional<std::string> LinkedAccount() const override { return account; }
@@ -83,6 +89,61 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
     return found == buildings.end() ? std::nullopt : std::optional<BuildingState>(found->second);
   }
   bool EnglishTexts() const override { return false; }
+
+  // The colony behind the appliers: a stock by resource id, a wallet, running jobs by key with
+  // their remaining seconds, and what the server's unit lanes and the convoy reload received.
+  bool ready = true;
+  std::map<std::string, double> stock;
+  int64_t velix = 0;
+  // Spending fails after the check passed (a stock changed in between).
+  bool spendFails = false;
+  std::map<std::string, int64_t> jobs;
+  std::vector<std::pair<std::string, int64_t>> helped;
+  std::vector<std::vector<Core::ProductionLaneSaveData>> militaryLanes;
+  std::vector<std::vector<Core::UnitInventoryEntry>> militaryDeliveries;
+  std::optional<Engine::Json::Value> local;
+  int captures = 0;
+
+  bool Ready() const override { return ready; }
+  bool CanAfford(const Payment& payment) const override {
+    for (const auto& [id, amount] : payment.Resources) {
+      const auto held = stock.find(id);
+      if (held == stock.end() || held->second < amount) return false;
+    }
+    return payment.Velix < 1 || velix >= payment.Velix;
+  }
+  bool TrySpend(const Payment& payment) override {
+    if (spendFails || !CanAfford(payment)) return false;
+    for (const auto& [id, amount] : payment.Resources) stock[id] -= amount;
+    velix -= payment.Velix;
+    return true;
+  }
+  std::vector<Economy::ArenaSpeedupJob> AvailableSpeedups() override {
+    std::vector<Economy::ArenaSpeedupJob> list;
+    for (const auto& [key, remaining] : jobs) {
+      if (remaining <= 0) continue;
+      Economy::ArenaSpeedupJob job;
+      job.Id = key;
+      job.RemainingSeconds = [this, key] { return jobs[key]; };
+      job.Apply = [this, key](int64_t seconds) {
+        if (seconds < 1) return false;
+        helped.emplace_back(key, seconds);
+        jobs[key] = std::max<int64_t>(0, jobs[key] - seconds);
+        return true;
+      };
+      list.push_back(std::move(job));
+    }
+    return list;
+  }
+  void ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
+                           std::span<const Core::UnitInventoryEntry> deliveries) override {
+    militaryLanes.emplace_back(lanes.begin(), lanes.end());
+    militaryDeliveries.emplace_back(deliveries.begin(), deliveries.end());
+  }
+  std::optional<Engine::Json::Value> CaptureForAccountMigration() override {
+    ++captures;
+    return local;
+  }
 };
 
 class RoutineOwner final : public Engine::Behaviour {};

@@ -514,6 +514,10 @@ bool GameSession::ApplyServerColonyEconomy(const Engine::Json::Value*, const Eng
   return ServerEconomyWiring::ApplyServerColonyEconomy(*services, merged);
 }
 
+void GameSession::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
+  ServerEconomyWiring::ApplyConvoyEconomy(*services, merged);
+}
+
 GameSaveData GameSession::CaptureForAccountMigration() {
   SaveNow();
   return ServerEconomyWiring::CaptureForServer(*services, clock->Now());

@@ -340,6 +340,21 @@ class GameSession final : public Engine::Behaviour {
   // Applies a merged server world to the live services (the previous checkpoint is not read);
   // false, with nothing applied, when the world's shipment or reward section fails its check.
   bool ApplyServerColonyEconomy(const Engine::Json::Value* previousCheckpoint, const Engine::Json::Value& merged);
+  // The convoy account, the stock, the production buffer, the Velix and the mailbox of a merged
+  // alliance world; a wallet or mailbox section the world lacks leaves the live one as it is.
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged);
+  // Replaces the save by a server world and ends the session (the next one opens it): false,
+  // with nothing written, when saving is blocked, the revision is not newer than the applied
+  // one, the world is of an older resource model, fails the shipment check, holds no colony or
+  // map, or (unless `freshColony`) is older than the colony's shared-world link. The old save is
+  // kept under the key, CloudInfix and the time in ticks; `checkpoint` (the world itself when
+  // none) is recorded as the merge base with `revision`. Storage errors propagate.
+  bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                       bool resolvePvp, bool freshColony);
+  static constexpr const char* CloudInfix = "-before-cloud-";
+  static constexpr const char* NewerLinkWarning =
+      "Ortak dünya filo/teslim kaydı daha yeni; eski bulut kaydı uygulanmadı.";
+  static constexpr const char* EntryWriteFailedText = "Koloni kaydı yazılamadı.";
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();

@@ -7,12 +7,17 @@
 #include "colony_link/colony_world_link.h"
 #include "core/game_database.h"
 #include "core/resource_amount.h"
+#include "core/save/convoy_save.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/game_save_data.h"
+#include "economy/production/production_buffer.h"
+#include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
+#include "mail/mailbox_service.h"
 #include "server/colony_economy_apply.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/session_test_support.h"
@@ -231,6 +236,50 @@ TEST(ServerEconomySession, AnErrorPartWayPutsTheFloorBackAndBlocksTheSave) {
   const int before = asked;
   EXPECT_THROW(a.S().inventory->PreservedOverflowFloor()("Metal"), std::runtime_error);
   EXPECT_EQ(asked, before + 1);
+}
+
+TEST(ServerEconomySession, AConvoyEconomyTakesWhatTheWorldCarriesAndKeepsTheVelixAndMailItLacks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> removed;
+    // The world's Diamond section as written, when it is replaced.
+    const char* diamond = nullptr;
+  };
+  const Case cases[] = {
+      {"every section", {}},
+      {"no Velix, mail, convoy or buffer", {"Diamond", "Mail", "Convoy", "ProductionBuffer"}},
+      {"Velix of the wrong kind", {}, R"("lots")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Applying a;
+    a.colony.services.wallet->Grant(250);
+    const int64_t velix = a.colony.services.wallet->Balance();
+    a.colony.services.mail->Add(Core::MailMessageSaveData{});
+    const int32_t letters = a.colony.services.mail->Count();
+    ASSERT_GT(letters, 0) << "a mailbox the world could empty";
+    a.Section("Resources").Find("Amounts")->AsObject().Set("Metal", Value(777.0));
+    a.Section("Resources").Find("Amounts")->AsObject().Set("Ionex", Value(30.0));
+    a.world.AsObject().Set("Diamond", Json(R"({"Balance":42})"));
+    a.Section("Mail").Set("Messages", Json("[]"));
+    a.world.AsObject().Set("Convoy", Json(R"({"Received":{"Metal":5}})"));
+    a.world.AsObject().Set("ProductionBuffer", Json(R"({"Amounts":{"Ionex":12.0}})"));
+    for (std::string_view name : c.removed) a.world.AsObject().Remove(name);
+    if (c.diamond) a.world.AsObject().Set("Diamond", Json(c.diamond));
+    const auto has = [&](std::string_view name) { return a.world.AsObject().Find(name) != nullptr; };
+
+    ServerEconomyWiring::ApplyConvoyEconomy(a.S(), a.world);
+    EXPECT_EQ(a.Metal(), 777.0);
+    const bool velixGiven = has("Diamond") && c.diamond == nullptr;
+    EXPECT_EQ(a.colony.services.wallet->Balance(), velixGiven ? 42 : velix);
+    EXPECT_EQ(a.colony.services.mail->Count(), has("Mail") ? 0 : letters);
+    const Core::ConvoySave convoy = *a.colony.Save().Convoy;
+    EXPECT_EQ(convoy.Received.size(), has("Convoy") ? 1u : 0u);
+    // What the buffer holds flows into the stock while there is room.
+    const ResourceDefinition* ionex = Database()->GetResource("Ionex");
+    EXPECT_EQ(a.colony.Inventory().Get(ionex) + a.colony.services.productionSystem->Buffer().Get(ionex),
+              has("ProductionBuffer") ? 42.0 : 30.0);
+  }
 }
 
 }  // namespace

@@ -3,13 +3,24 @@
 #include <utility>
 
 #include "arena/arena_session.h"
+#include "arena/arena_speedups.h"
 #include "arena/i_arena_session_services.h"
+#include "core/game_clock.h"
+#include "core/game_database.h"
+#include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/production/resource_inventory.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/unit_production_service.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/settings/settings.h"
 #include "quests/quest_service.h"
+#include "server/colony_economy_snapshot.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -51,8 +62,68 @@ std::optional<Server::IRemoteClientSession::BuildingState> RemoteClientSessionPo
   return BuildingState{building->Level(), building->IsBusy()};
 }
 
+void RemoteClientSessionPort::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
+  ServerEconomyWiring::ApplyConvoyEconomy(services, merged);
+}
+
 bool RemoteClientSessionPort::EnglishTexts() const {
   return Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
+}
+
+bool RemoteClientSessionPort::Ready() const {
+  return services.database != nullptr && services.clock != nullptr && services.inventory && services.wallet &&
+         services.buildings && services.unitProduction;
+}
+
+namespace {
+
+// The payment's resources as costs; false when the game does not know one of them.
+bool CostsOf(const SessionServices& services, const Server::IRemoteClientSession::Payment& payment,
+             std::vector<Core::ResourceAmount>& costs) {
+  if (services.database == nullptr) return payment.Resources.empty();
+  for (const auto& [id, amount] : payment.Resources) {
+    const Core::ResourceDefinition* resource = services.database->GetResource(id);
+    if (resource == nullptr) return false;
+    costs.push_back({resource, amount});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RemoteClientSessionPort::CanAfford(const Payment& payment) const {
+  if (!services.inventory || !services.wallet) return false;
+  std::vector<Core::ResourceAmount> costs;
+  return CostsOf(services, payment, costs) && services.inventory->CanAfford(costs) &&
+         services.wallet->CanAfford(payment.Velix);
+}
+
+bool RemoteClientSessionPort::TrySpend(const Payment& payment) {
+  std::vector<Core::ResourceAmount> costs;
+  if (!CanAfford(payment) || !CostsOf(services, payment, costs) || payment.Velix < 0) return false;
+  if (!services.inventory->TrySpend(costs)) return false;
+  if (services.wallet->TrySpend(payment.Velix)) return true;
+  // The resources go back as they were taken, past any capacity.
+  for (const Core::ResourceAmount& cost : costs) services.inventory->ForceAdd(cost.resource, cost.amount);
+  return false;
+}
+
+std::vector<Economy::ArenaSpeedupJob> RemoteClientSessionPort::AvailableSpeedups() {
+  if (services.clock == nullptr || !services.productionSystem || !services.buildings) return {};
+  return Arena::ArenaSpeedups::Available({services.clock, services.productionSystem.get(), services.buildings.get(),
+                                          services.research.get(), services.unitProduction.get(), nullptr});
+}
+
+void RemoteClientSessionPort::ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
+                                                  std::span<const Core::UnitInventoryEntry> deliveries) {
+  if (services.unitProduction) services.unitProduction->ApplyServerMilitary(lanes, deliveries);
+}
+
+std::optional<Engine::Json::Value> RemoteClientSessionPort::CaptureForAccountMigration() {
+  if (!Ready()) return std::nullopt;
+  SaveNow();
+  return Server::ColonyEconomySnapshot::ServerDocument(
+      ServerEconomyWiring::CaptureForServer(services, services.clock->Now()));
 }
 
 }  // namespace QuarnHalvane::Session

@@ -34,11 +34,19 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void AddQuestEvent(const std::string& key, const Core::QuestEvent& event) override;
   void ReceiveRemoteHistory(const std::map<int64_t, std::vector<Core::ArenaStanding>>& history,
                             const std::string& playerId) override;
+  void ApplyConvoyEconomy(const Engine::Json::Value& merged) override;
   bool ColonyLinkNetworkBusy() const override { return false; }
   std::optional<std::string> LinkedProfile() const override { return std::nullopt; }
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
   std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const override;
   bool EnglishTexts() const override;
+  bool Ready() const override;
+  bool CanAfford(const Payment& payment) const override;
+  bool TrySpend(const Payment& payment) override;
+  std::vector<Economy::ArenaSpeedupJob> AvailableSpeedups() override;
+  void ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
+                           std::span<const Core::UnitInventoryEntry> deliveries) override;
+  std::optional<Engine::Json::Value> CaptureForAccountMigration() override;
 
  private:
   SessionServices& services;

@@ -15,7 +15,9 @@
 #include "economy/energy/energy_grid.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_record.h"
+#include "mail/mailbox_service.h"
 #include "server/resource_reward_projection_208.h"
 #include "server/settlement_client_207.h"
 #include "session/session_services.h"
@@ -235,6 +237,27 @@ bool ServerEconomyWiring::ApplyServerColonyEconomy(SessionServices& s, const Val
     throw;
   }
   return true;
+}
+
+void ServerEconomyWiring::ApplyConvoyEconomy(SessionServices& s, const Value& merged) {
+  const Object* document = merged.TryGetObject();
+  if (document == nullptr) return;
+  ConvoySave convoy = OptionalSection<ConvoySave>(*document, "Convoy").value_or(ConvoySave{});
+  const std::optional<ResourceInventorySnapshot> resources =
+      OptionalSection<ResourceInventorySnapshot>(*document, "Resources");
+  const std::optional<ResourceInventorySnapshot> buffer =
+      OptionalSection<ResourceInventorySnapshot>(*document, "ProductionBuffer");
+  const std::optional<DiamondSaveData> diamond = OptionalSection<DiamondSaveData>(*document, "Diamond");
+  const std::optional<MailboxSaveData> mail = OptionalSection<MailboxSaveData>(*document, "Mail");
+
+  ConvoyWiring::Replace(s, std::move(convoy));
+  s.productionSystem->Buffer().LoadFromSnapshot(nullptr);
+  if (resources) s.inventory->LoadFromSnapshot(*resources);
+  s.productionSystem->Buffer().LoadFromSnapshot(buffer ? &*buffer : nullptr);
+  // The wallet and the mailbox would load a missing section as empty: a world without them
+  // says nothing about them.
+  if (diamond) s.wallet->LoadFrom(&*diamond);
+  if (mail) s.mail->LoadFrom(&*mail);
 }
 
 void ServerEconomyWiring::RestoreSections(SessionServices& s, const GameSaveData& data) {

@@ -43,6 +43,10 @@ struct ServerEconomyWiring {
   // latches a save-blocked reason, so the half-applied colony is never written, and propagates.
   // The link's state and the fleet record stay the same objects.
   static bool ApplyServerColonyEconomy(SessionServices& s, const Engine::Json::Value& merged);
+  // A merged alliance world's convoy account, stock, production buffer, Velix and mailbox. A
+  // missing or unreadable convoy is a new one and a missing buffer an empty one; missing stock,
+  // Velix or mail leave the live ones as they are. Everything is read before anything changes.
+  static void ApplyConvoyEconomy(SessionServices& s, const Engine::Json::Value& merged);
   static constexpr const char* PartlyAppliedReason =
       "the server colony was applied only in part; the save on disk is kept";
 
