@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,6 +84,38 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
     return found == buildings.end() ? std::nullopt : std::optional<BuildingState>(found->second);
   }
   bool EnglishTexts() const override { return false; }
+
+  // The colony as the item uses and the PvP staging see it.
+  std::optional<int32_t> flux;
+  int fluxSettles = 0;
+  std::vector<Economy::ArenaSpeedupJob> jobs;
+  std::optional<Engine::Json::Value> localWorld;
+  struct Staged {
+    std::string Json;
+    int64_t Revision = 0;
+    std::optional<Engine::Json::Value> Checkpoint;
+    bool ResolvePvp = false;
+    bool FreshColony = true;
+  };
+  std::vector<Staged> staged;
+  bool stageRefuses = false;
+
+  std::optional<int32_t> SettledFlux() override {
+    ++fluxSettles;
+    return flux;
+  }
+  void RefundFlux(int32_t amount) override {
+    if (flux && amount > 0) flux = std::min(*flux + amount, 2000);
+  }
+  std::vector<Economy::ArenaSpeedupJob> SpeedupJobs() override { return jobs; }
+  std::optional<Engine::Json::Value> CaptureWorldDocument() override { return localWorld; }
+  bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                       bool resolvePvp, bool freshColony) override {
+    if (stageRefuses) return false;
+    staged.push_back({json, revision, checkpoint ? std::optional<Engine::Json::Value>(*checkpoint) : std::nullopt,
+                      resolvePvp, freshColony});
+    return true;
+  }
 };
 
 class RoutineOwner final : public Engine::Behaviour {};

@@ -10,6 +10,8 @@
 #include "core/save/arena_state.h"
 #include "core/save/crate_catalog_state_179.h"
 #include "core/save/quest_progress_save.h"
+#include "economy/items/arena_speedup_job.h"
+#include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Server {
 
@@ -53,6 +55,21 @@ class IRemoteClientSession {
   virtual std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const = 0;
   // The stored setting "quarn.ui.english" is 1.
   virtual bool EnglishTexts() const = 0;
+
+  // The colony's flux settled to now; none when the colony keeps no flux.
+  virtual std::optional<int32_t> SettledFlux() = 0;
+  // Credits flux, up to the holding maximum.
+  virtual void RefundFlux(int32_t amount) = 0;
+  // The colony jobs a speed-up can shorten right now, in the one list's order.
+  virtual std::vector<Economy::ArenaSpeedupJob> SpeedupJobs() = 0;
+
+  // The live colony as a world document of the server protocol (saved first); none when it
+  // cannot be captured.
+  virtual std::optional<Engine::Json::Value> CaptureWorldDocument() = 0;
+  // Replaces the save by the world (with its revision and checkpoint, and no pending colony or
+  // PvP command) for the next session to open; false when it refused, the save untouched.
+  virtual bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                               bool resolvePvp, bool freshColony) = 0;
 };
 
 }  // namespace QuarnHalvane::Server

@@ -3,9 +3,14 @@
 #include <utility>
 
 #include "arena/arena_session.h"
+#include "arena/arena_speedups.h"
 #include "arena/i_arena_session_services.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
+#include "economy/production/production_system.h"
+#include "economy/research/research_manager.h"
+#include "economy/units/unit_production_service.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/settings/settings.h"
 #include "quests/quest_service.h"
 #include "session/session_services.h"
@@ -53,6 +58,23 @@ std::optional<Server::IRemoteClientSession::BuildingState> RemoteClientSessionPo
 
 bool RemoteClientSessionPort::EnglishTexts() const {
   return Engine::Settings::Shared().GetInt("quarn.ui.english", 0) == 1;
+}
+
+std::optional<int32_t> RemoteClientSessionPort::SettledFlux() {
+  if (!services.flux) return std::nullopt;
+  services.flux->Settle();
+  return services.flux->Balance();
+}
+
+void RemoteClientSessionPort::RefundFlux(int32_t amount) {
+  if (services.flux) services.flux->Refund(amount);
+}
+
+std::vector<Economy::ArenaSpeedupJob> RemoteClientSessionPort::SpeedupJobs() {
+  if (services.clock == nullptr || !services.productionSystem || !services.buildings) return {};
+  return Arena::ArenaSpeedups::Available({services.clock, services.productionSystem.get(), services.buildings.get(),
+                                          services.research.get(), services.unitProduction.get(),
+                                          services.settlementRegistry ? &settlements : nullptr});
 }
 
 }  // namespace QuarnHalvane::Session

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/i_remote_client_session.h"
+#include "session/session_speedup_settlements.h"
 
 namespace QuarnHalvane::Arena {
 class IArenaSessionServices;
@@ -23,7 +24,7 @@ struct SessionServices;
 class RemoteClientSessionPort final : public Server::IRemoteClientSession {
  public:
   RemoteClientSessionPort(SessionServices& services, Arena::IArenaSessionServices& arena)
-      : services(services), arena(arena) {}
+      : services(services), arena(arena), settlements(services) {}
 
   // A conflict latches the session's blocked reason inside the save, so a save that leaves
   // saving blocked where it was not is the conflict.
@@ -39,10 +40,18 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   std::optional<std::string> LinkedAccount() const override { return std::nullopt; }
   std::optional<BuildingState> FindBuilding(std::string_view uniqueId) const override;
   bool EnglishTexts() const override;
+  std::optional<int32_t> SettledFlux() override;
+  void RefundFlux(int32_t amount) override;
+  std::vector<Economy::ArenaSpeedupJob> SpeedupJobs() override;
+  // The session's capture and staging of a whole world are not reachable from its services yet:
+  // the PvP world staging refuses, and the local save stays as it is.
+  std::optional<Engine::Json::Value> CaptureWorldDocument() override { return std::nullopt; }
+  bool StageCloudWorld(const std::string&, int64_t, const Engine::Json::Value*, bool, bool) override { return false; }
 
  private:
   SessionServices& services;
   Arena::IArenaSessionServices& arena;
+  SessionSpeedupSettlements settlements;
 };
 
 }  // namespace QuarnHalvane::Session
