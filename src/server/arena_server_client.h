@@ -122,6 +122,24 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   bool HasPvpConflict() const;
   // True only when a reconciled world was staged: the caller reloads the scene.
   bool TryStagePvpWorld();
+  // Mini-game runs: a start is stored and saved before "mini-start" leaves, and launches only
+  // the very run the server shows active while the screen still wants it; otherwise it is
+  // closed with "mini-stop", and a close the server did not confirm keeps the intent stored.
+  static constexpr std::string_view MiniOtherScopeText =
+      "Önceki başlangıç başka hesap veya sunucuya ait. Aynı bağlantıya dönün.";
+  static constexpr std::string_view MiniCloseUnconfirmedText =
+      "Başlangıç kapanışı doğrulanmadı. Kayıt korundu; aynı sunucuda tekrar deneyin.";
+  Engine::Routine StartMiniRun207(Core::MiniKind kind, std::function<bool()> requested,
+                                  std::function<void(const Core::MiniRun& run)> launch, std::function<void()> finished);
+  Engine::Routine CancelMiniStart207(std::function<void()> finished);
+  Engine::Routine CloseMiniStartCore207(Core::MiniStartIntent207 intent);
+  // The intent belongs to this address, player and linked profile.
+  bool MiniScope207(const Core::MiniStartIntent207& intent) const;
+  // Clears the stored intent when it is this one and in scope, and saves; false, with the intent
+  // kept, otherwise.
+  bool ClearMiniStart207(const Core::MiniStartIntent207& intent);
+  bool MiniStartBusy207() const { return miniStartBusy207; }
+
   // The view's return receipts the staging merges with: checkpointRevision < r ≤ world revision.
   static std::vector<Core::ArenaPvpReturn> StagedReturns(const ArenaRemoteView& view, int64_t checkpointRevision);
 
