@@ -90,7 +90,7 @@ Engine::Routine ArenaServerClient::Use(std::string requestId, std::string item, 
   const auto call = [&finished] {
     if (finished) finished();
   };
-  if (session.IsSaveBlocked()) co_return;
+  if (!Configured() || session.IsSaveBlocked()) co_return;
   Save();
   const ArenaRemoteView* view = View();
   if (!view || !view->Progress) {
@@ -167,7 +167,9 @@ Engine::Routine ArenaServerClient::DispatchSignal(std::optional<std::string> mis
   const auto call = [&finished] {
     if (finished) finished();
   };
-  if (transportBusy || colonyCommandBusy || captainCommandBusy || allianceCommandBusy || worldUploadBusy) co_return;
+  if (transportBusy || colonyCommandBusy || captainCommandBusy || allianceCommandBusy || worldUploadBusy ||
+      !Configured())
+    co_return;
   if (!connection.PendingSignal) {
     Engine::Routine upload = UploadFirst(false);
     co_await upload;
