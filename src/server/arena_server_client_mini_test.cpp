@@ -197,6 +197,30 @@ TEST(ArenaServerClientMiniTest, ACloseCountsOnlyWhenTheServersViewShowsTheRunEnd
   }
 }
 
+TEST(ArenaServerClientMiniTest, AStartOrCloseThatFailsKeepsTheIntentWithItsText) {
+  {
+    SCOPED_TRACE("a close the transport lost");
+    MiniFixture f([](ArenaConnection& conn) { conn.PendingMiniStart207 = Stored(); });
+    f.transport.Script(ClientFixture::Status(500));
+    f.Run(f.client->CancelMiniStart207([&] { ++f.finished; }));
+    f.Settle();
+    EXPECT_EQ(f.finished, 1);
+    EXPECT_EQ(f.client->Connection().PendingMiniStart207, Stored());
+    ASSERT_TRUE(f.client->Error());
+    EXPECT_NE(*f.client->Error(), ArenaServerClient::MiniCloseUnconfirmedText);
+  }
+  {
+    SCOPED_TRACE("an intent that cannot be saved");
+    MiniFixture f;
+    f.session.onSave = [] { return IRemoteClientSession::SaveResult::Blocked; };
+    f.Start();
+    EXPECT_EQ(f.finished, 1);
+    EXPECT_TRUE(f.transport.Requests().empty());
+    EXPECT_FALSE(f.client->Connection().PendingMiniStart207);
+    EXPECT_EQ(f.client->Error(), f.session.blockedReason);
+  }
+}
+
 TEST(ArenaServerClientMiniTest, AnIntentOfAnotherScopeIsRefusedAndKept) {
   struct Case {
     const char* what;
