@@ -154,6 +154,7 @@ ArenaServerClient::ArenaServerClient(IRemoteClientSession& session, std::optiona
     : session(session), transport(transport), connection(saved ? std::move(*saved) : ArenaConnection()) {
   viewReceivedAt = Now();
   hooks.RejectCommittee207 = [this](const Json::Value& payload) { RejectCommittee207(payload); };
+  hooks.ApplyItem = [this](const Core::ArenaItemUse& use) { return ApplyItem(use); };
   if (connection.CachedView && connection.CachedView->Committee)
     viewCommittee = std::make_shared<const Core::CommitteeRemoteView>(*connection.CachedView->Committee);
 }
@@ -563,18 +564,20 @@ Engine::Routine ArenaServerClient::ApplyView(ArenaRemoteView next, const std::st
   const std::vector<Core::ArenaItemUse> uses = *view.PendingUses;
   for (const Core::ArenaItemUse& use : uses) {
     if (use.Device != connection.DeviceId) continue;
+    // Nothing to apply and no id to confirm under: the server delivers it again or drops it.
+    if (use.Id.empty() || use.Item.empty()) continue;
     if (!lease.IsCurrent()) {
       stale();
       co_return hold.Release();
     }
     bool applied = false;
-    if (const auto recorded = connection.AppliedUses.find(use.Id); recorded != connection.AppliedUses.end()) {
-      applied = recorded->second;
+    if (const bool* recorded = connection.AppliedUses.Find(use.Id)) {
+      applied = *recorded;
     } else {
       // Without an applier the use is left pending on the server, untouched here.
       if (!hooks.ApplyItem) continue;
       applied = hooks.ApplyItem(use);
-      connection.AppliedUses[use.Id] = applied;
+      RecordAppliedUse(use.Id, applied);
       Save();
     }
     WebRequest confirm;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/arena_remote_client.h"
 #include "server/arena_remote_hooks.h"
@@ -111,6 +113,65 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   // The player's text for a failed exchange.
   static std::string FailureMessage(const WebOperation& finished);
 
+  // Server-held items, offers and signal missions. Each command is stored with its request id
+  // and saved before it leaves, and re-sent as stored until a reply acknowledges it.
+  static constexpr std::string_view UnsupportedCommandText = "Koloni işlemi desteklenmiyor.";
+  // Receipts of delivered uses kept beyond those the latest view still lists as pending.
+  static constexpr std::size_t AppliedUsesKept = 1024;
+  // The view's count of the item; 0 without a view or entry, and for a negative count.
+  int64_t Count(std::string_view item) const;
+  // `requestId` is the caller's new id; `target` a speed-up target key or "flux".
+  Engine::Routine Use(std::string requestId, std::string item, std::string target,
+                      std::function<void()> finished) override;
+  // Applies one delivered use to the colony; whether it took effect. Never throws.
+  bool ApplyItem(const Core::ArenaItemUse& use);
+  // A stored acceptance is re-sent as it is, whatever offer is given now.
+  Engine::Routine Accept(std::string offer, std::function<void()> finished);
+  // `operation` none is "signal-dispatch"; `mission` and `rally` none go as JSON null.
+  Engine::Routine DispatchSignal(std::optional<std::string> mission, int32_t slot, int32_t route,
+                                 std::function<void()> finished, std::optional<std::string> operation = std::nullopt,
+                                 std::optional<std::string> rally = std::nullopt);
+
+  // Colony attacks and recalls, stored until a reply whose world has been applied, and the
+  // world the server changed by PvP staged as the next session's save.
+  static constexpr std::string_view PvpProtocolText = "Saldırı bağlantısı için sunucu güncellemesi gerekiyor.";
+  static constexpr std::string_view PvpChangedText =
+      "Koloni kaydı başka bir işlemle değişmiş. Hesap ekranında iki kaydı kontrol et.";
+  static constexpr std::string_view PvpStageFailedText = "Koloni eşitlemesi tamamlanamadı. Yerel kayıt korundu.";
+  Engine::Routine DispatchPvp(std::string target, int32_t slot, std::function<void()> finished);
+  // A recall carries no request id: repeating it is the server's to make safe.
+  Engine::Routine RecallPvp(std::string mission, std::function<void()> finished);
+  // Re-sends the stored command; without one it refuses.
+  Engine::Routine RetryPvp(std::function<void()> finished);
+  // `intent` is the body (an object) without "revision" and "operation", null for none; a stored
+  // command is sent in its place.
+  Engine::Routine PvpCommand(std::optional<std::string> operation, Engine::Json::Value intent,
+                             std::function<void()> finished);
+  // The last error stands in front of a PvP change that staging could apply.
+  bool HasPvpConflict() const;
+  // True only when a reconciled world was staged: the caller reloads the scene.
+  bool TryStagePvpWorld();
+  // Mini-game runs: a start is stored and saved before "mini-start" leaves, and launches only
+  // the very run the server shows active while the screen still wants it; otherwise it is
+  // closed with "mini-stop", and a close the server did not confirm keeps the intent stored.
+  static constexpr std::string_view MiniOtherScopeText =
+      "Önceki başlangıç başka hesap veya sunucuya ait. Aynı bağlantıya dönün.";
+  static constexpr std::string_view MiniCloseUnconfirmedText =
+      "Başlangıç kapanışı doğrulanmadı. Kayıt korundu; aynı sunucuda tekrar deneyin.";
+  Engine::Routine StartMiniRun207(Core::MiniKind kind, std::function<bool()> requested,
+                                  std::function<void(const Core::MiniRun& run)> launch, std::function<void()> finished);
+  Engine::Routine CancelMiniStart207(std::function<void()> finished);
+  Engine::Routine CloseMiniStartCore207(Core::MiniStartIntent207 intent);
+  // The intent belongs to this address, player and linked profile.
+  bool MiniScope207(const Core::MiniStartIntent207& intent) const;
+  // Clears the stored intent when it is this one and in scope, and saves; false, with the intent
+  // kept, otherwise.
+  bool ClearMiniStart207(const Core::MiniStartIntent207& intent);
+  bool MiniStartBusy207() const { return miniStartBusy207; }
+
+  // The view's return receipts the staging merges with: checkpointRevision < r ≤ world revision.
+  static std::vector<Core::ArenaPvpReturn> StagedReturns(const ArenaRemoteView& view, int64_t checkpointRevision);
+
   RequestSituation207 Situation() const override;
 
  protected:
@@ -149,6 +210,10 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   void ClearAcknowledged(std::optional<Engine::Json::Value>& slot);
   SharedWorldSession207 CaptureSession() const;
   double Now() const;
+  // Records a delivered use's receipt and trims the old ones.
+  void RecordAppliedUse(const std::string& id, bool applied);
+  // The route of a stored signal body; none when it names an operation this client never sends.
+  static std::optional<std::string> SignalRoute(const Engine::Json::Value& body);
 
   IRemoteClientSession& session;
   IWebTransport& transport;

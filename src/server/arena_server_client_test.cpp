@@ -427,7 +427,7 @@ TEST(ArenaServerClientTest, TheTimingSampleGoesWithExactlyTheNextRequest) {
 TEST(ArenaServerClientTest, OnlyThisDevicesUsesAreConfirmedAndARecordedOneIsNotAppliedAgain) {
   ClientFixture f([](ArenaConnection& c) {
     c.DeviceId = "dev1";
-    c.AppliedUses["u-old"] = false;
+    c.AppliedUses.insert_or_assign("u-old", false);
   });
   std::vector<std::string> applied;
   f.client->Hooks().ApplyItem = [&](const Core::ArenaItemUse& use) {
@@ -460,7 +460,9 @@ TEST(ArenaServerClientTest, OnlyThisDevicesUsesAreConfirmedAndARecordedOneIsNotA
   EXPECT_EQ(f.Request(2).Body, R"({"requestId":"u-new","device":"dev1","applied":true})");
   EXPECT_EQ(ClientFixture::Header(f.Request(1), "X-Quarn-Sync"), nullptr);
   EXPECT_EQ(f.Request(1).TimeoutSeconds, 10);
-  EXPECT_EQ(f.client->Connection().AppliedUses.at("u-new"), true);
+  EXPECT_EQ(
+      f.client->Connection().AppliedUses.Find("u-new") != nullptr && *f.client->Connection().AppliedUses.Find("u-new"),
+      true);
   EXPECT_EQ(f.client->View()->Items->Find("Speedup5") ? *f.client->View()->Items->Find("Speedup5") : 0, 4);
   EXPECT_EQ(f.client->Error(), std::nullopt);
 }
@@ -472,6 +474,7 @@ TEST(ArenaServerClientTest, AConfirmationForAnotherAccountStopsConfirming) {
   Json::Object a;
   a.Set("Id", "u1");
   a.Set("Device", "dev1");
+  a.Set("Item", "FluxTube10");
   Json::Object b = a;
   b.Set("Id", "u2");
   view.Set("PendingUses", Json::Array{Json::Value(a), Json::Value(b)});
@@ -483,7 +486,7 @@ TEST(ArenaServerClientTest, AConfirmationForAnotherAccountStopsConfirming) {
   EXPECT_EQ(f.client->Error(), "Teslim onayı hesapla eşleşmedi; uygulama makbuzu korundu.");
   // The first was applied and keeps its receipt; the second waits for a later reply.
   EXPECT_EQ(f.client->Connection().AppliedUses.size(), 1u);
-  EXPECT_EQ(f.client->Connection().AppliedUses.count("u1"), 1u);
+  EXPECT_NE(f.client->Connection().AppliedUses.Find("u1"), nullptr);
 }
 
 TEST(ArenaServerClientTest, AReplyForAnIdentityThatChangedIsStale) {

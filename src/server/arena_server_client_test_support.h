@@ -119,7 +119,7 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
     return true;
   }
   std::vector<Economy::ArenaSpeedupJob> AvailableSpeedups() override {
-    std::vector<Economy::ArenaSpeedupJob> list;
+    std::vector<Economy::ArenaSpeedupJob> list = speedupJobs;
     for (const auto& [key, remaining] : jobs) {
       if (remaining <= 0) continue;
       Economy::ArenaSpeedupJob job;
@@ -143,6 +143,34 @@ class FakeRemoteSession final : public Server::IRemoteClientSession {
   std::optional<Engine::Json::Value> CaptureForAccountMigration() override {
     ++captures;
     return local;
+  }
+  // The colony as the item uses and the PvP staging see it.
+  std::optional<int32_t> flux;
+  int fluxSettles = 0;
+  std::vector<Economy::ArenaSpeedupJob> speedupJobs;
+  struct Staged {
+    std::string Json;
+    int64_t Revision = 0;
+    std::optional<Engine::Json::Value> Checkpoint;
+    bool ResolvePvp = false;
+    bool FreshColony = true;
+  };
+  std::vector<Staged> staged;
+  bool stageRefuses = false;
+
+  std::optional<int32_t> SettledFlux() override {
+    ++fluxSettles;
+    return flux;
+  }
+  void RefundFlux(int32_t amount) override {
+    if (flux && amount > 0) flux = std::min(*flux + amount, 2000);
+  }
+  bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                       bool resolvePvp, bool freshColony) override {
+    if (stageRefuses) return false;
+    staged.push_back({json, revision, checkpoint ? std::optional<Engine::Json::Value>(*checkpoint) : std::nullopt,
+                      resolvePvp, freshColony});
+    return true;
   }
 };
 

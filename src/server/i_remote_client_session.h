@@ -85,6 +85,16 @@ class IRemoteClientSession {
                                    std::span<const Core::UnitInventoryEntry> deliveries) = 0;
   // Saves, then the live colony as a world document in the server's form; none without a colony.
   virtual std::optional<Engine::Json::Value> CaptureForAccountMigration() = 0;
+
+  // The colony's flux settled to now; none when the colony keeps no flux.
+  virtual std::optional<int32_t> SettledFlux() = 0;
+  // Credits flux, up to the holding maximum.
+  virtual void RefundFlux(int32_t amount) = 0;
+
+  // Replaces the save by the world (with its revision and checkpoint, and no pending colony or
+  // PvP command) for the next session to open; false when it refused, the save untouched.
+  virtual bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                               bool resolvePvp, bool freshColony) = 0;
 };
 
 }  // namespace QuarnHalvane::Server

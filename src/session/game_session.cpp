@@ -263,6 +263,10 @@ void GameSession::BuildServices() {
     }
   };
   services->saveNowRaising = [this] { SaveNow(); };
+  services->stageCloudWorld = [this](const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                                     bool resolvePvp, bool freshColony) {
+    return StageCloudWorld(json, revision, checkpoint, resolvePvp, freshColony);
+  };
   services->sessionReady = [this] { return ready; };
   services->startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);

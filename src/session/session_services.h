@@ -142,6 +142,10 @@ struct SessionServices {
   // The same save for a caller that undoes its order when the save fails: what the save raises
   // reaches it. Empty saves nothing.
   std::function<void()> saveNowRaising;
+  // The owner's staging of a server world as the save the next session opens; empty refuses.
+  std::function<bool(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint, bool resolvePvp,
+                     bool freshColony)>
+      stageCloudWorld;
   // Whether the owner is built and ready, and where it runs a routine between frames; empty (a
   // composition without an owner) is never ready and runs none.
   std::function<bool()> sessionReady;

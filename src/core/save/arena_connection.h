@@ -9,6 +9,7 @@
 #include "core/save/arena_item_use.h"
 #include "core/save/arena_remote_view.h"
 #include "core/save/mini_start_intent_207.h"
+#include "engine/json/insertion_ordered_map.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_value.h"
@@ -45,8 +46,9 @@ struct ArenaConnectionFields {
   std::optional<Engine::Json::Value> PendingCommittee;
   std::optional<ArenaItemUse> PendingWorldUse;
   std::int64_t AppliedWorldRevision = 0;
-  std::string DeviceId = NewDeviceId();     // this installation; item uses made here carry it
-  std::map<std::string, bool> AppliedUses;  // server item use id → applied locally
+  std::string DeviceId = NewDeviceId();  // this installation; item uses made here carry it
+  // Server item use id → applied locally, in the order the receipts were made.
+  Engine::Json::InsertionOrderedMap<bool> AppliedUses;
 
   // A new GUID, 32 lower-case hexadecimal digits.
   static std::string NewDeviceId();

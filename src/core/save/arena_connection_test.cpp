@@ -136,7 +136,7 @@ TEST_F(ArenaConnectionTest, ANullOrMistypedMemberKeepsItsDefault) {
        [](const auto& c) { EXPECT_EQ(c.PendingMiniStart207->Config, "mini-090-v1"); }, false},
       {R"({"AppliedUses":{"u1":true,"u2":"no"}})",
        [](const auto& c) {
-         EXPECT_EQ(c.AppliedUses, (std::map<std::string, bool>{{"u1", true}}));
+         EXPECT_EQ(c.AppliedUses, (Engine::Json::InsertionOrderedMap<bool>{{"u1", true}}));
        },
        true},
       {R"({"PendingColony":{"action":"build"},"ColonyEconomy":true})",

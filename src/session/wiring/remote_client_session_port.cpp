@@ -1,5 +1,8 @@
 #include "session/wiring/remote_client_session_port.h"
 
+#include <fmt/format.h>
+
+#include <exception>
 #include <utility>
 
 #include "arena/arena_session.h"
@@ -15,6 +18,8 @@
 #include "economy/research/research_manager.h"
 #include "economy/units/unit_production_service.h"
 #include "economy/wallet/diamond_wallet.h"
+#include "economy/wallet/flux_service.h"
+#include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "quests/quest_service.h"
 #include "server/colony_economy_snapshot.h"
@@ -111,7 +116,8 @@ bool RemoteClientSessionPort::TrySpend(const Payment& payment) {
 std::vector<Economy::ArenaSpeedupJob> RemoteClientSessionPort::AvailableSpeedups() {
   if (services.clock == nullptr || !services.productionSystem || !services.buildings) return {};
   return Arena::ArenaSpeedups::Available({services.clock, services.productionSystem.get(), services.buildings.get(),
-                                          services.research.get(), services.unitProduction.get(), nullptr});
+                                          services.research.get(), services.unitProduction.get(),
+                                          services.settlementRegistry ? &settlements : nullptr});
 }
 
 void RemoteClientSessionPort::ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
@@ -124,6 +130,29 @@ std::optional<Engine::Json::Value> RemoteClientSessionPort::CaptureForAccountMig
   SaveNow();
   return Server::ColonyEconomySnapshot::ServerDocument(
       ServerEconomyWiring::CaptureForServer(services, services.clock->Now()));
+}
+
+std::optional<int32_t> RemoteClientSessionPort::SettledFlux() {
+  if (!services.flux) return std::nullopt;
+  services.flux->Settle();
+  return services.flux->Balance();
+}
+
+void RemoteClientSessionPort::RefundFlux(int32_t amount) {
+  if (services.flux) services.flux->Refund(amount);
+}
+
+bool RemoteClientSessionPort::StageCloudWorld(const std::string& json, int64_t revision,
+                                              const Engine::Json::Value* checkpoint, bool resolvePvp,
+                                              bool freshColony) {
+  if (!services.stageCloudWorld) return false;
+  try {
+    return services.stageCloudWorld(json, revision, checkpoint, resolvePvp, freshColony);
+  } catch (const std::exception& error) {
+    // A storage error while staging leaves the old save in place; the caller reports the refusal.
+    Engine::Log::Error(fmt::format("[ArenaRemoteClient] The server world could not be staged: {}", error.what()));
+    return false;
+  }
 }
 
 }  // namespace QuarnHalvane::Session

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/i_remote_client_session.h"
+#include "session/session_speedup_settlements.h"
 
 namespace QuarnHalvane::Arena {
 class IArenaSessionServices;
@@ -23,7 +24,7 @@ struct SessionServices;
 class RemoteClientSessionPort final : public Server::IRemoteClientSession {
  public:
   RemoteClientSessionPort(SessionServices& services, Arena::IArenaSessionServices& arena)
-      : services(services), arena(arena) {}
+      : services(services), arena(arena), settlements(services) {}
 
   // A conflict latches the session's blocked reason inside the save, so a save that leaves
   // saving blocked where it was not is the conflict.
@@ -47,10 +48,15 @@ class RemoteClientSessionPort final : public Server::IRemoteClientSession {
   void ApplyServerMilitary(std::span<const Core::ProductionLaneSaveData> lanes,
                            std::span<const Core::UnitInventoryEntry> deliveries) override;
   std::optional<Engine::Json::Value> CaptureForAccountMigration() override;
+  std::optional<int32_t> SettledFlux() override;
+  void RefundFlux(int32_t amount) override;
+  bool StageCloudWorld(const std::string& json, int64_t revision, const Engine::Json::Value* checkpoint,
+                       bool resolvePvp, bool freshColony) override;
 
  private:
   SessionServices& services;
   Arena::IArenaSessionServices& arena;
+  SessionSpeedupSettlements settlements;
 };
 
 }  // namespace QuarnHalvane::Session

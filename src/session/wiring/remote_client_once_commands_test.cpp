@@ -1,0 +1,307 @@
+// Item uses, attacks and signal missions over the real session and a real HTTPS exchange with a
+// loopback server whose certificate the client pins: a session restarted from disk at any point
+// before the acknowledging save sends the very same body, so the server can tell the repeat and
+// the colony applies its answer once; a delivered use is applied once however often it is
+// confirmed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/game_database.h"
+#include "economy/wallet/flux_service.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_write.h"
+#include "engine/log/log.h"
+#include "server/arena_credential_store.h"
+#include "server/arena_server_client.h"
+#include "server/arena_world_transfer_140.h"
+#include "session/game_session.h"
+#include "testing/frame_driver.h"
+#include "testing/internal_test_tls_seam.h"
+#include "testing/loopback_https_server.h"
+#include "testing/scoped_data_folder.h"
+#include "testing/shipped_game_data.h"
+#include "testing/test_certificate.h"
+
+namespace QuarnHalvane::Session {
+namespace {
+
+namespace Json = Engine::Json;
+using Json::Value;
+
+constexpr const char* ArenaPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/";
+constexpr const char* Device = "0123456789abcdef0123456789abcdef";
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+constexpr const char* FirstUse = "00000000000000000000000000000001";
+
+// The server's answer: its world at revision 8, the delivered uses given and, for a world use,
+// the use it processed.
+std::string Answer(Json::Array pendingUses = {}, bool worldUse = false) {
+  Json::Object view;
+  if (worldUse) {
+    Json::Object use;
+    use.Set("Id", FirstUse);
+    view.Set("ItemUse", std::move(use));
+  }
+  view.Set("PlayerId", "p1");
+  view.Set("Quests", Json::Object());
+  view.Set("History", Json::Object());
+  view.Set("PendingUses", std::move(pendingUses));
+  view.Set("Progress", Json::Object());
+  view.Set("WorldRevision", 8);
+  view.Set("ColonyEconomyProtocol", 1);
+  view.Set("ColonyPvpProtocol", 1);
+  const std::string world = R"({"Resources":{"Metal":5}})";
+  view.Set("WorldHash", *Server::ArenaWorldTransfer140::Hash(world));
+  view.Set("WorldJson", world);
+  return Json::WriteCompact(Value(std::move(view)));
+}
+
+Testing::LoopbackHttpsServer::Route Reply(std::string body, bool stall = false) {
+  return {200, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), stall};
+}
+
+// One command as the player starts it, and as a later run starts it again with other values
+// (the stored one goes instead); the connection member that stores it.
+struct Command {
+  const char* what;
+  const char* operation;
+  const char* stored;
+  std::function<Engine::Routine(Server::ArenaServerClient&, std::function<void()>)> first;
+  std::function<Engine::Routine(Server::ArenaServerClient&, std::function<void()>)> again;
+};
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"a world use", "world-use", "PendingWorldUse",
+       [](Server::ArenaServerClient& c, std::function<void()> done) {
+         return c.Use(FirstUse, "FluxTube10", "flux", std::move(done));
+       },
+       [](Server::ArenaServerClient& c, std::function<void()> done) {
+         return c.Use("00000000000000000000000000000002", "GeneralSpeedup5Minutes", "building:x", std::move(done));
+       }},
+      {"an attack", "pvp-dispatch", "PendingPvp",
+       [](Server::ArenaServerClient& c, std::function<void()> done) {
+         return c.DispatchPvp("colony:p9", 1, std::move(done));
+       },
+       [](Server::ArenaServerClient& c, std::function<void()> done) { return c.RetryPvp(std::move(done)); }},
+      {"a signal mission", "signal-dispatch", "PendingSignal",
+       [](Server::ArenaServerClient& c, std::function<void()> done) {
+         return c.DispatchSignal("m-1", 0, 2, std::move(done));
+       },
+       [](Server::ArenaServerClient& c, std::function<void()> done) {
+         return c.DispatchSignal("m-2", 1, 3, std::move(done));
+       }},
+  };
+  return commands;
+}
+
+class RemoteClientOnceCommandsTest : public ::testing::Test {
+ protected:
+  RemoteClientOnceCommandsTest() {
+    Engine::Log::SetEchoToStderr(false);
+    Server::ArenaCredentialStore::Install();
+    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
+  }
+  ~RemoteClientOnceCommandsTest() override {
+    if (session) End();
+    GameSession::PendingCloudProfile().reset();
+  }
+
+  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "once.json"; }
+  Value SavedConnection() const {
+    Value document = Json::Parse(ReadText(SaveFile())).Value;
+    return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
+  }
+
+  // A colony whose server owns its economy at revision 7 and speaks PvP, signed in as "p1".
+  void Prepare() {
+    Start();
+    session->SaveNow();
+    End();
+    Value document = Json::Parse(ReadText(SaveFile())).Value;
+    Json::Object connection;
+    connection.Set("Url", server.Origin());
+    connection.Set("PlayerId", "p1");
+    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    connection.Set("ColonyEconomy", true);
+    connection.Set("AppliedWorldRevision", 7);
+    connection.Set("DeviceId", Device);
+    connection.Set("CachedView", Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":7,)"
+                                             R"("ColonyEconomyProtocol":1,"ColonyPvpProtocol":1})")
+                                     .Value);
+    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
+    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
+  }
+
+  // A session from what is on disk. Its merge applies a world past the applied revision, once;
+  // its world upload has nothing to send (the colony's world is the server's).
+  Server::ArenaServerClient& Start() {
+    session = GameSession::Create(database, true, "once");
+    frames.StepFrames(4);
+    EXPECT_TRUE(session->IsReady());
+    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
+    if (client == nullptr) throw std::logic_error("the session made no server client");
+    client->Hooks().TryApplyColonyEconomy = [this](const Server::ArenaRemoteView& view, bool) {
+      if (view.WorldRevision > client->Connection().AppliedWorldRevision) {
+        client->Connection().AppliedWorldRevision = view.WorldRevision;
+        ++applied;
+      }
+      return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
+    };
+    client->Hooks().UploadWorld = []() -> Engine::Routine { co_return; };
+    return *client;
+  }
+  // The game stops without a word: nothing is saved on the way out.
+  void End() {
+    Engine::Object::Destroy(&session->GetGameObject());
+    frames.Step(0.01);
+    session = nullptr;
+    client = nullptr;
+  }
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::yield();
+      frames.Step(0.001);
+    }
+    return done();
+  }
+  std::vector<std::string> Bodies(const std::string& operation) const {
+    std::vector<std::string> bodies;
+    for (const auto& received : server.Requests())
+      if (received.Path == ArenaPath + operation) bodies.push_back(received.Body);
+    return bodies;
+  }
+  std::function<void()> Finished() {
+    return [this] { ++finished; };
+  }
+
+  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::ScopedDataFolder dataFolder;
+  Testing::FrameDriver frames;
+  Testing::TestCertificate certificate;
+  Testing::LoopbackHttpsServer server{certificate};
+  GameSession* session = nullptr;
+  Server::ArenaServerClient* client = nullptr;
+  int applied = 0;
+  int finished = 0;
+};
+
+TEST_F(RemoteClientOnceCommandsTest, ACommandRestartedFromDiskGoesAgainAsItWasAndAppliesOnce) {
+  enum class Stop { BeforeTheServer, AfterTheSend, AfterTheApply };
+  for (const Command& command : Commands()) {
+    for (const Stop stop : {Stop::BeforeTheServer, Stop::AfterTheSend, Stop::AfterTheApply}) {
+      SCOPED_TRACE(std::string(command.what) + ", stopped " + std::to_string(static_cast<int>(stop)));
+      const bool worldUse = std::string_view(command.operation) == "world-use";
+      Prepare();
+      applied = 0;
+      finished = 0;
+      if (stop == Stop::BeforeTheServer)
+        // A certificate other than the pinned one: the handshake ends before any byte leaves.
+        Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), std::string(64, '0'));
+      server.Answer(ArenaPath + std::string(command.operation),
+                    Reply(Answer({}, worldUse), stop == Stop::AfterTheSend));
+      Server::ArenaServerClient& first = Start();
+      if (stop == Stop::AfterTheApply)
+        first.Hooks().TryApplyColonyEconomy = [](const Server::ArenaRemoteView&, bool) -> Server::ColonyMergeOutcome {
+          throw std::runtime_error("the game stopped before the acknowledging save");
+        };
+      const std::size_t before = Bodies(command.operation).size();
+      session->StartRoutine(command.first(first, Finished()));
+      if (stop == Stop::BeforeTheServer) {
+        ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+        EXPECT_EQ(Bodies(command.operation).size(), before);
+      } else {
+        // A stalled reply holds the request; a stopped apply ends it.
+        ASSERT_TRUE(FramesUntil([&] {
+          return Bodies(command.operation).size() == before + 1 && (stop == Stop::AfterTheSend || !client->Busy());
+        })) << client->Error().value_or("no error");
+      }
+      const Value stored = SavedConnection();
+      ASSERT_NE(stored.Find(command.stored), nullptr);
+      EXPECT_FALSE(stored.Find(command.stored)->IsNull());
+      End();
+
+      Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
+      server.Answer(ArenaPath + std::string(command.operation), Reply(Answer({}, worldUse)));
+      applied = 0;
+      finished = 0;
+      Server::ArenaServerClient& restarted = Start();
+      session->StartRoutine(command.again(restarted, Finished()));
+      ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+      EXPECT_EQ(client->Error(), std::nullopt);
+      const std::vector<std::string> bodies = Bodies(command.operation);
+      ASSERT_EQ(bodies.size(), before + (stop == Stop::BeforeTheServer ? 1 : 2));
+      if (stop != Stop::BeforeTheServer) {
+        EXPECT_EQ(bodies.back(), bodies[before]);
+      }
+      EXPECT_EQ(applied, 1);
+      const Value after = SavedConnection();
+      const Value* left = after.Find(command.stored);
+      EXPECT_TRUE(left == nullptr || left->IsNull());
+      End();
+    }
+  }
+}
+
+TEST_F(RemoteClientOnceCommandsTest, ADeliveredUseIsAppliedOnceThoughItsConfirmationWasCutOff) {
+  Prepare();
+  Json::Object use;
+  use.Set("Id", "use-1");
+  use.Set("Device", Device);
+  use.Set("Item", "FluxTube10");
+  use.Set("Target", "flux");
+  const std::string delivered = Answer(Json::Array{Value(use)});
+  Json::Object confirmed = Json::Parse(Answer()).Value.AsObject();
+  confirmed.Set("Items", Json::Object());
+  server.Answer(std::string(ArenaPath) + "state", Reply(delivered));
+  server.Answer(std::string(ArenaPath) + "finish-use", Reply("", true));
+
+  Server::ArenaServerClient& first = Start();
+  const int32_t flux = session->Flux()->Balance();
+  session->StartRoutine(first.Send("state", Value(), Finished()));
+  ASSERT_TRUE(FramesUntil([&] { return Bodies("finish-use").size() == 1; })) << client->Error().value_or("no error");
+  EXPECT_EQ(session->Flux()->Balance(), flux + 10);
+  const Value saved = SavedConnection();
+  const Value* receipts = saved.Find("AppliedUses");
+  ASSERT_NE(receipts, nullptr);
+  ASSERT_NE(receipts->Find("use-1"), nullptr);
+  EXPECT_TRUE(receipts->Find("use-1")->AsBool());
+  End();
+
+  // The server still holds the use and delivers it again; this time the confirmation answers.
+  server.Answer(std::string(ArenaPath) + "finish-use", Reply(Json::WriteCompact(Value(std::move(confirmed)))));
+  Server::ArenaServerClient& second = Start();
+  const int32_t restored = session->Flux()->Balance();
+  EXPECT_GE(restored, flux + 10);
+  finished = 0;
+  session->StartRoutine(second.Send("state", Value(), Finished()));
+  ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+  const std::vector<std::string> confirmations = Bodies("finish-use");
+  ASSERT_EQ(confirmations.size(), 2u);
+  const std::string expected = std::string(R"({"requestId":"use-1","device":")") + Device + R"(","applied":true})";
+  EXPECT_EQ(confirmations[0], expected);
+  EXPECT_EQ(confirmations[1], expected);
+  EXPECT_EQ(session->Flux()->Balance(), restored);
+  EXPECT_EQ(client->Error(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
