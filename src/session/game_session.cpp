@@ -261,6 +261,9 @@ void GameSession::BuildServices() {
       Engine::Log::Error(fmt::format("[GameSession] A requested save failed: {0}", error.what()), ObjectName);
     }
   };
+  services->stageAccountSwitch = [this](std::string_view url, const Server::AccountLoginReply& login,
+                                        const Core::ArenaRemoteView& view) { StageAccountSwitch(url, &login, &view); };
+  services->captureForAccountMigration = [this] { return CaptureForAccountMigration(); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the
