@@ -249,7 +249,11 @@ Engine::Routine ArenaServerClient::ManageAccount(std::string operation, Json::Va
     } else {
       if (reply->RecoveryCode) recoveryCode = reply->RecoveryCode;
       Wipe(reply->Bearer);
-      if (operation == "sessions") sessions = std::move(*reply);
+      if (operation == "sessions") {
+        // The code waits in RecoveryCode alone, so that hiding it leaves no copy behind.
+        Wipe(reply->RecoveryCode);
+        sessions = std::move(*reply);
+      }
       if (session.SaveNow() != IRemoteClientSession::SaveResult::Saved) error = session.SaveBlockedReason();
     }
     if (reply) Wipe(reply->Bearer);
@@ -275,11 +279,24 @@ Engine::Routine ArenaServerClient::ImportLocal(std::function<void()> finished) {
     if (finished) finished();
     co_return;
   }
-  Json::Value save = hooks.CaptureLocalProgress();
-  if (Json::Object* object = save.TryGetObject()) {
-    object->Remove("Arena");
-    object->Remove("Quests");
+  Json::Value save;
+  try {
+    save = hooks.CaptureLocalProgress();
+  } catch (const std::exception& failed) {
+    // The capture saves first; a save that failed sends nothing.
+    Engine::Log::Warning(
+        fmt::format("[ArenaServerClient] The local progress could not be captured: {}", failed.what()));
+    error = session.IsSaveBlocked() ? session.SaveBlockedReason() : std::string(ImportUnavailableText);
+    if (finished) finished();
+    co_return;
   }
+  if (!save.IsObject()) {
+    error = std::string(ImportUnavailableText);
+    if (finished) finished();
+    co_return;
+  }
+  save.AsObject().Remove("Arena");
+  save.AsObject().Remove("Quests");
   Json::Object payload;
   payload.Set("source", connection.DeviceId);
   payload.Set("save", std::move(save));

@@ -417,6 +417,15 @@ TEST_F(AccountClientTest, TheLocalProgressGoesWithoutItsArenaAndQuestSections) {
   const Json::Value body = Json::Parse(sent->Body).Value;
   EXPECT_EQ(body.Find("source")->AsString(), client->Connection().DeviceId);
   EXPECT_EQ(Json::WriteCompact(*body.Find("save")), R"({"Buildings":[1],"Mail":{}})");
+
+  // A capture that could not save sends nothing and says so.
+  client->Hooks().CaptureLocalProgress = []() -> Json::Value { throw std::runtime_error("conflict"); };
+  finished = 0;
+  const std::size_t sentBefore = server.Requests().size();
+  Run(client->ImportLocal(Count()));
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(client->Error(), std::string(ArenaServerClient::ImportUnavailableText));
+  EXPECT_EQ(server.Requests().size(), sentBefore);
 }
 
 // The switch, with the session's staging recorded.
