@@ -11,6 +11,7 @@
 #include "core/save/quest_progress_save.h"
 #include "engine/core/routine.h"
 #include "engine/json/json_value.h"
+#include "server/account_login_reply.h"
 #include "server/i_settlement_commands_207.h"
 
 namespace QuarnHalvane::Server {
@@ -59,6 +60,16 @@ struct ArenaRemoteHooks {
   std::function<void(const Engine::Json::Value& allianceEconomy)> PublishAllianceModifiers;
   std::function<void(const Engine::Json::Value& allianceEconomy)> PublishFrontierEffects;
   std::function<void(const Core::QuestProgressSave& quests)> ApplyServerColonyQuests;
+  // Saves, then the live colony as the server's world document (never written to the phone);
+  // empty: the local progress cannot be sent.
+  std::function<Engine::Json::Value()> CaptureLocalProgress;
+  // Stages another account's save and ends the session (GameSession::StageAccountSwitch);
+  // throws Engine::InvalidOperationError with the player's text when it refuses.
+  std::function<void(std::string_view url, const AccountLoginReply& login, const Core::ArenaRemoteView& view)>
+      StageAccountSwitch;
+  // Forgets the Google account signed in on this device; empty where the game has no Google
+  // bridge (the desktop).
+  std::function<void()> ClearGoogleSignIn146;
   const ISettlementCommands207* Settlement = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/account_login_reply.h"
 #include "server/arena_remote_client.h"
 #include "server/arena_remote_hooks.h"
 #include "server/committee_view_proof_207.h"
@@ -22,6 +23,7 @@ class IWebTransport;
 class RequestIdentity207;
 class RequestLease207;
 class WebOperation;
+struct WebRequest;
 
 // The game's client of its game server. Every "/arena/" operation passes SendCore: it decides
 // whether the operation may go at all (busy flags, pending commands, address policy, scope),
@@ -172,6 +174,59 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   // The view's return receipts the staging merges with: checkpointRevision < r ≤ world revision.
   static std::vector<Core::ArenaPvpReturn> StagedReturns(const ArenaRemoteView& view, int64_t checkpointRevision);
 
+  // Accounts. Each routine clears Error when it really starts and leaves the failure's text
+  // in it; `finished` runs at most once. Passwords, recovery codes and tokens are never
+  // logged; the token reaches the record only through its protected setter.
+  static constexpr std::string_view OtherServerText = "Bu kayıt farklı bir sunucuya bağlı.";
+  static constexpr std::string_view OtherAccountText = "Bu yerel kayıt başka hesaba bağlı. Ayrı oyuncu kaydı kullanın.";
+  static constexpr std::string_view UnreadableLoginText = "Giriş yanıtı okunamadı.";
+  static constexpr std::string_view UnverifiedText = "Hesap doğrulanamadı.";
+  static constexpr std::string_view AccountMismatchText = "Hesap kimliği eşleşmedi.";
+  static constexpr std::string_view AdoptRefusedText = "Hesap bağlantısı geçersiz veya başka işlem sürüyor.";
+  static constexpr std::string_view AdoptOtherAccountText = "Bu koloni başka hesaba bağlı. Mevcut hesabınla giriş yap.";
+  static constexpr std::string_view TokenNotProtectedText =
+      "Oturum anahtarı bu cihazda korunamadı; giriş kaydedilmedi. Yeniden deneyin.";
+  static constexpr std::string_view ImportUnavailableText = "Yerel ilerleme bu sürümde gönderilemiyor.";
+  static constexpr std::string_view SwitchWaitText = "Mevcut koloni işleminin tamamlanmasını bekle.";
+  static constexpr std::string_view UnreadableColonyText = "Koloni yanıtı okunamadı.";
+  static constexpr std::string_view SwitchNotPreparedText = "Hesap kaydı hazırlanamadı; mevcut koloni açık kaldı.";
+
+  // Sign-in at `url`: "recover" when a recovery code is given (even an empty one), else
+  // "register" or "login"; then the "state". Ends silently while the client is busy.
+  Engine::Routine Login(std::string url, std::string name, std::string password, bool registering,
+                        std::function<void()> finished, std::optional<std::string> recovery);
+  // One of "sessions", "renew", "revoke" {sessionId}, "recovery-code" {password} on the
+  // connection's server with its token. Ends silently while busy or signed out.
+  Engine::Routine ManageAccount(std::string operation, Engine::Json::Value payload, std::function<void()> finished);
+  // Signs out on the server, then locally when that left no error.
+  Engine::Routine Logout(std::function<void()> finished);
+  // Sends the local progress (without "Arena" and "Quests") to the signed-in account.
+  Engine::Routine ImportLocal(std::function<void()> finished);
+  // Takes a session another screen obtained; false with Error set, the record unchanged.
+  bool AdoptAuthenticatedSession(std::string_view url, std::string_view playerId, std::string_view bearer);
+  // Signs out locally: token, views and sessions dropped, replies in flight made stale; the
+  // address and the player id stay, so the save remains bound to them.
+  void ClearAuthenticatedSession();
+  void HideRecoveryCode();
+  // In memory only, never saved.
+  const std::optional<std::string>& RecoveryCode() const { return recoveryCode; }
+  const std::optional<AccountLoginReply>& Sessions() const { return sessions; }
+
+  // A stand-alone POST of the JSON payload to `url` (trailing "/" removed) + `path`, with the
+  // build headers and the test transport, time-out 20 s, the token only when given. None, with
+  // `refusal` set, when the address cannot carry it. Not sent.
+  static std::optional<WebRequest> SwitchRequest(std::string_view url, std::string_view path,
+                                                 const Engine::Json::Value& payload,
+                                                 std::optional<std::string_view> bearer,
+                                                 std::string* refusal = nullptr);
+  // Signs in to another account at `url` and stages its save through the session; the open
+  // colony and this client's connection stay as they are. `requested`, when given, stays true
+  // while the switch page is open: once false the switch ends without a word.
+  Engine::Routine SwitchAccount(std::string url, std::string name, std::string password, std::function<void()> finished,
+                                std::function<bool()> requested);
+  bool AccountSwitchStaged() const { return accountSwitchStaged; }
+  void SetAccountSwitchStaged(bool value) { accountSwitchStaged = value; }
+
   RequestSituation207 Situation() const override;
 
  protected:
@@ -180,6 +235,10 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
  private:
   struct Flag;
   struct TransportHold;
+
+  struct AccountTransport;
+  // The reply of one direct account request: none with Error set on failure.
+  std::optional<AccountLoginReply> ReadAccountReply(const WebOperation& finished, std::string_view operation);
 
   Engine::Routine SendCore(std::string operation, Engine::Json::Value payload, std::function<void()> finished,
                            bool colonyOwner, std::shared_ptr<const ClientRequestCancellation207> owner);
@@ -239,6 +298,10 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   CommitteeViewProof207 committeeProof207;
   std::shared_ptr<const Core::CommitteeRemoteView> viewCommittee;
   std::optional<std::string> lastColonyRequestId;
+
+  std::optional<std::string> recoveryCode;
+  std::optional<AccountLoginReply> sessions;
+  bool accountSwitchStaged = false;
 
   // Counts the views accepted, so that a merge outcome names the view it belongs to.
   uint64_t viewSerial = 0;

@@ -13,6 +13,7 @@
 #include "arena/arena_session.h"
 #include "colony_attacks/protected_reserve.h"
 #include "colony_attacks/protected_reserve_rules.h"
+#include "colony_link/colony_world_link.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -21,11 +22,13 @@
 #include "economy/items/resource_crates.h"
 #include "economy/items/resource_spending.h"
 #include "economy/production/offline_report.h"
+#include "engine/core/argument_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
+#include "session/account_profile_slots.h"
 #include "session/file_save_storage.h"
 #include "session/local_colony_combat_source.h"
 #include "session/local_playtest_tools.h"
@@ -269,6 +272,9 @@ void GameSession::BuildServices() {
   };
   services->sessionReady = [this] { return ready; };
   services->startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
+  services->stageAccountSwitch = [this](std::string_view url, const Server::AccountLoginReply& login,
+                                        const Core::ArenaRemoteView& view) { StageAccountSwitch(url, &login, &view); };
+  services->captureForAccountMigration = [this] { return CaptureForAccountMigration(); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the
@@ -542,6 +548,22 @@ bool GameSession::ResetFakeClockToNow() {
   Engine::Log::Warning(fmt::format("[GameSession] Fake clock reset to {0}.", now), ObjectName);
   SettleAbsence();
   return true;
+}
+
+void GameSession::StageAccountSwitch(std::string_view url, const Server::AccountLoginReply* login,
+                                     const Core::ArenaRemoteView* view) {
+  const auto linkBusy = [this] {
+    const ColonyLink::ColonyWorldLink* link = ColonyLink();
+    return link != nullptr && link->NetworkBusy();
+  };
+  if (!ready || IsSaveBlocked() || linkBusy()) throw Engine::InvalidOperationError(SwitchRefusedText);
+  // The open colony is on disk before another save is chosen; a save that could not be made
+  // keeps it open.
+  SaveNow();
+  if (IsSaveBlocked()) throw Engine::InvalidOperationError(SwitchRefusedText);
+  const std::string target = AccountProfileSlots::Stage(*storage, *storage, saveKey, url, login, view);
+  AccountProfileSlots::Select(saveKey, target);
+  EndForStaging(target);
 }
 
 void GameSession::EndForStaging(std::string stagedKey) {

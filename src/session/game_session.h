@@ -28,6 +28,7 @@ class GameClock;
 class GameDatabase;
 class ITimeProvider;
 struct ArenaConnection;
+struct ArenaRemoteView;
 struct CaptainRosterSaveData;
 struct ConvoySave;
 struct FleetSaveData;
@@ -127,6 +128,7 @@ struct SettlementReconciliation;
 
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
+struct AccountLoginReply;
 }  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Arena {
@@ -337,6 +339,13 @@ class GameSession final : public Engine::Behaviour {
   // Saves, then the live colony as the server reads it: the save record with its
   // "ColonyPvpEconomy" at now and the colony link in the server's form; not written to the phone.
   GameSaveData CaptureForAccountMigration();
+  // Stages the save of another account (or server) that just signed in, so that the next
+  // scene load opens it: saves, finds or builds the account's save (AccountProfileSlots::Stage),
+  // selects it under this key's root and ends the session. Refusals throw
+  // Engine::InvalidOperationError with the player's text and leave the colony open and running.
+  static constexpr const char* SwitchRefusedText = "Mevcut kayıt korunuyor; hesap değiştirilemedi.";
+  void StageAccountSwitch(std::string_view url, const Server::AccountLoginReply* login,
+                          const Core::ArenaRemoteView* view);
   // Applies a merged server world to the live services (the previous checkpoint is not read);
   // false, with nothing applied, when the world's shipment or reward section fails its check.
   bool ApplyServerColonyEconomy(const Engine::Json::Value* previousCheckpoint, const Engine::Json::Value& merged);

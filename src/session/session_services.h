@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/world_geometry.h"
 #include "engine/json/json_fwd.h"
@@ -22,6 +23,7 @@ class GameClock;
 class GameDatabase;
 struct CaptainRosterSaveData;
 struct FleetSaveData;
+struct ArenaRemoteView;
 struct GameSaveData;
 struct PlayerProgressionData;
 struct PlunderLedgerSaveData;
@@ -107,6 +109,7 @@ class SettlementRegistry;
 
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
+struct AccountLoginReply;
 }  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Core {
@@ -150,6 +153,11 @@ struct SessionServices {
   // composition without an owner) is never ready and runs none.
   std::function<bool()> sessionReady;
   std::function<void(Engine::Routine)> startRoutine;
+  // The owner's account switch (GameSession::StageAccountSwitch, which throws its refusals)
+  // and its capture of the live colony for the server; empty without an owner.
+  std::function<void(std::string_view url, const Server::AccountLoginReply& login, const Core::ArenaRemoteView& view)>
+      stageAccountSwitch;
+  std::function<Core::GameSaveData()> captureForAccountMigration;
   // Makes the game's server client over the arena section's connection record, which outlives
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;

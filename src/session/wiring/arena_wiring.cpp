@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "arena/arena_session.h"
 #include "core/save/game_save_data.h"
 #include "server/arena_server_client.h"
+#include "server/colony_economy_snapshot.h"
 #include "server/curl_web_transport.h"
 #include "server/settlement_commands_207.h"
 #include "session/game_session.h"
@@ -43,9 +46,18 @@ struct ArenaSeat {
   Arena::ArenaSession::RemoteFactory Factory(SessionServices& s) {
     if (s.arenaRemoteFactory) return s.arenaRemoteFactory;
     // The client keeps a copy of the record, which the arena session takes back at every capture.
-    return [this](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
+    return [this, &s](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
       auto client = std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
       client->Hooks().Settlement = &Server::SettlementCommands207::Instance();
+      client->Hooks().StageAccountSwitch = [&s](std::string_view url, const Server::AccountLoginReply& login,
+                                                const Core::ArenaRemoteView& view) {
+        if (!s.stageAccountSwitch) throw std::logic_error("This colony cannot switch account.");
+        s.stageAccountSwitch(url, login, view);
+      };
+      client->Hooks().CaptureLocalProgress = [&s] {
+        if (!s.captureForAccountMigration) return Engine::Json::Value();
+        return Server::ColonyEconomySnapshot::ServerDocument(s.captureForAccountMigration());
+      };
       return client;
     };
   }
