@@ -47,6 +47,7 @@ class PvpPlunderService;
 }  // namespace QuarnHalvane::ColonyAttacks
 
 namespace QuarnHalvane::Session {
+class ColonyEconomySessionPort;
 class FileSaveStorage;
 class SaveService;
 class SessionSpeedupPort;
@@ -459,6 +460,7 @@ class GameSession final : public Engine::Behaviour {
   Server::ArenaRemoteClient* remote = nullptr;
   std::unique_ptr<SessionSpeedupPort> speedups;
   std::unique_ptr<SessionVipPort> vip;
+  std::unique_ptr<ColonyEconomySessionPort> colonyEconomy;
 };
 
 }  // namespace QuarnHalvane::Session

@@ -102,6 +102,7 @@ class SettlementRegistry;
 
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
+class IColonyEconomySession;
 }  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Core {
@@ -134,6 +135,9 @@ struct SessionServices {
   // The owner's save, for an order that must be on disk at once rather than at the next
   // autosave; empty (a composition without an owner) saves nothing. It never throws.
   std::function<void()> saveNow;
+  // The owner as the colony economy merge reaches it; null in a composition without an owner,
+  // whose server client then merges nothing.
+  Server::IColonyEconomySession* colonyEconomySession = nullptr;
   // Makes the game's server client over the arena section's connection record, which outlives
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;

@@ -13,6 +13,7 @@
 #include "session/session_arena_port.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/colony_economy_session_port.h"
 #include "session/wiring/remote_client_session_port.h"
 
 namespace QuarnHalvane::Session {
@@ -43,9 +44,13 @@ struct ArenaSeat {
   Arena::ArenaSession::RemoteFactory Factory(SessionServices& s) {
     if (s.arenaRemoteFactory) return s.arenaRemoteFactory;
     // The client keeps a copy of the record, which the arena session takes back at every capture.
-    return [this](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
+    return [this, &s](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
       auto client = std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
       client->Hooks().Settlement = &Server::SettlementCommands207::Instance();
+      client->Hooks().TryApplyColonyEconomy = [&s, own = client.get()](const Core::ArenaRemoteView& view,
+                                                                       bool acceptedWorldSave) {
+        return MergeServerWorld(s, own->Connection(), view, acceptedWorldSave);
+      };
       return client;
     };
   }
