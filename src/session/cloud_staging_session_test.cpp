@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "colony_link/colony_world_link.h"
 #include "core/game_database.h"
 #include "core/save/arena_connection.h"
+#include "core/save/arena_remote_view.h"
 #include "core/save/colony_link_save.h"
 #include "core/save/game_save_data.h"
 #include "economy/production/resource_inventory.h"
+#include "engine/io/file_system.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
@@ -24,6 +27,7 @@
 #include "quests/quest_service.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
+#include "session/save_storage.h"
 #include "session/wiring/colony_link_wiring.h"
 #include "testing/arena_remote_seam.h"
 #include "testing/fake_arena_remote_client.h"
@@ -279,6 +283,124 @@ TEST_F(CloudStagingTest, WithoutACheckpointTheWorldItselfIsTheBaseAndAFreshColon
   EXPECT_EQ(At(staged, {"Quests"}), Value(Object()));
   EXPECT_EQ(At(staged, {"Arena", "Connection", "ColonyEconomy"}), Value(false)) << "no view of protocol 1";
   EXPECT_EQ(At(staged, {"Arena", "Connection", "PlayerId"}), Value("")) << "the phone's arena, not the server's";
+}
+
+// The entry staging with a stand-in for the server entry's document builder.
+struct EntryPrepare {
+  Value document;
+  int calls = 0;
+  std::string owner;
+  Value localArena;
+  std::function<Value(const Core::ArenaRemoteView&, const Value&, const std::string&)> Function() {
+    return [this](const Core::ArenaRemoteView&, const Value& arena, const std::string& player) {
+      ++calls;
+      owner = player;
+      localArena = arena;
+      return document;
+    };
+  }
+};
+
+std::vector<std::filesystem::path> EntryCopies(const std::filesystem::path& saves) {
+  std::vector<std::filesystem::path> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(saves))
+    if (const std::string name = entry.path().filename().string();
+        name.starts_with("cloud-before-entry-") && name.ends_with(".json"))
+      copies.push_back(entry.path());
+  return copies;
+}
+
+TEST_F(CloudStagingTest, TheServerEntryKeepsTheOldSaveWritesTheDocumentAndTheNextSessionOpensIt) {
+  GameSession* session = NewSession();
+  Client().connection.PlayerId = "acct";
+  session->SaveNow();
+  const std::string before = ReadText(SaveFile());
+  EntryPrepare prepare;
+  prepare.document = Json(before);
+  prepare.document.AsObject().Find("Resources")->AsObject().Find("Amounts")->AsObject().Set("Metal", Value(2468.0));
+
+  ASSERT_TRUE(session->StageServerEntry208(Core::ArenaRemoteView{}, prepare.Function()));
+  EXPECT_EQ(prepare.calls, 1);
+  EXPECT_EQ(prepare.owner, "acct");
+  EXPECT_TRUE(prepare.localArena.AsObject().Find("Connection") != nullptr);
+  EXPECT_FALSE(session->IsReady());
+  const std::vector<std::filesystem::path> copies = EntryCopies(Saves());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadText(copies[0]), before);
+  EXPECT_EQ(ReadText(SaveFile()), Engine::Json::WriteIndented(prepare.document));
+
+  GameSession* next = NewSession();
+  EXPECT_EQ(next->Inventory()->Get(database->GetResource("Metal")), 2468);
+}
+
+TEST_F(CloudStagingTest, TheServerEntryIsRefusedOrFailsWithTheOldSaveInPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(GameSession&, EntryPrepare&)> change;
+    // The error raised, none for a refusal.
+    const char* error = nullptr;
+    bool prepared = true;
+  };
+  const Case cases[] = {
+      {"saving is blocked", [](GameSession& s, EntryPrepare&) { s.SetSaveBlockedReason("blocked"); }, nullptr, false},
+      {"the link is busy", [](GameSession& s, EntryPrepare&) { ColonyLinkOf(s)->SetNetworkBusy(true); }, nullptr,
+       false},
+      {"the document cannot be built", [](GameSession&, EntryPrepare& prepare) { prepare.document = Value("throw"); },
+       "Tam sunucu kaydı doğrulanamadı."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Saves());
+    GameSession* session = NewSession();
+    session->SaveNow();
+    const std::string before = ReadText(SaveFile());
+    EntryPrepare prepare;
+    prepare.document = Json(before);
+    c.change(*session, prepare);
+    auto function = prepare.Function();
+    const auto throwing = [&](const Core::ArenaRemoteView& view, const Value& arena, const std::string& owner) {
+      Value built = function(view, arena, owner);
+      if (built.IsString()) throw std::logic_error("Tam sunucu kaydı doğrulanamadı.");
+      return built;
+    };
+    if (c.error != nullptr) {
+      try {
+        session->StageServerEntry208(Core::ArenaRemoteView{}, throwing);
+        ADD_FAILURE() << "no error";
+      } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), c.error);
+      }
+    } else {
+      EXPECT_FALSE(session->StageServerEntry208(Core::ArenaRemoteView{}, throwing));
+    }
+    EXPECT_EQ(prepare.calls, c.prepared ? 1 : 0);
+    EXPECT_EQ(ReadText(SaveFile()), before);
+    EXPECT_TRUE(EntryCopies(Saves()).empty());
+    EXPECT_TRUE(session->IsReady());
+  }
+}
+
+TEST_F(CloudStagingTest, AnEntryDocumentThatDoesNotReadBackAsWrittenFailsAndTheSessionGoesOn) {
+  GameSession* session = NewSession();
+  session->SaveNow();
+  const std::string before = ReadText(SaveFile());
+  EntryPrepare prepare;
+  prepare.document = Json(before);
+  // Written whole, but above what a read takes back.
+  prepare.document.AsObject().Set("Padding", Value(std::string(before.size() + 4096, 'x')));
+  const uint64_t limit = Engine::FileSystem::MaxReadBytes();
+  Engine::FileSystem::SetMaxReadBytes(before.size() + 1024);
+  try {
+    session->StageServerEntry208(Core::ArenaRemoteView{}, prepare.Function());
+    ADD_FAILURE() << "no error";
+  } catch (const SaveIoException& error) {
+    EXPECT_STREQ(error.what(), GameSession::EntryWriteFailedText);
+  }
+  Engine::FileSystem::SetMaxReadBytes(limit);
+  EXPECT_TRUE(session->IsReady());
+  EXPECT_FALSE(GameSession::PendingCloudProfile().has_value());
+  ASSERT_EQ(EntryCopies(Saves()).size(), 1u);
+  EXPECT_EQ(ReadText(EntryCopies(Saves())[0]), before) << "the old colony is kept";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/colony_economy_session_port.h"
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/committee_wiring.h"
 #include "session/wiring/convoy_wiring.h"
@@ -255,6 +256,8 @@ void GameSession::BuildServices() {
     return client != nullptr && client->Configured();
   };
   services->arenaRemoteFactory = remoteFactoryOfTest;
+  colonyEconomy = std::make_unique<ColonyEconomySessionPort>(*this);
+  services->colonyEconomySession = colonyEconomy.get();
   // The order that asked stands whatever the save does: a conflict is latched (every later save
   // refuses and says why), any other failure is logged and the next save writes the order.
   services->saveNow = [this] {

@@ -48,6 +48,7 @@ class PvpPlunderService;
 }  // namespace QuarnHalvane::ColonyAttacks
 
 namespace QuarnHalvane::Session {
+class ColonyEconomySessionPort;
 class FileSaveStorage;
 class SaveService;
 class SessionSpeedupPort;
@@ -363,6 +364,16 @@ class GameSession final : public Engine::Behaviour {
   static constexpr const char* CloudInfix = "-before-cloud-";
   static constexpr const char* NewerLinkWarning =
       "Ortak dünya filo/teslim kaydı daha yeni; eski bulut kaydı uygulanmadı.";
+  // Builds the server colony's save document of a view: (view, the arena's state as JSON, the
+  // connection's player id); raises when the reply cannot be used.
+  using PrepareServerEntry = std::function<Engine::Json::Value(
+      const Core::ArenaRemoteView& view, const Engine::Json::Value& localArena, const std::string& owner)>;
+  // Writes the server colony's save in place of this one and ends the session: false when
+  // saving is blocked or the shared-world link is busy. The old save is kept under the key,
+  // EntryInfix and the time in ticks; a document that does not read back as written raises
+  // SaveIoException(EntryWriteFailedText) and the session goes on. Errors of `prepare` pass.
+  bool StageServerEntry208(const Core::ArenaRemoteView& view, const PrepareServerEntry& prepare);
+  static constexpr const char* EntryInfix = "-before-entry-";
   static constexpr const char* EntryWriteFailedText = "Koloni kaydı yazılamadı.";
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
@@ -474,6 +485,7 @@ class GameSession final : public Engine::Behaviour {
   Server::ArenaRemoteClient* remote = nullptr;
   std::unique_ptr<SessionSpeedupPort> speedups;
   std::unique_ptr<SessionVipPort> vip;
+  std::unique_ptr<ColonyEconomySessionPort> colonyEconomy;
 };
 
 }  // namespace QuarnHalvane::Session

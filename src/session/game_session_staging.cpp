@@ -154,4 +154,31 @@ bool GameSession::StageCloudWorld(const std::string& json, int64_t revision, con
   return true;
 }
 
+bool GameSession::StageServerEntry208(const Core::ArenaRemoteView& view, const PrepareServerEntry& prepare) {
+  if (IsSaveBlocked()) return false;
+  if (const ColonyLink::ColonyWorldLink* link = ColonyLink(); link != nullptr && link->NetworkBusy()) return false;
+  QuarnHalvane::Arena::ArenaSession* arena = Arena();
+  const Engine::Json::Value localArena = arena != nullptr
+                                             ? Engine::Json::ToJson(arena->Capture(), Engine::Json::Profile::Save)
+                                             : Engine::Json::Value(Engine::Json::Object());
+  const Server::ArenaRemoteClient* client = Remote();
+  const std::string owner = client != nullptr  ? client->Connection().PlayerId
+                            : arena != nullptr ? arena->Capture().Connection.PlayerId
+                                               : std::string();
+  Engine::Json::Value document = prepare(view, localArena, owner);
+  if (Engine::Json::Object* sections = document.TryGetObject()) DropNullSections(*sections);
+
+  if (storage->Exists(saveKey)) {
+    // A save that cannot be read cannot be kept: it is not written over.
+    const std::optional<std::string> current = storage->Read(saveKey);
+    if (!current) throw SaveIoException(EntryWriteFailedText);
+    storage->Write(saveKey + EntryInfix + std::to_string(FileSaveStorage::UtcTicksNow()), *current);
+  }
+  const std::string text = Engine::Json::WriteIndented(document);
+  storage->Write(saveKey, text);
+  if (storage->Read(saveKey) != text) throw SaveIoException(EntryWriteFailedText);
+  EndForStaging(saveKey);
+  return true;
+}
+
 }  // namespace QuarnHalvane::Session

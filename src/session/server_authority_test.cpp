@@ -45,6 +45,7 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
 #include "engine/core/routine.h"
+#include "engine/json/json_value.h"
 #include "engine/log/log.h"
 #include "exploration/exploration_manager.h"
 #include "exploration/signal_network.h"
@@ -56,6 +57,7 @@
 #include "fleets/world_gathering.h"
 #include "mail/mailbox_service.h"
 #include "server/arena_remote_client.h"
+#include "server/colony_economy_snapshot.h"
 #include "session/session_speedup_port.h"
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
@@ -63,6 +65,7 @@
 #include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/committee_wiring.h"
+#include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
 #include "settlements/colonisation_service.h"
@@ -899,6 +902,37 @@ TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEco
       const bool advanced = row.probe.read(colony, *database) > before;
       EXPECT_EQ(advanced, !serverOwns || row.whileServerOwns == WhileServerOwns::Advances);
     }
+  }
+}
+
+// The server's world applied over the colony hands every service its section again: what stands
+// still while the server owns the economy must not start moving locally from there.
+TEST(ServerAuthorityTest, AfterTheServersWorldIsAppliedWhatStopsStaysStill) {
+  Engine::Log::SetEchoToStderr(false);
+  const auto database = Testing::ShippedDatabase();
+  ASSERT_NE(database, nullptr);
+  for (const Row& row : Rows) {
+    if (row.whileServerOwns != WhileServerOwns::Stops) continue;
+    SCOPED_TRACE(row.service);
+    Colony colony(*database, Start);
+    row.probe.arrange(colony, *database);
+    if (row.probe.handOver)
+      row.probe.handOver(colony, true);
+    else
+      Testing::ServerColonyEconomySeam::Set(colony.services, true);
+    const Engine::Json::Value world = Server::ColonyEconomySnapshot::ServerDocument(
+        ServerEconomyWiring::CaptureForServer(colony.services, colony.clock.Clock().Now()));
+    ASSERT_TRUE(ServerEconomyWiring::ApplyServerColonyEconomy(colony.services, world));
+    const double before = row.probe.read(colony, *database);
+    if (row.probe.passHour) {
+      row.probe.passHour(colony);
+    } else {
+      for (int tick = 0; tick < 4; ++tick) {
+        colony.clock.Advance(Hour / 4);
+        colony.Tick();
+      }
+    }
+    EXPECT_FALSE(row.probe.read(colony, *database) > before);
   }
 }
 

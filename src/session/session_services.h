@@ -110,6 +110,7 @@ class SettlementRegistry;
 namespace QuarnHalvane::Server {
 class ArenaRemoteClient;
 struct AccountLoginReply;
+class IColonyEconomySession;
 }  // namespace QuarnHalvane::Server
 
 namespace QuarnHalvane::Core {
@@ -158,6 +159,9 @@ struct SessionServices {
   std::function<void(std::string_view url, const Server::AccountLoginReply& login, const Core::ArenaRemoteView& view)>
       stageAccountSwitch;
   std::function<Core::GameSaveData()> captureForAccountMigration;
+  // The owner as the colony economy merge reaches it; null in a composition without an owner,
+  // whose server client then merges nothing.
+  Server::IColonyEconomySession* colonyEconomySession = nullptr;
   // Makes the game's server client over the arena section's connection record, which outlives
   // it; empty while the game has none (tests give theirs).
   std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection& connection)> arenaRemoteFactory;

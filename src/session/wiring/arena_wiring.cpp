@@ -16,6 +16,7 @@
 #include "session/session_arena_port.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/colony_economy_session_port.h"
 #include "session/wiring/remote_client_session_port.h"
 
 namespace QuarnHalvane::Session {
@@ -57,6 +58,10 @@ struct ArenaSeat {
       client->Hooks().CaptureLocalProgress = [&s] {
         if (!s.captureForAccountMigration) return Engine::Json::Value();
         return Server::ColonyEconomySnapshot::ServerDocument(s.captureForAccountMigration());
+      };
+      client->Hooks().TryApplyColonyEconomy = [&s, own = client.get()](const Core::ArenaRemoteView& view,
+                                                                       bool acceptedWorldSave) {
+        return MergeServerWorld(s, own->Connection(), view, acceptedWorldSave);
       };
       return client;
     };
