@@ -67,6 +67,11 @@ class QuestService {
   const Core::QuestJournal& Journal() const { return state.Journal; }
   Core::QuestJournal& Journal() { return state.Journal; }
   const Core::CrateCatalogState179& CrateCatalog() const { return crateCatalog; }
+  // The server's quest state in place of the live one, while the server owns the colony economy:
+  // its journal as a copy written to JSON and read back, a new event map of its events; the
+  // committee record stays. A journal that does not read back leaves the live state as it was
+  // (false, one warning).
+  bool ReplaceWithServerProgress(const Core::QuestProgressSave& server);
   // None installs the built-in catalogue; an invalid one is refused (false, one warning) and the
   // held one stays.
   bool SetCrateCatalog(const Core::CrateCatalogState179* catalog);

@@ -40,6 +40,7 @@
 #include "session/wiring/arsenal_wiring.h"
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
@@ -108,6 +109,7 @@ PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plu
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
 Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }
 QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }
+QuarnHalvane::Quests::QuestRuntime* GameSession::QuestRuntime() const { return QuestRuntimeOf(*services); }
 
 Server::ArenaRemoteClient* GameSession::Remote() const {
   if (remote != nullptr) return remote;
@@ -153,6 +155,17 @@ Economy::ISpeedupSession& GameSession::Speedups() {
     speedups = std::make_unique<SessionSpeedupPort>(*services, std::move(hooks));
   }
   return *speedups;
+}
+
+// The quest claims tick, save and send as the session does, and spend speed-ups through the
+// session's own port.
+void GameSession::BindQuestRuntime() {
+  QuestsWiring::RuntimeHooks hooks;
+  hooks.startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
+  hooks.save = [this] { SaveNow(); };
+  hooks.tick = [this] { SimulationTick(); };
+  hooks.speedups = [this]() -> Economy::ISpeedupSession* { return &Speedups(); };
+  QuestsWiring::BindRuntime(*services, std::move(hooks));
 }
 
 Economy::IVipSession& GameSession::Vip() {
@@ -259,6 +272,7 @@ void GameSession::BuildServices() {
     }
   };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
+  BindQuestRuntime();
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the
   // services) are gone now, leaving holes between the services' memory: their pages go back to
@@ -502,6 +516,10 @@ void GameSession::SaveNow() {
 }
 
 GameSaveData GameSession::BuildSaveData() { return SessionTables::BuildSaveData(*services); }
+
+void GameSession::ApplyServerColonyQuests(const Core::QuestProgressSave& data) {
+  QuestsWiring::ApplyServerColonyQuests(*services, data);
+}
 
 bool GameSession::ApplyServerColonyEconomy(const Engine::Json::Value*, const Engine::Json::Value& merged) {
   return ServerEconomyWiring::ApplyServerColonyEconomy(*services, merged);

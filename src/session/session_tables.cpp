@@ -63,6 +63,11 @@ void BuildColonyLink(SessionServices& s, const GameSaveData* save) {
   WorldGatheringWiring::JoinSettling(s, save);
 }
 
+// The quest runtime first: the committee's runtime reads the quests it feeds.
+void BuildQuestAndCommitteeRuntimes(SessionServices& s, const GameSaveData* save) {
+  QuestsWiring::BuildRuntime(s, save);
+}
+
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
     {"convoy record: the inventory's ReservedAmount, PreservedOverflowFloor and ResourceChanged", &ConvoyWiring::Build},
@@ -136,7 +141,7 @@ constexpr BuildStep ConstructionSteps[] = {
     {"colony world link: world gathering becomes a settle participant", &BuildColonyLink},
     // After the exploration link: the coordinator flag reads whether the network is attached.
     {"fleet travel flags: ExplorationHasEventCoordinator, ServerOwnsExploration", &FleetsWiring::SetTravelFlags},
-    {"quest runtime and committee runtime"},
+    {"quest runtime and committee runtime", &BuildQuestAndCommitteeRuntimes},
 };
 
 // The production system's outside boundary and what settles at it.
@@ -276,7 +281,7 @@ constexpr SettleStep SalvageSettles{"salvage settles", &SalvageWiring::Settle};
 constexpr SettleStep ColonyBattlesSettle{"colony battles settle", &ColonyAttacksWiring::SettleBattles};
 constexpr SettleStep ColonyAttacksSettle{"colony attacks settle", &ColonyAttacksWiring::SettleAttacks};
 constexpr SettleStep DefenceRepairSettles{"defence repair settles", &DefenceWiring::SettleRepair};
-constexpr SettleStep QuestsRefresh{"quest runtime refreshes"};
+constexpr SettleStep QuestsRefresh{"quest runtime refreshes", &QuestsWiring::Refresh};
 constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes"};
 constexpr SettleStep MarkSeen{"GameClock.MarkSeen", &ColonyRecordsWiring::MarkSeen};
 // Production for at most the offline cap, with every construction that ended meanwhile.

@@ -13,6 +13,7 @@
 #include "session/session_arena_port.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/remote_client_session_port.h"
 
 namespace QuarnHalvane::Session {
@@ -43,9 +44,12 @@ struct ArenaSeat {
   Arena::ArenaSession::RemoteFactory Factory(SessionServices& s) {
     if (s.arenaRemoteFactory) return s.arenaRemoteFactory;
     // The client keeps a copy of the record, which the arena session takes back at every capture.
-    return [this](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
+    return [this, &s](Core::ArenaConnection& saved) -> std::unique_ptr<Server::ArenaRemoteClient> {
       auto client = std::make_unique<Server::ArenaServerClient>(remotePort, saved, transport);
       client->Hooks().Settlement = &Server::SettlementCommands207::Instance();
+      client->Hooks().ApplyServerColonyQuests = [&s](const Core::QuestProgressSave& quests) {
+        QuestsWiring::ApplyServerColonyQuests(s, quests);
+      };
       return client;
     };
   }
