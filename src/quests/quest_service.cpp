@@ -13,6 +13,7 @@
 #include "core/game_reset_calendar.h"
 #include "core/save/arena_match.h"
 #include "economy/items/crate_catalog_179.h"
+#include "engine/json/json_record.h"
 #include "engine/log/log.h"
 #include "engine/text/rounding.h"
 #include "quests/quest_chests.h"
@@ -120,6 +121,20 @@ bool QuestService::SetCrateCatalog(const Core::CrateCatalogState179* catalog) {
         fmt::format("[QuestService] The crate catalogue is refused ({}); the one held stays.", refusal.what()));
     return false;
   }
+}
+
+bool QuestService::ReplaceWithServerProgress(const Core::QuestProgressSave& server) {
+  Core::QuestJournal journal;
+  if (!Engine::Json::FromJson(Engine::Json::ToJson(server.Journal, Engine::Json::Profile::Save), journal)) {
+    Engine::Log::Warning("[QuestService] The server's quest journal does not read back; the live one stays.");
+    return false;
+  }
+  state.Journal = std::move(journal);
+  state.Events = std::map<std::string, Core::QuestEvent>(server.Events.begin(), server.Events.end());
+  receipts.clear();
+  receipts.reserve(state.Journal.Receipts.size());
+  for (const std::string& receipt : state.Journal.Receipts) receipts.insert(receipt);
+  return true;
 }
 
 void QuestService::Initialize(int64_t now, int32_t level, const Budget& budget) {

@@ -69,6 +69,11 @@ class QuestService {
   const Core::CrateCatalogState179& CrateCatalog() const { return crateCatalog; }
   // The committee event's ledger, which the committee runtime keeps inside the quest progress.
   Core::QuestCommitteeSave& Committee() { return state.Committee; }
+  // The server's quest state in place of the live one, while the server owns the colony economy:
+  // its journal as a copy written to JSON and read back, a new event map of its events; the
+  // committee record stays. A journal that does not read back leaves the live state as it was
+  // (false, one warning).
+  bool ReplaceWithServerProgress(const Core::QuestProgressSave& server);
   // None installs the built-in catalogue; an invalid one is refused (false, one warning) and the
   // held one stays.
   bool SetCrateCatalog(const Core::CrateCatalogState179* catalog);

@@ -14,6 +14,7 @@
 #include "colony_attacks/protected_reserve.h"
 #include "colony_attacks/protected_reserve_rules.h"
 #include "colony_link/colony_world_link.h"
+#include "committee/committee_runtime.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -46,6 +47,7 @@
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/committee_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
@@ -114,6 +116,7 @@ PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plu
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
 Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }
 QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }
+QuarnHalvane::Quests::QuestRuntime* GameSession::QuestRuntime() const { return QuestRuntimeOf(*services); }
 
 QuarnHalvane::Committee::CommitteeRuntime* GameSession::Committee() const { return CommitteeOf(*services); }
 
@@ -161,6 +164,20 @@ Economy::ISpeedupSession& GameSession::Speedups() {
     speedups = std::make_unique<SessionSpeedupPort>(*services, std::move(hooks));
   }
   return *speedups;
+}
+
+// The quest claims tick, save and send as the session does, and spend speed-ups through the
+// session's own port.
+void GameSession::BindQuestRuntime() {
+  QuestsWiring::RuntimeHooks hooks;
+  hooks.startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
+  hooks.save = [this] { SaveNow(); };
+  hooks.tick = [this] { SimulationTick(); };
+  hooks.speedups = [this]() -> Economy::ISpeedupSession* { return &Speedups(); };
+  hooks.committee = [this](const std::string& factId, const std::string& kind, int64_t at, double amount) {
+    if (QuarnHalvane::Committee::CommitteeRuntime* committee = Committee()) committee->Record(factId, kind, at, amount);
+  };
+  QuestsWiring::BindRuntime(*services, std::move(hooks));
 }
 
 Economy::IVipSession& GameSession::Vip() {
@@ -279,6 +296,7 @@ void GameSession::BuildServices() {
                                         const Core::ArenaRemoteView& view) { StageAccountSwitch(url, &login, &view); };
   services->captureForAccountMigration = [this] { return CaptureForAccountMigration(); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
+  BindQuestRuntime();
   saveService->CountRestoreRepairs(services->restoreRepairs);
   // The save's text, its parsed document and the records read from it (copied into the
   // services) are gone now, leaving holes between the services' memory: their pages go back to
@@ -522,6 +540,10 @@ void GameSession::SaveNow() {
 }
 
 GameSaveData GameSession::BuildSaveData() { return SessionTables::BuildSaveData(*services); }
+
+void GameSession::ApplyServerColonyQuests(const Core::QuestProgressSave& data) {
+  QuestsWiring::ApplyServerColonyQuests(*services, data);
+}
 
 bool GameSession::ApplyServerColonyEconomy(const Engine::Json::Value*, const Engine::Json::Value& merged) {
   return ServerEconomyWiring::ApplyServerColonyEconomy(*services, merged);

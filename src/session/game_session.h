@@ -36,6 +36,7 @@ struct GameSaveData;
 struct PlayerProgressionData;
 struct PlunderLedgerSaveData;
 struct PopulationSaveData;
+struct QuestProgressSave;
 }  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::ColonyAttacks {
@@ -90,6 +91,7 @@ class MailboxService;
 }  // namespace QuarnHalvane::Mail
 
 namespace QuarnHalvane::Quests {
+class QuestRuntime;
 class QuestService;
 }  // namespace QuarnHalvane::Quests
 
@@ -232,6 +234,9 @@ class GameSession final : public Engine::Behaviour {
   Mail::MailboxService* Mail() const;
   // The save's quest progress; null until the session is restored or started.
   QuarnHalvane::Quests::QuestService* Quests() const;
+  // The quests fed by the colony's events, their day upkeep and the player's claims; null until
+  // the session is built.
+  QuarnHalvane::Quests::QuestRuntime* QuestRuntime() const;
   Economy::UnitProductionService* UnitProduction() const;
   // The premium currency; the HUD's balance of "diamond" is this wallet's.
   Economy::DiamondWallet* Diamond() const;
@@ -375,6 +380,9 @@ class GameSession final : public Engine::Behaviour {
   bool StageServerEntry208(const Core::ArenaRemoteView& view, const PrepareServerEntry& prepare);
   static constexpr const char* EntryInfix = "-before-entry-";
   static constexpr const char* EntryWriteFailedText = "Koloni kaydı yazılamadı.";
+  // While the server owns the colony economy, its quest journal and events replace the local
+  // ones (the committee record stays); otherwise nothing.
+  void ApplyServerColonyQuests(const Core::QuestProgressSave& data);
   // Time away: production for at most the offline cap, constructions that ended meanwhile
   // complete; raises OfflineProgressApplied when anything was credited.
   void SettleAbsence();
@@ -455,6 +463,7 @@ class GameSession final : public Engine::Behaviour {
   // What makes the arena session's server client in a test; the game has none yet.
   static inline std::function<std::unique_ptr<Server::ArenaRemoteClient>(Core::ArenaConnection&)> remoteFactoryOfTest;
   void BuildServices();
+  void BindQuestRuntime();
   // Probes the save under the key; a save of an older resource model is set aside. Returns
   // the record to restore, if any.
   std::optional<GameSaveData> ProbeSave();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +33,26 @@ namespace {
 
 constexpr int64_t Day = 86'400;
 constexpr int64_t AutoSaveEvery = 60;
+
+// The quest journal's work cursors are keyed by job keys holding the buildings' random ids, so
+// their order differs from run to run until they are named by place: sorted again after that.
+std::string SortedWorkCursors(const std::string& text) {
+  Engine::Json::ParseResult parsed = Engine::Json::Parse(text);
+  if (!parsed.ok) return text;
+  Engine::Json::Object* quests = parsed.Value.AsObject().Find("Quests") != nullptr
+                                     ? parsed.Value.AsObject().Find("Quests")->TryGetObject()
+                                     : nullptr;
+  Engine::Json::Value* journal = quests != nullptr ? quests->Find("Journal") : nullptr;
+  Engine::Json::Object* journalObject = journal != nullptr ? journal->TryGetObject() : nullptr;
+  Engine::Json::Value* cursors = journalObject != nullptr ? journalObject->Find("WorkCursors") : nullptr;
+  if (cursors == nullptr || !cursors->IsObject()) return text;
+  std::map<std::string, Engine::Json::Value> sorted;
+  for (const auto& member : cursors->AsObject()) sorted.emplace(member.Name, member.Value);
+  Engine::Json::Object rebuilt;
+  for (auto& [name, value] : sorted) rebuilt.Set(name, std::move(value));
+  *cursors = Engine::Json::Value(std::move(rebuilt));
+  return Engine::Json::WriteIndented(parsed.Value);
+}
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -132,7 +153,7 @@ class OpeningDayScenarioTest : public ::testing::Test {
       for (size_t at = text.find(id); !id.empty() && at != std::string::npos; at = text.find(id, at + name.size()))
         text.replace(at, id.size(), name);
     }
-    result.finalState = text;
+    result.finalState = SortedWorkCursors(text);
     return result;
   }
 

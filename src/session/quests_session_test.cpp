@@ -10,9 +10,11 @@
 #include "economy/items/resource_crates.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/log/log.h"
+#include "quests/quest_runtime.h"
 #include "quests/quest_service.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
+#include "session/wiring/quests_wiring.h"
 #include "testing/shipped_game_data.h"
 
 namespace QuarnHalvane::Session {
@@ -64,10 +66,14 @@ TEST(QuestsSessionTest, TheJournalRoundTripsThroughTheSave) {
   {
     Testing::SessionColony colony(*database, Start);
     Quests::QuestService& quests = *colony.services.quests;
-    quests.Initialize(Start, 6, [](int32_t level) { return int64_t{level} * 10; });
+    // The session's quest runtime initialised the journal at the colony's level and start.
+    ASSERT_TRUE(quests.Journal().Initialized);
     ASSERT_TRUE(quests.Record("1", "hunt", Start + 5, 2));
     quests.Journal().Speedups[5] = 3;
     quests.Journal().TypedSpeedups["Research"][15] = 1;
+    // The restored session's quest runtime observes the colony at once (the hunts complete a
+    // growth goal); this one does so before saving, so that the journals compare.
+    QuestRuntimeOf(colony.services)->ObserveState();
     saved = colony.Save();
   }
   Testing::SessionColony restored(*database, Start + 60, saved);

@@ -64,8 +64,11 @@ void BuildColonyLink(SessionServices& s, const GameSaveData* save) {
   WorldGatheringWiring::JoinSettling(s, save);
 }
 
-// The quest runtime first, then the committee runtime, each built by its own wiring.
-void BuildEventRuntimes(SessionServices& s, const GameSaveData* save) { CommitteeWiring::Build(s, save); }
+// The quest runtime first: the committee's runtime reads the quests it feeds.
+void BuildEventRuntimes(SessionServices& s, const GameSaveData* save) {
+  QuestsWiring::BuildRuntime(s, save);
+  CommitteeWiring::Build(s, save);
+}
 
 constexpr BuildStep ConstructionSteps[] = {
     {"ResourceInventory", &ProductionWiring::BuildInventory},
@@ -280,7 +283,7 @@ constexpr SettleStep SalvageSettles{"salvage settles", &SalvageWiring::Settle};
 constexpr SettleStep ColonyBattlesSettle{"colony battles settle", &ColonyAttacksWiring::SettleBattles};
 constexpr SettleStep ColonyAttacksSettle{"colony attacks settle", &ColonyAttacksWiring::SettleAttacks};
 constexpr SettleStep DefenceRepairSettles{"defence repair settles", &DefenceWiring::SettleRepair};
-constexpr SettleStep QuestsRefresh{"quest runtime refreshes"};
+constexpr SettleStep QuestsRefresh{"quest runtime refreshes", &QuestsWiring::Refresh};
 constexpr SettleStep CommitteeRefreshes{"committee event runtime refreshes", &CommitteeWiring::Refresh};
 constexpr SettleStep MarkSeen{"GameClock.MarkSeen", &ColonyRecordsWiring::MarkSeen};
 // Production for at most the offline cap, with every construction that ended meanwhile.

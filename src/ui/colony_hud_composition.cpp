@@ -9,6 +9,7 @@
 #include "ui/screens/colony/colony_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
+#include "ui/screens/quests/quest_panel.h"
 #include "ui/screens/research/research_screens.h"
 #include "ui/screens/shipyard/shipyard_screens.h"
 #include "ui/screens/speedups/speedup_screens.h"
@@ -23,7 +24,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
-          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows()})
+          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

@@ -17,6 +17,7 @@
 #include "session/session_services.h"
 #include "session/session_slots.h"
 #include "session/wiring/colony_economy_session_port.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/remote_client_session_port.h"
 
 namespace QuarnHalvane::Session {
@@ -62,6 +63,9 @@ struct ArenaSeat {
       client->Hooks().TryApplyColonyEconomy = [&s, own = client.get()](const Core::ArenaRemoteView& view,
                                                                        bool acceptedWorldSave) {
         return MergeServerWorld(s, own->Connection(), view, acceptedWorldSave);
+      };
+      client->Hooks().ApplyServerColonyQuests = [&s](const Core::QuestProgressSave& quests) {
+        QuestsWiring::ApplyServerColonyQuests(s, quests);
       };
       return client;
     };

@@ -11,6 +11,7 @@
 #include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
+#include "ui/hud/hooks/quest_hooks.h"
 #include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
 #include "ui/hud/hooks/sheet_host_hooks.h"
@@ -36,6 +37,7 @@ struct HudHooks : FrameHooks,
                   GuideHooks,
                   MenuHooks,
                   HubHooks,
-                  DrawerHooks {};
+                  DrawerHooks,
+                  QuestHooks {};
 
 }  // namespace QuarnHalvane::UI

@@ -44,6 +44,7 @@ template MenuHooks& HudContext::HooksOf<MenuHooks>();
 template HubHooks& HudContext::HooksOf<HubHooks>();
 template GuideHooks& HudContext::HooksOf<GuideHooks>();
 template DrawerHooks& HudContext::HooksOf<DrawerHooks>();
+template QuestHooks& HudContext::HooksOf<QuestHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;
