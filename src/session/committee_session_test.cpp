@@ -11,6 +11,7 @@
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/exploration_save_data.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/quest_progress_save.h"
 #include "core/world_distance.h"
@@ -27,9 +28,11 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
 #include "fleets/world_gathering.h"
+#include "quests/quest_runtime.h"
 #include "quests/quest_service.h"
 #include "session/session_test_support.h"
 #include "session/wiring/committee_wiring.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
 #include "testing/local_playtest_tools_seam.h"
 #include "testing/shipped_game_data.h"
@@ -144,20 +147,23 @@ TEST_F(CommitteeSessionTest, ADayOfPlayScoresByTheShippedRulesAndARewardIsDelive
   EXPECT_NEAR(Counter(s, "ResearchComplete"), researchMinutes, 1e-9);
   EXPECT_TRUE(runtime.LocalLedger().State().Jobs.empty());
 
-  // A hunt won scores its 40 points once; a lost one nothing.
+  // A hunt won scores its 40 points once, and the daily quest it completes its 200; a lost one
+  // nothing.
   Fleets::CreatureMissionResult hunt;
   hunt.SlotIndex = 1;
   hunt.CreatureObjectId = 77;
   hunt.ResolvedAt = colony->clock.Clock().Now();
   hunt.CreatureKilled = true;
   const Engine::Decimal before = runtime.LocalLedger().State().Days.at(Thursday).Score;
+  const size_t questsBefore = runtime.LocalLedger().State().Days.at(Thursday).Quests.size();
   s.creatureCombat->MissionResolved().Raise(hunt);
   s.creatureCombat->MissionResolved().Raise(hunt);
   hunt.CreatureObjectId = 78;
   hunt.CreatureKilled = false;
   s.creatureCombat->MissionResolved().Raise(hunt);
   EXPECT_EQ(Counter(s, "CreatureWin"), 1);
-  EXPECT_EQ(runtime.LocalLedger().State().Days.at(Thursday).Score - before, Engine::Decimal(40));
+  EXPECT_EQ(runtime.LocalLedger().State().Days.at(Thursday).Quests.size() - questsBefore, 1u);
+  EXPECT_EQ(runtime.LocalLedger().State().Days.at(Thursday).Score - before, Engine::Decimal(240));
 
   // A gathering return with cargo from a live mission.
   s.unitProduction->AddReady("Unit_Hauler", 1, 1);
@@ -193,6 +199,27 @@ TEST_F(CommitteeSessionTest, ADayOfPlayScoresByTheShippedRulesAndARewardIsDelive
   EXPECT_EQ(r.captains->Hall.DiamondKeys, 1);
   EXPECT_TRUE(CommitteeOf(r)->LocalLedger().State().Rewards.at("weekly:test").Delivered);
   EXPECT_NEAR(Counter(r, "BuildComplete"), buildMinutes, 1e-9);
+}
+
+// The quests see signal returns and shared-world hunts the committee has no event of its own for.
+TEST_F(CommitteeSessionTest, ASignalReturnTheQuestsCountScoresOnceInTheCommitteeLedger) {
+  Testing::LocalPlaytestToolsSeam::Open(true);
+  auto colony = Colony();
+  SessionServices& s = colony->services;
+  Unlock(*colony);
+  Core::SignalMission mission;
+  mission.Id = "signal-1";
+  mission.Kind = Core::SignalKind::Creature;
+  mission.Success = true;
+  mission.CompletedAt = colony->clock.Clock().Now();
+  ASSERT_NE(QuestRuntimeOf(s), nullptr);
+  QuestRuntimeOf(s)->SignalReturned(mission, mission.CompletedAt);
+  QuestRuntimeOf(s)->SignalReturned(mission, mission.CompletedAt);
+  EXPECT_EQ(Counter(s, "SignalCombatWin"), 1);
+  mission.Id = "signal-2";
+  mission.Guided = true;
+  QuestRuntimeOf(s)->SignalReturned(mission, mission.CompletedAt);
+  EXPECT_EQ(Counter(s, "SignalCombatWin"), 1);
 }
 
 TEST_F(CommitteeSessionTest, ARepairLaneNeitherTracksAJobNorScoresAUnit) {

@@ -14,7 +14,6 @@
 #include "colony_attacks/protected_reserve.h"
 #include "colony_attacks/protected_reserve_rules.h"
 #include "colony_link/colony_world_link.h"
-#include "committee/committee_runtime.h"
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -174,9 +173,6 @@ void GameSession::BindQuestRuntime() {
   hooks.save = [this] { SaveNow(); };
   hooks.tick = [this] { SimulationTick(); };
   hooks.speedups = [this]() -> Economy::ISpeedupSession* { return &Speedups(); };
-  hooks.committee = [this](const std::string& factId, const std::string& kind, int64_t at, double amount) {
-    if (QuarnHalvane::Committee::CommitteeRuntime* committee = Committee()) committee->Record(factId, kind, at, amount);
-  };
   QuestsWiring::BindRuntime(*services, std::move(hooks));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "committee/committee_runtime.h"
 #include "core/save/game_save_data.h"
 #include "engine/log/repair_tally.h"
 #include "session/session_services.h"
@@ -64,10 +65,16 @@ void BuildColonyLink(SessionServices& s, const GameSaveData* save) {
   WorldGatheringWiring::JoinSettling(s, save);
 }
 
-// The quest runtime first: the committee's runtime reads the quests it feeds.
+// The quest runtime first: the committee's runtime reads the quests it feeds, and the quests'
+// own committee facts (shared-world hunts, signal returns) go to it.
 void BuildEventRuntimes(SessionServices& s, const GameSaveData* save) {
   QuestsWiring::BuildRuntime(s, save);
   CommitteeWiring::Build(s, save);
+  QuestsWiring::RuntimeHooks facts;
+  facts.committee = [&s](const std::string& factId, const std::string& kind, int64_t at, double amount) {
+    if (Committee::CommitteeRuntime* committee = CommitteeOf(s)) committee->Record(factId, kind, at, amount);
+  };
+  QuestsWiring::BindRuntime(s, std::move(facts));
 }
 
 constexpr BuildStep ConstructionSteps[] = {
