@@ -153,6 +153,8 @@ ArenaServerClient::ArenaServerClient(IRemoteClientSession& session, std::optiona
                                      IWebTransport& transport)
     : session(session), transport(transport), connection(saved ? std::move(*saved) : ArenaConnection()) {
   viewReceivedAt = Now();
+  pollRandom140 =
+      Engine::DeterministicRandom(static_cast<int32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (connection.CachedView && connection.CachedView->Committee)
     viewCommittee = std::make_shared<const Core::CommitteeRemoteView>(*connection.CachedView->Committee);
 }
