@@ -155,6 +155,8 @@ ArenaServerClient::ArenaServerClient(IRemoteClientSession& session, std::optiona
   viewReceivedAt = Now();
   hooks.RejectCommittee207 = [this](const Json::Value& payload) { RejectCommittee207(payload); };
   hooks.ApplyItem = [this](const Core::ArenaItemUse& use) { return ApplyItem(use); };
+  pollRandom140 =
+      Engine::DeterministicRandom(static_cast<int32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (connection.CachedView && connection.CachedView->Committee)
     viewCommittee = std::make_shared<const Core::CommitteeRemoteView>(*connection.CachedView->Committee);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/deterministic_random.h"
 #include "server/account_login_reply.h"
 #include "server/arena_remote_client.h"
 #include "server/arena_remote_hooks.h"
@@ -18,6 +19,7 @@
 
 namespace QuarnHalvane::Server {
 
+class IFleetEditFacts183;
 class IRemoteClientSession;
 class IWebTransport;
 class RequestIdentity207;
@@ -229,6 +231,42 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
 
   RequestSituation207 Situation() const override;
 
+  // World upload. The session's world for the server (its server document, saved first) and
+  // the game clock's UTC seconds; until set the upload has no world and the clock is the
+  // device's.
+  void SetWorldCapture207(std::function<Engine::Json::Value()> capture) { worldCapture207 = std::move(capture); }
+  void SetGameClock140(std::function<int64_t()> now) { gameClock140 = std::move(now); }
+  // Fills the upload, collection and production hooks with this client's own routines, and the
+  // fleet edit state when `fleet` is given (it outlives the client).
+  void FillCommandHooks207(const IFleetEditFacts183* fleet);
+  static constexpr std::string_view UploadFailedText = "Kayıt tamamlanamadı; bekleyen işlem korundu.";
+  static constexpr std::string_view CompleteFailedText = "Kayıt tamamlanamadı; bekleyen işlem aynı kimlikle korunuyor.";
+  static constexpr std::string_view OtherDeviceText = "Diğer cihazdaki kaydı açarak devam edin.";
+  bool WorldUploadBusy() const { return worldUploadBusy; }
+  Engine::Routine UploadWorld(std::function<void()> finished);
+  Engine::Routine UploadWorldCore(std::function<void()> finished, bool colonyOwner);
+  void CompletePendingWorldSave207();
+  // "world" for a screen, dropped when `owner` is cancelled; a null owner is an ArgumentError.
+  Engine::Routine ReadWorldForScreen207(std::shared_ptr<const ClientRequestCancellation207> owner,
+                                        std::function<void()> finished);
+
+  // Background polling on the engine's real time since start-up.
+  Engine::Routine RefreshColony(std::function<void()> finished);
+  bool PollDue140() const;
+  double NextPoll140() const { return nextPoll140; }
+  int PollFailures140() const { return pollFailures140; }
+  void SeedPollRandom140(int32_t seed) { pollRandom140 = Engine::DeterministicRandom(seed); }
+  int64_t EstimatedServerNow() const;
+  bool HasFreshAllianceRights() const;
+
+  // Colony command preflights.
+  bool CanCollectWithoutUpload();
+  const std::string& LastCollectionPreflight() const { return lastCollectionPreflight; }
+  static bool PrepareProductionIntent208(Engine::Json::Object* intent, int32_t capability, bool english,
+                                         std::string& error);
+  std::optional<Engine::Json::Value> FleetEditState183(std::string_view action,
+                                                       const Engine::Json::Object& input) const;
+
  protected:
   Engine::Routine Post(std::string operation, Engine::Json::Value payload) override;
 
@@ -302,6 +340,16 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   std::optional<std::string> recoveryCode;
   std::optional<AccountLoginReply> sessions;
   bool accountSwitchStaged = false;
+  std::function<Engine::Json::Value()> worldCapture207;
+  std::function<int64_t()> gameClock140;
+  const IFleetEditFacts183* fleetFacts183 = nullptr;
+  std::shared_ptr<const int> worldUploadOwner207;
+  double nextPoll140 = 0;
+  int pollFailures140 = 0;
+  Engine::DeterministicRandom pollRandom140{0};  // seeded from the clock when built
+  std::string lastCollectionPreflight;
+  Engine::Json::Value BuildWorldSaveBody() const;
+  void SchedulePoll140();
 
   // Counts the views accepted, so that a merge outcome names the view it belongs to.
   uint64_t viewSerial = 0;

@@ -9,6 +9,7 @@
 #include "engine/json/json_record.h"
 #include "server/colony_economy_snapshot.h"
 #include "server/colony_pvp_reconcile_detail.h"
+#include "server/world_save_acknowledgement_207.h"
 
 namespace QuarnHalvane::Server {
 
@@ -210,12 +211,20 @@ bool ColonyEconomyApply::TryApplyColonyEconomy(ColonyEconomyClient& client, bool
 
   const Value local = ColonyEconomySnapshot::ServerDocument(client.Session.CaptureForAccountMigration());
   std::optional<Value> merged;
-  // The world-save acknowledgement merge is the fallback here; until it is built it finds no
-  // proof, and the first merge's text stands.
   if (!ColonyEconomySnapshot::TryMerge(&*connection.WorldCheckpoint, &local, &*server, merged, error,
                                        connection.PlayerId)) {
-    client.Error = std::move(error);
-    return false;
+    // A refused merge of this device's own acknowledged upload: the proof, checked against the
+    // stored body, lets the server's world stand.
+    const bool proofMayHold =
+        acceptedWorldSave && connection.WorldCheckpointRevision == connection.AppliedWorldRevision;
+    if (!proofMayHold || !WorldSaveAcknowledgement207::TryMerge(
+                             &*connection.WorldCheckpoint, &local, &*server,
+                             connection.PendingProgress ? &*connection.PendingProgress : nullptr,
+                             view->WorldSaveAck207 ? &*view->WorldSaveAck207 : nullptr, connection.PlayerId,
+                             connection.WorldCheckpointRevision, view->WorldRevision, merged, error)) {
+      client.Error = std::move(error);
+      return false;
+    }
   }
 
   const std::optional<Value> localLink = LinkWithoutUnloaded(local);

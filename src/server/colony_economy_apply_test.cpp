@@ -8,10 +8,12 @@
 
 #include "core/save/game_save_data.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "server/colony_economy_snapshot.h"
 #include "server/colony_economy_test_support.h"
 #include "server/colony_pvp_reconcile.h"
+#include "server/world_save_acknowledgement_207.h"
 
 namespace QuarnHalvane::Server {
 namespace {
@@ -146,6 +148,34 @@ void FirstAdoption(Fixture& f) {
   f.connection.AppliedWorldRevision = 0;
 }
 
+// The checkpoint held 100 flux, this device uploaded 80 and has spent down to 70 since; the
+// server stored the upload and answers with its proof. The ordinary merge sees flux changed on
+// both sides.
+void ProvenUpload(Fixture& f) {
+  f.session.capture.Flux = Core::FluxSaveData{};
+  f.session.capture.Flux->Current = 70;
+  Core::FluxSaveData flux;
+  flux.Current = 100;
+  f.connection.WorldCheckpoint->AsObject().Set("Flux", Engine::Json::ToJson(flux, Engine::Json::Profile::Server));
+  flux.Current = 80;
+  f.server.AsObject().Set("Flux", Engine::Json::ToJson(flux, Engine::Json::Profile::Server));
+  Object body;
+  body.Set("requestId", "up1");
+  body.Set("revision", 42);
+  body.Set("save", f.server);
+  f.connection.PendingProgress = Value(std::move(body));
+  Core::ArenaWorldSaveAck207 proof;
+  proof.PlayerId = "acct";
+  proof.RequestId = "up1";
+  proof.PayloadHash = WorldSaveAcknowledgement207::Digest(&*f.connection.PendingProgress);
+  proof.CanonicalVersion = 1;
+  proof.CanonicalPayloadHash = WorldSaveAcknowledgement207::CanonicalDigestV1(&*f.connection.PendingProgress);
+  proof.SourceRevision = 42;
+  proof.AcceptedRevision = 43;
+  f.view.WorldSaveAck207 = proof;
+  f.acceptedWorldSave = true;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ColonyEconomyApply, ColonyEconomyApplyCases,
     testing::Values(
@@ -247,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Fixture& f) { EXPECT_TRUE(f.connection.ColonyEconomy); }},
         ApplyCase{"an_acknowledged_world_save_clears_the_stored_upload", [](Fixture& f) { f.acceptedWorldSave = true; },
                   true, std::nullopt, [](const Fixture& f) { EXPECT_FALSE(f.connection.PendingProgress.has_value()); }},
+        ApplyCase{"a_proven_upload_lets_the_servers_world_stand", ProvenUpload, true, std::nullopt,
+                  [](const Fixture& f) {
+                    EXPECT_EQ(Text(f.Merged("Flux")->Find("Current")), "70");
+                    EXPECT_FALSE(f.connection.PendingProgress.has_value());
+                  }},
+        ApplyCase{"a_proof_on_a_reply_to_another_operation_is_not_read",
+                  [](Fixture& f) {
+                    ProvenUpload(f);
+                    f.acceptedWorldSave = false;
+                  },
+                  false, ColonyPvpReconcile::ConflictText("Flux")},
+        ApplyCase{"a_proof_over_a_checkpoint_behind_the_applied_revision_is_not_read",
+                  [](Fixture& f) {
+                    ProvenUpload(f);
+                    f.connection.WorldCheckpointRevision = 41;
+                  },
+                  false, ColonyPvpReconcile::ConflictText("Flux")},
+        ApplyCase{"a_proof_naming_another_body_is_the_proofs_refusal",
+                  [](Fixture& f) {
+                    ProvenUpload(f);
+                    f.view.WorldSaveAck207->RequestId = "up2";
+                  },
+                  false, std::string(WorldSaveAcknowledgement207::NotVerifiedText)},
         ApplyCase{"an_unreadable_link_section_is_the_gates_refusal",
                   [](Fixture& f) { Section(f.server, "ColonyLink").Set("Pending", "not a list"); }, false,
                   ColonyEconomyApply::LinkRefusedText},

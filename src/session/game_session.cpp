@@ -28,6 +28,7 @@
 #include "engine/io/file_system.h"
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
+#include "server/arena_server_client.h"
 #include "session/account_profile_slots.h"
 #include "session/file_save_storage.h"
 #include "session/local_colony_combat_source.h"
@@ -505,16 +506,30 @@ int64_t GameSession::NextColonyBoundaryAfter(int64_t after) const {
 
 void GameSession::AutoSave() {
   if (Account::AccountEntryGate::Blocking()) return;
+  // A save that throws ends the run before the upload.
   SaveNow();
-  // The world upload through the server client follows the save.
+  if (!ready) return;
+  Arena::ArenaSession* arena = Arena();
+  auto* client = arena ? dynamic_cast<Server::ArenaServerClient*>(arena->Remote()) : nullptr;
+  if (!client || !client->CanUploadWorld() || !client->CanStartBackground()) return;
+  StartRoutine(client->UploadWorld({}));
 }
 
 void GameSession::PollColonyEconomy() {
-  // The poll only runs while the server owns the colony economy; without a server client every
-  // run ends there.
+  // The poll only runs while the server owns the colony economy and nothing of the player's is
+  // in flight or waiting; without a server client every run ends here.
   if (Account::AccountEntryGate::Blocking()) return;
   if (!ready) return;
   if (!ServerColonyEconomy()) return;
+  Arena::ArenaSession* arena = Arena();
+  auto* client = arena ? dynamic_cast<Server::ArenaServerClient*>(arena->Remote()) : nullptr;
+  if (!client) return;
+  if (!client->PollDue140() || !client->CanStartBackground() || !client->Configured()) return;
+  if (const ColonyLink::ColonyWorldLink* link = ColonyLink(); link && link->NetworkBusy()) return;
+  if (client->HasPendingPvp()) return;
+  const Server::ArenaConnection& connection = client->Connection();
+  if (connection.PendingAlliance || connection.PendingCommittee) return;
+  StartRoutine(client->RefreshColony({}));
 }
 
 void GameSession::SaveNow() {

@@ -70,6 +70,12 @@ Engine::Json::Value ArenaConnection::WriteJson(Engine::Json::Profile profile) co
   return Engine::Json::ToJson(static_cast<const ArenaConnectionFields&>(*this), profile);
 }
 
+void ArenaConnection::StreamJson(Engine::Json::Profile profile, Engine::Json::Detail::IndentedStream& out) const {
+  out.BeginObject();
+  Engine::Json::WriteMembersIndented(static_cast<const ArenaConnectionFields&>(*this), profile, out);
+  out.EndObject();
+}
+
 bool ArenaConnection::ReadJson(const Engine::Json::Value& json, Engine::Json::ReadContext& context) {
   const Engine::Json::Object* object = json.TryGetObject();
   if (!object) return false;

@@ -73,6 +73,9 @@ struct ArenaConnection : ArenaConnectionFields {
 
   // The record's own JSON mapping (the fields above, and the legacy plain member read once).
   Engine::Json::Value WriteJson(Engine::Json::Profile profile) const;
+  // WriteJson's text streamed: the cached view, the checkpoint and the stored commands are
+  // written where they are held, never copied, as a save follows nearly every reply.
+  void StreamJson(Engine::Json::Profile profile, Engine::Json::Detail::IndentedStream& out) const;
   bool IsNullJson() const { return false; }
   bool ReadJson(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
   void ClearJson() { *this = ArenaConnection(); }

@@ -108,6 +108,31 @@ Value ArenaLocalSave::WriteJson(Engine::Json::Profile profile) const {
   return Value(std::move(object));
 }
 
+void ArenaLocalSave::StreamJson(Engine::Json::Profile profile, Engine::Json::Detail::IndentedStream& out) const {
+  const auto put = [&](std::string_view name, const Value& value) {
+    out.Name(name);
+    out.Put(value);
+  };
+  out.BeginObject();
+  put("Attack", Engine::Json::ToJson(Attack, profile));
+  put("Defense", Engine::Json::ToJson(Defense, profile));
+  put("HighestRobotTier", Engine::Json::ToJson(HighestRobotTier, profile));
+  put("ReducedAnimation", Engine::Json::ToJson(ReducedAnimation, profile));
+  put("HasRegisteredTeam", Engine::Json::ToJson(HasRegisteredTeam, profile));
+  put("Authority", Engine::Json::ToJson(Authority, profile));
+  put("Rewards", Engine::Json::ToJson(Rewards, profile));
+  out.Name("Connection");
+  Connection.StreamJson(profile, out);
+  // The unknown members WriteJson keeps: a name already written, ignoring case, is left out.
+  Engine::Json::Object kept;
+  for (const Engine::Json::Member& member : Unknown) {
+    if (Known(member.Name) || kept.FindIgnoreCase(member.Name) != nullptr) continue;
+    kept.Set(member.Name, nullptr);
+    put(member.Name, member.Value);
+  }
+  out.EndObject();
+}
+
 bool ArenaLocalSave::ReadJson(const Value& json, Engine::Json::ReadContext& context) {
   ArenaLocalSave read;
   const Engine::Json::Object* section = json.TryGetObject();

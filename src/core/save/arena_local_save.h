@@ -47,6 +47,8 @@ struct ArenaLocalSave {
 
   // The record mapping's.
   Engine::Json::Value WriteJson(Engine::Json::Profile profile) const;
+  // WriteJson's text, the connection's stored documents written where they are held.
+  void StreamJson(Engine::Json::Profile profile, Engine::Json::Detail::IndentedStream& out) const;
   bool IsNullJson() const { return false; }
   bool ReadJson(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
   void ClearJson() { *this = ArenaLocalSave(); }

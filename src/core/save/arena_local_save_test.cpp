@@ -130,5 +130,31 @@ TEST(ArenaLocalSaveTest, ASectionNotAnObjectReadsAsTheDefaults) {
   EXPECT_TRUE(read.Unknown.Empty());
 }
 
+TEST(ArenaLocalSaveTest, TheStreamedSaveWritesTheConnectionsDocumentsAsTheValueWouldHold) {
+  GameSaveData data;
+  ArenaLocalSave& arena = data.Arena.emplace();
+  arena.HighestRobotTier = 3;
+  arena.Unknown.Set("Later", Engine::Json::Parse(R"({"b":[1,2.50]})").Value);
+  arena.Unknown.Set("later", 7);
+  arena.Unknown.Set("connection", "never twice");
+  ArenaConnection& connection = arena.Connection;
+  connection.Url = "https://game.example";
+  connection.PlayerId = "p1";
+  ArenaRemoteView& view = connection.CachedView.emplace();
+  view.PlayerId = "p1";
+  view.WorldRevision = 4;
+  view.WorldJson = R"({"Resources":{"Metal":1.0}})";
+  connection.WorldCheckpoint = Engine::Json::Parse(R"({"Resources":{"Metal":1.0},"Flux":{"Current":3}})").Value;
+  connection.PendingProgress =
+      Engine::Json::Parse(R"({"requestId":"r","revision":4,"save":{"z":null,"a":[-0.0,1e2,"\u0001"]}})").Value;
+  connection.PendingColony = Engine::Json::Parse(R"({"requestId":"c"})").Value;
+
+  std::string streamed;
+  data.WriteSaveText(streamed);
+  EXPECT_EQ(streamed, data.ToJsonText(Engine::Json::Profile::Save));
+  EXPECT_NE(streamed.find("\"Later\""), std::string::npos);
+  EXPECT_EQ(streamed.find("never twice"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Core

@@ -728,9 +728,17 @@ void StreamAny(const Codec& codec, const void* value, Profile profile, IndentedS
       out.EndArray();
       return;
     }
+    case CodecKind::SelfMapped: {
+      const SelfMappedOps& ops = OpsOf<SelfMappedOps>(codec);
+      if (ops.stream != nullptr && !ops.isNull(value)) {
+        ops.stream(value, profile, out);
+        return;
+      }
+      out.Put(WriteAny(codec, value, profile));
+      return;
+    }
     default:
-      // Floats, doubles, decimals and self-mapped classes take the same Value as in WriteAny, so
-      // their text is the same.
+      // Floats, doubles and decimals take the same Value as in WriteAny, so their text is the same.
       out.Put(WriteAny(codec, value, profile));
       return;
   }

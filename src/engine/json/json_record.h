@@ -426,6 +426,8 @@ struct SelfMappedOps {
   bool (*isNull)(const void* value);
   bool (*read)(const Value& json, void* value, ReadContext& context);
   void (*clear)(void* value);
+  // Writes the same text as `write` straight into a stream; null when the class has no StreamJson.
+  void (*stream)(const void* value, Profile profile, IndentedStream& out);
 };
 
 using ItemVisitor = void (*)(void* state, const void* item);
@@ -613,6 +615,19 @@ bool MapReadEntry(void* map, const MapKey& key, const Value& json, const Codec& 
   return true;
 }
 
+// A self-mapped class may also stream its text, so that a large one (members it holds as whole
+// documents) is written where it stands instead of copied into a value first.
+template <typename T>
+constexpr auto StreamerOf() -> void (*)(const void*, Profile, IndentedStream&) {
+  if constexpr (requires(const T& mapped, Profile profile, IndentedStream& out) { mapped.StreamJson(profile, out); }) {
+    return [](const void* value, Profile profile, IndentedStream& out) {
+      static_cast<const T*>(value)->StreamJson(profile, out);
+    };
+  } else {
+    return nullptr;
+  }
+}
+
 template <typename T>
 inline constexpr SelfMappedOps SelfMappedOpsOf{
     [](const void* value, Profile profile) { return static_cast<const T*>(value)->WriteJson(profile); },
@@ -620,7 +635,7 @@ inline constexpr SelfMappedOps SelfMappedOpsOf{
     [](const Value& json, void* value, ReadContext& context) {
       return static_cast<T*>(value)->ReadJson(json, context);
     },
-    [](void* value) { static_cast<T*>(value)->ClearJson(); }};
+    [](void* value) { static_cast<T*>(value)->ClearJson(); }, StreamerOf<T>()};
 
 template <typename E>
 inline constexpr EnumOps EnumOpsOf{&EnumTableOf<E>};

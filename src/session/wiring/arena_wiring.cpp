@@ -1,16 +1,25 @@
 #include "session/wiring/arena_wiring.h"
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "arena/arena_session.h"
+#include "captains/captain_allocation_service.h"
+#include "core/game_clock.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
+#include "engine/json/json_record.h"
+#include "fleets/fleet_allocation_service.h"
 #include "server/arena_server_client.h"
 #include "server/colony_economy_snapshot.h"
 #include "server/curl_web_transport.h"
+#include "server/i_fleet_edit_facts_183.h"
 #include "server/settlement_commands_207.h"
 #include "session/game_session.h"
 #include "session/session_arena_port.h"
@@ -19,6 +28,7 @@
 #include "session/wiring/colony_economy_session_port.h"
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/remote_client_session_port.h"
+#include "session/wiring/server_economy_wiring.h"
 
 namespace QuarnHalvane::Session {
 
@@ -37,11 +47,38 @@ class LazyWebTransport final : public Server::IWebTransport {
   std::unique_ptr<Server::CurlWebTransport> transport;
 };
 
+// The live fleet and captains as a fleet-editing colony command snapshots them.
+class FleetEditFacts final : public Server::IFleetEditFacts183 {
+ public:
+  explicit FleetEditFacts(SessionServices& s) : s(s) {}
+  std::optional<Engine::Json::Value> Slot(int64_t index) const override {
+    if (!s.fleetAllocation || index < 0 || index > INT32_MAX) return std::nullopt;
+    const Core::FleetSlotSaveData* slot = std::as_const(*s.fleetAllocation).Slot(static_cast<int32_t>(index));
+    if (!slot) return std::nullopt;
+    return Engine::Json::ToJson(*slot, Engine::Json::Profile::Server);
+  }
+  bool OwnsCaptain(std::string_view captainId) const override {
+    if (!s.captains) return false;
+    for (const Core::CaptainSaveData& captain : s.captains->Owned)
+      if (captain.CaptainId == captainId) return true;
+    return false;
+  }
+  std::vector<std::string> ActiveRoster() const override {
+    return s.captains ? s.captains->ActiveRoster : std::vector<std::string>();
+  }
+  bool CaptainFree(std::string_view captainId) const override {
+    return !s.captainAllocation || s.captainAllocation->IsFree(captainId);
+  }
+
+ private:
+  SessionServices& s;
+};
+
 // The arena session with the ports it reaches the session through and the server client's
 // transport, all of which outlive it.
 struct ArenaSeat {
   explicit ArenaSeat(SessionServices& s, std::optional<ArenaLocalSave> saved)
-      : port(s), remotePort(s, port), session(port, std::move(saved), Factory(s)) {}
+      : port(s), remotePort(s, port), fleetFacts(s), session(port, std::move(saved), Factory(s)) {}
 
   // A test's own client, else the game's over the saved connection record; without address
   // and token that client stays unconfigured and sends nothing.
@@ -67,6 +104,13 @@ struct ArenaSeat {
       client->Hooks().ApplyServerColonyQuests = [&s](const Core::QuestProgressSave& quests) {
         QuestsWiring::ApplyServerColonyQuests(s, quests);
       };
+      client->FillCommandHooks207(&fleetFacts);
+      // The session's world as the server reads it, saved first.
+      client->SetWorldCapture207([&s] {
+        if (s.saveNow) s.saveNow();
+        return Server::ColonyEconomySnapshot::ServerDocument(ServerEconomyWiring::CaptureForServer(s, s.clock->Now()));
+      });
+      client->SetGameClock140([&s] { return s.clock->Now(); });
       return client;
     };
   }
@@ -74,6 +118,7 @@ struct ArenaSeat {
   SessionArenaPort port;
   RemoteClientSessionPort remotePort;
   LazyWebTransport transport;
+  FleetEditFacts fleetFacts;
   Arena::ArenaSession session;
 };
 
