@@ -59,7 +59,13 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificate& certificate)
   server->Delete(".*", handle);
   port = server->bind_to_any_port("127.0.0.1");
   if (port <= 0) throw std::runtime_error("[LoopbackHttpsServer] no port on 127.0.0.1");
-  thread = std::thread([this] { server->listen_after_bind(); });
+  thread = std::thread([this] {
+    server->listen_after_bind();
+    listenEnded = true;
+  });
+  // A stop before the server runs is lost, and the listening thread would never end: a server
+  // that answers nothing soon after it was made must still be running before it can be stopped.
+  while (!server->is_running() && !listenEnded) std::this_thread::yield();
 }
 
 LoopbackHttpsServer::~LoopbackHttpsServer() {

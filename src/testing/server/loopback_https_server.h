@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -54,6 +55,7 @@ class LoopbackHttpsServer {
   std::unique_ptr<httplib::SSLServer> server;
   int port = 0;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
   std::condition_variable released;
   bool stopping = false;
