@@ -256,20 +256,27 @@ void QuestRuntime::SignalReturned(const Core::SignalMission& mission, int64_t at
 void QuestRuntime::ObserveState() {
   QuestService& quests = Quests();
   const Core::GameDatabase& database = session.Database();
+  // This runs every tick: each shared key is observed once, at the largest level seen.
   std::string key;
   if (const Economy::BuildingManager* buildings = session.Buildings()) {
+    double resourceBuilding = 0;
+    double subUnitLevel = 0;
+    double reactor = 0;
     for (const Economy::BuildingInstance* building : buildings->GetAll()) {
       const std::string& id = building->Definition().id;
       const double level = building->Level();
       key.assign("building:").append(id);
       quests.Observe(key, level);
       if (IsResourceBuilding(id)) {
-        quests.Observe("resource-building-level", level);
+        resourceBuilding = std::max(resourceBuilding, level);
         for (const Economy::SubUnitInstance& subUnit : building->SubUnits())
-          quests.Observe("subunit-level", subUnit.Level());
+          subUnitLevel = std::max(subUnitLevel, static_cast<double>(subUnit.Level()));
       }
-      if (id == "VoidReactor" || id == "FusionReactor") quests.Observe("reactor-level", level);
+      if (id == "VoidReactor" || id == "FusionReactor") reactor = std::max(reactor, level);
     }
+    quests.Observe("resource-building-level", resourceBuilding);
+    quests.Observe("subunit-level", subUnitLevel);
+    quests.Observe("reactor-level", reactor);
   }
   if (const Economy::ResearchManager* research = session.Research()) {
     double levels = 0;
@@ -278,14 +285,24 @@ void QuestRuntime::ObserveState() {
     quests.Observe("research-levels", levels);
   }
   quests.Observe("dssa-stages", session.HighestClearedDssaStage());
-  for (const int32_t level : session.OwnedCaptainLevels()) quests.Observe("captain-level", level);
+  double captain = 0;
+  for (const int32_t level : session.OwnedCaptainLevels()) captain = std::max(captain, static_cast<double>(level));
+  quests.Observe("captain-level", captain);
+  double equipment = 0;
+  double purple = 0;
+  double orange = 0;
   for (const Core::EquipmentItem& item : session.ArsenalItems()) {
-    quests.Observe("equipment-level", item.Level);
+    const double level = item.Level;
+    equipment = std::max(equipment, level);
     if (item.Rarity == Core::EquipmentRarity::Purple || item.Rarity == Core::EquipmentRarity::Orange)
-      quests.Observe("purple-level", item.Level);
-    if (item.Rarity == Core::EquipmentRarity::Orange) quests.Observe("orange-level", item.Level);
+      purple = std::max(purple, level);
+    if (item.Rarity == Core::EquipmentRarity::Orange) orange = std::max(orange, level);
   }
-  GrowthRows();
+  quests.Observe("equipment-level", equipment);
+  quests.Observe("purple-level", purple);
+  quests.Observe("orange-level", orange);
+  const Core::GameDatabase* data = &database;
+  quests.CompleteGrowthGoals(CommandLevel(), [data](std::string_view id) { return data->GetBuilding(id) != nullptr; });
 }
 
 void QuestRuntime::UpdateMaximumFlags(int64_t day) {

@@ -327,6 +327,32 @@ bool QuestService::RecordServerEvent(const std::string& key, const Core::QuestEv
 
 int32_t QuestService::ExplorationParticipation(int64_t day) const { return CountEvents(day, ExplorationKind, nullptr); }
 
+namespace {
+
+bool GoalHasNoSystem(const QuestGrowthGoal& goal) {
+  return goal.Key == "intelligence-report" || goal.Key == "set-pieces" || goal.SecondKey == "t10-protocol";
+}
+
+}  // namespace
+
+void QuestService::CompleteGrowthGoals(int32_t level, const BuildingTest& buildingTest) {
+  Core::QuestJournal& journal = state.Journal;
+  const std::bitset<QuestGrowthGoals::Count> completed = GoalsIn(journal.GrowthCompleted);
+  std::string key;
+  for (const QuestGrowthGoal& goal : QuestGrowthGoals::All()) {
+    const std::size_t index = static_cast<std::size_t>(&goal - QuestGrowthGoals::All().data());
+    if (completed[index] || level < goal.Level || GoalHasNoSystem(goal)) continue;
+    if (!goal.Building.empty() && !(buildingTest && buildingTest(goal.Building))) continue;
+    key.assign(goal.Key);
+    if (!(std::max(Total(key), Maximum(key)) >= goal.Target)) continue;
+    if (!goal.SecondKey.empty()) {
+      key.assign(goal.SecondKey);
+      if (!(std::max(Total(key), Maximum(key)) >= goal.SecondTarget)) continue;
+    }
+    journal.GrowthCompleted.Insert(QuestGrowthGoals::Id(goal));
+  }
+}
+
 std::vector<QuestRow> QuestService::GrowthRows(int32_t level, const BuildingTest& buildingTest) {
   Core::QuestJournal& journal = state.Journal;
   // The sets by goal, read once rather than searched for every row.
@@ -344,7 +370,7 @@ std::vector<QuestRow> QuestService::GrowthRows(int32_t level, const BuildingTest
     row.TargetKey = key;
     row.CommandLevel = goal.Level;
     row.Locked = level < goal.Level;
-    if (goal.Key == "intelligence-report" || goal.Key == "set-pieces" || goal.SecondKey == "t10-protocol") {
+    if (GoalHasNoSystem(goal)) {
       row.Unavailable = std::string(NoSystemText);
     } else if (!goal.Building.empty() && !(buildingTest && buildingTest(goal.Building))) {
       row.Unavailable = std::string(NoBuildingText);

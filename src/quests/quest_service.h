@@ -106,6 +106,8 @@ class QuestService {
   // The 60 growth rows at the Command Centre level; the only place growth completions are
   // recorded, and a completion is never undone.
   std::vector<QuestRow> GrowthRows(int32_t level, const BuildingTest& buildingTest);
+  // What GrowthRows marks complete, without building the rows (the upkeep's every-tick form).
+  void CompleteGrowthGoals(int32_t level, const BuildingTest& buildingTest);
   // The growth reward of a level 1 to 30 from the held catalogue; none outside.
   std::optional<Core::QuestReward> PreviewGrowth(int32_t level, const Budget& budget) const;
   // The frozen reward of the goal, else its level's; once claimed, what its unopened pack holds.
