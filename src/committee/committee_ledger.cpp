@@ -79,8 +79,15 @@ CommitteeLedger::CommitteeLedger(Core::CommitteeSave* given, std::shared_ptr<con
 CommitteeLedger::CommitteeLedger(std::shared_ptr<const Core::CommitteeSave> given,
                                  std::shared_ptr<const CommitteeRules> rules, Roll roll, int64_t now,
                                  CommitteeResearch::LevelReader read, const Core::CrateCatalogState179* catalogue)
-    : shared(std::move(given)), rules(std::move(rules)), roll(std::move(roll)), research(std::move(read)) {
+    : rules(std::move(rules)), roll(std::move(roll)), research(std::move(read)) {
   SetCrateCatalog(catalogue);
+  SetRecord(std::move(given), now);
+}
+
+void CommitteeLedger::SetRecord(std::shared_ptr<const Core::CommitteeSave> record, int64_t now) {
+  state = nullptr;
+  owned.reset();
+  shared = std::move(record);
   if (!shared) state = &owned.emplace();
   if (Read().StartedAt == 0) Write().StartedAt = now;
 }

@@ -43,6 +43,10 @@ class CommitteeLedger {
                   Roll roll, int64_t now, CommitteeResearch::LevelReader research,
                   const Core::CrateCatalogState179* catalogue);
 
+  // Moves the ledger onto another shared record (none: a new empty one of its own), keeping its
+  // rules, research and catalogue; any copy of the former record goes.
+  void SetRecord(std::shared_ptr<const Core::CommitteeSave> record, int64_t now);
+
   // The writable record: over a shared one, this makes the ledger's own copy first.
   Core::CommitteeSave& State() { return Write(); }
   const Core::CommitteeSave& State() const { return Read(); }

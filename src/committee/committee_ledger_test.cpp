@@ -270,6 +270,18 @@ TEST(CommitteeLedgerSharedRecordTest, ReadsTheSharedRecordAndCopiesItOnTheFirstC
   EXPECT_TRUE(reader.State().Days.contains(Monday + 1));
   EXPECT_EQ(reader.State().Medals, 6);
   EXPECT_EQ(*shared, source.save) << "the shared record is never written";
+
+  Core::CommitteeSave next;
+  next.StartedAt = At(Monday);
+  next.Medals = 9;
+  const auto nextShared = std::make_shared<const Core::CommitteeSave>(next);
+  ledger.SetRecord(nextShared, At(Monday + 1));
+  EXPECT_EQ(&reader.State(), nextShared.get()) << "the former copy is gone";
+  EXPECT_EQ(reader.Points(Monday), 0);
+  ledger.SetRecord(nullptr, At(Monday + 1));
+  EXPECT_EQ(reader.State().StartedAt, At(Monday + 1));
+  EXPECT_EQ(reader.State().Medals, 0);
+  EXPECT_EQ(nextShared->Medals, 9);
 }
 
 TEST(CommitteeLedgerSharedRecordTest, ANewSharedRecordGetsItsStartInTheCopy) {

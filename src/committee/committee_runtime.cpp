@@ -154,9 +154,15 @@ CommitteeLedger& CommitteeRuntime::Ledger() {
   const int64_t revision = catalogue != nullptr ? catalogue->Revision : 0;
   if (serverLedger && view == serverView && revision == serverCatalogueRevision) return *serverLedger;
 
-  serverLedger.reset();
   // Over the view's own record (held with the view); a change makes the ledger's copy.
   const std::shared_ptr<const Core::CommitteeSave> record(view, &*view->Ledger);
+  if (serverLedger && revision == serverCatalogueRevision) {
+    // The same catalogue revision: its checked copy stays, only the record moves.
+    serverLedger->SetRecord(record, session.Now());
+    serverView = std::move(view);
+    return *serverLedger;
+  }
+  serverLedger.reset();
   CommitteeLedger::Roll roll = [] { return 9'999; };
   CommitteeResearch::LevelReader reader = [this](const std::string& id) { return session.ResearchLevel(id); };
   try {
