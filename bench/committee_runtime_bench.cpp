@@ -117,7 +117,7 @@ void BM_ServerLedgerRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerLedgerRead);
 
-// Every read after a new view builds the copy once: two views taking turns make every read a
+// The first read after a new view moves the ledger onto it: two views taking turns make every read a
 // first one. Goal: within BM_ServerCopyViewWithCatalogue of the ledger's benchmark.
 void BM_ServerLedgerFirstReadPerView(benchmark::State& state) {
   Engine::Log::SetEchoToStderr(false);

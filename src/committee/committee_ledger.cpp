@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 #include "core/game_reset_calendar.h"
@@ -75,6 +76,30 @@ CommitteeLedger::CommitteeLedger(Core::CommitteeSave* given, std::shared_ptr<con
   if (state->StartedAt == 0) state->StartedAt = now;
 }
 
+CommitteeLedger::CommitteeLedger(std::shared_ptr<const Core::CommitteeSave> given,
+                                 std::shared_ptr<const CommitteeRules> rules, Roll roll, int64_t now,
+                                 CommitteeResearch::LevelReader read, const Core::CrateCatalogState179* catalogue)
+    : rules(std::move(rules)), roll(std::move(roll)), research(std::move(read)) {
+  SetCrateCatalog(catalogue);
+  SetRecord(std::move(given), now);
+}
+
+void CommitteeLedger::SetRecord(std::shared_ptr<const Core::CommitteeSave> record, int64_t now) {
+  state = nullptr;
+  owned.reset();
+  shared = std::move(record);
+  if (!shared) state = &owned.emplace();
+  if (Read().StartedAt == 0) Write().StartedAt = now;
+}
+
+Core::CommitteeSave& CommitteeLedger::Write() {
+  if (state == nullptr) {
+    state = &owned.emplace(*shared);
+    shared.reset();
+  }
+  return *state;
+}
+
 void CommitteeLedger::SetCrateCatalog(const Core::CrateCatalogState179* incoming) {
   if (!incoming) {
     catalogue = BuiltInCatalogue();
@@ -128,13 +153,14 @@ double CommitteeLedger::Reference(int32_t commandLevel, std::string_view resourc
 }
 
 Core::CommitteeDay& CommitteeLedger::Ensure(int64_t day, int32_t commandLevel, bool eligible, int32_t chests) {
-  auto found = state->Days.find(day);
-  if (found == state->Days.end()) {
+  std::map<int64_t, Core::CommitteeDay>& days = Write().Days;
+  auto found = days.find(day);
+  if (found == days.end()) {
     Core::CommitteeDay created;
     created.CommandLevel = commandLevel;
     created.Rarities.emplace();
     for (int32_t k = 0; k < 4; ++k) created.Rarities->push_back(Rarity());
-    found = state->Days.emplace(day, std::move(created)).first;
+    found = days.emplace(day, std::move(created)).first;
   }
   Core::CommitteeDay& record = found->second;
   if (record.Closed) return record;
@@ -146,13 +172,14 @@ Core::CommitteeDay& CommitteeLedger::Ensure(int64_t day, int32_t commandLevel, b
 int32_t CommitteeLedger::Rarity() { return research.Rarity(roll()); }
 
 Core::CommitteeDay* CommitteeLedger::Find(int64_t day) {
-  const auto found = state->Days.find(day);
-  return found == state->Days.end() ? nullptr : &found->second;
+  std::map<int64_t, Core::CommitteeDay>& days = Write().Days;
+  const auto found = days.find(day);
+  return found == days.end() ? nullptr : &found->second;
 }
 
 const Core::CommitteeDay* CommitteeLedger::Find(int64_t day) const {
-  const auto found = state->Days.find(day);
-  return found == state->Days.end() ? nullptr : &found->second;
+  const auto found = Read().Days.find(day);
+  return found == Read().Days.end() ? nullptr : &found->second;
 }
 
 int64_t CommitteeLedger::Points(int64_t day) const {
@@ -163,7 +190,7 @@ int64_t CommitteeLedger::Points(int64_t day) const {
 int64_t CommitteeLedger::WeeklyPoints(int64_t day) const {
   const int64_t week = Week(day);
   Decimal sum;
-  for (auto it = state->Days.lower_bound(week); it != state->Days.end() && it->first < week + 7; ++it)
+  for (auto it = Read().Days.lower_bound(week); it != Read().Days.end() && it->first < week + 7; ++it)
     sum += Decimal::Min(Decimal(200), (it->second.Score / Decimal(30)).Floor());
   return Saturate(sum);
 }
@@ -190,20 +217,21 @@ Core::CommitteeDay* CommitteeLedger::Open(int64_t at) {
 }
 
 bool CommitteeLedger::SpendReceipt(std::string key) {
-  if (!state->Receipts.Insert(std::move(key))) return false;
-  if (state->Receipts.size() > MaxReceipts) state->Receipts.DropFront(state->Receipts.size() - MaxReceipts);
+  auto& receipts = Write().Receipts;
+  if (!receipts.Insert(std::move(key))) return false;
+  if (receipts.size() > MaxReceipts) receipts.DropFront(receipts.size() - MaxReceipts);
   return true;
 }
 
 bool CommitteeLedger::Record(const std::string& receipt, const std::string& kind, int64_t at, double amount,
                              bool retainReceipt) {
-  if (at < state->StartedAt) return false;
+  if (at < Read().StartedAt) return false;
   if (!(amount > 0) || !std::isfinite(amount) || amount > MaxFactAmount) return false;
   if (receipt.empty()) return false;
   Core::CommitteeDay* record = Open(at);
   if (!record) return false;
   std::string key = kind + ":" + receipt;
-  if (state->Receipts.Contains(key)) return false;
+  if (Read().Receipts.Contains(key)) return false;
   const std::optional<Decimal> units = Decimal::FromDouble(amount);
   if (!units) return false;
   if (retainReceipt) SpendReceipt(std::move(key));
@@ -224,7 +252,7 @@ bool CommitteeLedger::Record(const std::string& receipt, const std::string& kind
 }
 
 void CommitteeLedger::Quest(const std::string& id, int64_t at) {
-  if (at < state->StartedAt) return;
+  if (at < Read().StartedAt) return;
   Core::CommitteeDay* record = Open(at);
   if (!record || !record->Quests.Insert(id)) return;
   const Decimal before = record->Score;
@@ -238,11 +266,12 @@ void CommitteeLedger::Production(const std::string& source, const std::string& r
                                  double amount, const EnsureDay& ensure, bool stableEnergy) {
   if (from >= to || !(amount > 0) || !std::isfinite(amount) || ResourceIndex(resource) < 0) return;
   const std::string key = source + ":" + resource;
-  const auto cursor = state->Cursors.find(key);
-  int64_t start = std::max({from, cursor == state->Cursors.end() ? int64_t{0} : cursor->second, state->StartedAt});
+  const Core::CommitteeSave& read = Read();
+  const auto cursor = read.Cursors.find(key);
+  int64_t start = std::max({from, cursor == read.Cursors.end() ? int64_t{0} : cursor->second, read.StartedAt});
   if (start >= to) return;
   // The cursor moves first, so that a span is never counted twice, whatever the facts decide.
-  state->Cursors[key] = to;
+  Write().Cursors[key] = to;
   while (start < to) {
     const int64_t end = std::min(to, Core::GameResetCalendar::NextReset(start));
     const int64_t day = Day(start);
@@ -328,7 +357,7 @@ void CommitteeLedger::Evaluate(int64_t day) {
 void CommitteeLedger::Reward(const std::string& id, int64_t day, int32_t commandLevel, int32_t tokens, int32_t medals,
                              int32_t bags, int32_t velix, int32_t diamondKeys, const std::string& speedup,
                              int32_t platinumKeys, bool ranked) {
-  if (state->Rewards.contains(id)) return;
+  if (Read().Rewards.contains(id)) return;
   int64_t tokensPaid = tokens;
   int64_t bagsPaid = bags;
   if (!ranked) {
@@ -336,7 +365,7 @@ void CommitteeLedger::Reward(const std::string& id, int64_t day, int32_t command
     const bool chest = weekly || StartsWith(id, "alliance:") || StartsWith(id, "day:");
     if (weekly || StartsWith(id, "alliance:")) {
       Decimal& remainder =
-          state->WeeklyBonusRemainders[(weekly ? "personal:" : "alliance:") + std::to_string(Week(day))];
+          Write().WeeklyBonusRemainders[(weekly ? "personal:" : "alliance:") + std::to_string(Week(day))];
       remainder += Decimal(tokens) * Decimal::FromScaled(5, 2) * Decimal(research.Level("WeeklyCommittee"));
       const Decimal bonus = remainder.Floor();
       remainder -= bonus;
@@ -362,7 +391,7 @@ void CommitteeLedger::Reward(const std::string& id, int64_t day, int32_t command
   reward.PlatinumKeys = platinumKeys;
   reward.Speedup = speedup;
   if (reward.Bags >= 1) reward.Crate = Crate(catalogue.get(), "SND-007", commandLevel);
-  state->Rewards.emplace(id, std::move(reward));
+  Write().Rewards.emplace(id, std::move(reward));
 }
 
 Core::CrateSnapshot179 CommitteeLedger::Crate(const Core::CrateCatalogState179* from, std::string_view type,
@@ -373,21 +402,23 @@ Core::CrateSnapshot179 CommitteeLedger::Crate(const Core::CrateCatalogState179* 
 }
 
 const Core::CommitteeReward* CommitteeLedger::Claim(const std::string& id, bool automatic) {
-  const auto found = state->Rewards.find(id);
-  if (found == state->Rewards.end() || found->second.Claimed) return nullptr;
+  const auto known = Read().Rewards.find(id);
+  if (known == Read().Rewards.end() || known->second.Claimed) return nullptr;
+  Core::CommitteeSave& save = Write();
+  const auto found = save.Rewards.find(id);
   Core::CommitteeReward& reward = found->second;
   std::optional<Core::CrateSnapshot179> crate = reward.Crate;
   if (!crate && reward.Bags >= 1) crate = Crate(BuiltInCatalogue().get(), "SND-007", reward.CommandLevel);
   reward.Claimed = true;
   reward.Automatic = automatic;
-  state->Tokens += reward.Tokens;
-  state->Medals += reward.Medals;
+  save.Tokens += reward.Tokens;
+  save.Medals += reward.Medals;
   if (reward.Bags >= 1) {
     Core::CommitteePack pack;
     pack.Count = reward.Bags;
     pack.Resources = crate->Resources;
     pack.Crate = std::move(crate);
-    state->Packs[id] = std::move(pack);
+    save.Packs[id] = std::move(pack);
   }
   return &reward;
 }
@@ -403,9 +434,10 @@ Core::CommitteePack CommitteeLedger::Pack(int32_t commandLevel, int32_t minutes,
 
 void CommitteeLedger::ClosePeriods(int64_t now) {
   const int64_t today = Day(now);
-  for (auto& [day, record] : state->Days)
+  Core::CommitteeSave& save = Write();
+  for (auto& [day, record] : save.Days)
     if (day < today) record.Closed = true;
-  for (auto& [id, reward] : state->Rewards) {
+  for (auto& [id, reward] : save.Rewards) {
     if (reward.Claimed) continue;
     const bool weekly = StartsWith(id, "week:") || StartsWith(id, "alliance:");
     bool due = reward.Day < today;
@@ -420,11 +452,11 @@ void CommitteeLedger::ClosePeriods(int64_t now) {
   // What lies before the previous week can earn nothing more: its days, its finished rewards
   // and any fact dated there go, which keeps the saved ledger bounded.
   const int64_t floor = Week(today) - 7;
-  std::erase_if(state->Days, [floor](const auto& entry) { return entry.first < floor; });
-  std::erase_if(state->Rewards, [floor](const auto& entry) {
+  std::erase_if(save.Days, [floor](const auto& entry) { return entry.first < floor; });
+  std::erase_if(save.Rewards, [floor](const auto& entry) {
     return entry.second.Claimed && entry.second.Delivered && entry.second.Day < floor;
   });
-  state->StartedAt = std::max(state->StartedAt, SaturatingDayStart(floor));
+  save.StartedAt = std::max(save.StartedAt, SaturatingDayStart(floor));
 }
 
 int32_t CommitteeLedger::CompactProductionReceipts168(Core::CommitteeSave* state) {

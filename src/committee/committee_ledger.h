@@ -37,9 +37,19 @@ class CommitteeLedger {
   // changes; none means the built-in one.
   CommitteeLedger(Core::CommitteeSave* state, std::shared_ptr<const CommitteeRules> rules, Roll roll, int64_t now,
                   CommitteeResearch::LevelReader research, const Core::CrateCatalogState179* catalogue);
+  // Over a record others hold and nobody writes: reads go to it, and the first change (the
+  // StartedAt of 0 among them) makes the ledger's own copy, so the shared record stays as it is.
+  CommitteeLedger(std::shared_ptr<const Core::CommitteeSave> shared, std::shared_ptr<const CommitteeRules> rules,
+                  Roll roll, int64_t now, CommitteeResearch::LevelReader research,
+                  const Core::CrateCatalogState179* catalogue);
 
-  Core::CommitteeSave& State() { return *state; }
-  const Core::CommitteeSave& State() const { return *state; }
+  // Moves the ledger onto another shared record (none: a new empty one of its own), keeping its
+  // rules, research and catalogue; any copy of the former record goes.
+  void SetRecord(std::shared_ptr<const Core::CommitteeSave> record, int64_t now);
+
+  // The writable record: over a shared one, this makes the ledger's own copy first.
+  Core::CommitteeSave& State() { return Write(); }
+  const Core::CommitteeSave& State() const { return Read(); }
   const CommitteeRules& Rules() const { return *rules; }
   const CommitteeResearch& Research() const { return research; }
   Core::CrateCatalogState179 CrateCatalog() const { return *catalogue; }
@@ -101,8 +111,13 @@ class CommitteeLedger {
   Core::CrateSnapshot179 Crate(const Core::CrateCatalogState179* catalogue, std::string_view type,
                                int32_t commandLevel) const;
 
+  const Core::CommitteeSave& Read() const { return state != nullptr ? *state : *shared; }
+  Core::CommitteeSave& Write();
+
   std::optional<Core::CommitteeSave> owned;
-  Core::CommitteeSave* state;
+  // Null while the ledger reads a shared record it has not changed yet.
+  Core::CommitteeSave* state = nullptr;
+  std::shared_ptr<const Core::CommitteeSave> shared;
   std::shared_ptr<const CommitteeRules> rules;
   Roll roll;
   CommitteeResearch research;

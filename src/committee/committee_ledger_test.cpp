@@ -246,6 +246,56 @@ TEST(CommitteeItemsTest, SpeedupIdsAreTheThirtyOfTheEconomy) {
   }
 }
 
+TEST(CommitteeLedgerSharedRecordTest, ReadsTheSharedRecordAndCopiesItOnTheFirstChange) {
+  LedgerFixture source;
+  source.Day(Monday);
+  ASSERT_TRUE(source.ledger.Record("hunt", "CreatureWin", At(Monday), 7));
+  source.save.Medals = 5;
+  const auto shared = std::make_shared<const Core::CommitteeSave>(source.save);
+  const int64_t points = source.ledger.Points(Monday);
+
+  CommitteeLedger ledger(
+      shared, TestRules(), [] { return 9999; }, At(Monday + 1), nullptr, nullptr);
+  const CommitteeLedger& reader = ledger;
+  EXPECT_EQ(&reader.State(), shared.get()) << "reads need no copy";
+  EXPECT_EQ(reader.Points(Monday), points);
+
+  // Every kind of change lands in the ledger's own copy, never in the shared record.
+  EXPECT_FALSE(ledger.Record("hunt", "CreatureWin", At(Monday), 7)) << "the copy keeps the spent receipts";
+  ledger.Ensure(Monday + 1, 10, true, 3).Rarities = {1, 1, 1, 1};
+  EXPECT_TRUE(ledger.Record("hunt-2", "CreatureWin", At(Monday), 3));
+  ledger.State().Medals += 1;
+  EXPECT_NE(&reader.State(), shared.get());
+  EXPECT_EQ(reader.Points(Monday), points + 3);
+  EXPECT_TRUE(reader.State().Days.contains(Monday + 1));
+  EXPECT_EQ(reader.State().Medals, 6);
+  EXPECT_EQ(*shared, source.save) << "the shared record is never written";
+
+  Core::CommitteeSave next;
+  next.StartedAt = At(Monday);
+  next.Medals = 9;
+  const auto nextShared = std::make_shared<const Core::CommitteeSave>(next);
+  ledger.SetRecord(nextShared, At(Monday + 1));
+  EXPECT_EQ(&reader.State(), nextShared.get()) << "the former copy is gone";
+  EXPECT_EQ(reader.Points(Monday), 0);
+  ledger.SetRecord(nullptr, At(Monday + 1));
+  EXPECT_EQ(reader.State().StartedAt, At(Monday + 1));
+  EXPECT_EQ(reader.State().Medals, 0);
+  EXPECT_EQ(nextShared->Medals, 9);
+}
+
+TEST(CommitteeLedgerSharedRecordTest, ANewSharedRecordGetsItsStartInTheCopy) {
+  const auto shared = std::make_shared<const Core::CommitteeSave>();
+  const CommitteeLedger ledger(
+      shared, TestRules(), [] { return 9999; }, At(Monday), nullptr, nullptr);
+  EXPECT_EQ(ledger.State().StartedAt, At(Monday));
+  EXPECT_EQ(shared->StartedAt, 0);
+
+  const CommitteeLedger none(
+      std::shared_ptr<const Core::CommitteeSave>(), TestRules(), [] { return 9999; }, At(Monday), nullptr, nullptr);
+  EXPECT_EQ(none.State().StartedAt, At(Monday)) << "without a record the ledger keeps its own";
+}
+
 TEST(CommitteeLedgerRecordTest, ARetainedReceiptIsSpentOncePerKind) {
   LedgerFixture f;
   f.Day(Monday);

@@ -106,7 +106,7 @@ CommitteeRuntime::CommitteeRuntime(ICommitteeSession& session) : session(session
 
   session.SetSpecialCurrency(
       [this](const std::string& currency) -> int64_t {
-        return currency == MedalCurrency ? Ledger().State().Medals : 0;
+        return currency == MedalCurrency ? std::as_const(Ledger()).State().Medals : 0;
       },
       [this](const std::string& currency, int64_t cost) {
         if (!Available() || currency != MedalCurrency || cost < 0) return false;
@@ -154,15 +154,22 @@ CommitteeLedger& CommitteeRuntime::Ledger() {
   const int64_t revision = catalogue != nullptr ? catalogue->Revision : 0;
   if (serverLedger && view == serverView && revision == serverCatalogueRevision) return *serverLedger;
 
+  // Over the view's own record (held with the view); a change makes the ledger's copy.
+  const std::shared_ptr<const Core::CommitteeSave> record(view, &*view->Ledger);
+  if (serverLedger && revision == serverCatalogueRevision) {
+    // The same catalogue revision: its checked copy stays, only the record moves.
+    serverLedger->SetRecord(record, session.Now());
+    serverView = std::move(view);
+    return *serverLedger;
+  }
   serverLedger.reset();
-  serverCopy = std::make_unique<Core::CommitteeSave>(*view->Ledger);
   CommitteeLedger::Roll roll = [] { return 9'999; };
   CommitteeResearch::LevelReader reader = [this](const std::string& id) { return session.ResearchLevel(id); };
   try {
-    serverLedger = std::make_unique<CommitteeLedger>(serverCopy.get(), rules, roll, session.Now(), reader, catalogue);
+    serverLedger = std::make_unique<CommitteeLedger>(record, rules, roll, session.Now(), reader, catalogue);
   } catch (const std::exception&) {
     // The refusal was logged with the local ledger's or the catalogue's own warning.
-    serverLedger = std::make_unique<CommitteeLedger>(serverCopy.get(), rules, roll, session.Now(), reader, nullptr);
+    serverLedger = std::make_unique<CommitteeLedger>(record, rules, roll, session.Now(), reader, nullptr);
   }
   serverView = std::move(view);
   serverCatalogueRevision = revision;
@@ -324,7 +331,7 @@ bool CommitteeRuntime::OpenPack(const std::string& id, int32_t count) {
 }
 
 int32_t CommitteeRuntime::Purchases(const std::string& itemId) {
-  const Core::CommitteeSave& state = Ledger().State();
+  const Core::CommitteeSave& state = std::as_const(Ledger()).State();
   const std::string key = std::to_string(CommitteeLedger::Week(CommitteeLedger::Day(session.Now()))) + ":" + itemId;
   const auto bought = state.Purchases.find(key);
   return bought != state.Purchases.end() ? bought->second : 0;

@@ -51,8 +51,8 @@ class CommitteeRuntime {
   // Whether the rules text was accepted; without it the device's ledger stays empty.
   bool RulesLoaded() const { return rulesLoaded; }
   // The server's copy while local play is closed and the latest view carries one, else the
-  // device's ledger. The server's copy is built once per view and crate catalogue and never
-  // writes into the view.
+  // device's ledger. The server's copy is built once per view and crate catalogue, reads the
+  // view's record in place and never writes into it (a change goes to a copy of its own).
   CommitteeLedger& Ledger();
   CommitteeLedger& LocalLedger() { return *localLedger; }
 
@@ -92,10 +92,9 @@ class CommitteeRuntime {
   bool rulesLoaded = false;
   std::unique_ptr<CommitteeLedger> localLedger;
   // The server's copy: the view it was built from (held, so that a new view is never mistaken
-  // for the old one), the catalogue revision, the copied record and its ledger.
+  // for the old one), the catalogue revision and the ledger over its record.
   std::shared_ptr<const Core::CommitteeRemoteView> serverView;
   int64_t serverCatalogueRevision = 0;
-  std::unique_ptr<Core::CommitteeSave> serverCopy;
   std::unique_ptr<CommitteeLedger> serverLedger;
   // Shared with the checkpoint routine, which clears it however it ends.
   std::shared_ptr<bool> checkpointQueued = std::make_shared<bool>(false);

@@ -190,6 +190,15 @@ TEST_F(CommitteeRuntimeTest, TheServersCopyIsShownBuiltOncePerViewAndNeverWritte
   EXPECT_FALSE(session.spend(CommitteeRuntime::MedalCurrency, 1));
   EXPECT_EQ(r.Ledger().State().Medals, 42);
 
+  // A started record is read in place; a change through the shown ledger stays in its copy.
+  auto started = std::make_shared<Core::CommitteeRemoteView>(*ServerView(43));
+  started->Ledger->StartedAt = 1;
+  session.view = started;
+  EXPECT_EQ(session.balance(CommitteeRuntime::MedalCurrency), 43);
+  r.Ledger().State().Medals = 1;
+  EXPECT_EQ(started->Ledger->Medals, 43) << "the view is never written";
+  EXPECT_EQ(session.balance(CommitteeRuntime::MedalCurrency), 1);
+
   session.view = ServerView(50);
   EXPECT_EQ(r.Ledger().State().Medals, 50) << "a new view, a new copy";
   session.catalogue = Economy::CrateCatalog179::CreateDefault();
