@@ -243,6 +243,51 @@ TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsStoreOrItsSendIsPaidOnce
   }
 }
 
+TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsApplyBeforeTheClearingSaveIsPaidOnce) {
+  Prepare(false);
+  ASSERT_GE(metal, 100);
+  const int64_t velixTaken = velix >= 5 ? 5 : 0;
+  const std::string donated = World(100, velixTaken);
+  server.Answer(std::string(Root) + "alliance", Answer(7, World(0, 0), 0));
+  duringUpload = [&] { server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0)); };
+  finished = 0;
+  Donate(Start());
+  ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+  ASSERT_EQ(client->Error(), std::nullopt);
+  ASSERT_EQ(Metal(), metal - 100);
+  const std::string body = Bodies("alliance").back();
+  End();
+
+  // The game stopped between the applier's save and the clearing one: the disk is as the
+  // applier's save left it, which the clearing save kept as the backup.
+  std::filesystem::path backup = SaveFile();
+  backup += ".bak";
+  const std::string applied = ReadText(backup);
+  std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << applied;
+  const Value saved = SavedConnection();
+  ASSERT_NE(saved.Find("PendingAlliance"), nullptr);
+  ASSERT_EQ(Json::WriteCompact(*saved.Find("PendingAlliance")), body);
+  ASSERT_EQ(saved.Find("AppliedWorldRevision")->AsInt64(), 8);
+
+  // The next run re-sends the stored body; the server's repeated answer is at the applied
+  // revision and takes nothing more.
+  server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0));
+  duringUpload = {};
+  finished = 0;
+  Donate(Start(), "help");
+  EXPECT_EQ(Metal(), metal - 100);
+  ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+  EXPECT_EQ(client->Error(), std::nullopt);
+  EXPECT_EQ(Bodies("alliance").back(), body);
+  EXPECT_EQ(Metal(), metal - 100);
+  EXPECT_EQ(session->Diamond()->Balance(), velix - velixTaken);
+  EXPECT_EQ(SavedConnection().Find("PendingAlliance"), nullptr);
+  EXPECT_EQ(SavedConnection().Find("AppliedWorldRevision")->AsInt64(), 8);
+  End();
+  Start();
+  EXPECT_EQ(Metal(), metal - 100);
+}
+
 TEST_F(RemoteCommandOnceTest, ACaptainStepRestartedAfterItsSendOrItsApplyIsAppliedOnce) {
   const Value payload = Json::Parse(R"({"action":"xp","captain":"c1","target":"c2","universal":false})").Value;
   for (const bool applied : {false, true}) {

@@ -1,0 +1,81 @@
+// The session port's payment: the resources and the Velix go together or not at all.
+#include "session/wiring/remote_client_session_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/game_database.h"
+#include "core/resource_definition.h"
+#include "economy/production/resource_inventory.h"
+#include "economy/wallet/diamond_wallet.h"
+#include "engine/log/log.h"
+#include "session/session_arena_port.h"
+#include "session/session_test_support.h"
+#include "session/session_vocabulary.h"
+#include "testing/shipped_game_data.h"
+
+namespace QuarnHalvane::Session {
+namespace {
+
+constexpr int64_t Start = 1'800'000'000;
+
+// A new colony with Metal held past its capacity (a forced delivery) and Water within it.
+class RemoteClientSessionPortTest : public ::testing::Test {
+ protected:
+  RemoteClientSessionPortTest() {
+    Engine::Log::SetEchoToStderr(false);
+    metal = database->GetResource("Metal");
+    water = database->GetResource("Water");
+    Inventory().ForceAdd(metal, Inventory().GetCapacity(metal) - Inventory().Get(metal) + 1000);
+    Inventory().ForceAdd(water, 500);
+    Wallet().Grant(100);
+  }
+
+  Economy::ResourceInventory& Inventory() { return colony.Inventory(); }
+  Economy::DiamondWallet& Wallet() { return *colony.services.wallet; }
+
+  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
+  Testing::SessionColony colony{*database, Start};
+  SessionArenaPort arena{colony.services};
+  RemoteClientSessionPort port{colony.services, arena};
+  const ResourceDefinition* metal = nullptr;
+  const ResourceDefinition* water = nullptr;
+};
+
+TEST_F(RemoteClientSessionPortTest, APaymentSpendsItsResourcesAndVelixTogetherOrNeither) {
+  struct Case {
+    const char* name;
+    // Spending the resources makes the colony set its whole Velix aside: the wallet refuses
+    // after both parts were found affordable.
+    bool velixTakenMeanwhile;
+    bool spent;
+  };
+  for (const Case& test : {Case{"both parts paid", false, true}, Case{"the Velix refused last", true, false}}) {
+    SCOPED_TRACE(test.name);
+    const double metalBefore = Inventory().Get(metal);
+    const double waterBefore = Inventory().Get(water);
+    const int64_t velixBefore = Wallet().Balance();
+    ASSERT_GT(metalBefore, Inventory().GetCapacity(metal));
+    bool reserveAll = false;
+    Wallet().SetReservedAmount([&] { return reserveAll ? Wallet().Balance() : 0; });
+    const auto spent = Inventory().ResourceChanged().Subscribe(
+        [&](const ResourceDefinition*) { reserveAll = test.velixTakenMeanwhile; });
+
+    // Metal named twice is paid as one sum.
+    const Server::IRemoteClientSession::Payment payment{{{"Metal", 300}, {"Water", 120.5}, {"Metal", 200}}, 20};
+    ASSERT_TRUE(port.CanAfford(payment));
+    EXPECT_EQ(port.TrySpend(payment), test.spent);
+
+    const bool paid = test.spent;
+    EXPECT_EQ(Inventory().Get(metal), paid ? metalBefore - 500 : metalBefore);
+    EXPECT_EQ(Inventory().Get(water), paid ? waterBefore - 120.5 : waterBefore);
+    EXPECT_EQ(Wallet().Balance(), paid ? velixBefore - 20 : velixBefore);
+    Inventory().ResourceChanged().Unsubscribe(spent);
+    Wallet().SetReservedAmount({});
+  }
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::Session
