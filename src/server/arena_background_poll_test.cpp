@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -136,6 +137,58 @@ TEST(ArenaBackgroundPollTest, TheWorldReadHoldsTheBackgroundFlagOnlyWhileItIsOut
   f.Settle();
   EXPECT_FALSE(f.client->BackgroundRefresh());
   EXPECT_TRUE(f.client->CanStartBackground());
+}
+
+// The background flag alone is not the client being busy: only the transport the read holds
+// once it is out is, so a second request never overlaps it while the player's own commands
+// start and wait for it.
+TEST(ArenaBackgroundPollTest, OnlyTheTransportOfTheBackgroundReadCountsAsBusy) {
+  struct Case {
+    const char* name;
+    std::function<void(PollFixture&)> arrange;
+    bool background;
+    bool busy;
+  };
+  const std::vector<Case> cases = {
+      {"nothing running", [](PollFixture&) {}, false, false},
+      {"the poll waiting for the colony link",
+       [](PollFixture& f) {
+         f.session.linkBusy = true;
+         f.Run(f.client->RefreshColony({}));
+       },
+       true, false},
+      {"the poll's world read out", [](PollFixture& f) { f.Run(f.client->RefreshColony({})); }, true, true},
+      {"a world upload", [](PollFixture& f) { f.client->SetWorldUploadBusy(true); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PollFixture f;
+    c.arrange(f);
+    f.Settle();
+    EXPECT_EQ(f.client->BackgroundRefresh(), c.background);
+    EXPECT_EQ(f.client->Busy(), c.busy);
+    EXPECT_EQ(f.client->CanStartBackground(), !c.background && !c.busy);
+  }
+
+  PollFixture f([](ArenaConnection& c) { c.CachedView->ColonyCommandProtocol = 140; });
+  f.session.buildings["b1"] = {2, false};
+  f.Run(f.client->RefreshColony({}));
+  f.Settle();
+  ASSERT_EQ(f.Operations(), std::vector<std::string>{"world"});
+  int plain = 0;
+  f.Run(f.client->Send("pvp-state", Json::Value(), [&plain] { ++plain; }));
+  f.Run(f.client->ColonyCommand("upgrade", Json::Parse(R"({"building":"b1"})").Value, {}, "colony", {}));
+  f.Settle();
+  EXPECT_TRUE(f.client->ColonyCommandBusy());
+  EXPECT_EQ(f.Operations(), std::vector<std::string>{"world"});
+  f.transport.AnswerNext(PollFixture::World());
+  f.Settle();
+  // The plain request ended at once, unheard; the command went out once the read was answered.
+  const std::vector<std::string> sent = f.Operations();
+  EXPECT_GE(sent.size(), 2u);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "pvp-state"), 0);
+  EXPECT_EQ(plain, 0);
+  EXPECT_FALSE(f.client->BackgroundRefresh());
 }
 
 TEST(ArenaBackgroundPollTest, APollThatMayNotStartLeavesTheScheduleAlone) {
