@@ -131,7 +131,11 @@ bool GameSession::StageCloudWorld(const std::string& json, int64_t revision, con
   connection.Set("PendingProgress", Engine::Json::Value());
   connection.Set("AppliedWorldRevision", Engine::Json::Value(revision));
   connection.Set("ColonyEconomy", Engine::Json::Value(view != nullptr && view->ColonyEconomyProtocol == 1));
-  if (resolvePvp) connection.Set("PendingColony", Engine::Json::Value());
+  if (resolvePvp) {
+    // The route goes with its body: a route left behind would be half a command in the save.
+    connection.Set("PendingColony", Engine::Json::Value());
+    connection.Set("PendingColonyOperation", Engine::Json::Value(std::string()));
+  }
   Engine::Json::Value base = checkpoint != nullptr ? *checkpoint : document;
   if (Engine::Json::Object* baseSections = base.TryGetObject()) {
     baseSections->Remove("Arena");

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/game_database.h"
+#include "core/save/game_save_data.h"
+#include "economy/production/resource_inventory.h"
 #include "economy/wallet/flux_service.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
@@ -24,6 +26,7 @@
 #include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
+#include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
 #include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
@@ -70,6 +73,24 @@ std::string Answer(Json::Array pendingUses = {}, bool worldUse = false) {
   const std::string world = R"({"Resources":{"Metal":5}})";
   view.Set("WorldHash", *Server::ArenaWorldTransfer140::Hash(world));
   view.Set("WorldJson", world);
+  return Json::WriteCompact(Value(std::move(view)));
+}
+
+// The server's answer after a PvP change: its world at revision 8, made by PvP on the base of
+// revision 7; the colony's economy stays on the phone.
+std::string PvpAnswer(const Value& world) {
+  Json::Object view;
+  view.Set("PlayerId", "p1");
+  view.Set("Quests", Json::Object());
+  view.Set("History", Json::Object());
+  view.Set("Progress", Json::Object());
+  view.Set("WorldRevision", 8);
+  view.Set("ColonyPvpRevision", 8);
+  view.Set("ColonyPvpBaseRevision", 7);
+  view.Set("ColonyPvpProtocol", 1);
+  const std::string text = Json::WriteCompact(world);
+  view.Set("WorldHash", *Server::ArenaWorldTransfer140::Hash(text));
+  view.Set("WorldJson", text);
   return Json::WriteCompact(Value(std::move(view)));
 }
 
@@ -130,8 +151,9 @@ class RemoteClientOnceCommandsTest : public ::testing::Test {
     return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
   }
 
-  // A colony whose server owns its economy at revision 7 and speaks PvP, signed in as "p1".
-  void Prepare() {
+  // A colony whose server owns its economy at revision 7 and speaks PvP, signed in as "p1"; the
+  // adjustment edits the stored connection before it is written.
+  void Prepare(const std::function<void(Json::Object&)>& adjust = {}) {
     Start();
     session->SaveNow();
     End();
@@ -146,6 +168,7 @@ class RemoteClientOnceCommandsTest : public ::testing::Test {
     connection.Set("CachedView", Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":7,)"
                                              R"("ColonyEconomyProtocol":1,"ColonyPvpProtocol":1})")
                                      .Value);
+    if (adjust) adjust(connection);
     document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
     std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
   }
@@ -301,6 +324,84 @@ TEST_F(RemoteClientOnceCommandsTest, ADeliveredUseIsAppliedOnceThoughItsConfirma
   EXPECT_EQ(confirmations[1], expected);
   EXPECT_EQ(session->Flux()->Balance(), restored);
   EXPECT_EQ(client->Error(), std::nullopt);
+}
+
+TEST_F(RemoteClientOnceCommandsTest, APvpWorldStagedIsTheSaveTheNextSessionOpensWithNoCommandLeft) {
+  // What is stored when the PvP world arrives: the attack just sent, or a colony command left
+  // from before (its reply never came) while a read brings the world.
+  struct Case {
+    const char* what;
+    const char* operation;
+    bool colonyStored;
+  };
+  const std::vector<Case> cases = {{"an attack", "pvp-dispatch", false}, {"a colony command", "state", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    const Value checkpoint = Server::ColonyEconomySnapshot::ServerDocument(session->CaptureForAccountMigration());
+    End();
+    Prepare([&](Json::Object& connection) {
+      connection.Set("ColonyEconomy", false);
+      connection.Set("WorldCheckpoint", checkpoint);
+      connection.Set("WorldCheckpointRevision", 7);
+      connection.Set("CachedView", Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":7,)"
+                                               R"("ColonyPvpProtocol":1})")
+                                       .Value);
+      if (c.colonyStored) {
+        connection.Set("PendingColony",
+                       Json::Parse(R"({"action":"upgrade","building":"b1","requestId":"c-1","revision":7})").Value);
+        connection.Set("PendingColonyOperation", "colony");
+      }
+    });
+    // A raid took 100 metal on the server.
+    Value world = checkpoint;
+    Value& metal = *world.AsObject().Find("Resources")->AsObject().Find("Amounts")->AsObject().Find("Metal");
+    ASSERT_GE(metal.AsDouble(), 100);
+    metal = Value(metal.AsDouble() - 100);
+    server.Answer(ArenaPath + std::string(c.operation), Reply(PvpAnswer(world)));
+
+    Server::ArenaServerClient& first = Start();
+    finished = 0;
+    session->StartRoutine(c.colonyStored ? first.Send("state", Value(), Finished())
+                                         : first.DispatchPvp("colony:p9", 1, Finished()));
+    ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+    ASSERT_EQ(Bodies(c.operation).size(), 1u) << client->Error().value_or("no error");
+    EXPECT_EQ(client->Error(), std::nullopt);
+    // The world is not yet the colony's: the command stays stored until it is.
+    const Value stored = SavedConnection();
+    const Value* command = stored.Find(c.colonyStored ? "PendingColony" : "PendingPvp");
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->IsNull());
+    const double expected = session->Inventory()->Get(database->GetResource("Metal")) - 100;
+
+    ASSERT_TRUE(first.TryStagePvpWorld()) << client->Error().value_or("no error");
+    EXPECT_FALSE(session->IsReady()) << "the session ended for the staged world";
+    End();
+
+    Server::ArenaServerClient& next = Start();
+    EXPECT_DOUBLE_EQ(session->Inventory()->Get(database->GetResource("Metal")), expected);
+    const auto& connection = next.Connection();
+    EXPECT_EQ(connection.AppliedWorldRevision, 8);
+    EXPECT_EQ(connection.WorldCheckpointRevision, 8);
+    EXPECT_FALSE(connection.PendingPvp.has_value());
+    EXPECT_FALSE(connection.PendingColony.has_value());
+    EXPECT_EQ(connection.PendingColonyOperation, "");
+    EXPECT_FALSE(connection.ColonyEconomy);
+    // Nothing stored stands in the way: a new attack goes on the staged world's revision.
+    server.Answer(ArenaPath + std::string("pvp-dispatch"), Reply(PvpAnswer(world)));
+    const std::size_t sent = Bodies("pvp-dispatch").size();
+    finished = 0;
+    session->StartRoutine(next.DispatchPvp("colony:p10", 2, Finished()));
+    ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
+    EXPECT_EQ(client->Error(), std::nullopt);
+    const std::vector<std::string> attacks = Bodies("pvp-dispatch");
+    ASSERT_EQ(attacks.size(), sent + 1);
+    const Value attack = Json::Parse(attacks.back()).Value;
+    EXPECT_EQ(attack.Find("target")->AsString(), "colony:p10");
+    EXPECT_EQ(attack.Find("revision")->AsInt64(), 8);
+    EXPECT_EQ(Bodies("colony").size(), 0u);
+    End();
+  }
 }
 
 }  // namespace
