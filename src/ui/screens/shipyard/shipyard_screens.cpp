@@ -150,15 +150,6 @@ Engine::UI::Button& EqualWidth(Engine::UI::Button& button) {
 
 std::span<const HudFeatureRow> ShipyardScreens::Rows() { return UI::Rows; }
 
-// Whom a page was drawn for: its sheet, the session, the player and the client's credential
-// generation, which stands for the token no page keeps.
-struct ShipyardScreens::Identity {
-  SheetTicket sheet;
-  const QuarnHalvane::Session::GameSession* session = nullptr;
-  std::string playerId;
-  int64_t generation = 0;
-};
-
 // The shipyard sheet: each card with the job it showed at its last refresh.
 struct ShipyardScreens::Yard {
   struct Card {
@@ -242,17 +233,10 @@ int64_t ShipyardScreens::Now() const {
 }
 
 ShipyardScreens::Identity ShipyardScreens::Snapshot(const SheetScope& scope) const {
-  const Server::ArenaRemoteClient* remote = context.Remote();
-  return Identity{scope.Ticket(), context.Session(), remote ? remote->Connection().PlayerId : std::string(),
-                  remote ? remote->CredentialGeneration() : 0};
+  return ScreenIdentity::Capture(context, scope);
 }
 
-bool ShipyardScreens::Current(const Identity& identity) const {
-  if (!identity.sheet.Open() || context.Session() != identity.session) return false;
-  const Server::ArenaRemoteClient* remote = context.Remote();
-  return (remote ? remote->Connection().PlayerId : std::string()) == identity.playerId &&
-         (remote ? remote->CredentialGeneration() : 0) == identity.generation;
-}
+bool ShipyardScreens::Current(const Identity& identity) const { return identity.Current(context); }
 
 const Economy::BuildingInstance* ShipyardScreens::FindBuilding(const std::string& uniqueId) const {
   QuarnHalvane::Session::GameSession* session = context.Session();

@@ -9,6 +9,7 @@
 
 #include "engine/math/math_types.h"
 #include "ui/hud/host/hud_feature.h"
+#include "ui/hud/host/screen_identity.h"
 #include "ui/hud/pages/unit_lane_page.h"
 
 namespace Engine::UI {
@@ -70,7 +71,7 @@ class ShipyardScreens final : public HudFeature {
   int64_t StateUpdates() const { return stateUpdates; }
 
  private:
-  struct Identity;
+  using Identity = ScreenIdentity;
   struct Yard;
   struct Warship;
   struct Job;
