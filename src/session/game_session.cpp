@@ -291,7 +291,6 @@ void GameSession::BuildServices() {
   services->startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
   services->stageAccountSwitch = [this](std::string_view url, const Server::AccountLoginReply& login,
                                         const Core::ArenaRemoteView& view) { StageAccountSwitch(url, &login, &view); };
-  services->captureForAccountMigration = [this] { return CaptureForAccountMigration(); };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   BindQuestRuntime();
   saveService->CountRestoreRepairs(services->restoreRepairs);
@@ -565,8 +564,7 @@ void GameSession::ApplyConvoyEconomy(const Engine::Json::Value& merged) {
 }
 
 GameSaveData GameSession::CaptureForAccountMigration() {
-  SaveNow();
-  return ServerEconomyWiring::CaptureForServer(*services, clock->Now());
+  return ServerEconomyWiring::SaveAndCapture(*services, ServerEconomyWiring::SaveFailure::Raise);
 }
 
 void GameSession::SettleAbsence() {

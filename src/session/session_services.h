@@ -154,11 +154,10 @@ struct SessionServices {
   // composition without an owner) is never ready and runs none.
   std::function<bool()> sessionReady;
   std::function<void(Engine::Routine)> startRoutine;
-  // The owner's account switch (GameSession::StageAccountSwitch, which throws its refusals)
-  // and its capture of the live colony for the server; empty without an owner.
+  // The owner's account switch (GameSession::StageAccountSwitch, which throws its refusals);
+  // empty without an owner.
   std::function<void(std::string_view url, const Server::AccountLoginReply& login, const Core::ArenaRemoteView& view)>
       stageAccountSwitch;
-  std::function<Core::GameSaveData()> captureForAccountMigration;
   // The owner as the colony economy merge reaches it; null in a composition without an owner,
   // whose server client then merges nothing.
   Server::IColonyEconomySession* colonyEconomySession = nullptr;

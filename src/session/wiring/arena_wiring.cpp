@@ -17,7 +17,6 @@
 #include "engine/json/json_record.h"
 #include "fleets/fleet_allocation_service.h"
 #include "server/arena_server_client.h"
-#include "server/colony_economy_snapshot.h"
 #include "server/curl_web_transport.h"
 #include "server/i_fleet_edit_facts_183.h"
 #include "server/settlement_commands_207.h"
@@ -94,8 +93,7 @@ struct ArenaSeat {
         s.stageAccountSwitch(url, login, view);
       };
       client->Hooks().CaptureLocalProgress = [&s] {
-        if (!s.captureForAccountMigration) return Engine::Json::Value();
-        return Server::ColonyEconomySnapshot::ServerDocument(s.captureForAccountMigration());
+        return ServerEconomyWiring::SavedServerDocument(s, ServerEconomyWiring::SaveFailure::Raise);
       };
       client->Hooks().TryApplyColonyEconomy = [&s, own = client.get()](const Core::ArenaRemoteView& view,
                                                                        bool acceptedWorldSave) {
@@ -106,10 +104,8 @@ struct ArenaSeat {
       };
       client->FillCommandHooks207(&fleetFacts);
       // The session's world as the server reads it, saved first.
-      client->SetWorldCapture207([&s] {
-        if (s.saveNow) s.saveNow();
-        return Server::ColonyEconomySnapshot::ServerDocument(ServerEconomyWiring::CaptureForServer(s, s.clock->Now()));
-      });
+      client->SetWorldCapture207(
+          [&s] { return ServerEconomyWiring::SavedServerDocument(s, ServerEconomyWiring::SaveFailure::Continue); });
       client->SetGameClock140([&s] { return s.clock->Now(); });
       return client;
     };

@@ -22,7 +22,6 @@
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "quests/quest_service.h"
-#include "server/colony_economy_snapshot.h"
 #include "session/session_services.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
@@ -127,9 +126,7 @@ void RemoteClientSessionPort::ApplyServerMilitary(std::span<const Core::Producti
 
 std::optional<Engine::Json::Value> RemoteClientSessionPort::CaptureForAccountMigration() {
   if (!Ready()) return std::nullopt;
-  SaveNow();
-  return Server::ColonyEconomySnapshot::ServerDocument(
-      ServerEconomyWiring::CaptureForServer(services, services.clock->Now()));
+  return ServerEconomyWiring::SavedServerDocument(services, ServerEconomyWiring::SaveFailure::Continue);
 }
 
 std::optional<int32_t> RemoteClientSessionPort::SettledFlux() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "colony_link/colony_world_link.h"
+#include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/save/colony_pvp_economy.h"
@@ -18,6 +20,7 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_record.h"
 #include "mail/mailbox_service.h"
+#include "server/colony_economy_snapshot.h"
 #include "server/resource_reward_projection_208.h"
 #include "server/settlement_client_207.h"
 #include "session/session_services.h"
@@ -289,6 +292,16 @@ void ServerEconomyWiring::ApplySettlement207(SessionServices& s, const Value* ar
 
 void ServerEconomyWiring::ApplySalvage207(SessionServices& s, const Value* section) {
   SectionsOf(s).salvage207 = ObjectCopy(section);
+}
+
+GameSaveData ServerEconomyWiring::SaveAndCapture(SessionServices& s, SaveFailure onFailure) {
+  const std::function<void()>& save = onFailure == SaveFailure::Raise ? s.saveNowRaising : s.saveNow;
+  if (save) save();
+  return CaptureForServer(s, s.clock->Now());
+}
+
+Engine::Json::Value ServerEconomyWiring::SavedServerDocument(SessionServices& s, SaveFailure onFailure) {
+  return Server::ColonyEconomySnapshot::ServerDocument(SaveAndCapture(s, onFailure));
 }
 
 GameSaveData ServerEconomyWiring::CaptureForServer(SessionServices& s, int64_t now) {

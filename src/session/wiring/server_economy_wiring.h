@@ -35,6 +35,13 @@ struct ServerEconomyWiring {
   // The live colony as the server reads it (the caller saves first): the save record at `now`,
   // its "ColonyPvpEconomy" and its colony link in the server's form. Never written to the phone.
   static GameSaveData CaptureForServer(SessionServices& s, int64_t now);
+  // The saved server document: the colony saved, then captured at the clock's now, the one way
+  // every upload, checkpoint, import and account migration takes it. `Raise`: a save that failed
+  // throws (an import or migration never sends what is not on disk); `Continue`: the failure is
+  // logged or latched by the save itself and the capture goes on.
+  enum class SaveFailure { Raise, Continue };
+  static GameSaveData SaveAndCapture(SessionServices& s, SaveFailure onFailure);
+  static Engine::Json::Value SavedServerDocument(SessionServices& s, SaveFailure onFailure);
 
   // A merged server world onto the live services. Every section it reads is converted into its
   // record first (a missing or null section, or one of the wrong kind, is its default record);
