@@ -4,16 +4,12 @@
 // and the colony pays once.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/game_database.h"
@@ -21,17 +17,11 @@
 #include "economy/wallet/diamond_wallet.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
-#include "engine/log/log.h"
-#include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
-#include "testing/loopback_https_server.h"
-#include "testing/scoped_data_folder.h"
-#include "testing/shipped_game_data.h"
-#include "testing/test_certificate.h"
+#include "testing/loopback_session_fixture.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -40,32 +30,9 @@ namespace Json = Engine::Json;
 using Json::Value;
 using Route = Testing::LoopbackHttpsServer::Route;
 
-constexpr const char* Root = "/resource-encounter208/v1/resource-rewards208/v1/arena/";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class RemoteCommandOnceTest : public ::testing::Test {
+class RemoteCommandOnceTest : public Testing::LoopbackSessionFixture {
  protected:
-  RemoteCommandOnceTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Server::ArenaCredentialStore::Install();
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-  }
-  ~RemoteCommandOnceTest() override {
-    if (session) End();
-    GameSession::PendingCloudProfile().reset();
-  }
-
-  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "once.json"; }
-  Value SavedConnection() const {
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
-  }
+  RemoteCommandOnceTest() : LoopbackSessionFixture("once") {}
 
   // The server's world: the colony's Metal and Velix less what the donation took.
   std::string World(double metalTaken, int64_t velixTaken) const {
@@ -102,11 +69,7 @@ class RemoteCommandOnceTest : public ::testing::Test {
     velix = session->Diamond()->Balance();
     session->SaveNow();
     End();
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    Json::Object connection;
-    connection.Set("Url", server.Origin());
-    connection.Set("PlayerId", "p1");
-    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    Json::Object connection = SignedConnection();
     connection.Set("ColonyEconomy", serverEconomy);
     connection.Set("AppliedWorldRevision", 7);
     connection.Set("WorldCheckpointRevision", 7);
@@ -115,18 +78,13 @@ class RemoteCommandOnceTest : public ::testing::Test {
         Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":7})").Value.AsObject();
     view.Set("ColonyEconomyProtocol", serverEconomy ? 1 : 0);
     connection.Set("CachedView", Value(std::move(view)));
-    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
-    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
+    WriteConnection(std::move(connection));
   }
 
   // A session from what is on disk. Its client's world upload does nothing but what the test
   // asks of it; its merge applies a world past the applied revision, once.
   Server::ArenaServerClient& Start() {
-    session = GameSession::Create(database, true, "once");
-    frames.StepFrames(4);
-    EXPECT_TRUE(session->IsReady());
-    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
-    if (client == nullptr) throw std::logic_error("the session made no server client");
+    StartSession();
     client->Hooks().UploadWorldCore = [this]() -> Engine::Routine {
       if (duringUpload) duringUpload();
       co_return;
@@ -141,27 +99,6 @@ class RemoteCommandOnceTest : public ::testing::Test {
     };
     return *client;
   }
-  // The game stops without a word: nothing is saved on the way out.
-  void End() {
-    Engine::Object::Destroy(&session->GetGameObject());
-    frames.Step(0.01);
-    session = nullptr;
-    client = nullptr;
-  }
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.Step(0.001);
-    }
-    return done();
-  }
-  std::vector<std::string> Bodies(const std::string& operation) const {
-    std::vector<std::string> bodies;
-    for (const auto& received : server.Requests())
-      if (received.Path == Root + operation) bodies.push_back(received.Body);
-    return bodies;
-  }
   double Metal() const { return session->Inventory()->Get(session->Database()->GetResource("Metal")); }
 
   void Donate(Server::ArenaServerClient& remote, const char* action = "donate") {
@@ -169,13 +106,6 @@ class RemoteCommandOnceTest : public ::testing::Test {
         remote.AllianceCommand(action, Json::Parse(R"({"resource":"Metal"})").Value, [this] { ++finished; }));
   }
 
-  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
-  Testing::ScopedDataFolder dataFolder;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  Testing::LoopbackHttpsServer server{certificate};
-  GameSession* session = nullptr;
-  Server::ArenaServerClient* client = nullptr;
   std::function<void()> duringUpload;
   double metal = 0;
   int64_t velix = 0;
@@ -190,13 +120,13 @@ TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsStoreOrItsSendIsPaidOnce
     ASSERT_GE(metal, 100);
     const int64_t velixTaken = velix >= 5 ? 5 : 0;
     const std::string donated = World(100, velixTaken);
-    server.Answer(std::string(Root) + "alliance", Answer(7, World(0, 0), 0));
+    server.Answer(ArenaPath("alliance"), Answer(7, World(0, 0), 0));
     const std::size_t before = Bodies("alliance").size();
     // The "view" read is answered; then the body is stored and leaves, but never reaches the
     // server (another certificate) or is never answered.
     duringUpload = [&] {
       if (reachedServer)
-        server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0, true));
+        server.Answer(ArenaPath("alliance"), Answer(8, donated, 0, true));
       else
         Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), std::string(64, '0'));
     };
@@ -216,7 +146,7 @@ TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsStoreOrItsSendIsPaidOnce
 
     // The next run sends the stored body under its first request id, whatever it was asked.
     Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-    server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0));
+    server.Answer(ArenaPath("alliance"), Answer(8, donated, 0));
     duringUpload = {};
     finished = 0;
     Donate(Start(), "help");
@@ -248,8 +178,8 @@ TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsApplyBeforeTheClearingSa
   ASSERT_GE(metal, 100);
   const int64_t velixTaken = velix >= 5 ? 5 : 0;
   const std::string donated = World(100, velixTaken);
-  server.Answer(std::string(Root) + "alliance", Answer(7, World(0, 0), 0));
-  duringUpload = [&] { server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0)); };
+  server.Answer(ArenaPath("alliance"), Answer(7, World(0, 0), 0));
+  duringUpload = [&] { server.Answer(ArenaPath("alliance"), Answer(8, donated, 0)); };
   finished = 0;
   Donate(Start());
   ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));
@@ -271,7 +201,7 @@ TEST_F(RemoteCommandOnceTest, ADonationRestartedAfterItsApplyBeforeTheClearingSa
 
   // The next run re-sends the stored body; the server's repeated answer is at the applied
   // revision and takes nothing more.
-  server.Answer(std::string(Root) + "alliance", Answer(8, donated, 0));
+  server.Answer(ArenaPath("alliance"), Answer(8, donated, 0));
   duringUpload = {};
   finished = 0;
   Donate(Start(), "help");
@@ -293,7 +223,7 @@ TEST_F(RemoteCommandOnceTest, ACaptainStepRestartedAfterItsSendOrItsApplyIsAppli
   for (const bool applied : {false, true}) {
     SCOPED_TRACE(applied ? "restarted after the apply, before the clearing save" : "restarted after the send");
     Prepare(true);
-    server.Answer(std::string(Root) + "captain-develop", Answer(8, World(0, 0), 1, !applied));
+    server.Answer(ArenaPath("captain-develop"), Answer(8, World(0, 0), 1, !applied));
     const std::size_t before = Bodies("captain-develop").size();
     Server::ArenaServerClient& first = Start();
     if (applied) {
@@ -317,7 +247,7 @@ TEST_F(RemoteCommandOnceTest, ACaptainStepRestartedAfterItsSendOrItsApplyIsAppli
 
     // On disk the colony is still at revision 7: the same answer applies once.
     merged = 0;
-    server.Answer(std::string(Root) + "captain-develop", Answer(8, World(0, 0), 1));
+    server.Answer(ArenaPath("captain-develop"), Answer(8, World(0, 0), 1));
     Server::ArenaServerClient& again = Start();
     session->StartRoutine(again.DevelopCaptain(std::nullopt, [this] { ++finished; }));
     ASSERT_TRUE(FramesUntil([&] { return finished == 1; }));

@@ -5,15 +5,10 @@
 // confirmed.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/game_database.h"
@@ -22,18 +17,12 @@
 #include "economy/wallet/flux_service.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
-#include "engine/log/log.h"
-#include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
-#include "testing/loopback_https_server.h"
-#include "testing/scoped_data_folder.h"
-#include "testing/shipped_game_data.h"
-#include "testing/test_certificate.h"
+#include "testing/loopback_session_fixture.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -41,15 +30,7 @@ namespace {
 namespace Json = Engine::Json;
 using Json::Value;
 
-constexpr const char* ArenaPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/";
 constexpr const char* Device = "0123456789abcdef0123456789abcdef";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 constexpr const char* FirstUse = "00000000000000000000000000000001";
 
@@ -94,10 +75,6 @@ std::string PvpAnswer(const Value& world) {
   return Json::WriteCompact(Value(std::move(view)));
 }
 
-Testing::LoopbackHttpsServer::Route Reply(std::string body, bool stall = false) {
-  return {200, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), stall};
-}
-
 // One command as the player starts it, and as a later run starts it again with other values
 // (the stored one goes instead); the connection member that stores it.
 struct Command {
@@ -133,23 +110,9 @@ const std::vector<Command>& Commands() {
   return commands;
 }
 
-class RemoteClientOnceCommandsTest : public ::testing::Test {
+class RemoteClientOnceCommandsTest : public Testing::LoopbackSessionFixture {
  protected:
-  RemoteClientOnceCommandsTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Server::ArenaCredentialStore::Install();
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-  }
-  ~RemoteClientOnceCommandsTest() override {
-    if (session) End();
-    GameSession::PendingCloudProfile().reset();
-  }
-
-  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "once.json"; }
-  Value SavedConnection() const {
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
-  }
+  RemoteClientOnceCommandsTest() : LoopbackSessionFixture("once") {}
 
   // A colony whose server owns its economy at revision 7 and speaks PvP, signed in as "p1"; the
   // adjustment edits the stored connection before it is written.
@@ -157,11 +120,7 @@ class RemoteClientOnceCommandsTest : public ::testing::Test {
     Start();
     session->SaveNow();
     End();
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    Json::Object connection;
-    connection.Set("Url", server.Origin());
-    connection.Set("PlayerId", "p1");
-    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    Json::Object connection = SignedConnection();
     connection.Set("ColonyEconomy", true);
     connection.Set("AppliedWorldRevision", 7);
     connection.Set("DeviceId", Device);
@@ -169,18 +128,13 @@ class RemoteClientOnceCommandsTest : public ::testing::Test {
                                              R"("ColonyEconomyProtocol":1,"ColonyPvpProtocol":1})")
                                      .Value);
     if (adjust) adjust(connection);
-    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
-    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
+    WriteConnection(std::move(connection));
   }
 
   // A session from what is on disk. Its merge applies a world past the applied revision, once;
   // its world upload has nothing to send (the colony's world is the server's).
   Server::ArenaServerClient& Start() {
-    session = GameSession::Create(database, true, "once");
-    frames.StepFrames(4);
-    EXPECT_TRUE(session->IsReady());
-    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
-    if (client == nullptr) throw std::logic_error("the session made no server client");
+    StartSession();
     client->Hooks().TryApplyColonyEconomy = [this](const Server::ArenaRemoteView& view, bool) {
       if (view.WorldRevision > client->Connection().AppliedWorldRevision) {
         client->Connection().AppliedWorldRevision = view.WorldRevision;
@@ -191,38 +145,10 @@ class RemoteClientOnceCommandsTest : public ::testing::Test {
     client->Hooks().UploadWorld = []() -> Engine::Routine { co_return; };
     return *client;
   }
-  // The game stops without a word: nothing is saved on the way out.
-  void End() {
-    Engine::Object::Destroy(&session->GetGameObject());
-    frames.Step(0.01);
-    session = nullptr;
-    client = nullptr;
-  }
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.Step(0.001);
-    }
-    return done();
-  }
-  std::vector<std::string> Bodies(const std::string& operation) const {
-    std::vector<std::string> bodies;
-    for (const auto& received : server.Requests())
-      if (received.Path == ArenaPath + operation) bodies.push_back(received.Body);
-    return bodies;
-  }
   std::function<void()> Finished() {
     return [this] { ++finished; };
   }
 
-  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
-  Testing::ScopedDataFolder dataFolder;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  Testing::LoopbackHttpsServer server{certificate};
-  GameSession* session = nullptr;
-  Server::ArenaServerClient* client = nullptr;
   int applied = 0;
   int finished = 0;
 };
@@ -239,8 +165,7 @@ TEST_F(RemoteClientOnceCommandsTest, ACommandRestartedFromDiskGoesAgainAsItWasAn
       if (stop == Stop::BeforeTheServer)
         // A certificate other than the pinned one: the handshake ends before any byte leaves.
         Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), std::string(64, '0'));
-      server.Answer(ArenaPath + std::string(command.operation),
-                    Reply(Answer({}, worldUse), stop == Stop::AfterTheSend));
+      server.Answer(ArenaPath(command.operation), Reply(Answer({}, worldUse), stop == Stop::AfterTheSend));
       Server::ArenaServerClient& first = Start();
       if (stop == Stop::AfterTheApply)
         first.Hooks().TryApplyColonyEconomy = [](const Server::ArenaRemoteView&, bool) -> Server::ColonyMergeOutcome {
@@ -263,7 +188,7 @@ TEST_F(RemoteClientOnceCommandsTest, ACommandRestartedFromDiskGoesAgainAsItWasAn
       End();
 
       Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-      server.Answer(ArenaPath + std::string(command.operation), Reply(Answer({}, worldUse)));
+      server.Answer(ArenaPath(command.operation), Reply(Answer({}, worldUse)));
       applied = 0;
       finished = 0;
       Server::ArenaServerClient& restarted = Start();
@@ -294,8 +219,8 @@ TEST_F(RemoteClientOnceCommandsTest, ADeliveredUseIsAppliedOnceThoughItsConfirma
   const std::string delivered = Answer(Json::Array{Value(use)});
   Json::Object confirmed = Json::Parse(Answer()).Value.AsObject();
   confirmed.Set("Items", Json::Object());
-  server.Answer(std::string(ArenaPath) + "state", Reply(delivered));
-  server.Answer(std::string(ArenaPath) + "finish-use", Reply("", true));
+  server.Answer(ArenaPath("state"), Reply(delivered));
+  server.Answer(ArenaPath("finish-use"), Reply("", true));
 
   Server::ArenaServerClient& first = Start();
   const int32_t flux = session->Flux()->Balance();
@@ -310,7 +235,7 @@ TEST_F(RemoteClientOnceCommandsTest, ADeliveredUseIsAppliedOnceThoughItsConfirma
   End();
 
   // The server still holds the use and delivers it again; this time the confirmation answers.
-  server.Answer(std::string(ArenaPath) + "finish-use", Reply(Json::WriteCompact(Value(std::move(confirmed)))));
+  server.Answer(ArenaPath("finish-use"), Reply(Json::WriteCompact(Value(std::move(confirmed)))));
   Server::ArenaServerClient& second = Start();
   const int32_t restored = session->Flux()->Balance();
   EXPECT_GE(restored, flux + 10);
@@ -358,7 +283,7 @@ TEST_F(RemoteClientOnceCommandsTest, APvpWorldStagedIsTheSaveTheNextSessionOpens
     Value& metal = *world.AsObject().Find("Resources")->AsObject().Find("Amounts")->AsObject().Find("Metal");
     ASSERT_GE(metal.AsDouble(), 100);
     metal = Value(metal.AsDouble() - 100);
-    server.Answer(ArenaPath + std::string(c.operation), Reply(PvpAnswer(world)));
+    server.Answer(ArenaPath(c.operation), Reply(PvpAnswer(world)));
 
     Server::ArenaServerClient& first = Start();
     finished = 0;
@@ -388,7 +313,7 @@ TEST_F(RemoteClientOnceCommandsTest, APvpWorldStagedIsTheSaveTheNextSessionOpens
     EXPECT_EQ(connection.PendingColonyOperation, "");
     EXPECT_FALSE(connection.ColonyEconomy);
     // Nothing stored stands in the way: a new attack goes on the staged world's revision.
-    server.Answer(ArenaPath + std::string("pvp-dispatch"), Reply(PvpAnswer(world)));
+    server.Answer(ArenaPath("pvp-dispatch"), Reply(PvpAnswer(world)));
     const std::size_t sent = Bodies("pvp-dispatch").size();
     finished = 0;
     session->StartRoutine(next.DispatchPvp("colony:p10", 2, Finished()));

@@ -4,16 +4,10 @@
 // that the server can tell the repeat and the colony applies its answer once.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/game_database.h"
@@ -21,17 +15,11 @@
 #include "economy/buildings/building_manager.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
-#include "engine/log/log.h"
-#include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
-#include "testing/loopback_https_server.h"
-#include "testing/scoped_data_folder.h"
-#include "testing/shipped_game_data.h"
-#include "testing/test_certificate.h"
+#include "testing/loopback_session_fixture.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -39,14 +27,7 @@ namespace {
 namespace Json = Engine::Json;
 using Json::Value;
 
-constexpr const char* ColonyPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/colony";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const std::string ColonyPath = Testing::LoopbackSessionFixture::ArenaPath("colony");
 
 // The server's answer to the command: the world at revision 8.
 std::string Answer() {
@@ -63,23 +44,9 @@ std::string Answer() {
   return Json::WriteCompact(Value(std::move(view)));
 }
 
-class RemoteClientOnceTest : public ::testing::Test {
+class RemoteClientOnceTest : public Testing::LoopbackSessionFixture {
  protected:
-  RemoteClientOnceTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Server::ArenaCredentialStore::Install();
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-  }
-  ~RemoteClientOnceTest() override {
-    if (session) End();
-    GameSession::PendingCloudProfile().reset();
-  }
-
-  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "once.json"; }
-  Value SavedConnection() const {
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
-  }
+  RemoteClientOnceTest() : LoopbackSessionFixture("once") {}
 
   // A colony whose server owns its economy at revision 7, signed in as "p1".
   void Prepare() {
@@ -87,28 +54,19 @@ class RemoteClientOnceTest : public ::testing::Test {
     building = session->Buildings()->CommandCenterInstance()->UniqueId();
     session->SaveNow();
     End();
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    Json::Object connection;
-    connection.Set("Url", server.Origin());
-    connection.Set("PlayerId", "p1");
-    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    Json::Object connection = SignedConnection();
     connection.Set("ColonyEconomy", true);
     connection.Set("AppliedWorldRevision", 7);
     connection.Set("CachedView", Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":7,)"
                                              R"("ColonyEconomyProtocol":1,"ColonyCommandProtocol":140})")
                                      .Value);
-    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
-    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
+    WriteConnection(std::move(connection));
   }
 
   // A session from what is on disk, its client's merge filled: it applies a world whose
   // revision is past the applied one, once.
   Server::ArenaServerClient& Start() {
-    session = GameSession::Create(database, true, "once");
-    frames.StepFrames(4);
-    EXPECT_TRUE(session->IsReady());
-    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
-    if (client == nullptr) throw std::logic_error("the session made no server client");
+    StartSession();
     client->Hooks().TryApplyColonyEconomy = [this](const Server::ArenaRemoteView& view, bool) {
       if (view.WorldRevision > client->Connection().AppliedWorldRevision) {
         client->Connection().AppliedWorldRevision = view.WorldRevision;
@@ -119,24 +77,6 @@ class RemoteClientOnceTest : public ::testing::Test {
     };
     return *client;
   }
-  // The game stops without a word: nothing is saved on the way out.
-  void End() {
-    Engine::Object::Destroy(&session->GetGameObject());
-    frames.Step(0.01);
-    session = nullptr;
-    client = nullptr;
-  }
-
-  // Frames until the condition holds or the exchange, on the transport's thread and the
-  // server's, has had ample time.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.Step(0.001);
-    }
-    return done();
-  }
   void Upgrade(Server::ArenaServerClient& remote) {
     Json::Object values;
     values.Set("building", building);
@@ -146,20 +86,8 @@ class RemoteClientOnceTest : public ::testing::Test {
   void Resend(Server::ArenaServerClient& remote) {
     session->StartRoutine(remote.ResendColonyCommand([this] { ++finished; }));
   }
-  std::vector<std::string> Bodies() const {
-    std::vector<std::string> bodies;
-    for (const auto& received : server.Requests())
-      if (received.Path == ColonyPath) bodies.push_back(received.Body);
-    return bodies;
-  }
+  std::vector<std::string> Bodies() const { return LoopbackSessionFixture::Bodies("colony"); }
 
-  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
-  Testing::ScopedDataFolder dataFolder;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  Testing::LoopbackHttpsServer server{certificate};
-  GameSession* session = nullptr;
-  Server::ArenaServerClient* client = nullptr;
   std::string building;
   int applied = 0;
   int finished = 0;

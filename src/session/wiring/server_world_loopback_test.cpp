@@ -3,15 +3,8 @@
 // a later reply raising a building and the stock is merged, applied, saved and reloaded.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "core/game_database.h"
 #include "core/save/game_save_data.h"
@@ -21,33 +14,17 @@
 #include "engine/core/game_object.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
-#include "engine/log/log.h"
-#include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "server/colony_economy_snapshot.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
-#include "testing/internal_test_tls_seam.h"
-#include "testing/loopback_https_server.h"
-#include "testing/scoped_data_folder.h"
-#include "testing/shipped_game_data.h"
-#include "testing/test_certificate.h"
+#include "testing/loopback_session_fixture.h"
 
 namespace QuarnHalvane::Session {
 namespace {
 
 namespace Json = Engine::Json;
 using Json::Value;
-
-constexpr const char* WorldPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/world";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The server's answer carrying its world at the revision.
 std::string Answer(const Value& world, int64_t revision) {
@@ -64,55 +41,24 @@ std::string Answer(const Value& world, int64_t revision) {
   return Json::WriteCompact(Value(std::move(view)));
 }
 
-class ServerWorldLoopbackTest : public ::testing::Test {
+class ServerWorldLoopbackTest : public Testing::LoopbackSessionFixture {
  protected:
-  ServerWorldLoopbackTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Server::ArenaCredentialStore::Install();
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-  }
-  ~ServerWorldLoopbackTest() override {
-    End();
-    GameSession::PendingCloudProfile().reset();
-  }
-
-  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "loop.json"; }
+  ServerWorldLoopbackTest() : LoopbackSessionFixture("loop") {}
 
   // A colony signed in as "p1" whose server owns its economy and has applied nothing yet.
   void Prepare() {
     Start();
     session->SaveNow();
     End();
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    Json::Object connection;
-    connection.Set("Url", server.Origin());
-    connection.Set("PlayerId", "p1");
-    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    Json::Object connection = SignedConnection();
     connection.Set("ColonyEconomy", true);
     connection.Set("CachedView", Json::Parse(R"({"PlayerId":"p1","Progress":{},"Quests":{},"WorldRevision":0,)"
                                              R"("ColonyEconomyProtocol":1,"ColonyCommandProtocol":140})")
                                      .Value);
-    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
-    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
-  }
-  // The game stops without a word: nothing is saved on the way out.
-  void End() {
-    if (session == nullptr) return;
-    Engine::Object::Destroy(&session->GetGameObject());
-    frames.Step(0.01);
-    session = nullptr;
-    client = nullptr;
+    WriteConnection(std::move(connection));
   }
   // A session from what is on disk, in place of the one before.
-  Server::ArenaServerClient& Start() {
-    End();
-    session = GameSession::Create(database, true, "loop");
-    frames.StepFrames(4);
-    EXPECT_TRUE(session->IsReady());
-    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
-    if (client == nullptr) throw std::logic_error("the session made no server client");
-    return *client;
-  }
+  Server::ArenaServerClient& Start() { return StartSession(); }
   Value World() { return Server::ColonyEconomySnapshot::ServerDocument(session->CaptureForAccountMigration()); }
   double Metal() const { return session->Inventory()->Get(database->GetResource("Metal")); }
   static void SetMetal(Value& world, double metal) {
@@ -120,24 +66,11 @@ class ServerWorldLoopbackTest : public ::testing::Test {
   }
   // A read of the colony's world from the server; true once it was answered.
   bool Exchange(const Value& world, int64_t revision) {
-    server.Answer(WorldPath, {200, {{"X-Quarn-Resource-Encounter", "1"}}, Answer(world, revision), false});
+    server.Answer(ArenaPath("world"), Reply(Answer(world, revision)));
     bool done = false;
     session->StartRoutine(client->Send("world", Value(), [&done] { done = true; }));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.Step(0.001);
-    }
-    return done;
+    return FramesUntil([&done] { return done; });
   }
-
-  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
-  Testing::ScopedDataFolder dataFolder;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  Testing::LoopbackHttpsServer server{certificate};
-  GameSession* session = nullptr;
-  Server::ArenaServerClient* client = nullptr;
 };
 
 TEST_F(ServerWorldLoopbackTest, AFirstWorldWithoutCheckpointIsStagedAndTheNextSessionOpensIt) {

@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,17 +15,11 @@
 #include "core/game_database.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_write.h"
-#include "engine/log/log.h"
-#include "server/arena_credential_store.h"
 #include "server/arena_server_client.h"
 #include "server/arena_world_transfer_140.h"
 #include "session/game_session.h"
-#include "testing/frame_driver.h"
 #include "testing/internal_test_tls_seam.h"
-#include "testing/loopback_https_server.h"
-#include "testing/scoped_data_folder.h"
-#include "testing/shipped_game_data.h"
-#include "testing/test_certificate.h"
+#include "testing/loopback_session_fixture.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -38,16 +27,7 @@ namespace {
 namespace Json = Engine::Json;
 using Json::Value;
 
-constexpr const char* Arena = "/resource-encounter208/v1/resource-rewards208/v1/arena/";
-
-std::string Path(std::string_view operation) { return Arena + std::string(operation); }
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Path(std::string_view operation) { return Testing::LoopbackSessionFixture::ArenaPath(operation); }
 
 Json::Object View(int64_t revision) {
   Json::Object view;
@@ -73,27 +53,10 @@ std::string SaveAnswer() {
   return Json::WriteCompact(Value(std::move(view)));
 }
 
-Testing::LoopbackHttpsServer::Route Reply(std::string body, bool stall = false) {
-  return {200, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), stall};
-}
-
-class WorldUploadOnceTest : public ::testing::Test {
+class WorldUploadOnceTest : public Testing::LoopbackSessionFixture {
  protected:
-  WorldUploadOnceTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Server::ArenaCredentialStore::Install();
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-  }
-  ~WorldUploadOnceTest() override {
-    if (session) End();
-    GameSession::PendingCloudProfile().reset();
-  }
+  WorldUploadOnceTest() : LoopbackSessionFixture("upload") {}
 
-  std::filesystem::path SaveFile() const { return dataFolder.Path() / GameSession::SavesFolder / "upload.json"; }
-  Value SavedConnection() const {
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    return *document.AsObject().Find("Arena")->AsObject().Find("Connection");
-  }
   std::optional<std::string> SavedUpload() const {
     const Value connection = SavedConnection();
     const Value* stored = connection.Find("PendingProgress");
@@ -106,29 +69,20 @@ class WorldUploadOnceTest : public ::testing::Test {
     Start();
     session->SaveNow();
     End();
-    Value document = Json::Parse(ReadText(SaveFile())).Value;
-    Json::Object connection;
-    connection.Set("Url", server.Origin());
-    connection.Set("PlayerId", "p1");
-    connection.Set("ProtectedBearer", *Server::ArenaCredentialStore::Protect("tok"));
+    Json::Object connection = SignedConnection();
     connection.Set("ColonyEconomy", true);
     connection.Set("AppliedWorldRevision", 7);
     connection.Set("WorldCheckpoint", Json::Parse(R"({"Resources":{"Metal":1}})").Value);
     connection.Set("WorldCheckpointRevision", 7);
     connection.Set("CachedView", Value(View(7)));
     if (more) more(connection);
-    document.AsObject().Find("Arena")->AsObject().Set("Connection", Value(std::move(connection)));
-    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << Json::WriteIndented(document);
+    WriteConnection(std::move(connection));
   }
 
   // A session from what is on disk, its client's merge filled: it applies a world whose
   // revision is past the applied one, once.
   Server::ArenaServerClient& Start() {
-    session = GameSession::Create(database, true, "upload");
-    frames.StepFrames(4);
-    EXPECT_TRUE(session->IsReady());
-    client = dynamic_cast<Server::ArenaServerClient*>(session->Remote());
-    if (client == nullptr) throw std::logic_error("the session made no server client");
+    StartSession();
     client->Hooks().TryApplyColonyEconomy = [this](const Server::ArenaRemoteView& view, bool acceptedWorldSave) {
       if (view.WorldRevision > client->Connection().AppliedWorldRevision) {
         client->Connection().AppliedWorldRevision = view.WorldRevision;
@@ -139,22 +93,6 @@ class WorldUploadOnceTest : public ::testing::Test {
       return Server::ColonyMergeOutcome{Server::ColonyMergeOutcome::Kind::Applied, std::nullopt};
     };
     return *client;
-  }
-  // The game stops without a word: nothing is saved on the way out.
-  void End() {
-    Engine::Object::Destroy(&session->GetGameObject());
-    frames.Step(0.01);
-    session = nullptr;
-    client = nullptr;
-  }
-
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.Step(0.001);
-    }
-    return done();
   }
   // Frames enough for a request to have reached the server, were one sent.
   void FramesForAWhile() {
@@ -167,20 +105,7 @@ class WorldUploadOnceTest : public ::testing::Test {
   void Upload(Server::ArenaServerClient& remote) {
     session->StartRoutine(remote.UploadWorld([this] { ++finished; }));
   }
-  std::vector<std::string> Bodies(std::string_view operation) const {
-    std::vector<std::string> bodies;
-    for (const auto& received : server.Requests())
-      if (received.Path == Path(operation)) bodies.push_back(received.Body);
-    return bodies;
-  }
 
-  std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
-  Testing::ScopedDataFolder dataFolder;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  Testing::LoopbackHttpsServer server{certificate};
-  GameSession* session = nullptr;
-  Server::ArenaServerClient* client = nullptr;
   int applied = 0;
   int finished = 0;
 };
