@@ -27,6 +27,7 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_travel_service.h"
 #include "mail/mailbox_service.h"
+#include "session/hunt_test_support.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
 #include "testing/shipped_game_data.h"
@@ -42,18 +43,6 @@ using Fleets::CreatureHuntResult;
 constexpr int64_t Start = 1'800'000'000;
 constexpr int64_t Hour = 3'600;
 constexpr int32_t Hunter = 0;
-
-// The hull that beats the creature's class.
-const char* CounterOf(CreatureVariant variant) {
-  switch (variant) {
-    case CreatureVariant::Raider:
-      return "Unit_Warship";
-    case CreatureVariant::Guardian:
-      return "Unit_Raider";
-    default:
-      return "Unit_Guardian";
-  }
-}
 
 class CreatureHuntSessionTest : public ::testing::Test {
  protected:
@@ -81,21 +70,11 @@ class CreatureHuntSessionTest : public ::testing::Test {
 
   // The counter hull, as much of it as one march carries, sent at the nearest creature.
   int32_t SendHunt() {
-    const std::vector<const World::CreatureSlot*> found = S().hunts->Search(0);
-    EXPECT_FALSE(found.empty());
-    if (found.empty()) return 0;
-    EXPECT_EQ(found.front(), Nearest());
-    const World::CreatureSlot& creature = *found.front();
-    const char* hull = CounterOf(creature.Variant());
-    const int32_t count =
-        static_cast<int32_t>(std::floor(S().fleetAllocation->MarchCapacity() / database->GetUnit(hull)->tonnage));
-    S().unitProduction->AddReady(hull, 1, count);
-    const std::vector<Fleets::FleetUnitRequest> fleet{{hull, 1, count}};
-    EXPECT_EQ(S().fleetAllocation->TrySetComposition(Hunter, fleet), Fleets::FleetAllocationResult::Success);
-    hullId = hull;
-    sent = count;
-    EXPECT_EQ(S().hunts->TryHunt(Hunter, creature.ObjectId()), CreatureHuntResult::Success);
-    return creature.ObjectId();
+    const Testing::SentHunt hunt = Testing::SendCounterHunt(S(), *database, Hunter);
+    if (hunt.creature == nullptr) return 0;
+    EXPECT_EQ(hunt.creature, Nearest());
+    hullId = hunt.hull;
+    return hunt.creature->ObjectId();
   }
 
   // The colony saved and loaded again at the clock's now.
@@ -108,7 +87,6 @@ class CreatureHuntSessionTest : public ::testing::Test {
   std::shared_ptr<const GameDatabase> database = Testing::ShippedDatabase();
   std::unique_ptr<Testing::SessionColony> colony;
   const char* hullId = nullptr;
-  int32_t sent = 0;
 };
 
 TEST_F(CreatureHuntSessionTest, AHuntFromTheSearchToTheLootInStorage) {

@@ -28,6 +28,7 @@
 #include "quests/quest_runtime.h"
 #include "quests/quest_service.h"
 #include "server/arena_remote_client.h"
+#include "session/hunt_test_support.h"
 #include "session/session_tables.h"
 #include "session/session_test_support.h"
 #include "session/session_vocabulary.h"
@@ -48,17 +49,6 @@ using Core::GameResetCalendar;
 constexpr int64_t Start = 1'800'000'000;
 constexpr int32_t Hunter = 0;
 const int64_t Today = GameResetCalendar::Day(Start);
-
-const char* CounterOf(CreatureVariant variant) {
-  switch (variant) {
-    case CreatureVariant::Raider:
-      return "Unit_Warship";
-    case CreatureVariant::Guardian:
-      return "Unit_Raider";
-    default:
-      return "Unit_Guardian";
-  }
-}
 
 class QuestRuntimeSessionTest : public ::testing::Test {
  protected:
@@ -89,19 +79,10 @@ class QuestRuntimeSessionTest : public ::testing::Test {
       if (const ResourceDefinition* found = database->GetResource(resource)) colony->Inventory().Add(found, 50'000);
   }
 
-  // The counter hull of the nearest creature, as much as one march carries, sent at it.
+  // The counter hull of the nearest creature, as much as one march carries, sent at it; its
+  // arrival.
   int64_t SendHunt() {
-    const std::vector<const World::CreatureSlot*> found = S().hunts->Search(0);
-    EXPECT_FALSE(found.empty());
-    if (found.empty()) return 0;
-    const World::CreatureSlot& creature = *found.front();
-    const char* hull = CounterOf(creature.Variant());
-    const int32_t count =
-        static_cast<int32_t>(std::floor(S().fleetAllocation->MarchCapacity() / database->GetUnit(hull)->tonnage));
-    S().unitProduction->AddReady(hull, 1, count);
-    const std::vector<Fleets::FleetUnitRequest> fleet{{hull, 1, count}};
-    EXPECT_EQ(S().fleetAllocation->TrySetComposition(Hunter, fleet), Fleets::FleetAllocationResult::Success);
-    EXPECT_EQ(S().hunts->TryHunt(Hunter, creature.ObjectId()), Fleets::CreatureHuntResult::Success);
+    if (Testing::SendCounterHunt(S(), *database, Hunter).creature == nullptr) return 0;
     return S().fleet->Slots[Hunter].Travel->ArrivesAt;
   }
 
