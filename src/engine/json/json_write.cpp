@@ -120,7 +120,9 @@ void PutQuotedText(Sink& out, std::string_view text) {
     // Printable ASCII other than '"' and '\\' goes out as it is, in runs.
 #if defined(__SSE2__)
     if constexpr (Stores<Sink>) {
-      // Store sixteen bytes, then keep those before the first one that needs a look.
+      // Store sixteen bytes, then keep those before the first one that needs a look. A quote
+      // or backslash is escaped here and the run goes on: a document held as text (a server's
+      // world) has one every few bytes.
       while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at), chunk);
@@ -128,10 +130,19 @@ void PutQuotedText(Sink& out, std::string_view text) {
             _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
             _mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)));
         const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(special));
-        const unsigned kept = found == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(found));
+        if (found == 0) {
+          p += 16;
+          out.at += 16;
+          continue;
+        }
+        const unsigned kept = static_cast<unsigned>(__builtin_ctz(found));
         p += kept;
         out.at += kept;
-        if (found != 0) break;
+        if (*p != '"' && *p != '\\') break;
+        out.at[0] = '\\';
+        out.at[1] = *p;
+        out.at += 2;
+        ++p;
       }
     }
 #endif
@@ -331,12 +342,13 @@ void PutNewLine(Sink& out, int level) {
   EnsureRoom(out, indent + 16);
 #if defined(__SSE2__)
   if constexpr (Stores<Sink>) {
-    if (indent < 16) {
-      // A line end and up to fifteen spaces in one store.
+    if (indent < 32) {
+      // A line end and up to thirty-one spaces in two stores (the room asked covers both).
       static constexpr char LineStart[16] = {'\n', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                              ' ',  ' ', ' ', ' ', ' ', ' ', ' ', ' '};
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(LineStart)));
+      if (indent >= 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at + 16), _mm_set1_epi8(' '));
       out.at += indent + 1;
       return;
     }

@@ -80,6 +80,45 @@ TEST(JsonWriteTest, StringsEscapeExactlyTheHashSet) {
   EXPECT_EQ(WriteCompact(Value(object)), R"({"a\"b\n":1})");
 }
 
+// A document held as text (a server's world) has a quote every few bytes: several specials in one
+// sixteen-byte block, side by side and straddling blocks, each escaped in place.
+TEST(JsonWriteTest, DenseEscapesInOneBlockAreEachWrittenInPlace) {
+  const struct {
+    const char* character;
+    const char* written;
+  } pieces[] = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"a", "a"}, {"\n", "\\n"}, {"\xC3\xA7", "\xC3\xA7"}, {"\x01", "\\u0001"},
+  };
+  constexpr std::size_t Count = std::size(pieces);
+  // Every piece after every other at every offset of a block, with runs of specials between.
+  for (std::size_t lead = 0; lead < 17; ++lead) {
+    std::string text(lead, 'x');
+    std::string expected = "\"" + text;
+    for (std::size_t i = 0; i < 3 * Count * Count; ++i) {
+      const auto& piece = pieces[(i * 7 + i / Count) % Count];
+      text += piece.character;
+      expected += piece.written;
+    }
+    expected += "\"";
+    EXPECT_EQ(WriteCompact(Value(text)), expected) << lead;
+    EXPECT_EQ(ParseOk(WriteCompact(Value(text))).AsString(), text) << lead;
+  }
+  std::string quotes = "\"";
+  for (int i = 0; i < 40; ++i) quotes += "\\\"";
+  EXPECT_EQ(WriteCompact(Value(std::string(40, '"'))), quotes + "\"");
+}
+
+// Deep documents indent past sixteen spaces: each line's indent is exactly two per level.
+TEST(JsonWriteTest, DeepLevelsIndentTwoSpacesEach) {
+  Value deep = Value(1);
+  for (int level = 0; level < 20; ++level) deep = Value(Array{std::move(deep)});
+  std::string expected;
+  for (int level = 0; level < 20; ++level) expected += "[\n" + std::string(2 * (level + 1), ' ');
+  expected += "1";
+  for (int level = 19; level >= 0; --level) expected += "\n" + std::string(2 * level, ' ') + "]";
+  EXPECT_EQ(WriteIndented(deep), expected);
+}
+
 TEST(JsonWriteTest, CompactKeepsMemberOrderAndWritesEveryKind) {
   const char* text = R"({"z":[1,-2,2.50,true,false,null,"s",{},[]],"a":{"n":123456789012345678901234567890}})";
   EXPECT_EQ(WriteCompact(ParseOk(text)), text);
