@@ -114,6 +114,14 @@ TEST_F(DispatchDraftTest, UnusableAvailableLinesMakeNoRow) {
     EXPECT_TRUE(draft.Rows().empty());
     EXPECT_TRUE(draft.Requests().empty());
   }
+  // No lists at all: nothing to select, and nothing breaks.
+  DispatchDraft184 none(database, 10, {}, {});
+  none.Equalize();
+  none.Fill();
+  none.SetAvailablePercent(100);
+  EXPECT_TRUE(none.Rows().empty());
+  EXPECT_EQ(none.TotalCount(), 0);
+  EXPECT_EQ(none.UsedTonnage(), 0);
   // The highest tier the unit has is a row.
   EXPECT_EQ(Keys(Draft(100, {{"Unit_Warship", 10, 1}})), "Unit_Warship:10");
 }

@@ -247,6 +247,22 @@ TEST_F(DispatchUnitRowTest, OnceTheSheetClosesItsCallbacksDoNothing) {
   card.Refresh();
 }
 
+TEST_F(DispatchUnitRowTest, AClockBoundToASheetStopsTheFrameAfterItCloses) {
+  GameObject* row = GameObject::Create("MissionRow");
+  auto* clock = row->AddComponent<MissionClock208>();
+  int paints = 0;
+  clock->Bind([ticket = Open().Ticket()] { return ticket.Open(); }, [&paints] { ++paints; });
+  frames.StepFrames(3, 0.15);
+  EXPECT_EQ(paints, 2);
+  hud->Sheets().OpenSheet("Other");
+  frames.Step(0.3);
+  EXPECT_FALSE(clock->Bound());
+  EXPECT_FALSE(clock->Enabled());
+  frames.StepFrames(5, 0.3);
+  EXPECT_EQ(paints, 2);
+  Engine::Object::Destroy(row);
+}
+
 // The dispatch sheet as a later screen builds it: three unit rows over a real draft, the
 // quick-share card and a countdown with its clock.
 class DispatchRowsSheetTest : public ::testing::Test, public Testing::OfflineHud {
