@@ -152,7 +152,7 @@ void SharedWorldClient::SetBuild(Core::BuildIdentity value) {
   readyKey.reset();
 }
 
-SharedWorldClient::IAccounts* SharedWorldClient::Accounts() { return accounts ? accounts : ownAccounts.get(); }
+SharedWorldClient::IAccounts* SharedWorldClient::Accounts() const { return accounts ? accounts : ownAccounts.get(); }
 
 Server::IWebTransport& SharedWorldClient::Transport() {
   if (transport) return *transport;
@@ -166,8 +166,7 @@ bool SharedWorldClient::IntegrationEndpoint207() const {
 
 std::optional<std::string> SharedWorldClient::HomePlayerUrl() const {
   if (!IntegrationEndpoint207()) return BuiltInSharedWorldUrl();
-  auto* self = const_cast<SharedWorldClient*>(this);
-  return self->Accounts()->VerifiedSharedWorldUrl();
+  return Accounts()->VerifiedSharedWorldUrl();
 }
 
 std::filesystem::path SharedWorldClient::HomePlayerPath() const {

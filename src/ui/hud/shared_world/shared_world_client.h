@@ -193,7 +193,7 @@ class SharedWorldClient {
   bool StillCurrent(const Identity& sent);
   std::unique_ptr<Server::WebOperation> Send(const std::string& operation, const Identity& identity, std::string body);
   Server::IWebTransport& Transport();
-  IAccounts* Accounts();
+  IAccounts* Accounts() const;
   void Record(const std::string& message, FrontierFailure208 kind) const;
   // The 401 outside operator mode: the sign-in dropped from the server client and the file.
   std::optional<std::string> ForgetSignIn(bool typed);

@@ -191,6 +191,16 @@ TEST_F(SharedWorldClientTest, EnglishTextsFollowTheHudLanguage) {
   EXPECT_EQ(Client().HomeWorldName(), "Shared world");
 }
 
+TEST_F(SharedWorldClientTest, TheWorldNameIsTheServersRealmElseTheCurrentOneForTheOperatorElseTheSharedWorld) {
+  EXPECT_EQ(Client().HomeWorldName(), "Ortak dünya");
+  if constexpr (SharedWorldClient::OperatorFileBuilt) {
+    WriteOperatorFile(OperatorToken40, Fingerprint64);
+    EXPECT_EQ(Client().HomeWorldName(), "QH-0007");
+  }
+  hud.client.EditView().Profile.emplace().ServerId = "QH-12";
+  EXPECT_EQ(Client().HomeWorldName(), "QH-0012");
+}
+
 TEST_F(SharedWorldClientTest, ASuccessStoresTheDocumentAndMovesThePollAMinuteOn) {
   SignInPlayer();
   transport.Script(Echoed(200, HomeReply(5000)));
