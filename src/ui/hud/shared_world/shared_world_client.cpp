@@ -463,15 +463,16 @@ Engine::Routine SharedWorldClient::HomeRequest(std::string operation, std::optio
   };
   const bool operatorMode = operation == "war" ? HomeOperatorEnabled() : HomeAdminEnabled();
   if (!operatorMode && !HomePlayerReady()) {
-    SharedWorldHooks& hooks = context.HooksOf<SharedWorldHooks>();
-    context.Call("ShowHomeLogin", hooks.ShowHomeLogin);
+    context.Call("ShowHomeLogin", context.HooksOf<SharedWorldHooks>().ShowHomeLogin);
     co_return;
   }
-  if ((operation == "state" || operation == "join") && homeState && homeState->ColonyLinkProtocol == 1) {
-    SharedWorldHooks& hooks = context.HooksOf<SharedWorldHooks>();
+  // Under link protocol 1 the sync pass reads the world in their place; a HUD without the sync
+  // feature still reads it plainly rather than never.
+  SharedWorldHooks& hooks = context.HooksOf<SharedWorldHooks>();
+  if ((operation == "state" || operation == "join") && homeState && homeState->ColonyLinkProtocol == 1 &&
+      hooks.SyncColonyLink) {
     std::optional<Engine::Routine> sync;
-    if (hooks.SyncColonyLink)
-      Engine::GuardedCall("SharedWorldClient", "SyncColonyLink", {}, [&] { sync = hooks.SyncColonyLink(done); });
+    Engine::GuardedCall("SharedWorldClient", "SyncColonyLink", {}, [&] { sync = hooks.SyncColonyLink(done); });
     if (sync) co_await std::move(*sync);
     co_return;
   }

@@ -552,6 +552,14 @@ TEST_F(SharedWorldClientTest, StateAndJoinRunTheColonyLinkSyncUnderLinkProtocolO
   transport.Script(Echoed(200, HomeReply(3)));
   Start(Client().HomeRequest("gather", std::nullopt, nullptr));
   EXPECT_EQ(transport.Requests().size(), 1u);
+  // Without the sync feature the world is still read.
+  Context().HooksOf<SharedWorldHooks>().SyncColonyLink = nullptr;
+  Client().SetHomeState(linked, "c-1");
+  transport.Script(Echoed(200, HomeReply(4)));
+  Start(Client().HomeRequest("state", std::nullopt, [&] { ++done; }));
+  EXPECT_EQ(transport.Requests().size(), 2u);
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(Client().HomeState()->SettledAt, 4);
 }
 
 TEST_F(SharedWorldClientTest, TheIntegrationBindingDropsTheCachedStateWhenTheConnectionChanges) {
