@@ -67,6 +67,14 @@ ProductionModifier Row(std::string source, ModifierTarget target, int64_t start,
                             Core::ModifierOperation::Additive, Core::ModifierScope::None(), start);
 }
 
+// Whether an earlier choice of the decision still blocks it at `at`. A decision never chosen is
+// free at any time, also before 1970, where AvailableAt's 0 would not be.
+bool Blocked(const FrontierCentreState& state, std::string_view decision, int64_t at) {
+  const bool chosen = std::any_of(state.Terms.begin(), state.Terms.end(),
+                                  [&](const CentreTerm& term) { return term.Decision && *term.Decision == decision; });
+  return chosen && at < CentreGovernance::AvailableAt(state, decision);
+}
+
 bool HoldsPostAt(const CentreOfficer& officer, int64_t at) {
   return officer.StartedAt <= at && at < CentreOfficers::EffectiveEnd(officer);
 }
@@ -116,7 +124,7 @@ std::optional<std::string> CentreGovernance::Choose(FrontierCentreState& state, 
   if (current->Decision) return "Bu yönetim döneminin kararı zaten seçildi.";
   if (now < current->StartedAt || now >= Deadline(*current)) return "24 saatlik karar süresi doldu.";
   if (!Listed(Decisions, decision)) return "Geçerli bir genel karar seç.";
-  if (now < AvailableAt(state, decision)) return "Bu karar türünün 14 günlük süresi henüz dolmadı.";
+  if (Blocked(state, decision, now)) return "Bu karar türünün 14 günlük süresi henüz dolmadı.";
   CentreTerm& term = state.Terms[static_cast<std::size_t>(current - state.Terms.data())];
   term.Decision = std::string(decision);
   term.SelectedBy = std::string(player);
@@ -161,7 +169,7 @@ void CentreGovernance::AutoSelect(FrontierCentreState& state, int64_t now, const
     if (term.Decision || now < deadline) continue;
     std::vector<std::string_view> candidates;
     for (const std::string_view decision : Decisions) {
-      if (AvailableAt(state, decision) <= deadline) candidates.push_back(decision);
+      if (!Blocked(state, decision, deadline)) candidates.push_back(decision);
     }
     if (candidates.empty()) continue;
     term.Decision = std::string(candidates[Draw(random, candidates.size())]);

@@ -450,5 +450,20 @@ TEST(CentreOfficersTest, EffectsGiveThePlayersPostsThatRanAWhile) {
   EXPECT_EQ(O::Effects(state, "p2")[0].Target(), ModifierTarget::UnitProductionSpeed);
 }
 
+TEST(CentreGovernanceTest, DecisionsNeverChosenAreFreeBefore1970Too) {
+  constexpr int64_t old = -1'000'000;
+  FrontierCentreState state;
+  state.Terms.push_back(Term("centre:a", A, old - 2 * G::EffectSeconds, "science", old - 2 * G::EffectSeconds));
+  state.Terms.push_back(Term("centre:b", A, old));
+  EXPECT_EQ(G::Choose(state, "centre:b", A, 5, "p", "harvest", old + 10), std::nullopt);
+
+  FrontierCentreState overdue;
+  overdue.Terms.push_back(Term("centre:c", A, old));
+  std::vector<int32_t> asked;
+  G::AutoSelect(overdue, old + G::SelectionSeconds, Answer(0, &asked));
+  EXPECT_EQ(overdue.Terms[0].Decision, "harvest");
+  EXPECT_EQ(asked, (std::vector<int32_t>{4}));
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Frontier
