@@ -183,7 +183,8 @@ std::vector<ProductionModifier> CentreGovernance::Effects(const FrontierCentreSt
   for (const CentreTerm& term : state.Terms) {
     const Post* post = FindPost(term.Decision);
     const int64_t end = EndsAt(term);
-    if (post == nullptr || end <= term.SelectedAt) continue;
+    // A choice before its term began runs backwards: no decision is ever made so.
+    if (post == nullptr || term.SelectedAt < term.StartedAt || end <= term.SelectedAt) continue;
     rows.push_back(Row(std::string(SourcePrefix) + term.Id, post->target, term.SelectedAt, end));
   }
   return rows;

@@ -55,7 +55,7 @@ class CentreGovernance {
   static void Settle(Core::FrontierCentreState& state, const Core::FirstOccurrenceMap<Core::FrontierWarRound>& rounds,
                      std::string_view siteId, int64_t now, const CentreRandom& random);
   static void AutoSelect(Core::FrontierCentreState& state, int64_t now, const CentreRandom& random);
-  // One row per decided term, from its choice for 14 days.
+  // One row per decided term, from its choice for 14 days; none for a choice before its term.
   static std::vector<Core::ProductionModifier> Effects(const Core::FrontierCentreState& state);
 };
 

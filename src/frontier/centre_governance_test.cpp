@@ -267,6 +267,7 @@ TEST(CentreGovernanceTest, EffectsGiveOneRowPerDecidedTerm) {
   state.Terms.push_back(Term("centre:3", A, S + 2, "unknown", S + 200));
   state.Terms.push_back(Term("centre:4", A, S + 3, "industry", S + 300));
   state.Terms.push_back(Term("centre:5", A, S + 4, "science", std::numeric_limits<int64_t>::max()));
+  state.Terms.push_back(Term("centre:6", A, S + 5, "science", S + 4));  // chosen before it began
   const std::vector<ProductionModifier> rows = G::Effects(state);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].SourceId(), "alliance:frontier:centre:centre:1");

@@ -217,6 +217,13 @@ TEST(FrontierCentreWarTest, AccrueCountsHeldTimeOnceWithinTheRound) {
   EXPECT_EQ(fort.ControlSettledAt, Saturday + 7'200);
   EXPECT_EQ(round.HolderAtEnd, "beta");
 
+  // Held time saturates.
+  round.ControlSeconds.insert_or_assign("gamma", Max - 10);
+  fort.Owner = "gamma";
+  fort.ControlSettledAt = Saturday;
+  W::Accrue(round, fort, Saturday + 100);
+  EXPECT_EQ(*round.ControlSeconds.Find("gamma"), Max);
+
   // After the close nothing counts.
   FrontierWarRound closed = Round(Saturday + 604'800);
   W::Begin(state, closed, fort);
