@@ -60,6 +60,17 @@ using Quests::QuestRow;
 namespace {
 
 constexpr Engine::Color White{1, 1, 1, 1};
+// A chest: its art over the caption, which sits in the bottom 23 units.
+constexpr UiPlacement ChestArtPlace = UiPlacement::Fill({4, 26, 4, 5});
+constexpr UiPlacement ChestCaptionPlace = UiPlacement::Bottom({0, 3, 0, 0}, 23);
+// A mission card: the goal across the top, the rewards along the bottom, the action bottom right.
+constexpr UiPlacement GoalPlace = UiPlacement::Top({10, 0, 10, 5}, 42);
+constexpr UiPlacement RewardsPlace = UiPlacement::Bottom({8, 5, 86, 0}, 48);
+constexpr UiPlacement ActionPlace = UiPlacement::Box({1, 0}, {-80, 6}, {72, 44});
+// A reward token: its picture or symbol over the amount.
+constexpr UiPlacement IconPlace = UiPlacement::Fill({8, 21, 8, 3});
+constexpr UiPlacement SymbolPlace = UiPlacement::Fill({3, 19, 3, 1});
+constexpr UiPlacement AmountPlace = UiPlacement::Bottom({0, 0, 0, 0}, 20);
 
 constexpr HudFeatureRow Rows[] = {
     {"QuestPanel", &MakeQuestPanelLauncher},
@@ -385,17 +396,12 @@ void QuestScreens::DrawDailySummary(RectTransform& parent, const std::shared_ptr
   Engine::UI::Text& reset = HudWidgets::Label(parent, "DailyReset", "", 12, ColonyHudTables::Muted);
   UiBuilder::FixedHeight(reset.GetGameObject(), 22);
 
-  Engine::UI::Image& track = UiBuilder::Panel("DailyProgress", parent, ColonyHudTables::Raised);
-  track.SetRaycastTarget(false);
-  UiBuilder::FixedHeight(track.GetGameObject(), 10);
-  Engine::UI::Image& fill = UiBuilder::Panel("Fill", *track.GetRectTransform(), ColonyHudTables::Gold);
-  fill.SetRaycastTarget(false);
-  RectTransform& fillRect = *fill.GetRectTransform();
-  const float share = std::clamp(static_cast<float>(drawn->points) / 100.0f, 0.0f, 1.0f);
-  fillRect.SetAnchorMin({0, 0});
-  fillRect.SetAnchorMax({share, 1});
-  fillRect.SetOffsetMin({0, 0});
-  fillRect.SetOffsetMax({0, 0});
+  Engine::UI::Image& fill = HudWidgets::ProgressTrack(parent, "DailyProgress", ColonyHudTables::Gold);
+  if (Engine::GameObject* track = fill.GetGameObject().Parent()) {
+    UiBuilder::FixedHeight(*track, 10);
+    if (auto* face = track->GetComponent<Engine::UI::Image>()) face->SetColor(ColonyHudTables::Raised);
+  }
+  HudWidgets::SetProgress(fill, static_cast<double>(drawn->points) / 100.0);
 
   RectTransform& chests = UiBuilder::Create("DailyChests", parent);
   UiBuilder::FixedHeight(chests.GetGameObject(), 82);
@@ -415,7 +421,7 @@ void QuestScreens::DrawDailySummary(RectTransform& parent, const std::shared_ptr
     RectTransform& face = RectTransform::Require(chest.GetGameObject());
 
     RectTransform& artRect = UiBuilder::Create("ChestArt", face);
-    UiPlacement::Fill({4, 26, 4, 5}).ApplyTo(artRect);
+    ChestArtPlace.ApplyTo(artRect);
     auto* art = artRect.GetGameObject().AddComponent<Engine::UI::Image>();
     art->SetSprite(HudReferenceArt::Chest(threshold == 100));
     art->SetPreserveAspect(true);
@@ -427,7 +433,7 @@ void QuestScreens::DrawDailySummary(RectTransform& parent, const std::shared_ptr
     Engine::UI::Text& label =
         Placed(HudWidgets::Label(face, "ChestThreshold", caption, 13,
                                  ready && !claimed ? ColonyHudTables::Gold : ColonyHudTables::Ink),
-               TextAnchor::MiddleCenter, UiPlacement::Bottom({0, 3, 0, 0}, 23));
+               TextAnchor::MiddleCenter, ChestCaptionPlace);
     label.SetRaycastTarget(false);
   }
 
@@ -544,11 +550,11 @@ void QuestScreens::DrawQuestCard(const QuestRow& row, bool daily, const std::sha
 
   Engine::UI::Text& goal =
       Placed(HudWidgets::Label(rect, "Goal", context.L(row.TitleTr, row.TitleEn) + "  (" + row.Progress + ")", 16),
-             TextAnchor::UpperLeft, UiPlacement::Top({10, 0, 10, 5}, 42));
+             TextAnchor::UpperLeft, GoalPlace);
   card.GetGameObject().AddComponent<HudTitleFit>()->Configure(&goal);
 
   RectTransform& holder = UiBuilder::Create("Rewards", rect);
-  UiPlacement::Bottom({8, 5, 86, 0}, 48).ApplyTo(holder);
+  RewardsPlace.ApplyTo(holder);
   if (daily) {
     DrawRewardIcons(holder, std::nullopt, DailyRowPoints);
   } else {
@@ -571,7 +577,7 @@ void QuestScreens::DrawQuestCard(const QuestRow& row, bool daily, const std::sha
                            else if (gates.CanEdit())
                              ClaimGrowth(*drawn, row.Id);
                          }));
-  UiPlacement::Box({1, 0}, {-80, 6}, {72, 44}).ApplyTo(RectTransform::Require(action.GetGameObject()));
+  ActionPlace.ApplyTo(RectTransform::Require(action.GetGameObject()));
   CaptionSize(action, 15);
   SetBackground(action, row.Complete ? ActionComplete : ActionOpen);
   const bool reachable = !goes || Reachable(RouteOf(row));
@@ -624,18 +630,17 @@ void QuestScreens::RewardToken(RectTransform& strip, const std::string& id, cons
   }
   if (picture) {
     RectTransform& iconRect = UiBuilder::Create("Icon", rect);
-    UiPlacement::Fill({8, 21, 8, 3}).ApplyTo(iconRect);
+    IconPlace.ApplyTo(iconRect);
     auto* icon = iconRect.GetGameObject().AddComponent<Engine::UI::Image>();
     icon->SetSprite(std::move(picture));
     icon->SetPreserveAspect(true);
     icon->SetRaycastTarget(false);
   } else {
     RectTransform& symbol = UiBuilder::Create("Symbol", rect);
-    UiPlacement::Fill({3, 19, 3, 1}).ApplyTo(symbol);
+    SymbolPlace.ApplyTo(symbol);
     items.MarketArt(symbol, id == "QuestPoints" ? "missions" : id == "Flux" ? "energy" : id);
   }
-  Placed(HudWidgets::Label(rect, "Amount", amount, 11), TextAnchor::MiddleCenter,
-         UiPlacement::Bottom({0, 0, 0, 0}, 20));
+  Placed(HudWidgets::Label(rect, "Amount", amount, 11), TextAnchor::MiddleCenter, AmountPlace);
 }
 
 // --- Chest sheet

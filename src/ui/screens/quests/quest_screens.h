@@ -70,6 +70,11 @@ class QuestScreens final : public HudFeature {
   // Opens the screen where the mission is done.
   void GoToQuest(const Quests::QuestRow& row);
 
+  // The reward strip "RewardIcons" under the parent: a token per positive amount (points first),
+  // or the note that no amount was recorded.
+  void DrawRewardIcons(Engine::UI::RectTransform& parent, const std::optional<Core::QuestReward>& reward,
+                       int32_t points) const;
+
   // Where a mission is done: a building type's screen, the arsenal, the captains, the building
   // list or the world map.
   struct Destination {
@@ -105,8 +110,6 @@ class QuestScreens final : public HudFeature {
   void DrawGrowthQuests(const std::shared_ptr<Drawn>& drawn);
   void DrawChapter(const std::shared_ptr<Drawn>& drawn);
   void DrawQuestCard(const Quests::QuestRow& row, bool daily, const std::shared_ptr<Drawn>& drawn);
-  void DrawRewardIcons(Engine::UI::RectTransform& parent, const std::optional<Core::QuestReward>& reward,
-                       int32_t points) const;
   void RewardToken(Engine::UI::RectTransform& strip, const std::string& id, const std::string& amount) const;
   void ClaimBar(Engine::UI::RectTransform& sheet, const std::shared_ptr<Drawn>& drawn);
   void Tabs(Engine::UI::RectTransform& sheet, const std::shared_ptr<Drawn>& drawn);
