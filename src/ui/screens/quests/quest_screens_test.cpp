@@ -24,6 +24,7 @@
 #include "quests/quest_row.h"
 #include "quests/quest_runtime.h"
 #include "quests/quest_service.h"
+#include "testing/artifacts.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
@@ -657,6 +658,50 @@ TEST_F(QuestScreensTest, AMovedCrateRevisionOnlyRedrawsAndABlockedEditSendsNothi
   // While that command runs, editing is blocked and the claim buttons are off.
   frames.Step(0.3);
   EXPECT_FALSE(Button("QuestClaimAll")->IsInteractable());
+}
+
+// --- Pictures
+
+// Every tab and a chest sheet in both languages, with a day half done, a claimed chest and a
+// ready growth reward: what the player reads stays on the phone's screen.
+TEST_F(QuestScreensTest, PicturesOfEachTabAndTheChestSheetInBothLanguages) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    const std::vector<std::string> ids = GrowthIds();
+    Journal().GrowthCompleted.Insert(ids[0]);
+    Points(40);
+    Journal().Days[Today()].Claimed.Insert(20);
+    Screens().questNotice = english ? "Reward added to Items." : "Ödül Eşyalar'a eklendi.";
+    const std::string language = english ? "_en" : "_tr";
+    Testing::UiDriver ui{frames};
+    const auto picture = [&](const std::string& name, const std::vector<const char*>& parts) {
+      frames.StepFrames(3, 0.3);
+      for (const char* part : parts) {
+        GameObject* object = Find(part);
+        ASSERT_NE(object, nullptr) << name << " " << part;
+        const Engine::Rect rect = ui.ScreenRect(*object);
+        EXPECT_GE(rect.x, 0) << name << " " << part;
+        EXPECT_LE(rect.x + rect.width, 390.5f) << name << " " << part;
+        EXPECT_GE(rect.y, 0) << name << " " << part;
+        EXPECT_LE(rect.y + rect.height, 844.5f) << name << " " << part;
+      }
+      ASSERT_TRUE(ui.RenderPng(Testing::ArtifactPath(name + language + ".png").string()).ok) << name;
+    };
+    Open("daily");
+    picture("quests_daily", {"QuestSummary", "DailyChests", "QuestNotice", "QuestClaimBar", "QuestTabs"});
+    Screens().questNotice.clear();
+    Open("growth");
+    picture("quests_growth", {"GrowthSummary", "GrowthFirstFleet", "QuestClaimBar", "QuestTabs"});
+    Open("chapter");
+    picture("quests_chapter", {"ChapterHero", "QuestClaimBar", "QuestTabs"});
+    Screens().OpenDailyChest(Today(), 40);
+    picture("quest_chest", {"ItemHero", "RewardIcons", "ClaimChest"});
+    End(frames);
+    hud = nullptr;
+    Engine::Object::Destroy(&session->GetGameObject());
+    frames.Step(0.05);
+  }
 }
 
 }  // namespace
