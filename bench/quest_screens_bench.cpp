@@ -1,7 +1,7 @@
 // The quests sheet over the HUD on a colony of the shipped game data: the growth tab opened with
-// all 60 missions listed (the goal: under 2 ms), and the daily tab's live refresh, which runs four
-// times a second while it shows: the reset line, the day check and the claim bar's binding (the
-// goal: under 30 µs).
+// all 60 missions listed (the goal: under 2 ms), and as a new colony opens it; and the daily tab's live refresh, which
+// runs four times a second while it shows: the reset line, the day check and the claim bar's binding (the goal: under
+// 30 µs).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -35,11 +35,12 @@ struct Sheet : Bench::HudOverSession {
   UI::QuestScreens& Screens() { return hud->Feature<UI::QuestScreens>(); }
 };
 
+// Argument 1: the completed and locked missions listed too, all 60 cards; 0: the tab as it
+// opens on a new colony, whose open missions are few.
 void BM_GrowthTabOpened(benchmark::State& state) {
   const Engine::LogCapture quiet;
   Sheet sheet;
-  // The completed and locked missions too: all 60 cards.
-  sheet.Screens().showCompletedQuests = true;
+  sheet.Screens().showCompletedQuests = state.range(0) == 1;
   for (auto _ : state) {
     sheet.Screens().OpenQuests("growth");
     state.PauseTiming();
@@ -50,7 +51,7 @@ void BM_GrowthTabOpened(benchmark::State& state) {
   Engine::UI::RectTransform* rows = sheet.hud->Sheets().Content();
   state.counters["rows"] = rows ? static_cast<double>(rows->GetGameObject().ChildCount()) : 0;
 }
-BENCHMARK(BM_GrowthTabOpened)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrowthTabOpened)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DailySummaryRefresh(benchmark::State& state) {
   const Engine::LogCapture quiet;
