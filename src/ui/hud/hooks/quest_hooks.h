@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace QuarnHalvane::UI {
 
@@ -8,6 +9,7 @@ namespace QuarnHalvane::UI {
 // quests sheet's "ArenaQuests" button calls it once that sheet exists).
 struct QuestHooks {
   std::function<void()> ShowQuestPanel;
+  std::function<void(const std::string& tab)> OpenQuestTab;
 };
 
 }  // namespace QuarnHalvane::UI
