@@ -1,7 +1,10 @@
 #include "ui/kit/collection_presentation_174.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -30,6 +33,21 @@ Engine::UI::Image& Flat(RectTransform& parent, std::string id, Color color) {
   image.SetRaycastTarget(false);
   image.GetGameObject().AddComponent<Engine::UI::LayoutElement>()->SetIgnoreLayout(true);
   return image;
+}
+
+// Takes in a changed TZ (a test pins it, the player's device moves) before reading the local time.
+// Asked only when it changed: with no TZ, each tzset reads the zone file's status from the disk.
+void ReadZone() {
+  static std::mutex guard;
+  static bool read = false;
+  static std::optional<std::string> last;
+  const std::lock_guard lock(guard);
+  const char* zone = std::getenv("TZ");
+  std::optional<std::string> now = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+  if (read && now == last) return;
+  tzset();
+  read = true;
+  last = std::move(now);
 }
 
 }  // namespace
@@ -114,8 +132,7 @@ Engine::UI::Button& CollectionPresentation174::Tab(RectTransform& parent, std::s
 
 std::string CollectionPresentation174::Stamp(int64_t timestamp) {
   const std::time_t seconds = static_cast<std::time_t>(timestamp < 0 ? 0 : timestamp);
-  // The zone may have changed since the last call (the player travels, a test pins it).
-  tzset();
+  ReadZone();
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return {};
   char buffer[32];

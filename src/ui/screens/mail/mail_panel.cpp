@@ -515,6 +515,8 @@ void MailPanel::Refresh() {
     const bool english = English();
     Session::GameSession* session = BoundSession();
     Mail::MailboxService* mail = session->Mail();
+    // Missing art is asked of the disk again each time: once a redraw, not once a row.
+    icons.clear();
     ApplyLanguage();
 
     if (strategicSource207 && strategicReply207) {
@@ -617,7 +619,7 @@ void MailPanel::RefreshRow(size_t index, const Core::MailMessageSaveData* messag
   const bool unread = !message->IsRead;
   row.Visual.Set(PlainHeadline(MailPanelTexts::Headline(message, english)), MailPanelTexts::Summary(message, english),
                  message->Timestamp, unread ? Local("YENİ", "NEW") : Local("Okundu", "Read"),
-                 QuarnHudArt::Get(MailPanelTexts::Icon174(message)), unread);
+                 Icon(MailPanelTexts::Icon174(message)), unread);
 }
 
 void MailPanel::OnOpen(size_t index) {
@@ -635,6 +637,12 @@ void MailPanel::OnOpen(size_t index) {
   ShowDetailView();
   Refresh();
   ResetDetailScroll();
+}
+
+std::shared_ptr<const Engine::Sprite> MailPanel::Icon(const std::string& id) {
+  auto found = icons.find(id);
+  if (found == icons.end()) found = icons.emplace(id, QuarnHudArt::Get(id)).first;
+  return found->second;
 }
 
 void MailPanel::ResetDetailScroll() {
@@ -667,7 +675,7 @@ void MailPanel::ShowDetail(const Core::MailMessageSaveData* message) {
     headline->SetText(WithoutBold(MailPanelTexts::Headline(message, english)));
   if (Engine::UI::Text* date = reportDate.Get()) date->SetText(P::Stamp(message->Timestamp));
   if (Engine::UI::Image* icon = reportIcon.Get()) {
-    std::shared_ptr<const Engine::Sprite> sprite = QuarnHudArt::Get(MailPanelTexts::Icon174(message));
+    std::shared_ptr<const Engine::Sprite> sprite = Icon(MailPanelTexts::Icon174(message));
     icon->SetEnabled(sprite != nullptr);
     icon->SetSprite(std::move(sprite));
   }

@@ -19,6 +19,7 @@
 
 namespace Engine {
 class GameObject;
+struct Sprite;
 }  // namespace Engine
 namespace Engine::UI {
 class Button;
@@ -138,6 +139,8 @@ class MailPanel final : public Engine::Behaviour {
   bool ClaimPending() const;
   std::string PlayerId() const;
   void ResetDetailScroll();
+  // The HUD picture of an icon id, looked up once a redraw; null without art.
+  std::shared_ptr<const Engine::Sprite> Icon(const std::string& id);
 
   HudContext* context = nullptr;
   bool listVisible = false;
@@ -153,6 +156,7 @@ class MailPanel final : public Engine::Behaviour {
   std::vector<int32_t> order;
   std::vector<Row> rows;
   std::unique_ptr<SheetScope> scope;
+  std::map<std::string, std::shared_ptr<const Engine::Sprite>> icons;
 
   Engine::Handle<Engine::GameObject> canvasObject;
   Engine::Handle<Engine::UI::Button> launcher;
