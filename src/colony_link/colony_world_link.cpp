@@ -487,9 +487,10 @@ void ColonyWorldLink::Change(const Core::ColonyLinkReply& reply, std::optional<s
   }
 
   Economy::FluxService& flux = session.Flux();
-  for (const auto& [expedition, pending] : Returns(reply)) {
-    // Copied: the pending entry is removed below.
-    const Core::ColonyDispatch order = *pending;
+  // The pending entries move as applied ones leave the list: each is copied before that.
+  std::vector<std::pair<const Core::ColonyExpedition*, Core::ColonyDispatch>> returns;
+  for (const auto& [expedition, pending] : Returns(reply)) returns.emplace_back(expedition, *pending);
+  for (const auto& [expedition, order] : returns) {
     Core::FleetSlotSaveData* slot = session.Slot(order.Slot);
     if (slot == nullptr || slot->State != Core::FleetSlotState::SharedWorld) Refuse(SlotLockLateText, order.Id);
     const bool refused = expedition->Error.has_value();

@@ -248,6 +248,22 @@ TEST(ColonyLinkApply, AHuntReturnBringsItsShipsHomeOnceAndFilesItsReport) {
   EXPECT_EQ(colony.session.saves, 1);
 }
 
+// Each applied return leaves the pending list; the ones after it must still meet their own order.
+TEST(ColonyLinkApply, SeveralReturnsOfOneReplyEachMeetTheirOwnOrder) {
+  Core::ColonyDispatch second = HuntOrder(0, "hunt-2");
+  second.Slot = 3;
+  LinkedColony colony({HuntOrder(), GatherOrder(), second});
+  const Core::ColonyLinkReply reply =
+      ReplyWith({ReturnOf(HuntOrder(), 6, 4), ReturnOf(GatherOrder(), 10, 0), ReturnOf(second, 2, 0)});
+  colony.link->Apply(&reply, std::nullopt);
+  EXPECT_EQ(colony.session.slots[1].State, Core::FleetSlotState::Empty);
+  EXPECT_EQ(colony.session.slots[2].State, Core::FleetSlotState::Allocated);
+  EXPECT_EQ(colony.session.slots[3].State, Core::FleetSlotState::Empty);
+  EXPECT_EQ(colony.session.home["Unit_Raider@1"].HealthyCount, 8);
+  EXPECT_TRUE(colony.link->State().Pending->empty());
+  EXPECT_EQ(colony.link->State().Applied->size(), 3u);
+}
+
 TEST(ColonyLinkApply, AReportWithoutACreatureNamesItsTargetsLabelAndSquare) {
   // A hunt of the first protocol has no validator; its target is no frontier site.
   Core::ColonyDispatch order = HuntOrder();
