@@ -7,6 +7,7 @@
 
 #include "colony_link/colony_link_reply_fixture.h"
 #include "colony_link/colony_world_link.h"
+#include "engine/log/log.h"
 #include "frontier/creature_hunt_dispatch.h"
 #include "mail/strategic_report_delivery_207.h"
 
@@ -140,6 +141,23 @@ TEST(ColonyLinkApply, AReplyFailingAnyCheckChangesNothing) {
     EXPECT_EQ(colony.session.saves, 0);
     EXPECT_EQ(colony.link->Protocols().Hunt, 0);
   }
+}
+
+// The sync routine retries a refused reply often: the log names each text and order once, and
+// never the account or its token.
+TEST(ColonyLinkApply, ARefusalIsLoggedOncePerTextAndOrder) {
+  Engine::LogCapture log;
+  LinkedColony colony({HuntOrder(), GatherOrder()});
+  const Core::ColonyLinkReply bad = ReplyWith({ReturnOf(GatherOrder(), 6, 5)});
+  EXPECT_EQ(RefusalOf(*colony.link, bad), "Geçersiz filo dönüş sayısı.");
+  EXPECT_EQ(RefusalOf(*colony.link, bad), "Geçersiz filo dönüş sayısı.");
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Geçersiz filo dönüş sayısı."), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "gather-1"), 1);
+  const Core::ColonyLinkReply other = ReplyWith({ReturnOf(HuntOrder(), 6, 5)});
+  EXPECT_EQ(RefusalOf(*colony.link, other), Frontier::CreatureHuntDispatch::ReturnText);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
+  EXPECT_FALSE(log.Contains(Account));
+  EXPECT_FALSE(log.Contains("bearer-1"));
 }
 
 // The wedged link: a bad creature used to throw after ships were added. Now it is refused
