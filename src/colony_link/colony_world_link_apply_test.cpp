@@ -225,6 +225,42 @@ TEST(ColonyLinkApply, ARefusedStrategicDeliveryLeavesTheAccountUnbound) {
   EXPECT_EQ(colony.session.saves, 0);
 }
 
+// A siege whose strategic report arrives in the reply; the mailbox may already hold a mail that
+// claims the same report.
+TEST(ColonyLinkApply, AMailConflictLeavesTheAccountUnboundAndADeliveryBindsIt) {
+  for (const bool conflicting : {true, false}) {
+    SCOPED_TRACE(conflicting);
+    LinkedColony colony({}, false);
+    Core::ColonyDispatch order = Testing::OrderOf("siege-1", "sector-attack", 3, "Unit_Raider", 5);
+    Core::ColonyExpedition siege = ReturnOf(order, 5, 0);
+    Core::ColonyBattleReceipt receipt;
+    receipt.Report.ReportId = "strategic-1";
+    Combat::CombatReportSide mine;
+    mine.PlayerId = *siege.Carrier->Id;
+    receipt.Report.Sides = {mine};
+    siege.StrategicBattles.push_back(receipt);
+    if (conflicting) {
+      Core::MailMessageSaveData held;
+      held.StrategicSource207.emplace();
+      held.StrategicSource207->Report = "strategic-1";
+      colony.session.mail.Add(held);
+    }
+    const Core::ColonyLinkReply reply = ReplyWith({siege});
+    if (conflicting) {
+      EXPECT_EQ(RefusalOf(*colony.link, reply), Mail::StrategicReportRefusalError::MailboxConflict);
+      EXPECT_FALSE(colony.link->State().Account.has_value());
+      EXPECT_TRUE(colony.link->State().AppliedBattleReports->empty());
+      EXPECT_EQ(colony.session.saves, 0);
+    } else {
+      colony.link->Apply(&reply, std::nullopt);
+      EXPECT_EQ(colony.link->State().Account, Account);
+      EXPECT_TRUE(colony.link->State().AppliedBattleReports->Contains("strategic-1"));
+      EXPECT_EQ(colony.session.mail.Count(), 1);
+      EXPECT_EQ(colony.session.saves, 1);
+    }
+  }
+}
+
 TEST(ColonyLinkApply, AHuntReturnBringsItsShipsHomeOnceAndFilesItsReport) {
   LinkedColony colony({HuntOrder()});
   Core::ColonyExpedition hunt = ReturnOf(HuntOrder(), 6, 4, {{"Metal", 120.7}, {"Ionex", 30.2}});
