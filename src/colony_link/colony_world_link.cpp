@@ -650,7 +650,8 @@ bool ColonyWorldLink::Unload() {
 }
 
 bool ColonyWorldLink::ApplyMembership(const Core::WorldChatReply* reply) {
-  if (reply == nullptr || !state.Account || reply->PlayerId != state.Account) return false;
+  const std::optional<std::string_view> bound = state.LinkedAccount();
+  if (reply == nullptr || !bound || !reply->PlayerId || *reply->PlayerId != *bound) return false;
   Alliance::AllianceService* alliance = session.AllianceService();
   if (alliance == nullptr) return false;
   // A rank outside 1..5 makes no membership, as no alliance does.
