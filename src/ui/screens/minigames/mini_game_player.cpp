@@ -66,6 +66,8 @@ void Place(RectTransform& rect, Engine::Vector2 anchorMin, Engine::Vector2 ancho
 }
 
 constexpr Engine::Vector2 TopLeft{0, 1};
+// A fill keeps its track's height and shows its fraction by its width.
+constexpr float FullHeight = 1;
 constexpr Engine::Vector2 TopRight{1, 1};
 
 Engine::UI::Text& HeaderLabel(const char* name, RectTransform& parent, int size, Color colour,
@@ -99,7 +101,9 @@ RectTransform& Fill(const char* name, RectTransform& track, Color colour) {
 
 void SetFraction(RectTransform* fill, double fraction) {
   if (fill == nullptr) return;
-  fill->SetAnchorMax({static_cast<float>(std::clamp(fraction, 0.0, 1.0)), 1});
+  const float width = static_cast<float>(fraction > 1 ? 1 : (fraction < 0 || fraction != fraction ? 0 : fraction));
+  const Engine::Vector2 reach{width, FullHeight};
+  fill->SetAnchorMax(reach);
 }
 
 Engine::Culture CultureOf(bool english) { return english ? Engine::Culture::EnUS : Engine::Culture::TrTR; }
