@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_output.h"
 #include "engine/core/application.h"
 #include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
@@ -39,6 +40,7 @@ void ResetEngineProcessState() {
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   Engine::SetCurrentCulture(Engine::Culture::Invariant);
   Engine::Application::Reset();
+  Engine::AudioOutput::Reset();
 }
 
 void ResetProcessState() {
