@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 #include "colony_link/colony_world_link.h"
@@ -34,6 +35,7 @@
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_safe_area.h"
+#include "ui/screens/minigames/mini_game_view.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -190,10 +192,9 @@ void MiniGamePlayer::Begin(Session::GameSession& owner, MiniKind kind, const Cor
   BuildLayout();
   if (Engine::Camera* camera = colonyCamera.Get()) camera->SetEnabled(false);
   lastFrame = RealNow();
+  if (viewFailed) return Finish(MiniEnd::Exit);
   if (!playback->State().Active()) Finish(playback->State().End);
 }
-
-void MiniGamePlayer::SetTargetX(int value) { targetX = std::clamp(value, 0, 10000); }
 
 void MiniGamePlayer::BuildLayout() {
   Engine::GameObject& root = GetGameObject();
@@ -215,6 +216,12 @@ void MiniGamePlayer::BuildLayout() {
 
   playfield = &UiBuilder::Create("Playfield", safeArea);
   Place(*playfield, {0, 0}, {1, 1}, {0, 0}, {0, -150});
+  view = playfield->GetGameObject().AddComponent<MiniGameView>();
+  try {
+    view->Initialize(playback->State().Kind);
+  } catch (const std::logic_error& missing) {
+    DropView(missing.what());
+  }
 
   Engine::UI::Image& header = UiBuilder::Panel("GameHeader", safeArea, {0, 0, 0, 0});
   header.SetRaycastTarget(false);
@@ -300,9 +307,25 @@ void MiniGamePlayer::RefreshHeader() {
   }
 }
 
+void MiniGamePlayer::DropView(const std::string& reason) {
+  Engine::Log::Error(reason, "MiniGamePlayer");
+  if (view != nullptr) Engine::Object::Destroy(view);
+  view = nullptr;
+  viewFailed = true;
+}
+
+void MiniGamePlayer::RenderView() {
+  if (view == nullptr) return;
+  try {
+    view->Render(playback->State());
+  } catch (const std::logic_error& missing) {
+    DropView(missing.what());
+  }
+}
+
 Core::MiniInput MiniGamePlayer::SampleInput() {
   Core::MiniInput input;
-  input.X = targetX;
+  input.X = view != nullptr ? view->TargetX() : 5000;
   input.Skill = queuedSkill;
   queuedSkill = false;
   return input;
@@ -326,7 +349,9 @@ void MiniGamePlayer::LateUpdate() {
   }
   playback->Advance(
       gap, [this] { return SampleInput(); }, [this](const Core::MiniInput& input) { RecordInput(input); });
+  RenderView();
   RefreshHeader();
+  if (viewFailed) return Finish(MiniEnd::Exit);
   if (!playback->State().Active()) return Finish(playback->State().End);
   if (!practice) {
     if (static_cast<int>(pending.size()) >= BatchAt && !sending && client != nullptr && !client->Busy())
@@ -451,6 +476,7 @@ Engine::Routine MiniGamePlayer::StopOnline() {
 void MiniGamePlayer::ShowResult(const Core::MiniRun* receipt) {
   if (resultShown || safe == nullptr) return;
   resultShown = true;
+  RenderView();
   // A copy: the record lives in the client's view, which the next reply replaces.
   std::optional<Core::MiniRun> record;
   if (receipt != nullptr) record = *receipt;

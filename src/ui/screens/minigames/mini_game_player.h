@@ -33,6 +33,8 @@ class ArenaRemoteClient;
 
 namespace QuarnHalvane::UI {
 
+class MiniGameView;
+
 // Plays one mini-game run full screen on an overlay of its own: a weekly run, which the server
 // verifies from the inputs streamed to it in batches and which is closed with "mini-stop", or a
 // practice run that never leaves the phone. At most one exists; it plays in real time, a frame
@@ -70,9 +72,8 @@ class MiniGamePlayer final : public Engine::Behaviour {
   const std::vector<Core::MiniInput>& Pending() const { return pending; }
   int Sent() const { return sent; }
   bool Sending() const { return sending; }
-  // The steering target the next sampled input carries, 0..10000.
-  int TargetX() const { return targetX; }
-  void SetTargetX(int value);
+  // The 3D view of the run; none when it could not be built.
+  MiniGameView* View() const { return view; }
 
   ~MiniGamePlayer() override;
 
@@ -86,6 +87,10 @@ class MiniGamePlayer final : public Engine::Behaviour {
   void Begin(Session::GameSession& session, Core::MiniKind kind, const Core::MiniRun* run, std::function<void()> back);
   void BuildLayout();
   void RefreshHeader();
+  // Draws the state; a view that cannot draw (a model missing from the install) is logged and
+  // dropped, and the run finishes so that its result shows.
+  void RenderView();
+  void DropView(const std::string& reason);
   Core::MiniInput SampleInput();
   void RecordInput(const Core::MiniInput& input);
   void Finish(Core::MiniEnd reason);
@@ -103,6 +108,7 @@ class MiniGamePlayer final : public Engine::Behaviour {
   std::unique_ptr<Live::MiniPlayback> playback;
   Engine::UI::RectTransform* safe = nullptr;
   Engine::UI::RectTransform* playfield = nullptr;
+  MiniGameView* view = nullptr;
   Engine::UI::Text* timeLabel = nullptr;
   Engine::UI::Text* healthLabel = nullptr;
   Engine::UI::Text* scoreLabel = nullptr;
@@ -117,7 +123,6 @@ class MiniGamePlayer final : public Engine::Behaviour {
   double lastFrame = 0;
   int previousFrameRate = -1;
   Engine::Handle<Engine::Camera> colonyCamera;
-  int targetX = 5000;
   bool finished = false;
   bool queuedSkill = false;
   bool practice = false;
@@ -125,6 +130,7 @@ class MiniGamePlayer final : public Engine::Behaviour {
   bool english = false;
   bool networkFailed = false;
   bool resultShown = false;
+  bool viewFailed = false;
 };
 
 }  // namespace QuarnHalvane::UI
