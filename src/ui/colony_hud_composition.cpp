@@ -9,6 +9,7 @@
 #include "ui/screens/colony/colony_screens.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
+#include "ui/screens/minigames/mini_game_screens.h"
 #include "ui/screens/quests/quest_panel.h"
 #include "ui/screens/research/research_screens.h"
 #include "ui/screens/shipyard/shipyard_screens.h"
@@ -24,7 +25,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
-          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows()})
+          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
+          MiniGameScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();
