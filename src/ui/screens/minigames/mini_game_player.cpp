@@ -235,11 +235,11 @@ void MiniGamePlayer::BuildLayout() {
   });
 
   const bool seal = playback->State().Kind == MiniKind::SealProtocol;
-  Engine::UI::Text& title = HeaderLabel("Title", band, 16, Gold, TextAnchor::UpperCenter);
+  Engine::UI::Text& title = HeaderLabel("Title", band, 16, Gold);
   Place(*title.GetRectTransform(), TopLeft, TopRight, {78, -29}, {-78, -7});
   title.SetText(seal ? "SEAL PROTOCOL" : "THE UNBROKEN");
 
-  Engine::UI::Text& mode = HeaderLabel("Mode", band, 10, Sky, TextAnchor::UpperCenter);
+  Engine::UI::Text& mode = HeaderLabel("Mode", band, 10, Sky);
   Place(*mode.GetRectTransform(), TopLeft, TopRight, {78, -47}, {-78, -29});
   mode.SetText(practice ? L("ANTRENMAN", "PRACTICE")
                         : L("HAFTALIK KOŞU ", "WEEKLY RUN ") + std::to_string(run->Ordinal) + " / 50");
