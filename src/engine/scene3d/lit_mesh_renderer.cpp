@@ -18,11 +18,32 @@ float Channel(float base, float light, float lit, float glow) {
 
 }  // namespace
 
+// The light of a layer as one draw sees it.
+struct LitMeshRenderer::Lighting {
+  bool lit = false;
+  float intensity = 0;
+  Vector3 towards;  // unit vector towards the light
+  Color tone = Color::White();
+
+  static Lighting Of(int layer) {
+    Lighting lighting;
+    if (const KeyLight* light = KeyLight::For(layer)) {
+      lighting.lit = true;
+      lighting.intensity = light->Intensity();
+      lighting.towards = -Space::Normalized(light->Direction());
+      lighting.tone = light->LightColor();
+    }
+    return lighting;
+  }
+};
+
 Color LitMeshRenderer::FaceColor(Vector3 normal, Color vertexColor) const {
-  const Color base = vertexColor * DrawnColor();
-  const KeyLight* light = KeyLight::For(Layer());
-  const float lit = light ? light->Exposure(normal) : 0.5f;
-  const Color tone = light ? light->LightColor() : Color::White();
+  return Shade(Lighting::Of(Layer()), normal, vertexColor * DrawnColor());
+}
+
+Color LitMeshRenderer::Shade(const Lighting& lighting, Vector3 normal, Color base) const {
+  const float lit = lighting.lit ? lighting.intensity * std::max(0.0f, Space::Dot(normal, lighting.towards)) : 0.5f;
+  const Color tone = lighting.tone;
   return {Channel(base.r, tone.r, lit, emission.r), Channel(base.g, tone.g, lit, emission.g),
           Channel(base.b, tone.b, lit, emission.b), base.a};
 }
@@ -34,8 +55,12 @@ void LitMeshRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   std::vector<Vector3> world(count);
   for (int i = 0; i < count; ++i) world[i] = toWorld.MultiplyPoint(mesh->vertices[i].position);
 
-  const Vector3 forward = camera.Forward();
-  const Vector3 eye = camera.Position();
+  // The camera's view and the light are read once: each walks the object tree.
+  const Camera::Projection view = camera.CurrentProjection();
+  const Vector3 forward = view.inverseRotation.Inverse().Forward();
+  const Vector3 eye = view.position;
+  const Lighting lighting = Lighting::Of(Layer());
+  const Color tint = DrawnColor();
   struct Face {
     int first;
     float depth;
@@ -61,8 +86,8 @@ void LitMeshRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
     const int first = static_cast<int>(into.vertices.size());
     for (int k = 0; k < 3; ++k) {
       const SimpleMesh::Vertex& vertex = mesh->vertices[mesh->indices[face.first + k]];
-      const Vector3 screen = camera.WorldToScreenPoint(world[mesh->indices[face.first + k]]);
-      into.vertices.push_back({{screen.x, screen.y}, FaceColor(face.normal, vertex.color), vertex.uv});
+      const Vector3 screen = view.WorldToScreenPoint(world[mesh->indices[face.first + k]]);
+      into.vertices.push_back({{screen.x, screen.y}, Shade(lighting, face.normal, vertex.color * tint), vertex.uv});
       into.indices.push_back(first + k);
     }
   }

@@ -30,6 +30,9 @@ class LitMeshRenderer final : public SceneRenderer {
   std::optional<Bounds> WorldBounds() const override;
 
  private:
+  struct Lighting;
+  Color Shade(const Lighting& lighting, Vector3 normal, Color base) const;
+
   std::shared_ptr<const SimpleMesh> mesh;
   Color emission{0, 0, 0, 0};
 };

@@ -51,6 +51,9 @@ constexpr double BurstSeconds = 0.12;
 constexpr float HeroLine = 16;
 constexpr float ShieldLine = 30;
 constexpr float Volume = 0.18f;
+// How far past the ground seen at the picture's edges a corridor piece may still show: the
+// pillars stand 2.45 high under a camera pitched about 60°.
+constexpr float VisibleMargin = 3;
 
 double Now() { return Engine::Runtime::Current().Time().UnscaledTime(); }
 
@@ -278,8 +281,10 @@ void MiniGameView::Initialize(MiniKind gameKind) {
   }
   for (size_t i = 0; i < stage.ChildCount(); ++i) {
     GameObject* child = stage.Child(i);
-    if (child != nullptr && IsModelPiece(child->Name()))
-      floorPieces.emplace_back(child, SceneTransform::Ensure(*child).LocalPosition().z);
+    if (child != nullptr && IsModelPiece(child->Name())) {
+      SceneTransform& transform = SceneTransform::Ensure(*child);
+      floorPieces.push_back({&transform, child->GetComponent<Engine::LitMeshRenderer>(), transform.LocalPosition().z});
+    }
   }
   Shape(cube, "Guide", stage, {-1.7f, -0.02f, 13}, {0.022f, 0.025f, 49}, "Dark");
   Shape(cube, "Guide", stage, {1.7f, -0.02f, 13}, {0.022f, 0.025f, 49}, "Dark");
@@ -436,9 +441,9 @@ void MiniGameView::Render(const Core::MiniState& state) {
   cameraView->SetAspect(static_cast<float>(TargetWidth) / TargetHeight);
 
   float scroll = 0;
+  const float g0 = GroundZ(0);
+  const float g1 = GroundZ(1);
   if (kind == MiniKind::SealProtocol) {
-    const float g0 = GroundZ(0);
-    const float g1 = GroundZ(1);
     fieldScale = (g1 - g0) / 165;
     fieldOffset = g0 + 15 * fieldScale;
     scroll = F(state.Seconds()) * 13 * F(Live::MiniSimulation::Tempo(state)) * fieldScale;
@@ -446,15 +451,17 @@ void MiniGameView::Render(const Core::MiniState& state) {
     fieldScale = 0.1f;
     fieldOffset = 0;
   }
-  for (auto& [piece, built] : floorPieces) {
-    GameObject* object = piece.Get();
-    if (object == nullptr) continue;
-    SceneTransform& transform = SceneTransform::Ensure(*object);
-    Vector3 position = transform.LocalPosition();
-    float depth = std::fmod(built + BeltStart - scroll, BeltLength);
+  for (FloorPiece& piece : floorPieces) {
+    SceneTransform* transform = piece.transform.Get();
+    if (transform == nullptr) continue;
+    Vector3 position = transform->LocalPosition();
+    float depth = std::fmod(piece.built + BeltStart - scroll, BeltLength);
     if (depth < 0) depth += BeltLength;
     position.z = depth - BeltStart;
-    transform.SetLocalPosition(position);
+    transform->SetLocalPosition(position);
+    // Rows of the belt beyond the picture are not drawn; the margins hold the tallest piece.
+    if (Engine::LitMeshRenderer* renderer = piece.renderer.Get())
+      renderer->SetForceHidden(position.z < g0 - VisibleMargin || position.z > g1 + VisibleMargin);
   }
 
   const double heroX = kind == MiniKind::SealProtocol ? state.X.ToDouble() : 50;

@@ -21,7 +21,9 @@ namespace Engine {
 class Camera;
 class GameObject;
 class LineRenderer;
+class LitMeshRenderer;
 class RenderTexture;
+class SceneTransform;
 struct SimpleMesh;
 namespace UI {
 class Image;
@@ -128,7 +130,12 @@ class MiniGameView final : public Engine::UI::UIBehaviour,
   std::map<int32_t, Engine::Handle<Engine::GameObject>> actors;
   std::map<std::string, Material> palette;
   std::vector<Engine::Handle<Engine::GameObject>> squad;
-  std::vector<std::pair<Engine::Handle<Engine::GameObject>, float>> floorPieces;
+  struct FloorPiece {
+    Engine::Handle<Engine::SceneTransform> transform;
+    Engine::Handle<Engine::LitMeshRenderer> renderer;
+    float built = 0;
+  };
+  std::vector<FloorPiece> floorPieces;
   std::map<std::string, std::vector<MeshPart>> modelMeshes;
   std::map<int32_t, Engine::Handle<Engine::GameObject>> healthBars;
   std::map<int32_t, Engine::Handle<Engine::GameObject>> landingWarnings;
