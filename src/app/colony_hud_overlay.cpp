@@ -10,8 +10,8 @@ bool ColonyHudOverlay::HasOverlay() const { return hud && hud->HasOverlay(); }
 
 bool ColonyHudOverlay::MiniGameActive() const {
   if (!hud) return false;
-  const auto& running = hud->Context().Hooks().MiniGameRunning;
-  return running && running();
+  const auto& active = hud->Context().Hooks().MiniGameActive;
+  return active && active();
 }
 
 bool ColonyHudOverlay::English() const { return hud && hud->Context().English(); }

@@ -16,6 +16,7 @@
 
 #include "app/app_scenes.h"
 #include "app/window_event_router.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
@@ -243,6 +244,8 @@ int DesktopApp::Run() {
 
   DrawTarget target;
   if (!OpenDrawTarget(options.headless, target)) return 1;
+  // Headless runs stay silent.
+  if (!options.headless) Engine::AudioOutput::Open();
   Engine::RenderTarget& screen = target.Get();
   Engine::UI::Canvas::SetScreenSize(
       Engine::Vector2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height())));
@@ -260,6 +263,7 @@ int DesktopApp::Run() {
   if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, target, scene, pass)) exitCode = 1;
   // Its thread reads what the process's statics hold, which go once Run returns.
   Session::GameScenes::AwaitBackgroundLoad();
+  Engine::AudioOutput::Close();
   Engine::Log::Info(fmt::format("[DesktopApp] Stopped after {} frames.", frames));
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);

@@ -1,5 +1,7 @@
 #include "server/arena_remote_client.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/json/json_value.h"
@@ -12,6 +14,13 @@ Engine::Routine ArenaRemoteClient::Send(std::string operation, Engine::Json::Val
   if (!ClientRequestCancellation207::IsCurrent(owner)) co_return;
   co_await Post(std::move(operation), std::move(payload));
   if (finished && ClientRequestCancellation207::IsCurrent(owner)) finished();
+}
+
+int64_t ArenaRemoteClient::EstimatedServerNow() const {
+  const int64_t device =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const ArenaRemoteView* view = View();
+  return view ? std::max(device, view->ServerTime) : device;
 }
 
 Engine::Routine ArenaRemoteClient::Use(std::string requestId, std::string item, std::string target,

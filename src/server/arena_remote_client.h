@@ -47,6 +47,12 @@ class ArenaRemoteClient {
   // screen can tell that its drawing belongs to other credentials without keeping the secret.
   // A client whose credentials never change keeps 0.
   virtual int64_t CredentialGeneration() const { return 0; }
+  // The server's clock as the client estimates it, in UTC Unix seconds: without a better
+  // estimate, the device's clock, never before the latest view's server time.
+  virtual int64_t EstimatedServerNow() const;
+  // Counts the views taken in: a reply brought a new view when it changed. A client that never
+  // takes one in keeps 0.
+  virtual uint64_t ViewSerial() const { return 0; }
 
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while

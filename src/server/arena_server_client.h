@@ -256,7 +256,8 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   double NextPoll140() const { return nextPoll140; }
   int PollFailures140() const { return pollFailures140; }
   void SeedPollRandom140(int32_t seed) { pollRandom140 = Engine::DeterministicRandom(seed); }
-  int64_t EstimatedServerNow() const;
+  int64_t EstimatedServerNow() const override;
+  uint64_t ViewSerial() const override { return viewSerial; }
   bool HasFreshAllianceRights() const;
 
   // Colony command preflights.

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_output.h"
+#include "engine/core/application.h"
 #include "engine/input/pointer_input.h"
 #include "engine/io/assets.h"
 #include "engine/io/data_folder.h"
@@ -37,6 +39,8 @@ void ResetEngineProcessState() {
   Engine::Settings::Shared().Unload();
   Engine::Assets::SetRoot(Engine::Assets::BuildRoot());
   Engine::SetCurrentCulture(Engine::Culture::Invariant);
+  Engine::Application::Reset();
+  Engine::AudioOutput::Reset();
 }
 
 void ResetProcessState() {

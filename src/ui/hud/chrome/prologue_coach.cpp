@@ -123,7 +123,7 @@ bool PrologueCoach::CoachPeriod() const {
 }
 
 bool PrologueCoach::ClearView() const {
-  return !hud.HasOverlay() && !context.Call("MiniGameRunning", context.Hooks().MiniGameRunning);
+  return !hud.HasOverlay() && !context.Call("MiniGameActive", context.Hooks().MiniGameActive);
 }
 
 std::vector<Engine::Rect> PrologueCoach::CardAreas() const {

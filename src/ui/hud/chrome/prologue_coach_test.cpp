@@ -71,7 +71,7 @@ class PrologueCoachTest : public ::testing::Test, public Testing::OfflineHud {
       calls.push_back(back ? "OpenFirstFleetGuide208 with back" : "OpenFirstFleetGuide208");
     };
     hooks.OpenBuildingType = [this](const std::string& id) { calls.push_back("OpenBuildingType " + id); };
-    hooks.MiniGameRunning = [this] { return miniGame; };
+    hooks.MiniGameActive = [this] { return miniGame; };
     hooks.ChatOverlayOpen = [this] { return chat; };
   }
   PrologueCoach& Coach() { return hud->Feature<PrologueCoach>(); }

@@ -125,7 +125,7 @@ WorldAtlasGraphic* LegacyWorldMap::AtlasView() const {
 
 bool LegacyWorldMap::InputBlocked() const {
   return context.Call("ChatOverlayOpen", context.HooksOf<SheetHostHooks>().ChatOverlayOpen) ||
-         context.Call("MiniGameRunning", context.HooksOf<PollHooks>().MiniGameRunning) ||
+         context.Call("MiniGameActive", context.HooksOf<PollHooks>().MiniGameActive) ||
          context.Call("DrawerShowing", context.HooksOf<DrawerHooks>().DrawerShowing);
 }
 

@@ -158,7 +158,7 @@ TEST_F(LegacyWorldMapTest, AnOverlayThatOwnsTheInputStopsTheMap) {
     std::function<bool()>* slot;
   };
   for (const Case& c :
-       {Case{"chat", &Hooks<SheetHostHooks>().ChatOverlayOpen}, Case{"mini-game", &Hooks<PollHooks>().MiniGameRunning},
+       {Case{"chat", &Hooks<SheetHostHooks>().ChatOverlayOpen}, Case{"mini-game", &Hooks<PollHooks>().MiniGameActive},
         Case{"drawer", &Hooks<DrawerHooks>().DrawerShowing}}) {
     *c.slot = [] { return true; };
     const Vector2 before = View()->Centre();
