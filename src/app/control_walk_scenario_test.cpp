@@ -44,6 +44,7 @@
 #include "ui/kit/quarn_navigation_art.h"
 #include "ui/screens/mail/mail_panel.h"
 #include "ui/screens/menus/navigation_drawer.h"
+#include "ui/screens/minigames/mini_game_player.h"
 #include "ui/screens/quests/quest_panel.h"
 
 namespace QuarnHalvane::App {
@@ -134,6 +135,9 @@ struct State {
   Drawing screens;
   std::string ground;
   std::string record;
+  // A mini-game run: its picture moves by itself, so the walk leaves it out of the screens and
+  // reads the run's own state instead.
+  std::string run;
 };
 
 // The walk goes in English, as the player who met these controls did; the Turkish screens hold
@@ -223,7 +227,12 @@ class ControlWalkScenarioTest : public ::testing::Test {
     return session->BuildSaveData().ToJsonText(Engine::Json::Profile::Save) + "\n" +
            std::to_string(Engine::Settings::Shared().GetInt(UI::ColonyHud::EnglishSetting, -1));
   }
-  State Now() { return {Screens(), Ground(), Record()}; }
+  static std::string Run() {
+    const UI::MiniGamePlayer* run = UI::MiniGamePlayer::Active();
+    if (run == nullptr) return "-";
+    return std::string(run->Finished() ? "finished" : "running") + (run->ResultShown() ? " result" : "");
+  }
+  State Now() { return {Screens(), Ground(), Record(), Run()}; }
   // The two drawings alike but for what moves by itself (a marker's pulse).
   bool Alike(const Drawing& a, const Drawing& b) const {
     auto one = a.begin();
@@ -243,7 +252,7 @@ class ControlWalkScenarioTest : public ::testing::Test {
     return true;
   }
   bool Alike(const State& a, const State& b) const {
-    return a.ground == b.ground && a.record == b.record && Alike(a.screens, b.screens);
+    return a.ground == b.ground && a.record == b.record && a.run == b.run && Alike(a.screens, b.screens);
   }
   // Notes what changes while nothing is tapped, so that it is left out of every comparison.
   void NoteWhatMoves() {
@@ -265,7 +274,12 @@ class ControlWalkScenarioTest : public ::testing::Test {
       hud->SetEnglish(english);
       Settle();
     }
-    // The arena task panel and the mail panel stand over the HUD on canvases of their own.
+    // A mini-game run, the arena task panel and the mail panel stand over the HUD on canvases of
+    // their own.
+    if (UI::MiniGamePlayer* run = UI::MiniGamePlayer::Active()) {
+      Engine::Object::Destroy(&run->GetGameObject());
+      Settle();
+    }
     if (auto* tasks = Engine::FindFirstObjectByType<UI::QuestPanel>()) {
       tasks->Close();
       Settle();
@@ -352,7 +366,8 @@ class ControlWalkScenarioTest : public ::testing::Test {
     Settle();
     const State after = Now();
     if (Alike(after, before)) return Outcome::Nothing;
-    if (onTop && !leaves && !Top() && after.ground == before.ground && after.record == before.record && approach()) {
+    if (onTop && !leaves && !Top() && after.ground == before.ground && after.record == before.record &&
+        after.run == before.run && approach()) {
       CloseTop();
       Settle();
       if (Alike(Now(), after)) return Outcome::OnlyCloses;

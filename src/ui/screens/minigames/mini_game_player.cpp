@@ -229,6 +229,7 @@ void MiniGamePlayer::BuildLayout() {
   Place(band, TopLeft, TopRight, {0, -150}, {0, 0});
 
   Engine::UI::Button& exit = Button("ExitRun", band, 15, L("‹ Bitir", "‹ End"));
+  exitButton = &exit;
   Place(*exit.GetGameObject().GetComponent<RectTransform>(), TopLeft, TopLeft, {8, -48}, {68, -5});
   exit.AddListener([this] {
     if (!finished) Finish(MiniEnd::Exit);
@@ -371,6 +372,8 @@ void MiniGamePlayer::OnApplicationFocus(bool focused) {
 void MiniGamePlayer::Finish(MiniEnd reason) {
   if (finished) return;
   finished = true;
+  // An ended run has nothing left to end; its result panel leads on.
+  if (exitButton != nullptr) exitButton->SetInteractable(false);
   Core::MiniState& state = playback->State();
   if (state.Active()) state.End = reason;
   if (practice) return ShowResult(nullptr);
@@ -436,6 +439,7 @@ Engine::Routine MiniGamePlayer::SendInputs(bool final) {
     const Core::MiniRun receipt = *record;
     playback = std::make_unique<Live::MiniPlayback>(receipt.State);
     finished = true;
+    if (exitButton != nullptr) exitButton->SetInteractable(false);
     co_return ShowResult(&receipt);
   }
   if (final) co_await StopOnline();

@@ -117,6 +117,7 @@ class MiniGamePlayer final : public Engine::Behaviour {
   Engine::UI::RectTransform* healthFill = nullptr;
   Engine::UI::RectTransform* meterFill = nullptr;
   Engine::UI::Button* skill = nullptr;
+  Engine::UI::Button* exitButton = nullptr;
   std::function<void()> returnToHub;
   std::vector<Core::MiniInput> pending;
   int sent = 0;
