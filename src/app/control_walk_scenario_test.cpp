@@ -43,6 +43,7 @@
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/quarn_navigation_art.h"
 #include "ui/screens/menus/navigation_drawer.h"
+#include "ui/screens/quests/quest_panel.h"
 
 namespace QuarnHalvane::App {
 namespace {
@@ -261,6 +262,11 @@ class ControlWalkScenarioTest : public ::testing::Test {
   void Reset() {
     if (hud->IsEnglish() != english) {
       hud->SetEnglish(english);
+      Settle();
+    }
+    // The arena task panel stands over the HUD on a canvas of its own.
+    if (auto* tasks = Engine::FindFirstObjectByType<UI::QuestPanel>()) {
+      tasks->Close();
       Settle();
     }
     if (!Top()) return;

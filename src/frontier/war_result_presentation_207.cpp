@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/blank_text.h"
+#include "core/save/frontier_centre_state.h"
+#include "core/save/frontier_strategic_state.h"
 #include "core/save/mailbox_save_data.h"
 #include "engine/text/number_format.h"
+#include "frontier/frontier_centre_war.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -52,6 +56,13 @@ const Pair* Lookup(const std::array<Pair, N>& table, std::string_view turkish) {
   for (const Pair& pair : table)
     if (pair.first == turkish) return &pair;
   return nullptr;
+}
+
+std::string Name(std::string_view id, const WarResultPresentation207::AllianceName& allianceName, bool english) {
+  if (id.empty()) return english ? "No record" : "Kayıt yok";
+  std::string name = allianceName ? allianceName(id) : std::string();
+  if (Core::IsBlank(name)) return english ? "Alliance name unknown" : "Birlik adı bilinmiyor";
+  return name;
 }
 
 }  // namespace
@@ -102,6 +113,49 @@ std::string WarResultPresentation207::PersonalLosses(const Core::BattleReportSav
   const std::string p = Engine::FormatNumber(permanent, "N0");
   return english ? "Intact " + i + " · Damaged " + d + "\nPermanent losses " + p
                  : "Sağlam " + i + " · Hasarlı " + d + "\nKalıcı kayıp " + p;
+}
+
+std::string WarResultPresentation207::RoundSummary(const Core::FrontierWarRound* round, std::string_view player,
+                                                   const AllianceName& allianceName, bool english) {
+  if (round == nullptr) return english ? "War result unavailable" : "Savaş sonucu kaydı yok";
+  if (!round->Closed) return english ? "This war result is not final yet." : "Bu savaşın sonucu henüz kesinleşmedi.";
+  std::string text;
+  if (!round->Winner || round->Winner->empty()) {
+    text = english ? "No new governing alliance" : "Yeni yönetim oluşmadı";
+  } else {
+    text = (english ? "Winning alliance · " : "Kazanan Birlik · ") + Name(*round->Winner, allianceName, english);
+  }
+  text += '\n';
+  text +=
+      (english ? "Control at closing · " : "Kapanıştaki kontrol · ") + Name(round->HolderAtEnd, allianceName, english);
+  text += '\n';
+  if (player.empty() || round->Rosters.empty()) {
+    text += english ? "Roster unavailable" : "Kadro bilgisi yok";
+  } else {
+    bool listed = false;
+    for (const auto& [alliance, players] : round->Rosters) {
+      for (const std::string& id : players) listed = listed || id == player;
+    }
+    text += listed ? (english ? "You were on the registered roster" : "Kayıtlı kadrodaydın")
+                   : (english ? "You were not on the registered roster" : "Kayıtlı kadroda değildin");
+  }
+  text += '\n';
+  text += english ? "Roster registration does not prove combat participation."
+                  : "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.";
+  return text;
+}
+
+std::string WarResultPresentation207::RewardStatus(const Core::CentreRewardEntry* entry,
+                                                   const Core::FrontierWarRound* round, bool english) {
+  if (entry == nullptr) return english ? "Reward record unavailable" : "Ödül kaydı yok";
+  if (entry->DeliveredAt < 1) {
+    if (round != nullptr && round->Closed)
+      return english ? "War closed; reward result pending" : "Savaş kapandı; ödül sonucu bekleniyor";
+    return english ? "Provisional contribution; reward not final" : "Geçici katkı; ödül kesinleşmedi";
+  }
+  if (CentreRewards::Grade(entry->Points) < 1)
+    return english ? "Reward threshold not reached" : "Ödül eşiğine ulaşılamadı";
+  return english ? "Delivered to inventory" : "Envantere teslim edildi";
 }
 
 }  // namespace QuarnHalvane::Frontier

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/save/frontier_centre_state.h"
+#include "core/save/frontier_strategic_state.h"
 #include "core/save/mailbox_save_data.h"
 #include "engine/text/culture.h"
 
@@ -121,6 +123,109 @@ TEST(WarResultPresentation207Test, PersonalLossesSumTheGroupsInTheHudCulture) {
   EXPECT_EQ(W::PersonalLosses(&battle, false), "Kişisel birim kaydı yok");
   EXPECT_EQ(W::PersonalLosses(&battle, true), "Personal unit record unavailable");
   EXPECT_EQ(W::PersonalLosses(nullptr, true), "Personal unit record unavailable");
+}
+
+Core::FrontierWarRound ClosedRound(std::optional<std::string> winner, std::string holder) {
+  Core::FrontierWarRound round;
+  round.Site = "centre";
+  round.Closed = true;
+  round.Winner = std::move(winner);
+  round.HolderAtEnd = std::move(holder);
+  return round;
+}
+
+TEST(WarResultPresentation207Test, RoundSummaryGivesFourLinesOfAClosedRound) {
+  const W::AllianceName names = [](std::string_view id) -> std::string {
+    if (id == "a1") return "<b>Öncüler</b>";
+    if (id == "a2") return " \t";
+    return "";
+  };
+  Core::FrontierWarRound rostered = ClosedRound("a1", "a2");
+  rostered.Rosters.insert_or_assign("a9", {"p7"});
+  rostered.Rosters.insert_or_assign("a1", {"p1", "p2"});
+  Core::FrontierWarRound open = rostered;
+  open.Closed = false;
+  struct Case {
+    const char* name;
+    const Core::FrontierWarRound* round;
+    std::string player;
+    W::AllianceName allianceName;
+    const char* turkish;
+    const char* english;
+  };
+  const Core::FrontierWarRound nobody = ClosedRound(std::nullopt, "");
+  const Core::FrontierWarRound emptyWinner = ClosedRound("", "a3");
+  const std::vector<Case> cases = {
+      {"no round", nullptr, "p1", names, "Savaş sonucu kaydı yok", "War result unavailable"},
+      {"not closed", &open, "p1", names, "Bu savaşın sonucu henüz kesinleşmedi.", "This war result is not final yet."},
+      {"no winner, no holder", &nobody, "p1", names,
+       "Yeni yönetim oluşmadı\nKapanıştaki kontrol · Kayıt yok\nKadro bilgisi yok\n"
+       "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.",
+       "No new governing alliance\nControl at closing · No record\nRoster unavailable\n"
+       "Roster registration does not prove combat participation."},
+      {"an empty winner, an unnamed holder", &emptyWinner, "p1", names,
+       "Yeni yönetim oluşmadı\nKapanıştaki kontrol · Birlik adı bilinmiyor\nKadro bilgisi yok\n"
+       "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.",
+       "No new governing alliance\nControl at closing · Alliance name unknown\nRoster unavailable\n"
+       "Roster registration does not prove combat participation."},
+      {"on another alliance's roster; a blank name", &rostered, "p7", names,
+       "Kazanan Birlik · <b>Öncüler</b>\nKapanıştaki kontrol · Birlik adı bilinmiyor\nKayıtlı kadrodaydın\n"
+       "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.",
+       "Winning alliance · <b>Öncüler</b>\nControl at closing · Alliance name unknown\n"
+       "You were on the registered roster\nRoster registration does not prove combat participation."},
+      {"not on a roster, exact match only", &rostered, "P1", names,
+       "Kazanan Birlik · <b>Öncüler</b>\nKapanıştaki kontrol · Birlik adı bilinmiyor\nKayıtlı kadroda değildin\n"
+       "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.",
+       "Winning alliance · <b>Öncüler</b>\nControl at closing · Alliance name unknown\n"
+       "You were not on the registered roster\nRoster registration does not prove combat participation."},
+      {"no player, no name function", &rostered, "", nullptr,
+       "Kazanan Birlik · Birlik adı bilinmiyor\nKapanıştaki kontrol · Birlik adı bilinmiyor\nKadro bilgisi yok\n"
+       "Kadro kaydı, çatışmaya katıldığını kanıtlamaz.",
+       "Winning alliance · Alliance name unknown\nControl at closing · Alliance name unknown\nRoster unavailable\n"
+       "Roster registration does not prove combat participation."},
+  };
+  // The language flag alone chooses, whatever the culture.
+  Engine::ScopedCulture culture(Engine::Culture::EnUS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(W::RoundSummary(c.round, c.player, c.allianceName, false), c.turkish);
+    EXPECT_EQ(W::RoundSummary(c.round, c.player, c.allianceName, true), c.english);
+  }
+}
+
+TEST(WarResultPresentation207Test, RewardStatusFollowsDeliveryAndTheGrade) {
+  const auto entry = [](int64_t deliveredAt, int32_t points) {
+    Core::CentreRewardEntry e;
+    e.DeliveredAt = deliveredAt;
+    e.Points = points;
+    return e;
+  };
+  const Core::FrontierWarRound closed = ClosedRound("a1", "a1");
+  Core::FrontierWarRound running = closed;
+  running.Closed = false;
+  struct Case {
+    std::optional<Core::CentreRewardEntry> entry;
+    const Core::FrontierWarRound* round;
+    const char* turkish;
+    const char* english;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, &closed, "Ödül kaydı yok", "Reward record unavailable"},
+      {entry(0, 50), &closed, "Savaş kapandı; ödül sonucu bekleniyor", "War closed; reward result pending"},
+      {entry(-4, 50), &running, "Geçici katkı; ödül kesinleşmedi", "Provisional contribution; reward not final"},
+      {entry(0, 50), nullptr, "Geçici katkı; ödül kesinleşmedi", "Provisional contribution; reward not final"},
+      {entry(1, 9), nullptr, "Ödül eşiğine ulaşılamadı", "Reward threshold not reached"},
+      {entry(1, -3), &closed, "Ödül eşiğine ulaşılamadı", "Reward threshold not reached"},
+      {entry(1, 10), nullptr, "Envantere teslim edildi", "Delivered to inventory"},
+      {entry(1'700'000'000, 100), &running, "Envantere teslim edildi", "Delivered to inventory"},
+  };
+  Engine::ScopedCulture culture(Engine::Culture::EnUS);
+  for (const Case& c : cases) {
+    const Core::CentreRewardEntry* e = c.entry ? &*c.entry : nullptr;
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(W::RewardStatus(e, c.round, false), c.turkish);
+    EXPECT_EQ(W::RewardStatus(e, c.round, true), c.english);
+  }
 }
 
 }  // namespace

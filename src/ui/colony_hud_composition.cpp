@@ -10,6 +10,7 @@
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/quests/quest_panel.h"
+#include "ui/screens/quests/quest_screens.h"
 #include "ui/screens/research/research_screens.h"
 #include "ui/screens/shipyard/shipyard_screens.h"
 #include "ui/screens/speedups/speedup_screens.h"

@@ -37,6 +37,7 @@
 #include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/roads/colony_speedup_road.h"
 #include "ui/hud/roads/crate_approval.h"
+#include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/texts/hud_research_texts.h"
 #include "ui/hud/texts/unit_texts.h"
 #include "ui/hud/widgets/cost_widgets.h"
@@ -98,6 +99,7 @@ ColonyHud::ColonyHud()
       researchTexts(std::make_unique<HudResearchTexts>(*context)),
       actions(std::make_unique<ColonyActionRoad>(*context, *sheetWidgets, *editGates)),
       speedups(std::make_unique<ColonySpeedupRoad>(*context, *actions, *editGates)),
+      sharedWorld(std::make_unique<SharedWorldClient>(*context)),
       crateApproval(std::make_unique<CrateApproval>(*context, *sheetWidgets, *itemDetails, *editGates, *actions)),
       unitTexts(std::make_unique<UnitTexts>(*context)) {
   chrome->GetSources().MarchSlotStates = [this] {
@@ -107,6 +109,8 @@ ColonyHud::ColonyHud()
       for (const Core::FleetSlotSaveData& slot : fleets->Slots()) states.push_back(slot.State);
     return states;
   };
+  context->SetSharedWorld(*sharedWorld);
+  context->Hooks().HomeAdminEnabled = [this] { return sharedWorld->HomeAdminEnabled(); };
   actions->SetFundUseSupport([this] { return unitTexts->fundUseSupport(); });
   actions->SetCrateOffer([this](const std::string& action, const Engine::Json::Value& input,
                                 std::function<void()> redraw, std::function<void()> afterSuccess) {

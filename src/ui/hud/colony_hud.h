@@ -29,6 +29,7 @@ class CrateApproval;
 class CostWidgets;
 class HudEditGates;
 class HudResearchTexts;
+class SharedWorldClient;
 class SheetWidgets;
 class HudContext;
 class HudSheetHost;
@@ -45,7 +46,7 @@ struct HudProcessState;
 // holds the rest; live values redrawn every 0.25 s; the 30 s background server refresh), the
 // sheet host, the request lifetime of its screens and the language switch, which rebuilds it
 // all. It owns the pieces every feature shares (the context, the widgets, the command chrome, the
-// gates, the research texts, the colony action road and its crate approval) and makes the
+// gates, the research texts, the colony action road and its crate approval, the shared-world client) and makes the
 // features of the table the composition hands it, in order; features share its HudContext and
 // fill its hooks.
 class ColonyHud final : public Engine::Behaviour {
@@ -114,6 +115,7 @@ class ColonyHud final : public Engine::Behaviour {
   ItemDetailWidgets& ItemDetails() const { return *itemDetails; }
   ColonyActionRoad& Actions() const { return *actions; }
   ColonySpeedupRoad& Speedups() const { return *speedups; }
+  SharedWorldClient& SharedWorld() const { return *sharedWorld; }
   CrateApproval& CrateApprovals() const { return *crateApproval; }
   // The unit texts and the lanes' remembered choices, kept for the HUD's life.
   UnitTexts& Units() const { return *unitTexts; }
@@ -154,6 +156,7 @@ class ColonyHud final : public Engine::Behaviour {
   std::unique_ptr<HudResearchTexts> researchTexts;
   std::unique_ptr<ColonyActionRoad> actions;
   std::unique_ptr<ColonySpeedupRoad> speedups;
+  std::unique_ptr<SharedWorldClient> sharedWorld;
   std::unique_ptr<CrateApproval> crateApproval;
   std::unique_ptr<UnitTexts> unitTexts;
   std::vector<NamedFeature> features;

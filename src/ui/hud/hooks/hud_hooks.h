@@ -14,6 +14,7 @@
 #include "ui/hud/hooks/quest_hooks.h"
 #include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/hooks/reopen_hooks.h"
+#include "ui/hud/hooks/shared_world_hooks.h"
 #include "ui/hud/hooks/sheet_host_hooks.h"
 
 namespace QuarnHalvane::UI {
@@ -38,6 +39,7 @@ struct HudHooks : FrameHooks,
                   MenuHooks,
                   HubHooks,
                   DrawerHooks,
-                  QuestHooks {};
+                  QuestHooks,
+                  SharedWorldHooks {};
 
 }  // namespace QuarnHalvane::UI

@@ -45,6 +45,7 @@ template HubHooks& HudContext::HooksOf<HubHooks>();
 template GuideHooks& HudContext::HooksOf<GuideHooks>();
 template DrawerHooks& HudContext::HooksOf<DrawerHooks>();
 template QuestHooks& HudContext::HooksOf<QuestHooks>();
+template SharedWorldHooks& HudContext::HooksOf<SharedWorldHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

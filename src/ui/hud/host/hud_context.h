@@ -32,6 +32,7 @@ namespace QuarnHalvane::UI {
 
 class HudSheetHost;
 class ScreenRequestLifetime207;
+class SharedWorldClient;
 struct HudHooks;
 struct HudProcessState;
 
@@ -100,6 +101,10 @@ class HudContext {
   std::shared_ptr<const Server::ClientRequestCancellation207> RequestOwner() const;
   void SetLifetime(ScreenRequestLifetime207* value);
 
+  // The HUD's client of the shared world; the host owns it.
+  SharedWorldClient& SharedWorld() const { return *sharedWorld; }
+  void SetSharedWorld(SharedWorldClient& value) { sharedWorld = &value; }
+
   HudBusyFlags& Busy() { return busy; }
   const HudBusyFlags& Busy() const { return busy; }
   // The failure text of the HUD's last command, shown once after its redraw; none after a
@@ -148,6 +153,7 @@ class HudContext {
   Engine::Handle<Engine::GameObject> drawer;
   Engine::Handle<ScreenRequestLifetime207> lifetime;
   HudBusyFlags busy;
+  SharedWorldClient* sharedWorld = nullptr;
   std::optional<std::string> allianceEconomyError;
   std::unique_ptr<HudHooks> hooks;
   std::function<void()> refreshNow;

@@ -17,9 +17,14 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/widgets/hud_widgets.h"
+#include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/hud_reference_art.h"
 #include "ui/kit/hud_symbol.h"
+#include "ui/kit/hud_title_fit.h"
+#include "ui/kit/kit_resources.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
+#include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
 
@@ -36,6 +41,95 @@ RectTransform* ItemDetailWidgets::Open(std::string_view widget, bool rows) const
   }
   Engine::Log::Warning("[ColonyHud] " + std::string(widget) + " needs an open sheet; nothing was built");
   return nullptr;
+}
+
+std::shared_ptr<const Engine::Sprite> ItemDetailWidgets::ItemPicture(const std::string& iconId) const {
+  if (iconId == "ResourceCrate") return KitResources::Load("InventoryIcons/resource-crate");
+  if (iconId == "Speedup") return HudReferenceArt::Speedup();
+  if (iconId == "Chest") return HudReferenceArt::Chest(false);
+  if (iconId == "DiamondChest") return HudReferenceArt::Chest(true);
+  const QuarnHalvane::Session::GameSession* session = context.Session();
+  const Core::GameDatabase* database = session ? session->Database() : nullptr;
+  const Core::ColonyHudTheme* theme = database ? database->ColonyHudTheme() : nullptr;
+  return theme ? theme->Get(iconId) : nullptr;
+}
+
+std::string ItemDetailWidgets::MarketSymbol(const std::string& iconId) {
+  if (iconId == "diamond") return "velix";
+  if (iconId == "missions") return "status";
+  if (iconId == "energy") return "\u03df";
+  if (iconId == "arena") return "trophy";
+  return iconId;
+}
+
+Engine::UI::Image* ItemDetailWidgets::ItemHero(const std::string& title, const std::string& description,
+                                               const std::string& iconId, const std::string& owned,
+                                               std::shared_ptr<const Engine::Sprite> picture) const {
+  RectTransform* rows = Open("ItemHero", true);
+  if (!rows) return nullptr;
+  Engine::UI::Image& card = UiBuilder::Panel("ItemHero", *rows, SheetWidgets::CardColour);
+  UiBuilder::FixedHeight(card.GetGameObject(), 132);
+  RectTransform& rect = *card.GetRectTransform();
+
+  Engine::UI::Image& plate = UiBuilder::Panel("ItemPlate", rect, PlateColour);
+  plate.SetRaycastTarget(false);
+  UiPlacement::Box({0, 0.5f}, {12, -49}, {98, 98}).ApplyTo(*plate.GetRectTransform());
+  if (!picture) picture = ItemPicture(iconId);
+  RectTransform& art = UiBuilder::Create("ItemArt", *plate.GetRectTransform());
+  if (picture) {
+    UiBuilder::Stretch(art, 6);
+    auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
+    image->SetSprite(std::move(picture));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+  } else {
+    UiBuilder::Stretch(art, 18);
+    const bool book = iconId == "Book" || iconId == "book";
+    auto* symbol = art.GetGameObject().AddComponent<HudSymbol>();
+    symbol->SetSymbol(book                   ? "book"
+                      : iconId == "VIP"      ? "captains"
+                      : iconId == "diamond"  ? "velix"
+                      : iconId == "XpBottle" ? "xp-bottle"
+                                             : "inventory");
+    symbol->SetColor(book ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
+    symbol->SetRaycastTarget(false);
+  }
+
+  Engine::UI::Text& heading = Placed(HudWidgets::Label(rect, "ItemTitle", title, 20, ColonyHudTables::Gold),
+                                     TextAnchor::MiddleLeft, UiPlacement::Top({122, 0, 10, 10}, 53));
+  Engine::UI::Text& detail = Placed(HudWidgets::Label(rect, "ItemDescription", description, 12, ColonyHudTables::Muted),
+                                    TextAnchor::UpperLeft, UiPlacement::Fill({122, 34, 10, 64}));
+  Placed(HudWidgets::Label(rect, "ItemStock", owned, 14), TextAnchor::MiddleLeft,
+         UiPlacement::Bottom({122, 8, 10, 0}, 24));
+  card.GetGameObject().AddComponent<HudTitleFit>()->ConfigureItem(&heading, &detail);
+  return &card;
+}
+
+void ItemDetailWidgets::MarketArt(RectTransform& parent, const std::string& iconId,
+                                  std::shared_ptr<const Engine::Sprite> picture,
+                                  std::optional<Engine::Color> accent) const {
+  if (!picture) picture = ItemPicture(iconId);
+  RectTransform& art = UiBuilder::Create("ProductArt", parent);
+  if (picture) {
+    UiBuilder::Stretch(art, 4);
+    auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
+    image->SetSprite(std::move(picture));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return;
+  }
+  UiBuilder::Stretch(art, 10);
+  if (iconId == "Water") {
+    auto* drop = art.GetGameObject().AddComponent<ResourceSymbol>();
+    drop->SetWater(true);
+    drop->SetColor(ColonyHudTables::Cyan);
+    drop->SetRaycastTarget(false);
+    return;
+  }
+  auto* symbol = art.GetGameObject().AddComponent<HudSymbol>();
+  symbol->SetSymbol(MarketSymbol(iconId));
+  symbol->SetColor(accent.value_or(ColonyHudTables::Cyan));
+  symbol->SetRaycastTarget(false);
 }
 
 Engine::UI::Image* ItemDetailWidgets::DetailStack(std::string id, RectTransform* parent) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 
 #include "engine/math/math_types.h"
 
+namespace Engine {
+struct Sprite;
+}  // namespace Engine
 namespace Engine::UI {
 class Button;
 class Image;
@@ -31,6 +35,23 @@ class ItemDetailWidgets {
   static constexpr Engine::Color ActionColour{0.12f, 0.4f, 0.29f, 1};
 
   ItemDetailWidgets(HudContext& context, HudWidgets& widgets) : context(context), widgets(widgets) {}
+
+  static constexpr Engine::Color PlateColour{0.13f, 0.27f, 0.36f, 1};
+
+  // The hero card of an item sheet in the open sheet's rows: the picture on its plate (the given
+  // one, else the id's: crate, speed-up, chest art or the theme's icon; a symbol when there is
+  // none), the title, the description and the owned line. Null without an open sheet.
+  Engine::UI::Image* ItemHero(const std::string& title, const std::string& description, const std::string& iconId,
+                              const std::string& owned, std::shared_ptr<const Engine::Sprite> picture = nullptr) const;
+  // A product's picture stretched over the parent, or its symbol in the accent (`Cyan` when
+  // none) when the id has no picture.
+  void MarketArt(Engine::UI::RectTransform& parent, const std::string& iconId,
+                 std::shared_ptr<const Engine::Sprite> picture = nullptr,
+                 std::optional<Engine::Color> accent = std::nullopt) const;
+  // The picture an item id stands for when the caller gives none; null when it has none.
+  std::shared_ptr<const Engine::Sprite> ItemPicture(const std::string& iconId) const;
+  // The symbol a product without a picture shows.
+  static std::string MarketSymbol(const std::string& iconId);
 
   // A framed vertical stack under the parent, or under the open sheet's rows when none.
   Engine::UI::Image* DetailStack(std::string id, Engine::UI::RectTransform* parent = nullptr) const;

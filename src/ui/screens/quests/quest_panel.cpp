@@ -70,12 +70,11 @@ class QuestPanelLauncher final : public HudFeature {
   }
 };
 
-constexpr HudFeatureRow Rows[] = {
-    {"QuestPanel",
-     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> { return std::make_unique<QuestPanelLauncher>(hud.Context()); }},
-};
-
 }  // namespace
+
+std::unique_ptr<HudFeature> MakeQuestPanelLauncher(ColonyHud& hud) {
+  return std::make_unique<QuestPanelLauncher>(hud.Context());
+}
 
 QuestPanel::~QuestPanel() = default;
 
@@ -131,7 +130,5 @@ void QuestPanel::Close() {
   }
   sheet = nullptr;
 }
-
-std::span<const HudFeatureRow> QuestScreens::Rows() { return UI::Rows; }
 
 }  // namespace QuarnHalvane::UI

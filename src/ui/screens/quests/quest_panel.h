@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -47,9 +46,9 @@ class QuestPanel final : public Engine::Behaviour {
   std::unique_ptr<SheetScope> scope;
 };
 
-// The quest screens' rows of the HUD's feature table: the arena task panel behind its hook.
-struct QuestScreens {
-  static std::span<const HudFeatureRow> Rows();
-};
+class ColonyHud;
+
+// The HUD's launcher of the panel: fills QuestHooks::ShowQuestPanel.
+std::unique_ptr<HudFeature> MakeQuestPanelLauncher(ColonyHud& hud);
 
 }  // namespace QuarnHalvane::UI

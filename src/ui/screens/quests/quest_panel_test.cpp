@@ -23,6 +23,7 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/quest_hooks.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/screens/quests/quest_screens.h"
 
 namespace QuarnHalvane::UI {
 namespace {
