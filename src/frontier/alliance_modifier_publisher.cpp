@@ -5,6 +5,7 @@
 #include "core/alliance_economy_rules.h"
 #include "core/modifiers/production_modifier.h"
 #include "economy/production/modifier_service.h"
+#include "frontier/frontier_effects.h"
 
 namespace QuarnHalvane::Frontier {
 
@@ -31,6 +32,17 @@ void AllianceModifierPublisher::Publish(Economy::ModifierService& modifiers, con
   }
   const std::vector<Core::ProductionModifier> built = Build(levels);
   modifiers.ReplaceSource(Source, built);
+}
+
+std::vector<Core::ProductionModifier> AllianceModifierPublisher::Replace(
+    std::span<const Core::ProductionModifier> current, const Levels* levels,
+    std::span<const Core::ProductionModifier> frontier) {
+  Economy::ModifierService fresh;
+  for (const Core::ProductionModifier& modifier : current)
+    if (modifier.SourceId() != Source && !FrontierEffects::Owns(modifier.SourceId())) fresh.Add(modifier);
+  Publish(fresh, levels);
+  FrontierEffects::Publish(fresh, frontier);
+  return fresh.All();
 }
 
 }  // namespace QuarnHalvane::Frontier

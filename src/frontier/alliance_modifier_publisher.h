@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/json/insertion_ordered_map.h"
@@ -25,6 +26,12 @@ struct AllianceModifierPublisher {
   static void Publish(Economy::ModifierService& modifiers, const Levels* levels);
   // The modifiers of one level map, in catalogue order.
   static std::vector<Core::ProductionModifier> Build(const Levels* levels);
+  // The current list with both alliance sources replaced: every other entry kept in order (a
+  // later one of the same source, target, resource and scope replacing an earlier), then the
+  // technologies of `levels`, then the frontier rows.
+  static std::vector<Core::ProductionModifier> Replace(std::span<const Core::ProductionModifier> current,
+                                                       const Levels* levels,
+                                                       std::span<const Core::ProductionModifier> frontier);
 };
 
 }  // namespace QuarnHalvane::Frontier

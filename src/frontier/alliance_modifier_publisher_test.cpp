@@ -85,5 +85,32 @@ TEST(AllianceModifierPublisherTest, APublicationReplacesTheSourceWholeAndLeavesO
   }
 }
 
+TEST(AllianceModifierPublisherTest, ReplaceKeepsOtherSourcesAndNoEarlierAllianceEntry) {
+  using Core::ProductionModifier;
+  const auto permanent = [](const char* source, ModifierTarget target, const char* resource, float multiplier) {
+    return ProductionModifier::Permanent(source, multiplier, target, resource, Core::ModifierOperation::Additive);
+  };
+  const std::vector<ProductionModifier> current = {
+      permanent("vip:ladder", ModifierTarget::ResourceProduction, "Metal", 1.1f),
+      permanent(AllianceModifierPublisher::Source, ModifierTarget::StorageCapacity, "", 1.04f),
+      permanent("alliance:frontier", ModifierTarget::ResearchSpeed, "", 1.1f),
+      permanent("alliance:frontier:centre", ModifierTarget::UnitAttack, "", 1.15f),
+      permanent("alliance:frontierish", ModifierTarget::UnitHealth, "", 1.05f),  // not a frontier source
+  };
+  Levels levels;
+  levels.insert_or_assign("metal", 5);
+  const std::vector<ProductionModifier> frontier = {
+      permanent("alliance:frontier:9223372036854775807", ModifierTarget::ConstructionSpeed, "", 1.1f),
+      permanent("event:other", ModifierTarget::ConstructionSpeed, "", 1.5f),  // not the frontier's: ignored
+  };
+  std::vector<std::string> sources;
+  for (const ProductionModifier& modifier : AllianceModifierPublisher::Replace(current, &levels, frontier))
+    sources.push_back(modifier.SourceId() + " " + std::to_string(static_cast<int>(modifier.Target())));
+  const std::vector<std::string> expected = {
+      "vip:ladder 0", "alliance:frontierish 9", "alliance:technology 0", "alliance:frontier:9223372036854775807 2"};
+  EXPECT_EQ(sources, expected);
+  EXPECT_TRUE(AllianceModifierPublisher::Replace({}, nullptr, {}).empty());
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::Frontier

@@ -18,6 +18,7 @@
 #include "engine/json/json_record.h"
 #include "fleets/fleet_allocation_service.h"
 #include "frontier/alliance_modifier_publisher.h"
+#include "frontier/frontier_effects.h"
 #include "server/arena_server_client.h"
 #include "server/curl_web_transport.h"
 #include "server/i_fleet_edit_facts_183.h"
@@ -108,6 +109,12 @@ struct ArenaSeat {
       client->Hooks().PublishAllianceModifiers = [&s](const Core::AllianceEconomyView& economy) {
         if (s.productionSystem)
           Frontier::AllianceModifierPublisher::Publish(s.productionSystem->ModifierService(), &economy.Levels);
+      };
+      // The frontier's rows the server grants this player, in place of every earlier one.
+      client->Hooks().PublishFrontierEffects = [&s](const Core::AllianceEconomyView& economy) {
+        if (s.productionSystem)
+          Frontier::FrontierEffects::Publish(s.productionSystem->ModifierService(),
+                                             Core::ProductionModifierSaveData::ToModifiers(economy.FrontierModifiers));
       };
       client->FillCommandHooks207(&fleetFacts);
       // The session's world as the server reads it, saved first.
