@@ -52,6 +52,14 @@ class LateColony final : public ColonyLink::IColonyLinkSession {
   double ResourceAmount(std::string_view resourceId) const override {
     return resourceId == "Metal" ? 2.5e7 : resourceId == "EnergyCrystal" ? 0.0 : 1.2e6;
   }
+  Mail::MailboxService* Mailbox() override { return nullptr; }
+  Alliance::AllianceService* AllianceService() override { return nullptr; }
+  void AddShips(std::string_view, int32_t, int32_t, int32_t) override {}
+  double Store(std::string_view, double amount) override { return amount; }
+  void CreditSkillBooks(std::string_view, int64_t) override {}
+  void CreditTacticalReports(int64_t) override {}
+  void CreditSpeedups(int32_t, int64_t) override {}
+  void SharedWorldReturned(const Core::ColonyExpedition&) override {}
 
  private:
   Testing::FakeClock clock{::Now};

@@ -42,6 +42,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/kit/quarn_navigation_art.h"
+#include "ui/screens/mail/mail_panel.h"
 #include "ui/screens/menus/navigation_drawer.h"
 #include "ui/screens/quests/quest_panel.h"
 
@@ -264,9 +265,13 @@ class ControlWalkScenarioTest : public ::testing::Test {
       hud->SetEnglish(english);
       Settle();
     }
-    // The arena task panel stands over the HUD on a canvas of its own.
+    // The arena task panel and the mail panel stand over the HUD on canvases of their own.
     if (auto* tasks = Engine::FindFirstObjectByType<UI::QuestPanel>()) {
       tasks->Close();
+      Settle();
+    }
+    if (auto* mail = Engine::FindFirstObjectByType<UI::MailPanel>(); mail && mail->ListVisible()) {
+      mail->Close();
       Settle();
     }
     if (!Top()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,13 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "alliance/alliance_service.h"
 #include "colony_link/i_colony_link_session.h"
 #include "core/game_database.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/colony_expedition.h"
 #include "core/save/fleet_save_data.h"
 #include "economy/production/modifier_service.h"
 #include "economy/wallet/diamond_wallet.h"
 #include "economy/wallet/flux_service.h"
+#include "mail/mailbox_service.h"
 #include "testing/fake_clock.h"
 #include "testing/shipped_game_data.h"
 
@@ -74,6 +78,31 @@ class FakeLinkSession final : public IColonyLinkSession {
     return found != resources.end() ? found->second : 0.0;
   }
 
+  Mail::MailboxService* Mailbox() override { return &mail; }
+  Alliance::AllianceService* AllianceService() override { return &alliance; }
+  void AddShips(std::string_view unitId, int32_t tier, int32_t ready, int32_t damaged) override {
+    Core::FleetUnitEntry& held = home[std::string(unitId) + "@" + std::to_string(tier)];
+    held.UnitId = std::string(unitId);
+    held.Tier = tier;
+    held.HealthyCount += ready;
+    held.DamagedCount += damaged;
+  }
+  // Storage holds up to `room` of each resource.
+  double Store(std::string_view resourceId, double amount) override {
+    double& held = stored[std::string(resourceId)];
+    const double taken = std::min(amount, std::max(0.0, room - held));
+    held += taken;
+    return amount - taken;
+  }
+  void CreditSkillBooks(std::string_view item, int64_t count) override {
+    captains.SkillBooks[std::string(item)] += count;
+  }
+  void CreditTacticalReports(int64_t count) override { captains.TacticalReports += count; }
+  void CreditSpeedups(int32_t minutes, int64_t count) override { speedups[minutes] += count; }
+  void SharedWorldReturned(const Core::ColonyExpedition& expedition) override {
+    questReturns.push_back(expedition.Order.Id);
+  }
+
   std::shared_ptr<const Core::GameDatabase> database = QuarnHalvane::Testing::ShippedDatabase();
   mutable QuarnHalvane::Testing::FakeClock clock{Start};
   Economy::FluxService flux{&clock.Clock()};
@@ -84,6 +113,14 @@ class FakeLinkSession final : public IColonyLinkSession {
   std::vector<std::pair<std::string, int32_t>> buildings;
   std::map<std::string, double> resources;
   ServerIdentity identity;
+  Mail::MailboxService mail;
+  Alliance::AllianceService alliance{database.get(), nullptr, nullptr};
+  // Ships that came home, by unit key; what storage took; speed-ups by minutes.
+  std::map<std::string, Core::FleetUnitEntry> home;
+  std::map<std::string, double> stored;
+  double room = 1'000'000;
+  std::map<int32_t, int64_t> speedups;
+  std::vector<std::string> questReturns;
   bool ready = true;
   bool saveBlocked = false;
   bool serverEconomy = false;

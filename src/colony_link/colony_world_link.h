@@ -2,16 +2,38 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "colony_link/gather_return_binding_208.h"
+#include "core/save/colony_link_reply.h"
 #include "core/save/colony_link_request.h"
 #include "core/save/colony_link_save.h"
+
+namespace QuarnHalvane::Core {
+struct FleetCargo;
+}  // namespace QuarnHalvane::Core
 
 namespace QuarnHalvane::ColonyLink {
 
 class IColonyLinkSession;
+
+// A colony-link reply refused before anything was applied; the message is the Turkish text the
+// sync routine shows.
+class ColonyLinkRefusal : public std::runtime_error {
+ public:
+  explicit ColonyLinkRefusal(const std::string& text, std::string orderId = {})
+      : std::runtime_error(text), orderId(std::move(orderId)) {}
+  // The order the refusal is about; empty when it is about the reply as a whole.
+  const std::string& OrderId() const { return orderId; }
+
+ private:
+  std::string orderId;
+};
 
 // The protocol numbers announced by the last applied reply; 0 until one was applied, and never
 // saved, so a restarted game refuses every gated order until the server has spoken.
@@ -69,15 +91,51 @@ class ColonyWorldLink {
   // Queues a recall of the pending order `mission`: 50 Velix unless the server owns the economy.
   std::optional<std::string> Recall(std::string_view mission);
 
+  // Incoming side. Checks a world-server reply whole, then applies it once: bindings, strategic
+  // reports, recalls, returns, the automatic rally, membership, rewards, cargo, and a save when
+  // anything changed. `claim` is the reward claim the request carried. A refusal throws
+  // ColonyLinkRefusal before anything changed; a save error reaches the caller.
+  void Apply(const Core::ColonyLinkReply* reply, std::optional<std::string_view> claim);
+  // Pours waiting cargo into storage as room allows; whether any amount moved.
+  bool Unload();
+  // Adopts the alliance membership of a chat reply for the bound account; whether it changed.
+  bool ApplyMembership(const Core::WorldChatReply* reply);
+  // Delivers the reply's strategic battle reports into mail, each once; whether any was new.
+  bool ApplyStrategicReports(const Core::ColonyLinkReply& reply);
+  // Queues a reward claim for the next request.
+  std::optional<std::string> ClaimReward(std::string_view id);
+
+  // The automatic rally: reserves march slot `index` for the alliance's rallies, or asks for the
+  // release of the reservation (`index` ignored).
+  std::optional<std::string> ConfigureAutoRally(int32_t index, bool enable);
+  // Throws ColonyLinkRefusal when the reply's automatic-rally part does not fit the reservation.
+  void ValidateAutoRallyReply(const Core::ColonyLinkReply& reply) const;
+  // The receipt, the trips and the reservation of a checked reply; whether anything changed.
+  bool ApplyAutoRally(const Core::ColonyLinkReply& reply);
+
  private:
   // Saves unless the session is not ready or saving is blocked; false when the save did not go.
   bool Persist();
+  void Check(const Core::ColonyLinkReply& reply) const;
+  void Change(const Core::ColonyLinkReply& reply, std::optional<std::string_view> claim);
+  // The expeditions of the reply that are returns with a pending order, first occurrence of
+  // each order id, in reply order.
+  std::vector<std::pair<const Core::ColonyExpedition*, const Core::ColonyDispatch*>> Returns(
+      const Core::ColonyLinkReply& reply) const;
+  void FileReturnReport(const Core::ColonyExpedition& expedition, const Core::ColonyDispatch& order);
+  // Files a checked expedition's battle: a creature's when it names one, else a strategic target's.
+  void FileBattle(const Core::ColonyExpedition& expedition, const Core::FleetCargo& reward, int32_t fluxSpent,
+                  std::string_view target);
+  void CreditReward(const Core::SignalRallyReward& reward);
+  void LogRefusal(const ColonyLinkRefusal& refusal);
 
   IColonyLinkSession& session;
   Core::ColonyLinkSave state;
   bool networkBusy = false;
   ColonyLinkProtocols protocols;
   GatherReturnBinding208 gatherReturn;
+  // Refusals already logged, by text and order id.
+  std::set<std::pair<std::string, std::string>> loggedRefusals;
 };
 
 }  // namespace QuarnHalvane::ColonyLink

@@ -5,8 +5,17 @@
 #include <string>
 #include <string_view>
 
+namespace QuarnHalvane::Alliance {
+class AllianceService;
+}  // namespace QuarnHalvane::Alliance
+
+namespace QuarnHalvane::Mail {
+class MailboxService;
+}  // namespace QuarnHalvane::Mail
+
 namespace QuarnHalvane::Core {
 class GameDatabase;
+struct ColonyExpedition;
 struct CaptainRosterSaveData;
 struct FleetSlotSaveData;
 }  // namespace QuarnHalvane::Core
@@ -62,6 +71,20 @@ class IColonyLinkSession {
   virtual void EachBuilding(const std::function<void(std::string_view id, int32_t level)>& visit) const = 0;
   // What the colony holds of a resource; 0 for one the game data does not know.
   virtual double ResourceAmount(std::string_view resourceId) const = 0;
+
+  // Incoming side. The mailbox and alliance service, or null before the session built them.
+  virtual Mail::MailboxService* Mailbox() = 0;
+  virtual Alliance::AllianceService* AllianceService() = 0;
+  // Ships that came home: healthy ones ready, damaged ones into repair.
+  virtual void AddShips(std::string_view unitId, int32_t tier, int32_t ready, int32_t damaged) = 0;
+  // Offers an amount to the resource inventory, which keeps what fits; the rest comes back.
+  virtual double Store(std::string_view resourceId, double amount) = 0;
+  // The credited stores of claimed rewards.
+  virtual void CreditSkillBooks(std::string_view item, int64_t count) = 0;
+  virtual void CreditTacticalReports(int64_t count) = 0;
+  virtual void CreditSpeedups(int32_t minutes, int64_t count) = 0;
+  // Tells the quest runtime, when the session has one, that an expedition came home.
+  virtual void SharedWorldReturned(const Core::ColonyExpedition& expedition) = 0;
 };
 
 }  // namespace QuarnHalvane::ColonyLink

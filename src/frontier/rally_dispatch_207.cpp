@@ -3,6 +3,7 @@
 #include "core/blank_text.h"
 #include "core/save/colony_expedition.h"
 #include "core/save/colony_link_save.h"
+#include "core/save/fleet_save_data.h"
 #include "frontier/creature_hunt_dispatch.h"
 
 namespace QuarnHalvane::Frontier {
@@ -32,6 +33,40 @@ DispatchRefusal RallyDispatch207::Prepare(Core::ColonyLinkSave& state, Core::Fle
   const auto debit =
       fluxProtocol == 2 ? SharedWorldDispatch::FluxDebit::ServerDebits : SharedWorldDispatch::FluxDebit::ColonySpends;
   return SharedWorldDispatch::Reserve(state, *slot, std::move(copy), flux, debit, persist, SaveText, order);
+}
+
+DispatchRefusal RallyDispatch207::PrepareOffice(Core::ColonyLinkSave& state, Core::FleetSlotSaveData* slot,
+                                                const Core::AutoRallyInstruction* prepared,
+                                                const Core::AutoRallyCommand* command, const DispatchPersist& persist,
+                                                int32_t protocol) {
+  if (protocol != 1) return std::string(OfficeProtocolText);
+  if (state.AutoRally || state.PendingAutoRally || slot == nullptr || slot->State != Core::FleetSlotState::Allocated ||
+      command == nullptr || !command->Enable || !command->Template || command->Template->Slot != slot->SlotIndex ||
+      command->Template->Id != command->Id || command->Template->FluxCost != 0 || prepared == nullptr ||
+      prepared->Id != command->Id)
+    return std::string(OfficeOrderText);
+  Core::AutoRallyInstruction reservation = *prepared;
+  reservation.HullAuthority207 = true;
+  state.AutoRally = std::move(reservation);
+  state.PendingAutoRally = *command;
+  slot->State = Core::FleetSlotState::SharedWorld;
+  const auto undo = [&] {
+    state.AutoRally.reset();
+    state.PendingAutoRally.reset();
+    slot->State = Core::FleetSlotState::Allocated;
+  };
+  bool saved = false;
+  try {
+    saved = persist && persist();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  if (!saved) {
+    undo();
+    return std::string(OfficeSaveText);
+  }
+  return std::nullopt;
 }
 
 DispatchRefusal RallyDispatch207::ValidateReturn(std::string_view account, std::string_view profile,

@@ -18,6 +18,9 @@ class RallyDispatch207 {
   static constexpr const char* SaveText = "Kayıt yazılamıyor; filo gönderilemedi.";
   static constexpr const char* ReturnText = "Rally dönüşü sunucu rezervasyonu ve görev kimliğiyle uyuşmuyor.";
   static constexpr const char* BoundLeaveAction208 = "leave-bound";
+  static constexpr const char* OfficeProtocolText = "Rally Ofisini yetkili sunucu kolonisiyle eşitle.";
+  static constexpr const char* OfficeOrderText = "Rally Ofisi hazırlığı geçersiz.";
+  static constexpr const char* OfficeSaveText = "Kayıt yazılamıyor; Rally Ofisi ayrılmadı.";
   // The Flux of opening a rally; joining and garrisoning are free.
   static constexpr int32_t OpeningCost = 25;
 
@@ -31,6 +34,12 @@ class RallyDispatch207 {
                                  const Core::ColonyDispatch* packet, Economy::FluxService* flux,
                                  const DispatchPersist& persist, int32_t protocol,
                                  std::optional<Core::ColonyDispatch>& order, int32_t fluxProtocol);
+  // Reserves `slot` for the automatic rally: `prepared` becomes the reservation and `command` the
+  // pending command, the slot SharedWorld, then persist; undone whole on a refusal or a throw.
+  static DispatchRefusal PrepareOffice(Core::ColonyLinkSave& state, Core::FleetSlotSaveData* slot,
+                                       const Core::AutoRallyInstruction* prepared,
+                                       const Core::AutoRallyCommand* command, const DispatchPersist& persist,
+                                       int32_t protocol);
   // `office` for a trip of the automatic rally, which must carry `registration`.
   static DispatchRefusal ValidateReturn(std::string_view account, std::string_view profile,
                                         const Core::ColonyDispatch* pending, const Core::ColonyExpedition* result,

@@ -8,6 +8,8 @@
 #include "core/save/colony_dispatch.h"
 
 namespace QuarnHalvane::Core {
+struct AutoRallyCommand;
+struct AutoRallyInstruction;
 struct ColonyExpedition;
 struct ColonyLinkSave;
 struct FleetSlotSaveData;

@@ -18,12 +18,14 @@
 #include "arsenal/arsenal_service.h"
 #include "colony_attacks/colony_combat_registry.h"
 #include "colony_attacks/pvp_attack_service.h"
+#include "colony_link/colony_world_link.h"
 #include "committee/committee_ledger.h"
 #include "committee/committee_runtime.h"
 #include "core/building_definition.h"
 #include "core/game_database.h"
 #include "core/modifiers/production_modifier.h"
 #include "core/resource_definition.h"
+#include "core/save/colony_link_save.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/unit_production_save_data.h"
 #include "core/save/wallet_save_data.h"
@@ -64,6 +66,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/committee_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
@@ -831,6 +834,29 @@ constexpr Probe CommitteeLocalScoring{
     [](Colony&, bool serverOwns) { Testing::LocalPlaytestToolsSeam::Open(!serverOwns); },
 };
 
+// Returned cargo waiting in the world link's ledger; the Metal stock.
+constexpr Probe WorldLinkUnloading{
+    [](Colony& colony, const GameDatabase&) {
+      ColonyLink::ColonyWorldLink& link = *ColonyLinkOf(colony.services);
+      Core::ColonyLinkSave state = link.State();
+      state.Unloaded->insert_or_assign("Metal", 100.0);
+      link.Adopt(state);
+    },
+    [](Colony& colony, const GameDatabase& database) { return colony.Inventory().Get(database.GetResource("Metal")); },
+};
+
+// A world-server reply with a claimed reward of 7 Velix; the wallet.
+constexpr Probe WorldLinkRewards{
+    [](Colony&, const GameDatabase&) {},
+    [](Colony& colony, const GameDatabase&) { return static_cast<double>(colony.services.wallet->Balance()); },
+    [](Colony& colony) {
+      Core::ColonyLinkReply reply;
+      reply.Account = "acct-1";
+      reply.Rewards.push_back({"reward-1", "Diamond", 7, 0, true});
+      ColonyLinkOf(colony.services)->Apply(&reply, std::nullopt);
+    },
+};
+
 struct Row {
   const char* service;
   WhileServerOwns whileServerOwns;
@@ -875,6 +901,8 @@ constexpr Row Rows[] = {
     {"alliance model: settling", WhileServerOwns::Advances, AllianceSettling},
     {"committee event: job checkpoints", WhileServerOwns::Stops, CommitteeCheckpoints},
     {"committee event: the device's scoring, without local play", WhileServerOwns::Stops, CommitteeLocalScoring},
+    {"colony world link: unloading returned cargo", WhileServerOwns::Stops, WorldLinkUnloading},
+    {"colony world link: claimed rewards, only recorded", WhileServerOwns::Stops, WorldLinkRewards},
 };
 
 TEST(ServerAuthorityTest, WhatAdvancesAndWhatStopsWhileTheServerOwnsTheColonyEconomy) {

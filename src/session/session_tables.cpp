@@ -282,7 +282,8 @@ constexpr SettleStep FleetTravelSettles{"fleet travel settles", &FleetsWiring::S
 constexpr SettleStep ColonyChainToNow{"SettleColonyChain to now", &ColonyChainWiring::SettleChainToNow};
 constexpr SettleStep HuntsSettle{"creature hunts settle", &HuntsWiring::SettleHunts};
 constexpr SettleStep WorldGatheringSettles{"world gathering settles", &WorldGatheringWiring::Settle};
-constexpr SettleStep WorldLinkUnloads{"the colony's world link pours unloaded cargo into the inventory"};
+constexpr SettleStep WorldLinkUnloads{"the colony's world link pours unloaded cargo into the inventory",
+                                      &ColonyLinkWiring::Unload};
 constexpr SettleStep CreatureBattlesSettle{"creature battles settle", &HuntsWiring::SettleBattles};
 constexpr SettleStep FluxSettles{"FluxService.Settle", &WalletWiring::SettleFlux};
 constexpr SettleStep DebrisSettles{"debris fields settle", &DebrisWiring::Settle};

@@ -14,7 +14,7 @@ struct HudProcessState;
 struct ColonyHudComposition {
   // Every row in construction order: the host's prologue coach, the building screens, the
   // facility screens, the menus, the world, then the speed-up, unit, research and shipyard
-  // screens.
+  // screens, then the captain, colony, quest and mail screens.
   static std::span<const HudFeatureRow> Rows();
   // An object "ColonyHud" carrying the whole HUD, built with the process state the app keeps
   // across scene reloads.

@@ -1,5 +1,7 @@
 #include "session/wiring/colony_link_wiring.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -9,20 +11,27 @@
 #include "core/game_clock.h"
 #include "core/game_database.h"
 #include "core/save/arena_connection.h"
+#include "core/save/captain_roster_save_data.h"
 #include "core/save/colony_link_save.h"
 #include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/production_system.h"
 #include "economy/production/resource_inventory.h"
+#include "economy/units/unit_production_service.h"
 #include "engine/json/json_record.h"
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/world_gathering.h"
+#include "quests/quest_runtime.h"
+#include "quests/quest_service.h"
+#include "quests/quest_speedup_stocks.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
 #include "session/session_services.h"
 #include "session/session_slots.h"
+#include "session/wiring/alliance_wiring.h"
 #include "session/wiring/arena_wiring.h"
+#include "session/wiring/quests_wiring.h"
 #include "session/wiring/world_gathering_wiring.h"
 
 namespace QuarnHalvane::Session {
@@ -87,6 +96,33 @@ class SessionColonyLinkPort final : public ColonyLink::IColonyLinkSession {
     return resource != nullptr && services.inventory ? services.inventory->Get(resource) : 0.0;
   }
 
+  Mail::MailboxService* Mailbox() override { return services.mail.get(); }
+  Alliance::AllianceService* AllianceService() override { return AlliancesOf(services); }
+  void AddShips(std::string_view unitId, int32_t tier, int32_t ready, int32_t damaged) override {
+    if (!services.unitProduction) return;
+    if (ready > 0) services.unitProduction->AddReady(unitId, tier, ready);
+    if (damaged > 0) services.unitProduction->AddDamaged(unitId, tier, damaged);
+  }
+  double Store(std::string_view resourceId, double amount) override {
+    const Core::ResourceDefinition* resource = services.database->GetResource(resourceId);
+    if (resource == nullptr || !services.inventory) return amount;
+    return services.inventory->Add(resource, amount);
+  }
+  void CreditSkillBooks(std::string_view item, int64_t count) override {
+    services.captains->SkillBooks[std::string(item)] += count;
+  }
+  void CreditTacticalReports(int64_t count) override { services.captains->TacticalReports += count; }
+  void CreditSpeedups(int32_t minutes, int64_t count) override {
+    if (!services.quests) return;
+    // The stocks' pending changes go to the journal first, so that neither write hides the other.
+    if (services.questSpeedups) services.questSpeedups->Flush();
+    int32_t& held = services.quests->Journal().Speedups[minutes];
+    held = static_cast<int32_t>(std::min<int64_t>(int64_t{held} + count, std::numeric_limits<int32_t>::max()));
+  }
+  void SharedWorldReturned(const Core::ColonyExpedition& expedition) override {
+    if (Quests::QuestRuntime* runtime = QuestRuntimeOf(services)) runtime->SharedWorldReturned(expedition);
+  }
+
  private:
   const Server::ArenaRemoteClient* Remote() const {
     const Arena::ArenaSession* arena = ArenaOf(services);
@@ -127,6 +163,10 @@ ColonyLink::ColonyWorldLink* ColonyLinkOf(const GameSession& session) {
 
 void ColonyLinkWiring::Build(SessionServices& s, const GameSaveData* save) {
   LinkSlot.Fill(s.slots, std::make_unique<HeldLink>(s, SavedLink(save)));
+}
+
+void ColonyLinkWiring::Unload(SessionServices& s, SessionTables::SettleRun&) {
+  if (ColonyLink::ColonyWorldLink* link = ColonyLinkOf(s)) link->Unload();
 }
 
 void ColonyLinkWiring::Save(SessionServices& s, GameSaveData& data) {

@@ -17,6 +17,8 @@ class GameSession;
 struct ColonyLinkWiring {
   static void Build(SessionServices& s, const GameSaveData* save);
   static void Save(SessionServices& s, GameSaveData& data);
+  // The tick's and the save's settle step: returned cargo into storage as room allows.
+  static void Unload(SessionServices& s, SessionTables::SettleRun& run);
 };
 
 // The session's colony world link; null until its construction row has run.

@@ -9,6 +9,7 @@
 #include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/hub_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
+#include "ui/hud/hooks/mail_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/hooks/quest_hooks.h"
@@ -40,6 +41,7 @@ struct HudHooks : FrameHooks,
                   HubHooks,
                   DrawerHooks,
                   QuestHooks,
-                  SharedWorldHooks {};
+                  SharedWorldHooks,
+                  MailHooks {};
 
 }  // namespace QuarnHalvane::UI

@@ -46,6 +46,7 @@ template GuideHooks& HudContext::HooksOf<GuideHooks>();
 template DrawerHooks& HudContext::HooksOf<DrawerHooks>();
 template QuestHooks& HudContext::HooksOf<QuestHooks>();
 template SharedWorldHooks& HudContext::HooksOf<SharedWorldHooks>();
+template MailHooks& HudContext::HooksOf<MailHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;
