@@ -18,9 +18,8 @@ std::vector<Core::ProductionModifier> AllianceModifierPublisher::Build(const Lev
     const int32_t held = std::min(*level, technology.MaxLevel);
     // The share in single precision first, then 1 added, as the server computes it.
     const float share = static_cast<float>(technology.Step * held);
-    built.push_back(Core::ProductionModifier::Permanent(Source, 1.0f + share, *technology.Target,
-                                                        std::string(technology.Resource),
-                                                        Core::ModifierOperation::Additive));
+    built.push_back(Core::ProductionModifier::Permanent(
+        Source, 1.0f + share, *technology.Target, std::string(technology.Resource), Core::ModifierOperation::Additive));
   }
   return built;
 }

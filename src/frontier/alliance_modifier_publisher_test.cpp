@@ -106,8 +106,8 @@ TEST(AllianceModifierPublisherTest, ReplaceKeepsOtherSourcesAndNoEarlierAlliance
   std::vector<std::string> sources;
   for (const ProductionModifier& modifier : AllianceModifierPublisher::Replace(current, &levels, frontier))
     sources.push_back(modifier.SourceId() + " " + std::to_string(static_cast<int>(modifier.Target())));
-  const std::vector<std::string> expected = {
-      "vip:ladder 0", "alliance:frontierish 9", "alliance:technology 0", "alliance:frontier:9223372036854775807 2"};
+  const std::vector<std::string> expected = {"vip:ladder 0", "alliance:frontierish 9", "alliance:technology 0",
+                                             "alliance:frontier:9223372036854775807 2"};
   EXPECT_EQ(sources, expected);
   EXPECT_TRUE(AllianceModifierPublisher::Replace({}, nullptr, {}).empty());
 }

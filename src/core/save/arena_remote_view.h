@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/alliance_economy_view.h"
 #include "core/save/arena_account.h"
 #include "core/save/arena_cosmetics.h"
 #include "core/save/arena_item_use.h"
@@ -14,7 +15,6 @@
 #include "core/save/arena_player_progress.h"
 #include "core/save/arena_profile.h"
 #include "core/save/arena_state.h"
-#include "core/save/alliance_economy_view.h"
 #include "core/save/arena_world_job.h"
 #include "core/save/arena_world_save_ack_207.h"
 #include "core/save/committee_remote_view.h"

@@ -60,14 +60,12 @@ TEST_F(AllianceEconomyLoopbackTest, LevelsAndFrontierRowsBecomeModifiersUntilARe
   const float storage = Multiplier(ModifierTarget::StorageCapacity);
   const float metal = Multiplier(ModifierTarget::ResourceProduction, "Metal");
   const float research = Multiplier(ModifierTarget::ResearchSpeed);
-  const std::string granted =
-      R"({"Levels":{"storage":9,"metal":3},"FrontierModifiers":[)"
-      R"({"SourceId":"alliance:frontier:)" +
-      std::to_string(Later) +
-      R"(","Multiplier":1.1,"EndTimestamp":)" + std::to_string(Later) +
-      R"(,"StartTimestamp":0,"Target":"ResearchSpeed","Operation":"Additive"},)"
-      R"({"SourceId":"event:elsewhere","Multiplier":1.5,"EndTimestamp":)" +
-      std::to_string(Later) + R"(,"Target":"ConstructionSpeed","Operation":"Additive"}]})";
+  const std::string granted = R"({"Levels":{"storage":9,"metal":3},"FrontierModifiers":[)"
+                              R"({"SourceId":"alliance:frontier:)" +
+                              std::to_string(Later) + R"(","Multiplier":1.1,"EndTimestamp":)" + std::to_string(Later) +
+                              R"(,"StartTimestamp":0,"Target":"ResearchSpeed","Operation":"Additive"},)"
+                              R"({"SourceId":"event:elsewhere","Multiplier":1.5,"EndTimestamp":)" +
+                              std::to_string(Later) + R"(,"Target":"ConstructionSpeed","Operation":"Additive"}]})";
   ASSERT_TRUE(Read(granted)) << client->Error().value_or("no error");
   EXPECT_GT(Multiplier(ModifierTarget::StorageCapacity), storage);
   EXPECT_GT(Multiplier(ModifierTarget::ResourceProduction, "Metal"), metal);
