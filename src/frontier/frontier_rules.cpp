@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/signal_workshop.h"
 #include "engine/core/argument_error.h"
 
 namespace QuarnHalvane::Frontier {
@@ -107,8 +108,7 @@ int32_t FrontierRules::ColossalPool(int32_t openRings, int32_t activeEligibleMem
 
 int64_t FrontierRules::SpeedupConversion(int64_t nominalMinutes) {
   if (nominalMinutes < 0) throw Engine::ArgumentOutOfRangeError("nominalMinutes", "Minutes cannot be negative.");
-  // Split so that 3 x n never overflows.
-  return (nominalMinutes / 4) * 3 + ((nominalMinutes % 4) * 3) / 4;
+  return Core::SignalWorkshop::ThreeQuarters(nominalMinutes);
 }
 
 Engine::Decimal FrontierRules::ConvoyFulfillment(int32_t continuousVisit) {

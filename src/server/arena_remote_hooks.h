@@ -57,8 +57,8 @@ struct ArenaRemoteHooks {
   // Completes a produce or repair body; the refusal text, none when the body may go.
   std::function<std::optional<std::string>(Engine::Json::Object& body, int32_t capability, bool english)>
       PrepareProductionIntent208;
-  std::function<void(const Engine::Json::Value& allianceEconomy)> PublishAllianceModifiers;
-  std::function<void(const Engine::Json::Value& allianceEconomy)> PublishFrontierEffects;
+  std::function<void(const Core::AllianceEconomyView& allianceEconomy)> PublishAllianceModifiers;
+  std::function<void(const Core::AllianceEconomyView& allianceEconomy)> PublishFrontierEffects;
   std::function<void(const Core::QuestProgressSave& quests)> ApplyServerColonyQuests;
   // Saves, then the live colony as the server's world document (never written to the phone);
   // empty: the local progress cannot be sent.

@@ -56,7 +56,9 @@ TEST(ArenaResponseDecoder141Test, ReadsTheViewAsTheServerWritesItWithItsNullRule
   EXPECT_EQ(view.History->count(7), 1u);
   ASSERT_TRUE(view.Items);
   EXPECT_EQ(view.Items->begin()->first, "b");  // the server's order
-  EXPECT_EQ(Engine::Json::WriteCompact(*view.AllianceEconomy), R"({"Levels":{"t1":2}})");
+  ASSERT_TRUE(view.AllianceEconomy);
+  ASSERT_NE(view.AllianceEconomy->Levels.Find("t1"), nullptr);
+  EXPECT_EQ(*view.AllianceEconomy->Levels.Find("t1"), 2);
 }
 
 TEST(ArenaResponseDecoder141Test, AFullViewWrittenAndReadAgainIsTheSame) {

@@ -4,16 +4,6 @@
 
 namespace QuarnHalvane::Core {
 
-const Engine::Json::RecordFields<ArenaWorldJob>& JsonFields(Engine::Json::Tag<ArenaWorldJob>) {
-  using R = ArenaWorldJob;
-  static const auto fields = Engine::Json::RecordFields<R>()
-                                 .Field("Id", &R::Id)
-                                 .Field("Label", &R::Label)
-                                 .Field("CompletesAt", &R::CompletesAt)
-                                 .Field("Paused", &R::Paused);
-  return fields;
-}
-
 const Engine::Json::RecordFields<OperatorView>& JsonFields(Engine::Json::Tag<OperatorView>) {
   using R = OperatorView;
   static const auto fields = Engine::Json::RecordFields<R>()

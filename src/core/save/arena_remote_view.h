@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/alliance_economy_view.h"
 #include "core/save/arena_account.h"
 #include "core/save/arena_cosmetics.h"
 #include "core/save/arena_item_use.h"
@@ -14,6 +15,7 @@
 #include "core/save/arena_player_progress.h"
 #include "core/save/arena_profile.h"
 #include "core/save/arena_state.h"
+#include "core/save/arena_world_job.h"
 #include "core/save/arena_world_save_ack_207.h"
 #include "core/save/committee_remote_view.h"
 #include "core/save/crate_catalog_state_179.h"
@@ -32,14 +34,6 @@
 #include "engine/json/json_value.h"
 
 namespace QuarnHalvane::Core {
-
-// A job of the player's world, as the server lists it.
-struct ArenaWorldJob {
-  std::string Id;
-  std::string Label;
-  std::int64_t CompletesAt = 0;
-  bool Paused = false;
-};
 
 // What an operator account of a test server sees of the server.
 struct OperatorView {
@@ -144,8 +138,8 @@ struct ArenaRemoteView {
   // view's from an equal one (Shared()).
   SharedRecord<CommitteeRemoteView> Committee;
   std::optional<FirstCallClockView207> FirstCallClock207;
-  // Kept as the server sent it until the alliance economy has a record of its own.
-  std::optional<Engine::Json::Value> AllianceEconomy;
+  // The alliance economy, typed as it is read.
+  std::optional<AllianceEconomyView> AllianceEconomy;
   std::optional<SignalNetworkSave> Signals;
   std::optional<std::vector<SignalRally>> Rallies = std::vector<SignalRally>();
   std::optional<std::vector<SignalRallyReward>> RallyRewards = std::vector<SignalRallyReward>();
@@ -174,7 +168,6 @@ struct ArenaRemoteView {
   std::optional<std::vector<ArenaWorldJob>> WorldJobs = std::vector<ArenaWorldJob>();
 };
 
-const Engine::Json::RecordFields<ArenaWorldJob>& JsonFields(Engine::Json::Tag<ArenaWorldJob>);
 const Engine::Json::RecordFields<OperatorView>& JsonFields(Engine::Json::Tag<OperatorView>);
 const Engine::Json::RecordFields<ArenaPvpJourney>& JsonFields(Engine::Json::Tag<ArenaPvpJourney>);
 const Engine::Json::RecordFields<ArenaPvpReturn>& JsonFields(Engine::Json::Tag<ArenaPvpReturn>);

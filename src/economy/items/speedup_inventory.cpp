@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "core/signal_workshop.h"
 #include "economy/items/speedup_session.h"
 #include "engine/crypto/guid.h"
 
@@ -15,57 +16,6 @@ constexpr int64_t Max64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t MaxItemCount = std::numeric_limits<int32_t>::max();
 
 int64_t SaturatingSum(int64_t a, int64_t b) { return a > Max64 - b ? Max64 : a + b; }
-
-// The signal workshop's rules for converting items.
-namespace Workshop {
-
-constexpr int32_t RequiredSignals = 5;
-constexpr int64_t RequiredMembershipSeconds = 2'592'000;
-constexpr int32_t PackMinutes[] = {60, 15, 5, 1};
-
-std::optional<std::string> Gate(int32_t signals, int64_t joined, int64_t now) {
-  if (signals < RequiredSignals) return "Birliğinize bağlı 5 Sinyal gerekir.";
-  if (joined < 1 || now - joined < RequiredMembershipSeconds) return "Aynı Birlikte kesintisiz 30 gün üyelik gerekir.";
-  return std::nullopt;
-}
-
-std::optional<SpeedupKind> Opposite(SpeedupKind kind) {
-  if (kind == SpeedupKind::Construction) return SpeedupKind::Research;
-  if (kind == SpeedupKind::Research) return SpeedupKind::Construction;
-  return std::nullopt;
-}
-
-// The converted minutes, or the refusal.
-struct Quote {
-  int64_t minutes = 0;
-  std::optional<std::string> refusal;
-};
-
-Quote QuoteSelection(const SpeedupStock& selected, const SpeedupStock* stock) {
-  if (selected.empty()) return {0, "Dönüştürülecek hızlandırmaları seç."};
-  int64_t nominal = 0;
-  for (const auto& [minutes, count] : selected) {
-    const auto held = stock != nullptr ? stock->find(minutes) : SpeedupStock::const_iterator();
-    if (minutes <= 0 || count <= 0 || stock == nullptr || held == stock->end() || held->second < count)
-      return {0, "Hızlandırma sayısı değişti veya eşya yetersiz."};
-    if (count > (Max64 - nominal) / minutes) return {0, "Daha az eşya seç."};
-    nominal += minutes * count;
-  }
-  const int64_t converted = nominal / 4 * 3 + nominal % 4 * 3 / 4;
-  if (converted < 1) return {0, "Çıktı en az 1 dakika olmalı; eşyalar korunur."};
-  return {converted, std::nullopt};
-}
-
-SpeedupStock Pack(int64_t minutes) {
-  SpeedupStock packed;
-  for (const int32_t size : PackMinutes) {
-    if (minutes / size > 0) packed[size] = minutes / size;
-    minutes %= size;
-  }
-  return packed;
-}
-
-}  // namespace Workshop
 
 bool UseBlocked(ISpeedupSession& session) {
   if (session.ServerOwnsColonyEconomy() && !session.ServerConfigured()) return true;
@@ -177,15 +127,18 @@ std::optional<std::string> SpeedupInventory::Convert(ISpeedupSession& session, S
     return "Önce bekleyen işlemi tamamla.";
   const std::optional<SpeedupAllianceRights> rights = session.FreshAllianceRights();
   if (!rights) return "Sinyal haklarını yeniden eşitle.";
-  if (std::optional<std::string> refused = Workshop::Gate(rights->ConnectedSignals, rights->MemberSince, rights->Now))
+  if (std::optional<std::string> refused =
+          Core::SignalWorkshop::Gate(rights->ConnectedSignals, rights->MemberSince, rights->Now))
     return refused;
-  const std::optional<SpeedupKind> opposite = Workshop::Opposite(kind);
+  const std::optional<std::string_view> name = SpeedupKindName(kind);
+  const std::optional<std::string_view> oppositeName = name ? Core::SignalWorkshop::Opposite(*name) : std::nullopt;
+  const std::optional<SpeedupKind> opposite = oppositeName ? ParseSpeedupKind(*oppositeName) : std::nullopt;
   if (!opposite) return "Bu eşya türü dönüştürülemez.";
-  const Workshop::Quote quote = Workshop::QuoteSelection(selected, session.JournalStock(kind));
+  const Core::SignalWorkshop::Quoted quote = Core::SignalWorkshop::Quote(&selected, session.JournalStock(kind));
   if (quote.refusal) return quote.refusal;
   const SpeedupStock* target = session.JournalStock(*opposite);
   SpeedupStock converted = target != nullptr ? *target : SpeedupStock();
-  for (const auto& [minutes, count] : Workshop::Pack(quote.minutes)) {
+  for (const auto& [minutes, count] : Core::SignalWorkshop::Pack(quote.minutes)) {
     int64_t& held = converted[minutes];
     if (held > MaxItemCount - count) return "Daha az eşya seç.";
     held += count;

@@ -14,8 +14,11 @@
 #include "core/game_clock.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/game_save_data.h"
+#include "economy/production/production_system.h"
 #include "engine/json/json_record.h"
 #include "fleets/fleet_allocation_service.h"
+#include "frontier/alliance_modifier_publisher.h"
+#include "frontier/frontier_effects.h"
 #include "server/arena_server_client.h"
 #include "server/curl_web_transport.h"
 #include "server/i_fleet_edit_facts_183.h"
@@ -101,6 +104,17 @@ struct ArenaSeat {
       };
       client->Hooks().ApplyServerColonyQuests = [&s](const Core::QuestProgressSave& quests) {
         QuestsWiring::ApplyServerColonyQuests(s, quests);
+      };
+      // The alliance's technologies after every reply that carries the alliance economy.
+      client->Hooks().PublishAllianceModifiers = [&s](const Core::AllianceEconomyView& economy) {
+        if (s.productionSystem)
+          Frontier::AllianceModifierPublisher::Publish(s.productionSystem->ModifierService(), &economy.Levels);
+      };
+      // The frontier's rows the server grants this player, in place of every earlier one.
+      client->Hooks().PublishFrontierEffects = [&s](const Core::AllianceEconomyView& economy) {
+        if (s.productionSystem)
+          Frontier::FrontierEffects::Publish(s.productionSystem->ModifierService(),
+                                             Core::ProductionModifierSaveData::ToModifiers(economy.FrontierModifiers));
       };
       client->FillCommandHooks207(&fleetFacts);
       // The session's world as the server reads it, saved first.
