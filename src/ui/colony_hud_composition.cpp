@@ -7,6 +7,7 @@
 #include "ui/screens/building/building_screens.h"
 #include "ui/screens/captains/captain_screens.h"
 #include "ui/screens/colony/colony_screens.h"
+#include "ui/screens/exploration/exploration_panel.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/quests/quest_panel.h"
@@ -24,7 +25,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
     for (std::span<const HudFeatureRow> family :
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
-          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows()})
+          ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
+          ExplorationScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

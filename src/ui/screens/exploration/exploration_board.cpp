@@ -181,7 +181,7 @@ std::string ExplorationBoard::SignalBrief(const SignalMission& mission, bool eng
 }
 
 std::vector<const SignalMission*> ExplorationBoard::BoardMissions208(const Core::SignalNetworkSave& network,
-                                                                      int64_t now, std::string_view tab) {
+                                                                     int64_t now, std::string_view tab) {
   std::vector<const SignalMission*> board;
   const bool reserve = tab == ReserveTab;
   if (!reserve && tab != SignalsTab) return board;
@@ -241,7 +241,8 @@ std::string ExplorationBoard::CardText(const SignalMission& mission, bool englis
       action = L(english, "Ayrıntıları gör →", "View details →");
   } else if (!mission.Success) {
     action = L(english, "Filoyu hazırla →", "Prepare fleet →");
-    reward = L(english, "Başarı: 5 Kupon · ayrıntılar gönderimden önce", "On success: 5 Coupons · details before dispatch");
+    reward =
+        L(english, "Başarı: 5 Kupon · ayrıntılar gönderimden önce", "On success: 5 Coupons · details before dispatch");
   } else {
     action = mission.Reserved ? follow : report;
   }
@@ -303,7 +304,8 @@ std::string ExplorationBoard::BannerText(SignalKind kind, bool english) {
     case SignalKind::Solar:
       return L(english, "Telemetri çözüldü · Arşiv güncellendi", "Telemetry decoded · Archive updated");
     case SignalKind::Rescue:
-      return L(english, "Yaşam sinyali doğrulandı · sağ kalanlar dönüşte", "Life signal confirmed · Survivors returning");
+      return L(english, "Yaşam sinyali doğrulandı · sağ kalanlar dönüşte",
+               "Life signal confirmed · Survivors returning");
     case SignalKind::Deep:
       return L(english, "Shard çözüldü", "Shard decoded");
     default:
@@ -333,7 +335,8 @@ std::string ExplorationBoard::ArchiveSummary(const Core::SignalNetworkSave& netw
   if (english)
     return "Exploration Archive " + held +
            "/24\nExploration Captain · CAP_P01 — first unlock costs 30 Shards\nThe coupon shop will open later.";
-  return "Keşif Arşivi " + held + "/24\nKeşif Kaptanı · CAP_P01 — 30 Shard ile ilk edinim\nKupon mağazası daha sonra açılacak.";
+  return "Keşif Arşivi " + held +
+         "/24\nKeşif Kaptanı · CAP_P01 — 30 Shard ile ilk edinim\nKupon mağazası daha sonra açılacak.";
 }
 
 bool ExplorationBoard::TitleOwned(const Core::ArenaCosmetics& cosmetics) {

@@ -13,8 +13,8 @@ class ExplorationReply {
   // The server's refusals that mean its world record moved on: the panel fetches the world
   // instead of showing them. The server has no codes for them yet; they are matched here only,
   // so codes can replace them in this one place.
-  static constexpr std::array<std::string_view, 3> WorldRecordErrors{
-      "Dünya kaydı değişti", "Yeni dünya kaydını", "Keşif filosu sunucuda çalışıyor"};
+  static constexpr std::array<std::string_view, 3> WorldRecordErrors{"Dünya kaydı değişti", "Yeni dünya kaydını",
+                                                                     "Keşif filosu sunucuda çalışıyor"};
 
   enum class Step {
     Draw,

@@ -1,0 +1,215 @@
+// The exploration panel beside the HUD on a real colony: built and bound by its feature row,
+// opened through the buildings' route, the Command Centre gate, today's board from the
+// exploration manager, a read result saved, back and close, and every server reply applied.
+#include "ui/screens/exploration/exploration_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/save/building_save_data.h"
+#include "economy/buildings/building_instance.h"
+#include "economy/buildings/building_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "exploration/exploration_manager.h"
+#include "exploration/signal_network.h"
+#include "testing/frame_driver.h"
+#include "testing/offline_hud.h"
+#include "testing/ui_driver.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/building_route_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/screens/exploration/exploration_board.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+class ExplorationPanelTest : public ::testing::Test, public Testing::OfflineHud {
+ protected:
+  ExplorationPanelTest() : OfflineHud(ExplorationScreens::Rows()) {}
+  void TearDown() override {
+    if (hud != nullptr) End(frames);
+  }
+
+  void Start(bool english = false, int32_t centre = 4) {
+    ASSERT_TRUE(StartHud(frames, english));
+    SetCentre(centre);
+  }
+  void SetCentre(int32_t level) {
+    Economy::BuildingManager& buildings = *session->Buildings();
+    Economy::BuildingInstance& centre = *buildings.CommandCenterInstance();
+    for (Core::BuildingSaveData row : buildings.ToSnapshot())
+      if (row.UniqueId == centre.UniqueId()) {
+        row.Level = level;
+        centre.ApplyServerState(row);
+      }
+  }
+  ExplorationPanel& Panel() {
+    ExplorationPanel* panel = Engine::FindFirstObjectByType<ExplorationPanel>(true);
+    EXPECT_NE(panel, nullptr);
+    return *panel;
+  }
+  void OpenFromBuilding(std::function<void()> back) {
+    hud->Context().Call("OpenExploration", hud->Context().HooksOf<BuildingRouteHooks>().OpenExploration,
+                        std::move(back));
+    frames.Step(0.05);
+  }
+  std::vector<std::string> Content(Testing::UiDriver& ui) {
+    Engine::GameObject* content = ui.FindByPath("ExplorationCanvas/SignalSheet/Viewport/Content");
+    return content != nullptr ? ui.TextsOf(*content) : std::vector<std::string>{"<no content>"};
+  }
+  bool Click(Testing::UiDriver& ui, std::string_view name) {
+    Engine::GameObject* object = ui.FindByName(name);
+    if (object == nullptr) return false;
+    const bool clicked = ui.Click(*object);
+    frames.Step(0.05);
+    return clicked;
+  }
+  Core::SignalNetworkSave& Local() { return session->Exploration()->Signals().State(); }
+  int64_t Today() { return Exploration::SignalNetwork::Day(session->Clock()->Now()); }
+
+  Testing::FrameDriver frames;
+};
+
+TEST_F(ExplorationPanelTest, TheRowBuildsOneClosedPanelWhoseLauncherTheHudHides) {
+  Start();
+  const auto panels = Engine::Runtime::Current().Scenes().FindObjectsByType<ExplorationPanel>(true);
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_FALSE(panels[0]->Shown());
+  Testing::UiDriver ui{frames};
+  EXPECT_EQ(ui.FindByName("exploration_open"), nullptr);
+  // Bound to the HUD's ready session: no idle warning.
+  for (const Engine::LogEntry& line : log.Entries())
+    EXPECT_EQ(line.message.find(ExplorationPanel::IdleWarning), std::string::npos) << line.message;
+}
+
+TEST_F(ExplorationPanelTest, BelowCommandCentreFourOnlyTheUnlockLineShows) {
+  Start(true, 3);
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_EQ(Content(ui), std::vector<std::string>{"Exploration Network unlocks at CC4."});
+}
+
+TEST_F(ExplorationPanelTest, OfflineTodaysBoardIsTheManagersAndAReadResultIsSaved) {
+  Start();
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Panel().Shown());
+  const auto today = ExplorationBoard::BoardMissions208(Local(), session->Clock()->Now(), "Sinyaller");
+  ASSERT_FALSE(today.empty()) << "the manager generated no signals";
+  for (const Core::SignalMission* mission : today)
+    EXPECT_NE(ui.FindByName("exploration_signal_" + mission->Id), nullptr) << mission->Id;
+  const std::vector<std::string> shown = Content(ui);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "HAZIR SİNYALLER · " + std::to_string(today.size())), shown.end());
+
+  // A success of today, unread: its banner shows, and reading it from the results saves.
+  Core::SignalMission& won = Local().Missions.front();
+  won.Phase = Core::SignalPhase::Resolved;
+  won.Success = true;
+  won.CompletedAt = session->Clock()->Now();
+  const std::string id = won.Id;
+  ASSERT_TRUE(Click(ui, "exploration_tab_Sonuçlar"));
+  EXPECT_NE(ui.FindByName("ExplorationBanner"), nullptr);
+  ASSERT_TRUE(Click(ui, "exploration_result_" + id));
+  EXPECT_EQ(Panel().Selected(), id);
+  EXPECT_TRUE(Panel().Message().empty()) << Panel().Message();
+
+  End(frames);
+  hud = nullptr;
+  Engine::Object::Destroy(&session->GetGameObject());
+  frames.Step(0.05);
+  session = Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+  frames.Step(0.05);
+  const Core::SignalMission* reloaded = session->Exploration()->Signals().Find(id);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_TRUE(reloaded->Read);
+}
+
+TEST_F(ExplorationPanelTest, MarkAllAsReadOfflineReadsEveryMissionAndABlockedSaveSaysWhy) {
+  Start();
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  Core::SignalMission old;
+  old.Id = "old-unlisted";
+  old.Day = Today() - 5;
+  old.Phase = Core::SignalPhase::Expired;
+  Local().Missions.push_back(old);
+  session->SetSaveBlockedReason(std::string("Kayıt kilitli."));
+  ASSERT_TRUE(Click(ui, "exploration_tab_Sonuçlar"));
+  ASSERT_TRUE(Click(ui, "exploration_read_all"));
+  for (const Core::SignalMission& mission : Local().Missions) EXPECT_TRUE(mission.Read) << mission.Id;
+  EXPECT_EQ(Panel().Message(), "Kayıt kilitli.");
+  session->SetSaveBlockedReason(std::nullopt);
+}
+
+TEST_F(ExplorationPanelTest, BackReturnsToTheBuildingsSheetButCloseDoesNot) {
+  Start();
+  Testing::UiDriver ui{frames};
+  int returned = 0;
+  struct Case {
+    const char* control;
+    int returns;
+  };
+  for (const Case c : {Case{"ExplorationCanvas/SignalSheet/Header/Back", 1},
+                       Case{"ExplorationCanvas/SignalSheet/Header/exploration_close", 0}}) {
+    SCOPED_TRACE(c.control);
+    returned = 0;
+    OpenFromBuilding([&returned] { ++returned; });
+    ASSERT_TRUE(Panel().Shown());
+    Engine::GameObject* control = ui.FindByPath(c.control);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(ui.Click(*control));
+    frames.Step(0.05);
+    EXPECT_FALSE(Panel().Shown());
+    EXPECT_EQ(returned, c.returns);
+  }
+}
+
+TEST_F(ExplorationPanelTest, EveryServerReplyIsShownAndTheWorldErrorsFetchTheWorld) {
+  Start(true);
+  client.configured = true;
+  client.EditView().ServerTime = session->Clock()->Now();
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  struct Case {
+    const char* name;
+    std::optional<std::string> error;
+    bool fetchesWorld;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no error", std::nullopt, false, "Server record updated."},
+      {"another error", std::string("<b>Sinyal uygun değil.</b>"), false, "<b>Sinyal uygun değil.</b>"},
+      {"world changed", std::string("Dünya kaydı değişti."), true, "Dünya kaydı değişti."},
+      {"new world", std::string("Yeni dünya kaydını bekle."), true, "Yeni dünya kaydını bekle."},
+      {"fleet on server", std::string("Keşif filosu sunucuda çalışıyor."), true, "Keşif filosu sunucuda çalışıyor."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.posted.clear();
+    client.error = c.error;
+    const int before = Panel().RenderVersion();
+    Panel().ApplyRemote();
+    frames.Step(0.05);
+    EXPECT_EQ(Panel().Message(), c.message);
+    EXPECT_EQ(client.posted, c.fetchesWorld ? std::vector<std::string>{"world"} : std::vector<std::string>{});
+    EXPECT_EQ(Panel().RenderVersion() > before, !c.fetchesWorld);
+    if (!c.fetchesWorld) {
+      // The server's text is shown as it came, never as markup.
+      Engine::GameObject* line = ui.FindByPath("ExplorationCanvas/SignalSheet/Status");
+      ASSERT_NE(line, nullptr);
+      const std::vector<std::string> texts = ui.TextsOf(*line);
+      ASSERT_FALSE(texts.empty());
+      EXPECT_TRUE(texts.front().ends_with("\n" + c.message)) << texts.front();
+    }
+  }
+  client.configured = false;
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
