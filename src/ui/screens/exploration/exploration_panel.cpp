@@ -45,6 +45,7 @@
 #include "ui/hud/host/sheet_scope.h"
 #include "ui/kit/quarn_window_navigation.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/kit/ui_placement.h"
 #include "ui/screens/exploration/exploration_board.h"
 #include "ui/screens/exploration/exploration_reply.h"
 
@@ -56,6 +57,12 @@ using Engine::UI::RectTransform;
 constexpr Engine::Color ButtonColour{0.1f, 0.32f, 0.48f, 1};
 constexpr Engine::Color White{1, 1, 1, 1};
 constexpr Engine::Color GroupColour{1, 0.79f, 0.36f, 1};
+// The launcher hangs at the overlay's top centre, 305 below the top.
+constexpr UiPlacement LauncherPlace = UiPlacement::Hanging(305, {300, 80});
+// The scrolling content hangs from the viewport's top over its whole width and grows down.
+constexpr UiPlacement ContentPlace = UiPlacement::Top({}, 0);
+constexpr Engine::Vector2 ContentPivot{0.5f, 1};
+constexpr UiPlacement CardTextPlace = UiPlacement::Fill({24, 18, 24, 18});
 
 double RealNow() { return Engine::Runtime::Current().Time().UnscaledTime(); }
 
@@ -232,11 +239,7 @@ void ExplorationPanel::Build() {
       UiBuilder::TextButton("exploration_open", overlayRect, ButtonColour, White, 28, &launcherCaption);
   if (launcherCaption != nullptr) launcherCaption->SetText(English() ? "Exploration Network" : "Keşif Ağı");
   RectTransform& launcherRect = *launcher.GetGameObject().GetComponent<RectTransform>();
-  launcherRect.SetAnchorMin({0.5f, 1});
-  launcherRect.SetAnchorMax({0.5f, 1});
-  launcherRect.SetPivot({0.5f, 1});
-  launcherRect.SetAnchoredPosition({0, -305});
-  launcherRect.SetSizeDelta({300, 80});
+  LauncherPlace.ApplyTo(launcherRect);
   launcher.AddListener([this] { Open(); });
 
   Engine::UI::Image& panel = UiBuilder::Panel("SignalSheet", overlayRect, Background);
@@ -270,11 +273,8 @@ void ExplorationPanel::Build() {
   viewportObject.AddComponent<Engine::UI::RectMask2D>();
   Engine::UI::ScrollRect& scroll = UiBuilder::ScrollColumn(viewportObject);
   RectTransform& content = UiBuilder::Create("Content", *viewport.GetRectTransform());
-  content.SetAnchorMin({0, 1});
-  content.SetAnchorMax({1, 1});
-  content.SetPivot({0.5f, 1});
-  content.SetSizeDelta({0, 0});
-  content.SetAnchoredPosition({0, 0});
+  ContentPlace.ApplyTo(content);
+  content.SetPivot(ContentPivot);
   UiBuilder::VerticalGroup(content.GetGameObject(), 12, {4, 4, 0, 24});
   content.GetGameObject().AddComponent<Engine::UI::ContentSizeFitter>()->SetVerticalFit(
       Engine::UI::ContentSizeFitter::FitMode::PreferredSize);
@@ -460,10 +460,7 @@ void ExplorationPanel::Board(const Core::SignalNetworkSave& network) {
         caption->SetResizeTextForBestFit(true);
         caption->SetResizeTextMinSize(36);
         caption->SetResizeTextMaxSize(40);
-        if (RectTransform* inset = caption->GetRectTransform()) {
-          inset->SetOffsetMin({24, 18});
-          inset->SetOffsetMax({-24, -18});
-        }
+        if (RectTransform* inset = caption->GetRectTransform()) CardTextPlace.ApplyTo(*inset);
       }
       UiBuilder::FixedHeight(card.GetGameObject(), 400);
       const SheetTicket ticket = scope->Ticket();
@@ -687,6 +684,10 @@ void ExplorationPanel::Update() {
   const double now = RealNow();
   if (now < refresh) return;
   refresh = now + 1;
+  Refresh();
+}
+
+void ExplorationPanel::Refresh() {
   Engine::GuardedCall(ObjectName, "Refresh", {}, [&] {
     const Core::SignalNetworkSave* network = Network();
     if (network == nullptr) return;

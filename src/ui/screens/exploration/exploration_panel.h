@@ -56,6 +56,9 @@ class ExplorationPanel final : public Engine::Behaviour {
   void Reopen(const std::string& selection);
   void Close();
   void Render();
+  // The once-a-second step while shown: a draw when a mission's phase changed, else the status
+  // line alone.
+  void Refresh();
   // The completion of every server request the panel sends.
   void ApplyRemote();
   int64_t Now() const;
