@@ -11,12 +11,17 @@
 
 #include "core/game_clock.h"
 #include "core/save/building_save_data.h"
+#include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/json/json_write.h"
 #include "exploration/exploration_manager.h"
 #include "exploration/signal_network.h"
+#include "server/colony_economy_snapshot.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
 #include "testing/ui_driver.h"
@@ -209,6 +214,79 @@ TEST_F(ExplorationPanelTest, EveryServerReplyIsShownAndTheWorldErrorsFetchTheWor
     }
   }
   client.configured = false;
+}
+
+TEST_F(ExplorationPanelTest, AStagedServerWorldReloadsTheSceneAndThePanelReopensOnItsSignal) {
+  Engine::SceneManager& scenes = frames.GetRuntime().Scenes();
+  scenes.RegisterScene("Colony", [this](Engine::Scene&) {
+    session = Session::GameSession::Create(Testing::ShippedDatabase(), true, "debug");
+    hud = ColonyHud::Create(state, rows);
+    hud->SetRemote(&client);
+  });
+  Engine::Settings::Shared().SetInt(ColonyHud::EnglishSetting, 0);
+  client.configured = false;
+  scenes.LoadSceneAsync("Colony");
+  frames.Step(0.05);
+  frames.Step(0.05);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->Built());
+  SetCentre(4);
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  const auto board = ExplorationBoard::BoardMissions208(Local(), session->Clock()->Now(), "Sinyaller");
+  ASSERT_FALSE(board.empty());
+  const std::string id = board.front()->Id;
+  ASSERT_TRUE(Click(ui, "exploration_signal_" + id));
+  ASSERT_EQ(Panel().Selected(), id);
+
+  const Session::GameSession* before = session;
+  client.configured = true;
+  client.error.reset();
+  client.EditView().WorldRevision = 5;
+  client.EditView().WorldJson =
+      Engine::Json::WriteCompact(Server::ColonyEconomySnapshot::ServerDocument(session->CaptureForAccountMigration()));
+  Panel().ApplyRemote();
+  EXPECT_TRUE(state.exploration.reopen);
+  EXPECT_EQ(state.exploration.reopenSelection, id);
+  client.configured = false;
+  frames.Step(0.05);
+  frames.Step(0.05);
+  frames.Step(0.05);
+  ASSERT_NE(session, before);
+  ASSERT_TRUE(session->IsReady());
+  EXPECT_FALSE(state.exploration.reopen);
+  EXPECT_TRUE(Panel().Shown());
+  EXPECT_EQ(Panel().Selected(), id);
+}
+
+TEST_F(ExplorationPanelTest, AReopenWhoseSessionIsNotReadyStaysClosedAndWarnsThreeTimesAtMost) {
+  HudProcessState fresh;
+  HudContext context(fresh);
+  auto* object = Engine::GameObject::Create(Session::GameSession::ObjectName);
+  object->SetActive(false);
+  context.SetSession(object->AddComponent<Session::GameSession>());
+  ExplorationPanel& panel = ExplorationPanel::Create(context);
+  for (int i = 0; i < 5; ++i) panel.Reopen("player:local:signal:1");
+  EXPECT_FALSE(panel.Shown());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning, ExplorationPanel::IdleWarning), ExplorationPanel::MaxIdleWarnings);
+  Engine::Object::Destroy(&panel.GetGameObject());
+  Engine::Object::Destroy(object);
+  frames.Step(0.05);
+}
+
+TEST_F(ExplorationPanelTest, TheReopenFlagOpensTheNewHudsPanelOnceOnItsSignal) {
+  state.exploration = {true, "player:local:signal:gone"};
+  Start();
+  EXPECT_FALSE(state.exploration.reopen);
+  ASSERT_TRUE(Panel().Shown());
+  EXPECT_EQ(Panel().Selected(), "player:local:signal:gone");
+  Testing::UiDriver ui{frames};
+  // Reopened before the Command Centre reached 4 in this test; drawn again past the gate.
+  Panel().Render();
+  frames.Step(0.05);
+  // A signal no longer found shows only its back button.
+  EXPECT_EQ(ui.FindByName("SignalDetail"), nullptr);
+  EXPECT_NE(ui.FindByName("exploration_detail_back"), nullptr);
 }
 
 }  // namespace
