@@ -88,14 +88,14 @@ class ExplorationLauncher final : public HudFeature {
     context.HooksOf<BuildingRouteHooks>().OpenExploration = [this](std::function<void()> back) {
       if (ExplorationPanel* found = panel.Get()) found->Open(std::move(back));
     };
-    panel = &ExplorationPanel::Create(context);
   }
   ~ExplorationLauncher() override {
     if (ExplorationPanel* found = panel.Get()) Engine::Object::Destroy(&found->GetGameObject());
   }
+  // Made at the first build, once the HUD's theme and language are set.
   void Build() override {
+    if (panel.Get() == nullptr) panel = &ExplorationPanel::Create(context);
     ExplorationPanel* found = panel.Get();
-    if (found == nullptr) return;
     found->Bind(context.Session());
     HudProcessState::ExplorationReopen& reopen = context.State().exploration;
     if (!reopen.reopen) return;
@@ -313,11 +313,18 @@ void ExplorationPanel::Header() {
       UiBuilder::WindowHeader(sheetRect, English() ? "Exploration Network · Signals" : "Keşif Ağı · Sinyaller", back,
                               close, "exploration_close");
   heading = &title;
-  if (auto* help = sheet.Get()->GetComponent<QuarnWindowHelp>())
-    help->Add(English() ? "Select a signal, assign a suitable fleet and follow the result here. Reading a report "
-                          "again never grants a second reward."
-                        : "Sinyali seç, uygun filonu ata ve sonucu bu panodan takip et. Sonuç raporunu yeniden "
-                          "okumak ikinci kez ödül vermez.");
+  Help();
+}
+
+void ExplorationPanel::Help() {
+  auto* help = sheet.Get() != nullptr ? sheet.Get()->GetComponent<QuarnWindowHelp>() : nullptr;
+  if (help == nullptr) return;
+  help->Clear();
+  help->Add(English() ? "Select a signal, assign a suitable fleet and follow the result here. Reading a report "
+                        "again never grants a second reward."
+                      : "Sinyali seç, uygun filonu ata ve sonucu bu panodan takip et. Sonuç raporunu yeniden "
+                        "okumak ikinci kez ödül vermez.");
+  help->UpdateVisibility();
 }
 
 void ExplorationPanel::Open() { Open(nullptr); }
@@ -359,6 +366,7 @@ void ExplorationPanel::Render() {
   const bool english = English();
   if (Engine::UI::Text* title = heading.Get())
     title->SetText(english ? "Exploration Network · Signals" : "Keşif Ağı · Sinyaller");
+  Help();
   for (std::string_view key : ExplorationBoard::Tabs)
     if (Engine::GameObject* tabs = sheetObject->FindChild("Tabs"))
       if (Engine::GameObject* button = tabs->FindChild("exploration_tab_" + std::string(key)))

@@ -82,6 +82,8 @@ class ExplorationPanel final : public Engine::Behaviour {
   bool English() const;
   void Build();
   void Header();
+  // The window help in the HUD's language of the moment.
+  void Help();
   void Send(std::string operation, std::string key = {}, std::string value = {}, bool nullValue = false);
   void JoinRally(const std::string& rally);
   void SaveOffline();

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "arena/arena_session.h"
 #include "core/game_clock.h"
+#include "core/save/arena_cosmetics.h"
 #include "core/save/building_save_data.h"
 #include "core/save/game_save_data.h"
+#include "core/save/signal_rally.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "engine/core/game_object.h"
@@ -20,6 +23,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/json/json_write.h"
 #include "exploration/exploration_manager.h"
+#include "exploration/signal_archive.h"
 #include "exploration/signal_network.h"
 #include "server/colony_economy_snapshot.h"
 #include "testing/frame_driver.h"
@@ -202,7 +206,7 @@ TEST_F(ExplorationPanelTest, EveryServerReplyIsShownAndTheWorldErrorsFetchTheWor
     Panel().ApplyRemote();
     frames.Step(0.05);
     EXPECT_EQ(Panel().Message(), c.message);
-    EXPECT_EQ(client.posted, c.fetchesWorld ? std::vector<std::string>{"world"} : std::vector<std::string>{});
+    EXPECT_EQ(std::count(client.posted.begin(), client.posted.end(), "world"), c.fetchesWorld ? 1 : 0);
     EXPECT_EQ(Panel().RenderVersion() > before, !c.fetchesWorld);
     if (!c.fetchesWorld) {
       // The server's text is shown as it came, never as markup.
@@ -287,6 +291,124 @@ TEST_F(ExplorationPanelTest, TheReopenFlagOpensTheNewHudsPanelOnceOnItsSignal) {
   // A signal no longer found shows only its back button.
   EXPECT_EQ(ui.FindByName("SignalDetail"), nullptr);
   EXPECT_NE(ui.FindByName("exploration_detail_back"), nullptr);
+}
+
+TEST_F(ExplorationPanelTest, OnlineTheSignalsTabListsJoinableRalliesAndResultsTheOpenRewardsAsPlainText) {
+  Start(true);
+  client.configured = true;
+  client.connection.PlayerId = "me";
+  const int64_t now = session->Clock()->Now();
+  client.EditView().ServerTime = now;
+  auto rally = [](std::string id) {
+    Core::SignalRally r;
+    r.Id = std::move(id);
+    r.Mission = "colossal";
+    return r;
+  };
+  std::vector<Core::SignalRally> rallies = {rally("open"), rally("joined"), rally("launched")};
+  rallies[1].Members.push_back(Core::SignalRallyMember{"me"});
+  rallies[2].LaunchedAt = now;
+  client.EditView().Rallies = rallies;
+  Core::SignalRallyReward reward;
+  reward.Id = "reward-1";
+  reward.Item = "<b>Metal</b>";
+  reward.Count = 5;
+  reward.ExpiresAt = now + 600;
+  Core::SignalRallyReward past = reward;
+  past.Id = "reward-past";
+  past.ExpiresAt = now - 1;
+  client.EditView().RallyRewards = std::vector<Core::SignalRallyReward>{reward, past};
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+
+  EXPECT_NE(ui.FindByName("exploration_sync"), nullptr);
+  EXPECT_NE(ui.FindByName("exploration_rally_join_open"), nullptr);
+  EXPECT_EQ(ui.FindByName("exploration_rally_join_joined"), nullptr);
+  EXPECT_EQ(ui.FindByName("exploration_rally_join_launched"), nullptr);
+
+  ASSERT_TRUE(Click(ui, "exploration_tab_Sonuçlar"));
+  EXPECT_EQ(ui.FindByName("exploration_rally_reward_reward-past"), nullptr);
+  Engine::GameObject* open = ui.FindByName("exploration_rally_reward_reward-1");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(ui.TextsOf(*open), std::vector<std::string>{"Rally: 5 <b>Metal</b> · 10 min left"});
+  ASSERT_TRUE(Click(ui, "exploration_rally_reward_reward-1"));
+  // The HUD's own refresh may be posted beside it.
+  EXPECT_EQ(std::count(client.posted.begin(), client.posted.end(), "signal-rally-claim"), 1);
+  client.configured = false;
+}
+
+TEST_F(ExplorationPanelTest, ARequestStartedByAnEarlierDrawStillCompletesAndRedraws) {
+  Start(true);
+  client.configured = true;
+  client.EditView().ServerTime = session->Clock()->Now();
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Click(ui, "exploration_sync"));
+  ASSERT_EQ(std::count(client.posted.begin(), client.posted.end(), "signal-state"), 1);
+  ASSERT_TRUE(Click(ui, "exploration_tab_Yedek"));
+  const int drawn = Panel().RenderVersion();
+  client.error = "Sunucu meşgul.";
+  while (client.InFlight() > 0) client.AnswerNext();
+  frames.Step(0.05);
+  EXPECT_EQ(Panel().Message(), "Sunucu meşgul.");
+  EXPECT_GT(Panel().RenderVersion(), drawn);
+  client.configured = false;
+}
+
+TEST_F(ExplorationPanelTest, TheRefreshRedrawsOnceASecondOnlyWhenAPhaseChanged) {
+  Start();
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Panel().Shown());
+  frames.Step(1.1);
+  const int drawn = Panel().RenderVersion();
+  frames.Step(1.1);
+  EXPECT_EQ(Panel().RenderVersion(), drawn);
+  ASSERT_FALSE(Local().Missions.empty());
+  Local().Missions.front().Phase = Core::SignalPhase::Outbound;
+  Local().Missions.front().Reserved = true;
+  frames.Step(0.5);
+  frames.Step(0.6);
+  EXPECT_EQ(Panel().RenderVersion(), drawn + 1);
+}
+
+TEST_F(ExplorationPanelTest, TheBannerOfANewSuccessShowsForThreeSecondsOfRealTimeOnce) {
+  Start();
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_FALSE(Local().Missions.empty());
+  Core::SignalMission& won = Local().Missions.front();
+  won.Success = true;
+  won.Phase = Core::SignalPhase::Resolved;
+  won.CompletedAt = session->Clock()->Now();
+  Panel().Render();
+  frames.Step(0.05);
+  EXPECT_NE(ui.FindByName("ExplorationBanner"), nullptr);
+  frames.Step(2.0);
+  EXPECT_NE(ui.FindByName("ExplorationBanner"), nullptr);
+  frames.Step(1.0);
+  frames.Step(0.05);
+  EXPECT_EQ(ui.FindByName("ExplorationBanner"), nullptr);
+  Panel().Render();
+  frames.Step(0.05);
+  EXPECT_EQ(ui.FindByName("ExplorationBanner"), nullptr);
+}
+
+TEST_F(ExplorationPanelTest, TheTitleIsEquippedAndRemovedOfflineAndSaved) {
+  Start(true);
+  Local().Archive.clear();
+  for (int32_t j = 0; j < 24; ++j) Local().Archive.push_back(j);
+  Core::ArenaCosmetics& cosmetics = session->Arena()->Rewards().Capture().Cosmetics;
+  cosmetics.AddTitle(Exploration::SignalArchive::TitleId);
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Click(ui, "exploration_tab_Arşiv"));
+  ASSERT_TRUE(Click(ui, "exploration_title"));
+  EXPECT_EQ(cosmetics.EquippedTitle, std::string(Exploration::SignalArchive::TitleId));
+  Engine::GameObject* button = ui.FindByName("exploration_title");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(ui.TextsOf(*button), std::vector<std::string>{"✓ Title equipped · Remove"});
+  ASSERT_TRUE(Click(ui, "exploration_title"));
+  EXPECT_FALSE(cosmetics.EquippedTitle.has_value());
 }
 
 }  // namespace
