@@ -337,6 +337,34 @@ TEST_F(ExplorationPanelTest, OnlineTheSignalsTabListsJoinableRalliesAndResultsTh
   client.configured = false;
 }
 
+TEST_F(ExplorationPanelTest, OnlineTheServersNetworkIsShownWithoutTheMissionsItsLoadRepairsDrop) {
+  Start(true);
+  client.configured = true;
+  const int64_t now = session->Clock()->Now();
+  client.EditView().ServerTime = now;
+  Core::SignalNetworkSave served;
+  for (const char* id : {"", "server:signal:1", "server:signal:1", "server:signal:2"}) {
+    Core::SignalMission mission;
+    mission.Id = id;
+    mission.Day = Exploration::SignalNetwork::Day(now);
+    served.Missions.push_back(mission);
+  }
+  client.EditView().Signals = served;
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Panel().Shown());
+  ASSERT_NE(Panel().Network(), nullptr);
+  std::vector<std::string> ids;
+  for (const Core::SignalMission& mission : Panel().Network()->Missions) ids.push_back(mission.Id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"server:signal:1", "server:signal:2"}));
+  EXPECT_EQ(ui.FindByName("exploration_signal_"), nullptr);
+  EXPECT_NE(ui.FindByName("exploration_signal_server:signal:2"), nullptr);
+  // The colony's own signals are not the server's.
+  for (const Core::SignalMission& mission : Local().Missions)
+    EXPECT_EQ(ui.FindByName("exploration_signal_" + mission.Id), nullptr) << mission.Id;
+  client.configured = false;
+}
+
 TEST_F(ExplorationPanelTest, ARequestStartedByAnEarlierDrawStillCompletesAndRedraws) {
   Start(true);
   client.configured = true;
