@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/math/math_types.h"
@@ -22,6 +23,13 @@ struct HudProcessState {
   bool reopenDssaResult = false;
   bool reopenDssaClaim = false;
   CaptainChestKind hallChest = CaptainChestKind::Diamond;
+  // The exploration panel was open (on that signal, empty for the board) when a staged server
+  // world reloaded the scene; the new scene's panel opens again and clears it.
+  struct ExplorationReopen {
+    bool reopen = false;
+    std::string reopenSelection;
+  };
+  ExplorationReopen exploration;
 
   // Before the scene is reloaded for a committee action: the screen the action came from.
   void SetCommitteeReturn(std::string_view action) {
