@@ -12,7 +12,7 @@
 #include "server/arena_remote_client.h"
 #include "server/arena_server_client.h"
 #include "session/game_session.h"
-#include "ui/hud/hooks/hud_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/host/hud_busy_flags.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_edit_gates.h"
@@ -100,7 +100,7 @@ struct SaveChecks {
     const Server::ArenaRemoteClient* remote = context.Remote();
     const HudBusyFlags& busy = context.Busy();
     return (remote && remote->Busy()) || busy.homeBusy || busy.pvpSyncBusy ||
-           context.Call("ColonyLinkNetworkBusy", context.Hooks().ColonyLinkNetworkBusy);
+           context.Call("ColonyLinkNetworkBusy", context.HooksOf<PollHooks>().ColonyLinkNetworkBusy);
   }
   const std::string& L(const std::string& tr, const std::string& en) const { return context.L(tr, en); }
 };

@@ -57,7 +57,7 @@ struct DispatchSavingTest : ::testing::Test, Testing::OfflineHud {
     client.connection.PlayerId = "p-1";
     // The server's answer, as the client would apply it: the slot takes what was asked.
     client.onColonySuccess = [this](const Testing::FakeArenaRemoteClient::ColonyCommandCall& call) {
-      if (!applyOnServer) return;
+      if (!applyOnServer || !call.values.IsObject()) return;
       const Engine::Json::Object& body = call.values.AsObject();
       const int32_t slot = static_cast<int32_t>(*body.Find("slot")->TryGetInt64());
       if (call.action == "fleet-composition") {
@@ -369,6 +369,59 @@ TEST_F(DispatchSavingTest, WithoutAServerTheLocalRulesSaveOrNameTheRefusal) {
   EXPECT_EQ(DispatchDraftSaving::DispatchComposition184(Fleets().Slot(3)), "Unit_Guardian:1:3");
   EXPECT_EQ(HomeError(), std::optional<std::string>("Captain unavailable or captain slots full."));
   EXPECT_FALSE(C().Busy().dispatchPreparing);
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
+
+namespace QuarnHalvane::UI {
+namespace {
+
+TEST_F(DispatchSavingTest, ARetryResendsOnlyThisSlotsPendingSaveUnchanged) {
+  Start(true);
+  const char* mine = R"({"action":"fleet-composition","slot":0,"requestId":"r-1","entries":[]})";
+  struct Case {
+    const char* what;
+    const char* pending;
+    std::optional<std::string> pendingSaveId;
+    bool sends;
+  };
+  const Case cases[] = {
+      {"no pending save", nullptr, "r-1", false},
+      {"another slot's save", R"({"action":"fleet-composition","slot":3,"requestId":"r-1"})", "r-1", false},
+      {"a save the sheet did not see", mine, "r-0", false},
+      {"the sheet's own pending save", mine, "r-1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.colonyCommands.clear();
+    C().SharedWorld().SetHomeError(std::nullopt);
+    if (c.pending)
+      client.connection.PendingColony = Engine::Json::Parse(c.pending).Value;
+    else
+      client.connection.PendingColony.reset();
+    auto choice = Choice(0, {}, std::nullopt);
+    choice->PendingSaveId = c.pendingSaveId;
+    handle = C().StartRoutine(DispatchDraftSaving::RetryDispatchSave184(C(), choice));
+    if (c.sends) {
+      EXPECT_TRUE(C().Busy().dispatchPreparing);
+      EXPECT_EQ(choice->PreparationStatus, std::optional<std::string>("Confirming pending fleet save…"));
+    }
+    RunToEnd();
+    ASSERT_EQ(client.colonyCommands.size(), c.sends ? 1u : 0u);
+    EXPECT_FALSE(C().Busy().dispatchPreparing);
+    EXPECT_FALSE(choice->PreparationStatus);
+    if (!c.sends) {
+      EXPECT_EQ(HomeError(), std::nullopt);
+      continue;
+    }
+    // No action and no values: the client sends the stored command as it stands.
+    EXPECT_EQ(client.colonyCommands[0].action, "");
+    EXPECT_TRUE(client.colonyCommands[0].values.IsNull());
+    EXPECT_EQ(DispatchDraftSaving::DispatchComposition184(Fleets().Slot(0)), "") << "the draft is not rebuilt";
+    EXPECT_EQ(HomeError(), std::optional<std::string>("Save is not confirmed yet. Try again."))
+        << "still pending at the server";
+  }
 }
 
 }  // namespace
