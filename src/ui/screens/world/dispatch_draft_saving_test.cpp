@@ -377,6 +377,23 @@ TEST_F(DispatchSavingTest, WithoutAServerTheLocalRulesSaveOrNameTheRefusal) {
 namespace QuarnHalvane::UI {
 namespace {
 
+TEST_F(DispatchSavingTest, OfflineASavedDraftIsInTheSlotAfterTheGameStartsAgain) {
+  Start(false);
+  auto choice = Choice(1, {{"Unit_Raider", 1, 6}, {"Unit_Guardian", 1, 2}}, "CAP_B02");
+  Save(choice);
+  RunToEnd();
+  ASSERT_EQ(HomeError(), std::nullopt);
+  End(frames);
+
+  // The game again, from what the save wrote to disk.
+  ASSERT_TRUE(StartHud(frames, true, false));
+  const Core::FleetSlotSaveData* slot = Fleets().Slot(1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(DispatchDraftSaving::DispatchComposition184(slot), "Unit_Guardian:1:2|Unit_Raider:1:6");
+  EXPECT_EQ(slot->AssignedCaptainId, std::optional<std::string>("CAP_B02"));
+  EXPECT_EQ(session->Fleet()->ReadyOf("Unit_Raider", 1), 34);
+}
+
 TEST_F(DispatchSavingTest, ARetryResendsOnlyThisSlotsPendingSaveUnchanged) {
   Start(true);
   const char* mine = R"({"action":"fleet-composition","slot":0,"requestId":"r-1","entries":[]})";
