@@ -162,7 +162,8 @@ Vector2 WorldAtlasGraphic::MapPoint(float x, float y) const {
 }
 
 Vector2 WorldAtlasGraphic::MarkerPoint(const Marker& marker) const {
-  const Vector2 at = marker.PresentedPosition();
+  const WorldAtlasScene* stage = ReadyScene();
+  const Vector2 at = stage ? stage->DisplayPosition(marker) : marker.PresentedPosition();
   return MapPoint(at.x, at.y);
 }
 
@@ -518,6 +519,14 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   // The far-off symbols lie over the stage, so they answer first.
   if (const WorldAtlasSymbols* shown = Symbols()) {
     if (MarkerRef hit = shown->Hit(p)) {
+      Highlighted = hit;
+      MarkMeshDirty();
+      if (Selected) Selected(hit);
+      return;
+    }
+  }
+  if (const WorldAtlasScene* stage = frontier ? ReadyScene() : nullptr) {
+    if (MarkerRef hit = stage->Hit(p)) {
       Highlighted = hit;
       MarkMeshDirty();
       if (Selected) Selected(hit);
