@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/screens/world/world_atlas_labels.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_atlas_symbols.h"
 #include "ui/screens/world/world_map_presentation.h"
@@ -359,6 +360,8 @@ void WorldAtlasGraphic::CreateLayers() {
       WorldAtlasSymbols* shown = layer.AddComponent<WorldAtlasSymbols>();
       shown->SetView(this);
       symbols = shown;
+    } else if (named == "WorldLabels"sv) {
+      layer.AddComponent<WorldAtlasLabels>()->SetView(this);
     } else if (named == "WorldMarchQueue"sv) {
       layer.AddComponent<WorldMarchQueue>()->SetView(this);
     }
