@@ -544,10 +544,14 @@ void WorldAtlasScene::Refresh() {
   if (!setUp) SetUp();
   UpdateCamera();
   if (NeedsRefresh()) FullRefresh();
+  UpdateMoving();
+  Compose();
+}
+
+void WorldAtlasScene::UpdateMoving() {
   UpdateMarches();
   UpdateRoutes();
   UpdateSelection();
-  Compose();
 }
 
 void WorldAtlasScene::Compose() {

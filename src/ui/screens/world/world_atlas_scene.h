@@ -245,6 +245,8 @@ class WorldAtlasScene final : public Engine::Behaviour {
   void Refresh();
   // Rebuilds the placed objects from the view's markers (pools reused).
   void FullRefresh();
+  // What moves between refreshes: the marches, their routes and wakes, the selection ring.
+  void UpdateMoving();
 
  protected:
   void Start() override;
