@@ -88,11 +88,12 @@ class WorldMarchesScenarioTest : public ::testing::TestWithParam<bool>, public T
   }
   void Fill() {
     View()->Markers.clear();
-    Place("test-player", "Komutan", Home, {0.96f, 0.76f, 0.38f, 1})->Relation177 = WorldMarkerRelation177::Own;
-    ally = Place("test-player", "Müttefik Vega", {352, 598}, {0.39f, 0.86f, 0.92f, 1});
+    Place("test-player", L("Komutan", "Commander"), Home, {0.96f, 0.76f, 0.38f, 1})->Relation177 =
+        WorldMarkerRelation177::Own;
+    ally = Place("test-player", L("Müttefik Vega", "Ally Vega"), {352, 598}, {0.39f, 0.86f, 0.92f, 1});
     ally->Relation177 = WorldMarkerRelation177::Alliance;
-    Place("bot", "Yabancı Orion", {416, 664}, {0.80f, 0.85f, 0.88f, 1});
-    Place("centre", "Merkez", {500, 500}, {1, 0.76f, 0.36f, 1});
+    Place("bot", L("Yabancı Orion", "Stranger Orion"), {416, 664}, {0.80f, 0.85f, 0.88f, 1});
+    Place("centre", L("Merkez", "Centre"), {500, 500}, {1, 0.76f, 0.36f, 1});
     Place("fortress", "Kale B4", {440, 650}, {0.85f, 0.68f, 0.38f, 1});
     Place("fortress", "Kale C3", {330, 560}, {0.85f, 0.68f, 0.38f, 1});
     Place("npc", "Sürüngen", Prey, {0.9f, 0.4f, 0.3f, 1});

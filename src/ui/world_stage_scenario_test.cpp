@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/scene3d/scene_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "session/game_session.h"
 #include "testing/artifacts.h"
@@ -15,7 +17,9 @@
 #include "ui/hud/colony_hud.h"
 #include "ui/screens/world/legacy_world_map.h"
 #include "ui/screens/world/world_atlas_graphic.h"
+#include "ui/screens/world/world_atlas_labels.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_march_presentation.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -93,6 +97,131 @@ TEST_P(WorldStageScenarioTest, TheGroundUnderAMarkerStaysUnderItWhileTheMapIsDra
   runtime.Step(0.05);
   ASSERT_TRUE(
       ui.RenderPng(Testing::ArtifactPath(english ? "world_stage_far_en.png" : "world_stage_far_tr.png").string()).ok);
+}
+
+// Every kind of marker and three marches about the home colony, close up.
+TEST_P(WorldStageScenarioTest, CloseUpEveryMarkerStandsAsAModelATapPicksACreatureAndCaptionsFit) {
+  const bool english = GetParam();
+  ASSERT_TRUE(StartHud(runtime, english));
+  Engine::GameObject* world = ui.FindByName("Nav_3");
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(ui.Click(*world));
+  WorldAtlasGraphic* view = View();
+  ASSERT_NE(view, nullptr);
+  view->SetFrontierPresentation(true);
+  ui.Frame();
+  ui.Frame();
+  WorldAtlasScene* stage = view->Scene();
+  ASSERT_TRUE(stage && stage->Ready());
+
+  // Only the fixture: the shipped world's markers would crowd the picture.
+  view->Markers.clear();
+  const Vector2 home{500, 500};
+  const auto add = [&](const char* kind, Vector2 offset, const char* key, const char* name, int level, float size) {
+    auto marker = std::make_shared<WorldAtlasGraphic::Marker>();
+    marker->Kind = kind;
+    marker->ModelKey = key;
+    marker->Name = name;
+    marker->Level = level;
+    marker->Position = home + offset;
+    marker->WorldSize = size;
+    view->Markers.push_back(marker);
+    return marker;
+  };
+  auto own = add("test-player", {0, 0}, "", "Home", 6, 7);
+  own->Relation177 = WorldMarkerRelation177::Own;
+  own->PlayerName205 = english ? "Commander" : "Komutan";
+  own->AllianceName205 = "Nova";
+  add("centre", {-14, -26}, "", english ? "Core" : "Merkez", 0, 8);
+  add("fortress", {14, -24}, "", english ? "Fortress" : "Kale", 0, 7);
+  add("signal", {-15, 12}, "", english ? "Signal tower" : "Sinyal kulesi", 0, 5);
+  add("node", {15, 10}, "NodeVector", english ? "Vector node" : "Vektör düğümü", 0, 5);
+  add("gun", {0, -14}, "HeavyCannon", english ? "Cannon" : "Top", 0, 5);
+  add("resource", {-14, 30}, "MetalCamp", english ? "Metal" : "Metal", 3, 5);
+  add("resource", {14, 30}, "WaterCamp", english ? "Water" : "Su", 2, 5);
+  auto other = add("bot", {0, 22}, "Colony", "Rival", 4, 6);
+  other->PlayerName205 = "Baran";
+  auto grazer = add("npc", {-22, -6}, "Grazer", english ? "Grazer" : "Otlayan", 2, 3.5f);
+  grazer->Tag = "npc:grazer:1";
+  add("npc", {22, -6}, "Hornback", english ? "Hornback" : "Boynuzsırt", 3, 3.5f);
+  double now = 1000;
+  const auto march = [&](Vector2 from, Vector2 to, bool ownMarch, const char* phase) {
+    auto marker = add("test-fleet", from - home, "", english ? "Fleet" : "Filo", 0, 2);
+    auto presentation = std::make_shared<WorldMarchPresentation>();
+    presentation->From = from;
+    presentation->To = to;
+    presentation->StartsAt = 900;
+    presentation->MovesAt = 900;
+    presentation->EndsAt = 1200;
+    presentation->Phase = phase;
+    presentation->Own = ownMarch;
+    presentation->ArtClass = WorldMarchPresentation::NoShip;
+    presentation->Clock = [&now] { return now; };
+    marker->March = presentation;
+    return marker;
+  };
+  march(home, home + Vector2{20, -40}, true, std::string(WorldMarchPresentation::Outbound).c_str());
+  march(home + Vector2{-20, -30}, home + Vector2{10, 40}, false,
+        std::string(WorldMarchPresentation::Returning).c_str());
+  march(home + Vector2{20, 35}, home + Vector2{-18, -10}, false, std::string(WorldMarchPresentation::Outbound).c_str());
+  view->Focus(home.x, home.y + 8, 22);
+  runtime.Step(0.05);
+  runtime.Step(0.05);
+
+  // Zoom 22: every marker stands as its model, the marches glide with routes.
+  EXPECT_EQ(stage->VisibleModelCount(), static_cast<int>(view->Markers.size()));
+  EXPECT_EQ(stage->AnimatedCreatureCount(), 2);
+  EXPECT_EQ(stage->VisibleRouteCount(), 3);
+  ASSERT_TRUE(
+      ui.RenderPng(Testing::ArtifactPath(english ? "world_stage_models_en.png" : "world_stage_models_tr.png").string())
+          .ok);
+
+  // A tap on the creature's model selects it; the ring follows its walk.
+  Engine::Rect bounds;
+  ASSERT_TRUE(stage->TryGetModelBounds(*grazer, bounds));
+  ASSERT_EQ(stage->Hit(bounds.Center()), grazer) << "its model answers the tap test";
+  const Vector2 tap = OnScreen(bounds.Center());
+  ui.FingerDown(0, tap);
+  ui.FingerUp(0, tap);
+  ASSERT_EQ(view->Highlighted, grazer);
+  const Engine::LineRenderer* ring = stage->SelectionLine();
+  ASSERT_FALSE(ring->ForceHidden());
+  const auto ringCentre = [&] {
+    Vector2 sum;
+    for (size_t i = 0; i < 48; ++i) sum = sum + Vector2{ring->Points()[i].x, -ring->Points()[i].z};
+    return sum * (1.0f / 48);
+  };
+  const Vector2 before = ringCentre();
+  for (int i = 0; i < 12; ++i) runtime.Step(0.5);
+  const Vector2 after = ringCentre();
+  const Vector2 walked = stage->DisplayPosition(*grazer);
+  EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 0.05f) << "it walked";
+  EXPECT_NEAR(after.x, walked.x, 1e-3f);
+  EXPECT_NEAR(after.y, walked.y, 1e-3f);
+
+  // The captions fit: inside the view, none over another, none over the own colony's model.
+  Engine::GameObject* layer = view->GetGameObject().FindChild("WorldLabels");
+  ASSERT_NE(layer, nullptr);
+  const WorldAtlasLabels* labels = layer->GetComponent<WorldAtlasLabels>();
+  ASSERT_NE(labels, nullptr);
+  ASSERT_GE(labels->VisibleCount(), 3);
+  const Engine::Rect viewRect = view->GetRectTransform()->Rect();
+  Engine::Rect ownModel;
+  ASSERT_TRUE(stage->TryGetModelBounds(*own, ownModel));
+  const auto overlap = [](const Engine::Rect& a, const Engine::Rect& b) {
+    return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+  };
+  for (int i = 0; i < labels->VisibleCount(); ++i) {
+    const Engine::Rect a = labels->Pool()[static_cast<size_t>(i)].Shown;
+    EXPECT_GE(a.XMin(), viewRect.XMin());
+    EXPECT_LE(a.XMax(), viewRect.XMax());
+    EXPECT_FALSE(overlap(a, ownModel)) << i;
+    for (int j = i + 1; j < labels->VisibleCount(); ++j)
+      EXPECT_FALSE(overlap(a, labels->Pool()[static_cast<size_t>(j)].Shown)) << i << " " << j;
+  }
+  ASSERT_TRUE(
+      ui.RenderPng(Testing::ArtifactPath(english ? "world_stage_labels_en.png" : "world_stage_labels_tr.png").string())
+          .ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WorldStageScenarioTest, ::testing::Bool());

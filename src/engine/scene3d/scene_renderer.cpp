@@ -166,6 +166,7 @@ void LineRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
   const Color tint = DrawnColor();
   const float half = widthPixels * 0.5f;
   const size_t segments = loop ? count : count - 1;
+  const bool graded = pointColors.size() == count;
   for (size_t i = 0; i < segments; ++i) {
     const Vector2 a = ToScreen(camera, object, points[i]);
     const Vector2 b = ToScreen(camera, object, points[(i + 1) % count]);
@@ -173,12 +174,22 @@ void LineRenderer::AppendTriangles(const Camera& camera, Mesh& into) const {
     const float length = std::sqrt(along.x * along.x + along.y * along.y);
     if (!(length > 0)) continue;
     const Vector2 side = Vector2(-along.y, along.x) * (half / length);
-    const int first = static_cast<int>(into.vertices.size());
-    into.vertices.push_back({a - side, tint, {}});
-    into.vertices.push_back({b - side, tint, {}});
-    into.vertices.push_back({b + side, tint, {}});
-    into.vertices.push_back({a + side, tint, {}});
-    AppendQuadIndices(into, first);
+    // A triangle takes one colour, so a segment between two colours is drawn in steps.
+    const Color from = graded ? pointColors[i] : Color::White();
+    const Color to = graded ? pointColors[(i + 1) % count] : Color::White();
+    const int steps = graded && !(from == to) ? 8 : 1;
+    for (int k = 0; k < steps; ++k) {
+      const float t0 = static_cast<float>(k) / static_cast<float>(steps);
+      const float t1 = static_cast<float>(k + 1) / static_cast<float>(steps);
+      const Color colour = tint * Color::Lerp(from, to, (t0 + t1) * 0.5f);
+      const Vector2 p0 = a + along * t0, p1 = a + along * t1;
+      const int first = static_cast<int>(into.vertices.size());
+      into.vertices.push_back({p0 - side, colour, {}});
+      into.vertices.push_back({p1 - side, colour, {}});
+      into.vertices.push_back({p1 + side, colour, {}});
+      into.vertices.push_back({p0 + side, colour, {}});
+      AppendQuadIndices(into, first);
+    }
   }
 }
 

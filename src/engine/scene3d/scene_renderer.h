@@ -129,6 +129,13 @@ class LineRenderer final : public SceneRenderer {
     loop = closedLoop;
   }
   const std::vector<Vector3>& Points() const { return points; }
+  // To move the points in place, without a new list (an open line keeps its count).
+  std::vector<Vector3>& MutablePoints() { return points; }
+  // A colour per point, tinting the line from one point's colour to the next; ignored unless
+  // there is one for every point.
+  void SetPointColors(std::vector<Color> value) { pointColors = std::move(value); }
+  const std::vector<Color>& PointColors() const { return pointColors; }
+  std::vector<Color>& MutablePointColors() { return pointColors; }
   float WidthPixels() const { return widthPixels; }
   void SetWidthPixels(float value) { widthPixels = value; }
 
@@ -138,6 +145,7 @@ class LineRenderer final : public SceneRenderer {
 
  private:
   std::vector<Vector3> points;
+  std::vector<Color> pointColors;
   bool loop = false;
   float widthPixels = 2;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/kit/ui_builder.h"
+#include "ui/screens/world/world_atlas_labels.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_atlas_symbols.h"
 #include "ui/screens/world/world_map_presentation.h"
@@ -162,7 +163,8 @@ Vector2 WorldAtlasGraphic::MapPoint(float x, float y) const {
 }
 
 Vector2 WorldAtlasGraphic::MarkerPoint(const Marker& marker) const {
-  const Vector2 at = marker.PresentedPosition();
+  const WorldAtlasScene* stage = ReadyScene();
+  const Vector2 at = stage ? stage->DisplayPosition(marker) : marker.PresentedPosition();
   return MapPoint(at.x, at.y);
 }
 
@@ -358,6 +360,8 @@ void WorldAtlasGraphic::CreateLayers() {
       WorldAtlasSymbols* shown = layer.AddComponent<WorldAtlasSymbols>();
       shown->SetView(this);
       symbols = shown;
+    } else if (named == "WorldLabels"sv) {
+      layer.AddComponent<WorldAtlasLabels>()->SetView(this);
     } else if (named == "WorldMarchQueue"sv) {
       layer.AddComponent<WorldMarchQueue>()->SetView(this);
     }
@@ -518,6 +522,14 @@ void WorldAtlasGraphic::OnPointerClick(PointerEventData& data) {
   // The far-off symbols lie over the stage, so they answer first.
   if (const WorldAtlasSymbols* shown = Symbols()) {
     if (MarkerRef hit = shown->Hit(p)) {
+      Highlighted = hit;
+      MarkMeshDirty();
+      if (Selected) Selected(hit);
+      return;
+    }
+  }
+  if (const WorldAtlasScene* stage = frontier ? ReadyScene() : nullptr) {
+    if (MarkerRef hit = stage->Hit(p)) {
       Highlighted = hit;
       MarkMeshDirty();
       if (Selected) Selected(hit);

@@ -256,7 +256,11 @@ std::optional<WorldStageCamera> WorldStageCamera::Follow(Rect rect, Vector2 cent
 }
 
 Vector2 WorldStageCamera::Project(Rect rect, Vector2 mapPoint) const {
-  const Vector3 local = rotation.Inverse().Rotate(WorldStageSpace::World(mapPoint, 0) - position);
+  return ProjectWorld(rect, WorldStageSpace::World(mapPoint, 0));
+}
+
+Vector2 WorldStageCamera::ProjectWorld(Rect rect, Vector3 world) const {
+  const Vector3 local = rotation.Inverse().Rotate(world - position);
   const float halfHeight = orthographicSize, halfWidth = orthographicSize * aspect;
   const float vx = halfWidth > 0 ? (local.x / halfWidth + 1) * 0.5f : 0;
   const float vy = halfHeight > 0 ? (local.y / halfHeight + 1) * 0.5f : 0;
@@ -490,6 +494,7 @@ void WorldAtlasScene::SetUp() {
   CreateGround();
   CreateBoundaries();
   UpdateCamera();
+  FullRefresh();
   Compose();
   if (!IsActiveAndEnabled()) stage->SetActive(false);
 }
@@ -528,8 +533,8 @@ void WorldAtlasScene::CreateBoundaries() {
     ring.SetPoints(std::move(points), false);
     rings.push_back(&ring);
   }
-  // The selection's 49 points come with the models; until then it draws nothing.
-  selection = &MakeLine("Selected target", SelectionColour, 2);
+  selection = &MakeLine("Selected target", SelectionColour, 3);
+  selection->MutablePoints().assign(49, Vector3{});
   selection->SetForceHidden(true);
 }
 
@@ -538,14 +543,22 @@ void WorldAtlasScene::LateUpdate() { Refresh(); }
 void WorldAtlasScene::Refresh() {
   if (!setUp) SetUp();
   UpdateCamera();
+  if (NeedsRefresh()) FullRefresh();
+  UpdateMoving();
   Compose();
+}
+
+void WorldAtlasScene::UpdateMoving() {
+  UpdateMarches();
+  UpdateRoutes();
+  UpdateSelection();
 }
 
 void WorldAtlasScene::Compose() {
   if (!camera || !target || !display) return;
   const WorldAtlasGraphic* graphic = view.Get();
   const Shown now{stageCamera, RenderTargetSize(), graphic && graphic->Zoom() < OutlineZoom,
-                  rings.empty() ? 0.0f : rings.front()->WidthPixels()};
+                  rings.empty() ? 0.0f : rings.front()->WidthPixels(), content};
   if (composed && *composed == now && shown != Engine::NoTexture) return;
   composed = now;
   if (!target->Render(*camera)) return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,12 +15,16 @@
 #include "engine/math/math_types.h"
 #include "engine/render/texture_id.h"
 #include "engine/scene3d/space_math.h"
+#include "ui/screens/world/world_atlas_graphic.h"
 
 namespace Engine {
 class Camera;
 class GameObject;
 class LineRenderer;
 class RenderTexture;
+class SceneRenderer;
+struct ModelTemplate;
+struct Sprite;
 namespace UI {
 class RawImage;
 }
@@ -27,7 +32,9 @@ class RawImage;
 
 namespace QuarnHalvane::UI {
 
-class WorldAtlasGraphic;
+class WorldCreatureMotion;
+class WorldMarchShip;
+struct WorldMarchPresentation;
 
 // Map cells to the stage's 3D space and back: x stays x, the map's y (down the map) runs along
 // −z, and the ground swells gently about the stage's elevation.
@@ -62,6 +69,8 @@ struct WorldStageCamera {
                                                 float orbitDegrees);
   // The view point (rect units, y up) where the ground at the map point is drawn.
   Engine::Vector2 Project(Engine::Rect rect, Engine::Vector2 mapPoint) const;
+  // The view point where a point of the stage's space is drawn.
+  Engine::Vector2 ProjectWorld(Engine::Rect rect, Engine::Vector3 world) const;
   // The map point on the ground under the view point; the fallback for a ray along the ground.
   Engine::Vector2 GroundPoint(Engine::Rect rect, Engine::Vector2 viewPoint, Engine::Vector2 fallback) const;
   bool operator==(const WorldStageCamera&) const = default;
@@ -174,11 +183,53 @@ class WorldAtlasScene final : public Engine::Behaviour {
   static Engine::Vector3 World(Engine::Vector2 mapPoint, float lift) { return WorldStageSpace::World(mapPoint, lift); }
   static float GroundHeight(float x, float y) { return WorldStageSpace::GroundHeight(x, y); }
 
-  // Placed objects, creatures among them, route lines, decorations: none until the models come.
-  int VisibleModelCount() const { return 0; }
-  int AnimatedCreatureCount() const { return 0; }
-  int VisibleRouteCount() const { return 0; }
-  int VisibleDecorationCount() const { return 0; }
+  // Where the models are read from: "<folder>/<key>.qmodel" inside the assets.
+  static constexpr const char* ModelFolder = "World/Frontier177/Models";
+  static constexpr const char* MarchKeyPrefix = "March119_";
+  // Models are drawn after the ground, the outlines and routes, and the ring.
+  static constexpr int ModelOrder = 4;
+  static constexpr int MaxRoutes = 32;
+
+  // One object on the stage.
+  struct Placed {
+    std::string Key;
+    Engine::GameObject* Object = nullptr;
+    WorldAtlasGraphic::MarkerRef Marker;  // none for a decoration
+    const std::vector<Engine::SceneRenderer*>* Renderers = nullptr;
+    WorldMarchShip* Ship = nullptr;
+    WorldCreatureMotion* Motion = nullptr;
+  };
+
+  // The model key a marker is drawn by.
+  static std::string ModelKeyOf(const WorldAtlasGraphic::Marker& marker);
+  static bool IsCreatureKey(std::string_view key);
+  // Seconds added to a creature's clock, from its tag.
+  static double CreaturePhase(std::string_view tag);
+  // The turn about the vertical that takes (0, 0, −1) onto a map direction.
+  static Engine::Quaternion Heading(Engine::Vector2 direction);
+
+  // The marker whose model is under a view point, or none.
+  WorldAtlasGraphic::MarkerRef Hit(Engine::Vector2 viewPoint) const;
+  // The view rectangle of the marker's placed model; false (and an empty rect) without one.
+  bool TryGetModelBounds(const WorldAtlasGraphic::Marker& marker, Engine::Rect& bounds) const;
+  // The map point at which the marker is shown.
+  Engine::Vector2 DisplayPosition(const WorldAtlasGraphic::Marker& marker) const;
+
+  // The colony cosmetics (centre skin, march trail) of a model; unset, models keep their look.
+  std::function<void(Engine::GameObject& model, bool centreSkin, bool marchTrail)> SetCosmetics;
+
+  const std::vector<Placed>& PlacedObjects() const { return visible; }
+  int VisibleModelCount() const;
+  int AnimatedCreatureCount() const;
+  int VisibleRouteCount() const;
+  int VisibleDecorationCount() const;
+  // Full refreshes run so far, model objects made and templates looked for (each key once).
+  int FullRefreshCount() const { return fullRefreshes; }
+  int CreatedObjectCount() const { return createdObjects; }
+  int TemplateLookupCount() const { return templateLookups; }
+  bool HasTemplate(const std::string& key);
+  Engine::LineRenderer* SelectionLine() const { return selection; }
+  const std::vector<Engine::LineRenderer*>& RouteLines() const { return routes; }
   // The picture made, (0, 0) without one.
   WorldStagePicture::Size RenderTargetSize() const;
 
@@ -192,6 +243,10 @@ class WorldAtlasScene final : public Engine::Behaviour {
   // Brings the camera in line and composes the picture when anything it shows changed: the
   // late frame runs it.
   void Refresh();
+  // Rebuilds the placed objects from the view's markers (pools reused).
+  void FullRefresh();
+  // What moves between refreshes: the marches, their routes and wakes, the selection ring.
+  void UpdateMoving();
 
  protected:
   void Start() override;
@@ -206,8 +261,43 @@ class WorldAtlasScene final : public Engine::Behaviour {
     WorldStagePicture::Size size;
     bool outlines = false;
     float lineWidth = 0;
+    uint64_t content = 0;
     bool operator==(const Shown&) const = default;
   };
+  // A model object made once and kept in its key's pool between refreshes.
+  struct Pooled {
+    Engine::Handle<Engine::GameObject> object;
+    std::vector<Engine::SceneRenderer*> renderers;
+    WorldCreatureMotion* motion = nullptr;
+    WorldMarchShip* ship = nullptr;
+    Engine::GameObject* detail[2] = {nullptr, nullptr};
+    Engine::Quaternion ownRotation;
+    bool cosmetics = false;
+  };
+  struct Memo {
+    Engine::Vector2 centre;
+    float zoom = 0;
+    float orbit = 0;
+    int32_t revision = -1;
+    std::string filter;
+  };
+  bool NeedsRefresh();
+  bool MarchesOutOfPlace() const;
+  bool InView(Engine::Vector2 mapPoint, float margin) const;
+  Engine::Vector2 ProjectWorld(Engine::Vector3 world) const;
+  std::optional<Engine::Rect> ProjectedBounds(const Placed& placed) const;
+  const std::shared_ptr<const Engine::ModelTemplate>* Template(const std::string& key);
+  bool Place(const std::string& key, Engine::Vector2 position, float size, float yaw,
+             const WorldAtlasGraphic::MarkerRef& marker, float opacity);
+  void PlaceMarch(const WorldAtlasGraphic::MarkerRef& marker, Engine::Vector2 position, float opacity);
+  void Release();
+  void PlaceDecorations(float zoom);
+  void UpdateMarches();
+  void UpdateRoutes();
+  void UpdateSelection();
+  Engine::LineRenderer& RouteLine(size_t index);
+  float PixelsPerCell() const;
+  static void SetOpacity(Engine::SceneRenderer& renderer, float opacity);
   void SetUp();
   void UpdateCamera();
   void ResizeTarget();
@@ -226,6 +316,26 @@ class WorldAtlasScene final : public Engine::Behaviour {
   std::vector<Engine::LineRenderer*> rings;
   Engine::LineRenderer* selection = nullptr;
   WorldDecorationField field;
+  std::unordered_map<std::string, std::shared_ptr<const Engine::ModelTemplate>> sources;
+  std::unordered_map<std::string, std::vector<std::unique_ptr<Pooled>>> pool;
+  std::vector<std::unique_ptr<Pooled>> inUse;
+  std::vector<Placed> visible;
+  std::vector<Engine::LineRenderer*> routes;
+  int routesShown = 0;
+  Memo memo;
+  double nextMarchCheck = 0;
+  int fullRefreshes = 0;
+  int createdObjects = 0;
+  int templateLookups = 0;
+  // Scratch kept between refreshes so a warm one allocates nothing.
+  std::vector<Engine::Vector2> blockers;
+  std::vector<float> blockerSizes;
+  std::vector<std::pair<float, const WorldDecorationField::Decoration*>> candidates;
+  std::vector<const WorldAtlasGraphic::Marker*> routeOrder;
+  // The painted ship of each art class, looked for once (null: none).
+  std::unordered_map<int32_t, std::shared_ptr<const Engine::Sprite>> illustrations;
+  std::vector<const WorldAtlasGraphic::Marker*> reported;
+  uint64_t content = 0;
   WorldStageCamera stageCamera;
   std::optional<Shown> composed;
   Engine::TextureId shown = Engine::NoTexture;

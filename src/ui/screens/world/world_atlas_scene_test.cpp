@@ -297,9 +297,9 @@ TEST_F(WorldAtlasSceneTest, TheStageIsTheFirstLayerAndGivesTheViewItsProjectionO
   ASSERT_NE(display, nullptr);
   EXPECT_FALSE(display->RaycastTarget());
   EXPECT_EQ(display->Texture(), stage->Picture());
-  EXPECT_EQ(stage->VisibleModelCount() + stage->AnimatedCreatureCount() + stage->VisibleRouteCount() +
-                stage->VisibleDecorationCount(),
-            0);
+  // Without markers only the decorations stand on the ground.
+  EXPECT_EQ(stage->VisibleModelCount() + stage->AnimatedCreatureCount() + stage->VisibleRouteCount(), 0);
+  EXPECT_GT(stage->VisibleDecorationCount(), 0);
 
   view->Focus(380, 620, 9);
   const Vector2 centre = view->MapPoint(380, 620);
@@ -374,7 +374,7 @@ TEST(WorldAtlasSceneGroundTest, AMissingTextureDrawsTheDaylitColoursWithOneWarni
     driver.Frame();
     WorldAtlasScene* stage = view->Scene();
     ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[WorldAtlasScene]"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[WorldAtlasScene] The ground texture"), 1);
     const Engine::UI::PixelTexture* picture = Engine::UI::PixelTextures::Find(stage->Picture());
     ASSERT_NE(picture, nullptr);
     // The middle of the picture: plain ground in the daylight, neither clear nor the sky.
