@@ -68,12 +68,14 @@ Engine::Routine ArenaServerClient::LoadServerEntry208() {
     std::string refusal;
     std::optional<WebRequest> request =
         step == 0 ? SwitchRequest(url, "/arena/world", Json::Value(Json::Object()), *bearer.text, &refusal)
-                  : SwitchRequest(url, "/arena/colony-start", [] {
-                      Json::Object body;
-                      body.Set("arkProtocol", Json::Value(1));
-                      return Json::Value(std::move(body));
-                    }(),
-                                  *bearer.text, &refusal);
+                  : SwitchRequest(
+                        url, "/arena/colony-start",
+                        [] {
+                          Json::Object body;
+                          body.Set("arkProtocol", Json::Value(1));
+                          return Json::Value(std::move(body));
+                        }(),
+                        *bearer.text, &refusal);
     if (!request) {
       error = std::move(refusal);
       co_return;

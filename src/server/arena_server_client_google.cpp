@@ -95,9 +95,10 @@ Engine::Routine ArenaServerClient::GoogleAccount146(std::string url, std::string
   googleCancelled146 = false;
   const bool login = mode == "login";
   const bool known = login || mode == "link" || mode == "delete";
-  if (!GoogleSignIn146::Supported() || !AccountEndpointPolicy::Allows(url) || !known ||
-      (!login && !Configured()) || (mode == "delete" && !confirmed)) {
-    error = GoogleWords146("Google bağlantısı bu cihazda hazır değil.", "Google sign-in is unavailable on this device.");
+  if (!GoogleSignIn146::Supported() || !AccountEndpointPolicy::Allows(url) || !known || (!login && !Configured()) ||
+      (mode == "delete" && !confirmed)) {
+    error =
+        GoogleWords146("Google bağlantısı bu cihazda hazır değil.", "Google sign-in is unavailable on this device.");
     co_return call();
   }
   if (session.IsSaveBlocked() || session.ColonyLinkNetworkBusy()) {
@@ -121,8 +122,8 @@ Engine::Routine ArenaServerClient::GoogleAccount146(std::string url, std::string
   std::string refusal;
   Json::Object challengeBody;
   challengeBody.Set("mode", mode);
-  std::optional<WebRequest> request =
-      SwitchRequest(address, "/account/google/challenge", Json::Value(std::move(challengeBody)), bearerView(), &refusal);
+  std::optional<WebRequest> request = SwitchRequest(address, "/account/google/challenge",
+                                                    Json::Value(std::move(challengeBody)), bearerView(), &refusal);
   if (!request) {
     error = std::move(refusal);
     co_return call();
@@ -164,7 +165,8 @@ Engine::Routine ArenaServerClient::GoogleAccount146(std::string url, std::string
     co_return call();
   }
   if (!token || token->empty()) {
-    error = GoogleWords146("Google hesabı seçilemedi. Tekrar dene.", "Could not select a Google account. Please retry.");
+    error =
+        GoogleWords146("Google hesabı seçilemedi. Tekrar dene.", "Could not select a Google account. Please retry.");
     co_return call();
   }
 
@@ -265,8 +267,8 @@ Engine::Routine ArenaServerClient::GoogleAccount146(std::string url, std::string
         hooks.StageAccountSwitch(address, *account, *view);
         accountSwitchStaged = true;
       } catch (const std::exception& failed) {
-        Engine::Log::Warning(fmt::format("[ArenaServerClient] The Google account could not be staged: {}",
-                                         failed.what()));
+        Engine::Log::Warning(
+            fmt::format("[ArenaServerClient] The Google account could not be staged: {}", failed.what()));
         error = unsafe;
       }
     }

@@ -77,8 +77,8 @@ class GoogleTest : public ::testing::Test {
 
   void Start(std::string mode, bool confirmed = true, std::function<bool()> requested = {}) {
     finished = 0;
-    owner->StartRoutine(client->GoogleAccount146(server.Origin(), std::move(mode), confirmed,
-                                                 [this] { ++finished; }, std::move(requested)));
+    owner->StartRoutine(client->GoogleAccount146(
+        server.Origin(), std::move(mode), confirmed, [this] { ++finished; }, std::move(requested)));
   }
   bool Finish() {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -229,8 +229,7 @@ TEST_F(GoogleTest, ALinkCompletesOnlyForThisAccount) {
   const std::vector<Case> cases = {
       {"another player", Reply(R"({"PlayerId":"p2","GoogleLinked":true})"), Generic, false},
       {"not linked", Reply(R"({"PlayerId":"p1"})"), Generic, false},
-      {"already linked to another",
-       Reply(R"({"error":"google account already linked to another player"})", 400),
+      {"already linked to another", Reply(R"({"error":"google account already linked to another player"})", 400),
        "Bu Google hesabı başka bir Quarn hesabına bağlı. O hesaba giriş yapabilirsin.", false},
       {"verified", Reply(R"({"PlayerId":"p1","GoogleLinked":true})"), "", true},
   };

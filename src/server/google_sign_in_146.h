@@ -32,10 +32,10 @@ class GoogleSignIn146 {
 
   // Runs the chooser and calls `completed` (token, error) exactly once; `requested`, when
   // given, stays true while the asking page is open. Real time since start-up bounds the wait.
-  static Engine::Routine Choose(std::string clientId, std::string nonce,
-                                std::function<void(std::optional<std::string> token, std::optional<std::string> error)>
-                                    completed,
-                                std::function<bool()> requested);
+  static Engine::Routine Choose(
+      std::string clientId, std::string nonce,
+      std::function<void(std::optional<std::string> token, std::optional<std::string> error)> completed,
+      std::function<bool()> requested);
   // Forgets the Google account signed in on this device; nothing without a bridge.
   static void Clear();
 

@@ -12,7 +12,8 @@ namespace QuarnHalvane::Server {
 class IGoogleSignInBridge146 {
  public:
   virtual ~IGoogleSignInBridge146() = default;
-  virtual bool Begin(std::string_view clientId, std::string_view nonce, std::function<void(std::string json)> onResult) = 0;
+  virtual bool Begin(std::string_view clientId, std::string_view nonce,
+                     std::function<void(std::string json)> onResult) = 0;
   // Ends a pending chooser; called after every choice, also after a result.
   virtual void Cancel() = 0;
   // Forgets the device's Google sign-in.

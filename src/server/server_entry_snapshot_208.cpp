@@ -61,11 +61,12 @@ bool Complete(const Core::ArenaRemoteView& view, const Json::Value& document, co
 
 // The device's credentials and deletion receipt, bound to the server's world as its new
 // checkpoint; every pending command and the cached view stay behind.
-Json::Value EntryConnection(const Json::Value& localArena, const Core::ArenaRemoteView& view, const Json::Object& world) {
+Json::Value EntryConnection(const Json::Value& localArena, const Core::ArenaRemoteView& view,
+                            const Json::Object& world) {
   Json::Object connection;
   if (const Json::Value* local = localArena.Find("Connection"); local != nullptr && local->IsObject()) {
-    for (std::string_view name : {"Url", "PlayerId", "ProtectedBearer", "DeviceId", "AppliedUses",
-                                  "ProtectedDeletionReceipt", "DeletionState"})
+    for (std::string_view name :
+         {"Url", "PlayerId", "ProtectedBearer", "DeviceId", "AppliedUses", "ProtectedDeletionReceipt", "DeletionState"})
       if (const Json::Value* member = local->Find(name)) connection.Set(std::string(name), *member);
   }
   connection.Set("AppliedWorldRevision", Json::Value(view.WorldRevision));

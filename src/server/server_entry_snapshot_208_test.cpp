@@ -111,7 +111,12 @@ TEST(ServerEntrySnapshot208Test, RefusesInTheOrderOfItsChecks) {
        unverified},
       {"economy protocol 0", {[](auto& v, auto&) { v.ColonyEconomyProtocol = 0; }}, unverified},
       {"a reply for another player", {[](auto& v, auto&) { v.PlayerId = "p2"; }}, unverified},
-      {"a world that is no JSON object", {[](auto& v, auto&) { v.WorldJson = "[1]"; v.WorldHash.reset(); }}, unverified},
+      {"a world that is no JSON object",
+       {[](auto& v, auto&) {
+         v.WorldJson = "[1]";
+         v.WorldHash.reset();
+       }},
+       unverified},
       {"a delta before a version 78",
        {[](auto& v, auto&) { v.WorldDeltaBase = "H"; }, world([](auto& w) { w.Set("ResourceModelVersion", 78); })},
        notWhole},
@@ -177,8 +182,7 @@ TEST(ServerEntrySnapshot208Test, KeepsOnlyTheDevicesCredentialsAndTakesTheServer
   EXPECT_EQ(connection.Find("WorldCheckpoint")->AsObject(), checkpoint);
 
   const Json::Value& rewards = *arena.Find("Rewards");
-  EXPECT_EQ(Json::WriteCompact(*rewards.Find("Notices")),
-            R"(["a","server-week:p1:2901","server-week:p1:2902"])")
+  EXPECT_EQ(Json::WriteCompact(*rewards.Find("Notices")), R"(["a","server-week:p1:2901","server-week:p1:2902"])")
       << "a week once, only where the player stood, the old text strings kept";
   EXPECT_EQ(rewards.Find("Items")->Find("crate")->AsInt64(), 3);
   EXPECT_TRUE(rewards.Find("Cosmetics")->IsObject());

@@ -26,7 +26,8 @@ class StandInGoogleBridge final : public Server::IGoogleSignInBridge146 {
  public:
   ~StandInGoogleBridge() override;
 
-  bool Begin(std::string_view clientId, std::string_view nonce, std::function<void(std::string json)> onResult) override;
+  bool Begin(std::string_view clientId, std::string_view nonce,
+             std::function<void(std::string json)> onResult) override;
   void Cancel() override;
   void Clear() override { ++clears; }
 
