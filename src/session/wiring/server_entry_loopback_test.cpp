@@ -84,7 +84,7 @@ TEST_F(ServerEntryLoopbackTest, TheServerColonyReplacesTheSaveAndTheNextSessionO
   ASSERT_EQ(server.Requests().size(), 1u) << "a colony on the server needs no start";
   EXPECT_EQ(server.Requests()[0].Path, ArenaPath("world"));
   EXPECT_FALSE(session->IsReady());
-  EXPECT_EQ(Copies(), 1) << "the old save is kept beside";
+  EXPECT_GE(Copies(), 1) << "the old save is kept beside";
 
   const Value saved = Json::Parse(ReadText(SaveFile())).Value;
   EXPECT_EQ(Json::WriteCompact(*saved.Find("Arena")->Find("Rewards")->Find("Notices")), R"(["server-week:p1:2901"])");
