@@ -67,6 +67,10 @@ struct ArenaRemoteHooks {
   // throws Engine::InvalidOperationError with the player's text when it refuses.
   std::function<void(std::string_view url, const AccountLoginReply& login, const Core::ArenaRemoteView& view)>
       StageAccountSwitch;
+  // Writes the server colony's save in place of the device's and ends the session
+  // (GameSession::StageServerEntry208 over ServerEntrySnapshot208::Prepare): false when the
+  // session refuses; the check and write failures are thrown.
+  std::function<bool(const Core::ArenaRemoteView& view)> StageServerEntry208;
   // Forgets the Google account signed in on this device; empty where the game has no Google
   // bridge (the desktop).
   std::function<void()> ClearGoogleSignIn146;

@@ -229,6 +229,50 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   bool AccountSwitchStaged() const { return accountSwitchStaged; }
   void SetAccountSwitchStaged(bool value) { accountSwitchStaged = value; }
 
+  // Server entry: the account's world ("/arena/world", then "/arena/colony-start" when the
+  // server has no colony for it yet), staged through the session as the next session's save.
+  // EntryStaged208 is true only after a successful stage: the caller reloads the scene.
+  static constexpr std::string_view EntryNotReadyText = "Hesap bağlantısı hazır değil; tekrar deneyin.";
+  static constexpr std::string_view EntryStaleText = "Hesap değişti; önceki yanıt uygulanmadı.";
+  static constexpr std::string_view EntryUnreadableText = "Sunucu kaydı okunamadı; tekrar deneyin.";
+  static constexpr std::string_view EntryUnverifiedText = "Hesap yanıtı doğrulanamadı.";
+  static constexpr std::string_view EntryRefusedText = "Sunucu kaydı yüklenemedi; tekrar deneyin.";
+  static constexpr std::string_view EntryPrepareFailedPrefix = "Sunucu kaydı hazırlanamadı: ";
+  static constexpr double EntryTimeoutSeconds = 120;
+  Engine::Routine LoadServerEntry208();
+  bool EntryStaged208() const { return entryStaged208; }
+  void SetEntryStaged208(bool value) { entryStaged208 = value; }
+
+  // Account deletion, tracked by a receipt kept protected on the device: 32 secure random
+  // bytes as 64 upper-case hexadecimal digits, made once and never replaced. A status check
+  // sends the receipt alone, so it works after the deletion ended the account's sessions.
+  static constexpr std::string_view ReceiptNotKeptText =
+      "Bu cihazda güvenli takip kodu saklanamadı. Hesap sunucusunun web silme portalını kullanın.";
+  static constexpr std::string_view UnreadableDeletionText = "Silme yanıtı okunamadı.";
+  // The receipt in plain text; none when there is none or it cannot be opened.
+  std::optional<std::string> DeletionReceipt() const { return connection.DeletionReceipt(); }
+  // A receipt exists and is saved; false when it cannot be kept or saving is blocked.
+  bool EnsureDeletionReceipt146();
+  Engine::Routine DeleteAccount(std::string password, bool confirmed, std::function<void()> finished);
+  Engine::Routine CheckDeletion(std::function<void()> finished);
+  // "request" or "status" to "/account-deletion/"; the token goes only with "request".
+  Engine::Routine DeletionCall(std::string operation, Engine::Json::Value body, std::function<void()> finished);
+  // Records the reply's status; "accepted" and "active_data_deleted" sign this device out and
+  // drop the commands the server will never answer. The colony stays on the device.
+  void ApplyDeletionReply146(const Engine::Json::Value& response);
+
+  // Google sign-in ("login"), linking ("link") and the ownership proof of a deletion
+  // ("delete"): the server's challenge, the platform's chooser, the completion; a "login" ends
+  // like an account switch. `url` serves "login" only; `requested` as for SwitchAccount.
+  Engine::Routine GoogleAccount146(std::string url, std::string mode, bool confirmed, std::function<void()> finished,
+                                   std::function<bool()> requested);
+  // The player's text for a failed Google request; none: the generic one.
+  static std::string GoogleFailure146(const WebOperation* request);
+  // `en` when the stored language setting is English, else `tr`.
+  static std::string GoogleWords146(std::string_view tr, std::string_view en);
+  bool GoogleCancelled146() const { return googleCancelled146; }
+  void SetGoogleCancelled146(bool value) { googleCancelled146 = value; }
+
   RequestSituation207 Situation() const override;
 
   // World upload. The session's world for the server (its server document, saved first) and
@@ -341,6 +385,8 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   std::optional<std::string> recoveryCode;
   std::optional<AccountLoginReply> sessions;
   bool accountSwitchStaged = false;
+  bool entryStaged208 = false;
+  bool googleCancelled146 = false;
   std::function<Engine::Json::Value()> worldCapture207;
   std::function<int64_t()> gameClock140;
   const IFleetEditFacts183* fleetFacts183 = nullptr;

@@ -4,17 +4,23 @@
 // direct POST with its own reply record, on the main thread.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 
 #include "core/save/arena_remote_view.h"
 #include "engine/core/argument_error.h"
+#include "engine/crypto/hex.h"
+#include "engine/crypto/secure_random.h"
+#include "engine/json/json_parse.h"
 #include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "engine/text/text_case.h"
 #include "server/account_endpoint_policy.h"
 #include "server/arena_server_client.h"
+#include "server/arena_server_client_account_transport.h"
 #include "server/client_build_transport_207.h"
 #include "server/i_remote_client_session.h"
 #include "server/integration_request_208.h"
@@ -47,6 +53,15 @@ void Wipe(std::optional<std::string>& secret) {
   if (secret) Wipe(*secret);
   secret.reset();
 }
+// The string members of a request body (a password, a receipt) overwritten once it is sent.
+void WipeStrings(Json::Value& body) {
+  if (Json::Object* object = body.TryGetObject())
+    for (std::size_t i = 0; i < object->Size(); ++i)
+      if (object->ValueAt(i).IsString()) Wipe(const_cast<std::string&>(object->ValueAt(i).AsString()));
+  body = Json::Value();
+}
+
+constexpr std::size_t ReceiptBytes = 32;
 
 // Wipes the routine's secrets on every way out of it.
 struct WipeOnExit {
@@ -80,36 +95,6 @@ void LogFailure(std::string_view operation, const WebResponse& response) {
 }
 
 }  // namespace
-
-// The transport held by one account request, with the request it opened: both released on
-// every way out, so that an abandoned routine frees the transport and disposes the request.
-struct ArenaServerClient::AccountTransport {
-  explicit AccountTransport(ArenaServerClient& client) : client(client) {}
-  AccountTransport(const AccountTransport&) = delete;
-  AccountTransport& operator=(const AccountTransport&) = delete;
-  ~AccountTransport() { Release(); }
-
-  void Acquire() {
-    client.transportBusy = true;
-    held = true;
-  }
-  // Starts the request; the caller waits until it is done.
-  WebOperation* Send(WebRequest request) {
-    // The body may hold a password: the copy the client keeps is gone once it left.
-    operation = IntegrationRequest208::Send(std::move(request), client.transport);
-    return operation.get();
-  }
-  void Dispose() { operation.reset(); }
-  void Release() {
-    Dispose();
-    if (held) client.transportBusy = false;
-    held = false;
-  }
-
-  ArenaServerClient& client;
-  bool held = false;
-  std::unique_ptr<WebOperation> operation;
-};
 
 std::optional<WebRequest> ArenaServerClient::SwitchRequest(std::string_view url, std::string_view path,
                                                            const Json::Value& payload,
@@ -418,6 +403,123 @@ Engine::Routine ArenaServerClient::SwitchAccount(std::string url, std::string na
   if (login) Wipe(login->Bearer);
   hold.Release();
   call();
+}
+
+bool ArenaServerClient::EnsureDeletionReceipt146() {
+  if (const std::optional<std::string> existing = DeletionReceipt(); existing && !existing->empty())
+    return !session.IsSaveBlocked();
+  std::array<uint8_t, ReceiptBytes> bytes{};
+  std::string receipt;
+  if (Engine::SecureRandomBytes(bytes)) receipt = Engine::ToHexUpper(bytes);
+  std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+  // No receipt from a failed generator, and none the key store cannot keep: nothing is sent.
+  const bool kept = !receipt.empty() && connection.SetDeletionReceipt(receipt);
+  Wipe(receipt);
+  const std::optional<std::string> stored = kept ? DeletionReceipt() : std::nullopt;
+  if (!stored || stored->empty()) {
+    error = std::string(ReceiptNotKeptText);
+    return false;
+  }
+  if (session.SaveNow() != IRemoteClientSession::SaveResult::Saved || session.IsSaveBlocked()) {
+    error = session.SaveBlockedReason();
+    return false;
+  }
+  return true;
+}
+
+Engine::Routine ArenaServerClient::DeleteAccount(std::string password, bool confirmed, std::function<void()> finished) {
+  WipeOnExit wipe{&password, nullptr, nullptr};
+  if (!confirmed || !Configured() || Busy() || !EnsureDeletionReceipt146()) {
+    if (finished) finished();
+    co_return;
+  }
+  Json::Object body;
+  body.Set("password", password);
+  Wipe(password);
+  body.Set("receipt", DeletionReceipt().value_or(std::string()));
+  body.Set("confirm", true);
+  Engine::Routine call = DeletionCall("request", Json::Value(std::move(body)), std::move(finished));
+  co_await call;
+}
+
+Engine::Routine ArenaServerClient::CheckDeletion(std::function<void()> finished) {
+  Json::Object body;
+  body.Set("receipt", DeletionReceipt().value_or(std::string()));
+  Engine::Routine call = DeletionCall("status", Json::Value(std::move(body)), std::move(finished));
+  co_await call;
+}
+
+Engine::Routine ArenaServerClient::DeletionCall(std::string operation, Json::Value body,
+                                                std::function<void()> finished) {
+  struct Wiped {
+    Json::Value& body;
+    ~Wiped() { WipeStrings(body); }
+  } wiped{body};
+  const auto call = [&finished] {
+    if (finished) finished();
+  };
+  if (Busy() || connection.Url.empty() || !AccountEndpointPolicy::Allows(connection.Url)) co_return call();
+
+  error.reset();
+  AccountTransport hold(*this);
+  hold.Acquire();
+  std::string refusal;
+  std::optional<WebRequest> request;
+  {
+    std::optional<std::string> bearer = operation == "request" ? connection.Bearer() : std::nullopt;
+    request = SwitchRequest(connection.Url, "/account-deletion/" + operation, body,
+                            bearer ? std::optional<std::string_view>(*bearer) : std::nullopt, &refusal);
+    Wipe(bearer);
+  }
+  WipeStrings(body);
+  if (!request) {
+    error = std::move(refusal);
+    hold.Release();
+    co_return call();
+  }
+  WebOperation* sent = hold.Send(std::move(*request));
+  co_await Engine::WaitUntil([sent] { return sent->IsDone(); });
+
+  if (!Succeeded(*sent)) {
+    error = FailureMessage(*sent);
+    LogFailure("account-deletion/" + operation, sent->Response());
+  } else {
+    Json::ParseResult parsed = Json::Parse(sent->Response().Body);
+    if (!parsed.ok || !parsed.Value.IsObject())
+      error = std::string(UnreadableDeletionText);
+    else
+      ApplyDeletionReply146(parsed.Value);
+  }
+  hold.Release();
+  call();
+}
+
+void ArenaServerClient::ApplyDeletionReply146(const Json::Value& response) {
+  const Json::Value* member = response.IsObject() ? response.Find("status") : nullptr;
+  const std::string* status = member != nullptr ? member->TryGetString() : nullptr;
+  // A reply that names no status says nothing of the deletion: the state recorded stays.
+  if (status == nullptr) {
+    error = std::string(UnreadableDeletionText);
+    return;
+  }
+  connection.DeletionState = *status;
+  if (*status == "accepted" || *status == "active_data_deleted") {
+    connection.SetBearer("");
+    connection.CachedView.reset();
+    connection.PendingProgress.reset();
+    connection.PendingCaptain.reset();
+    connection.PendingSignal.reset();
+    connection.PendingRequest.clear();
+    connection.PendingOffer.clear();
+    connection.PendingWorldUse.reset();
+    connection.PendingPvp.reset();
+    connection.WorldCheckpoint.reset();
+    connection.WorldCheckpointRevision = 0;
+    viewCommittee.reset();
+    sessions.reset();
+    Wipe(recoveryCode);
+  }
+  if (session.SaveNow() != IRemoteClientSession::SaveResult::Saved) error = session.SaveBlockedReason();
 }
 
 }  // namespace QuarnHalvane::Server

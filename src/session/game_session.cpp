@@ -29,6 +29,7 @@
 #include "engine/log/log.h"
 #include "server/arena_remote_client.h"
 #include "server/arena_server_client.h"
+#include "server/server_entry_snapshot_208.h"
 #include "session/account_profile_slots.h"
 #include "session/file_save_storage.h"
 #include "session/local_colony_combat_source.h"
@@ -291,6 +292,9 @@ void GameSession::BuildServices() {
   services->startRoutine = [this](Engine::Routine routine) { StartRoutine(std::move(routine)); };
   services->stageAccountSwitch = [this](std::string_view url, const Server::AccountLoginReply& login,
                                         const Core::ArenaRemoteView& view) { StageAccountSwitch(url, &login, &view); };
+  services->stageServerEntry208 = [this](const Core::ArenaRemoteView& view) {
+    return StageServerEntry208(view, &Server::ServerEntrySnapshot208::Prepare);
+  };
   SessionTables::Build(*services, restored ? &*restored : nullptr);
   BindQuestRuntime();
   saveService->CountRestoreRepairs(services->restoreRepairs);

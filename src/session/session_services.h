@@ -158,6 +158,9 @@ struct SessionServices {
   // empty without an owner.
   std::function<void(std::string_view url, const Server::AccountLoginReply& login, const Core::ArenaRemoteView& view)>
       stageAccountSwitch;
+  // The owner's server entry (GameSession::StageServerEntry208 over ServerEntrySnapshot208);
+  // empty without an owner.
+  std::function<bool(const Core::ArenaRemoteView& view)> stageServerEntry208;
   // The owner as the colony economy merge reaches it; null in a composition without an owner,
   // whose server client then merges nothing.
   Server::IColonyEconomySession* colonyEconomySession = nullptr;

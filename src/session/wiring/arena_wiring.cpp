@@ -21,6 +21,7 @@
 #include "frontier/frontier_effects.h"
 #include "server/arena_server_client.h"
 #include "server/curl_web_transport.h"
+#include "server/google_sign_in_146.h"
 #include "server/i_fleet_edit_facts_183.h"
 #include "server/settlement_commands_207.h"
 #include "session/game_session.h"
@@ -94,6 +95,10 @@ struct ArenaSeat {
                                                 const Core::ArenaRemoteView& view) {
         if (!s.stageAccountSwitch) throw std::logic_error("This colony cannot switch account.");
         s.stageAccountSwitch(url, login, view);
+      };
+      client->Hooks().ClearGoogleSignIn146 = &Server::GoogleSignIn146::Clear;
+      client->Hooks().StageServerEntry208 = [&s](const Core::ArenaRemoteView& view) {
+        return s.stageServerEntry208 && s.stageServerEntry208(view);
       };
       client->Hooks().CaptureLocalProgress = [&s] {
         return ServerEconomyWiring::SavedServerDocument(s, ServerEconomyWiring::SaveFailure::Raise);
