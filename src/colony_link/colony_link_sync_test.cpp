@@ -12,6 +12,7 @@
 #include "colony_link/i_colony_link_hud.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/json/json_record.h"
 #include "testing/fake_world_server.h"
 
 namespace QuarnHalvane::ColonyLink {
@@ -43,6 +44,8 @@ Core::ColonyDispatch Hunt(std::string id, int32_t slot, const char* target = Cre
   order.Target = target;
   return order;
 }
+
+constexpr const char* Offline = "Sunucuya ulaşılamadı.";
 
 // The HUD as the sync sees it, talking to the fake world server directly.
 struct FakeHud final : IColonyLinkHud {
@@ -130,6 +133,11 @@ struct FakeHud final : IColonyLinkHud {
       }
     }
     std::optional<Core::ColonyLinkReply> reply = server.ColonyLink(bearer, request);
+    if (loseReply && request.Dispatch) {
+      // The server took the request; the game ended before the answer came.
+      done(std::nullopt, std::string(Offline));
+      co_return;
+    }
     if (alter && reply) alter(*reply);
     done(std::move(reply), std::nullopt);
   }
@@ -159,11 +167,10 @@ struct FakeHud final : IColonyLinkHud {
   std::vector<std::string> uploads;
   std::vector<Core::ColonyLinkRequest> sent;
   bool hold = false;
+  bool loseReply = false;
   std::function<std::optional<std::string>(const Core::ColonyLinkRequest&)> fail;
   std::function<void(Core::ColonyLinkReply&)> alter;
 };
-
-constexpr const char* Offline = "Sunucuya ulaşılamadı.";
 
 struct SyncFixture : ::testing::Test {
   SyncFixture() {
@@ -456,6 +463,82 @@ TEST_F(SyncFixture, RecallAnswersBecomeANoticeOrAnUpload) {
   EXPECT_EQ(hud.homeError, "The fleet is already returning or has returned. Refresh the mission list.");
   ASSERT_FALSE(hud.rejected.empty());
   EXPECT_EQ(hud.rejected.back(), *hud.homeError);
+}
+
+// The link's saved section, as the game writes it and reads it back after a restart.
+std::unique_ptr<ColonyWorldLink> Reloaded(LinkedColony& colony) {
+  Core::ColonyLinkSave saved;
+  EXPECT_TRUE(Engine::Json::FromJsonText(colony.Saved(), saved).ok);
+  return std::make_unique<ColonyWorldLink>(colony.session, std::move(saved));
+}
+
+TEST_F(SyncFixture, AGameKilledAfterSendingResendsTheSameOrderAndTheServerTakesItOnce) {
+  Pending({Hunt("hunt-1", 1)});
+  hud.loseReply = true;
+  Pass();
+  EXPECT_EQ(Sent(), (Ids{"plain", "hunt-1"}));
+  ASSERT_EQ(server.Expeditions().size(), 1u);
+  colony->link = Reloaded(*colony);
+  sync.DropView();
+  hud.loseReply = false;
+  hud.now += 60;
+  // The plain reply of the restarted game does not list the order (say, the server lists only
+  // what changed), so the order goes again with the same id.
+  hud.alter = [](Core::ColonyLinkReply& reply) {
+    if (reply.Expeditions.size() == 1 && !reply.Expeditions[0].Complete) reply.Expeditions.clear();
+  };
+  bool plainSeen = false;
+  hud.fail = [&plainSeen, this](const Core::ColonyLinkRequest& request) -> std::optional<std::string> {
+    if (!request.Dispatch) plainSeen = true;
+    if (request.Dispatch) hud.alter = nullptr;
+    return std::nullopt;
+  };
+  const size_t before = hud.sent.size();
+  Pass();
+  EXPECT_TRUE(plainSeen);
+  EXPECT_EQ(Sent(before), (Ids{"plain", "hunt-1"}));
+  EXPECT_EQ(hud.sent.back().Dispatch->Id, "hunt-1");
+  // Taken up and debited once; pending until the fleet comes home.
+  EXPECT_EQ(server.Expeditions().size(), 1u);
+  EXPECT_EQ(server.FluxOf(Account)->Current, FakeWorldServer::StartingFlux - 10);
+  EXPECT_EQ(colony->link->State().Pending->size(), 1u);
+  EXPECT_EQ(hud.homeError, std::nullopt);
+}
+
+TEST_F(SyncFixture, AGameKilledAfterApplyingAndSavingSendsNothingTwiceAndFilesNoSecondMail) {
+  Pending({Hunt("hunt-1", 1)});
+  Pass();
+  server.Advance(120);
+  hud.now += 60;
+  Pass();
+  ASSERT_TRUE(colony->link->State().Pending->empty());
+  const size_t mails = colony->session.mail.Messages().size();
+  ASSERT_GE(mails, 1u);
+  colony->link = Reloaded(*colony);
+  sync.DropView();
+  hud.now += 60;
+  const size_t before = hud.sent.size();
+  Pass();
+  EXPECT_EQ(Sent(before), (Ids{"plain"}));
+  EXPECT_EQ(hud.homeError, std::nullopt);
+  EXPECT_EQ(colony->session.mail.Messages().size(), mails);
+  EXPECT_EQ(server.Expeditions().size(), 1u);
+}
+
+TEST_F(SyncFixture, AReplyDeliveredTwiceSettlesTheReturnOnce) {
+  Pending({Hunt("hunt-1", 1)});
+  Pass();
+  server.Advance(120);
+  std::optional<Core::ColonyLinkReply> twice;
+  hud.alter = [&twice](Core::ColonyLinkReply& reply) { twice = reply; };
+  hud.now += 60;
+  Pass();
+  const size_t mails = colony->session.mail.Messages().size();
+  const std::string settled = colony->Saved();
+  ASSERT_TRUE(twice);
+  colony->link->Apply(&*twice, std::nullopt);
+  EXPECT_EQ(colony->Saved(), settled);
+  EXPECT_EQ(colony->session.mail.Messages().size(), mails);
 }
 
 TEST_F(SyncFixture, TheTickStartsAPassOnlyWhenOneIsDue) {
