@@ -68,9 +68,13 @@ Engine::Routine ColonyLinkSync::TickColonyLink(std::function<void()> done) {
   return SyncColonyLink(std::move(done));
 }
 
+std::string ColonyLinkSync::CheckpointOf(const ColonyWorldLink& link) {
+  return Engine::Json::ToJsonText(link.State(), Engine::Json::Profile::Server);
+}
+
 std::string ColonyLinkSync::LinkCheckpoint() const {
   const ColonyWorldLink* link = hud.Link();
-  return link != nullptr ? Engine::Json::ToJsonText(link->State(), Engine::Json::Profile::Server) : std::string();
+  return link != nullptr ? CheckpointOf(*link) : std::string();
 }
 
 bool ColonyLinkSync::ColonyLinked() const {

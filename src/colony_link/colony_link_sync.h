@@ -38,6 +38,7 @@ class ColonyLinkSync {
 
   // The link's saved state as compact text; none without a link.
   std::string LinkCheckpoint() const;
+  static std::string CheckpointOf(const ColonyWorldLink& link);
   // The shared world's record of the player's colony is linked to this colony save.
   bool ColonyLinked() const;
   const std::optional<Core::ColonyLinkReply>& ColonyReply() const { return colonyReply; }
