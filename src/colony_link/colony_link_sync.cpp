@@ -233,7 +233,8 @@ Engine::Routine ColonyLinkSync::SyncColonyLink(std::function<void()> done, std::
       }
     }
   }
-  if (!prepared || hud.HomeError() || hud.HomeAdminEnabled()) {
+  // A session replaced meanwhile is not this pass's to upload.
+  if (!prepared || hud.HomeError() || hud.HomeAdminEnabled() || hud.Link() != link) {
     finish();
     co_return;
   }

@@ -427,6 +427,8 @@ TEST_F(SyncFixture, AReplyAfterTheLinkChangedIsDropped) {
   EXPECT_FALSE(sync.ColonyReply());
   EXPECT_EQ(old->link->State().Pending->size(), 1u);
   EXPECT_FALSE(hud.homeBusy);
+  // Only the account preparation uploaded, before the session changed.
+  EXPECT_EQ(hud.uploads.size(), 1u);
 }
 
 TEST_F(SyncFixture, APassStoppedFromOutsideClearsItsFlags) {
