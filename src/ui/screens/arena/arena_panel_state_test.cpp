@@ -155,24 +155,24 @@ TEST(ArenaPanelStateTest, UnsavedLineupRefusesTabBackAndClose) {
   };
   struct Case {
     const char* name;
-    std::function<void(ArenaPanelState&)> act;
+    std::function<void(ArenaPanelState&, bool english)> act;
     std::string tr;
     std::string en;
   };
   const Case cases[] = {
-      {"tab", [](ArenaPanelState& s) { s.Destination("Kayıtlar", s.message == "en"); },
+      {"tab", [](ArenaPanelState& s, bool english) { s.Destination("Kayıtlar", english); },
        "Önce kadronu kaydet veya vazgeç.", "Save or discard your formation first."},
-      {"back", [](ArenaPanelState& s) { EXPECT_EQ(s.HeaderBack(false, s.message == "en").Result, BackResult::Redraw); },
+      {"back",
+       [](ArenaPanelState& s, bool english) { EXPECT_EQ(s.HeaderBack(false, english).Result, BackResult::Redraw); },
        "Kaydedilmemiş kadro var. Kaydet veya Vazgeç kullan.", "Your formation is unsaved. Save or discard it."},
-      {"close", [](ArenaPanelState& s) { EXPECT_FALSE(s.Close(s.message == "en")); },
+      {"close", [](ArenaPanelState& s, bool english) { EXPECT_FALSE(s.Close(english)); },
        "Kaydedilmemiş kadro var. Alttaki Kaydet veya Vazgeç düğmesini kullan.",
        "Your lineup is unsaved. Use Save or Discard below."},
   };
   for (const Case& c : cases) {
     for (bool english : {false, true}) {
       ArenaPanelState state = dirtyLineup();
-      state.message = english ? "en" : "tr";
-      c.act(state);
+      c.act(state, english);
       EXPECT_EQ(state.tab, ArenaPanelState::LineupTab) << c.name;
       EXPECT_TRUE(state.dirty) << c.name;
       EXPECT_TRUE(state.returnTo) << c.name;
