@@ -8,6 +8,7 @@
 #include "ui/screens/captains/captain_screens.h"
 #include "ui/screens/colony/colony_screens.h"
 #include "ui/screens/facility/facility_screens.h"
+#include "ui/screens/items/inventory_screens.h"
 #include "ui/screens/mail/mail_panel.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/quests/quest_panel.h"
@@ -27,7 +28,7 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
           ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
-          MailScreens::Rows()})
+          MailScreens::Rows(), InventoryScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();
