@@ -16,7 +16,9 @@
 #include "core/save/quest_progress_save.h"
 #include "economy/items/resource_pack_opening.h"
 #include "economy/items/speedup_inventory.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/core/game_object.h"
+#include "engine/crypto/guid.h"
 #include "engine/json/json_parse.h"
 #include "engine/json/json_value.h"
 #include "engine/log/log.h"
@@ -29,17 +31,24 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "quests/quest_runtime.h"
 #include "quests/quest_service.h"
 #include "server/arena_remote_client.h"
 #include "session/game_session.h"
+#include "ui/hud/chrome/command_chrome.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/item_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
+#include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_edit_gates.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/screen_identity.h"
 #include "ui/hud/host/sheet_scope.h"
+#include "ui/hud/roads/colony_action_road.h"
 #include "ui/hud/widgets/hud_widgets.h"
+#include "ui/hud/widgets/item_detail_widgets.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/collection_presentation_174.h"
 #include "ui/kit/ui_builder.h"
@@ -91,11 +100,18 @@ void FlexibleWidth(GameObject& object) {
 std::span<const HudFeatureRow> InventoryScreens::Rows() { return FeatureRows; }
 
 InventoryScreens::InventoryScreens(ColonyHud& hud)
-    : context(hud.Context()), widgets(hud.Widgets()), sheet(hud.Sheet()), inventory(hud.Context(), hud.Widgets()) {
+    : hud(hud),
+      context(hud.Context()),
+      widgets(hud.Widgets()),
+      sheet(hud.Sheet()),
+      inventory(hud.Context(), hud.Widgets()) {
   context.HooksOf<MenuHooks>().OpenInventory = [this] { OpenInventory(); };
   ItemHooks& items = context.HooksOf<ItemHooks>();
   items.OpenInventoryHome = [this] { OpenInventoryHome(); };
   items.OpenRewardSpeedups = [this] { OpenRewardSpeedups(); };
+  items.OpenArenaRewardTube = [this] { OpenArenaRewardTube(); };
+  items.OpenFluxItem = [this](bool arena) { OpenFluxItem(arena); };
+  items.OpenBookItem = [this](const std::string& item, int64_t count) { OpenBookItem(item, count); };
 }
 
 InventoryScreens::~InventoryScreens() {
@@ -103,6 +119,9 @@ InventoryScreens::~InventoryScreens() {
   ItemHooks& items = context.HooksOf<ItemHooks>();
   items.OpenInventoryHome = nullptr;
   items.OpenRewardSpeedups = nullptr;
+  items.OpenArenaRewardTube = nullptr;
+  items.OpenFluxItem = nullptr;
+  items.OpenBookItem = nullptr;
 }
 
 void InventoryScreens::OpenInventoryHome() { OpenInventory(); }
@@ -561,6 +580,116 @@ void InventoryScreens::DrawFooter(SheetScope& scope) {
                          }));
   UiBuilder::Stretch(RectTransform::Require(items.GetGameObject()), 7);
   if (!hooks.OpenArenaItems) items.SetInteractable(false);
+}
+
+int64_t InventoryScreens::FluxTubesHeld(bool arena) const {
+  const Session::GameSession* session = context.Session();
+  if (!session) return 0;
+  if (!arena) {
+    const Quests::QuestService* quests = session->Quests();
+    return quests ? std::max<int64_t>(0, quests->Journal().FluxTubes) : 0;
+  }
+  const Server::ArenaRemoteClient* remote = context.Remote();
+  if (const Core::ArenaRemoteView* view = remote ? remote->View() : nullptr) {
+    const int64_t* held = view->Items ? view->Items->Find(Arena::ArenaRewardReceiver::FluxTube) : nullptr;
+    return held ? std::max<int64_t>(0, *held) : 0;
+  }
+  const Arena::ArenaSession* arenaSession = session->Arena();
+  return arenaSession ? std::max<int64_t>(0, arenaSession->Rewards().Count(Arena::ArenaRewardReceiver::FluxTube)) : 0;
+}
+
+void InventoryScreens::OpenFluxItem(bool arena) {
+  inventory.InventoryFrame(context.L("Flux tüpü", "Flux tube"), [this] { OpenInventory(); });
+  SheetScope* scope = context.Sheets().Scope();
+  if (!scope) return;
+  ItemDetailWidgets& items = hud.ItemDetails();
+  items.ItemHero("10 Flux", context.L("Bir tüp 10 Flux yeniler.", "One tube restores 10 Flux."), "Flux",
+                 context.L("Sahip olunan: ", "Owned: ") + std::to_string(FluxTubesHeld(arena)));
+  const Session::GameSession* session = context.Session();
+  const Economy::FluxService* flux = session ? session->Flux() : nullptr;
+  const std::vector<Engine::UI::Text*> stats =
+      sheet.StatCards("FluxStats", {context.L("MEVCUT FLUX", "CURRENT FLUX"), context.L("TÜP BAŞINA", "PER TUBE")},
+                      {Grouped(flux ? flux->Balance() : 0), "+10"});
+  sheet.Notice(context.L("Kapasitede 10 boş yer gerekir. Sığmayan tüp harcanmaz.",
+                         "Requires room for 10 Flux. A tube that does not fit is kept."));
+  const std::string requestId = Engine::Guid::NewGuid().ToString();
+  Engine::UI::Text* note = nullptr;
+  Engine::UI::Button* use =
+      items.DetailFooter(arena ? "UseArenaFlux" : "UseFluxTube", context.L("1 adet kullan", "Use 1"), "",
+                         scope->Guard([this, arena, requestId] { UseFluxTube(arena, requestId); }), &note);
+  Engine::Handle<Engine::UI::Button> button(use);
+  Engine::Handle<Engine::UI::Text> reason(note);
+  Engine::Handle<Engine::UI::Text> balance(stats.empty() ? nullptr : stats.front());
+  auto check = [this, arena, button, reason, balance] {
+    const Session::GameSession* live = context.Session();
+    const Economy::FluxService* service = live ? live->Flux() : nullptr;
+    const int32_t current = service ? service->Balance() : 0;
+    const int64_t held = FluxTubesHeld(arena);
+    SetText(balance.Get(), Grouped(current));
+    SetInteractable(button.Get(), held > 0 && hud.EditGates().CanEdit() && current <= FluxUseCeiling);
+    if (current > FluxUseCeiling)
+      SetText(reason.Get(),
+              context.L("Flux kapasitesi dolu. Tüp harcanmaz.", "Flux capacity is full. Tube will not be spent."));
+    else if (held <= 0)
+      SetText(reason.Get(), context.L("Tüp tükendi.", "No tubes remaining."));
+  };
+  context.Sheets().SetRefreshDetails(check);
+  check();
+}
+
+void InventoryScreens::UseFluxTube(bool arena, const std::string& requestId) {
+  Session::GameSession* session = context.Session();
+  if (!session || !hud.EditGates().CanEdit() || FluxTubesHeld(arena) <= 0) return;
+  const std::string refused =
+      context.L("10 boş Flux kapasitesi gerekli; tüp korundu.", "Requires room for 10 Flux; tube kept.");
+  if (arena) {
+    Server::ArenaRemoteClient* remote = context.Remote();
+    if (remote && remote->View()) {
+      const ScreenIdentity identity = ScreenIdentity::Capture(context);
+      context.StartRoutine(remote->Use(requestId, Arena::ArenaRewardReceiver::FluxTube, "flux", [this, identity] {
+        if (!identity.Current(context)) return;
+        if (context.Call("ApplyPvpWorld", context.HooksOf<PollHooks>().ApplyPvpWorld)) return;
+        OpenFluxItem(true);
+      }));
+      return;
+    }
+    Arena::ArenaSession* arenaSession = session->Arena();
+    if (arenaSession && arenaSession->Rewards().TryUseFluxTube(session->Flux())) {
+      session->SaveNow();
+      OpenFluxItem(true);
+    } else {
+      sheet.Notice(refused);
+    }
+    return;
+  }
+  if (hud.Actions().ColonyAction("quest-flux", Engine::Json::Value(), [this] { OpenFluxItem(false); })) return;
+  Quests::QuestRuntime* runtime = session->QuestRuntime();
+  if (runtime && runtime->UseFluxTube().Result != Quests::QuestClaimResult::Kind::Refused) {
+    session->SaveNow();
+    OpenFluxItem(false);
+  } else {
+    sheet.Notice(refused);
+  }
+}
+
+void InventoryScreens::OpenBookItem(const std::string& item, int64_t count) {
+  inventory.InventoryFrame(context.L("Beceri kitabı", "Skill book"), [this] { OpenInventory(); });
+  if (!context.Sheets().Scope()) return;
+  ItemDetailWidgets& items = hud.ItemDetails();
+  items.ItemHero(InventoryBookName208(item, false, context.English()),
+                 context.L("Kaptan becerisi geliştirmede kullanılır.", "Used to improve captain skills."), "Book",
+                 context.L("Sahip olunan: ", "Owned: ") + std::to_string(count));
+  sheet.Help(
+      context.L("Kaptanı ve geliştirmek istediğin beceriyi seç. Gerekli kitap türü ve miktarı beceri "
+                "ekranında gösterilir.",
+                "Select a captain and skill. Required book type and quantity appear on the skill screen."));
+  const std::function<void()>& captains = hud.Chrome().GetActions().OpenCaptains;
+  Engine::UI::Button* go =
+      items.DetailFooter("BookCaptains", context.L("Kaptanlara git", "Go to captains"),
+                         context.L("Bu ekranda kitap harcanmaz.", "No books are spent on this screen."),
+                         context.Sheets().Scope()->Guard(
+                             [this] { context.Call("OpenCaptains", hud.Chrome().GetActions().OpenCaptains); }));
+  if (go && !captains) go->SetInteractable(false);
 }
 
 }  // namespace QuarnHalvane::UI

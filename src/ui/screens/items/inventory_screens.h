@@ -62,6 +62,16 @@ class InventoryScreens final : public HudFeature {
   // Adds a count of at least 1 to the entry (a negative entry counts 0), saturating.
   static void AddItem(KeyItems& items, const std::string& id, int64_t amount);
 
+  // The Flux tube sheet of quest tubes or of the arena's "FluxTube10"; one request id for each
+  // drawing, so that a repeated tap is the same request to the server.
+  void OpenFluxItem(bool arena);
+  void OpenArenaRewardTube() { OpenFluxItem(true); }
+  void OpenBookItem(const std::string& item, int64_t count);
+  // Tubes held: the quest journal's, or the arena's (the server's count with a view, else the
+  // local reward store's); never below 0.
+  int64_t FluxTubesHeld(bool arena) const;
+  static constexpr int32_t FluxUseCeiling = 1'990;
+
   // The selection panel's "×"; the selection contents call it after their rows.
   void InventorySelectionClose();
 
@@ -87,6 +97,9 @@ class InventoryScreens final : public HudFeature {
   std::function<void()> Selecting(std::function<void()> content);
   void FocusInventory174();
 
+  void UseFluxTube(bool arena, const std::string& requestId);
+
+  ColonyHud& hud;
   HudContext& context;
   HudWidgets& widgets;
   SheetWidgets& sheet;

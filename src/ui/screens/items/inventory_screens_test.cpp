@@ -15,6 +15,7 @@
 #include "core/save/arena_reward_save.h"
 #include "core/save/captain_roster_save_data.h"
 #include "core/save/quest_progress_save.h"
+#include "economy/wallet/flux_service.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -213,15 +214,13 @@ TEST_F(InventoryScreensTest, StorePacksAloneDrawNoNoticeAndNothingAtAllDoes) {
     int storePacks;
     bool notice;
   };
+  Start();
   for (const Case c : {Case{0, true}, Case{2, false}}) {
-    Start();
     hud->Context().HooksOf<ItemHooks>().DrawStorePacks = [n = c.storePacks] { return n; };
     Screens().inventoryTab = "resources";
     Open();
     Testing::UiDriver ui{frames};
     EXPECT_EQ(ui.FindByText("Your resource packs will appear here.") != nullptr, c.notice) << c.storePacks;
-    End(frames);
-    hud = nullptr;
   }
 }
 
@@ -295,17 +294,18 @@ TEST_F(InventoryScreensTest, SelectionWhoseCardVanishedIsDropped) {
   EXPECT_FALSE(Screens().inventorySelection);
 }
 
-TEST_F(InventoryScreensTest, CardsWhoseSheetHasNotJoinedStayDisabled) {
+TEST_F(InventoryScreensTest, CardsWhoseSheetHasNotJoinedStayDisabledAndFluxOpensItsSheet) {
   Start();
   Journal().TypedSpeedups["Research"][60] = 1;
   Journal().FluxTubes = 2;
   Screens().inventoryTab = "all";
   Open();
+  EXPECT_EQ(CountOf("QuestFlux"), "×2");
   EXPECT_FALSE(Press("QuestSpeedup:Research:60"));
-  EXPECT_FALSE(Press("QuestFlux"));
   EXPECT_FALSE(Press("InventoryCosmetics"));
   EXPECT_FALSE(Screens().inventorySelection);
-  EXPECT_EQ(CountOf("QuestFlux"), "×2");
+  ASSERT_TRUE(Press("QuestFlux"));
+  EXPECT_EQ(Title(), "Flux tube");
 }
 
 TEST_F(InventoryScreensTest, TheSelectedRowScrollsToTheTop) {
@@ -320,6 +320,115 @@ TEST_F(InventoryScreensTest, TheSelectedRowScrollsToTheTop) {
   ASSERT_NE(scroll, nullptr);
   EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.9f);
   EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.0f);
+}
+
+class ItemSheetsTest : public InventoryScreensTest {
+ protected:
+  void SetFlux(int32_t balance) {
+    Economy::FluxService& flux = *session->Flux();
+    ASSERT_TRUE(flux.TrySpend(flux.Balance()));
+    flux.Refund(balance);
+    ASSERT_EQ(flux.Balance(), balance);
+  }
+  std::string Note() {
+    GameObject* dock = Find("ItemActionDock");
+    GameObject* copy = dock ? Page().FindUnder(*dock, "DetailCopy") : nullptr;
+    return copy ? copy->GetComponent<Engine::UI::Text>()->GetText() : "<none>";
+  }
+  bool Enabled(const std::string& name) {
+    GameObject* found = Find(name);
+    auto* button = found ? found->GetComponent<Engine::UI::Button>() : nullptr;
+    return button && button->IsInteractable();
+  }
+};
+
+TEST_F(ItemSheetsTest, FluxUseNeedsRoomForTenAndATube) {
+  struct Case {
+    int32_t balance;
+    int32_t tubes;
+    bool enabled;
+    const char* note;
+  };
+  const Case cases[] = {
+      {1990, 1, true, ""},
+      {1991, 1, false, "Flux capacity is full. Tube will not be spent."},
+      {100, 0, false, "No tubes remaining."},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SetFlux(c.balance);
+    Journal().FluxTubes = c.tubes;
+    Screens().OpenFluxItem(false);
+    frames.Step(0.05);
+    EXPECT_EQ(Title(), "Flux tube");
+    EXPECT_EQ(Enabled("UseFluxTube"), c.enabled) << c.balance;
+    EXPECT_EQ(Note(), c.note) << c.balance;
+  }
+}
+
+TEST_F(ItemSheetsTest, QuestTubeOfflineSpendsOneAndTheLastLeavesTheButtonOff) {
+  Start();
+  SetFlux(1000);
+  Journal().FluxTubes = 1;
+  Screens().OpenFluxItem(false);
+  frames.Step(0.05);
+  ASSERT_TRUE(Press("UseFluxTube"));
+  EXPECT_EQ(Journal().FluxTubes, 0);
+  EXPECT_EQ(session->Flux()->Balance(), 1010);
+  EXPECT_FALSE(Enabled("UseFluxTube"));
+  EXPECT_EQ(Note(), "No tubes remaining.");
+}
+
+TEST_F(ItemSheetsTest, ArenaTubeLocallyUsesTheRewardStore) {
+  Start();
+  SetFlux(1990);
+  session->Arena()->Rewards().Capture().Items["FluxTube10"] = 1;
+  Screens().OpenArenaRewardTube();
+  frames.Step(0.05);
+  ASSERT_TRUE(Press("UseArenaFlux"));
+  EXPECT_EQ(session->Arena()->Rewards().Count("FluxTube10"), 0);
+  EXPECT_EQ(session->Flux()->Balance(), 2000);
+  EXPECT_EQ(Note(), "Flux capacity is full. Tube will not be spent.");
+}
+
+TEST_F(ItemSheetsTest, ArenaTubeWithAViewGoesToTheServerWithOneIdPerDrawing) {
+  Start();
+  SetFlux(100);
+  client.EditView().Items->insert_or_assign("FluxTube10", 3);
+  Screens().OpenArenaRewardTube();
+  frames.Step(0.05);
+  ASSERT_TRUE(Press("UseArenaFlux"));
+  Press("UseArenaFlux");
+  ASSERT_FALSE(client.uses.empty());
+  for (const auto& use : client.uses) {
+    EXPECT_EQ(use.requestId, client.uses.front().requestId);
+    EXPECT_EQ(use.item, "FluxTube10");
+    EXPECT_EQ(use.target, "flux");
+  }
+  EXPECT_EQ(client.uses.front().requestId.size(), 32u);
+  const std::string first = client.uses.front().requestId;
+  while (client.InFlight() > 0) client.AnswerNext();
+  frames.Step(0.05);
+  frames.Step(0.05);
+  ASSERT_TRUE(Press("UseArenaFlux"));
+  EXPECT_NE(client.uses.back().requestId, first);
+}
+
+TEST_F(ItemSheetsTest, BookSheetNamesTheBookAndLeadsToTheCaptains) {
+  Start(false);
+  session->Captains()->SkillBooks["LegendaryCaptainSkillBook"] = 1200;
+  Screens().inventoryTab = "other";
+  Open();
+  EXPECT_EQ(CountOf("BookInventory:LegendaryCaptainSkillBook"), "×1.200");
+  ASSERT_TRUE(Press("BookInventory:LegendaryCaptainSkillBook"));
+  EXPECT_EQ(Title(), "Beceri kitabı");
+  Testing::UiDriver ui{frames};
+  EXPECT_NE(ui.FindByText("Altın Beceri Kitabı"), nullptr);
+  EXPECT_NE(ui.FindByText("Sahip olunan: 1200"), nullptr);
+  EXPECT_NE(Find("BookCaptains"), nullptr);
+  hud->Sheets().BackSheet();
+  frames.Step(0.05);
+  EXPECT_EQ(Title(), "Envanter");
 }
 
 }  // namespace
