@@ -10,6 +10,7 @@
 #include "arena/arena_session.h"
 #include "captains/captain_skill_books.h"
 #include "committee/committee_items.h"
+#include "core/save/arena_connection.h"
 #include "core/save/arena_remote_view.h"
 #include "core/save/arena_reward_save.h"
 #include "core/save/captain_roster_save_data.h"
@@ -338,10 +339,13 @@ void InventoryScreens::DrawSpeedupCards(std::optional<SpeedupKind> filter) {
       ++drawn;
     }
   }
-  // Another player's last view is not drawn: without a configured client the cards of the view
-  // that is left are shown only while it is this player's.
+  // The last view's cards stay after sign-out, but only while the view is this player's: a view
+  // left by another account draws nothing.
   const Server::ArenaRemoteClient* remote = context.Remote();
-  if (remote && !remote->Configured() && remote->View() && hooks.DrawSharedSpeedupCards)
+  const Core::ArenaRemoteView* view = remote ? remote->View() : nullptr;
+  const bool ownView = view && view->PlayerId && !remote->Connection().PlayerId.empty() &&
+                       *view->PlayerId == remote->Connection().PlayerId;
+  if (remote && !remote->Configured() && ownView && hooks.DrawSharedSpeedupCards)
     drawn += context.Call("DrawSharedSpeedupCards", hooks.DrawSharedSpeedupCards, filter, std::string(),
                           std::function<void()>([this] { OpenInventory(); }));
   if (drawn == 0)

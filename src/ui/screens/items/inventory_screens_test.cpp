@@ -194,6 +194,31 @@ TEST_F(InventoryScreensTest, NoSpeedupsShowsTheEmptyCardOnBothTabs) {
   EXPECT_EQ(Find("EmptySpeedups"), nullptr);
 }
 
+TEST_F(InventoryScreensTest, SharedCardsAfterSignOutOnlyFromThisPlayersView) {
+  struct Case {
+    const char* viewPlayer;
+    const char* connectionPlayer;
+    bool drawn;
+  };
+  const Case cases[] = {{"p1", "p1", true}, {"p1", "p2", false}, {"p1", "", false}};
+  Start();
+  client.configured = false;
+  int calls = 0;
+  hud->Context().HooksOf<ItemHooks>().DrawSharedSpeedupCards = [&calls](std::optional<Economy::SpeedupKind>,
+                                                                        const std::string&, std::function<void()>) {
+    ++calls;
+    return 1;
+  };
+  for (const Case& c : cases) {
+    calls = 0;
+    client.EditView().PlayerId = c.viewPlayer;
+    client.connection.PlayerId = c.connectionPlayer;
+    Open();
+    EXPECT_EQ(calls == 1, c.drawn) << c.connectionPlayer;
+    EXPECT_EQ(Find("EmptySpeedups") == nullptr, c.drawn) << c.connectionPlayer;
+  }
+}
+
 TEST_F(InventoryScreensTest, PacksGroupByCrateAndCountThePacks) {
   Start();
   Core::CrateSnapshot179 first{.TypeId = "crate-a"};
