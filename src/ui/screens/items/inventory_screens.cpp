@@ -242,6 +242,9 @@ void InventoryScreens::DrawTabs(SheetScope& scope) {
                                        }),
                                        false);
     FlexibleWidth(tab.GetGameObject());
+    // "Hızlandırma" is wider than a quarter of the phone at the tab's size: two points less keeps
+    // every caption on one line.
+    if (Engine::UI::Text* caption = CaptionOf(tab)) caption->SetFontSize(caption->FontSize() - 2);
   }
 }
 
