@@ -8,6 +8,7 @@
 #include "ui/hud/hooks/frame_hooks.h"
 #include "ui/hud/hooks/guide_hooks.h"
 #include "ui/hud/hooks/hub_hooks.h"
+#include "ui/hud/hooks/item_hooks.h"
 #include "ui/hud/hooks/legacy_panel_hooks.h"
 #include "ui/hud/hooks/mail_hooks.h"
 #include "ui/hud/hooks/menu_hooks.h"
@@ -42,6 +43,7 @@ struct HudHooks : FrameHooks,
                   DrawerHooks,
                   QuestHooks,
                   SharedWorldHooks,
-                  MailHooks {};
+                  MailHooks,
+                  ItemHooks {};
 
 }  // namespace QuarnHalvane::UI

@@ -47,6 +47,7 @@ template DrawerHooks& HudContext::HooksOf<DrawerHooks>();
 template QuestHooks& HudContext::HooksOf<QuestHooks>();
 template SharedWorldHooks& HudContext::HooksOf<SharedWorldHooks>();
 template MailHooks& HudContext::HooksOf<MailHooks>();
+template ItemHooks& HudContext::HooksOf<ItemHooks>();
 
 void HudContext::SetEnglishFlag(bool value) {
   english = value;

@@ -119,6 +119,8 @@ void HudSheetHost::PrepareSheet(const std::string& title, std::function<void()> 
   if (sheetBack) sheetReturns[title] = sheetBack;
 }
 
+void HudSheetHost::SetContent(Engine::UI::RectTransform* rows) { content = rows; }
+
 void HudSheetHost::DestroySheet() {
   context.Call("ClearTutorialAction", context.Hooks().ClearTutorialAction);
   // The scope first: what the sheet's callbacks hold goes dark before its widgets go.

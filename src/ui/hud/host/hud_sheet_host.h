@@ -62,6 +62,9 @@ class HudSheetHost {
   Engine::GameObject* Modal() const { return modal.Get(); }
   SheetScope* Scope() const { return scope.get(); }
   Engine::UI::RectTransform* Content() const { return content.Get(); }
+  // Points the rows' column elsewhere for a while (a panel inside the rows that a part draws
+  // into); the caller points it back.
+  void SetContent(Engine::UI::RectTransform* rows);
   const std::function<void()>& SheetBack() const { return sheetBack; }
   bool HasSheetReturn(const std::string& title) const { return sheetReturns.count(title) > 0; }
   bool HasCallerReturn(const std::string& title) const { return callerReturns.count(title) > 0; }
