@@ -1,5 +1,7 @@
 #include "ui/hud/rules/hud_rules.h"
 
+#include <algorithm>
+
 #include "core/game_database.h"
 #include "core/unit_definition.h"
 #include "ui/kit/shipyard_ship_art.h"
@@ -12,7 +14,8 @@ constexpr int RobotClass = 4;
 
 std::string HudRules::RankName(int32_t rank) {
   static constexpr const char* Numerals[] = {"I", "II", "III", "IV", "V"};
-  return rank >= 1 && rank <= 5 ? Numerals[rank - 1] : std::to_string(rank);
+  // A damaged rank reads as the nearest real one.
+  return Numerals[std::clamp(rank, 1, 5) - 1];
 }
 
 std::string HudRules::FleetStateLabel(Core::FleetSlotState state, bool english) {

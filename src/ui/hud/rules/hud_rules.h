@@ -16,7 +16,7 @@ namespace QuarnHalvane::UI {
 // a ship reads the same on every screen.
 class HudRules {
  public:
-  // Roman numerals of the ranks, "I" to "V"; the number itself outside them.
+  // Roman numerals of the ranks, "I" to "V"; a rank below reads "I", one above "V".
   static std::string RankName(int32_t rank);
   // The label of a march slot's state; a state outside the table reads as awaiting storage.
   static std::string FleetStateLabel(Core::FleetSlotState state, bool english);

@@ -15,7 +15,7 @@ using Core::FleetSlotState;
 
 TEST(HudRulesTest, RanksReadAsRomanNumerals) {
   const std::pair<int32_t, const char*> cases[] = {{1, "I"}, {2, "II"}, {3, "III"}, {4, "IV"},
-                                                   {5, "V"}, {0, "0"},  {6, "6"},   {-1, "-1"}};
+                                                   {5, "V"}, {0, "I"},  {7, "V"},   {-1, "I"}};
   for (const auto& [rank, name] : cases) EXPECT_EQ(HudRules::RankName(rank), name) << rank;
 }
 
