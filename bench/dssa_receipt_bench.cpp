@@ -28,7 +28,7 @@ std::string ServerReceiptText() {
         SquadSnapshot::FromLevel("CAP_P0" + std::to_string(i + 1), static_cast<SquadSlot>(i), 299, 0, 5));
   }
   for (int f = 0; f < 900; ++f) {
-    Core::ArenaFrame& frame = receipt.Frames.emplace_back();
+    Core::ArenaFrame& frame = receipt.Frames.List.emplace_back();
     frame.Time = f * 0.2;
     for (int s = 0; s < 10; ++s) {
       frame.Attacks.push_back({s, (s + 5) % 10, 123.456 + f, s % 3 == 0});

@@ -30,6 +30,19 @@ struct DssaGrantReport {
   bool operator==(const DssaGrantReport&) const = default;
 };
 
+// A receipt's replay frames. They are most of a receipt, and a reply carries one every time, so
+// they read through a reader of their own rather than the generic mapping; written as the list.
+// A frame that does not fit (a member of another type) fails the read of the whole list.
+struct DssaFrameList {
+  std::vector<ArenaFrame> List;
+
+  // The record mapping's.
+  Engine::Json::Value WriteJson(Engine::Json::Profile profile) const;
+  bool IsNullJson() const { return false; }
+  bool ReadJson(const Engine::Json::Value& json, Engine::Json::ReadContext& context);
+  void ClearJson() { List.clear(); }
+};
+
 // The server's record of one DSSA battle: the two teams, the frames the client replays and
 // what the battle paid. The frames index the player's squads in the order given, then the
 // enemies'.
@@ -38,7 +51,7 @@ struct DssaBattleReceipt {
   int32_t Stage = 0;
   std::vector<Combat::Squads::SquadSnapshot> Players;
   std::vector<Combat::Squads::SquadSnapshot> Enemies;
-  std::vector<ArenaFrame> Frames;
+  DssaFrameList Frames;
   bool Victory = false;
   DssaGrantReport Reward;
 

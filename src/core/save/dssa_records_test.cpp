@@ -108,7 +108,7 @@ TEST(DssaRecordsTest, AReceiptWritesItsGoldenTextInBothProfilesAndReadsBack) {
   Engine::Json::ReadContext context;
   ASSERT_TRUE(checked.ReadJson(Engine::Json::Parse(server).Value, context));
   ASSERT_TRUE(checked);
-  EXPECT_EQ(checked->Frames.size(), 1u);
+  EXPECT_EQ(checked->Frames.List.size(), 1u);
   EXPECT_EQ(checked->Reward.ExperienceGained(), 17);
   EXPECT_EQ(Engine::Json::WriteCompact(checked.WriteJson(Profile::Server)), server);
 }
