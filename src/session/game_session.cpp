@@ -48,6 +48,7 @@
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/committee_wiring.h"
 #include "session/wiring/convoy_wiring.h"
+#include "session/wiring/dssa_wiring.h"
 #include "session/wiring/quests_wiring.h"
 #include "session/wiring/server_economy_wiring.h"
 #include "session/wiring/settlements_wiring.h"
@@ -114,6 +115,7 @@ ColonyAttacks::PvpAttackService* GameSession::PvpAttacks() const { return servic
 ColonyAttacks::PvpCombatResolver* GameSession::PvpCombat() const { return services->pvpCombat.get(); }
 ColonyAttacks::LocalPvpReportRouter* GameSession::PvpReports() const { return services->pvpReports.get(); }
 PlunderLedgerSaveData* GameSession::PlunderLedger() const { return services->plunderLedger.get(); }
+DssaProgressState* GameSession::Dssa() const { return DssaOf(*services); }
 QuarnHalvane::Exploration::ExplorationManager* GameSession::Exploration() const { return services->exploration.get(); }
 Fleets::WorldGathering* GameSession::WorldGathering() const { return WorldGatheringOf(*services); }
 QuarnHalvane::Arena::ArenaSession* GameSession::Arena() const { return ArenaOf(*services); }

@@ -31,6 +31,7 @@ struct ArenaConnection;
 struct ArenaRemoteView;
 struct CaptainRosterSaveData;
 struct ConvoySave;
+struct DssaProgressState;
 struct FleetSaveData;
 struct GameSaveData;
 struct PlayerProgressionData;
@@ -283,6 +284,8 @@ class GameSession final : public Engine::Behaviour {
   ColonyAttacks::PvpCombatResolver* PvpCombat() const;
   ColonyAttacks::LocalPvpReportRouter* PvpReports() const;
   PlunderLedgerSaveData* PlunderLedger() const;
+  // The DSSA ladder's progress record; null until the colony is restored or started.
+  DssaProgressState* Dssa() const;
   // The player's live convoy account: the open order holds its source in the inventory and its
   // fee in the wallet. Null until the session is built.
   ConvoySave* Convoy() const;

@@ -253,6 +253,26 @@ TEST_F(SaveRepairsTest, ANullSectionIsDamageAndAMissingOneARepair) {
          EXPECT_TRUE(Member(*section, "Nodes")->AsArray().empty());
          EXPECT_TRUE(Member(*section, "Missions")->AsArray().empty());
        }},
+      {"a Dssa that is not an object", [](Object& root) { root.Set("Dssa", Value(Array{Value(3)})); }, Plays::Current,
+       "[SaveService] Dssa holds a JSON array, not an object; the ladder starts fresh.",
+       [](const Value& played) {
+         EXPECT_EQ(NumberAt(played, {"Dssa", "HighestClearedStage"}), 0);
+       }},
+      {"Dssa members of the wrong type or out of range",
+       [](Object& root) {
+         Object& dssa = Section(root, "Dssa");
+         dssa.Set("HighestClearedStage", Value("12"));
+         dssa.Set("AccruedMetal", Value(-5));
+         dssa.Set("AccruedSeconds", Value(90'000));
+         dssa.Set("AccruedXpMaterial", Value(3.5));
+       },
+       Plays::Current, "[SaveService] Dssa.HighestClearedStage:",
+       [](const Value& played) {
+         EXPECT_EQ(NumberAt(played, {"Dssa", "HighestClearedStage"}), 0);
+         EXPECT_EQ(NumberAt(played, {"Dssa", "AccruedMetal"}), 0);
+         EXPECT_EQ(NumberAt(played, {"Dssa", "AccruedSeconds"}), 28'800);
+         EXPECT_EQ(NumberAt(played, {"Dssa", "AccruedXpMaterial"}), 3.5);
+       }},
       {"a WorldGathering mission of the wrong kind",
        [](Object& root) { Section(root, "WorldGathering").Set("Missions", Value(Array{Value("slot 0")})); },
        Plays::Current, "[GameSession] WorldGathering: Missions[0]",

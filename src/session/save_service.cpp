@@ -88,9 +88,8 @@ void DropNullFleetSlots(Value& document) {
 // Raw sections are read by their owners as records; anything but an object (or null) there
 // is as unreadable as a member of the wrong type.
 std::optional<std::string> NonObjectSection(const GameSaveData& data) {
-  const std::array<std::pair<const char*, const Value*>, 2> sections{{
+  const std::array<std::pair<const char*, const Value*>, 1> sections{{
       {"WorldMap", &data.WorldMap},
-      {"Dssa", &data.Dssa},
   }};
   for (const auto& [name, section] : sections) {
     if (!section->IsNull() && !section->IsObject()) return std::string(name);
@@ -531,6 +530,13 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
       exploration ? ExplorationSaveData::TakeMissions(*exploration, &context) : std::nullopt;
   Value* progression = document.AsObject().FindIgnoreCase("Progression");
   std::optional<VelixStoreState> velixStore = progression ? VelixStoreState::TakeFrom(*progression) : std::nullopt;
+  // The ladder's record repairs itself member by member: a wrong one costs only its default.
+  Value* dssa = document.AsObject().FindIgnoreCase("Dssa");
+  std::optional<Core::DssaProgressState> dssaState;
+  if (dssa != nullptr) {
+    dssaState = Core::DssaProgressState::ReadSection(*dssa);
+    *dssa = Object();
+  }
   if (!data.ReadFrom(parsed, context) || context.HasIssues()) {
     if (context.TooLarge()) {
       Engine::Log::Error(fmt::format(
@@ -549,6 +555,7 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
   if (messages) data.Mail.Messages = std::move(*messages);
   if (signals) data.Exploration.Network.Missions = std::move(*signals);
   if (velixStore) data.Progression.VelixStore = std::move(*velixStore);
+  if (dssaState) data.Dssa = *dssaState;
   if (const std::optional<std::string> section = NonObjectSection(data)) {
     Engine::Log::Error("[SaveService] Malformed save JSON: " + *section + ": expected an object");
     return Outcome::Unreadable;
@@ -572,9 +579,7 @@ SaveService::Outcome SaveService::Attempt(std::optional<std::string>& text, Game
 void SaveService::FillMissingSections(GameSaveData& data) const {
   // Typed sections always hold a record; the optional and raw ones get a new one here.
   if (!data.ProductionBuffer) data.ProductionBuffer.emplace();
-  for (Value* section : {&data.WorldMap, &data.Dssa}) {
-    EnsureSection(*section);
-  }
+  EnsureSection(data.WorldMap);
   if (!data.PrologueSupport) data.PrologueSupport.emplace();
   if (!data.Diamond) data.Diamond.emplace();
 }

@@ -603,8 +603,8 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   building.Level = 3;
   building.SetSubUnits(std::vector<SubUnitSaveData>{SubUnitSaveData{0, 2}});
   data.Buildings.push_back(building);
-  data.Dssa =
-      Engine::Json::Parse(R"({"Matches": [{"Id": "m-1", "Cargo": {"Metal": 1250.50}, "Body": "Şehir\n"}]})").Value;
+  data.Dssa.HighestClearedStage = 7;
+  data.Dssa.LegacyXpDebt208 = Engine::Decimal::FromScaled(125050, 3);
   data.WorldMap = Engine::Json::Parse(R"({"Cells": [{"Packed": 12345678901234567890, "Depleted": 0.75}]})").Value;
   data.ColonyPvpEconomy.emplace().CapturedAt = 1767000000;
   data.Quests.reset();
@@ -618,8 +618,8 @@ TEST_F(SaveServiceTest, TheWrittenTextIsTheCopiedDocumentsAndTheRecordIsKept) {
   EXPECT_EQ(storage.written.find("ColonyPvpEconomy"), std::string::npos);
   ASSERT_TRUE(data.ColonyPvpEconomy.has_value());
   EXPECT_EQ(data.ColonyPvpEconomy->CapturedAt, 1767000000);
-  EXPECT_EQ(Engine::Json::WriteCompact(data.Dssa),
-            R"({"Matches":[{"Id":"m-1","Cargo":{"Metal":1250.50},"Body":"Şehir\n"}]})");
+  EXPECT_EQ(data.Dssa.HighestClearedStage, 7);
+  EXPECT_EQ(data.Dssa.LegacyXpDebt208.ToString(), "125.050");
   EXPECT_EQ(Engine::Json::WriteCompact(data.WorldMap),
             R"({"Cells":[{"Packed":12345678901234567890,"Depleted":0.75}]})");
   EXPECT_FALSE(data.Quests.has_value());

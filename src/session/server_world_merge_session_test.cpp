@@ -11,11 +11,13 @@
 #include "core/game_database.h"
 #include "core/save/arena_connection.h"
 #include "core/save/arena_remote_view.h"
+#include "core/save/dssa_progress_state.h"
 #include "core/save/game_save_data.h"
 #include "economy/buildings/building_instance.h"
 #include "economy/buildings/building_manager.h"
 #include "economy/production/resource_inventory.h"
 #include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "server/arena_server_client.h"
@@ -129,6 +131,45 @@ TEST_F(ServerWorldMergeTest, AReplyRaisingABuildingAndTheStockIsAppliedSavedAndR
   EXPECT_EQ(Metal(*reloaded), 2500);
   EXPECT_EQ(reloaded->Buildings()->Find(id)->Level(), level + 1);
   EXPECT_EQ(Connection().AppliedWorldRevision, 6);
+}
+
+TEST_F(ServerWorldMergeTest, TheServersDssaReplacesTheLadderRecordWholeAndASaveAndReloadKeepIt) {
+  GameSession* session = Merging();
+  ASSERT_NE(session->Dssa(), nullptr);
+  EXPECT_EQ(*session->Dssa(), Core::DssaProgressState::Fresh()) << "a new colony starts the ladder fresh";
+  // The server sends the whole record, as the colony writes it.
+  const auto send = [&](const Core::DssaProgressState& state, int64_t revision) {
+    Value world = Capture(*session);
+    world.AsObject().Set("Dssa", Engine::Json::ToJson(state, Engine::Json::Profile::Server));
+    return Reply(world, revision);
+  };
+  Core::DssaProgressState earlier;
+  earlier.HighestClearedStage = 41;
+  earlier.AccruedMetal = 77.5;
+  earlier.HasSettled = true;
+  earlier.LastSettlementUnixSeconds = 1766000000;
+  const Server::ColonyMergeOutcome first = send(earlier, 6);
+  ASSERT_EQ(first.Result, Kind::Applied) << first.Error.value_or("");
+  EXPECT_EQ(*session->Dssa(), earlier);
+
+  // The next record replaces it whole: what it no longer holds is gone.
+  Core::DssaProgressState expected;
+  expected.HighestClearedStage = 42;
+  expected.MaterialRateVersion = 1;
+  expected.XpBottleVersion208 = 1;
+  expected.LegacyXpDebt208 = Engine::Decimal::FromScaled(125050, 3);
+  expected.AccruedXpMaterial = 12.75;
+  expected.HasClaimed = true;
+  expected.LastSuccessfulClaimUnixSeconds = 1766990000;
+  const Server::ColonyMergeOutcome outcome = send(expected, 7);
+  ASSERT_EQ(outcome.Result, Kind::Applied) << outcome.Error.value_or("");
+  EXPECT_EQ(*session->Dssa(), expected);
+  session->SaveNow();
+
+  GameSession* reloaded = NewSession();
+  ASSERT_NE(reloaded->Dssa(), nullptr);
+  EXPECT_EQ(*reloaded->Dssa(), expected);
+  EXPECT_EQ(reloaded->Dssa()->LegacyXpDebt208.ToString(), "125.050");
 }
 
 TEST_F(ServerWorldMergeTest, ARefusedReplyChangesNothingAndSaysWhy) {

@@ -22,6 +22,7 @@
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/debris_wiring.h"
 #include "session/wiring/defence_wiring.h"
+#include "session/wiring/dssa_wiring.h"
 #include "session/wiring/energy_wiring.h"
 #include "session/wiring/exploration_wiring.h"
 #include "session/wiring/fleets_wiring.h"
@@ -180,7 +181,7 @@ constexpr RestoreStep RestoreSteps[] = {
     {"captain roster; CaptainAcquisition.ApplyCommandCentre; CaptainModifierPublisher.Republish",
      &CaptainsWiring::RestoreRoster},
     {"fleet record", &UnitProductionWiring::RestoreFleet},
-    {"DSSA record, or a fresh state"},
+    {"DSSA record, or a fresh state", &DssaWiring::Restore},
     {"arena session from the save's Arena, the defaults without one", &ArenaWiring::Restore},
     {"quest service", &QuestsWiring::Restore},
     {"UnitProductionService.LoadFrom", &UnitProductionWiring::Restore},
@@ -237,7 +238,7 @@ constexpr NewColonyStep NewColonySteps[] = {
      &CaptainsWiring::StartRoster},
     {"fleet record", &UnitProductionWiring::StartFleet},
     {"plunder ledger", &ColonyAttacksWiring::StartLedger},
-    {"DSSA record: a fresh state"},
+    {"DSSA record: a fresh state", &DssaWiring::StartNew},
     {"arena session without saved state", &ArenaWiring::StartNew},
     {"quest service without progress or catalogue", &QuestsWiring::StartNew},
     {"UnitProductionService.LoadFrom a new record", &UnitProductionWiring::StartNew},
@@ -348,7 +349,7 @@ constexpr SaveStep SaveSectionSteps[] = {
     {"Research", &ResearchWiring::Save},
     {"Captains", &CaptainsWiring::SaveRoster},
     {"Fleet", &UnitProductionWiring::SaveFleet},
-    {"Dssa"},
+    {"Dssa", &DssaWiring::Save},
     {"Arena: the arena session's Capture", &ArenaWiring::Save},
     {"Quests", &QuestsWiring::Save},
     {"UnitProduction", &UnitProductionWiring::Save},

@@ -76,15 +76,13 @@ std::vector<ProfileCase> Cases() {
               R"("Members":["p-1","p-2"],"Contributions":{"p-1":120},"Reached":1,"Score":1200,)"
               R"("RetiredContribution":0},"Badge":{"Rank":2,"Until":1767600000},"Daily":[{"Id":"p-1","Name":"Ayşe",)"
               R"("Rank":1,"Score":45.25,"ReachedAt":1767003000,"FullDays":0}],"Weekly":[],)"
-              R"("LastChest":[{"CaptainId":"CAP_B01","Seal":true,"Shards":0,"Percent":0.0}],)"
-              R"("LastDssa":{"stage":4,"won":true}})",
+              R"("LastChest":[{"CaptainId":"CAP_B01","Seal":true,"Shards":0,"Percent":0.0}]})",
           R"({"Protocol":1,"Now":1767003600,"Ledger":)" + EmptyLedger +
               R"(,"Alliance":{"Alliance":"al-1","Name":"Kuzey","Week":20454,"Target":5000,"ReachedAt":0,)"
               R"("Members":["p-1","p-2"],"Contributions":{"p-1":120},"Reached":1,"Score":1200,)"
               R"("RetiredContribution":0},"Badge":{"Rank":2,"Until":1767600000},"Daily":[{"Id":"p-1","Name":"Ayşe",)"
               R"("Rank":1,"Score":45.25,"ReachedAt":1767003000,"FullDays":0}],"Weekly":[],"Alliances":null,)"
-              R"("LastChest":[{"CaptainId":"CAP_B01","Seal":true,"Shards":0,"Percent":0.0}],)"
-              R"("LastDssa":{"stage":4,"won":true}})",
+              R"("LastChest":[{"CaptainId":"CAP_B01","Seal":true,"Shards":0,"Percent":0.0}],"LastDssa":null})",
           R"({"Protocol":1,"Now":0})"),
       CaseOf<CommitteeAccount>(
           "account",

@@ -8,6 +8,7 @@
 
 #include "core/save/chest_reward.h"
 #include "core/save/committee_save.h"
+#include "core/save/dssa_battle_receipt.h"
 #include "core/save/ordered_set.h"
 #include "engine/json/json_fwd.h"
 #include "engine/json/json_value.h"
@@ -73,8 +74,9 @@ struct CommitteeRemoteView {
   std::optional<std::vector<CommitteeStanding>> Alliances;
   // The last captain chest opened through a committee command.
   std::optional<std::vector<ChestReward>> LastChest;
-  // The last DSSA battle fought through a committee command, kept as the server sent it.
-  Engine::Json::Value LastDssa;
+  // The last DSSA battle fought through a committee command; none when the server's receipt
+  // does not replay.
+  CheckedDssaReceipt LastDssa;
 
   // The ledger's load rules (CommitteeSave::Repair).
   void Repair();

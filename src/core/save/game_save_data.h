@@ -18,6 +18,7 @@
 #include "core/save/convoy_save.h"
 #include "core/save/debris_save_data.h"
 #include "core/save/defense_repair_save_data.h"
+#include "core/save/dssa_progress_state.h"
 #include "core/save/energy_allocation_save_data.h"
 #include "core/save/exploration_save_data.h"
 #include "core/save/fleet_save_data.h"
@@ -96,7 +97,7 @@ struct GameSaveData {
   FleetSaveData Fleet;
   ExplorationSaveData Exploration;
   Engine::Json::Value WorldMap = Engine::Json::Object();
-  Engine::Json::Value Dssa = Engine::Json::Object();
+  DssaProgressState Dssa;
   UnitProductionSaveData UnitProduction;
   DebrisSaveData Debris;
   std::optional<FluxSaveData> Flux;

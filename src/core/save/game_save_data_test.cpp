@@ -220,7 +220,7 @@ TEST(GameSaveDataTest, ServerSectionsAndUnknownMembersSurviveARoundTripByteForBy
   save.Ark207 = Engine::Json::Parse(
                     R"({"Expeditions":[{"Id":"e1","Eta":2.50,"Big":123456789012345678901,"Gone":null}],"Zed":{}})")
                     .Value;
-  save.Dssa = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
+  save.WorldMap = Engine::Json::Parse(R"({"Roster":[{"Id":"CAP_A01","Level":3}],"FutureFlag":true})").Value;
   save.Fleet.Slots.push_back(FleetSlotSaveData{});
   Value document = save.ToJson(Profile::Save);
   // Sections of a newer build, which this one must write back after its own.

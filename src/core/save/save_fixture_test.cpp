@@ -620,16 +620,21 @@ const char* const WrittenSave = R"save({
     ]
   },
   "Dssa": {
-    "Legs": [
-      {
-        "Eta": 2.50,
-        "Big": 123456789012345678901,
-        "Gone": null,
-        "Exp": 100.0,
-        "Neg": -0.0
-      }
-    ],
-    "Name": "Yeni Şehir \"kuzey\"\n"
+    "HighestClearedStage": 42,
+    "XpBottleVersion208": 1,
+    "XpBottleActivatedAt208": 1766000000,
+    "LegacyXpDebt208": 125.050,
+    "XpBottleRemainder208": 640,
+    "MaterialRateVersion": 1,
+    "MaterialActivatedAt": 1766500000,
+    "AccruedSeconds": 5400.5,
+    "AccruedXpMaterial": 12.75,
+    "AccruedMetal": 99.5,
+    "AccruedCrystal": 2.25,
+    "LastSettlementUnixSeconds": 1766999000,
+    "HasSettled": true,
+    "LastSuccessfulClaimUnixSeconds": 1766990000,
+    "HasClaimed": true
   },
   "UnitProduction": {
     "Lanes": [
@@ -880,8 +885,10 @@ const char* const WrittenForServer =
     R"save(ventSuccess":{},"RescannedDays":[]},"HighestUnlockedStage":3,"Active":null,"CompletedUncollected":0},"WorldMap)save"
     R"save(":{"Seed":77,"AlgorithmVersion":3,"PlayerColonyPacked":1234,"CreatureSlots":[{"ObjectId":3568,"ReadyAtTimestam)save"
     R"save(p":1767000900},null],"Ownership":[{"ObjectId":1,"OwnerId":"settlement:1","Coordinate":-1,"Kind":-1}]},"Dssa":{)save"
-    R"save("Legs":[{"Eta":2.50,"Big":123456789012345678901,"Gone":null,"Exp":100.0,"Neg":-0.0}],"Name":"Yeni Şehir \"kuze)save"
-    R"save(y\"\n"},"UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Production","ServerOwned":false,"Kind":0,"Buildi)save"
+    R"save("HighestClearedStage":42,"XpBottleVersion208":1,"XpBottleActivatedAt208":1766000000,"LegacyXpDebt208":125.050,"XpBottleRemainder208":640,"MaterialRateVersion":1,)save"
+    R"save("MaterialActivatedAt":1766500000,"AccruedSeconds":5400.5,"AccruedXpMaterial":12.75,"AccruedMetal":99.5,"AccruedCrystal":2.25,"LastSettlementUnixSeconds":1766999000,)save"
+    R"save("HasSettled":true,"LastSuccessfulClaimUnixSeconds":1766990000,"HasClaimed":true},)save"
+    R"save("UnitProduction":{"Lanes":[{"LaneId":"SpaceShipyard:0:Production","ServerOwned":false,"Kind":0,"Buildi)save"
     R"save(ngId":"SpaceShipyard","UnitId":"Corvette","Tier":2,"Quantity":12,"StartedAt":1766999000,"JobId":"job-1","Compl)save"
     R"save(etesAt":1767001000,"ScheduledSeconds":2000,"ProductionCurve208":2,"NominalSeconds208":812.5,"State":1,"BatchCa)save"
     R"save(pacity":20,"EnergyCommitment":35.25,"EnergyStalled":false,"PlayerPaused":true}]},"Debris":{"Fields":[{"Id":3,")save"

@@ -10,6 +10,7 @@
 #include "arsenal/arsenal_service.h"
 #include "core/game_clock.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/dssa_progress_state.h"
 #include "core/save/game_save_data.h"
 #include "defence/defense_repair_service.h"
 #include "economy/buildings/building_manager.h"
@@ -37,6 +38,7 @@
 #include "session/session_vocabulary.h"
 #include "session/wiring/arena_wiring.h"
 #include "session/wiring/arsenal_wiring.h"
+#include "session/wiring/dssa_wiring.h"
 
 namespace QuarnHalvane::Session {
 namespace {
@@ -69,11 +71,8 @@ class SessionQuestPort final : public Quests::IQuestSession {
   Economy::ResourceInventory* Inventory() override { return s.inventory.get(); }
 
   int32_t HighestClearedDssaStage() const override {
-    if (!s.carried) return 0;
-    const Engine::Json::Object* dssa = s.carried->Dssa.TryGetObject();
-    const Engine::Json::Value* stage = dssa != nullptr ? dssa->Find("HighestClearedStage") : nullptr;
-    const std::optional<int64_t> value = stage != nullptr ? stage->TryGetInt64() : std::nullopt;
-    return value ? static_cast<int32_t>(std::clamp<int64_t>(*value, 0, std::numeric_limits<int32_t>::max())) : 0;
+    const Core::DssaProgressState* dssa = DssaOf(s);
+    return dssa != nullptr ? dssa->HighestClearedStage : 0;
   }
 
   std::vector<int32_t> OwnedCaptainLevels() const override {

@@ -30,6 +30,7 @@
 #include "session/wiring/colony_link_wiring.h"
 #include "session/wiring/convoy_wiring.h"
 #include "session/wiring/defence_wiring.h"
+#include "session/wiring/dssa_wiring.h"
 #include "session/wiring/energy_wiring.h"
 #include "session/wiring/exploration_wiring.h"
 #include "session/wiring/fleets_wiring.h"
@@ -132,8 +133,7 @@ GameSaveData ReadSections(const Object& d) {
   read.PlunderLedger = SectionRecord<PlunderLedgerSaveData>(d, "PlunderLedger");
   read.Mail = SectionRecord<MailboxSaveData>(d, "Mail");
   read.Flux = OptionalSection<FluxSaveData>(d, "Flux");
-  const Value* dssa = d.Find("Dssa");
-  read.Dssa = dssa != nullptr && dssa->IsObject() ? *dssa : Value(Object());
+  read.Dssa = SectionRecord<DssaProgressState>(d, "Dssa");
   read.Exploration = SectionRecord<ExplorationSaveData>(d, "Exploration");
   read.DefenseRepair = OptionalSection<DefenseRepairSaveData>(d, "DefenseRepair");
   read.EnergyAllocation = SectionRecord<EnergyAllocationSaveData>(d, "EnergyAllocation");
@@ -220,7 +220,7 @@ bool ServerEconomyWiring::ApplyServerColonyEconomy(SessionServices& s, const Val
     *s.plunderLedger = read.PlunderLedger;
     MailWiring::RestoreMailbox(s, read);
     WalletWiring::RestoreFlux(s, read);
-    if (s.carried) s.carried->Dssa = read.Dssa;
+    DssaWiring::Replace(s, read.Dssa);
     ExplorationWiring::Restore(s, read);
     DefenceWiring::RestoreDefenseRepair(s, read);
     EnergyWiring::RestoreAllocations(s, read);

@@ -13,6 +13,7 @@
 #include "core/game_database.h"
 #include "core/game_reset_calendar.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/dssa_progress_state.h"
 #include "core/save/fleet_save_data.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/unit_production_save_data.h"
@@ -157,9 +158,11 @@ const ProductionLane* LaneOf(const QuarnHalvane::Session::GameSession* session, 
   return production ? production->FindLane(laneId) : nullptr;
 }
 
-// The highest DSSA stage the player has cleared, 0 before the first. The session carries the DSSA
-// record as it was loaded and no service of it reads it yet, so none is cleared.
-int32_t DssaHighestClearedStage(const QuarnHalvane::Session::GameSession*) { return 0; }
+// The highest DSSA stage the player has cleared, 0 before the first.
+int32_t DssaHighestClearedStage(const QuarnHalvane::Session::GameSession* session) {
+  const Core::DssaProgressState* dssa = session ? session->Dssa() : nullptr;
+  return dssa ? dssa->HighestClearedStage : 0;
+}
 
 // The alliance the player is a member of, by its local display name (empty when it has none);
 // none outside an alliance.

@@ -19,6 +19,7 @@
 #include "core/game_reset_calendar.h"
 #include "core/save/arsenal_save_data.h"
 #include "core/save/captain_roster_save_data.h"
+#include "core/save/dssa_progress_state.h"
 #include "core/save/player_progression_data.h"
 #include "core/save/research_save_data.h"
 #include "core/save/unit_production_save_data.h"
@@ -402,6 +403,16 @@ TEST_F(NavigationDrawerTest, ARowWhoseUpdateThrowsIsLoggedAndTheRowsAfterItRefre
   runtime.StepFrames(2, 0.3);
   EXPECT_EQ(Status("DrawerHall"), std::to_string(owned + 1) + " captains · XP / Shards");
   EXPECT_GE(log.Count(Engine::LogLevel::Error, "slot gone"), 1);
+  End(runtime);
+}
+
+TEST_F(NavigationDrawerTest, TheDssaRowNamesTheStageAfterTheHighestCleared) {
+  Testing::FrameDriver runtime;
+  Start(runtime);
+  ASSERT_NE(session->Dssa(), nullptr);
+  session->Dssa()->HighestClearedStage = 12;
+  Chrome().GetActions().OpenCommandDrawer(0);
+  EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 13");
   End(runtime);
 }
 
