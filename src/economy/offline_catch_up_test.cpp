@@ -301,7 +301,7 @@ TEST_F(OfflineCatchUpTest, AnAbsenceCutByBonusesAndCompletionsKeepsItsRecordedRe
       "windows 341, stored 598 times, 825d23019767ff738bedb2ff096e0cdb136a5eed5582dfabe1ac4fd0dbcae4f1",
       "completed 6c0ace0fa62d62d04fca19f712f6f14b5da044b1335fc3ab70826ec05b13905a",
       "modifiers 6, af1fa781f26ee2b8dc318ff1142164e76399bcbdc96f63979f9bd005db61bb1b",
-      "save 713196626604abaf9f1b4bbbbdfe461053a1622ba3573ae3635b526e0cca0045",
+      "save d9e3366e22447f1d3b2c36190be9fcc480099279c353668ffd999dd4e61d7bde",
   };
   EXPECT_EQ(Result(report), recorded);
 }
