@@ -3,8 +3,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/QuarnLayers.cmake)
 # One test executable per row of the layer table that has tests: <target>_tests links the row's
 # library, the test helpers its layer may use, and nothing above it. Each test case runs alone
 # (as ctest discovers them), and each executable runs once more whole, in a shuffled order, so
-# that a test leaning on another's leftovers shows. The whole run works in a folder of its own
-# and never shares files with the single runs beside it.
+# that a test leaning on another's leftovers shows. The whole run is cut into QUARN_WHOLE_SHARDS
+# shards (gtest's own sharding: every case in exactly one), each in a folder of its own that no
+# single run shares, and they start first: unsharded, the last executables' whole runs were
+# the long pole of the test command. The thread sanitizer's build runs only the shards: its
+# races show as well in the whole runs, and each case alone again doubled its time.
+set(QUARN_WHOLE_SHARDS 4 CACHE STRING "Shards each test executable's whole shuffled run is cut into")
 function(quarn_add_layer_tests)
   get_property(targets GLOBAL PROPERTY QUARN_LAYER_TARGETS)
   foreach(library IN LISTS targets)
@@ -35,14 +39,21 @@ function(quarn_add_layer_tests)
     set(target ${library}_tests)
     add_executable(${target} ${tests} ${resets})
     target_link_libraries(${target} PRIVATE ${library} ${helpers} quarn_test_main GTest::gtest GTest::gmock)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
+    if(NOT QUARN_TSAN)
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}")
+    endif()
 
-    set(whole_dir ${CMAKE_BINARY_DIR}/whole/${target})
-    file(MAKE_DIRECTORY ${whole_dir})
-    add_test(NAME ${target}.whole_shuffled COMMAND ${target} --gtest_shuffle WORKING_DIRECTORY ${whole_dir})
-    set_tests_properties(${target}.whole_shuffled PROPERTIES
-      ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR}" LABELS whole)
+    math(EXPR last_shard "${QUARN_WHOLE_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+      set(whole_dir ${CMAKE_BINARY_DIR}/whole/${target}/${shard})
+      file(MAKE_DIRECTORY ${whole_dir})
+      add_test(NAME ${target}.whole_shuffled.${shard} COMMAND ${target} --gtest_shuffle
+        WORKING_DIRECTORY ${whole_dir})
+      set_tests_properties(${target}.whole_shuffled.${shard} PROPERTIES
+        ENVIRONMENT "QUARN_DATA_DIR=${QUARN_DATA_DIR};GTEST_TOTAL_SHARDS=${QUARN_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        LABELS whole COST 1000)
+    endforeach()
   endforeach()
 endfunction()
 
