@@ -18,6 +18,7 @@
 #include "engine/log/log.h"
 #include "server/account_endpoint_policy.h"
 #include "server/arena_server_client.h"
+#include "server/arena_server_client_loopback_test_support.h"
 #include "server/arena_server_client_test_support.h"
 #include "server/curl_web_transport.h"
 #include "testing/internal_test_tls_seam.h"
@@ -37,9 +38,7 @@ std::string Path(std::string_view route) {
   return "/resource-encounter208/v1/resource-rewards208/v1" + std::string(route);
 }
 
-LoopbackHttpsServer::Route Reply(std::string body, int status = 200) {
-  return {status, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), false};
-}
+using Testing::LoopbackClientTest;
 std::string LoginBody(std::optional<std::string> player, std::optional<std::string> bearer,
                       std::optional<std::string> recovery = std::nullopt) {
   Json::Object reply;
@@ -54,54 +53,22 @@ std::string ViewBody(const std::string& player) {
 
 // A client over the real transport, aimed at the loopback server with its certificate pinned.
 // `Url` and `PlayerId` of the record are set by each test; the token is "tok".
-class AccountClientTest : public ::testing::Test {
+class AccountClientTest : public Testing::LoopbackClientTest {
  protected:
-  AccountClientTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Core::ArenaSecretsPort::Install(&secrets);
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-    object = Engine::GameObject::Create("Screen");
-    owner = object->AddComponent<Testing::RoutineOwner>();
-  }
-  ~AccountClientTest() override {
-    Engine::Object::Destroy(object);
-    frames.Step(0.1);
-    client.reset();
-    Core::ArenaSecretsPort::Install(nullptr);
-  }
-
   ArenaServerClient& Make(std::string url, std::string player, std::string bearer = "tok") {
     ArenaConnection record;
     record.Url = std::move(url);
     record.PlayerId = std::move(player);
     if (!bearer.empty()) record.SetBearer(bearer);
-    client = std::make_unique<ArenaServerClient>(session, std::move(record), transport);
-    session.connection = &client->Connection();
-    return *client;
+    return LoopbackClientTest::Make(std::move(record));
   }
   // Starts the routine; `finished` counts its callbacks.
   void Run(Engine::Routine routine) { owner->StartRoutine(std::move(routine)); }
   std::function<void()> Count() {
     return [this] { ++finished; };
   }
-  // Frames until the condition holds or the exchanges, on the transport's thread and the
-  // server's, have had ample time.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.GetRuntime().Tasks().WaitIdle();
-      frames.Step(0.001);
-    }
-    return done();
-  }
   bool Finished() {
     return FramesUntil([this] { return finished > 0 && !client->Busy(); });
-  }
-  std::vector<std::string> Paths() const {
-    std::vector<std::string> paths;
-    for (const auto& received : server.Requests()) paths.push_back(received.Path);
-    return paths;
   }
   const LoopbackHttpsServer::Received* Received(const std::string& route) const {
     static std::vector<LoopbackHttpsServer::Received> kept;
@@ -118,16 +85,6 @@ class AccountClientTest : public ::testing::Test {
     }
   }
 
-  Engine::LogCapture log;
-  Testing::MarkedSecrets secrets;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  LoopbackHttpsServer server{certificate};
-  CurlWebTransport transport;
-  Testing::FakeRemoteSession session;
-  std::unique_ptr<ArenaServerClient> client;
-  Engine::GameObject* object = nullptr;
-  Testing::RoutineOwner* owner = nullptr;
   int finished = 0;
 };
 

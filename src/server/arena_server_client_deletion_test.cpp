@@ -15,6 +15,7 @@
 #include "engine/json/json_parse.h"
 #include "engine/log/log.h"
 #include "server/arena_server_client.h"
+#include "server/arena_server_client_loopback_test_support.h"
 #include "server/arena_server_client_test_support.h"
 #include "server/curl_web_transport.h"
 #include "testing/internal_test_tls_seam.h"
@@ -32,10 +33,6 @@ constexpr const char* StatusPath = "/account-deletion/status";
 constexpr const char* Password = "pw-delete-7";
 constexpr const char* Token = "tok-delete-3";
 
-LoopbackHttpsServer::Route Reply(std::string body, int status = 200) {
-  return {status, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), false};
-}
-
 // Opens what MarkedSecrets sealed but keeps nothing new: a key store that fails.
 class RefusingSecrets final : public Core::ArenaSecretsPort {
  public:
@@ -44,14 +41,9 @@ class RefusingSecrets final : public Core::ArenaSecretsPort {
   Testing::MarkedSecrets marked;
 };
 
-class DeletionTest : public ::testing::Test {
+class DeletionTest : public Testing::LoopbackClientTest {
  protected:
   DeletionTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Core::ArenaSecretsPort::Install(&secrets);
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-    object = Engine::GameObject::Create("Screen");
-    owner = object->AddComponent<Testing::RoutineOwner>();
     ArenaConnection record;
     record.Url = server.Origin();
     record.PlayerId = "p1";
@@ -61,25 +53,13 @@ class DeletionTest : public ::testing::Test {
     record.PendingColony = Json::Parse(R"({"requestId":"c1"})").Value;
     record.WorldCheckpointRevision = 9;
     record.CachedView.emplace();
-    client = std::make_unique<ArenaServerClient>(session, std::move(record), transport);
-    session.connection = &client->Connection();
-  }
-  ~DeletionTest() override {
-    Engine::Object::Destroy(object);
-    frames.Step(0.1);
-    client.reset();
-    Core::ArenaSecretsPort::Install(nullptr);
+    Make(std::move(record));
   }
 
   bool Run(Engine::Routine routine) {
     finished = 0;
     owner->StartRoutine(std::move(routine));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(finished > 0 && !client->Busy()) && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.GetRuntime().Tasks().WaitIdle();
-      frames.Step(0.001);
-    }
+    FramesUntil([this] { return finished > 0 && !client->Busy(); });
     return finished == 1 && !client->Busy();
   }
   std::function<void()> Count() {
@@ -95,16 +75,6 @@ class DeletionTest : public ::testing::Test {
     return Json::Parse(sent.Body).Value.Find("receipt")->AsString();
   }
 
-  Engine::LogCapture log;
-  Testing::MarkedSecrets secrets;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  LoopbackHttpsServer server{certificate};
-  CurlWebTransport transport;
-  Testing::FakeRemoteSession session;
-  std::unique_ptr<ArenaServerClient> client;
-  Engine::GameObject* object = nullptr;
-  Testing::RoutineOwner* owner = nullptr;
   int finished = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/json/json_write.h"
 #include "engine/log/log.h"
 #include "server/arena_server_client.h"
+#include "server/arena_server_client_loopback_test_support.h"
 #include "server/arena_server_client_test_support.h"
 #include "server/arena_world_transfer_140.h"
 #include "server/curl_web_transport.h"
@@ -32,10 +33,6 @@ using Testing::LoopbackHttpsServer;
 
 constexpr const char* WorldPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/world";
 constexpr const char* StartPath = "/resource-encounter208/v1/resource-rewards208/v1/arena/colony-start";
-
-LoopbackHttpsServer::Route Reply(std::string body, int status = 200) {
-  return {status, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), false};
-}
 
 std::string WorldText(int64_t model = 79) {
   return R"({"ResourceModelVersion":)" + std::to_string(model) +
@@ -58,31 +55,19 @@ Json::Object EntryView(bool colony, std::string world = WorldText(), std::string
 }
 std::string Text(const Json::Object& view) { return Json::WriteCompact(Json::Value(view)); }
 
-class ServerEntryTest : public ::testing::Test {
+class ServerEntryTest : public Testing::LoopbackClientTest {
  protected:
   ServerEntryTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Core::ArenaSecretsPort::Install(&secrets);
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
-    object = Engine::GameObject::Create("Screen");
-    owner = object->AddComponent<Testing::RoutineOwner>();
     ArenaConnection record;
     record.Url = server.Origin() + "/";
     record.PlayerId = "p1";
     record.SetBearer("tok-entry-9");
-    client = std::make_unique<ArenaServerClient>(session, std::move(record), transport);
-    session.connection = &client->Connection();
+    Make(std::move(record));
     client->Hooks().StageServerEntry208 = [this](const Core::ArenaRemoteView& view) {
       staged.push_back(view);
       if (stage) return stage(view);
       return true;
     };
-  }
-  ~ServerEntryTest() override {
-    Engine::Object::Destroy(object);
-    frames.Step(0.1);
-    client.reset();
-    Core::ArenaSecretsPort::Install(nullptr);
   }
 
   // The session's real check over a device arena of "p1".
@@ -101,30 +86,9 @@ class ServerEntryTest : public ::testing::Test {
     }(*client, done));
   }
   bool Finish() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(done && !client->Busy()) && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.GetRuntime().Tasks().WaitIdle();
-      frames.Step(0.001);
-    }
-    return done && !client->Busy();
-  }
-  std::vector<std::string> Paths() const {
-    std::vector<std::string> paths;
-    for (const auto& received : server.Requests()) paths.push_back(received.Path);
-    return paths;
+    return FramesUntil([this] { return done && !client->Busy(); });
   }
 
-  Engine::LogCapture log;
-  Testing::MarkedSecrets secrets;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  LoopbackHttpsServer server{certificate};
-  CurlWebTransport transport;
-  Testing::FakeRemoteSession session;
-  std::unique_ptr<ArenaServerClient> client;
-  Engine::GameObject* object = nullptr;
-  Testing::RoutineOwner* owner = nullptr;
   std::function<bool(const Core::ArenaRemoteView&)> stage;
   std::vector<Core::ArenaRemoteView> staged;
   bool done = false;

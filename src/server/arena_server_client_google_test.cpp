@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/settings/settings.h"
 #include "server/arena_server_client.h"
+#include "server/arena_server_client_loopback_test_support.h"
 #include "server/arena_server_client_test_support.h"
 #include "server/curl_web_transport.h"
 #include "server/google_sign_in_146.h"
@@ -38,29 +39,20 @@ constexpr const char* Unavailable = "Google bağlantısı bu cihazda hazır değ
 constexpr const char* Generic = "Google bağlantısı şu anda tamamlanamadı. Tekrar dene.";
 
 std::string Path(std::string_view route) { return Root + std::string(route); }
-LoopbackHttpsServer::Route Reply(std::string body, int status = 200) {
-  return {status, {{"X-Quarn-Resource-Encounter", "1"}}, std::move(body), false};
-}
 std::string Challenge(std::string clientId = ClientId) {
   return R"({"clientId":")" + clientId + R"(","id":"ch-1","nonce":"n-1"})";
 }
 
-class GoogleTest : public ::testing::Test {
+class GoogleTest : public Testing::LoopbackClientTest {
  protected:
   GoogleTest() {
-    Engine::Log::SetEchoToStderr(false);
-    Core::ArenaSecretsPort::Install(&secrets);
-    Testing::InternalTestTlsSeam::Aim("127.0.0.1", server.Port(), certificate.Pin());
     Testing::GoogleSignInSeam::Install(&bridge, ClientId);
-    object = Engine::GameObject::Create("Screen");
-    owner = object->AddComponent<Testing::RoutineOwner>();
     ArenaConnection record;
     record.Url = server.Origin();
     record.PlayerId = "p1";
     record.SetBearer(Bearer);
     record.CachedView.emplace();
-    client = std::make_unique<ArenaServerClient>(session, std::move(record), transport);
-    session.connection = &client->Connection();
+    Make(std::move(record));
     client->Hooks().StageAccountSwitch = [this](std::string_view, const AccountLoginReply& login,
                                                 const Core::ArenaRemoteView& view) {
       switched.push_back(login.PlayerId.value_or("") + "/" + view.PlayerId.value_or(""));
@@ -68,11 +60,10 @@ class GoogleTest : public ::testing::Test {
     server.Answer(Path("/account/google/challenge"), Reply(Challenge()));
   }
   ~GoogleTest() override {
-    Engine::Object::Destroy(object);
-    frames.Step(0.1);
+    // The bridge's thread ends before the client that waits on it goes.
+    EndRoutines();
     bridge.Join();
     client.reset();
-    Core::ArenaSecretsPort::Install(nullptr);
   }
 
   void Start(std::string mode, bool confirmed = true, std::function<bool()> requested = {}) {
@@ -81,12 +72,7 @@ class GoogleTest : public ::testing::Test {
         server.Origin(), std::move(mode), confirmed, [this] { ++finished; }, std::move(requested)));
   }
   bool Finish() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (finished == 0 && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::yield();
-      frames.GetRuntime().Tasks().WaitIdle();
-      frames.Step(0.001);
-    }
+    FramesUntil([this] { return finished != 0; });
     return finished == 1 && !client->Busy();
   }
   int Sent(std::string_view route) const {
@@ -95,17 +81,7 @@ class GoogleTest : public ::testing::Test {
     return count;
   }
 
-  Engine::LogCapture log;
-  Testing::MarkedSecrets secrets;
   Testing::StandInGoogleBridge bridge;
-  Testing::FrameDriver frames;
-  Testing::TestCertificate certificate;
-  LoopbackHttpsServer server{certificate};
-  CurlWebTransport transport;
-  Testing::FakeRemoteSession session;
-  std::unique_ptr<ArenaServerClient> client;
-  Engine::GameObject* object = nullptr;
-  Testing::RoutineOwner* owner = nullptr;
   std::vector<std::string> switched;
   int finished = 0;
 };
