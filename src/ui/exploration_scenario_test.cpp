@@ -1,5 +1,5 @@
 // The exploration panel in the whole HUD: reached from the fleets sheet's "Explore" and from a
-// building's "Exploration network", its tabs, a card, back; pictures of the board, the archive
+// building's "Exploration network", its tabs, a card, back to where it came from; pictures of the board, the archive
 // and the results in both languages.
 #include <gtest/gtest.h>
 
@@ -110,12 +110,20 @@ TEST_F(ExplorationScenarioTest, TheFleetsSheetsExploreOpensThePanelWhoseTabsCard
   ASSERT_TRUE(Click(card));
   EXPECT_EQ(Panel().Selected(), board.front().Id);
   EXPECT_NE(ui.FindByName("SignalDetail"), nullptr);
-  // Back from the signal returns to the board, then closes the panel.
+  // Back from the signal returns to the board, then to the fleets sheet the panel came from.
   ASSERT_TRUE(ClickPath("ExplorationCanvas/SignalSheet/Header/Back"));
   EXPECT_TRUE(Panel().Selected().empty());
   EXPECT_TRUE(Panel().Shown());
   ASSERT_TRUE(ClickPath("ExplorationCanvas/SignalSheet/Header/Back"));
   EXPECT_FALSE(Panel().Shown());
+  EXPECT_EQ(Title(), "Fleets");
+
+  // Closed instead, the panel leaves the player on the colony.
+  ASSERT_TRUE(Click("Exploration"));
+  ASSERT_TRUE(Panel().Shown());
+  ASSERT_TRUE(ClickPath("ExplorationCanvas/SignalSheet/Header/exploration_close"));
+  EXPECT_FALSE(Panel().Shown());
+  EXPECT_EQ(Title(), "<no sheet>");
 }
 
 TEST_F(ExplorationScenarioTest, ABuildingsExplorationNetworkEntryComesBackToItsSheet) {

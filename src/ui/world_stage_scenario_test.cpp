@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/scene3d/scene_renderer.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/world/world_atlas_labels.h"
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_queue.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -199,7 +201,8 @@ TEST_P(WorldStageScenarioTest, CloseUpEveryMarkerStandsAsAModelATapPicksACreatur
   EXPECT_NEAR(after.x, walked.x, 1e-3f);
   EXPECT_NEAR(after.y, walked.y, 1e-3f);
 
-  // The captions fit: inside the view, none over another, none over the own colony's model.
+  // The captions fit: inside the view, none over another, none over the own colony's model or
+  // a chip of the march queue.
   Engine::GameObject* layer = view->GetGameObject().FindChild("WorldLabels");
   ASSERT_NE(layer, nullptr);
   const WorldAtlasLabels* labels = layer->GetComponent<WorldAtlasLabels>();
@@ -208,6 +211,11 @@ TEST_P(WorldStageScenarioTest, CloseUpEveryMarkerStandsAsAModelATapPicksACreatur
   const Engine::Rect viewRect = view->GetRectTransform()->Rect();
   Engine::Rect ownModel;
   ASSERT_TRUE(stage->TryGetModelBounds(*own, ownModel));
+  Engine::GameObject* queueLayer = view->GetGameObject().FindChild("WorldMarchQueue");
+  ASSERT_NE(queueLayer, nullptr);
+  std::vector<Engine::Rect> chips;
+  queueLayer->GetComponent<WorldMarchQueue>()->ShownRects(*view->GetRectTransform(), chips);
+  EXPECT_EQ(chips.size(), 1u) << "the one own march";
   const auto overlap = [](const Engine::Rect& a, const Engine::Rect& b) {
     return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
   };
@@ -216,6 +224,7 @@ TEST_P(WorldStageScenarioTest, CloseUpEveryMarkerStandsAsAModelATapPicksACreatur
     EXPECT_GE(a.XMin(), viewRect.XMin());
     EXPECT_LE(a.XMax(), viewRect.XMax());
     EXPECT_FALSE(overlap(a, ownModel)) << i;
+    for (const Engine::Rect& chip : chips) EXPECT_FALSE(overlap(a, chip)) << i;
     for (int j = i + 1; j < labels->VisibleCount(); ++j)
       EXPECT_FALSE(overlap(a, labels->Pool()[static_cast<size_t>(j)].Shown)) << i << " " << j;
   }

@@ -44,11 +44,26 @@ std::optional<std::string> TeamFault(const char* name, const std::vector<SquadSn
 using Engine::Json::Array;
 using Engine::Json::Value;
 
+// The members of `object` named `names`, by the rule of FindIgnoreCase. The server writes them
+// in this order, so each is first looked for in its own place: a frame of ten attacks is read
+// with one comparison a member, not a search for each.
+template <std::size_t N>
+std::array<const Value*, N> Members(const Engine::Json::Object& object, const std::array<std::string_view, N>& names) {
+  std::array<const Value*, N> found{};
+  const std::size_t size = object.Size();
+  const Engine::Json::Member* members = object.begin();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i < size && members[i].Name == names[i])
+      found[i] = &members[i].Value;
+    else
+      found[i] = object.FindIgnoreCase(names[i]);
+  }
+  return found;
+}
+
 // A list member of the frame: absent or null is empty; anything but an array does not fit.
 template <typename T, typename Read>
-bool ReadList(const Engine::Json::Object& frame, std::string_view name, T& into, Read read,
-              Engine::Json::ReadContext& context) {
-  const Value* member = frame.FindIgnoreCase(name);
+bool ReadList(const Value* member, T& into, Read read, Engine::Json::ReadContext& context) {
   if (member == nullptr || member->IsNull()) return true;
   const Array* items = member->TryGetArray();
   if (items == nullptr || !context.Build(items->size() * sizeof(typename T::value_type))) return false;
@@ -69,10 +84,8 @@ bool ReadAttack(const Value& json, std::vector<ArenaAttack>& into) {
   const Engine::Json::Object* attack = json.TryGetObject();
   if (attack == nullptr) return false;
   ArenaAttack read;
-  const Value* source = attack->FindIgnoreCase("Source");
-  const Value* target = attack->FindIgnoreCase("Target");
-  const Value* damage = attack->FindIgnoreCase("Damage");
-  const Value* shield = attack->FindIgnoreCase("Shield");
+  static constexpr std::array<std::string_view, 4> Names = {"Source", "Target", "Damage", "Shield"};
+  const auto [source, target, damage, shield] = Members(*attack, Names);
   if (source != nullptr && !source->IsNull()) {
     const std::optional<int32_t> index = Int32Of(source);
     if (!index) return false;
@@ -100,34 +113,36 @@ bool ReadAttack(const Value& json, std::vector<ArenaAttack>& into) {
 bool ReadFrame(const Value& json, ArenaFrame& frame, Engine::Json::ReadContext& context) {
   const Engine::Json::Object* object = json.TryGetObject();
   if (object == nullptr) return false;
-  if (const Value* time = object->FindIgnoreCase("Time"); time != nullptr && !time->IsNull()) {
+  static constexpr std::array<std::string_view, 5> Names = {"Time", "Attacks", "Health", "Robots", "Shields"};
+  const auto [time, attacks, health, robots, shields] = Members(*object, Names);
+  if (time != nullptr && !time->IsNull()) {
     const std::optional<double> at = time->IsNumber() ? time->TryGetDouble() : std::nullopt;
     if (!at) return false;
     frame.Time = *at;
   }
-  return ReadList(*object, "Attacks", frame.Attacks, &ReadAttack, context) &&
+  return ReadList(attacks, frame.Attacks, &ReadAttack, context) &&
          ReadList(
-             *object, "Health", frame.Health,
+             health, frame.Health,
              [](const Value& item, std::vector<double>& list) {
-               const std::optional<double> health = item.IsNumber() ? item.TryGetDouble() : std::nullopt;
-               if (health) list.push_back(*health);
-               return health.has_value();
+               const std::optional<double> read = item.IsNumber() ? item.TryGetDouble() : std::nullopt;
+               if (read) list.push_back(*read);
+               return read.has_value();
              },
              context) &&
          ReadList(
-             *object, "Robots", frame.Robots,
+             robots, frame.Robots,
              [](const Value& item, std::vector<int32_t>& list) {
-               const std::optional<int32_t> robots = Int32Of(&item);
-               if (robots) list.push_back(*robots);
-               return robots.has_value();
+               const std::optional<int32_t> read = Int32Of(&item);
+               if (read) list.push_back(*read);
+               return read.has_value();
              },
              context) &&
          ReadList(
-             *object, "Shields", frame.Shields,
+             shields, frame.Shields,
              [](const Value& item, BoolList& list) {
-               const std::optional<bool> shield = item.IsBool() ? item.TryGetBool() : std::nullopt;
-               if (shield) list.push_back(*shield);
-               return shield.has_value();
+               const std::optional<bool> read = item.IsBool() ? item.TryGetBool() : std::nullopt;
+               if (read) list.push_back(*read);
+               return read.has_value();
              },
              context);
 }

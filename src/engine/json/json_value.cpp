@@ -578,6 +578,24 @@ std::optional<double> ShortDigitsDouble(std::string_view digits) {
   return negative ? -value : value;
 }
 
+// A short decimal's canonical text, "[-]digits.digits" of at most 14 characters, holds at most
+// 13 digits and 12 of them after the point: its digits and its power of ten are exact doubles
+// whatever they are, so the one division needs no bound checked. Replay frames read thousands
+// of these, and the checks of the longer way were most of what reading them cost.
+double ShortDecimalDouble(std::string_view text) {
+  static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p < end && *p == '-';
+  p += negative ? 1 : 0;
+  std::uint64_t mantissa = 0;
+  for (; p < end && *p != '.'; ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  const char* const fraction = p < end ? p + 1 : end;
+  for (p = fraction; p < end; ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  const double value = static_cast<double>(mantissa) / PowersOfTen[end - fraction];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> Value::TryGetDouble() const {
@@ -586,8 +604,11 @@ std::optional<double> Value::TryGetDouble() const {
       return static_cast<double>(integer);
     case Storage::Double:
       return real;
+    case Storage::ShortDecimal: {
+      ValueAccess::DigitBuffer buffer;
+      return ShortDecimalDouble(ValueAccess::Digits(*this, buffer));
+    }
     case Storage::BigInteger:
-    case Storage::ShortDecimal:
     case Storage::Decimal: {
       ValueAccess::DigitBuffer buffer;
       const std::string_view digits = ValueAccess::Digits(*this, buffer);

@@ -187,8 +187,23 @@ TEST(JsonValueTest, TypedReadsConvertOnlyExactly) {
 TEST(JsonValueTest, DecimalsReadAsTheDoubleTheirTextRoundsTo) {
   // Short decimals take a quicker way than long ones; either must give what from_chars gives,
   // bit for bit: ties of the last place, the largest short mantissas, signed zeros and the
-  // lengths on both sides of the quick way's bound.
+  // lengths on both sides of the quick way's bound. Those held in the value itself (up to 14
+  // characters) take the quickest: their longest mantissas and fractions, with and without
+  // a sign, and the 15 characters just past them.
   const char* literals[] = {"0.1",
+                            "999999999999.9",
+                            "-99999999999.9",
+                            "9.999999999999",
+                            "-9.99999999999",
+                            "0.000000000001",
+                            "-0.00000000001",
+                            "123456789012.5",
+                            "0.000000000005",
+                            "8.881784197001",
+                            "11917.5",
+                            "124.456",
+                            "-0.5",
+                            "9999999999999.9",
                             "-0.0",
                             "0.0",
                             "517.5",

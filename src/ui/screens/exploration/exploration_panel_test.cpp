@@ -12,6 +12,7 @@
 #include "arena/arena_session.h"
 #include "core/game_clock.h"
 #include "core/save/arena_cosmetics.h"
+#include "core/save/arena_secrets_port.h"
 #include "core/save/building_save_data.h"
 #include "core/save/game_save_data.h"
 #include "core/save/signal_rally.h"
@@ -21,13 +22,18 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_record.h"
 #include "engine/json/json_write.h"
 #include "exploration/exploration_manager.h"
 #include "exploration/signal_archive.h"
 #include "exploration/signal_network.h"
+#include "server/arena_server_client.h"
+#include "server/arena_server_client_test_support.h"
 #include "server/colony_economy_snapshot.h"
 #include "testing/frame_driver.h"
 #include "testing/offline_hud.h"
+#include "testing/scripted_web_transport.h"
 #include "testing/ui_driver.h"
 #include "ui/hud/colony_hud.h"
 #include "ui/hud/hooks/building_route_hooks.h"
@@ -36,6 +42,50 @@
 
 namespace QuarnHalvane::UI {
 namespace {
+
+// The real server client in place of the HUD's fake, over a transport in memory, signed in as
+// "p1": what the panel sends is what goes out, and each reply is decoded as the game decodes it.
+// Its world upload is counted, not made: another part of the game does that.
+struct ScriptedServer {
+  using Fixture = Testing::ClientFixture;
+
+  Testing::MarkedSecrets secrets;
+  Testing::ScriptedWebTransport transport;
+  Testing::FakeRemoteSession port;
+  std::unique_ptr<Server::ArenaServerClient> client;
+  int uploads = 0;
+
+  ScriptedServer() {
+    Core::ArenaSecretsPort::Install(&secrets);
+    Server::ArenaConnection record;
+    record.Url = "https://game.example/";
+    record.PlayerId = Fixture::Player;
+    record.SetBearer("tok");
+    client = std::make_unique<Server::ArenaServerClient>(port, std::move(record), transport);
+    port.connection = &client->Connection();
+    client->Hooks().UploadWorld = [this]() -> Engine::Routine {
+      ++uploads;
+      co_return;
+    };
+  }
+  ~ScriptedServer() {
+    client.reset();
+    Core::ArenaSecretsPort::Install(nullptr);
+  }
+  // The operations sent, from the `from`th request on.
+  std::vector<std::string> Operations(size_t from = 0) const {
+    std::vector<std::string> names;
+    for (size_t i = from; i < transport.Requests().size(); ++i)
+      names.push_back(Fixture::Operation(transport.Requests()[i]));
+    return names;
+  }
+  // A refusal whose error text is `text`.
+  static Server::WebResponse Refusal(const std::string& text) {
+    Engine::Json::Object body;
+    body.Set("error", text);
+    return Fixture::Status(400, Engine::Json::WriteCompact(Engine::Json::Value(std::move(body))));
+  }
+};
 
 class ExplorationPanelTest : public ::testing::Test, public Testing::OfflineHud {
  protected:
@@ -81,7 +131,26 @@ class ExplorationPanelTest : public ::testing::Test, public Testing::OfflineHud 
   Core::SignalNetworkSave& Local() { return session->Exploration()->Signals().State(); }
   int64_t Today() { return Exploration::SignalNetwork::Day(session->Clock()->Now()); }
 
+  // The HUD talks to the real client from here on; a poll of its own is answered, so that
+  // what a test scripts answers the panel.
+  ScriptedServer& Serve() {
+    scripted = std::make_unique<ScriptedServer>();
+    hud->SetRemote(scripted->client.get());
+    Settle();
+    while (scripted->transport.AnswerNext(Testing::ClientFixture::Ok())) Settle();
+    return *scripted;
+  }
+  // Frames until the client's decodes on the workers are seen.
+  void Settle() {
+    for (int i = 0; i < 6; ++i) {
+      frames.GetRuntime().Tasks().WaitIdle();
+      frames.Step(0.05);
+    }
+  }
+
   Testing::FrameDriver frames;
+  // Declared last: it outlives the HUD, which the tear-down ends.
+  std::unique_ptr<ScriptedServer> scripted;
 };
 
 TEST_F(ExplorationPanelTest, TheRowBuildsOneClosedPanelWhoseLauncherTheHudHides) {
@@ -179,45 +248,58 @@ TEST_F(ExplorationPanelTest, BackReturnsToTheBuildingsSheetButCloseDoesNot) {
   }
 }
 
+// Over the real client: "Mark all as read" goes out, and what the server answers decides what
+// follows. The three world texts are the server's contract for "fetch the world again".
 TEST_F(ExplorationPanelTest, EveryServerReplyIsShownAndTheWorldErrorsFetchTheWorld) {
   Start(true);
-  client.configured = true;
-  client.EditView().ServerTime = session->Clock()->Now();
+  ScriptedServer& server = Serve();
   Testing::UiDriver ui{frames};
   OpenFromBuilding(nullptr);
+  ASSERT_TRUE(Click(ui, "exploration_tab_Sonuçlar"));
   struct Case {
     const char* name;
-    std::optional<std::string> error;
+    Server::WebResponse reply;
     bool fetchesWorld;
     std::string message;
   };
   const Case cases[] = {
-      {"no error", std::nullopt, false, "Server record updated."},
-      {"another error", std::string("<b>Sinyal uygun değil.</b>"), false, "<b>Sinyal uygun değil.</b>"},
-      {"world changed", std::string("Dünya kaydı değişti."), true, "Dünya kaydı değişti."},
-      {"new world", std::string("Yeni dünya kaydını bekle."), true, "Yeni dünya kaydını bekle."},
-      {"fleet on server", std::string("Keşif filosu sunucuda çalışıyor."), true, "Keşif filosu sunucuda çalışıyor."},
+      {"no error", Testing::ClientFixture::Ok(), false, "Server record updated."},
+      {"another error", ScriptedServer::Refusal("<b>Sinyal uygun değil.</b>"), false, "<b>Sinyal uygun değil.</b>"},
+      {"world changed", ScriptedServer::Refusal("Dünya kaydı değişti."), true, "Dünya kaydı değişti."},
+      {"new world", ScriptedServer::Refusal("Yeni dünya kaydını bekle."), true, "Yeni dünya kaydını bekle."},
+      {"fleet on server", ScriptedServer::Refusal("Keşif filosu sunucuda çalışıyor."), true,
+       "Keşif filosu sunucuda çalışıyor."},
+  };
+  const auto statusEndsWith = [&](const std::string& message) {
+    Engine::GameObject* line = ui.FindByPath("ExplorationCanvas/SignalSheet/Status");
+    ASSERT_NE(line, nullptr);
+    const std::vector<std::string> texts = ui.TextsOf(*line);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts.front().ends_with("\n" + message)) << texts.front();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    client.posted.clear();
-    client.error = c.error;
+    const size_t sent = server.transport.Requests().size();
+    server.transport.Script(c.reply);
     const int before = Panel().RenderVersion();
-    Panel().ApplyRemote();
-    frames.Step(0.05);
+    ASSERT_TRUE(Click(ui, "exploration_read_all"));
+    Settle();
     EXPECT_EQ(Panel().Message(), c.message);
-    EXPECT_EQ(std::count(client.posted.begin(), client.posted.end(), "world"), c.fetchesWorld ? 1 : 0);
+    const std::vector<std::string> expected =
+        c.fetchesWorld ? std::vector<std::string>{"signal-read", "world"} : std::vector<std::string>{"signal-read"};
+    EXPECT_EQ(server.Operations(sent), expected);
     EXPECT_EQ(Panel().RenderVersion() > before, !c.fetchesWorld);
     if (!c.fetchesWorld) {
       // The server's text is shown as it came, never as markup.
-      Engine::GameObject* line = ui.FindByPath("ExplorationCanvas/SignalSheet/Status");
-      ASSERT_NE(line, nullptr);
-      const std::vector<std::string> texts = ui.TextsOf(*line);
-      ASSERT_FALSE(texts.empty());
-      EXPECT_TRUE(texts.front().ends_with("\n" + c.message)) << texts.front();
+      statusEndsWith(c.message);
+      continue;
     }
+    // The world's reply, once it comes, is applied and drawn in its turn.
+    ASSERT_TRUE(server.transport.AnswerNext(Testing::ClientFixture::Ok()));
+    Settle();
+    EXPECT_EQ(Panel().Message(), "Server record updated.");
+    EXPECT_GT(Panel().RenderVersion(), before);
   }
-  client.configured = false;
 }
 
 TEST_F(ExplorationPanelTest, AStagedServerWorldReloadsTheSceneAndThePanelReopensOnItsSignal) {
@@ -335,6 +417,72 @@ TEST_F(ExplorationPanelTest, OnlineTheSignalsTabListsJoinableRalliesAndResultsTh
   // The HUD's own refresh may be posted beside it.
   EXPECT_EQ(std::count(client.posted.begin(), client.posted.end(), "signal-rally-claim"), 1);
   client.configured = false;
+}
+
+// Over the real client: a rally join goes out as the server's signal command naming the rally
+// and the panel's fleet slot; a refusal is shown and the command kept, to go again as it was;
+// an accepted join is applied, and the rally, now holding the player, is no longer offered.
+TEST_F(ExplorationPanelTest, ARallyJoinGoesToTheServerAsASignalCommandAndItsReplyIsApplied) {
+  Start(true);
+  ScriptedServer& server = Serve();
+  const auto viewWith = [&](bool joined) {
+    Core::SignalRally open;
+    open.Id = "rally-7";
+    open.Mission = "colossal-1";
+    if (joined) open.Members.push_back(Core::SignalRallyMember{Testing::ClientFixture::Player});
+    Core::SignalRally mine = open;
+    mine.Id = "rally-mine";
+    mine.Members = {Core::SignalRallyMember{Testing::ClientFixture::Player}};
+    Engine::Json::Object view = Testing::ClientFixture::ViewObject();
+    view.Set("ServerTime", session->Clock()->Now());
+    view.Set("Rallies",
+             Engine::Json::ToJson(std::vector<Core::SignalRally>{open, mine}, Engine::Json::Profile::Server));
+    return view;
+  };
+  Testing::UiDriver ui{frames};
+  OpenFromBuilding(nullptr);
+  server.transport.Script(Testing::ClientFixture::Ok(viewWith(false)));
+  ASSERT_TRUE(Click(ui, "exploration_sync"));
+  Settle();
+  ASSERT_NE(ui.FindByName("exploration_rally_join_rally-7"), nullptr) << Panel().Message();
+  EXPECT_EQ(ui.FindByName("exploration_rally_join_rally-mine"), nullptr) << "already a member";
+
+  struct Case {
+    const char* name;
+    Server::WebResponse reply;
+    std::string message;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"refused", ScriptedServer::Refusal("<i>Rally dolu.</i>"), "<i>Rally dolu.</i>", true},
+      {"accepted", Testing::ClientFixture::Ok(viewWith(true)), "Server record updated.", false},
+  };
+  std::string firstBody;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t sent = server.transport.Requests().size();
+    server.transport.Script(c.reply);
+    ASSERT_TRUE(Click(ui, "exploration_rally_join_rally-7"));
+    Settle();
+    ASSERT_EQ(server.Operations(sent), std::vector<std::string>{"signal-rally-join"});
+    const Engine::Json::Value body = Testing::ClientFixture::Body(server.transport.Requests()[sent]);
+    ASSERT_TRUE(body.IsObject());
+    EXPECT_EQ(body.Find("operation")->AsString(), "signal-rally-join");
+    EXPECT_EQ(body.Find("rally")->AsString(), "rally-7");
+    EXPECT_TRUE(body.Find("mission")->IsNull());
+    EXPECT_EQ(body.Find("slot")->AsInt64(), 0);
+    EXPECT_EQ(body.Find("route")->AsInt64(), 0);
+    ASSERT_NE(body.Find("requestId"), nullptr);
+    // A kept command goes again with the same identity, so the server counts it once.
+    if (firstBody.empty())
+      firstBody = server.transport.Requests()[sent].Body;
+    else
+      EXPECT_EQ(server.transport.Requests()[sent].Body, firstBody);
+    EXPECT_EQ(Panel().Message(), c.message);
+    EXPECT_EQ(server.client->Connection().PendingSignal.has_value(), c.kept);
+    EXPECT_EQ(ui.FindByName("exploration_rally_join_rally-7") != nullptr, c.kept);
+  }
+  EXPECT_EQ(server.uploads, 1) << "the world goes up once, before the command is first stored";
 }
 
 TEST_F(ExplorationPanelTest, OnlineTheServersNetworkIsShownWithoutTheMissionsItsLoadRepairsDrop) {

@@ -609,8 +609,10 @@ void HubScreens::FleetRoutes(const SheetScope* fleetSheet) {
       {"Exploration", context.L("Keşif", "Explore"), Joined(shared, &BuildingRouteHooks::OpenExploration),
        [shared, sheets] {
          sheets->CloseSheet();
+         // The panel's back brings the player to this sheet again.
          shared->Call("OpenExploration", shared->HooksOf<BuildingRouteHooks>().OpenExploration,
-                      std::function<void()>());
+                      std::function<void()>(
+                          [shared] { shared->Call("OpenFleets", shared->HooksOf<BuildingRouteHooks>().OpenFleets); }));
        }},
       {"FleetCommand", context.L("Tersane", "Shipyard"), Joined(shared, &BuildingHooks::OpenBuildingType),
        [shared] {

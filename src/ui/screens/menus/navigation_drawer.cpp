@@ -443,7 +443,10 @@ void NavigationDrawer::RefreshProductionDrawer() {
 }
 
 std::string NavigationDrawer::DssaStatus(const HudContext& context, int32_t cleared) {
-  return context.L("Kaptan XP · Aşama ", "Captain XP · Stage ") + Count(int64_t{cleared} + 1);
+  // Past the last stage there is no next one to name: the row says what the ladder's sheet does.
+  if (cleared >= Core::DssaProgressState::MaxStage)
+    return context.L("Kaptan XP · Tamamlandı", "Captain XP · Completed");
+  return context.L("Kaptan XP · Aşama ", "Captain XP · Stage ") + Count(int64_t{std::max(cleared, 0)} + 1);
 }
 
 std::string NavigationDrawer::AllianceStatus(const HudContext& context, const std::optional<std::string>& membership) {

@@ -79,7 +79,8 @@ class NavigationDrawer final : public HudFeature {
   Engine::UI::RectTransform* DrawerContent() const { return drawerContent.Get(); }
   size_t DrawerUpdateCount() const;
 
-  // The DSSA row's status for the highest stage cleared, and the alliance row's for the player's
+  // The DSSA row's status for the highest stage cleared (the next stage, or completed once the
+  // last is cleared), and the alliance row's for the player's
   // membership (its local name, empty when it has none; none outside an alliance).
   static std::string DssaStatus(const HudContext& context, int32_t cleared);
   static std::string AllianceStatus(const HudContext& context, const std::optional<std::string>& membership);

@@ -413,6 +413,10 @@ TEST_F(NavigationDrawerTest, TheDssaRowNamesTheStageAfterTheHighestCleared) {
   session->Dssa()->HighestClearedStage = 12;
   Chrome().GetActions().OpenCommandDrawer(0);
   EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Stage 13");
+  // The row follows the record as it refreshes, up to the ladder's end.
+  session->Dssa()->HighestClearedStage = 750;
+  runtime.StepFrames(2, 0.3);
+  EXPECT_EQ(Status("DrawerDssa"), "Captain XP · Completed");
   End(runtime);
 }
 
@@ -841,13 +845,26 @@ TEST_F(NavigationDrawerTest, TheFleetAndTasksRowsReadTheirSources) {
 }
 
 // What the DSSA and alliance rows say once a service tells them the stage cleared and the
-// membership; a name from outside is shown as it is.
+// membership; a name from outside is shown as it is. With the last stage cleared there is no
+// stage 751 to name.
 TEST_F(NavigationDrawerTest, TheDssaAndAllianceStatusesSayTheNextStageAndTheMembership) {
   Testing::FrameDriver runtime;
   Start(runtime);
+  struct Dssa {
+    int32_t cleared;
+    const char* tr;
+    const char* en;
+  };
+  for (const Dssa& d :
+       {Dssa{0, "Kaptan XP · Aşama 1", "Captain XP · Stage 1"}, Dssa{4, "Kaptan XP · Aşama 5", "Captain XP · Stage 5"},
+        Dssa{749, "Kaptan XP · Aşama 750", "Captain XP · Stage 750"},
+        Dssa{750, "Kaptan XP · Tamamlandı", "Captain XP · Completed"}}) {
+    hud->SetEnglish(false);
+    EXPECT_EQ(NavigationDrawer::DssaStatus(hud->Context(), d.cleared), d.tr) << d.cleared;
+    hud->SetEnglish(true);
+    EXPECT_EQ(NavigationDrawer::DssaStatus(hud->Context(), d.cleared), d.en) << d.cleared;
+  }
   const HudContext& context = hud->Context();
-  EXPECT_EQ(NavigationDrawer::DssaStatus(context, 0), "Captain XP · Stage 1");
-  EXPECT_EQ(NavigationDrawer::DssaStatus(context, 4), "Captain XP · Stage 5");
   struct Alliance {
     std::optional<std::string> membership;
     const char* status;

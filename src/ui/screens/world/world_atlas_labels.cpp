@@ -14,6 +14,7 @@
 #include "ui/screens/world/world_atlas_scene.h"
 #include "ui/screens/world/world_map_presentation.h"
 #include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_queue.h"
 #include "ui/screens/world/world_marker_identity_177.h"
 #include "ui/screens/world/world_presentation_177_layout.h"
 
@@ -139,6 +140,7 @@ void WorldAtlasLabels::Layout() {
       if (BoundsOf(marker, bounds))
         occupied.push_back({bounds.x - 2, bounds.y - 2, bounds.width + 4, bounds.height + 4});
     }
+    ReserveChips(*shown);
     const int budget = Layout177::LabelBudget(zoom);
     for (const Candidate& candidate : ordered) {
       if (used >= budget) break;
@@ -160,6 +162,28 @@ void WorldAtlasLabels::Layout() {
   for (size_t i = static_cast<size_t>(used); i < pool.size(); ++i) {
     pool[i].For = nullptr;
     if (pool[i].Root) SetShown(pool[i].Root->GetGameObject(), false);
+  }
+}
+
+// The march queue's chips lie over the map: a caption under one could not be read. The queue
+// refreshes after this layer in the late frame, so it is brought up to date first, or a chip
+// that just appeared would be missed for a frame.
+void WorldAtlasLabels::ReserveChips(WorldAtlasGraphic& shown) {
+  WorldMarchQueue* chips = queue.Get();
+  if (!chips) {
+    Engine::GameObject* layer = shown.GetGameObject().FindChild("WorldMarchQueue");
+    chips = layer ? layer->GetComponent<WorldMarchQueue>() : nullptr;
+    if (!chips) return;
+    queue = chips;
+  }
+  const Engine::UI::RectTransform* space = shown.GetRectTransform();
+  if (!space) return;
+  chips->Refresh();
+  const size_t first = occupied.size();
+  chips->ShownRects(*space, occupied);
+  for (size_t i = first; i < occupied.size(); ++i) {
+    Rect& chip = occupied[i];
+    chip = {chip.x - 2, chip.y - 2, chip.width + 4, chip.height + 4};
   }
 }
 

@@ -18,11 +18,14 @@ class Text;
 
 namespace QuarnHalvane::UI {
 
+class WorldMarchQueue;
+
 // The frontier map's captions: after every frame's updates it picks the markers that matter at
 // the zoom (within a budget), places each caption under its marker (or beside its symbol) where
-// it overlaps no other and never the player's own colony model, then fills the room left with
-// the sector names. Captions are pooled UI objects that take no pointer hits; a frame showing
-// what the last one did only moves and restyles them. It lives on the view's layer "WorldLabels".
+// it overlaps no other, never the player's own colony model and never a chip of the march
+// queue, then fills the room left with the sector names. Captions are pooled UI objects that
+// take no pointer hits; a frame showing what the last one did only moves and restyles them. It
+// lives on the view's layer "WorldLabels".
 class WorldAtlasLabels final : public Engine::Behaviour {
  public:
   using Marker = WorldAtlasGraphic::Marker;
@@ -71,8 +74,10 @@ class WorldAtlasLabels final : public Engine::Behaviour {
   void ShowPlain(const Engine::Rect& at, const std::string& text);
   Caption& Take(const Engine::Rect& at);
   bool BoundsOf(const Marker& marker, Engine::Rect& bounds) const;
+  void ReserveChips(WorldAtlasGraphic& shown);
 
   Engine::Handle<WorldAtlasGraphic> view;
+  Engine::Handle<WorldMarchQueue> queue;
   std::vector<Caption> pool;
   std::vector<Candidate> ordered;
   std::vector<Engine::Rect> occupied;

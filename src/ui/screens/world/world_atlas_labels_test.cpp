@@ -14,6 +14,8 @@
 #include "testing/ui_tree.h"
 #include "ui/screens/world/world_atlas_graphic.h"
 #include "ui/screens/world/world_atlas_scene.h"
+#include "ui/screens/world/world_march_presentation.h"
+#include "ui/screens/world/world_march_queue.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -195,6 +197,85 @@ TEST_F(WorldAtlasLabelsTest, TheOwnColonysModelIsNeverCoveredButAnotherPlayersMa
   };
   EXPECT_TRUE(reserved(mineModel));
   EXPECT_FALSE(reserved(theirModel));
+}
+
+// The march queue's chips sit over the top left of the map: the own colony's caption moves off
+// them as it moves off another caption, an ordinary one is dropped, and both come back once the
+// chips are gone.
+TEST_F(WorldAtlasLabelsTest, CaptionsKeepClearOfTheMarchQueuesChips) {
+  Fake();
+  Engine::GameObject* layer = view->GetGameObject().FindChild("WorldMarchQueue");
+  WorldMarchQueue* queue = layer ? layer->GetComponent<WorldMarchQueue>() : nullptr;
+  ASSERT_NE(queue, nullptr);
+  double now = 1000;
+  // Two own marches far off the view: their chips show, their markers are not captioned.
+  std::vector<std::shared_ptr<WorldMarchPresentation>> marches;
+  for (int i = 0; i < 2; ++i) {
+    auto march = std::make_shared<WorldMarchPresentation>();
+    march->From = {100, 100};
+    march->To = {120, 120};
+    march->StartsAt = 900;
+    march->MovesAt = 900;
+    march->EndsAt = 1200 + i * 60;
+    march->Phase = WorldMarchPresentation::Outbound;
+    march->Caption = "Fleet";
+    march->Own = true;
+    march->Clock = [&now] { return now; };
+    MarkerRef marker = Add("test-fleet", march->To, "Fleet");
+    marker->March = march;
+    marches.push_back(march);
+  }
+  MarkerRef own = Add("test-player", {500, 500}, "Home", 6);
+  own->Relation177 = WorldMarkerRelation177::Own;
+  own->PlayerName205 = "Commander";
+  MarkerRef fort = Add("fortress", {500, 520}, "Fort");
+  Show(16);
+  std::vector<Rect> chips;
+  queue->ShownRects(*view->GetRectTransform(), chips);
+  ASSERT_EQ(chips.size(), 2u);
+  for (const Rect& chip : chips) {
+    const Rect grown{chip.x - 2, chip.y - 2, chip.width + 4, chip.height + 4};
+    EXPECT_NE(std::find(labels->Occupied().begin(), labels->Occupied().end(), grown), labels->Occupied().end())
+        << "the chip is reserved, grown by 2";
+  }
+
+  // Without chips, a marker moved so that its caption stands on one; with them, the caption
+  // keeps clear: the own colony's moves down (to the rows below, past the lower chip), an
+  // ordinary one is dropped.
+  const Vector2 ownHome = own->Position;
+  const auto chipsShown = [&](bool shown) {
+    for (const auto& march : marches) march->Own = shown;
+    view->MarkMeshDirty();
+    driver.Frame();
+  };
+  const auto moveOnto = [&](const MarkerRef& marker, const Rect& chip) {
+    const WorldAtlasLabels::Caption* caption = CaptionOf(marker);
+    ASSERT_NE(caption, nullptr) << marker->Name;
+    marker->Position = view->GroundPoint(view->MarkerPoint(*marker) + (chip.Center() - caption->Shown.Center()));
+    view->MarkMeshDirty();
+    driver.Frame();
+    ASSERT_NE(CaptionOf(marker), nullptr) << marker->Name;
+    ASSERT_TRUE(Overlap(CaptionOf(marker)->Shown, chip)) << "with no chip, the caption stands where it would be";
+  };
+  const auto clearOfChips = [&] {
+    for (int i = 0; i < labels->VisibleCount(); ++i)
+      for (const Rect& chip : chips) EXPECT_FALSE(Overlap(labels->Pool()[static_cast<size_t>(i)].Shown, chip)) << i;
+  };
+  chipsShown(false);
+  moveOnto(own, chips[1]);
+  chipsShown(true);
+  const WorldAtlasLabels::Caption* mine = CaptionOf(own);
+  ASSERT_NE(mine, nullptr) << "the own colony's caption moves, it is not dropped";
+  EXPECT_EQ(mine->Name->GetText(), "Commander");
+  clearOfChips();
+
+  own->Position = ownHome;
+  chipsShown(false);
+  moveOnto(fort, chips[0]);
+  chipsShown(true);
+  EXPECT_EQ(CaptionOf(fort), nullptr) << "an ordinary caption on a chip is dropped";
+  EXPECT_NE(CaptionOf(own), nullptr);
+  clearOfChips();
 }
 
 TEST_F(WorldAtlasLabelsTest, SectorNamesFillTheRoomLeftAndNeverPushACaption) {

@@ -1,6 +1,7 @@
 #include "ui/screens/world/world_march_queue.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -158,6 +159,25 @@ void WorldMarchQueue::Fill(Row& row, const WorldAtlasGraphic::MarkerRef& marker)
   if (Engine::UI::Image* fill = row.Fill.Get()) {
     SetFillShare(*fill, march.Travelling() ? march.Progress() : 1.0);
     fill->SetColor(march.Phase == March::Returning ? HomewardFill : OnwardFill);
+  }
+}
+
+void WorldMarchQueue::ShownRects(const RectTransform& space, std::vector<Engine::Rect>& into) const {
+  for (const Row& row : rows) {
+    const Engine::UI::Button* button = row.Button.Get();
+    if (!row.Marker || !button) continue;
+    const RectTransform* rect = button->GetRectTransform();
+    if (!rect) continue;
+    Vector2 low{0, 0}, high{0, 0};
+    bool first = true;
+    for (const Vector2 corner : rect->GetWorldCorners()) {
+      const std::optional<Vector2> local = space.WorldToLocalPoint(corner);
+      if (!local) return;
+      low = first ? *local : Vector2{std::min(low.x, local->x), std::min(low.y, local->y)};
+      high = first ? *local : Vector2{std::max(high.x, local->x), std::max(high.y, local->y)};
+      first = false;
+    }
+    into.push_back(Engine::Rect::MinMaxRect(low.x, low.y, high.x, high.y));
   }
 }
 

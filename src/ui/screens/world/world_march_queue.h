@@ -12,6 +12,7 @@
 namespace Engine::UI {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace Engine::UI
 
@@ -57,6 +58,9 @@ class WorldMarchQueue final : public Engine::Behaviour {
   // The tap on a row: focus and highlight its march; nothing once the view or the row's march
   // is gone.
   void Tap(int index);
+  // Appends the rectangles of the rows shown by the last refresh, in the units of `space`
+  // (the captions keep clear of them).
+  void ShownRects(const Engine::UI::RectTransform& space, std::vector<Engine::Rect>& into) const;
 
  protected:
   void LateUpdate() override { Refresh(); }
