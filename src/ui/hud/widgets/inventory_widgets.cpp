@@ -133,11 +133,16 @@ Engine::UI::Button* InventoryWidgets::InventoryCard(RectTransform& row, int colu
       // The resource the crate holds, as a corner badge; the title says how much.
       std::shared_ptr<const Engine::Sprite> held = theme ? theme->Get(fallback) : nullptr;
       if (!held) held = QuarnHudArt::Get(fallback);
-      RectTransform& badge = UiBuilder::Create("CrateBadge", face);
-      UiPlacement::Box({0, 1}, {4, -7 - 24}, {24, 24}).ApplyTo(badge);
-      Picture(badge, std::move(held));
+      // Without art for the resource there is no badge (an empty image would draw a white
+      // square), and the amounts may use the corner.
+      const bool badged = held != nullptr;
+      if (badged) {
+        RectTransform& badge = UiBuilder::Create("CrateBadge", face);
+        UiPlacement::Box({0, 1}, {4, -7 - 24}, {24, 24}).ApplyTo(badge);
+        Picture(badge, std::move(held));
+      }
       Placed(HudWidgets::Label(face, "PerCrate", title, 11), TextAnchor::UpperRight,
-             UiPlacement::Top({24, 0, 5, 6}, 22));
+             UiPlacement::Top({badged ? 24.0f : 5.0f, 0, 5, 6}, 22));
       return;
     }
 

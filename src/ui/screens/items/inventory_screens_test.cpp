@@ -232,10 +232,11 @@ TEST_F(InventoryScreensTest, PacksGroupByCrateAndCountThePacks) {
   EXPECT_EQ(CountOf("InventoryPack:0"), "×2");
   EXPECT_EQ(CountOf("InventoryPack:1"), "×1");
   EXPECT_EQ(Find("InventoryPack:2"), nullptr);
-  // A crate card: the crate picture, the held resource's badge and the amounts at its top.
+  // A crate card: the crate picture and the amounts at its top.
   GameObject& card = *Find("InventoryPack:0");
   EXPECT_NE(card.FindChild("Crate"), nullptr);
-  EXPECT_NE(card.FindChild("CrateBadge"), nullptr);
+  // The shipped theme has no metal art yet: no badge, rather than an empty white square.
+  EXPECT_EQ(card.FindChild("CrateBadge"), nullptr);
   EXPECT_EQ(card.FindChild("Name"), nullptr);
   GameObject* perCrate = card.FindChild("PerCrate");
   ASSERT_NE(perCrate, nullptr);
