@@ -2,7 +2,9 @@
 """Draws the production screens' stand-in art and writes it under data/: the ten robot tiers
 (data/Robots128/t01.png ... t10.png, 128 x 128) and the five speed-up item icons
 (data/InventoryIcons/speedup-general.png, -construction, -research, -production, -repair,
-128 x 128). Each shape is a signed distance, so edges are anti-aliased over one pixel. Run it
+128 x 128), the resource crate (InventoryIcons/resource-crate.png), the orange and purple
+equipment badges that mark an equipment crate (InventoryIcons/equipment-chibi-orange.png,
+-purple). Each shape is a signed distance, so edges are anti-aliased over one pixel. Run it
 again after changing a shape; the PNGs are committed."""
 import math
 import os
@@ -14,16 +16,18 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 
 class Canvas:
-    """Straight RGBA floats, rows from the top; shapes are painted over in order."""
+    """Straight RGBA floats, rows from the top; shapes are painted over in order. `size` is the
+    width; the height is the same unless given."""
 
-    def __init__(self, size=SIZE):
+    def __init__(self, size=SIZE, height=None):
         self.size = size
-        self.rgba = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
+        self.height = height if height is not None else size
+        self.rgba = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * self.height)]
 
     def paint(self, distance, bounds, colour, alpha=1.0):
         """Covers the pixels where the signed distance (negative inside) is below zero."""
         x0, y0, x1, y1 = bounds
-        for y in range(max(0, int(y0) - 2), min(self.size, int(math.ceil(y1)) + 2)):
+        for y in range(max(0, int(y0) - 2), min(self.height, int(math.ceil(y1)) + 2)):
             for x in range(max(0, int(x0) - 2), min(self.size, int(math.ceil(x1)) + 2)):
                 cover = min(1.0, max(0.0, 0.5 - distance(x + 0.5, y + 0.5))) * alpha
                 if cover <= 0:
@@ -38,7 +42,7 @@ class Canvas:
 
     def rows(self):
         data = bytearray()
-        for y in range(self.size):
+        for y in range(self.height):
             data.append(0)
             for x in range(self.size):
                 r, g, b, a = self.rgba[y * self.size + x]
@@ -261,9 +265,57 @@ def speedup(colour, glyph):
     return c
 
 
+WOOD = (0.62, 0.4, 0.2)
+STEEL = (0.55, 0.62, 0.7)
+
+
+def crate_into(c, ox, oy, body, band, rivet):
+    """A crate seen slightly from above, drawn in the 128-pixel square at (ox, oy)."""
+    c.polygon([(ox + 14, oy + 40), (ox + 114, oy + 40), (ox + 100, oy + 22), (ox + 28, oy + 22)], shade(body, 1.3))
+    c.box(ox + 14, oy + 40, ox + 114, oy + 112, vertical(shade(body, 1.1), shade(body, 0.7), oy + 40, oy + 112),
+          radius=4)
+    for y in (oy + 52, oy + 76, oy + 98):
+        c.box(ox + 16, y - 1, ox + 112, y + 1, shade(body, 0.55), alpha=0.7)
+    for x0 in (ox + 14, ox + 102):
+        c.box(x0, oy + 40, x0 + 12, oy + 112, vertical(shade(band, 1.2), shade(band, 0.7), oy + 40, oy + 112),
+              radius=2)
+    c.box(ox + 14, oy + 36, ox + 114, oy + 46, shade(band, 1.05), radius=2)
+    for x in (ox + 20, ox + 108):
+        for y in (oy + 50, oy + 104):
+            c.circle(x, y, 2.4, rivet)
+
+
+def resource_crate():
+    c = Canvas()
+    crate_into(c, 0, 0, WOOD, STEEL, SILVER)
+    # A plate on the front for the amount the card writes over it.
+    c.box(46, 64, 82, 86, shade(STEEL, 0.8), radius=4)
+    c.box(49, 67, 79, 83, shade(STEEL, 1.2), radius=3)
+    return c
+
+
+def chibi(colour):
+    """A small round-headed figure in a helmet of the equipment's colour."""
+    c = Canvas()
+    c.circle(64, 68, 56, shade(colour, 0.4))
+    c.circle(64, 68, 52, vertical(shade(colour, 1.2), shade(colour, 0.75), 16, 120))
+    skin = (1.0, 0.86, 0.72)
+    c.circle(64, 72, 34, skin)
+    # The helmet: a dome over the upper half with a visor edge and a crest.
+    c.paint(lambda x, y: max(math.hypot(x - 64, y - 66) - 38, y - 64), (24, 26, 104, 66), shade(colour, 1.1))
+    c.box(24, 58, 104, 68, shade(colour, 0.7), radius=4)
+    c.box(58, 18, 70, 40, shade(colour, 1.35), radius=5)
+    for cx in (51, 77):
+        c.circle(cx, 80, 5.5, INK)
+        c.circle(cx + 1.8, 78, 1.8, (1, 1, 1))
+    c.line(57, 95, 71, 95, 1.8, shade((0.7, 0.3, 0.3), 1.0))
+    c.ring(64, 68, 52, 1.5, (1, 1, 1), 0.35)
+    return c
+
+
 def save(folder, name, canvas):
     os.makedirs(os.path.join(DATA, folder), exist_ok=True)
-    write_png(os.path.join(DATA, folder, name + ".png"), canvas.size, canvas.size, canvas.rows())
+    write_png(os.path.join(DATA, folder, name + ".png"), canvas.size, canvas.height, canvas.rows())
 
 
 if __name__ == "__main__":
@@ -271,3 +323,6 @@ if __name__ == "__main__":
         save("Robots128", "t%02d" % tier, robot(tier))
     for name, colour, glyph in KINDS:
         save("InventoryIcons", "speedup-" + name, speedup(colour, glyph))
+    save("InventoryIcons", "resource-crate", resource_crate())
+    save("InventoryIcons", "equipment-chibi-orange", chibi((0.98, 0.55, 0.15)))
+    save("InventoryIcons", "equipment-chibi-purple", chibi((0.62, 0.38, 0.95)))

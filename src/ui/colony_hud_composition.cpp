@@ -10,6 +10,7 @@
 #include "ui/screens/exploration/exploration_panel.h"
 #include "ui/screens/facility/facility_screens.h"
 #include "ui/screens/items/inventory_screens.h"
+#include "ui/screens/items/market_screens.h"
 #include "ui/screens/mail/mail_panel.h"
 #include "ui/screens/menus/menu_screens.h"
 #include "ui/screens/minigames/mini_game_screens.h"
@@ -30,7 +31,8 @@ std::span<const HudFeatureRow> ColonyHudComposition::Rows() {
          {PrologueCoach::Rows(), BuildingScreens::Rows(), FacilityScreens::Rows(), MenuScreens::Rows(),
           WorldScreens::Rows(), SpeedupScreens::Rows(), UnitOperations::Rows(), ResearchScreens::Rows(),
           ShipyardScreens::Rows(), CaptainScreens::Rows(), ColonyScreens::Rows(), QuestScreens::Rows(),
-          MailScreens::Rows(), MiniGameScreens::Rows(), ExplorationScreens::Rows(), InventoryScreens::Rows()})
+          MailScreens::Rows(), MiniGameScreens::Rows(), ExplorationScreens::Rows(), InventoryScreens::Rows(),
+          MarketScreens::Rows()})
       all.insert(all.end(), family.begin(), family.end());
     return all;
   }();

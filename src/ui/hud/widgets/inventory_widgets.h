@@ -27,8 +27,10 @@ class InventoryWidgets {
   void InventoryFrame(const std::string& title, std::function<void()> back) const;
   // A row `id` of the open sheet, 100 high, whose cards take a quarter each; null without a sheet.
   Engine::UI::RectTransform* InventoryRow(std::string id) const;
-  // One card in the row's column (0 to 3): the icon's picture (or the fallback symbol), the
-  // title and "×" + count; the accent is `Gold` for speed-ups, `Cyan` for crates, else violet.
+  // One card in the row's column (0 to 3): the icon's picture (or a symbol), the title and
+  // "×" + count; the accent is `Gold` for speed-ups, `Cyan` for crates, else violet. A
+  // "QuestSpeedup:<kind>:<minutes>" card shows the speed-up art of its kind and minutes; a crate
+  // card the crate with the fallback id's icon as its badge and the title at its top.
   Engine::UI::Button* InventoryCard(Engine::UI::RectTransform& row, int column, std::string id,
                                     const std::string& iconId, const std::string& fallback, const std::string& title,
                                     const std::string& count, std::function<void()> select) const;

@@ -1,5 +1,8 @@
 #include "ui/hud/widgets/item_detail_widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/colony_hud_theme.h"
 #include "core/game_database.h"
 #include "engine/core/game_object.h"
@@ -22,11 +25,35 @@
 #include "ui/kit/hud_symbol.h"
 #include "ui/kit/hud_title_fit.h"
 #include "ui/kit/kit_resources.h"
+#include "ui/kit/quarn_speedup_art.h"
 #include "ui/kit/ui_builder.h"
 #include "ui/kit/ui_placement.h"
 #include "ui/kit/ui_widget_parts.h"
 
 namespace QuarnHalvane::UI {
+
+namespace {
+
+bool IsEquipmentCrate(const std::string& iconId) {
+  return iconId == "EquipmentCrateOrange" || iconId == "EquipmentCratePurple";
+}
+
+void FlexibleWidth(Engine::GameObject& object) {
+  auto* element = object.GetComponent<Engine::UI::LayoutElement>();
+  if (!element) element = object.AddComponent<Engine::UI::LayoutElement>();
+  element->SetFlexibleWidth(1);
+  element->SetMinWidth(0);
+}
+
+Engine::UI::Image& Picture(Engine::UI::RectTransform& rect, std::shared_ptr<const Engine::Sprite> sprite) {
+  auto* image = rect.GetGameObject().AddComponent<Engine::UI::Image>();
+  image->SetSprite(std::move(sprite));
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return *image;
+}
+
+}  // namespace
 
 using Engine::GameObject;
 using Engine::UI::RectTransform;
@@ -64,7 +91,8 @@ std::string ItemDetailWidgets::MarketSymbol(const std::string& iconId) {
 
 Engine::UI::Image* ItemDetailWidgets::ItemHero(const std::string& title, const std::string& description,
                                                const std::string& iconId, const std::string& owned,
-                                               std::shared_ptr<const Engine::Sprite> picture) const {
+                                               std::shared_ptr<const Engine::Sprite> picture, int speedupMinutes,
+                                               Economy::SpeedupKind speedupKind) const {
   RectTransform* rows = Open("ItemHero", true);
   if (!rows) return nullptr;
   Engine::UI::Image& card = UiBuilder::Panel("ItemHero", *rows, SheetWidgets::CardColour);
@@ -74,8 +102,35 @@ Engine::UI::Image* ItemDetailWidgets::ItemHero(const std::string& title, const s
   Engine::UI::Image& plate = UiBuilder::Panel("ItemPlate", rect, PlateColour);
   plate.SetRaycastTarget(false);
   UiPlacement::Box({0, 0.5f}, {12, -49}, {98, 98}).ApplyTo(*plate.GetRectTransform());
+  const Engine::Color bare{PlateColour.r, PlateColour.g, PlateColour.b, 0};
+  if (IsEquipmentCrate(iconId)) {
+    plate.SetColor(bare);
+    RectTransform& crate = UiBuilder::Create("EquipmentCrate", *plate.GetRectTransform());
+    UiBuilder::Stretch(crate, 4);
+    EquipmentCrateArt(crate, iconId == "EquipmentCrateOrange", 90);
+  } else if (iconId == "Speedup" && speedupMinutes > 0) {
+    plate.SetColor(bare);
+    RectTransform& speedup = QuarnSpeedupArt::Create(*plate.GetRectTransform(), "ItemSpeedup", speedupKind,
+                                                     speedupMinutes, 86, context.English());
+    UiBuilder::Stretch(speedup, 6);
+  } else {
+    HeroArt(*plate.GetRectTransform(), iconId, std::move(picture));
+  }
+
+  Engine::UI::Text& heading = Placed(HudWidgets::Label(rect, "ItemTitle", title, 20, ColonyHudTables::Gold),
+                                     TextAnchor::MiddleLeft, UiPlacement::Top({122, 0, 10, 10}, 53));
+  Engine::UI::Text& detail = Placed(HudWidgets::Label(rect, "ItemDescription", description, 12, ColonyHudTables::Muted),
+                                    TextAnchor::UpperLeft, UiPlacement::Fill({122, 34, 10, 64}));
+  Placed(HudWidgets::Label(rect, "ItemStock", owned, 14), TextAnchor::MiddleLeft,
+         UiPlacement::Bottom({122, 8, 10, 0}, 24));
+  card.GetGameObject().AddComponent<HudTitleFit>()->ConfigureItem(&heading, &detail);
+  return &card;
+}
+
+void ItemDetailWidgets::HeroArt(RectTransform& plate, const std::string& iconId,
+                                std::shared_ptr<const Engine::Sprite> picture) const {
   if (!picture) picture = ItemPicture(iconId);
-  RectTransform& art = UiBuilder::Create("ItemArt", *plate.GetRectTransform());
+  RectTransform& art = UiBuilder::Create("ItemArt", plate);
   if (picture) {
     UiBuilder::Stretch(art, 6);
     auto* image = art.GetGameObject().AddComponent<Engine::UI::Image>();
@@ -94,20 +149,15 @@ Engine::UI::Image* ItemDetailWidgets::ItemHero(const std::string& title, const s
     symbol->SetColor(book ? ColonyHudTables::Cyan : ColonyHudTables::Gold);
     symbol->SetRaycastTarget(false);
   }
-
-  Engine::UI::Text& heading = Placed(HudWidgets::Label(rect, "ItemTitle", title, 20, ColonyHudTables::Gold),
-                                     TextAnchor::MiddleLeft, UiPlacement::Top({122, 0, 10, 10}, 53));
-  Engine::UI::Text& detail = Placed(HudWidgets::Label(rect, "ItemDescription", description, 12, ColonyHudTables::Muted),
-                                    TextAnchor::UpperLeft, UiPlacement::Fill({122, 34, 10, 64}));
-  Placed(HudWidgets::Label(rect, "ItemStock", owned, 14), TextAnchor::MiddleLeft,
-         UiPlacement::Bottom({122, 8, 10, 0}, 24));
-  card.GetGameObject().AddComponent<HudTitleFit>()->ConfigureItem(&heading, &detail);
-  return &card;
 }
 
 void ItemDetailWidgets::MarketArt(RectTransform& parent, const std::string& iconId,
                                   std::shared_ptr<const Engine::Sprite> picture,
                                   std::optional<Engine::Color> accent) const {
+  if (IsEquipmentCrate(iconId)) {
+    EquipmentCrateArt(parent, iconId == "EquipmentCrateOrange", 60);
+    return;
+  }
   if (!picture) picture = ItemPicture(iconId);
   RectTransform& art = UiBuilder::Create("ProductArt", parent);
   if (picture) {
@@ -130,6 +180,71 @@ void ItemDetailWidgets::MarketArt(RectTransform& parent, const std::string& icon
   symbol->SetSymbol(MarketSymbol(iconId));
   symbol->SetColor(accent.value_or(ColonyHudTables::Cyan));
   symbol->SetRaycastTarget(false);
+}
+
+int ItemDetailWidgets::CrateAmountFontSize(float size) {
+  // size × 22 is exact for whole sizes, so a half lands exactly on .5 and nearbyint takes the
+  // even neighbour.
+  const double rounded = std::nearbyint(static_cast<double>(size) * 22.0 / 100.0);
+  return std::isfinite(rounded) ? static_cast<int>(std::clamp(rounded, 1.0, 1000.0)) : 1;
+}
+
+void ItemDetailWidgets::EquipmentCrateArt(RectTransform& parent, bool orange, float size) {
+  RectTransform& crate = UiBuilder::Create("EquipmentCrateArt", parent);
+  UiBuilder::Stretch(crate, 0);
+  Picture(crate, KitResources::Load("InventoryIcons/resource-crate"));
+
+  RectTransform& badge = UiBuilder::Create("EquipmentBadge", parent);
+  UiPlacement::Span({0, 0.52f}, {0.48f, 1}, {}).ApplyTo(badge);
+  Picture(badge, KitResources::Load(orange ? "InventoryIcons/equipment-chibi-orange"
+                                           : "InventoryIcons/equipment-chibi-purple"));
+
+  Engine::UI::Text& amount = HudWidgets::Label(parent, "EquipmentCrateAmount", "1", CrateAmountFontSize(size),
+                                               orange ? ColonyHudTables::Gold : PurpleAmount);
+  amount.SetRaycastTarget(false);
+  Placed(amount, TextAnchor::UpperRight, UiPlacement::Span({0.52f, 0.65f}, {1, 1}, {0, 0, 2, 0}));
+}
+
+Engine::UI::Button* ItemDetailWidgets::MarketTile(RectTransform& row, const std::string& id, const std::string& title,
+                                                  const std::string& detail, const std::string& priceCaption,
+                                                  const std::string& iconId, std::function<void()> action,
+                                                  std::shared_ptr<const Engine::Sprite> picture,
+                                                  std::optional<Engine::Color> accent) const {
+  Engine::UI::Image& tile = UiBuilder::Panel("Product:" + id, row, ProductColour);
+  FlexibleWidth(tile.GetGameObject());
+  RectTransform& rect = *tile.GetRectTransform();
+
+  Engine::UI::Text& heading =
+      Placed(HudWidgets::Label(rect, "ProductTitle", title, 14, accent.value_or(ColonyHudTables::Ink)),
+             TextAnchor::MiddleCenter, UiPlacement::Top({6, 0, 6, 5}, 35));
+  RectTransform& plate = UiBuilder::Create("ArtPlate", rect);
+  UiPlacement::Hanging(42, {60, 60}).ApplyTo(plate);
+  MarketArt(plate, iconId, std::move(picture), accent);
+  tile.GetGameObject().AddComponent<HudTitleFit>()->ConfigureMarket(&heading, &plate);
+
+  Placed(HudWidgets::Label(rect, "ProductDetail", detail, 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter,
+         UiPlacement::Bottom({6, 58, 6, 0}, 21));
+
+  Engine::UI::Button& price = widgets.MakeButton(rect, id, priceCaption, std::move(action));
+  SetBackground(price, PriceColour);
+  if (Engine::UI::Text* caption = CaptionOf(price)) caption->SetFontSize(14);
+  UiPlacement::Bottom({6, 6, 6, 0}, 50).ApplyTo(RectTransform::Require(price.GetGameObject()));
+  return &price;
+}
+
+void ItemDetailWidgets::CompactReward(RectTransform& parent, const std::string& id, const std::string& label,
+                                      const std::string& amountText,
+                                      std::shared_ptr<const Engine::Sprite> picture) const {
+  Engine::UI::Image& tile = UiBuilder::Panel("Reward:" + id, parent, ProductColour);
+  FlexibleWidth(tile.GetGameObject());
+  RectTransform& rect = *tile.GetRectTransform();
+  RectTransform& art = UiBuilder::Create("Art", rect);
+  UiPlacement::Hanging(6, {48, 48}).ApplyTo(art);
+  MarketArt(art, id, std::move(picture));
+  Placed(HudWidgets::Label(rect, "RewardTitle", label, 11, ColonyHudTables::Muted), TextAnchor::MiddleCenter,
+         UiPlacement::Bottom({2, 23, 2, 0}, 19));
+  Placed(HudWidgets::Label(rect, "RewardValue", amountText, 16, ColonyHudTables::Gold), TextAnchor::MiddleCenter,
+         UiPlacement::Bottom({2, 3, 2, 0}, 22));
 }
 
 Engine::UI::Image* ItemDetailWidgets::DetailStack(std::string id, RectTransform* parent) const {

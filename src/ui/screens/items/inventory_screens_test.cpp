@@ -31,6 +31,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/widgets/sheet_widgets.h"
+#include "ui/kit/quarn_speedup_art.h"
 
 namespace QuarnHalvane::UI {
 namespace {
@@ -231,7 +232,39 @@ TEST_F(InventoryScreensTest, PacksGroupByCrateAndCountThePacks) {
   EXPECT_EQ(CountOf("InventoryPack:0"), "×2");
   EXPECT_EQ(CountOf("InventoryPack:1"), "×1");
   EXPECT_EQ(Find("InventoryPack:2"), nullptr);
-  EXPECT_EQ(Find("InventoryPack:0")->FindChild("Name")->GetComponent<Engine::UI::Text>()->GetText(), "1,000 / 500");
+  // A crate card: the crate picture and the amounts at its top.
+  GameObject& card = *Find("InventoryPack:0");
+  EXPECT_NE(card.FindChild("Crate"), nullptr);
+  // The shipped theme has no metal art yet: no badge, rather than an empty white square.
+  EXPECT_EQ(card.FindChild("CrateBadge"), nullptr);
+  EXPECT_EQ(card.FindChild("Name"), nullptr);
+  GameObject* perCrate = card.FindChild("PerCrate");
+  ASSERT_NE(perCrate, nullptr);
+  EXPECT_EQ(perCrate->GetComponent<Engine::UI::Text>()->GetText(), "1,000 / 500");
+  EXPECT_EQ(perCrate->GetComponent<Engine::UI::Text>()->FontSize(), 11);
+  EXPECT_EQ(perCrate->GetComponent<Engine::UI::Text>()->Alignment(), Engine::UI::TextAnchor::UpperRight);
+}
+
+TEST_F(InventoryScreensTest, SpeedupCardsShowTheArtOfTheirKindAndMinutesInTheLanguage) {
+  for (bool english : {true, false}) {
+    SCOPED_TRACE(english ? "en" : "tr");
+    Start(english);
+    Journal().TypedSpeedups["Repair"][90] = 3;
+    Screens().inventoryTab = "speedups";
+    Open();
+    GameObject* card = Find("QuestSpeedup:Repair:90");
+    ASSERT_NE(card, nullptr);
+    GameObject* art = card->FindChild("InventorySpeedupArt");
+    ASSERT_NE(art, nullptr);
+    GameObject* badge = art->FindChild("DurationBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->FindChild("SpeedupDuration")->GetComponent<Engine::UI::Text>()->GetText(),
+              QuarnSpeedupArt::DurationText(90, english));
+    EXPECT_EQ(art->GetComponent<Engine::UI::RectTransform>()->OffsetMin(), (Engine::Vector2{6, 25}));
+    EXPECT_EQ(CountOf("QuestSpeedup:Repair:90"), "×3");
+    End(frames);
+    hud = nullptr;
+  }
 }
 
 TEST_F(InventoryScreensTest, StorePacksAloneDrawNoNoticeAndNothingAtAllDoes) {
