@@ -278,10 +278,12 @@ TEST_F(AccountClientTest, SigningOutKeepsTheBindingDropsTheTokenAndMakesRepliesI
 
   // A listing in flight when the player signs out is not taken.
   server.Answer(Path("/account/sessions"), Reply(R"({"PlayerId":"p1","Sessions":{"s1":5}})"));
+  server.Hold(Path("/account/sessions"));
   finished = 0;
   Run(client->ManageAccount("sessions", Json::Value(), Count()));
   ASSERT_TRUE(FramesUntil([&] { return Received("/account/sessions") != nullptr; }));
   client->ClearAuthenticatedSession();
+  server.Release(Path("/account/sessions"));
   ASSERT_TRUE(Finished());
   EXPECT_EQ(client->Error(), std::string(ArenaServerClient::RequestScopeError207));
   EXPECT_EQ(client->Sessions(), std::nullopt);

@@ -45,6 +45,7 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificate& certificate)
       return;
     }
     const Route route = found->second;
+    released.wait(lock, [&] { return stopping || !held.contains(request.path); });
     if (route.Stall) {
       released.wait(lock, [this] { return stopping; });
       return;
@@ -66,6 +67,19 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificate& certificate)
   // A stop before the server runs is lost, and the listening thread would never end: a server
   // that answers nothing soon after it was made must still be running before it can be stopped.
   while (!server->is_running() && !listenEnded) std::this_thread::yield();
+}
+
+void LoopbackHttpsServer::Hold(const std::string& path) {
+  std::lock_guard lock(mutex);
+  held.insert(path);
+}
+
+void LoopbackHttpsServer::Release(const std::string& path) {
+  {
+    std::lock_guard lock(mutex);
+    held.erase(path);
+  }
+  released.notify_all();
 }
 
 LoopbackHttpsServer::~LoopbackHttpsServer() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,6 +50,10 @@ class LoopbackHttpsServer {
   // "https://127.0.0.1:<port>".
   std::string Origin() const;
   void Answer(const std::string& path, Route route);
+  // Replies to `path` wait, once received, until released: a test acts while a request is
+  // surely in flight, whatever the machine's load.
+  void Hold(const std::string& path);
+  void Release(const std::string& path);
   std::vector<Received> Requests() const;
 
  private:
@@ -60,6 +65,7 @@ class LoopbackHttpsServer {
   std::condition_variable released;
   bool stopping = false;
   std::map<std::string, Route> routes;
+  std::set<std::string> held;
   std::vector<Received> received;
 };
 
