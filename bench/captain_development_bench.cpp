@@ -7,6 +7,7 @@
 
 #include "core/save/captain_roster_save_data.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "hud_over_session.h"
 #include "session/game_session.h"
 #include "ui/hud/colony_hud.h"
@@ -66,6 +67,20 @@ void LiveBindingOfTheSheetsButtons(benchmark::State& state) {
   const std::function<void()>& refresh = colony.hud->Sheets().RefreshDetails();
   if (!refresh) {
     state.SkipWithError("the sheet should bind its buttons");
+    return;
+  }
+  // The binding is what sets the button: undone by hand, the refresh sets it again.
+  Engine::GameObject* dock = colony.hud->Sheets().Modal()->FindChild("CaptainUpgradeDock");
+  Engine::GameObject* plusOne = dock ? dock->Find("LevelActions/GrowthLevel:2") : nullptr;
+  auto* button = plusOne ? plusOne->GetComponent<Engine::UI::Button>() : nullptr;
+  if (!button) {
+    state.SkipWithError("the +1 button should be drawn");
+    return;
+  }
+  button->SetInteractable(false);
+  refresh();
+  if (!button->IsInteractable()) {
+    state.SkipWithError("the refresh should enable the +1 button");
     return;
   }
   for (auto _ : state) refresh();
