@@ -380,6 +380,56 @@ TEST_F(CaptainDevelopmentScreensTest, AConfiguredClientWithoutCurrentDetailsAsks
   }
 }
 
+TEST_F(CaptainDevelopmentScreensTest, ARefusedStepShowsTheRulesTextAsPlainTextAndSpendsNothing) {
+  Start();
+  const int64_t one = CaptainGrowth::UpgradeXp("CAP_B01", 1, 2, cc, 1);
+  Own({Captain("CAP_B01", 1)}, one);
+  Open("CAP_B01", 0);
+  ASSERT_TRUE(Press("GrowthLevel:2"));
+  // The roster moved on after the drawing: the step priced on the old one is refused.
+  ++Roster().GrowthRevision;
+  ASSERT_TRUE(Press("GrowthConfirm"));
+  ASSERT_TRUE(Screens().Notice().has_value());
+  EXPECT_FALSE(Screens().Notice()->empty());
+  EXPECT_NE(*Screens().Notice(), "Captain upgraded.");
+  EXPECT_TRUE(Paragraph(*Screens().Notice()));
+  EXPECT_EQ(Saved("CAP_B01").Level, 1);
+  EXPECT_EQ(Roster().TacticalReports, one);
+  Engine::UI::RectTransform* rows = hud->Sheets().Content();
+  for (size_t i = 0; rows && i < rows->GetGameObject().ChildCount(); ++i) {
+    GameObject* child = rows->GetGameObject().Child(i);
+    if (child->Name() == "Paragraph") EXPECT_FALSE(child->GetComponent<Engine::UI::Text>()->SupportRichText());
+  }
+}
+
+TEST_F(CaptainDevelopmentScreensTest, RefreshFetchesTheWorldAndRedrawsOnlyTheSheetStillOpen) {
+  Start();
+  Own({Captain("CAP_B01", 2)}, 1'000);
+  client.configured = true;
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "the player left for the growth sheet" : "the sheet stayed open");
+    client.view.reset();
+    Open("CAP_B01", 0);
+    const size_t before = client.posted.size();
+    ASSERT_TRUE(Press("GrowthAccount"));
+    ASSERT_EQ(client.posted.size(), before + 1);
+    EXPECT_EQ(client.posted.back(), "world");
+    // A press while the client is busy sends nothing.
+    client.busy = true;
+    Press("GrowthAccount");
+    EXPECT_EQ(client.posted.size(), before + 1);
+    client.busy = false;
+    if (leave) Screens().OpenCaptainGrowth();
+    client.EditView().Progress.emplace();
+    // The HUD's own refresh may be out too: every request is answered.
+    while (client.InFlight() > 0) client.AnswerNext();
+    frames.Step(0.05);
+    frames.Step(0.05);
+    EXPECT_EQ(Title(), leave ? "Captain Hall" : "Ece Tan");
+    EXPECT_EQ(Find("CaptainLevelSummary") != nullptr, !leave);
+  }
+}
+
 TEST_F(CaptainDevelopmentScreensTest, APendingCaptainCommandOffersTheRetryAndDisablesTheSteps) {
   Start();
   Own({Captain("CAP_B01", 1)}, 1'000'000);
