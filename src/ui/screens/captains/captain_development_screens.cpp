@@ -291,6 +291,9 @@ void CaptainDevelopmentScreens::HallTabs(SheetScope& scope) {
   GameObject* recruit = strip ? strip->GetGameObject().FindChild("HallRecruitTab") : nullptr;
   if (auto* button = recruit ? recruit->GetComponent<Engine::UI::Button>() : nullptr)
     ActionSlotGate::Bind(*button, [this] { return static_cast<bool>(context.HooksOf<MenuHooks>().OpenCaptainHall); });
+  // The tab of the open sheet leads nowhere new.
+  GameObject* growth = strip ? strip->GetGameObject().FindChild("HallGrowthTab") : nullptr;
+  if (auto* button = growth ? growth->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(false);
 }
 
 void CaptainDevelopmentScreens::RosterSummary(const CaptainRosterSaveData& roster) {
@@ -374,13 +377,17 @@ void CaptainDevelopmentScreens::OpenCaptainDevelopment(const std::string& id, in
 }
 
 void CaptainDevelopmentScreens::DevelopmentTabs(SheetScope& scope, const std::string& id, int32_t tab) {
+  static constexpr const char* Ids[] = {"CaptainLevelTab", "CaptainRankTab", "CaptainSkillsTab", "CaptainBioTab"};
   RectTransform* strip =
-      sheet.SheetTabs("CaptainGrowthTabs", {"CaptainLevelTab", "CaptainRankTab", "CaptainSkillsTab", "CaptainBioTab"},
+      sheet.SheetTabs("CaptainGrowthTabs", {Ids[LevelTab], Ids[RankTab], Ids[SkillsTab], Ids[StoryTab]},
                       {context.L("Seviye", "Level"), context.L("Rütbe", "Rank"), context.L("Beceriler", "Skills"),
                        context.L("Hikâye", "Story")},
                       tab, scope.Guard<int>([this, id](int chosen) { OpenCaptainDevelopment(id, chosen); }));
-  GameObject* skills = strip ? strip->GetGameObject().FindChild("CaptainSkillsTab") : nullptr;
-  if (auto* button = skills ? skills->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(false);
+  // The skills tab has no body yet, and the open tab leads nowhere new.
+  for (const char* name : {Ids[SkillsTab], Ids[std::clamp(tab, LevelTab, StoryTab)]}) {
+    GameObject* shown = strip ? strip->GetGameObject().FindChild(name) : nullptr;
+    if (auto* button = shown ? shown->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(false);
+  }
 }
 
 void CaptainDevelopmentScreens::Hero(const CaptainSaveData& captain, const std::string& name) {
