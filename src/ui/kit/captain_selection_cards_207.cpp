@@ -522,7 +522,9 @@ void RefreshPicker(PickerState& live) {
   const bool chosenOk = chosen && chosen->Available;
   if (Button* confirm = live.confirm.Get())
     confirm->SetInteractable(current && (chosenOk || (!live.working && picker.allowNone)));
-  if (Button* cancel = live.cancel.Get()) cancel->SetInteractable(!live.closed);
+  // Without a callback Cancel only undoes a choice in progress, so it waits for one.
+  if (Button* cancel = live.cancel.Get())
+    cancel->SetInteractable(!live.closed && (live.picker.cancel || live.working != live.picker.initial));
   if (Button* none = live.none.Get()) none->SetInteractable(current);
   std::vector<std::string> preview;
   if (live.working) {

@@ -301,11 +301,14 @@ TEST_F(CaptainPickerTest, WithoutCaptainConfirmsNoneWhenAllowed) {
 TEST_F(CaptainPickerTest, CancelClosesWithACallbackAndOtherwiseReturnsToTheInitialChoice) {
   options = {Captain("CAP_B01"), Captain("CAP_B02")};
   Open("CAP_B01", false, /*withCancel=*/false);
+  // Nothing to undo yet.
+  EXPECT_FALSE(Cancel()->Interactable());
   ASSERT_TRUE(Card("CAP_B02")->Press());
   ASSERT_TRUE(Cancel()->Press());
   EXPECT_EQ(TextAt(Child("Pick/PickSelected"), "PickSelected:0/Position"), "1\nName CAP_B01");
   EXPECT_TRUE(Confirm()->Interactable());
   EXPECT_EQ(result.cancelled, 0);
+  EXPECT_FALSE(Cancel()->Interactable());
 
   Fresh();
   Open("CAP_B01", false, /*withCancel=*/true);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/hud/colony_hud.h"
+#include "ui/screens/captains/captain_development_screens.h"
 #include "ui/screens/captains/captain_portrait_art.h"
 
 namespace QuarnHalvane::UI {
@@ -12,6 +13,8 @@ namespace {
 constexpr HudFeatureRow Rows[] = {
     {"CaptainPortraitArt",
      [](ColonyHud& hud) -> std::unique_ptr<HudFeature> { return std::make_unique<CaptainPortraitArt>(hud.Context()); }},
+    {"CaptainDevelopmentScreens",
+     [](ColonyHud& hud) -> std::unique_ptr<HudFeature> { return std::make_unique<CaptainDevelopmentScreens>(hud); }},
 };
 
 }  // namespace

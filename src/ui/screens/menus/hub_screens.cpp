@@ -52,6 +52,7 @@
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
 #include "ui/hud/host/sheet_scope.h"
+#include "ui/hud/rules/captain_roster_of.h"
 #include "ui/hud/rules/hud_rules.h"
 #include "ui/hud/texts/hud_research_texts.h"
 #include "ui/hud/widgets/hud_widgets.h"
@@ -116,31 +117,7 @@ HubScreens::HubScreens(HudContext& context, HudWidgets& widgets, SheetWidgets& s
 
 // --- Captain roster
 
-Core::CaptainRosterSaveData HubScreens::CaptainRoster() const {
-  const QuarnHalvane::Session::GameSession* session = context.Session();
-  Core::CaptainRosterSaveData own =
-      session && session->Captains() ? *session->Captains() : Core::CaptainRosterSaveData{};
-  const Server::ArenaRemoteClient* remote = context.Remote();
-  const Server::ArenaRemoteView* view = remote ? remote->View() : nullptr;
-  if (!view || view->WorldRevision == remote->Connection().AppliedWorldRevision || !view->WorldJson ||
-      view->WorldJson->empty())
-    return own;
-  // Only the captain section is built; the rest of the world is left out as the parse goes.
-  Engine::Json::ParseOptions options = Core::GameSaveData::ParseOptions();
-  options.MayDrop = [](std::string_view name) { return name != "Captains"; };
-  const Engine::Json::ParseResult parsed = Engine::Json::Parse(*view->WorldJson, options);
-  const Engine::Json::Object* world = parsed.ok ? parsed.Value.TryGetObject() : nullptr;
-  const Engine::Json::Value* section = world ? world->Find("Captains") : nullptr;
-  if (parsed.ok && world && !section) return own;
-  Core::CaptainRosterSaveData server;
-  Engine::Json::ReadContext read;
-  if (!section || !Engine::Json::FromJson(*section, server, read)) {
-    Engine::Log::Warning("[ColonyHud] The server's world revision " + std::to_string(view->WorldRevision) +
-                         " holds no readable captain section; the colony's own roster is shown.");
-    return own;
-  }
-  return server;
-}
+Core::CaptainRosterSaveData HubScreens::CaptainRoster() const { return CaptainRosterOf(context); }
 
 // --- Captains
 
