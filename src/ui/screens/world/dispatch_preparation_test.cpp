@@ -36,6 +36,7 @@
 #include "ui/hud/host/colony_hud_tables.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/host/sheet_scope.h"
 #include "ui/hud/shared_world/shared_world_client.h"
 #include "ui/hud/widgets/sheet_widgets.h"
 #include "ui/kit/ui_builder.h"
@@ -686,6 +687,48 @@ TEST_F(DispatchPreparationTest, AChangeRunsTheScreensLiveRefreshOnceEvenWhenItCa
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(TextOf("Units"), "Units  0");
   hud->Sheets().SetRefreshDetails(nullptr);
+}
+
+TEST_F(DispatchPreparationTest, TheRosterHopRunsOnlyWhileTheChoiceMayChange) {
+  Start();
+  struct Case {
+    const char* what;
+    bool editable;
+    bool replaced;
+    int hops;
+  };
+  const std::vector<Case> cases = {
+      {"editable", true, false, 1},
+      {"not editable", false, false, 0},
+      {"the sheet replaced meanwhile", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetScope& scope = *hud->Sheets().OpenSheet("Dispatch");
+    int hops = 0;
+    std::vector<std::optional<std::string>> applied;
+    const std::function<void()> refresh = P::DrawDispatchCaptainChoices207(
+        C(), *scope.Rows(), 1, std::nullopt, [&c] { return c.editable; },
+        [&applied](const std::optional<std::string>& id) { applied.push_back(id); }, [] {}, [&hops] { ++hops; });
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(TextOf("DispatchRosterHint208"),
+              "Add an inactive captain to the active roster first. Returning reloads the saved fleet.");
+    EXPECT_EQ(TextIn(*Find("CaptainPicker207")->FindChild("Title")), "Fleet 2 · 1 captain");
+    Engine::UI::Button* hop = Button("DispatchRoster208");
+    ASSERT_NE(hop, nullptr);
+    // A tap that lands in the frame the sheet was replaced in: the old button is still there.
+    if (c.replaced) hud->Sheets().OpenSheet("Other");
+    hop->OnClick().Raise();
+    EXPECT_EQ(hops, c.hops);
+    EXPECT_TRUE(applied.empty());
+  }
+  // Without a roster action there is neither the hint nor the hop.
+  SheetScope& scope = *hud->Sheets().OpenSheet("Dispatch");
+  P::DrawDispatchCaptainChoices207(
+      C(), *scope.Rows(), 0, std::nullopt, [] { return true; }, [](const std::optional<std::string>&) {}, [] {},
+      nullptr);
+  EXPECT_EQ(Find("DispatchRoster208"), nullptr);
+  EXPECT_EQ(TextIn(*Find("CaptainPicker207")->FindChild("Title")), "Fleet 1 · 1 captain");
 }
 
 TEST_F(DispatchPreparationTest, APreviewIsTheSlotAsSavingWouldLeaveIt) {
