@@ -23,6 +23,11 @@ int64_t ArenaRemoteClient::EstimatedServerNow() const {
   return view ? std::max(device, view->ServerTime) : device;
 }
 
+const std::optional<std::string>& ArenaRemoteClient::LastColonyRequestId() const {
+  static const std::optional<std::string> none;
+  return none;
+}
+
 Engine::Routine ArenaRemoteClient::Use(std::string requestId, std::string item, std::string target,
                                        std::function<void()> finished) {
   Engine::Json::Object payload;

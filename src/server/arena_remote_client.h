@@ -53,6 +53,9 @@ class ArenaRemoteClient {
   // Counts the views taken in: a reply brought a new view when it changed. A client that never
   // takes one in keeps 0.
   virtual uint64_t ViewSerial() const { return 0; }
+  // The request id of the last colony command whose reply the client applied; none before one,
+  // and none for a client that never learns it.
+  virtual const std::optional<std::string>& LastColonyRequestId() const;
 
   // Posts the operation (a null payload sends none) and calls `finished` once it has ended.
   // A request whose owner is already cancelled is not sent; one whose owner is cancelled while

@@ -62,7 +62,7 @@ class ArenaServerClient final : public ArenaRemoteClient, public IRequestScope20
   const ArenaRemoteView* View() const override;
   const ArenaConnection& Connection() const override { return connection; }
   ArenaConnection& Connection() { return connection; }
-  const std::optional<std::string>& LastColonyRequestId() const { return lastColonyRequestId; }
+  const std::optional<std::string>& LastColonyRequestId() const override { return lastColonyRequestId; }
   double ViewReceivedAt() const { return viewReceivedAt; }
   bool ReceivedAllianceRights() const { return receivedAllianceRights; }
 

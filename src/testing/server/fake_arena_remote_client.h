@@ -31,6 +31,8 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   Server::ArenaConnection connection;
   // Raised by a test that signs in anew or switches account.
   int64_t credentialGeneration = 0;
+  // The colony request the server confirmed last, as a test's reply leaves it.
+  std::optional<std::string> lastColonyRequestId;
 
   // The operations posted, in order; a colony command posts its operation.
   std::vector<std::string> posted;
@@ -82,6 +84,7 @@ class FakeArenaRemoteClient final : public Server::ArenaRemoteClient {
   const Server::ArenaRemoteView* View() const override { return view ? &*view : nullptr; }
   const Server::ArenaConnection& Connection() const override { return connection; }
   int64_t CredentialGeneration() const override { return credentialGeneration; }
+  const std::optional<std::string>& LastColonyRequestId() const override { return lastColonyRequestId; }
 
   // Requests posted and not answered yet.
   int InFlight() const { return static_cast<int>(posted.size()) - answered; }

@@ -10,7 +10,6 @@
 #include "fleets/fleet_allocation_service.h"
 #include "fleets/fleet_unit_request.h"
 #include "server/arena_remote_client.h"
-#include "server/arena_server_client.h"
 #include "session/game_session.h"
 #include "ui/hud/hooks/poll_hooks.h"
 #include "ui/hud/host/hud_busy_flags.h"
@@ -295,10 +294,7 @@ Engine::Routine DispatchDraftSaving::RetryDispatchSave184(HudContext& context,
   // No action and no values: the client re-sends the stored command as it stands, same request id.
   co_await remote->ColonyCommand("", Json::Value(), {}, "colony", {});
   if (!identity.Current(context) || !DispatchSelection::Holds(choice->IsCurrent)) co_return;
-  // Only the game's own client learns which colony request the server confirmed last.
-  const auto* client = dynamic_cast<const Server::ArenaServerClient*>(remote);
-  const bool completed =
-      !remote->Connection().PendingColony && client && client->LastColonyRequestId() == choice->PendingSaveId;
+  const bool completed = !remote->Connection().PendingColony && remote->LastColonyRequestId() == choice->PendingSaveId;
   if (remote->Error())
     SetHomeError(context, *remote->Error());
   else if (completed)

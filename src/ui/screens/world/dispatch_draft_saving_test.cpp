@@ -402,16 +402,27 @@ TEST_F(DispatchSavingTest, ARetryResendsOnlyThisSlotsPendingSaveUnchanged) {
     const char* pending;
     std::optional<std::string> pendingSaveId;
     bool sends;
+    // The server applies the re-sent command and confirms this request id.
+    std::optional<std::string> confirms;
   };
   const Case cases[] = {
-      {"no pending save", nullptr, "r-1", false},
-      {"another slot's save", R"({"action":"fleet-composition","slot":3,"requestId":"r-1"})", "r-1", false},
-      {"a save the sheet did not see", mine, "r-0", false},
-      {"the sheet's own pending save", mine, "r-1", true},
+      {"no pending save", nullptr, "r-1", false, std::nullopt},
+      {"another slot's save", R"({"action":"fleet-composition","slot":3,"requestId":"r-1"})", "r-1", false,
+       std::nullopt},
+      {"a save the sheet did not see", mine, "r-0", false, std::nullopt},
+      {"the sheet's own pending save, still pending", mine, "r-1", true, std::nullopt},
+      {"the sheet's own pending save, confirmed", mine, "r-1", true, "r-1"},
+      {"a confirmation of another request", mine, "r-1", true, "r-2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     client.colonyCommands.clear();
+    client.lastColonyRequestId.reset();
+    client.onColonySuccess = [this, &c](const Testing::FakeArenaRemoteClient::ColonyCommandCall&) {
+      if (!c.confirms) return;
+      client.connection.PendingColony.reset();
+      client.lastColonyRequestId = c.confirms;
+    };
     C().SharedWorld().SetHomeError(std::nullopt);
     if (c.pending)
       client.connection.PendingColony = Engine::Json::Parse(c.pending).Value;
@@ -436,9 +447,11 @@ TEST_F(DispatchSavingTest, ARetryResendsOnlyThisSlotsPendingSaveUnchanged) {
     EXPECT_EQ(client.colonyCommands[0].action, "");
     EXPECT_TRUE(client.colonyCommands[0].values.IsNull());
     EXPECT_EQ(DispatchDraftSaving::DispatchComposition184(Fleets().Slot(0)), "") << "the draft is not rebuilt";
-    EXPECT_EQ(HomeError(), std::optional<std::string>("Save is not confirmed yet. Try again."))
-        << "still pending at the server";
+    EXPECT_EQ(HomeError(), std::optional<std::string>(c.confirms == c.pendingSaveId
+                                                          ? "Pending save completed. Reload the current fleet."
+                                                          : "Save is not confirmed yet. Try again."));
   }
+  client.onColonySuccess = nullptr;
 }
 
 }  // namespace
