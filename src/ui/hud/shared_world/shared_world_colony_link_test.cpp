@@ -343,5 +343,84 @@ TEST_F(ColonyLinkHudTest, AChangedSharedWorldIdentityDropsTheLinkView) {
   EXPECT_FALSE(Client().LinkSync().ColonyLinked());
 }
 
+// Crash points over whole game saves: the game stops without saving between steps and starts
+// again from disk.
+TEST_F(ColonyLinkHudTest, AnOrderCutOffByACrashIsTakenUpOnceAfterTheReload) {
+  struct Case {
+    const char* what;
+    bool arrived;
+    // How often the game sent the order over both runs.
+    int sends;
+  };
+  const std::vector<Case> cases = {
+      // The reloaded game sends the same order again.
+      {"the request never reached the server", false, 2},
+      // The reloaded game's plain reply already lists it, so it is not sent again.
+      {"the server took it and its answer was lost", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    served = 0;
+    world = std::make_unique<FakeWorldServer>();
+    Arrange();
+    const std::string id = PrepareGather();
+    ASSERT_FALSE(id.empty());
+    lose = c.arrived ? Lose::Answer : Lose::Request;
+    Pass();
+    lose = Lose::Nothing;
+    EXPECT_EQ(world->Expeditions().size(), c.arrived ? 1u : 0u);
+
+    Reload();
+    Linked();
+    ASSERT_EQ(Link().State().Pending->size(), 1u);
+    EXPECT_EQ(Link().State().Pending->front().Id, id);
+    EXPECT_TRUE(Pass());
+    EXPECT_EQ(Client().HomeError(), std::nullopt);
+    int sent = 0;
+    for (const Testing::ScriptedWebTransport::Sent& request : transport.Requests())
+      sent += request.Body.find("\"Dispatch\":{") != std::string::npos && request.Body.find(id) != std::string::npos;
+    EXPECT_EQ(sent, c.sends);
+    int reached = 0;
+    for (const Core::ColonyLinkRequest& request : world->LinkRequests())
+      reached += request.Dispatch && request.Dispatch->Id == id ? 1 : 0;
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(world->Expeditions().size(), 1u);
+    ASSERT_NE(world->ExpeditionOf(id), nullptr);
+    EXPECT_EQ(Link().State().Pending->size(), 1u);
+  }
+}
+
+TEST_F(ColonyLinkHudTest, AReturnAppliedAndSavedIsCreditedOnceAcrossARepeatedReplyAndAReload) {
+  const std::string id = PrepareGather();
+  EXPECT_TRUE(Pass());
+  const double metal = Context().ResourceAmount("Metal");
+
+  // Out, about two hours gathering the field full, and home.
+  world->Advance(4 * 3600);
+  ASSERT_NE(world->ExpeditionOf(id), nullptr);
+  EXPECT_TRUE(world->ExpeditionOf(id)->Complete);
+  frames.Step(61);
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(Client().HomeError(), std::nullopt);
+  EXPECT_TRUE(Link().State().Pending->empty());
+  const double home = Context().ResourceAmount("Metal");
+  EXPECT_GT(home, metal);
+
+  // The server answers with the same finished expedition again: nothing is credited twice.
+  frames.Step(61);
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(Context().ResourceAmount("Metal"), home);
+
+  // The apply was saved: after a crash nothing is sent or credited twice.
+  const size_t before = world->LinkRequests().size();
+  Reload();
+  Linked();
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(LinkRequests(before), (std::vector<std::string>{"plain"}));
+  EXPECT_TRUE(Link().State().Pending->empty());
+  EXPECT_EQ(Context().ResourceAmount("Metal"), home);
+}
+
 }  // namespace
 }  // namespace QuarnHalvane::UI

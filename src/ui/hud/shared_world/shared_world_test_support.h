@@ -143,8 +143,10 @@ class SharedWorldClientTest : public ::testing::Test {
   // client and transport.
   void Reload() {
     const bool english = Context().English();
+    const bool configured = hud.client.configured;
     Finish();
     Begin(english);
+    hud.client.configured = configured;
   }
 
   SharedWorldClient& Client() { return hud.hud->SharedWorld(); }
