@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,6 +51,10 @@ class LoopbackHttpsServer {
   // "https://127.0.0.1:<port>".
   std::string Origin() const;
   void Answer(const std::string& path, Route route);
+  // Answers what no route holds, on the server's thread, one request at a time; none gives 404.
+  // For a server of the test's own that answers from its state.
+  using Handler = std::function<std::optional<Route>(const Received&)>;
+  void Fallback(Handler handler);
   std::vector<Received> Requests() const;
 
  private:
@@ -60,6 +66,7 @@ class LoopbackHttpsServer {
   std::condition_variable released;
   bool stopping = false;
   std::map<std::string, Route> routes;
+  Handler fallback;
   std::vector<Received> received;
 };
 
