@@ -38,13 +38,18 @@ LoopbackHttpsServer::LoopbackHttpsServer(const TestCertificate& certificate)
     for (const auto& [name, value] : request.headers)
       if (!AddedByServer(name)) seen.Headers.emplace_back(name, value);
     std::unique_lock lock(mutex);
-    received.push_back(std::move(seen));
+    received.push_back(seen);
     const auto found = routes.find(request.path);
-    if (found == routes.end()) {
+    std::optional<Route> answer;
+    if (found != routes.end())
+      answer = found->second;
+    else if (fallback)
+      answer = fallback(seen);
+    if (!answer) {
       response.status = 404;
       return;
     }
-    const Route route = found->second;
+    const Route route = std::move(*answer);
     released.wait(lock, [&] { return stopping || !held.contains(request.path); });
     if (route.Stall) {
       released.wait(lock, [this] { return stopping; });
@@ -97,6 +102,11 @@ std::string LoopbackHttpsServer::Origin() const { return "https://127.0.0.1:" + 
 void LoopbackHttpsServer::Answer(const std::string& path, Route route) {
   std::lock_guard lock(mutex);
   routes[path] = std::move(route);
+}
+
+void LoopbackHttpsServer::Fallback(Handler handler) {
+  std::lock_guard lock(mutex);
+  fallback = std::move(handler);
 }
 
 std::vector<LoopbackHttpsServer::Received> LoopbackHttpsServer::Requests() const {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,6 +56,10 @@ class LoopbackHttpsServer {
   // surely in flight, whatever the machine's load.
   void Hold(const std::string& path);
   void Release(const std::string& path);
+  // Answers what no route holds, on the server's thread, one request at a time; none gives 404.
+  // For a server of the test's own that answers from its state.
+  using Handler = std::function<std::optional<Route>(const Received&)>;
+  void Fallback(Handler handler);
   std::vector<Received> Requests() const;
 
  private:
@@ -66,6 +72,7 @@ class LoopbackHttpsServer {
   bool stopping = false;
   std::map<std::string, Route> routes;
   std::set<std::string> held;
+  Handler fallback;
   std::vector<Received> received;
 };
 

@@ -14,6 +14,8 @@ struct SharedWorldHooks {
   // The colony-link sync pass; "state" and "join" run it under link protocol 1. Calls `done`
   // when it ends.
   std::function<Engine::Routine(std::function<void()> done)> SyncColonyLink;
+  // Redraws the world map's live markers after a periodic colony-link pass.
+  std::function<void()> RefreshFrontierLiveMarkers;
   // Opens the sign-in card of the home panel.
   std::function<void()> ShowHomeLogin;
   // Keeps a failed request's message and kind for the frontier screen.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "colony_link/colony_link_sync.h"
 #include "colony_link/colony_world_link.h"
 #include "core/game_clock.h"
 #include "core/home_test_endpoint.h"
@@ -27,10 +28,13 @@
 #include "server/web_request.h"
 #include "session/game_session.h"
 #include "session/save_storage.h"
+#include "ui/hud/hooks/poll_hooks.h"
+#include "ui/hud/hooks/refresh_hooks.h"
 #include "ui/hud/hooks/shared_world_hooks.h"
 #include "ui/hud/host/hud_busy_flags.h"
 #include "ui/hud/host/hud_context.h"
 #include "ui/hud/host/hud_sheet_host.h"
+#include "ui/hud/shared_world/colony_link_port.h"
 #include "ui/hud/shared_world/home_pin.h"
 
 namespace QuarnHalvane::UI {
@@ -124,6 +128,22 @@ class SharedWorldClient::ServerClientAccounts final : public IAccounts {
   }
   // The desktop game's client verifies no shared-world address of its own.
   std::optional<std::string> VerifiedSharedWorldUrl() const override { return std::nullopt; }
+  bool CanUploadWorld() const override {
+    const Server::ArenaServerClient* client = Client();
+    return client && client->CanUploadWorld();
+  }
+  Engine::Routine UploadWorld() override {
+    Server::ArenaServerClient* client = Client();
+    return client ? client->UploadWorld({}) : Engine::Routine();
+  }
+  Engine::Routine CompleteCommittee() override {
+    Server::ArenaServerClient* client = Client();
+    return client ? client->CommitteeCommand(std::string(), Engine::Json::Value(), {}) : Engine::Routine();
+  }
+  Engine::Routine CompleteAlliance() override {
+    Server::ArenaServerClient* client = Client();
+    return client ? client->AllianceCommand(std::string(), Engine::Json::Value(), {}) : Engine::Routine();
+  }
 
  private:
   Server::ArenaServerClient* Client() const { return dynamic_cast<Server::ArenaServerClient*>(context.Remote()); }
@@ -136,7 +156,37 @@ struct SharedWorldClient::SheetMark {
 };
 
 SharedWorldClient::SharedWorldClient(HudContext& context)
-    : context(context), ownAccounts(std::make_unique<ServerClientAccounts>(context)) {}
+    : context(context),
+      ownAccounts(std::make_unique<ServerClientAccounts>(context)),
+      linkPort(std::make_unique<ColonyLinkPort>(*this, context)),
+      linkSync(std::make_unique<ColonyLink::ColonyLinkSync>(*linkPort)) {
+  FillColonyLinkHooks();
+}
+
+void SharedWorldClient::FillColonyLinkHooks() {
+  HudContext& hud = context;
+  ColonyLink::ColonyLinkSync& sync = *linkSync;
+  // The pass calls `done` itself; a throwing one is logged rather than ending the routine.
+  const auto guarded = [&hud](std::function<void()> done) -> std::function<void()> {
+    if (!done) return {};
+    return [&hud, done = std::move(done)] { hud.Call("SyncColonyLink done", done); };
+  };
+  hud.HooksOf<SharedWorldHooks>().SyncColonyLink = [&sync, guarded](std::function<void()> done) {
+    return sync.SyncColonyLink(guarded(std::move(done)));
+  };
+  hud.HooksOf<RefreshHooks>().TickColonyLink = [&hud, &sync] {
+    Engine::Routine pass = sync.TickColonyLink(
+        [&hud] { hud.Call("RefreshFrontierLiveMarkers", hud.HooksOf<SharedWorldHooks>().RefreshFrontierLiveMarkers); });
+    if (pass.IsValid()) hud.StartRoutine(std::move(pass));
+  };
+  PollHooks& poll = hud.HooksOf<PollHooks>();
+  poll.ColonyLinkNetworkBusy = [&hud] {
+    const Session::GameSession* session = hud.Session();
+    const ColonyLink::ColonyWorldLink* link = session ? session->ColonyLink() : nullptr;
+    return link && link->NetworkBusy();
+  };
+  poll.PrepareSharedAccount = [&sync] { return sync.PrepareSharedAccount(); };
+}
 
 SharedWorldClient::~SharedWorldClient() = default;
 
@@ -239,6 +289,8 @@ bool SharedWorldClient::IntegrationPlayerReady(Server::ArenaRemoteClient& remote
 void SharedWorldClient::DropSharedWorldState() {
   homeSession207.reset();
   ClearHomeState();
+  chatState.reset();
+  linkSync->DropView();
   // The link's reply and checks, the chat, the alliance directory and the map's shared-world
   // markers belong to their features, which drop them here.
   SharedWorldIdentityChanged.Raise();

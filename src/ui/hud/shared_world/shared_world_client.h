@@ -12,6 +12,7 @@
 #include "core/build_info.h"
 #include "core/save/arena_connection.h"
 #include "core/save/test_world_state.h"
+#include "core/save/world_chat_reply.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/json/json_parse.h"
@@ -28,10 +29,14 @@ class WebOperation;
 namespace QuarnHalvane::Testing {
 struct SharedWorldClientSeam;
 }
+namespace QuarnHalvane::ColonyLink {
+class ColonyLinkSync;
+}
 
 namespace QuarnHalvane::UI {
 
 class HudContext;
+class ColonyLinkPort;
 
 // The HUD's own small client of the shared world. It shares the server client's connection
 // record and bearer but not its command pipeline: which connection may be used (the player's,
@@ -65,6 +70,12 @@ class SharedWorldClient {
                                            std::string_view bearer) = 0;
     virtual void ClearAuthenticatedSession() = 0;
     virtual std::optional<std::string> VerifiedSharedWorldUrl() const = 0;
+    // The server client's own steps the colony-link sync readies the account with; each leaves
+    // its failure in the server client's Error. Completing re-sends the stored command.
+    virtual bool CanUploadWorld() const = 0;
+    virtual Engine::Routine UploadWorld() = 0;
+    virtual Engine::Routine CompleteCommittee() = 0;
+    virtual Engine::Routine CompleteAlliance() = 0;
   };
 
   // The typed request's callback: (reply, none) on success, (none, message) on failure, and
@@ -160,8 +171,14 @@ class SharedWorldClient {
   // The unconfirmed notice: the connection variant when no answer came, else the confirmation one.
   std::string UnconfirmedNotice(bool connection) const;
 
+  // The colony-link sync the client owns; it fills the HUD's link hooks with it.
+  ColonyLink::ColonyLinkSync& LinkSync() { return *linkSync; }
+  // The alliance membership of the last colony-link reply.
+  const std::optional<Core::WorldChatReply>& ChatState() const { return chatState; }
+
  private:
   friend struct Testing::SharedWorldClientSeam;
+  friend class ColonyLinkPort;
 
   // Who a request was sent for; an answer is applied only while it is still current.
   struct Identity {
@@ -187,6 +204,7 @@ class SharedWorldClient {
   bool ComputePlayerReady(Server::ArenaRemoteClient& remote);
   bool IntegrationPlayerReady(Server::ArenaRemoteClient& remote);
   void DropSharedWorldState();
+  void FillColonyLinkHooks();
   void LoadHomePlayer();
   std::string LinkProfile() const;
   std::optional<Identity> CurrentIdentity(bool operatorMode);
@@ -224,6 +242,12 @@ class SharedWorldClient {
   std::optional<std::string> homeError;
   double homePollAt = 0;
   std::optional<std::string> homeRecovery;
+  std::optional<Core::WorldChatReply> chatState;
+
+  std::unique_ptr<ColonyLinkPort> linkPort;
+  std::unique_ptr<ColonyLink::ColonyLinkSync> linkSync;
+  // Tests only: the periodic pass runs on the session's debug clock too.
+  bool passesOnDebugClock = false;
 };
 
 }  // namespace QuarnHalvane::UI

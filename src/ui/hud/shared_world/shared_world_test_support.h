@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/game_clock.h"
+#include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/io/file_system.h"
 #include "engine/json/json_record.h"
@@ -63,12 +65,34 @@ class FakeAccounts final : public SharedWorldClient::IAccounts {
     ++client->credentialGeneration;
   }
   std::optional<std::string> VerifiedSharedWorldUrl() const override { return verified; }
+  bool CanUploadWorld() const override { return canUpload; }
+  // Each step ends at once and leaves its scripted failure in the server client's error.
+  Engine::Routine UploadWorld() override { return Step(uploads, uploadError); }
+  Engine::Routine CompleteCommittee() override {
+    return Step(committees, std::nullopt, [this] { client->connection.PendingCommittee.reset(); });
+  }
+  Engine::Routine CompleteAlliance() override {
+    return Step(alliances, std::nullopt, [this] { client->connection.PendingAlliance.reset(); });
+  }
 
   Testing::FakeArenaRemoteClient* client;
+  bool canUpload = true;
+  int uploads = 0;
+  int committees = 0;
+  int alliances = 0;
+  std::optional<std::string> uploadError;
   bool refuse = false;
   std::vector<Adopt> adopts;
   int clears = 0;
   std::optional<std::string> verified;
+
+ private:
+  Engine::Routine Step(int& count, std::optional<std::string> failure, std::function<void()> onSuccess = {}) {
+    ++count;
+    client->error = failure;
+    if (!failure && onSuccess) onSuccess();
+    co_return;
+  }
 };
 
 // A reply of a server that speaks this build's protocol.
@@ -113,6 +137,16 @@ class SharedWorldClientTest : public ::testing::Test {
     accounts = FakeAccounts(hud.client);
     recorded.clear();
     Begin(english);
+  }
+
+  // The game stops without saving and starts again from what is on disk, with the same server
+  // client and transport.
+  void Reload() {
+    const bool english = Context().English();
+    const bool configured = hud.client.configured;
+    Finish();
+    Begin(english);
+    hud.client.configured = configured;
   }
 
   SharedWorldClient& Client() { return hud.hud->SharedWorld(); }

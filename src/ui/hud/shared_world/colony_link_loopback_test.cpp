@@ -1,0 +1,219 @@
+// The colony-link sync's main road on the real session: its save on disk, its server client and
+// the HUD's shared-world client over real HTTPS exchanges with a loopback server that answers the
+// game server's routes and, for the shared world, from the fake world server's state.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colony_link/colony_link_sync.h"
+#include "colony_link/colony_world_link.h"
+#include "core/save/fleet_save_data.h"
+#include "core/save/test_world_state.h"
+#include "engine/core/game_object.h"
+#include "engine/json/json_parse.h"
+#include "engine/json/json_write.h"
+#include "server/arena_server_client.h"
+#include "server/curl_web_transport.h"
+#include "server/shared_world_session_207.h"
+#include "session/game_session.h"
+#include "testing/curl_web_transport_seam.h"
+#include "testing/fake_world_server.h"
+#include "testing/loopback_session_fixture.h"
+#include "testing/phone_screen.h"
+#include "ui/hud/colony_hud.h"
+#include "ui/hud/hooks/shared_world_hooks.h"
+#include "ui/hud/host/hud_context.h"
+#include "ui/hud/host/hud_process_state.h"
+#include "ui/hud/shared_world/shared_world_client.h"
+
+namespace QuarnHalvane::UI {
+namespace {
+
+namespace Json = Engine::Json;
+using Testing::FakeWorldServer;
+using Testing::LoopbackHttpsServer;
+
+constexpr const char* FieldId = "frontier-resource-1";
+
+Core::FrontierSpawn Field() {
+  Core::FrontierSpawn spawn;
+  spawn.Id = FieldId;
+  spawn.Kind = "resource";
+  spawn.Resource = "Metal";
+  spawn.X = 100;
+  spawn.Y = 140;
+  spawn.Remaining = 400;
+  spawn.Capacity = 400;
+  spawn.ExpiresAt = FakeWorldServer::Start + 43'200;
+  return spawn;
+}
+
+// The game server's view of "p1" at world revision 7; an upload keeps it there.
+std::string View(bool upload) {
+  Json::Object view;
+  view.Set("PlayerId", "p1");
+  view.Set("Quests", Json::Object());
+  view.Set("Progress", Json::Object());
+  view.Set("WorldRevision", 7);
+  if (upload) view.Set("AppliedSourceRevision", 7);
+  return Json::WriteCompact(Json::Value(std::move(view)));
+}
+
+// The game's server client behind the accounts port, with the loopback server verified as the
+// shared-world address of the integration build.
+class LoopbackAccounts final : public SharedWorldClient::IAccounts {
+ public:
+  LoopbackAccounts(Server::ArenaServerClient& client, std::string url) : client(client), url(std::move(url)) {}
+  bool AdoptAuthenticatedSession(std::string_view, std::string_view, std::string_view) override { return false; }
+  void ClearAuthenticatedSession() override {}
+  std::optional<std::string> VerifiedSharedWorldUrl() const override { return url; }
+  bool CanUploadWorld() const override { return client.CanUploadWorld(); }
+  Engine::Routine UploadWorld() override { return client.UploadWorld({}); }
+  Engine::Routine CompleteCommittee() override { return client.CommitteeCommand("", Json::Value(), {}); }
+  Engine::Routine CompleteAlliance() override { return client.AllianceCommand("", Json::Value(), {}); }
+
+ private:
+  Server::ArenaServerClient& client;
+  std::string url;
+};
+
+class ColonyLinkLoopbackTest : public Testing::LoopbackSessionFixture {
+ protected:
+  ColonyLinkLoopbackTest() : LoopbackSessionFixture("road") {
+    Testing::UsePhoneScreen();
+    Testing::CurlWebTransportSeam::Trust(curl, certificate.Pem());
+    world.AddAccount("tok", "p1");
+    world.AddSpawn(Field());
+    server.Answer(ArenaPath("state"), Reply(View(false)));
+    server.Answer(ArenaPath("world-save"), Reply(View(true)));
+    // The fake world server is reached only from the server's thread while a request is out.
+    server.Fallback([this](const LoopbackHttpsServer::Received& request) -> std::optional<LoopbackHttpsServer::Route> {
+      const size_t at = request.Path.rfind("/shared-world/");
+      if (at == std::string::npos) return std::nullopt;
+      const std::string* authorization = request.Header("Authorization");
+      std::string bearer = authorization ? *authorization : std::string();
+      if (bearer.starts_with("Bearer ")) bearer.erase(0, 7);
+      const FakeWorldServer::Response answer = world.Handle(request.Path.substr(at + 14), bearer, request.Body);
+      LoopbackHttpsServer::Route route = Reply(answer.Body);
+      route.Status = answer.Status;
+      return route;
+    });
+  }
+  ~ColonyLinkLoopbackTest() override {
+    EndHud();
+    server.Fallback(nullptr);
+  }
+
+  // A colony signed in as "p1" at revision 7, with haulers ready in slot 0.
+  void PrepareColony() {
+    StartSession();
+    Core::FleetSlotSaveData& slot = session->Fleet()->Slots.at(0);
+    slot.State = Core::FleetSlotState::Allocated;
+    slot.Entries = {{"Unit_Hauler", 1, 4, 0, std::nullopt}};
+    session->SaveNow();
+    End();
+    Json::Object connection = SignedConnection();
+    connection.Set("AppliedWorldRevision", 7);
+    connection.Set("CachedView", Json::Parse(View(false)).Value);
+    WriteConnection(std::move(connection));
+  }
+
+  // The session from disk and the HUD over it.
+  void StartGame() {
+    EndHud();
+    StartSession();
+    hud = ColonyHud::Create(state, {});
+    hud->SetRemote(client);
+    frames.StepFrames(2, 0.05);
+    ASSERT_TRUE(hud->Built());
+    accounts = std::make_unique<LoopbackAccounts>(*client, server.Origin());
+    Client().SetBuild({std::string(Server::SharedWorldSession207::IntegrationApplicationId), true, false});
+    Client().SetAccounts(accounts.get());
+    Client().SetTransport(&curl);
+    ASSERT_TRUE(Client().HomePlayerReady());
+    // The HUD's first read of the server ends before anything else.
+    ASSERT_TRUE(FramesUntil([this] { return !client->Busy(); }));
+    Core::TestWorldState linked;
+    linked.ColonyLinkProtocol = 1;
+    Client().SetHomeState(linked, "p1");
+  }
+  void EndHud() {
+    if (hud == nullptr) return;
+    Engine::Object::Destroy(&hud->GetGameObject());
+    frames.Step(0.01);
+    hud = nullptr;
+  }
+
+  SharedWorldClient& Client() { return hud->SharedWorld(); }
+  ColonyLink::ColonyWorldLink& Link() { return *session->ColonyLink(); }
+  double Metal() const { return hud->Context().ResourceAmount("Metal"); }
+
+  // One pass as the screens start it, run to its end over the network.
+  bool Pass() {
+    // A pass does not start while the server client talks to the server (the HUD's own poll).
+    EXPECT_TRUE(FramesUntil([this] { return !client->Busy(); }));
+    bool done = false;
+    HudContext& context = hud->Context();
+    context.StartRoutine(
+        context.Call("SyncColonyLink", context.HooksOf<SharedWorldHooks>().SyncColonyLink, [&done] { done = true; }));
+    const bool ended = FramesUntil([&done] { return done; });
+    EXPECT_EQ(Client().HomeError(), std::nullopt);
+    return ended;
+  }
+  // The "colony-link" bodies that carried the order.
+  int Sent(const std::string& id) const {
+    int count = 0;
+    for (const LoopbackHttpsServer::Received& request : server.Requests())
+      count += request.Path.ends_with("/colony-link") && request.Body.find("\"Dispatch\":{") != std::string::npos &&
+               request.Body.find(id) != std::string::npos;
+    return count;
+  }
+
+  FakeWorldServer world;
+  Server::CurlWebTransport curl;
+  HudProcessState state;
+  ColonyHud* hud = nullptr;
+  std::unique_ptr<LoopbackAccounts> accounts;
+};
+
+TEST_F(ColonyLinkLoopbackTest, APreparedGatherIsOnDiskBeforeItLeavesSentOnceAndItsReturnAppliedOnce) {
+  PrepareColony();
+  StartGame();
+  std::optional<Core::ColonyDispatch> order;
+  ASSERT_EQ(Link().Prepare(0, "gather", FieldId, "Metal", order), std::nullopt);
+  const std::string id = order->Id;
+  EXPECT_NE(ReadText(SaveFile()).find(id), std::string::npos) << "the order is saved before anything is sent";
+  EXPECT_EQ(Sent(id), 0);
+
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(Sent(id), 1);
+  ASSERT_NE(world.ExpeditionOf(id), nullptr);
+  EXPECT_TRUE(Client().LinkSync().ColonyLinked());
+  const size_t uploads = Bodies("world-save").size();
+  EXPECT_GE(uploads, 1u);
+  const double metal = Metal();
+
+  world.Advance(4 * 3600);
+  frames.Step(61);
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(Sent(id), 1);
+  EXPECT_TRUE(Link().State().Pending->empty());
+  EXPECT_GT(Metal(), metal);
+  // The settled link went up with the save.
+  EXPECT_GT(Bodies("world-save").size(), uploads);
+
+  // The game starts again from its save: the return is not applied twice.
+  const double home = Metal();
+  StartGame();
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(Metal(), home);
+  EXPECT_EQ(Sent(id), 1);
+  EXPECT_TRUE(Link().State().Pending->empty());
+}
+
+}  // namespace
+}  // namespace QuarnHalvane::UI
