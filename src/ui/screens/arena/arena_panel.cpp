@@ -588,6 +588,8 @@ Engine::UI::Button& ArenaPanel::Action(RectTransform& parent, const std::string&
   if (caption != nullptr) {
     caption->SetFontSize(ActionFontSize);
     caption->SetText(title);
+    // One line that shrinks to fit, rather than a word broken over two.
+    caption->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
     caption->SetResizeTextForBestFit(true);
     caption->SetResizeTextMinSize(ActionMinimumFontSize);
     caption->SetResizeTextMaxSize(ActionFontSize);
